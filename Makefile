@@ -1,0 +1,40 @@
+# The two commands of the README: `make run` and `make test`. Each does the whole set-up first.
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: deps run release debug test tsan bench format clean
+
+deps:
+	@./scripts/setup-deps.sh
+
+release: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target dorvella
+
+run: release
+	./build/release/program/dorvella $(ARGS)
+
+debug: deps
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address
+	cmake --build build/asan -j $(JOBS)
+
+test: debug
+	cd build/asan && ctest --output-on-failure -j $(JOBS)
+
+# The concurrency tests under ThreadSanitizer.
+tsan: deps
+	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=thread
+	cmake --build build/tsan -j $(JOBS)
+	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L concurrency
+
+bench: deps
+	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_BENCH=ON -DDV_BUILD_TESTS=OFF
+	cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+format:
+	find platform foundation model templates app viewing editing legacy program tools tests bench \
+	    -name '*.cpp' -o -name '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build

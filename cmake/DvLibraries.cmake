@@ -1,0 +1,38 @@
+# Helpers that give every layer of the tree the same shape: one library per directory, sources
+# found by glob so a new file needs no CMake edit, our own warnings as errors.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+pkg_check_modules(DV_ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(DV_CRYPTO REQUIRED IMPORTED_TARGET libcrypto)
+pkg_check_modules(DV_CAIRO REQUIRED IMPORTED_TARGET cairo pangocairo pango fontconfig)
+pkg_check_modules(DV_SDL REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(DV_JPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(DV_MINIZIP REQUIRED IMPORTED_TARGET minizip zlib)
+pkg_check_modules(DV_CURL REQUIRED IMPORTED_TARGET libcurl)
+pkg_check_modules(DV_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
+pkg_check_modules(DV_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
+find_package(nlohmann_json 3.11 REQUIRED)
+
+set(DV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+
+# dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR, public include root at the
+# top of the tree so includes read "platform/core/Error.h", "model/store/PStore.h".
+function(dv_add_library name)
+    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    if(NOT ARG_DIR)
+        set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_compile_options(${name} PRIVATE ${DV_WARNINGS})
+        target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+    add_library(dv::${name} ALIAS ${name})
+endfunction()

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+// Owned bytes. A plain vector: slicing is `std::span`, ownership is the vector's.
+using Bytes = std::vector<std::uint8_t>;
+using ByteView = std::span<const std::uint8_t>;
+
+inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline std::string textOf(ByteView bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Standard Base64 (RFC 4648): the standard alphabet, "=" padding, no line breaks.
+std::string base64Encode(ByteView bytes);
+
+// Lenient decoding: characters outside the alphabet (line breaks, blanks, anything else) are
+// skipped, padding is optional, and a trailing lone character is dropped. Never fails.
+Bytes base64Decode(std::string_view text);
+
+// The older variant used by the legacy store: as lenient, but decoding stops at the first "=".
+Bytes base64DecodeStoppingAtPadding(std::string_view text);
+
+} // namespace core

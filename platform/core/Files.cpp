@@ -1,0 +1,245 @@
+#include "platform/core/Files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/core/Uuid.h"
+
+namespace core::files {
+namespace fs = std::filesystem;
+
+namespace {
+
+Error errorFrom(const std::error_code& ec, const std::string& what, const Path& path) {
+    return Error::posix(ec.value(), what + " " + path.string());
+}
+
+Error errnoError(const std::string& what, const Path& path) { return Error::posix(errno, what + " " + path.string()); }
+
+// Closes the descriptor when it goes out of scope.
+class FileDescriptor final {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
+
+private:
+    int m_fd;
+};
+
+Status syncDirectory(const Path& directory) {
+    FileDescriptor fd(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errnoError("open directory", directory);
+    if (::fsync(fd.get()) != 0 && errno != EINVAL)
+        return errnoError("sync directory", directory);
+    return success();
+}
+
+} // namespace
+
+bool exists(const Path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
+bool isDirectory(const Path& path) {
+    std::error_code ec;
+    return fs::is_directory(path, ec);
+}
+
+bool isFile(const Path& path) {
+    std::error_code ec;
+    const auto status = fs::status(path, ec);
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+Status createDirectories(const Path& path) {
+    if (isDirectory(path))
+        return success();
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec)
+        return errorFrom(ec, "create directory", path);
+    if (!isDirectory(path))
+        return Error::posix(EEXIST, "create directory " + path.string());
+    return success();
+}
+
+Status removeAll(const Path& path) {
+    if (!files::exists(path))
+        return Error::posix(ENOENT, "remove " + path.string());
+    std::error_code ec;
+    fs::remove_all(path, ec);
+    if (ec)
+        return errorFrom(ec, "remove", path);
+    return success();
+}
+
+Status move(const Path& from, const Path& to) {
+    if (files::exists(to))
+        return Error::posix(EEXIST, "move to " + to.string());
+    if (!files::exists(from))
+        return Error::posix(ENOENT, "move " + from.string());
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    if (ec)
+        return errorFrom(ec, "move", from);
+    return success();
+}
+
+Status copy(const Path& from, const Path& to) {
+    if (files::exists(to))
+        return Error::posix(EEXIST, "copy to " + to.string());
+    std::error_code ec;
+    fs::copy(from, to, fs::copy_options::recursive, ec);
+    if (ec)
+        return errorFrom(ec, "copy", from);
+    return success();
+}
+
+Result<Bytes> readFile(const Path& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0)
+        return errnoError("read", path);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return errnoError("read", path);
+    if (S_ISDIR(info.st_mode))
+        return Error::posix(EISDIR, "read " + path.string());
+    Bytes bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoError("read", path);
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    return bytes;
+}
+
+Status writeFileAtomically(const Path& path, ByteView bytes) {
+    const Path directory = path.parent_path();
+    const Path temporary = directory / ("." + path.filename().string() + "." + makeUuidString() + ".tmp");
+    {
+        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+        if (fd.get() < 0)
+            return errnoError("write", temporary);
+        std::size_t written = 0;
+        while (written < bytes.size()) {
+            const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                const Error error = errnoError("write", path);
+                ::unlink(temporary.c_str());
+                return error;
+            }
+            written += static_cast<std::size_t>(n);
+        }
+        if (::fsync(fd.get()) != 0) {
+            const Error error = errnoError("sync", path);
+            ::unlink(temporary.c_str());
+            return error;
+        }
+        if (::close(fd.release()) != 0) {
+            const Error error = errnoError("close", path);
+            ::unlink(temporary.c_str());
+            return error;
+        }
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        const Error error = errnoError("replace", path);
+        ::unlink(temporary.c_str());
+        return error;
+    }
+    return syncDirectory(directory);
+}
+
+Status writeFileAtomically(const Path& path, std::string_view text) {
+    return writeFileAtomically(
+        path, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+}
+
+Status replaceItem(const Path& target, const Path& replacement) {
+    if (!files::exists(replacement))
+        return Error::posix(ENOENT, "replace with " + replacement.string());
+    if (!files::exists(target)) {
+        std::error_code ec;
+        fs::rename(replacement, target, ec);
+        if (ec)
+            return errorFrom(ec, "replace", target);
+        return syncDirectory(target.parent_path());
+    }
+    // Move the old one aside, put the new one in place, and only then remove the old one.
+    const Path aside = target.parent_path() / ("." + target.filename().string() + "." + makeUuidString() + ".old");
+    std::error_code ec;
+    fs::rename(target, aside, ec);
+    if (ec)
+        return errorFrom(ec, "replace", target);
+    fs::rename(replacement, target, ec);
+    if (ec) {
+        std::error_code restore;
+        fs::rename(aside, target, restore);
+        return errorFrom(ec, "replace", target);
+    }
+    if (auto synced = syncDirectory(target.parent_path()); !synced)
+        return synced;
+    fs::remove_all(aside, ec); // the new item is in place; a leftover is only wasted space
+    return success();
+}
+
+Result<std::vector<std::string>> listNames(const Path& directory) {
+    std::error_code ec;
+    fs::directory_iterator it(directory, ec);
+    if (ec)
+        return errorFrom(ec, "list", directory);
+    std::vector<std::string> names;
+    for (const auto& entry : it)
+        names.push_back(entry.path().filename().string());
+    return names;
+}
+
+std::vector<Path> findByName(const Path& directory, const std::string& name) {
+    std::vector<Path> found;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(directory, ec);
+    if (ec)
+        return found;
+    for (auto end = fs::recursive_directory_iterator(); it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        if (it->path().filename() == name)
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+Result<Path> makeTemporaryDirectory(const std::string& prefix) {
+    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return Error::posix(errno, "make temporary directory " + pattern);
+    return Path(pattern);
+}
+
+} // namespace core::files

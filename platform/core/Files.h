@@ -1,0 +1,48 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/core/Bytes.h"
+#include "platform/core/Result.h"
+
+namespace core::files {
+
+using Path = std::filesystem::path;
+
+// Every failure comes back as an Error of kPosixErrorDomain whose code is the errno value and whose
+// message names the operation and the path.
+
+bool exists(const Path& path);
+bool isDirectory(const Path& path);
+bool isFile(const Path& path); // exists and is not a directory
+
+// Creates the directory with all missing parents; succeeds at once when it exists already.
+Status createDirectories(const Path& path);
+// Removes a file or a whole directory tree; fails when nothing is there.
+Status removeAll(const Path& path);
+// Renames; fails when the target exists (as on the phone).
+Status move(const Path& from, const Path& to);
+// Copies a file or a directory tree; fails when the target exists.
+Status copy(const Path& from, const Path& to);
+
+Result<Bytes> readFile(const Path& path);
+// Writes a temporary file in the same directory, flushes it to disk, renames it over the target
+// and flushes the directory: the old content survives any failure.
+Status writeFileAtomically(const Path& path, ByteView bytes);
+Status writeFileAtomically(const Path& path, std::string_view text);
+
+// Puts `replacement` (a file or a directory) in the place of `target` by renames only, so that a
+// failure at any step leaves the old target whole. The old target is removed last.
+Status replaceItem(const Path& target, const Path& replacement);
+
+// Names of the direct entries, hidden ones included, in the file system's order.
+Result<std::vector<std::string>> listNames(const Path& directory);
+// Items at any depth below `directory` whose last component is `name`.
+std::vector<Path> findByName(const Path& directory, const std::string& name);
+
+// A fresh, empty directory under the system's temporary directory (tests, staging).
+Result<Path> makeTemporaryDirectory(const std::string& prefix);
+
+} // namespace core::files

@@ -1,0 +1,113 @@
+#include "platform/core/Queues.h"
+
+#include <algorithm>
+#include <future>
+
+namespace core {
+
+SerialQueue::SerialQueue(std::string label) : m_label(std::move(label)), m_worker([this] { loop(); }) {}
+
+SerialQueue::~SerialQueue() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_ready.notify_all();
+    m_worker.join();
+}
+
+void SerialQueue::async(Block block) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_blocks.push_back(std::move(block));
+    }
+    m_ready.notify_one();
+}
+
+void SerialQueue::sync(const Block& block) {
+    if (isCurrent()) {
+        block();
+        return;
+    }
+    std::promise<void> done;
+    async([&] {
+        block();
+        done.set_value();
+    });
+    done.get_future().wait();
+}
+
+void SerialQueue::drain() {
+    sync([] {});
+}
+
+void SerialQueue::loop() {
+    for (;;) {
+        Block block;
+        {
+            std::unique_lock lock(m_mutex);
+            m_ready.wait(lock, [this] { return m_stopping || !m_blocks.empty(); });
+            if (m_blocks.empty())
+                return;
+            block = std::move(m_blocks.front());
+            m_blocks.pop_front();
+        }
+        block();
+    }
+}
+
+BackgroundPool& BackgroundPool::shared() {
+    static BackgroundPool pool(std::max(2u, std::thread::hardware_concurrency()));
+    return pool;
+}
+
+BackgroundPool::BackgroundPool(unsigned threads) {
+    for (unsigned i = 0; i < std::max(1u, threads); ++i)
+        m_workers.emplace_back([this] { loop(); });
+}
+
+BackgroundPool::~BackgroundPool() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_ready.notify_all();
+    for (auto& worker : m_workers)
+        worker.join();
+}
+
+void BackgroundPool::async(Block block) {
+    {
+        std::lock_guard lock(m_mutex);
+        m_blocks.push_back(std::move(block));
+    }
+    m_ready.notify_one();
+}
+
+void BackgroundPool::waitUntilIdle() {
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_blocks.empty() && m_running == 0; });
+}
+
+void BackgroundPool::loop() {
+    for (;;) {
+        Block block;
+        {
+            std::unique_lock lock(m_mutex);
+            m_ready.wait(lock, [this] { return m_stopping || !m_blocks.empty(); });
+            if (m_blocks.empty())
+                return;
+            block = std::move(m_blocks.front());
+            m_blocks.pop_front();
+            ++m_running;
+        }
+        block();
+        {
+            std::lock_guard lock(m_mutex);
+            --m_running;
+        }
+        m_idle.notify_all();
+    }
+}
+
+} // namespace core

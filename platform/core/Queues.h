@@ -1,0 +1,71 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace core {
+
+// A serial queue: its blocks run one at a time, in submission order, on the queue's own thread.
+// The destructor runs what was already submitted, then joins the thread.
+class SerialQueue final {
+public:
+    using Block = std::function<void()>;
+
+    explicit SerialQueue(std::string label = {});
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    void async(Block block);
+    // Runs the block on the queue and waits for it. Calling it from the queue's own thread runs
+    // the block at once (it would otherwise wait for itself).
+    void sync(const Block& block);
+    bool isCurrent() const { return std::this_thread::get_id() == m_worker.get_id(); }
+    // Waits until every block submitted before this call has run.
+    void drain();
+    const std::string& label() const { return m_label; }
+
+private:
+    void loop();
+
+    std::string m_label;
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<Block> m_blocks;
+    bool m_stopping{false};
+    std::thread m_worker;
+};
+
+// The shared concurrent pool of default priority: no order between blocks, several may run at once.
+class BackgroundPool final {
+public:
+    using Block = std::function<void()>;
+
+    static BackgroundPool& shared();
+    explicit BackgroundPool(unsigned threads);
+    ~BackgroundPool();
+    BackgroundPool(const BackgroundPool&) = delete;
+    BackgroundPool& operator=(const BackgroundPool&) = delete;
+
+    void async(Block block);
+    // Waits until no block is queued or running (tests).
+    void waitUntilIdle();
+
+private:
+    void loop();
+
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::condition_variable m_idle;
+    std::deque<Block> m_blocks;
+    unsigned m_running{0};
+    bool m_stopping{false};
+    std::vector<std::thread> m_workers;
+};
+
+} // namespace core

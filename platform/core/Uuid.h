@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// A random version-4 UUID as upper-case 36-character text, from the system's secure random source.
+std::string makeUuidString();
+
+// True for exactly 8-4-4-4-12 hexadecimal digits (either case) with hyphens, nothing else.
+bool isUuidString(std::string_view text);
+
+} // namespace core
