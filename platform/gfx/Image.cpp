@@ -1,0 +1,232 @@
+#include "platform/gfx/Image.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+#include <vector>
+
+namespace gfx {
+namespace {
+
+constexpr const char* kImageErrorDomain = "GfxImageErrorDomain";
+enum ImageErrorCode { kUnknownFormat = 1, kCorrupt = 2, kEncodeFailed = 3 };
+
+core::Error imageError(ImageErrorCode code, const std::string& message) {
+    return core::Error(kImageErrorDomain, code, message);
+}
+
+bool isJpeg(core::ByteView bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+bool isPng(core::ByteView bytes) {
+    static constexpr std::uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return bytes.size() >= sizeof kSignature && std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+}
+
+// libjpeg reports fatal errors through a callback that must not return; it jumps back to the
+// decode or encode function, which keeps no C++ objects with destructors alive across the jump.
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    (*info->err->format_message)(info, manager->message);
+    std::longjmp(manager->jump, 1);
+}
+
+void jpegSilence(j_common_ptr, int) {}
+
+// Returns the surface or null with `message` filled.
+cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message) {
+    jpeg_decompress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.emit_message = jpegSilence;
+    errors.message[0] = 0;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_decompress(&info);
+        if (surface)
+            cairo_surface_destroy(surface);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", errors.message);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA; // Cairo's ARGB32 in memory order on little-endian machines
+    jpeg_start_decompress(&info);
+    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
+                                         static_cast<int>(info.output_height));
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        jpeg_destroy_decompress(&info);
+        cairo_surface_destroy(surface);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", "out of memory");
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = data + static_cast<std::size_t>(info.output_scanline) * stride;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+struct PngReader {
+    core::ByteView bytes;
+    std::size_t offset = 0;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<PngReader*>(closure);
+    if (reader->offset + length > reader->bytes.size())
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto* out = static_cast<core::Bytes*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+// Fills `out` or returns false with `message` filled. `rows` holds BGRX pixels.
+bool encodeJpegRows(const unsigned char* data, int width, int height, int stride, int quality,
+                    unsigned char** buffer, unsigned long* size, char* message) {
+    jpeg_compress_struct info;
+    JpegErrorManager errors;
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.emit_message = jpegSilence;
+    if (setjmp(errors.jump)) {
+        jpeg_destroy_compress(&info);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", errors.message);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, buffer, size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 4;
+    info.in_color_space = JCS_EXT_BGRX;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, quality, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row =
+            const_cast<unsigned char*>(data) + static_cast<std::size_t>(info.next_scanline) * stride;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+
+} // namespace
+
+core::Result<std::shared_ptr<const Image>> Image::decode(core::ByteView bytes, double scale) {
+    if (isJpeg(bytes)) {
+        char message[JMSG_LENGTH_MAX] = {};
+        cairo_surface_t* surface = decodeJpeg(bytes, message);
+        if (!surface)
+            return imageError(kCorrupt, std::string("the JPEG data is damaged: ") + message);
+        return std::shared_ptr<const Image>(adopt(surface, scale));
+    }
+    if (isPng(bytes)) {
+        PngReader reader{bytes};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPng, &reader);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return imageError(kCorrupt, "the PNG data is damaged");
+        }
+        return std::shared_ptr<const Image>(adopt(surface, scale));
+    }
+    return imageError(kUnknownFormat, "the data is neither JPEG nor PNG");
+}
+
+core::Result<std::shared_ptr<const Image>> Image::load(const core::files::Path& path, double scale) {
+    auto bytes = core::files::readFile(path);
+    if (!bytes)
+        return bytes.error();
+    return decode(*bytes, scale);
+}
+
+std::shared_ptr<Image> Image::create(int pixelWidth, int pixelHeight, double scale) {
+    return adopt(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(pixelWidth, 0), std::max(pixelHeight, 0)),
+        scale);
+}
+
+std::shared_ptr<Image> Image::adopt(cairo_surface_t* surface, double scale) {
+    return std::shared_ptr<Image>(new Image(surface, scale > 0 ? scale : 1.0));
+}
+
+Image::~Image() {
+    cairo_surface_destroy(m_surface);
+}
+
+int Image::pixelWidth() const {
+    return cairo_image_surface_get_width(m_surface);
+}
+
+int Image::pixelHeight() const {
+    return cairo_image_surface_get_height(m_surface);
+}
+
+core::Result<core::Bytes> Image::encodeJpeg(int quality) const {
+    if (pixelWidth() == 0 || pixelHeight() == 0)
+        return imageError(kEncodeFailed, "an empty image has no JPEG form");
+    cairo_surface_flush(m_surface);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    char message[JMSG_LENGTH_MAX] = {};
+    const bool ok = encodeJpegRows(cairo_image_surface_get_data(m_surface), pixelWidth(), pixelHeight(),
+                                   cairo_image_surface_get_stride(m_surface), std::clamp(quality, 1, 100),
+                                   &buffer, &size, message);
+    core::Bytes out;
+    if (ok)
+        out.assign(buffer, buffer + size);
+    std::free(buffer);
+    if (!ok)
+        return imageError(kEncodeFailed, std::string("JPEG encoding failed: ") + message);
+    return out;
+}
+
+core::Result<core::Bytes> Image::encodePng() const {
+    core::Bytes out;
+    if (cairo_surface_write_to_png_stream(m_surface, writeBytes, &out) != CAIRO_STATUS_SUCCESS)
+        return imageError(kEncodeFailed, "PNG encoding failed");
+    return out;
+}
+
+std::uint32_t Image::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight())
+        return 0;
+    cairo_surface_flush(m_surface);
+    const unsigned char* row = cairo_image_surface_get_data(m_surface) +
+                               static_cast<std::size_t>(y) * cairo_image_surface_get_stride(m_surface);
+    std::uint32_t value;
+    std::memcpy(&value, row + 4 * x, 4);
+    const std::uint32_t a = value >> 24;
+    if (a == 0)
+        return 0;
+    auto channel = [&](int shift) { return (((value >> shift) & 0xFF) * 255 + a / 2) / a; };
+    return (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
+}
+
+} // namespace gfx
