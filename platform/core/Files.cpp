@@ -1,13 +1,13 @@
 #include "platform/core/Files.h"
 
+#include "platform/core/Uuid.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "platform/core/Uuid.h"
 
 namespace core::files {
 namespace fs = std::filesystem;
@@ -18,7 +18,9 @@ Error errorFrom(const std::error_code& ec, const std::string& what, const Path& 
     return Error::posix(ec.value(), what + " " + path.string());
 }
 
-Error errnoError(const std::string& what, const Path& path) { return Error::posix(errno, what + " " + path.string()); }
+Error errnoError(const std::string& what, const Path& path) {
+    return Error::posix(errno, what + " " + path.string());
+}
 
 // Closes the descriptor when it goes out of scope.
 class FileDescriptor final {
@@ -42,7 +44,8 @@ private:
 };
 
 Status syncDirectory(const Path& directory) {
-    FileDescriptor fd(::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    FileDescriptor fd(
+        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0)
         return errnoError("open directory", directory);
     if (::fsync(fd.get()) != 0 && errno != EINVAL)
@@ -91,10 +94,19 @@ Status removeAll(const Path& path) {
 }
 
 Status move(const Path& from, const Path& to) {
-    if (files::exists(to))
-        return Error::posix(EEXIST, "move to " + to.string());
     if (!files::exists(from))
         return Error::posix(ENOENT, "move " + from.string());
+    // One atomic step that refuses an existing target, so nothing can slip in between a check and
+    // the rename.
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return success();
+    if (errno == EEXIST)
+        return errnoError("move to", to);
+    if (errno != EINVAL && errno != ENOSYS)
+        return errnoError("move", from);
+    // A file system without no-replace renames: check, then rename.
+    if (files::exists(to))
+        return Error::posix(EEXIST, "move to " + to.string());
     std::error_code ec;
     fs::rename(from, to, ec);
     if (ec)
@@ -177,23 +189,35 @@ Status writeFileAtomically(const Path& path, ByteView bytes) {
 }
 
 Status writeFileAtomically(const Path& path, std::string_view text) {
-    return writeFileAtomically(
-        path, ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    return writeFileAtomically(path,
+                               ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
 Status replaceItem(const Path& target, const Path& replacement) {
     if (!files::exists(replacement))
         return Error::posix(ENOENT, "replace with " + replacement.string());
+    std::error_code ec;
+    if (fs::equivalent(target, replacement, ec))
+        return Error::posix(EINVAL, "replace " + target.string() + " with itself");
     if (!files::exists(target)) {
-        std::error_code ec;
-        fs::rename(replacement, target, ec);
-        if (ec)
-            return errorFrom(ec, "replace", target);
+        if (auto moved = files::move(replacement, target); !moved)
+            return moved;
         return syncDirectory(target.parent_path());
     }
-    // Move the old one aside, put the new one in place, and only then remove the old one.
-    const Path aside = target.parent_path() / ("." + target.filename().string() + "." + makeUuidString() + ".old");
-    std::error_code ec;
+    // Swap the two in one step: at no moment is there no item at the target. The old item then
+    // sits where the replacement was and is removed.
+    if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
+        if (auto synced = syncDirectory(target.parent_path()); !synced)
+            return synced;
+        fs::remove_all(replacement, ec); // the new item is in place; a leftover is only wasted space
+        return success();
+    }
+    if (errno != EINVAL && errno != ENOSYS)
+        return errnoError("replace", target);
+    // A file system without exchanging renames: move the old one aside, put the new one in place,
+    // and only then remove the old one.
+    const Path aside =
+        target.parent_path() / ("." + target.filename().string() + "." + makeUuidString() + ".old");
     fs::rename(target, aside, ec);
     if (ec)
         return errorFrom(ec, "replace", target);
@@ -205,7 +229,7 @@ Status replaceItem(const Path& target, const Path& replacement) {
     }
     if (auto synced = syncDirectory(target.parent_path()); !synced)
         return synced;
-    fs::remove_all(aside, ec); // the new item is in place; a leftover is only wasted space
+    fs::remove_all(aside, ec);
     return success();
 }
 

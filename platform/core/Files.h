@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/core/Bytes.h"
+#include "platform/core/Result.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include "platform/core/Bytes.h"
-#include "platform/core/Result.h"
 
 namespace core::files {
 
@@ -22,7 +22,7 @@ bool isFile(const Path& path); // exists and is not a directory
 Status createDirectories(const Path& path);
 // Removes a file or a whole directory tree; fails when nothing is there.
 Status removeAll(const Path& path);
-// Renames; fails when the target exists (as on the phone).
+// Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
 Status move(const Path& from, const Path& to);
 // Copies a file or a directory tree; fails when the target exists.
 Status copy(const Path& from, const Path& to);
@@ -34,7 +34,8 @@ Status writeFileAtomically(const Path& path, ByteView bytes);
 Status writeFileAtomically(const Path& path, std::string_view text);
 
 // Puts `replacement` (a file or a directory) in the place of `target` by renames only, so that a
-// failure at any step leaves the old target whole. The old target is removed last.
+// failure at any step leaves the old target whole. Where the file system can, the two are swapped
+// in one step, so there is no moment without an item at the target. The old target is removed last.
 Status replaceItem(const Path& target, const Path& replacement);
 
 // Names of the direct entries, hidden ones included, in the file system's order.

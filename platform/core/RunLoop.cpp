@@ -5,9 +5,13 @@
 
 namespace core {
 
-void Timer::invalidate() { m_valid = false; }
+void Timer::invalidate() {
+    m_valid = false;
+}
 
-bool Timer::isValid() const { return m_valid; }
+bool Timer::isValid() const {
+    return m_valid;
+}
 
 RunLoop& RunLoop::main() {
     static RunLoop loop;
@@ -25,12 +29,18 @@ void RunLoop::post(Block block) {
 }
 
 void RunLoop::postAfter(double delaySeconds, Block block) {
-    // Seconds become whole nanoseconds, truncated toward zero, as a dispatch deadline would.
-    const double delay = delaySeconds > 0 ? std::trunc(delaySeconds * 1e9) / 1e9 : 0.0;
+    // Seconds become whole nanoseconds, truncated toward zero, as a dispatch deadline would. No
+    // delay at all is a plain post, so it keeps its place among the blocks posted around it.
+    const double nanoseconds = std::trunc(delaySeconds * 1e9);
+    if (!(nanoseconds > 0)) {
+        post(std::move(block));
+        return;
+    }
     {
         std::lock_guard lock(m_mutex);
-        const double at = m_clock->now() + delay;
+        const double at = m_clock->now() + nanoseconds / 1e9;
         m_delayed.emplace(Key{at, m_sequence++}, Delayed{std::move(block), nullptr});
+        ++m_generation;
     }
     wake();
 }
@@ -49,6 +59,7 @@ std::shared_ptr<Timer> RunLoop::scheduleTimer(double interval, bool repeats,
     std::lock_guard lock(m_mutex);
     timer->m_fireAt = m_clock->now() + timer->m_interval;
     m_delayed.emplace(Key{timer->m_fireAt, m_sequence++}, Delayed{nullptr, timer});
+    ++m_generation;
     return timer;
 }
 
@@ -56,6 +67,7 @@ void RunLoop::setTracking(bool tracking) {
     {
         std::lock_guard lock(m_mutex);
         m_tracking = tracking;
+        ++m_generation;
     }
     if (!tracking)
         wake();
@@ -194,17 +206,28 @@ bool RunLoop::runTurn() {
     return ran;
 }
 
-std::optional<double> RunLoop::secondsUntilNextWork() const {
-    std::lock_guard lock(m_mutex);
-    if (!m_posted.empty() || (!m_tracking && !m_defaultModePosted.empty()))
-        return 0.0;
+bool RunLoop::hasPostedWorkLocked() const {
+    return !m_posted.empty() || (!m_tracking && !m_defaultModePosted.empty());
+}
+
+std::optional<double> RunLoop::nextDeadlineLocked() const {
     const double now = m_clock->now();
+    if (hasPostedWorkLocked())
+        return now;
     for (const auto& [key, entry] : m_delayed) {
         if (entry.timer && (m_tracking || !entry.timer->m_valid))
             continue;
-        return std::max(0.0, key.first - now);
+        return std::max(now, key.first);
     }
     return std::nullopt;
+}
+
+std::optional<double> RunLoop::secondsUntilNextWork() const {
+    std::lock_guard lock(m_mutex);
+    const auto deadline = nextDeadlineLocked();
+    if (!deadline)
+        return std::nullopt;
+    return *deadline - m_clock->now();
 }
 
 void RunLoop::run() {
@@ -217,16 +240,18 @@ void RunLoop::run() {
         std::unique_lock lock(m_mutex);
         if (m_quit)
             break;
-        lock.unlock();
-        const auto wait = secondsUntilNextWork();
-        lock.lock();
-        if (wait && *wait <= 0)
+        const auto deadline = nextDeadlineLocked();
+        const double now = m_clock->now();
+        if (deadline && *deadline <= now)
             continue;
-        auto ready = [this] {
-            return m_quit || !m_posted.empty() || (!m_tracking && !m_defaultModePosted.empty());
+        // Sleep until the deadline, a post, or any change of the schedule: a delayed block posted
+        // from another thread may be due before the deadline known now.
+        const auto generation = m_generation;
+        auto ready = [this, generation] {
+            return m_quit || m_generation != generation || hasPostedWorkLocked();
         };
-        if (wait)
-            m_wakeup.wait_for(lock, std::chrono::duration<double>(*wait), ready);
+        if (deadline) // an hour at most, so a far deadline cannot overflow the clock's arithmetic
+            m_wakeup.wait_for(lock, std::chrono::duration<double>(std::min(*deadline - now, 3600.0)), ready);
         else
             m_wakeup.wait(lock, ready);
     }
@@ -270,12 +295,13 @@ void RunLoop::runFor(double seconds) {
     const double target = manual->now() + seconds;
     runUntilIdle();
     for (;;) {
-        const auto wait = secondsUntilNextWork();
-        if (!wait || manual->now() + *wait > target)
-            break;
+        // Step the clock to exactly the next deadline, so a block sees the time it asked for.
         {
             std::lock_guard lock(m_mutex);
-            manual->advance(*wait);
+            const auto deadline = nextDeadlineLocked();
+            if (!deadline || *deadline > target)
+                break;
+            manual->set(std::max(manual->now(), *deadline));
         }
         runUntilIdle();
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Clock.h"
+
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -10,8 +12,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-
-#include "platform/core/Clock.h"
 
 namespace core {
 
@@ -57,6 +57,8 @@ public:
 
     // -- posting (any thread)
     void post(Block block);
+    // Runs the block no earlier than the delay (whole nanoseconds, truncated); no delay at all
+    // (zero, negative or under a nanosecond) is the same as post().
     void postAfter(double delaySeconds, Block block);
     // Waits while the loop is tracking; runs as soon as tracking ends.
     void postForDefaultMode(Block block);
@@ -112,6 +114,9 @@ private:
     bool runPosted();
     void runObservers();
     void wake();
+    bool hasPostedWorkLocked() const;
+    // When the next work is due (now when posted work waits); nullopt when nothing is scheduled.
+    std::optional<double> nextDeadlineLocked() const;
 
     std::thread::id m_thread;
     mutable std::mutex m_mutex;
@@ -120,6 +125,8 @@ private:
     std::deque<Block> m_defaultModePosted;
     std::map<Key, Delayed> m_delayed;
     std::uint64_t m_sequence{0};
+    // Counts changes of the schedule, so a sleeping run() notices an earlier deadline.
+    std::uint64_t m_generation{0};
     std::vector<std::pair<int, Block>> m_observers;
     int m_nextObserver{1};
     bool m_tracking{false};

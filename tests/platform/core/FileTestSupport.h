@@ -1,0 +1,87 @@
+#pragma once
+
+// Helpers for tests that work on real files: a temporary directory per test, and a way to make the
+// file system refuse an operation even when the tests run as root.
+
+#include "platform/core/Files.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace testing_support {
+
+// A fresh directory under the system's temporary directory, removed with everything in it at the
+// end of its scope.
+class TemporaryDirectory final {
+public:
+    explicit TemporaryDirectory(const std::string& prefix = "dv-test") {
+        auto made = core::files::makeTemporaryDirectory(prefix);
+        EXPECT_TRUE(made.ok()) << (made.ok() ? "" : made.error().describe());
+        if (made.ok())
+            m_path = *made;
+    }
+    ~TemporaryDirectory() {
+        std::error_code ec;
+        // Give back write permission a test may have taken away, so the tree can be removed.
+        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            if (it->is_directory(ec))
+                std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                             std::filesystem::perm_options::add, ec);
+        }
+        std::filesystem::remove_all(m_path, ec);
+    }
+    TemporaryDirectory(const TemporaryDirectory&) = delete;
+    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
+
+    const std::filesystem::path& path() const { return m_path; }
+    std::filesystem::path operator/(const std::string& name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+// While alive, the calling thread obeys file permissions even as root: the capabilities that
+// override them are dropped from its effective set and restored at the end of the scope.
+class ScopedPermissionChecks final {
+public:
+    ScopedPermissionChecks() {
+        m_header.version = _LINUX_CAPABILITY_VERSION_3;
+        m_header.pid = 0;
+        if (::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct reduced[2] = {m_saved[0], m_saved[1]};
+        constexpr unsigned overriding =
+            (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER);
+        reduced[0].effective &= ~overriding;
+        m_changed = ::syscall(SYS_capset, &m_header, reduced) == 0;
+    }
+    ~ScopedPermissionChecks() {
+        if (m_changed)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    ScopedPermissionChecks(const ScopedPermissionChecks&) = delete;
+    ScopedPermissionChecks& operator=(const ScopedPermissionChecks&) = delete;
+
+private:
+    __user_cap_header_struct m_header{};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_changed{false};
+};
+
+// Makes a directory read-only (entries can be neither added nor removed).
+inline void makeReadOnly(const std::filesystem::path& directory) {
+    std::filesystem::permissions(directory,
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+}
+
+inline std::string contentOf(const std::filesystem::path& file) {
+    auto bytes = core::files::readFile(file);
+    return bytes.ok() ? core::textOf(*bytes) : std::string("<unreadable>");
+}
+
+} // namespace testing_support

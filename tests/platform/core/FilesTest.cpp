@@ -1,0 +1,258 @@
+#include "platform/core/Files.h"
+
+#include "platform/core/FileTestSupport.h"
+
+#include <algorithm>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace {
+
+namespace files = core::files;
+using testing_support::contentOf;
+using testing_support::ScopedPermissionChecks;
+using testing_support::TemporaryDirectory;
+
+void put(const files::Path& path, std::string_view text) {
+    ASSERT_TRUE(files::writeFileAtomically(path, text).ok()) << path;
+}
+
+// Names in a directory, sorted, for comparisons that must not depend on the listing order.
+std::vector<std::string> sortedNames(const files::Path& directory) {
+    auto names = files::listNames(directory);
+    EXPECT_TRUE(names.ok());
+    std::vector<std::string> sorted = names.ok() ? *names : std::vector<std::string>{};
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}
+
+// While alive, no write may make a file larger than `bytes`: the write fails with EFBIG half-way.
+class ScopedFileSizeLimit final {
+public:
+    explicit ScopedFileSizeLimit(rlim_t bytes) {
+        ::getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~ScopedFileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_previousHandler);
+    }
+
+private:
+    rlimit m_saved{};
+    void (*m_previousHandler)(int){};
+};
+
+class FilesTest : public ::testing::Test {
+protected:
+    TemporaryDirectory dir;
+};
+
+TEST_F(FilesTest, KindTestsTellFilesFromDirectories) {
+    put(dir / "file", "x");
+    ASSERT_TRUE(files::createDirectories(dir / "folder").ok());
+    struct Case {
+        const char* name;
+        bool exists, isDirectory, isFile;
+    } const cases[] = {
+        {"file", true, false, true},
+        {"folder", true, true, false},
+        {"missing", false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::exists(dir / c.name), c.exists) << c.name;
+        EXPECT_EQ(files::isDirectory(dir / c.name), c.isDirectory) << c.name;
+        EXPECT_EQ(files::isFile(dir / c.name), c.isFile) << c.name;
+    }
+}
+
+TEST_F(FilesTest, CreateDirectoriesMakesParentsAndIsIdempotent) {
+    const auto deep = dir / "a" / "b" / "c";
+    ASSERT_TRUE(files::createDirectories(deep).ok());
+    EXPECT_TRUE(files::isDirectory(deep));
+    put(deep / "kept", "content");
+    EXPECT_TRUE(files::createDirectories(deep).ok());
+    EXPECT_EQ(contentOf(deep / "kept"), "content");
+
+    put(dir / "plain", "x");
+    const auto onFile = files::createDirectories(dir / "plain");
+    ASSERT_FALSE(onFile.ok());
+    EXPECT_EQ(onFile.error().domain, core::kPosixErrorDomain);
+    EXPECT_FALSE(files::createDirectories(dir / "plain" / "below").ok());
+}
+
+TEST_F(FilesTest, RemoveAllTakesTreesAndFailsOnNothing) {
+    ASSERT_TRUE(files::createDirectories(dir / "tree" / "sub").ok());
+    put(dir / "tree" / "sub" / "f", "x");
+    put(dir / "tree" / ".hidden", "x");
+    EXPECT_TRUE(files::removeAll(dir / "tree").ok());
+    EXPECT_FALSE(files::exists(dir / "tree"));
+
+    const auto missing = files::removeAll(dir / "tree");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ENOENT);
+}
+
+TEST_F(FilesTest, MoveRefusesAnExistingTargetAndLeavesBothAlone) {
+    put(dir / "from", "new");
+    put(dir / "to", "old");
+    ASSERT_TRUE(files::createDirectories(dir / "empty dir").ok());
+
+    for (const char* target : {"to", "empty dir"}) {
+        const auto moved = files::move(dir / "from", dir / target);
+        ASSERT_FALSE(moved.ok()) << target;
+        EXPECT_EQ(moved.error().code, EEXIST) << target;
+    }
+    EXPECT_EQ(contentOf(dir / "from"), "new");
+    EXPECT_EQ(contentOf(dir / "to"), "old");
+    EXPECT_TRUE(files::isDirectory(dir / "empty dir"));
+
+    ASSERT_TRUE(files::move(dir / "from", dir / "elsewhere").ok());
+    EXPECT_FALSE(files::exists(dir / "from"));
+    EXPECT_EQ(contentOf(dir / "elsewhere"), "new");
+    EXPECT_EQ(files::move(dir / "from", dir / "again").error().code, ENOENT);
+}
+
+TEST_F(FilesTest, CopyTakesWholeTreesAndRefusesAnExistingTarget) {
+    ASSERT_TRUE(files::createDirectories(dir / "src" / "nested").ok());
+    put(dir / "src" / "a", "A");
+    put(dir / "src" / ".hidden", "H");
+    put(dir / "src" / "nested" / "b", "B");
+
+    ASSERT_TRUE(files::copy(dir / "src", dir / "dst").ok());
+    EXPECT_EQ(contentOf(dir / "dst" / "a"), "A");
+    EXPECT_EQ(contentOf(dir / "dst" / ".hidden"), "H");
+    EXPECT_EQ(contentOf(dir / "dst" / "nested" / "b"), "B");
+    EXPECT_EQ(contentOf(dir / "src" / "a"), "A") << "the source stays";
+
+    put(dir / "src" / "a", "changed");
+    EXPECT_EQ(files::copy(dir / "src" / "a", dir / "dst" / "a").error().code, EEXIST);
+    EXPECT_EQ(contentOf(dir / "dst" / "a"), "A");
+    EXPECT_FALSE(files::copy(dir / "missing", dir / "dst2").ok());
+}
+
+TEST_F(FilesTest, ReadFileReportsWhatWentWrong) {
+    put(dir / "f", std::string("\0binary\xff", 8));
+    auto bytes = files::readFile(dir / "f");
+    ASSERT_TRUE(bytes.ok());
+    EXPECT_EQ(bytes->size(), 8u);
+    EXPECT_EQ(files::readFile(dir / "missing").error().code, ENOENT);
+    EXPECT_EQ(files::readFile(dir.path()).error().code, EISDIR);
+}
+
+TEST_F(FilesTest, AtomicWriteCreatesAndReplaces) {
+    put(dir / "f", "first");
+    EXPECT_EQ(contentOf(dir / "f"), "first");
+    put(dir / "f", "second, longer than the first");
+    EXPECT_EQ(contentOf(dir / "f"), "second, longer than the first");
+    put(dir / "f", "");
+    EXPECT_EQ(contentOf(dir / "f"), "");
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"f"})) << "no temporary file is left";
+    EXPECT_FALSE(files::writeFileAtomically(dir / "no such dir" / "f", "x").ok());
+}
+
+TEST_F(FilesTest, FailedAtomicWriteLeavesTheOldContent) {
+    put(dir / "f", "old content");
+    const std::string big(64 * 1024, 'n');
+    {
+        // The disk fills up half-way through the new content.
+        ScopedFileSizeLimit limit(1000);
+        const auto written = files::writeFileAtomically(dir / "f", big);
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().code, EFBIG);
+    }
+    EXPECT_EQ(contentOf(dir / "f"), "old content");
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"f"})) << "the partial file is removed";
+
+    // The directory takes no new entry, so not even the temporary file can be made.
+    testing_support::makeReadOnly(dir.path());
+    {
+        ScopedPermissionChecks checks;
+        EXPECT_FALSE(files::writeFileAtomically(dir / "f", "new").ok());
+    }
+    EXPECT_EQ(contentOf(dir / "f"), "old content");
+}
+
+TEST_F(FilesTest, ReplaceItemSwapsFilesAndDirectories) {
+    put(dir / "target", "old");
+    put(dir / "new", "new");
+    ASSERT_TRUE(files::replaceItem(dir / "target", dir / "new").ok());
+    EXPECT_EQ(contentOf(dir / "target"), "new");
+    EXPECT_FALSE(files::exists(dir / "new"));
+
+    ASSERT_TRUE(files::createDirectories(dir / "im").ok());
+    put(dir / "im" / "old image", "1");
+    ASSERT_TRUE(files::createDirectories(dir / "temp im").ok());
+    put(dir / "temp im" / "new image", "2");
+    ASSERT_TRUE(files::replaceItem(dir / "im", dir / "temp im").ok());
+    EXPECT_EQ(sortedNames(dir / "im"), (std::vector<std::string>{"new image"}));
+    EXPECT_FALSE(files::exists(dir / "temp im"));
+
+    put(dir / "fresh", "fresh");
+    ASSERT_TRUE(files::replaceItem(dir / "absent target", dir / "fresh").ok());
+    EXPECT_EQ(contentOf(dir / "absent target"), "fresh");
+
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"absent target", "im", "target"}))
+        << "nothing is left beside the replaced items";
+}
+
+TEST_F(FilesTest, FailedReplaceLeavesTheTargetWhole) {
+    put(dir / "target", "old");
+    const auto missing = files::replaceItem(dir / "target", dir / "no replacement");
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().code, ENOENT);
+    EXPECT_EQ(contentOf(dir / "target"), "old");
+
+    ASSERT_TRUE(files::createDirectories(dir / "locked").ok());
+    put(dir / "locked" / "target", "old");
+    put(dir / "locked" / "new", "new");
+    testing_support::makeReadOnly(dir / "locked");
+    {
+        ScopedPermissionChecks checks;
+        EXPECT_FALSE(files::replaceItem(dir / "locked" / "target", dir / "locked" / "new").ok());
+    }
+    EXPECT_EQ(contentOf(dir / "locked" / "target"), "old");
+    EXPECT_EQ(contentOf(dir / "locked" / "new"), "new");
+}
+
+TEST_F(FilesTest, ListNamesIncludesHiddenEntries) {
+    put(dir / ".hidden", "");
+    put(dir / "visible", "");
+    ASSERT_TRUE(files::createDirectories(dir / "sub").ok());
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{".hidden", "sub", "visible"}));
+    EXPECT_TRUE(files::listNames(dir / "sub")->empty());
+    EXPECT_EQ(files::listNames(dir / "missing").error().code, ENOENT);
+    EXPECT_FALSE(files::listNames(dir / "visible").ok());
+}
+
+TEST_F(FilesTest, FindByNameSearchesEveryDepth) {
+    ASSERT_TRUE(files::createDirectories(dir / "a" / "b").ok());
+    put(dir / "target.txt", "");
+    put(dir / "a" / "b" / "target.txt", "");
+    put(dir / "a" / "other.txt", "");
+    ASSERT_TRUE(files::createDirectories(dir / "a" / "target.txt").ok()); // a directory counts too
+    auto found = files::findByName(dir.path(), "target.txt");
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, (std::vector<files::Path>{dir / "a" / "b" / "target.txt", dir / "a" / "target.txt",
+                                               dir / "target.txt"}));
+    EXPECT_TRUE(files::findByName(dir.path(), "absent").empty());
+    EXPECT_TRUE(files::findByName(dir / "missing", "target.txt").empty());
+}
+
+TEST_F(FilesTest, TemporaryDirectoriesAreFreshAndDistinct) {
+    auto first = files::makeTemporaryDirectory("dv-files-test");
+    auto second = files::makeTemporaryDirectory("dv-files-test");
+    ASSERT_TRUE(first.ok());
+    ASSERT_TRUE(second.ok());
+    EXPECT_NE(*first, *second);
+    EXPECT_TRUE(files::isDirectory(*first));
+    EXPECT_TRUE(files::listNames(*first)->empty());
+    EXPECT_TRUE(files::removeAll(*first).ok());
+    EXPECT_TRUE(files::removeAll(*second).ok());
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "platform/core/Queues.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(SerialQueueConcurrency, RunsBlocksOneAtATimeInSubmissionOrderOnItsOwnThread) {
+    std::vector<int> order;
+    std::atomic<int> running{0};
+    std::atomic<int> overlaps{0};
+    std::atomic<bool> onCaller{false};
+    const auto caller = std::this_thread::get_id();
+    {
+        core::SerialQueue queue("test.serial");
+        for (int i = 0; i < 300; ++i) {
+            queue.async([&, i] {
+                if (++running > 1)
+                    ++overlaps;
+                if (std::this_thread::get_id() == caller)
+                    onCaller = true;
+                order.push_back(i); // unguarded on purpose: a serial queue needs no lock
+                --running;
+            });
+        }
+        queue.drain();
+        EXPECT_EQ(order.size(), 300u) << "drain waits for everything submitted before it";
+    }
+    EXPECT_EQ(overlaps.load(), 0);
+    EXPECT_FALSE(onCaller.load());
+    for (int i = 0; i < 300; ++i)
+        ASSERT_EQ(order[i], i);
+}
+
+TEST(SerialQueueConcurrency, SubmissionsFromSeveralThreadsKeepEachThreadsOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kEach = 100;
+    std::vector<std::vector<int>> seen(kThreads);
+    core::SerialQueue queue("test.many");
+    std::vector<std::thread> submitters;
+    for (int t = 0; t < kThreads; ++t)
+        submitters.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                queue.async([&, t, i] { seen[t].push_back(i); });
+        });
+    for (auto& s : submitters)
+        s.join();
+    queue.drain();
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kEach));
+        for (int i = 0; i < kEach; ++i)
+            ASSERT_EQ(seen[t][i], i);
+    }
+}
+
+TEST(SerialQueueConcurrency, SyncWaitsForTheBlockAndRunsAfterEarlierOnes) {
+    core::SerialQueue queue("test.sync");
+    std::vector<std::string> log;
+    queue.async([&] {
+        std::this_thread::sleep_for(20ms);
+        log.push_back("async");
+    });
+    bool onQueue = false;
+    queue.sync([&] {
+        log.push_back("sync");
+        onQueue = queue.isCurrent();
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"async", "sync"}));
+    EXPECT_TRUE(onQueue);
+    EXPECT_FALSE(queue.isCurrent());
+}
+
+TEST(SerialQueueConcurrency, SyncFromTheQueueItselfRunsAtOnce) {
+    core::SerialQueue queue("test.reentrant");
+    std::vector<std::string> log;
+    queue.sync([&] {
+        log.push_back("outer");
+        queue.sync([&] { log.push_back("inner"); });
+        log.push_back("outer end");
+    });
+    EXPECT_EQ(log, (std::vector<std::string>{"outer", "inner", "outer end"}));
+}
+
+TEST(SerialQueueConcurrency, DestructorRunsWhatWasSubmitted) {
+    std::atomic<int> ran{0};
+    {
+        core::SerialQueue queue("test.teardown");
+        queue.async([] { std::this_thread::sleep_for(10ms); });
+        for (int i = 0; i < 50; ++i)
+            queue.async([&] { ++ran; });
+    }
+    EXPECT_EQ(ran.load(), 50);
+}
+
+TEST(BackgroundPoolConcurrency, TwoBlocksCanRunAtTheSameTime) {
+    core::BackgroundPool pool(2);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;
+    bool bothSeen[2] = {false, false};
+    for (int i = 0; i < 2; ++i) {
+        pool.async([&, i] {
+            std::unique_lock lock(mutex);
+            ++started;
+            changed.notify_all();
+            // Each block waits for the other to start: only possible when they run at once.
+            bothSeen[i] = changed.wait_for(lock, 5s, [&] { return started == 2; });
+        });
+    }
+    pool.waitUntilIdle();
+    EXPECT_TRUE(bothSeen[0]);
+    EXPECT_TRUE(bothSeen[1]);
+}
+
+TEST(BackgroundPoolConcurrency, RunsEveryBlockOffTheCallingThread) {
+    auto& pool = core::BackgroundPool::shared();
+    std::atomic<int> ran{0};
+    std::atomic<bool> onCaller{false};
+    const auto caller = std::this_thread::get_id();
+    for (int i = 0; i < 500; ++i)
+        pool.async([&] {
+            if (std::this_thread::get_id() == caller)
+                onCaller = true;
+            ++ran;
+        });
+    pool.waitUntilIdle();
+    EXPECT_EQ(ran.load(), 500);
+    EXPECT_FALSE(onCaller.load());
+}
+
+TEST(BackgroundPoolConcurrency, WaitUntilIdleIncludesBlocksPostedByRunningBlocks) {
+    core::BackgroundPool pool(3);
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 10; ++i)
+        pool.async([&] {
+            ++ran;
+            pool.async([&] { ++ran; });
+        });
+    pool.waitUntilIdle();
+    EXPECT_EQ(ran.load(), 20);
+}
+
+} // namespace

@@ -1,0 +1,118 @@
+#include "platform/core/RunLoop.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using core::RunLoop;
+using namespace std::chrono_literals;
+
+class RunLoopConcurrencyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useSteadyClock();
+    }
+    void TearDown() override { loop.resetForTesting(); }
+
+    // Runs the loop; if it has not quit after `patience`, a watchdog quits it and the test fails.
+    void runWithWatchdog(std::chrono::milliseconds patience) {
+        std::atomic<bool> done{false};
+        std::atomic<bool> rescued{false};
+        std::thread watchdog([&] {
+            const auto deadline = std::chrono::steady_clock::now() + patience;
+            while (!done && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(5ms);
+            if (!done) {
+                rescued = true;
+                loop.post([this] { loop.quit(); });
+            }
+        });
+        loop.run();
+        done = true;
+        watchdog.join();
+        EXPECT_FALSE(rescued) << "run() slept through the work it was given";
+    }
+
+    RunLoop& loop = RunLoop::main();
+};
+
+TEST_F(RunLoopConcurrencyTest, PostsFromOtherThreadsWakeTheLoopAndKeepPerThreadOrder) {
+    constexpr int kThreads = 4;
+    constexpr int kPerThread = 200;
+    std::vector<std::vector<int>> seen(kThreads); // touched on the loop thread only
+    std::atomic<int> finishedThreads{0};
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([&, t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                loop.post([&, t, i] { seen[t].push_back(i); });
+                if (i % 50 == 0)
+                    std::this_thread::sleep_for(1ms); // let the loop fall asleep in between
+            }
+            if (++finishedThreads == kThreads)
+                loop.post([this] { loop.quit(); });
+        });
+    }
+    runWithWatchdog(10s);
+    for (auto& poster : posters)
+        poster.join();
+    for (int t = 0; t < kThreads; ++t) {
+        ASSERT_EQ(seen[t].size(), static_cast<std::size_t>(kPerThread));
+        for (int i = 0; i < kPerThread; ++i)
+            ASSERT_EQ(seen[t][i], i) << "thread " << t;
+    }
+}
+
+TEST_F(RunLoopConcurrencyTest, DelayedPostFromAnotherThreadWakesASleepingLoop) {
+    // Nothing is scheduled, so the loop sleeps without a deadline until told otherwise.
+    std::atomic<std::thread::id> ranOn{};
+    std::thread other([&] {
+        std::this_thread::sleep_for(20ms);
+        loop.postAfter(0.01, [&] {
+            ranOn = std::this_thread::get_id();
+            loop.quit();
+        });
+    });
+    runWithWatchdog(3s);
+    other.join();
+    EXPECT_EQ(ranOn.load(), std::this_thread::get_id()) << "delayed blocks run on the loop thread";
+}
+
+TEST_F(RunLoopConcurrencyTest, EarlierDeadlineFromAnotherThreadShortensTheSleep) {
+    loop.postAfter(30, [] {}); // the loop would sleep this long
+    const auto started = std::chrono::steady_clock::now();
+    std::thread other([&] {
+        std::this_thread::sleep_for(20ms);
+        loop.postAfter(0.02, [this] { loop.quit(); });
+    });
+    runWithWatchdog(3s);
+    other.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+}
+
+TEST_F(RunLoopConcurrencyTest, WakeHandlerIsToldOfCrossThreadPosts) {
+    std::atomic<int> wakes{0};
+    loop.setWakeHandler([&] { ++wakes; });
+    std::thread other([&] { loop.post([] {}); });
+    other.join();
+    EXPECT_GE(wakes.load(), 1);
+    loop.runUntilIdle();
+}
+
+TEST_F(RunLoopConcurrencyTest, QuitFromAnotherThreadStopsRun) {
+    std::thread other([&] {
+        std::this_thread::sleep_for(20ms);
+        loop.quit();
+    });
+    runWithWatchdog(3s);
+    other.join();
+    EXPECT_TRUE(loop.isQuitting());
+}
+
+} // namespace
