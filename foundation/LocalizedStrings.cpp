@@ -1,0 +1,37 @@
+#include "foundation/LocalizedStrings.h"
+
+#include "platform/core/Locale.h"
+#include "platform/core/StringTable.h"
+
+namespace tables = core::string_tables;
+
+ZTLocalizedStrings::ZTLocalizedStrings(std::string language, std::shared_ptr<const core::StringTable> table)
+    : m_language(std::move(language)), m_table(std::move(table)) {}
+
+std::shared_ptr<ZTLocalizedStrings> ZTLocalizedStrings::localizedStrings() {
+    const auto preferred = core::locale::preferredLanguages();
+    if (preferred.empty())
+        return localizedStringsForLanguage(tables::mainLanguage());
+    auto strings = localizedStringsForLanguage(preferred.front());
+    if (strings->hasTable())
+        return strings;
+    return std::make_shared<ZTLocalizedStrings>(preferred.front(),
+                                                tables::tableForLanguage(tables::mainLanguage()));
+}
+
+std::shared_ptr<ZTLocalizedStrings>
+ZTLocalizedStrings::localizedStringsForLanguage(std::optional<std::string_view> language) {
+    if (!language)
+        return localizedStrings();
+    const auto resolved = tables::resolveLanguage(*language);
+    return std::make_shared<ZTLocalizedStrings>(std::string(*language),
+                                                resolved ? tables::tableForLanguage(*resolved) : nullptr);
+}
+
+std::string ZTLocalizedStrings::stringWithKey(std::string_view key) const {
+    return m_table ? m_table->textForKey(key) : std::string(key);
+}
+
+std::string LocalizedStringForKey(std::string_view key) {
+    return tables::mainText(key);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/Files.h"
+#include "platform/core/Result.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace core {
+
+inline constexpr const char* kStringTableErrorDomain = "DVStringTableErrorDomain";
+enum StringTableErrorCode : long {
+    kStringTableErrorNotAnObject = 1, // the file is not one JSON object
+    kStringTableErrorNotText = 2,     // a value is not a string
+    kStringTableErrorSyntax = 3,      // the file is not JSON
+};
+
+// The texts of one language by key, as read from a table file: one flat JSON object, key -> text.
+// Immutable once made, so one table may be shared between threads.
+class StringTable final {
+public:
+    StringTable() = default;
+
+    // Errors of kStringTableErrorDomain, or of the file system for load.
+    static Result<StringTable> parse(std::string_view json);
+    static Result<StringTable> load(const files::Path& file);
+
+    // The text of the key, or null when the table lacks it.
+    const std::string* find(std::string_view key) const;
+    // The text of the key, or the key itself when the table lacks it.
+    std::string textForKey(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+
+    std::size_t size() const { return m_texts.size(); }
+    bool empty() const { return m_texts.empty(); }
+    // Every key, in byte order.
+    std::vector<std::string> keys() const;
+
+private:
+    std::map<std::string, std::string, std::less<>> m_texts;
+};
+
+// The string tables the program ships: "<directory>/<language>.json", one per language. Every
+// function here is safe from any thread.
+namespace string_tables {
+
+// The folder of the tables: the bundle's "strings" resource folder unless a test has set another.
+files::Path directory();
+void setDirectoryForTesting(std::optional<files::Path> directory);
+
+// The language whose table serves an identifier: the identifier itself when it has a table, else
+// its language part ("ru_RU", "ru-RU", "uk-UA", "ru_RU.UTF-8" -> "ru", "uk"); nullopt when neither
+// has one.
+std::optional<std::string> resolveLanguage(std::string_view identifier);
+
+// The table of a language that resolveLanguage gave. Parsed once and shared while the file stays
+// unchanged; null when the file is missing or damaged.
+std::shared_ptr<const StringTable> tableForLanguage(std::string_view language);
+
+// The language of the main table: the first of the user's preferred languages that has a table,
+// else the program's first shipped language.
+std::string mainLanguage();
+// The text of a key in the main table; a missing key (or a missing table) gives the key itself.
+std::string mainText(std::string_view key);
+
+// Forgets every parsed table.
+void clearCacheForTesting();
+
+} // namespace string_tables
+
+} // namespace core
