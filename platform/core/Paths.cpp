@@ -1,0 +1,100 @@
+#include "platform/core/Paths.h"
+
+#include "platform/core/Files.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <pwd.h>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace core::paths {
+namespace {
+
+constexpr const char* kApplicationFolder = "dorvella";
+
+struct Settings {
+    std::mutex mutex;
+    std::optional<Path> option;
+    std::optional<Path> testOverride;
+};
+
+Settings& settings() {
+    static Settings instance;
+    return instance;
+}
+
+Path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    // No HOME (a service or a stripped environment): ask the password database.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
+        return found->pw_dir;
+    return std::filesystem::current_path();
+}
+
+Path fromEnvironment() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && Path(xdg).is_absolute())
+        return Path(xdg) / kApplicationFolder;
+    return homeDirectory() / ".local" / "share" / kApplicationFolder;
+}
+
+Path resolvedLocked(const Settings& s) {
+    if (s.testOverride)
+        return *s.testOverride;
+    if (s.option)
+        return *s.option;
+    return fromEnvironment();
+}
+
+} // namespace
+
+Path resolvedDataDirectory() {
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    return resolvedLocked(s);
+}
+
+Path dataDirectory() {
+    const Path directory = resolvedDataDirectory();
+    (void)files::createDirectories(directory);
+    return directory;
+}
+
+void setDataDirectoryOption(std::optional<Path> directory) {
+    if (directory && !directory->empty())
+        directory = std::filesystem::absolute(*directory).lexically_normal();
+    else
+        directory.reset();
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    s.option = std::move(directory);
+}
+
+ScopedDataDirectoryForTesting::ScopedDataDirectoryForTesting() {
+    auto made = files::makeTemporaryDirectory("dv-data");
+    if (!made)
+        throw std::runtime_error("no temporary data directory: " + made.error().describe());
+    m_path = *made;
+    auto& s = settings();
+    std::lock_guard lock(s.mutex);
+    m_previous = s.testOverride;
+    s.testOverride = m_path;
+}
+
+ScopedDataDirectoryForTesting::~ScopedDataDirectoryForTesting() {
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        s.testOverride = m_previous;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(m_path, ec);
+}
+
+} // namespace core::paths

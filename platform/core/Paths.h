@@ -1,0 +1,41 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace core::paths {
+
+using Path = std::filesystem::path;
+
+// The program's data directory: what the phone calls the application's documents directory
+// ("Accounts", "Backup", "Template" live in it), and the home of the defaults file. Chosen, first
+// to last, by a test override, the `--data-dir` option, $XDG_DATA_HOME/dorvella (an absolute
+// XDG_DATA_HOME only, as the XDG rules say), ~/.local/share/dorvella. It is created, with its
+// parents, the first time it is asked for; a failure to create it shows in the file operations
+// that use it. Safe to call from any thread.
+Path dataDirectory();
+
+// The directory dataDirectory() would answer, without creating it.
+Path resolvedDataDirectory();
+
+// The `--data-dir` option; a relative path is taken from the current directory now. nullopt
+// returns to the environment's choice.
+void setDataDirectoryOption(std::optional<Path> directory);
+
+// Points the data directory at a fresh temporary directory for the life of a scope, then puts the
+// previous choice back and removes the temporary directory with everything in it.
+class ScopedDataDirectoryForTesting final {
+public:
+    ScopedDataDirectoryForTesting();
+    ~ScopedDataDirectoryForTesting();
+    ScopedDataDirectoryForTesting(const ScopedDataDirectoryForTesting&) = delete;
+    ScopedDataDirectoryForTesting& operator=(const ScopedDataDirectoryForTesting&) = delete;
+
+    const Path& path() const { return m_path; }
+
+private:
+    Path m_path;
+    std::optional<Path> m_previous;
+};
+
+} // namespace core::paths
