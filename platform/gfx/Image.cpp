@@ -229,4 +229,115 @@ std::uint32_t Image::pixel(int x, int y) const {
     return (a << 24) | (channel(16) << 16) | (channel(8) << 8) | channel(0);
 }
 
+std::shared_ptr<const Image> Image::solid(const Color& color, Size size, double scale) {
+    if (scale <= 0)
+        scale = 1.0;
+    auto image = create(static_cast<int>(std::lround(std::max(size.width, 0.0) * scale)),
+                        static_cast<int>(std::lround(std::max(size.height, 0.0) * scale)), scale);
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return image;
+}
+
+std::shared_ptr<Image> Image::sharingPixels() const {
+    auto copy = adopt(cairo_surface_reference(m_surface), m_scale);
+    copy->m_capInsets = m_capInsets;
+    copy->m_stretchable = m_stretchable;
+    copy->m_renderingMode = m_renderingMode;
+    return copy;
+}
+
+std::shared_ptr<const Image> Image::withScale(double scale) const {
+    auto copy = sharingPixels();
+    copy->m_scale = scale > 0 ? scale : 1.0;
+    return copy;
+}
+
+std::shared_ptr<const Image> Image::resized(Size size, double scale) const {
+    if (scale <= 0)
+        scale = 1.0;
+    const int w = static_cast<int>(std::lround(std::max(size.width, 0.0) * scale));
+    const int h = static_cast<int>(std::lround(std::max(size.height, 0.0) * scale));
+    auto image = create(w, h, scale);
+    if (w == 0 || h == 0 || pixelWidth() == 0 || pixelHeight() == 0)
+        return image;
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_scale(cr, static_cast<double>(w) / pixelWidth(), static_cast<double>(h) / pixelHeight());
+    cairo_set_source_surface(cr, m_surface, 0, 0);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    image->m_renderingMode = m_renderingMode;
+    return image;
+}
+
+std::shared_ptr<const Image> Image::cropped(const Rect& pixelRect) const {
+    const Rect inside = pixelRect.integral().intersection(Rect(0, 0, pixelWidth(), pixelHeight()));
+    if (inside.isEmpty())
+        return nullptr;
+    auto image = create(static_cast<int>(inside.width()), static_cast<int>(inside.height()), m_scale);
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_surface, -inside.x(), -inside.y());
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    image->m_renderingMode = m_renderingMode;
+    return image;
+}
+
+std::shared_ptr<const Image> Image::centreCropped(Size aspect) const {
+    if (aspect.isEmpty() || pixelWidth() == 0 || pixelHeight() == 0)
+        return nullptr;
+    const double ratio = aspect.width / aspect.height;
+    double w = pixelWidth();
+    double h = w / ratio;
+    if (h > pixelHeight()) {
+        h = pixelHeight();
+        w = h * ratio;
+    }
+    w = std::max(1.0, std::round(w));
+    h = std::max(1.0, std::round(h));
+    return cropped(Rect(std::floor((pixelWidth() - w) / 2), std::floor((pixelHeight() - h) / 2), w, h));
+}
+
+std::shared_ptr<const Image> Image::tinted(const Color& color) const {
+    auto image = create(pixelWidth(), pixelHeight(), m_scale);
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_mask_surface(cr, m_surface, 0, 0);
+    cairo_destroy(cr);
+    image->m_capInsets = m_capInsets;
+    image->m_stretchable = m_stretchable;
+    image->m_renderingMode = ImageRenderingMode::AlwaysOriginal;
+    return image;
+}
+
+std::shared_ptr<const Image> Image::stretchable(double leftCapWidth, double topCapHeight) const {
+    const double left = std::max(0.0, leftCapWidth);
+    const double top = std::max(0.0, topCapHeight);
+    EdgeInsets insets{top, left, 0, 0};
+    if (left > 0)
+        insets.right = std::max(0.0, width() - left - 1.0 / m_scale);
+    if (top > 0)
+        insets.bottom = std::max(0.0, height() - top - 1.0 / m_scale);
+    return withCapInsets(insets);
+}
+
+std::shared_ptr<const Image> Image::withCapInsets(const EdgeInsets& insets) const {
+    auto copy = sharingPixels();
+    copy->m_capInsets = insets;
+    copy->m_stretchable = true;
+    return copy;
+}
+
+std::shared_ptr<const Image> Image::withRenderingMode(ImageRenderingMode mode) const {
+    auto copy = sharingPixels();
+    copy->m_renderingMode = mode;
+    return copy;
+}
+
 } // namespace gfx

@@ -1,0 +1,341 @@
+#include "platform/gfx/Context.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+
+namespace gfx {
+namespace {
+
+cairo_matrix_t toCairo(const AffineTransform& t) {
+    return {t.a, t.b, t.c, t.d, t.tx, t.ty};
+}
+
+} // namespace
+
+Context::Context(Image& target) : m_cr(cairo_create(target.surface())), m_scale(target.scale()) {
+    cairo_scale(m_cr, m_scale, m_scale);
+}
+
+Context::Context(cairo_t* cr, double scale) : m_cr(cairo_reference(cr)), m_scale(scale) {}
+
+Context::~Context() {
+    while (!m_layerAlpha.empty())
+        endTransparencyLayer();
+    cairo_destroy(m_cr);
+}
+
+void Context::save() {
+    cairo_save(m_cr);
+    m_alpha.push_back(m_alpha.back());
+}
+
+void Context::restore() {
+    if (m_alpha.size() <= 1)
+        return; // unbalanced restore: a programmer error that must not corrupt the context
+    cairo_restore(m_cr);
+    m_alpha.pop_back();
+}
+
+void Context::translate(double dx, double dy) {
+    cairo_translate(m_cr, dx, dy);
+}
+
+void Context::scaleBy(double sx, double sy) {
+    cairo_scale(m_cr, sx, sy);
+}
+
+void Context::rotate(double radians) {
+    cairo_rotate(m_cr, radians);
+}
+
+void Context::concat(const AffineTransform& transform) {
+    const cairo_matrix_t m = toCairo(transform);
+    cairo_transform(m_cr, &m);
+}
+
+AffineTransform Context::transform() const {
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    // Report the transform in points: without the device scale.
+    const AffineTransform device{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+    return device.concatenated(AffineTransform::scale(1 / m_scale, 1 / m_scale));
+}
+
+void Context::clipToRect(const Rect& rect) {
+    cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), rect.height());
+    cairo_clip(m_cr);
+}
+
+void Context::roundedRectPath(const Rect& r, double radius) {
+    const Rect rect = r.standardized();
+    radius = std::clamp(radius, 0.0, std::min(rect.width(), rect.height()) / 2);
+    if (radius <= 0) {
+        cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), rect.height());
+        return;
+    }
+    const double left = rect.minX(), right = rect.maxX(), top = rect.minY(), bottom = rect.maxY();
+    cairo_new_sub_path(m_cr);
+    cairo_arc(m_cr, right - radius, top + radius, radius, -M_PI / 2, 0);
+    cairo_arc(m_cr, right - radius, bottom - radius, radius, 0, M_PI / 2);
+    cairo_arc(m_cr, left + radius, bottom - radius, radius, M_PI / 2, M_PI);
+    cairo_arc(m_cr, left + radius, top + radius, radius, M_PI, 3 * M_PI / 2);
+    cairo_close_path(m_cr);
+}
+
+void Context::clipToRoundedRect(const Rect& rect, double radius) {
+    roundedRectPath(rect, radius);
+    cairo_clip(m_cr);
+}
+
+Rect Context::clipBounds() const {
+    double x1, y1, x2, y2;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    if (x2 <= x1 || y2 <= y1)
+        return Rect::null();
+    return Rect(x1, y1, x2 - x1, y2 - y1);
+}
+
+void Context::setAlpha(double alpha) {
+    m_alpha.back() *= std::clamp(alpha, 0.0, 1.0);
+}
+
+void Context::beginTransparencyLayer(double alpha) {
+    cairo_push_group(m_cr); // saves the Cairo state; pop_group restores it
+    m_layerAlpha.push_back(std::clamp(alpha, 0.0, 1.0));
+    m_alpha.push_back(1.0); // the layer's alpha is applied once, when it is composited
+}
+
+void Context::endTransparencyLayer() {
+    if (m_layerAlpha.empty())
+        return;
+    cairo_pop_group_to_source(m_cr);
+    const double layerAlpha = m_layerAlpha.back();
+    m_layerAlpha.pop_back();
+    m_alpha.pop_back();
+    cairo_paint_with_alpha(m_cr, layerAlpha * alpha());
+}
+
+void Context::setColor(const Color& color) {
+    cairo_set_source_rgba(m_cr, color.red, color.green, color.blue,
+                          std::clamp(color.alpha, 0.0, 1.0) * alpha());
+}
+
+void Context::fillRect(const Rect& rect, const Color& color) {
+    if (rect.isNull())
+        return;
+    const Rect r = rect.standardized();
+    cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+    setColor(color);
+    cairo_fill(m_cr);
+}
+
+void Context::fillRoundedRect(const Rect& rect, double radius, const Color& color) {
+    if (rect.isNull())
+        return;
+    roundedRectPath(rect, radius);
+    setColor(color);
+    cairo_fill(m_cr);
+}
+
+void Context::fillEllipse(const Rect& rect, const Color& color) {
+    if (rect.isEmpty())
+        return;
+    const Rect r = rect.standardized();
+    cairo_save(m_cr);
+    cairo_translate(m_cr, r.midX(), r.midY());
+    cairo_scale(m_cr, r.width() / 2, r.height() / 2);
+    cairo_arc(m_cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(m_cr);
+    setColor(color);
+    cairo_fill(m_cr);
+}
+
+void Context::fillPolygon(const std::vector<Point>& points, const Color& color) {
+    if (points.size() < 3)
+        return;
+    cairo_move_to(m_cr, points[0].x, points[0].y);
+    for (std::size_t i = 1; i < points.size(); ++i)
+        cairo_line_to(m_cr, points[i].x, points[i].y);
+    cairo_close_path(m_cr);
+    setColor(color);
+    cairo_fill(m_cr);
+}
+
+void Context::fillLinearGradient(const Rect& rect, Point from, Point to, const Color& start,
+                                 const Color& end) {
+    if (rect.isEmpty())
+        return;
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
+    cairo_pattern_add_color_stop_rgba(gradient, 0, start.red, start.green, start.blue, start.alpha * alpha());
+    cairo_pattern_add_color_stop_rgba(gradient, 1, end.red, end.green, end.blue, end.alpha * alpha());
+    const Rect r = rect.standardized();
+    cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+    cairo_set_source(m_cr, gradient);
+    cairo_fill(m_cr);
+    cairo_pattern_destroy(gradient);
+}
+
+double Context::snap(double device, double deviceWidth) const {
+    const long pixels = std::lround(deviceWidth);
+    if (pixels % 2 == 1)
+        return std::floor(device) + 0.5;
+    return std::round(device);
+}
+
+void Context::strokeLine(Point from, Point to, const Color& color, double width) {
+    if (width <= 0)
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    const double deviceWidth = width * std::sqrt(std::abs(m.xx * m.yy - m.xy * m.yx));
+    double x1 = from.x, y1 = from.y, x2 = to.x, y2 = to.y;
+    cairo_user_to_device(m_cr, &x1, &y1);
+    cairo_user_to_device(m_cr, &x2, &y2);
+    if (std::abs(y1 - y2) < 1e-9) {
+        y1 = y2 = snap(y1, deviceWidth);
+    } else if (std::abs(x1 - x2) < 1e-9) {
+        x1 = x2 = snap(x1, deviceWidth);
+    }
+    cairo_save(m_cr);
+    cairo_identity_matrix(m_cr);
+    cairo_move_to(m_cr, x1, y1);
+    cairo_line_to(m_cr, x2, y2);
+    cairo_set_line_width(m_cr, deviceWidth);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+    setColor(color);
+    cairo_stroke(m_cr);
+    cairo_restore(m_cr);
+}
+
+void Context::strokeRectInside(const Rect& rect, const Color& color, double width, double cornerRadius) {
+    if (width <= 0 || rect.isEmpty())
+        return;
+    const Rect inner = rect.standardized().insetBy(width / 2, width / 2);
+    if (inner.isNull())
+        return fillRoundedRect(rect, cornerRadius, color);
+    roundedRectPath(inner, std::max(0.0, cornerRadius - width / 2));
+    cairo_set_line_width(m_cr, width);
+    setColor(color);
+    cairo_stroke(m_cr);
+}
+
+void Context::drawImagePart(const Image& image, const Rect& source, const Rect& destination, double alpha,
+                            const std::optional<Color>& tint) {
+    if (source.isEmpty() || destination.isEmpty())
+        return;
+    // A sub-surface keeps the edge pixels of other parts out of the filter's reach.
+    cairo_surface_t* part = cairo_surface_create_for_rectangle(image.surface(), source.x(), source.y(),
+                                                               source.width(), source.height());
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, source.width() / destination.width(), source.height() / destination.height());
+    cairo_matrix_translate(&m, -destination.x(), -destination.y());
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+
+    cairo_save(m_cr);
+    cairo_rectangle(m_cr, destination.x(), destination.y(), destination.width(), destination.height());
+    cairo_clip(m_cr);
+    if (tint) {
+        setColor(tint->withAlpha(tint->alpha * alpha));
+        cairo_mask(m_cr, pattern);
+    } else {
+        cairo_set_source(m_cr, pattern);
+        cairo_paint_with_alpha(m_cr, alpha * this->alpha());
+    }
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(part);
+}
+
+void Context::drawImage(const Image& image, const Rect& rect, double alpha, std::optional<Color> tint) {
+    if (rect.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0)
+        return;
+    const Rect dst = rect.standardized();
+    const double pw = image.pixelWidth(), ph = image.pixelHeight();
+    if (!image.isStretchable()) {
+        drawImagePart(image, Rect(0, 0, pw, ph), dst, alpha, tint);
+        return;
+    }
+    // Nine parts: the caps keep their size (shrunk in proportion when the rectangle is smaller
+    // than both caps together), the middle row and column stretch.
+    const EdgeInsets caps = image.capInsets();
+    const double s = image.scale();
+    auto split = [](double capA, double capB, double destination) {
+        const double total = capA + capB;
+        const double factor = total > destination && total > 0 ? destination / total : 1.0;
+        return std::pair(capA * factor, capB * factor);
+    };
+    const auto [left, right] = split(caps.left, caps.right, dst.width());
+    const auto [top, bottom] = split(caps.top, caps.bottom, dst.height());
+    const double sx[4] = {0, caps.left * s, pw - caps.right * s, pw};
+    const double sy[4] = {0, caps.top * s, ph - caps.bottom * s, ph};
+    const double dx[4] = {dst.minX(), dst.minX() + left, dst.maxX() - right, dst.maxX()};
+    const double dy[4] = {dst.minY(), dst.minY() + top, dst.maxY() - bottom, dst.maxY()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            drawImagePart(
+                image, Rect(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]),
+                Rect(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]), alpha, tint);
+}
+
+void Context::drawImageTiled(const Image& image, const Rect& rect) {
+    if (rect.isEmpty() || image.pixelWidth() == 0)
+        return;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, image.scale(), image.scale());
+    cairo_matrix_translate(&m, -rect.x(), -rect.y());
+    cairo_pattern_set_matrix(pattern, &m);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_save(m_cr);
+    const Rect r = rect.standardized();
+    cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+    cairo_clip(m_cr);
+    cairo_set_source(m_cr, pattern);
+    cairo_paint_with_alpha(m_cr, alpha());
+    cairo_restore(m_cr);
+    cairo_pattern_destroy(pattern);
+}
+
+void Context::drawText(const TextLayout& layout, Point origin) {
+    if (alpha() >= 1) {
+        layout.draw(m_cr, origin);
+        return;
+    }
+    cairo_push_group(m_cr);
+    layout.draw(m_cr, origin);
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, alpha());
+}
+
+Size Context::drawText(const AttributedString& text, const Rect& rect, TextLayoutOptions options) {
+    options.width = rect.width();
+    options.height = rect.height();
+    TextLayout layout(text, options);
+    drawText(layout, rect.origin);
+    return layout.size();
+}
+
+Size Context::drawString(std::string_view text, const Rect& rect, const Font& font, const Color& color,
+                         TextAlignment alignment, LineBreakMode mode) {
+    TextLayoutOptions options;
+    options.defaultFont = font;
+    options.defaultColor = color;
+    options.alignment = alignment;
+    options.lineBreakMode = mode;
+    return drawText(AttributedString(std::string(text)), rect, options);
+}
+
+void Context::drawStringAtBaseline(std::string_view text, Point baseline, const Font& font,
+                                   const Color& color) {
+    TextLayoutOptions options;
+    options.defaultFont = font;
+    options.defaultColor = color;
+    TextLayout layout(AttributedString(std::string(text)), options);
+    drawText(layout, Point{baseline.x, baseline.y - layout.firstBaseline()});
+}
+
+} // namespace gfx

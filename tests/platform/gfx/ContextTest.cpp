@@ -1,0 +1,181 @@
+#include "platform/gfx/Context.h"
+
+#include "platform/gfx/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gfx::Color;
+using gfx::Context;
+using gfx::Image;
+using gfx::Rect;
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF, kNone = 0;
+
+std::shared_ptr<Image> canvas(int points, double scale) {
+    return Image::create(static_cast<int>(points * scale), static_cast<int>(points * scale), scale);
+}
+
+TEST(Context, FillsInPointsAtTheImageScale) {
+    for (double scale : {1.0, 2.0}) {
+        auto image = canvas(20, scale);
+        {
+            Context context(*image);
+            context.fillRect(Rect(5, 5, 10, 10), Color::rgb(1, 0, 0));
+        }
+        const int s = static_cast<int>(scale);
+        EXPECT_EQ(image->pixel(5 * s, 5 * s), kRed) << scale;
+        EXPECT_EQ(image->pixel(15 * s - 1, 15 * s - 1), kRed) << scale;
+        EXPECT_EQ(image->pixel(15 * s, 10 * s), kNone) << scale;
+        EXPECT_EQ(image->pixel(5 * s - 1, 10 * s), kNone) << scale;
+    }
+}
+
+TEST(Context, HairlinesCoverWholeDevicePixels) {
+    // A 0.5-point line at scale 2 and a 1-point line at scale 1 are one sharp pixel row; a
+    // 1-point line at scale 2 is two rows.
+    const struct {
+        double scale;
+        double width;
+        double y;
+        std::vector<int> rows; // fully covered device rows
+    } cases[] = {
+        {2, 0.5, 10, {20}}, {2, 0.5, 10.3, {20}}, {1, 1, 10, {10}}, {2, 1, 10, {19, 20}}, {1, 0.5, 10, {}},
+    };
+    for (const auto& c : cases) {
+        auto image = canvas(20, c.scale);
+        {
+            Context context(*image);
+            context.strokeLine({0, c.y}, {20, c.y}, Color::rgb(0, 0, 1), c.width);
+        }
+        int fullRows = 0;
+        for (int row = 0; row < image->pixelHeight(); ++row) {
+            const auto p = image->pixel(3, row);
+            if (p == kBlue) {
+                ++fullRows;
+                EXPECT_NE(std::find(c.rows.begin(), c.rows.end(), row), c.rows.end())
+                    << c.scale << " " << row;
+            }
+        }
+        EXPECT_EQ(fullRows, static_cast<int>(c.rows.size())) << c.scale << " width " << c.width;
+    }
+}
+
+TEST(Context, ClipsToRoundedRectanglesAndRestoresState) {
+    auto image = canvas(40, 2);
+    {
+        Context context(*image);
+        {
+            Context::SavedState saved(context);
+            context.clipToRoundedRect(Rect(0, 0, 40, 40), 10);
+            context.fillRect(Rect(0, 0, 40, 40), Color::rgb(1, 0, 0));
+        }
+        context.fillRect(Rect(0, 38, 2, 2), Color::rgb(0, 0, 1)); // the clip is gone
+    }
+    EXPECT_EQ(image->pixel(0, 0), kNone);  // the corner is cut
+    EXPECT_EQ(image->pixel(40, 40), kRed); // the middle is filled
+    EXPECT_EQ(image->pixel(40, 0), kRed);  // an edge between corners is filled
+    EXPECT_EQ(image->pixel(1, 79), kBlue);
+}
+
+TEST(Context, AlphaLayersAndTransforms) {
+    auto image = canvas(10, 1);
+    {
+        Context context(*image);
+        context.fillRect(Rect(0, 0, 10, 10), Color::white());
+        context.beginTransparencyLayer(0.5);
+        context.fillRect(Rect(0, 0, 5, 10), Color::black());
+        context.fillRect(Rect(2, 0, 5, 10), Color::black()); // overlap is not darker inside a layer
+        context.endTransparencyLayer();
+        context.save();
+        context.translate(8, 0);
+        context.scaleBy(2, 1);
+        EXPECT_EQ(context.transform().apply(gfx::Point{1, 0}), (gfx::Point{10, 0}));
+        context.fillRect(Rect(0, 0, 1, 1), Color::rgb(1, 0, 0));
+        context.restore();
+    }
+    EXPECT_NEAR((image->pixel(1, 5) >> 16) & 0xFF, 128, 1);
+    EXPECT_EQ(image->pixel(1, 5), image->pixel(3, 5));
+    EXPECT_EQ(image->pixel(8, 0), kRed);
+    EXPECT_EQ(image->pixel(9, 0), kRed);
+    EXPECT_EQ(image->pixel(9, 1), kWhite);
+}
+
+TEST(Context, StretchableImagesKeepTheirCaps) {
+    // A 9 x 9 point source: a 4-point red frame around a blue middle pixel.
+    auto source = Image::create(9, 9, 1);
+    {
+        Context context(*source);
+        context.fillRect(Rect(0, 0, 9, 9), Color::rgb(1, 0, 0));
+        context.fillRect(Rect(4, 4, 1, 1), Color::rgb(0, 0, 1));
+    }
+    const auto stretchable = source->stretchable(4, 4);
+    EXPECT_EQ(stretchable->capInsets(), (gfx::EdgeInsets{4, 4, 4, 4}));
+    auto image = canvas(30, 1);
+    {
+        Context context(*image);
+        context.drawImage(*stretchable, Rect(0, 0, 30, 30));
+    }
+    for (int edge : {0, 3, 26, 29})
+        EXPECT_EQ(image->pixel(edge, 15), kRed) << edge;
+    for (int middle : {5, 15, 24})
+        EXPECT_EQ(image->pixel(middle, middle), kBlue) << middle;
+
+    // Smaller than both caps: the caps shrink in proportion and nothing is drawn outside.
+    auto small = canvas(6, 1);
+    {
+        Context context(*small);
+        context.drawImage(*stretchable, Rect(0, 0, 4, 4));
+    }
+    EXPECT_EQ(small->pixel(0, 0), kRed);
+    EXPECT_EQ(small->pixel(3, 3), kRed);
+    EXPECT_EQ(small->pixel(4, 4), kNone);
+}
+
+TEST(Context, TemplateImagesAreFilledWithTheTint) {
+    auto mask = Image::create(4, 4, 2);
+    {
+        Context context(*mask);
+        context.fillRect(Rect(0, 0, 1, 2), Color::black());
+    }
+    auto image = canvas(2, 2);
+    {
+        Context context(*image);
+        context.drawImage(*mask, Rect(0, 0, 2, 2), 1.0, Color::rgb(0, 0, 1));
+    }
+    EXPECT_EQ(image->pixel(0, 0), kBlue);
+    EXPECT_EQ(image->pixel(3, 0), kNone);
+}
+
+TEST(Context, TextDrawsInkInsideItsRectAndHonoursAlignment) {
+    const gfx::Font font("HelveticaNeue-Bold", 20);
+    const double width = gfx::TextMeasurer::shared().singleLineWidth("Ж", font);
+    auto inkColumns = [&](gfx::TextAlignment alignment) {
+        auto image = canvas(100, 2);
+        {
+            Context context(*image);
+            context.drawString("Ж", Rect(0, 0, 100, 40), font, Color::black(), alignment);
+        }
+        int first = -1, last = -1;
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            for (int y = 0; y < image->pixelHeight(); ++y)
+                if ((image->pixel(x, y) >> 24) > 128) {
+                    if (first < 0)
+                        first = x;
+                    last = x;
+                    break;
+                }
+        return std::pair(first / 2.0, last / 2.0);
+    };
+    const auto left = inkColumns(gfx::TextAlignment::Left);
+    const auto centre = inkColumns(gfx::TextAlignment::Center);
+    const auto right = inkColumns(gfx::TextAlignment::Right);
+    ASSERT_GE(left.first, 0);
+    EXPECT_LT(left.second, width + 1);
+    EXPECT_NEAR((centre.first + centre.second) / 2, 50, 1.5);
+    EXPECT_GT(right.first, 100 - width - 1);
+    EXPECT_LE(right.second, 100);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "platform/gfx/FontSystem.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/gfx/TextMeasurer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gfx::AttributedString;
+using gfx::Font;
+using gfx::LineBreakMode;
+using gfx::TextLayout;
+using gfx::TextLayoutOptions;
+
+TextLayoutOptions optionsFor(const Font& font, double width = 0, double height = 0, int lines = 0,
+                             std::optional<LineBreakMode> mode = {}) {
+    TextLayoutOptions options;
+    options.defaultFont = font;
+    options.width = width;
+    options.height = height;
+    options.maximumLines = lines;
+    options.lineBreakMode = mode;
+    return options;
+}
+
+TEST(Fonts, EveryNameTheScreensUseMapsToItsFace) {
+    const struct {
+        const char* name;
+        const char* file;
+    } cases[] = {
+        {"HelveticaNeue", "NimbusSans-Regular.otf"},
+        {"HelveticaNeue-Light", "NimbusSans-Regular.otf"},
+        {"HelveticaNeue-Medium", "NimbusSans-Bold.otf"},
+        {"HelveticaNeue-Bold", "NimbusSans-Bold.otf"},
+        {"HelveticaNeue-Italic", "NimbusSans-Italic.otf"},
+        {"TimesNewRomanPSMT", "LiberationSerif-Regular.ttf"},
+        {"Times New Roman", "LiberationSerif-Regular.ttf"},
+        {"ArialMT", "LiberationSans-Regular.ttf"},
+        {"Arial-ItalicMT", "LiberationSans-Italic.ttf"},
+        {"OCR A Extended", "OCRA.ttf"},
+        {"NoSuchFace-Regular", "NimbusSans-Regular.otf"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gfx::FontSystem::shared().faceFile(Font(c.name, 17)).filename(), c.file) << c.name;
+    EXPECT_EQ(gfx::FontSystem::shared().configFile().filename(), "fonts.conf");
+}
+
+TEST(Fonts, FacesDrawRussianAndUkrainianLettersAndMarks) {
+    const std::string letters = "АБВГДЕЁЖЗИЙЩЪЫЬЭЮЯ абвгдеёжзийщъыьэюя ЄІЇҐ єіїґ № «цитата» • 0123456789";
+    for (const char* name :
+         {"HelveticaNeue", "HelveticaNeue-Light", "HelveticaNeue-Medium", "HelveticaNeue-Bold",
+          "HelveticaNeue-Italic", "TimesNewRomanPSMT", "ArialMT", "Arial-ItalicMT", "OCR A Extended"}) {
+        TextLayout layout(AttributedString(letters), optionsFor(Font(name, 15)));
+        EXPECT_EQ(layout.unknownGlyphCount(), 0) << name;
+        EXPECT_GT(layout.size().width, 100) << name;
+    }
+}
+
+TEST(Fonts, MetricsAgreeWithLaidOutLines) {
+    for (double size : {9.0, 13.0, 17.0, 24.5}) {
+        const Font font("HelveticaNeue-Light", size);
+        const auto m = font.metrics();
+        EXPECT_GT(m.ascender, 0.6 * size);
+        EXPECT_LT(m.descender, 0);
+        EXPECT_DOUBLE_EQ(m.lineHeight, m.ascender - m.descender);
+        EXPECT_EQ(m.leading, 0);
+        TextLayout layout(AttributedString("Жгучий"), optionsFor(font));
+        EXPECT_NEAR(layout.size().height, m.lineHeight, 1e-3) << size;
+        EXPECT_NEAR(layout.firstBaseline(), m.ascender, 1e-3) << size;
+        // Absolute sizes without hinting: measures scale with the size.
+        const double ratio = gfx::TextMeasurer::shared().singleLineWidth("Жгучий", font) /
+                             gfx::TextMeasurer::shared().singleLineWidth("Жгучий", font.withSize(10));
+        EXPECT_NEAR(ratio, size / 10, 1e-3) << size;
+    }
+}
+
+TEST(TextLayout, WrapsAndLimitsLines) {
+    const Font font("HelveticaNeue", 17);
+    const double line = font.lineHeight();
+    const std::string words = "Паспорт гражданина Российской Федерации выдан отделом";
+    auto& measurer = gfx::TextMeasurer::shared();
+    const double natural = measurer.singleLineWidth(words, font);
+    const double box = natural / 2.5; // about three lines
+
+    const struct {
+        const char* what;
+        TextLayoutOptions options;
+        int lines;
+        bool truncated;
+    } cases[] = {
+        {"unbounded", optionsFor(font), 1, false},
+        {"wrapped", optionsFor(font, box), 3, false},
+        {"two lines, tail", optionsFor(font, box, 0, 2, LineBreakMode::TruncateTail), 2, true},
+        {"two lines, word wrap", optionsFor(font, box, 0, 2, LineBreakMode::WordWrap), 2, true},
+        {"height of 1.5 lines", optionsFor(font, box, 1.5 * line), 1, true},
+        {"height below a line", optionsFor(font, box, 0.5 * line), 1, true},
+        {"one clipped line", optionsFor(font, box, 0, 1, LineBreakMode::Clip), 1, true},
+    };
+    for (const auto& c : cases) {
+        TextLayout layout(AttributedString(words), c.options);
+        EXPECT_EQ(layout.lineCount(), c.lines) << c.what;
+        EXPECT_EQ(layout.isTruncated(), c.truncated) << c.what;
+        EXPECT_NEAR(layout.size().height, c.lines * line, 1e-3) << c.what;
+        if (c.options.width > 0 && c.options.lineBreakMode != LineBreakMode::Clip) {
+            EXPECT_LE(layout.size().width, c.options.width + 1e-6) << c.what;
+        }
+    }
+    // The clipped line keeps its natural width and runs past the box.
+    TextLayout clipped(AttributedString(words), optionsFor(font, box, 0, 1, LineBreakMode::Clip));
+    EXPECT_NEAR(clipped.size().width, natural, 1e-3);
+}
+
+TEST(TextLayout, TailTruncationEndsInAnEllipsisWithinTheWidth) {
+    const Font font("HelveticaNeue", 14);
+    const std::string text = "Отделом внутренних дел района Хамовники города Москвы";
+    const double natural = gfx::TextMeasurer::shared().singleLineWidth(text, font);
+    TextLayout one(AttributedString(text),
+                   optionsFor(font, natural * 0.6, 0, 1, LineBreakMode::TruncateTail));
+    EXPECT_EQ(one.lineCount(), 1);
+    EXPECT_TRUE(one.isTruncated());
+    EXPECT_LE(one.size().width, natural * 0.6);
+    EXPECT_GT(one.size().width, natural * 0.4); // the line is cut near the edge, not at the first word
+    // Text that fits is left alone.
+    TextLayout fits(AttributedString(text), optionsFor(font, natural + 1, 0, 1, LineBreakMode::TruncateTail));
+    EXPECT_FALSE(fits.isTruncated());
+    EXPECT_NEAR(fits.size().width, natural, 1e-3);
+}
+
+TEST(TextLayout, LineSpacingEmptyTextAndNewlines) {
+    const Font font("TimesNewRomanPSMT", 12);
+    AttributedString spaced("первая строка\nвторая строка");
+    spaced.addParagraphStyle({gfx::TextAlignment::Left, 4, LineBreakMode::WordWrap}, spaced.wholeRange());
+    TextLayout layout(spaced, optionsFor(font));
+    EXPECT_EQ(layout.lineCount(), 2);
+    EXPECT_NEAR(layout.size().height, 2 * font.lineHeight() + 4, 1e-3);
+
+    TextLayout empty(AttributedString(""), optionsFor(font, 100));
+    EXPECT_EQ(empty.size(), (gfx::Size{0, 0}));
+    EXPECT_EQ(empty.lineCount(), 0);
+}
+
+TEST(TextMeasurer, BoundingSizeInTheBigBoxIsTheNaturalSize) {
+    const Font font("HelveticaNeue-Medium", 16);
+    auto& measurer = gfx::TextMeasurer::shared();
+    const std::string text = "Водительское удостоверение";
+    const auto size = measurer.boundingSize(text, font, {9999, 9999}, LineBreakMode::TruncateTail);
+    EXPECT_NEAR(size.width, measurer.singleLineWidth(text, font), 1e-6);
+    EXPECT_NEAR(size.height, font.lineHeight(), 1e-6);
+    // Runs in other fonts change the measure.
+    AttributedString mixed(text);
+    mixed.addFont(Font("HelveticaNeue-Medium", 32), {0, 12});
+    gfx::TextLayoutOptions options;
+    options.defaultFont = font;
+    const auto bigger = measurer.boundingSize(mixed, {9999, 9999}, options);
+    EXPECT_GT(bigger.width, size.width);
+    EXPECT_NEAR(bigger.height, Font("HelveticaNeue-Medium", 32).lineHeight(), 1e-3);
+}
+
+class FixedMeasurer final : public gfx::TextMeasurer {
+public:
+    gfx::FontMetrics metrics(const Font& font) override {
+        return {font.pointSize(), -font.pointSize() / 4, 0, font.pointSize() * 1.25};
+    }
+    double singleLineWidth(std::string_view text, const Font&) override { return 10.0 * text.size(); }
+    gfx::Size boundingSize(const AttributedString& text, gfx::Size, const TextLayoutOptions&) override {
+        return {10.0 * text.string().size(), 20};
+    }
+};
+
+TEST(TextMeasurer, TheSharedMeasurerCanBeReplacedAndRestored) {
+    const Font font("HelveticaNeue", 20);
+    const double real = font.ascender();
+    gfx::TextMeasurer::setShared(std::make_shared<FixedMeasurer>());
+    EXPECT_EQ(font.ascender(), 20);
+    EXPECT_EQ(font.lineHeight(), 25);
+    EXPECT_EQ(gfx::TextMeasurer::shared().singleLineWidth("abc", font), 30);
+    gfx::TextMeasurer::setShared(nullptr);
+    EXPECT_EQ(font.ascender(), real);
+}
+
+} // namespace
