@@ -1,0 +1,208 @@
+#include "model/store/PCryptor.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <openssl/core_names.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+namespace model {
+namespace {
+
+core::Error cryptoError(long code, std::string message) {
+    return core::Error(std::string(PCryptor::kErrorDomain), code, std::move(message));
+}
+
+struct CipherContextFree {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree>;
+
+struct MacFree {
+    void operator()(EVP_MAC* mac) const { EVP_MAC_free(mac); }
+};
+struct MacContextFree {
+    void operator()(EVP_MAC_CTX* context) const { EVP_MAC_CTX_free(context); }
+};
+using MacContext = std::unique_ptr<EVP_MAC_CTX, MacContextFree>;
+
+// A derived key that is wiped when it goes out of scope.
+struct Key {
+    std::array<std::uint8_t, PCryptor::kKeyLength> bytes{};
+    Key() = default;
+    Key(const Key&) = delete;
+    Key& operator=(const Key&) = delete;
+    ~Key() { OPENSSL_cleanse(bytes.data(), bytes.size()); }
+};
+
+bool deriveKey(std::string_view prepared, const std::uint8_t* salt, Key& key) {
+    // PBKDF2 reads no password bytes when the length is zero, but wants a valid pointer.
+    const char* text = prepared.empty() ? "" : prepared.data();
+    return PKCS5_PBKDF2_HMAC(text, static_cast<int>(prepared.size()), salt, PCryptor::kSaltLength,
+                             PCryptor::kIterations, EVP_sha1(), PCryptor::kKeyLength, key.bytes.data()) == 1;
+}
+
+EVP_MAC* hmacAlgorithm() {
+    static const std::unique_ptr<EVP_MAC, MacFree> mac(EVP_MAC_fetch(nullptr, "HMAC", nullptr));
+    return mac.get();
+}
+
+bool hmacSha256(const Key& key, core::ByteView bytes, std::uint8_t* out) {
+    EVP_MAC* algorithm = hmacAlgorithm();
+    if (algorithm == nullptr)
+        return false;
+    MacContext context(EVP_MAC_CTX_new(algorithm));
+    if (!context)
+        return false;
+    char digest[] = "SHA256";
+    const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
+                                 OSSL_PARAM_construct_end()};
+    std::size_t length = 0;
+    return EVP_MAC_init(context.get(), key.bytes.data(), key.bytes.size(), params) == 1 &&
+           EVP_MAC_update(context.get(), bytes.data(), bytes.size()) == 1 &&
+           EVP_MAC_final(context.get(), out, &length, PCryptor::kMacLength) == 1 &&
+           length == PCryptor::kMacLength;
+}
+
+core::Result<core::Bytes> seal(core::ByteView plaintext, std::string_view prepared) {
+    const std::size_t cipherLength = (plaintext.size() / PCryptor::kBlockLength + 1) * PCryptor::kBlockLength;
+    core::Bytes container(PCryptor::kHeaderLength + cipherLength + PCryptor::kMacLength);
+    container[0] = PCryptor::kVersion;
+    container[1] = PCryptor::kOptionsPassword;
+    std::uint8_t* const encryptionSalt = container.data() + 2;
+    std::uint8_t* const macSalt = encryptionSalt + PCryptor::kSaltLength;
+    std::uint8_t* const iv = macSalt + PCryptor::kSaltLength;
+    if (RAND_bytes(encryptionSalt, static_cast<int>(2 * PCryptor::kSaltLength + PCryptor::kIvLength)) != 1)
+        return cryptoError(PCryptor::randomSourceFailed, "The system random source failed");
+
+    Key encryptionKey;
+    Key macKey;
+    if (!deriveKey(prepared, encryptionSalt, encryptionKey) || !deriveKey(prepared, macSalt, macKey))
+        return cryptoError(PCryptor::cipherFailed, "Key derivation failed");
+
+    CipherContext cipher(EVP_CIPHER_CTX_new());
+    std::uint8_t* const out = container.data() + PCryptor::kHeaderLength;
+    int written = 0;
+    int finalWritten = 0;
+    if (!cipher ||
+        EVP_EncryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, encryptionKey.bytes.data(), iv) != 1 ||
+        EVP_EncryptUpdate(cipher.get(), out, &written, plaintext.data(),
+                          static_cast<int>(plaintext.size())) != 1 ||
+        EVP_EncryptFinal_ex(cipher.get(), out + written, &finalWritten) != 1 ||
+        static_cast<std::size_t>(written + finalWritten) != cipherLength)
+        return cryptoError(PCryptor::cipherFailed, "Encryption failed");
+
+    const std::size_t macOffset = PCryptor::kHeaderLength + cipherLength;
+    if (!hmacSha256(macKey, core::ByteView(container.data(), macOffset), container.data() + macOffset))
+        return cryptoError(PCryptor::cipherFailed, "Authentication code failed");
+    return container;
+}
+
+} // namespace
+
+std::string PCryptor::preparePassword(std::string_view password) {
+    return core::base64Encode(
+        core::ByteView(reinterpret_cast<const std::uint8_t*>(password.data()), password.size()));
+}
+
+core::Result<std::string> PCryptor::hashForPassword(std::string_view password) {
+    std::array<std::uint8_t, kSaltLength> salt{};
+    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+        return cryptoError(randomSourceFailed, "The system random source failed");
+    return hashForPassword(password, salt);
+}
+
+std::string PCryptor::hashForPassword(std::string_view password, core::ByteView salt) {
+    std::array<std::uint8_t, kSaltLength> saltBytes{};
+    std::copy_n(salt.begin(), std::min(salt.size(), kSaltLength), saltBytes.begin());
+    Key key;
+    // Derivation with valid arguments does not fail; an all-zero key could match nothing real.
+    (void)deriveKey(preparePassword(password), saltBytes.data(), key);
+    core::Bytes hash(saltBytes.begin(), saltBytes.end());
+    hash.insert(hash.end(), key.bytes.begin(), key.bytes.end());
+    const std::string text = core::base64Encode(hash);
+    OPENSSL_cleanse(hash.data(), hash.size());
+    return text;
+}
+
+core::Bytes PCryptor::extractSaltFromHash(std::string_view hash) {
+    core::Bytes bytes = core::base64Decode(hash);
+    if (bytes.size() > kSaltLength)
+        bytes.resize(kSaltLength);
+    return bytes;
+}
+
+bool PCryptor::checkPassword(std::string_view password, std::string_view hash) {
+    const core::Bytes salt = extractSaltFromHash(hash);
+    if (salt.size() < kSaltLength)
+        return false;
+    const std::string expected = hashForPassword(password, salt);
+    return expected.size() == hash.size() && CRYPTO_memcmp(expected.data(), hash.data(), hash.size()) == 0;
+}
+
+core::Result<core::Bytes> PCryptor::encryptData(core::ByteView plaintext, std::string_view password) {
+    return seal(plaintext, preparePassword(password));
+}
+
+core::Result<std::string> PCryptor::encryptDataBase64(core::ByteView plaintext, std::string_view password) {
+    auto container = encryptData(plaintext, password);
+    if (!container)
+        return container.error();
+    return core::base64Encode(*container);
+}
+
+core::Result<core::Bytes> PCryptor::decryptData(core::ByteView container, std::string_view password,
+                                                bool passwordIsPrepared) {
+    // The cheap structural checks come first, before any key derivation.
+    if (container.empty())
+        return cryptoError(malformedContainer, "The encrypted data is empty");
+    if (container[0] != kVersion)
+        return cryptoError(unknownVersion, "Unknown encrypted data version " + std::to_string(container[0]));
+    if (container.size() < 2 || (container[1] & kOptionsPassword) == 0)
+        return cryptoError(unsupportedOptions, "The encrypted data is not protected by a password");
+    if (container.size() < kHeaderLength + kBlockLength + kMacLength ||
+        (container.size() - kHeaderLength - kMacLength) % kBlockLength != 0)
+        return cryptoError(malformedContainer, "The encrypted data is truncated or malformed");
+
+    const std::string preparedStorage = passwordIsPrepared ? std::string() : preparePassword(password);
+    const std::string_view prepared = passwordIsPrepared ? password : std::string_view(preparedStorage);
+    const std::uint8_t* const encryptionSalt = container.data() + 2;
+    const std::uint8_t* const macSalt = encryptionSalt + kSaltLength;
+    const std::uint8_t* const iv = macSalt + kSaltLength;
+    const std::size_t macOffset = container.size() - kMacLength;
+
+    Key macKey;
+    std::array<std::uint8_t, kMacLength> mac{};
+    if (!deriveKey(prepared, macSalt, macKey) || !hmacSha256(macKey, container.first(macOffset), mac.data()))
+        return cryptoError(cipherFailed, "Authentication code failed");
+    if (CRYPTO_memcmp(mac.data(), container.data() + macOffset, kMacLength) != 0)
+        return cryptoError(authenticationFailed, "The data does not open with this password or was altered");
+
+    Key encryptionKey;
+    if (!deriveKey(prepared, encryptionSalt, encryptionKey))
+        return cryptoError(cipherFailed, "Key derivation failed");
+    const std::size_t cipherLength = macOffset - kHeaderLength;
+    core::Bytes plaintext(cipherLength);
+    CipherContext cipher(EVP_CIPHER_CTX_new());
+    int written = 0;
+    int finalWritten = 0;
+    if (!cipher ||
+        EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, encryptionKey.bytes.data(), iv) != 1 ||
+        EVP_DecryptUpdate(cipher.get(), plaintext.data(), &written, container.data() + kHeaderLength,
+                          static_cast<int>(cipherLength)) != 1)
+        return cryptoError(cipherFailed, "Decryption failed");
+    if (EVP_DecryptFinal_ex(cipher.get(), plaintext.data() + written, &finalWritten) != 1) {
+        OPENSSL_cleanse(plaintext.data(), plaintext.size());
+        return cryptoError(badPadding, "The encrypted data has invalid padding");
+    }
+    plaintext.resize(static_cast<std::size_t>(written + finalWritten));
+    return plaintext;
+}
+
+core::Result<core::Bytes> PCryptor::decryptDataBase64(std::string_view base64, std::string_view password) {
+    return decryptData(core::base64Decode(base64), password);
+}
+
+} // namespace model

@@ -1,0 +1,322 @@
+#include "model/store/PStore.h"
+
+#include "model/store/PCryptor.h"
+#include "model/store/PStoreError.h"
+
+#include <nlohmann/json.hpp>
+#include <openssl/crypto.h>
+
+namespace model {
+namespace {
+
+constexpr std::string_view kAccountKey{"account"};
+constexpr std::string_view kDataKey{"data"};
+
+// The platform's error for bytes that are not JSON.
+core::Error jsonError(std::string_view what) {
+    return core::Error(core::kCocoaErrorDomain, 3840,
+                       "The data couldn't be read because it isn't valid JSON: " + std::string(what));
+}
+
+core::Result<nlohmann::json> parseJson(core::ByteView bytes, std::string_view what) {
+    nlohmann::json value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    if (value.is_discarded())
+        return jsonError(what);
+    return value;
+}
+
+core::Error missingHeaderError(std::string_view where) {
+    return core::Error(std::string(PStoreError::kDomain), PStoreError::invalidStoreURL,
+                       "The store file has no account header: " + std::string(where));
+}
+
+core::Error withUnderlying(core::Error error, const core::Error& underlying) {
+    error.underlying = std::make_shared<const core::Error>(underlying);
+    return error;
+}
+
+std::string compactJson(const nlohmann::json& value) {
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// A data dictionary whose tables are all arrays; missing tables start empty.
+core::Status normaliseTables(nlohmann::json& data, const core::files::Path& url) {
+    if (!data.is_object())
+        return PStoreError::damagedStoreError(url, "the data is not a dictionary");
+    for (const auto table : PStore::kTables) {
+        auto found = data.find(table);
+        if (found == data.end())
+            data[std::string(table)] = nlohmann::json::array();
+        else if (!found->is_array())
+            return PStoreError::damagedStoreError(url,
+                                                  "the table \"" + std::string(table) + "\" is not a list");
+    }
+    return core::success();
+}
+
+core::Status defaultWriter(const core::files::Path& path, core::ByteView bytes) {
+    return core::files::writeFileAtomically(path, bytes);
+}
+
+} // namespace
+
+struct PStore::Loaded {
+    PAccount account;
+    std::shared_ptr<nlohmann::json> data;
+};
+
+PStore::PStore(Path storeURL, PPassword password)
+    : m_storeURL(std::move(storeURL)), m_password(std::move(password)), m_writer(defaultWriter) {
+    for (std::size_t i = 0; i < kTables.size(); ++i)
+        m_tables[i] = std::make_unique<PEntityStore>(std::string(kTables[i]), nullptr);
+}
+
+PStore::~PStore() = default;
+
+core::Result<PAccount> PStore::openAccountWithStoreURL(const Path& storeURL) {
+    auto bytes = core::files::readFile(storeURL);
+    if (!bytes)
+        return withUnderlying(PStoreError::invalidStoreURLErrorWithURL(storeURL), bytes.error());
+    return openAccountWithStoreData(*bytes);
+}
+
+core::Result<PAccount> PStore::openAccountWithStoreData(core::ByteView storeData) {
+    auto file = parseJson(storeData, "store file");
+    if (!file)
+        return file.error();
+    const auto account = file->is_object() ? file->find(kAccountKey) : file->end();
+    if (!file->is_object() || account == file->end() || !account->is_object())
+        return missingHeaderError("store data");
+    return PAccount::initWithDictionary(*account);
+}
+
+core::Result<bool> PStore::checkPassword(std::string_view password, const Path& storeURL) {
+    auto account = openAccountWithStoreURL(storeURL);
+    if (!account)
+        return account.error();
+    return account->checkPassword(password);
+}
+
+core::Bytes PStore::containerFromAccount(const PAccount& account, std::string_view base64EncryptedData) {
+    // Built by hand so the large Base64 text is copied once; it needs no escaping.
+    const std::string header = compactJson(account.toDictionary());
+    core::Bytes bytes;
+    bytes.reserve(header.size() + base64EncryptedData.size() + 24);
+    const auto append = [&bytes](std::string_view text) {
+        bytes.insert(bytes.end(), text.begin(), text.end());
+    };
+    append("{\"account\":");
+    append(header);
+    append(",\"data\":\"");
+    append(base64EncryptedData);
+    append("\"}");
+    return bytes;
+}
+
+core::Result<std::string> PStore::base64EncryptedDataFromDataDictionary(const nlohmann::json& data,
+                                                                        std::string_view password) {
+    std::string plaintext = compactJson(data);
+    auto encrypted = PCryptor::encryptDataBase64(core::bytesOf(plaintext), password);
+    OPENSSL_cleanse(plaintext.data(), plaintext.size());
+    return encrypted;
+}
+
+core::Result<nlohmann::json> PStore::dataDictionaryFromBase64EncryptedData(std::string_view base64,
+                                                                           std::string_view password) {
+    auto plaintext = PCryptor::decryptDataBase64(base64, password);
+    if (!plaintext)
+        return plaintext.error();
+    auto data = parseJson(*plaintext, "decrypted data");
+    OPENSSL_cleanse(plaintext->data(), plaintext->size());
+    return data;
+}
+
+core::Result<std::shared_ptr<PStore>> PStore::initCreateWithURL(const Path& storeURL,
+                                                                const PPassword& password) {
+    if (core::files::exists(storeURL))
+        return PStoreError::invalidStoreURLErrorWithURL(storeURL);
+    return std::make_shared<PStore>(storeURL, password);
+}
+
+core::Result<std::shared_ptr<PStore>> PStore::initOpenWithURL(const Path& storeURL,
+                                                              std::string_view password) {
+    if (!core::files::isFile(storeURL))
+        return PStoreError::invalidStoreURLErrorWithURL(storeURL);
+    return std::make_shared<PStore>(storeURL, PPassword::masterPassword(std::string(password)));
+}
+
+core::Result<PStore::Loaded> PStore::read(const Path& storeURL, std::string_view password) {
+    auto bytes = core::files::readFile(storeURL);
+    if (!bytes)
+        return withUnderlying(PStoreError::invalidStoreURLErrorWithURL(storeURL), bytes.error());
+    auto file = parseJson(*bytes, storeURL.string());
+    if (!file)
+        return file.error();
+    if (!file->is_object())
+        return PStoreError::damagedStoreError(storeURL, "not a dictionary");
+    const auto header = file->find(kAccountKey);
+    if (header == file->end() || !header->is_object())
+        return missingHeaderError(storeURL.string());
+    auto account = PAccount::initWithDictionary(*header);
+    if (!account)
+        return account.error();
+    const auto encrypted = file->find(kDataKey);
+    if (encrypted == file->end() || !encrypted->is_string())
+        return PStoreError::damagedStoreError(storeURL, "no encrypted data");
+    auto data = dataDictionaryFromBase64EncryptedData(encrypted->get_ref<const std::string&>(), password);
+    if (!data)
+        return data.error();
+    if (auto tables = normaliseTables(*data, storeURL); !tables)
+        return tables.error();
+    return Loaded{std::move(*account), std::make_shared<nlohmann::json>(std::move(*data))};
+}
+
+void PStore::adopt(Loaded&& loaded, const PPassword& password) {
+    m_account = std::move(loaded.account);
+    m_data = std::move(loaded.data);
+    for (auto& table : m_tables)
+        table->setData(m_data);
+    m_password = password;
+}
+
+core::Status PStore::loadWithError() {
+    return loadWithPassword(m_password, m_storeURL);
+}
+
+core::Status PStore::loadWithPassword(const PPassword& password, const Path& storeURL) {
+    if (!core::files::exists(storeURL)) {
+        auto account = PAccount::accountWithPassword(password);
+        if (!account)
+            return account.error();
+        auto data = std::make_shared<nlohmann::json>(nlohmann::json::object());
+        for (const auto table : kTables)
+            (*data)[std::string(table)] = nlohmann::json::array();
+        adopt(Loaded{std::move(*account), std::move(data)}, password);
+        return core::success();
+    }
+    auto loaded = read(storeURL, password.password());
+    if (!loaded)
+        return loaded.error();
+    const PPassword adopted(password.password(), loaded->account.passwordType(),
+                            loaded->account.passwordHint());
+    adopt(std::move(*loaded), adopted);
+    return core::success();
+}
+
+bool PStore::isLoaded() const {
+    return m_data != nullptr && m_account.has_value();
+}
+
+PEntityStore* PStore::entityStore(std::string_view entriesKey) {
+    for (std::size_t i = 0; i < kTables.size(); ++i)
+        if (kTables[i] == entriesKey)
+            return m_tables[i].get();
+    return nullptr;
+}
+
+bool PStore::checkPassword(std::string_view password) const {
+    const std::string& own = m_password.password();
+    return own.size() == password.size() && CRYPTO_memcmp(own.data(), password.data(), own.size()) == 0;
+}
+
+core::Status PStore::saveWithError() {
+    return archiveAtURL(m_storeURL, m_password);
+}
+
+core::Status PStore::archiveAtURL(const Path& url) {
+    return archiveAtURL(url, m_password);
+}
+
+core::Status PStore::archiveAtURL(const Path& url, const PPassword& password) {
+    if (!isLoaded())
+        return PStoreError::notLoadedError();
+    auto encrypted = base64EncryptedDataFromDataDictionary(*m_data, password.password());
+    if (!encrypted)
+        return encrypted.error();
+    auto header = PAccount::accountWithPassword(password, m_account->settings());
+    if (!header)
+        return header.error();
+    const core::Bytes bytes = containerFromAccount(*header, *encrypted);
+    if (auto written = m_writer(url, bytes); !written)
+        return written;
+    if (url == m_storeURL)
+        ++m_writeCount;
+    return core::success();
+}
+
+core::Status PStore::unarchiveByMovingAtURL(const Path& url, std::string_view password) {
+    if (!core::files::isFile(url))
+        return PStoreError::unarchiveURLInvalidErrorWithURL(url);
+    auto loaded = read(url, password);
+    if (!loaded)
+        return loaded.error();
+    if (auto replaced = core::files::replaceItem(m_storeURL, url); !replaced)
+        return replaced;
+    ++m_writeCount;
+    const PPassword adopted(std::string(password), loaded->account.passwordType(),
+                            loaded->account.passwordHint());
+    adopt(std::move(*loaded), adopted);
+    return core::success();
+}
+
+core::Status PStore::prepareChangePassword(const PPassword& password, const Path& tempFileURL) {
+    m_preparedPassword = password;
+    m_preparedTempURL = tempFileURL;
+    if (auto written = archiveAtURL(tempFileURL, password); !written) {
+        (void)cancelChangePassword();
+        return written;
+    }
+    m_preparedAtWrite = m_writeCount;
+    return core::success();
+}
+
+core::Status PStore::readyPreparedChange() {
+    if (!m_preparedPassword || !m_preparedTempURL)
+        return PStoreError::nothingPreparedError();
+    // A save since the preparation would otherwise be undone by the commit.
+    if (m_writeCount != m_preparedAtWrite || !core::files::isFile(*m_preparedTempURL)) {
+        if (auto written = archiveAtURL(*m_preparedTempURL, *m_preparedPassword); !written)
+            return written;
+        m_preparedAtWrite = m_writeCount;
+    }
+    auto verified = read(*m_preparedTempURL, m_preparedPassword->password());
+    if (!verified)
+        return verified.error();
+    return core::success();
+}
+
+core::Status PStore::adoptPreparedChange() {
+    if (!m_preparedPassword || !m_preparedTempURL)
+        return PStoreError::nothingPreparedError();
+    auto header = openAccountWithStoreURL(*m_preparedTempURL);
+    if (!header)
+        return header.error();
+    if (auto replaced = core::files::replaceItem(m_storeURL, *m_preparedTempURL); !replaced)
+        return replaced;
+    ++m_writeCount;
+    // The memory keeps its data (the file holds the same); the header and password become new.
+    if (m_account)
+        header->setSettings(m_account->settings());
+    m_account = std::move(*header);
+    m_password = *m_preparedPassword;
+    m_preparedPassword.reset();
+    m_preparedTempURL.reset();
+    return core::success();
+}
+
+core::Status PStore::commitChangePassword() {
+    if (auto ready = readyPreparedChange(); !ready)
+        return ready;
+    return adoptPreparedChange();
+}
+
+core::Status PStore::cancelChangePassword() {
+    core::Status status = core::success();
+    if (m_preparedTempURL && core::files::exists(*m_preparedTempURL))
+        status = core::files::removeAll(*m_preparedTempURL);
+    m_preparedPassword.reset();
+    m_preparedTempURL.reset();
+    return status;
+}
+
+} // namespace model

@@ -1,0 +1,191 @@
+#include "model/store/PCryptor.h"
+
+#include "IndependentContainer.h"
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+namespace {
+
+using model::PCryptor;
+
+core::Bytes patterned(std::size_t size) {
+    core::Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 131 + 7) & 0xFF);
+    return bytes;
+}
+
+const char* const kPasswords[] = {"correct horse", "пароль Ёжик", "", "1234"};
+
+TEST(PCryptor, PreparedPasswordIsBase64OfUtf8) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", ""}, {"abc", "YWJj"}, {"1234", "MTIzNA=="}, {"пароль", "0L/QsNGA0L7Qu9GM"}};
+    for (const auto& [password, prepared] : cases)
+        EXPECT_EQ(PCryptor::preparePassword(password), prepared) << password;
+}
+
+TEST(PCryptor, ContainersRoundTripWithTheirLayout) {
+    for (const char* password : kPasswords) {
+        for (const std::size_t size : {0u, 15u, 16u, 1000u}) {
+            const core::Bytes plaintext = patterned(size);
+            auto container = PCryptor::encryptData(plaintext, password);
+            ASSERT_TRUE(container.ok()) << container.error().describe();
+            EXPECT_EQ(container->size(), PCryptor::containerLength(size)) << size;
+            EXPECT_EQ(container->size(), 66 + (size / 16 + 1) * 16) << size;
+            EXPECT_EQ((*container)[0], 2);
+            EXPECT_EQ((*container)[1], 1);
+            auto opened = PCryptor::decryptData(*container, password);
+            ASSERT_TRUE(opened.ok()) << password << " " << size << " " << opened.error().describe();
+            EXPECT_EQ(*opened, plaintext);
+            auto wrong = PCryptor::decryptData(*container, std::string(password) + "x");
+            ASSERT_FALSE(wrong.ok());
+            EXPECT_EQ(wrong.error().code, PCryptor::authenticationFailed);
+        }
+    }
+}
+
+TEST(PCryptor, EmptyPlaintextGivesEightyTwoBytes) {
+    auto container = PCryptor::encryptData({}, "pw");
+    ASSERT_TRUE(container.ok());
+    EXPECT_EQ(container->size(), 82u);
+    auto opened = PCryptor::decryptData(*container, "pw");
+    ASSERT_TRUE(opened.ok());
+    EXPECT_TRUE(opened->empty());
+}
+
+TEST(PCryptor, SameDataTwiceGivesDifferentSaltsIvAndCiphertext) {
+    const core::Bytes plaintext = core::bytesOf("same data");
+    auto first = PCryptor::encryptData(plaintext, "pw");
+    auto second = PCryptor::encryptData(plaintext, "pw");
+    ASSERT_TRUE(first.ok() && second.ok());
+    // Salts, IV, ciphertext and MAC: every region differs.
+    const std::pair<std::size_t, std::size_t> regions[] = {{2, 8}, {10, 8}, {18, 16}, {34, 16}, {50, 32}};
+    for (const auto& [offset, length] : regions)
+        EXPECT_FALSE(
+            std::equal(first->begin() + offset, first->begin() + offset + length, second->begin() + offset))
+            << offset;
+    EXPECT_EQ(*PCryptor::decryptData(*first, "pw"), plaintext);
+    EXPECT_EQ(*PCryptor::decryptData(*second, "pw"), plaintext);
+}
+
+TEST(PCryptor, EverySingleByteChangeIsRejected) {
+    auto container = PCryptor::encryptData(core::bytesOf("attack at dawn, bring maps"), "pw");
+    ASSERT_TRUE(container.ok());
+    for (std::size_t i = 0; i < container->size(); ++i) {
+        core::Bytes altered = *container;
+        altered[i] ^= 0x01;
+        auto opened = PCryptor::decryptData(altered, "pw");
+        ASSERT_FALSE(opened.ok()) << "byte " << i;
+        const long expected = i == 0   ? PCryptor::unknownVersion
+                              : i == 1 ? PCryptor::unsupportedOptions
+                                       : PCryptor::authenticationFailed;
+        EXPECT_EQ(opened.error().code, expected) << "byte " << i;
+        EXPECT_EQ(opened.error().domain, PCryptor::kErrorDomain);
+    }
+    // Other option bits beside the password bit are covered by the MAC as well.
+    core::Bytes options = *container;
+    options[1] ^= 0x80;
+    auto opened = PCryptor::decryptData(options, "pw");
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().code, PCryptor::authenticationFailed);
+}
+
+TEST(PCryptor, TruncatedOrExtendedContainersAreRejected) {
+    auto container = PCryptor::encryptData(patterned(20), "pw");
+    ASSERT_TRUE(container.ok());
+    for (std::size_t length = 0; length < container->size(); ++length) {
+        const core::Bytes prefix(container->begin(),
+                                 container->begin() + static_cast<std::ptrdiff_t>(length));
+        EXPECT_FALSE(PCryptor::decryptData(prefix, "pw").ok()) << length;
+    }
+    core::Bytes longer = *container;
+    longer.push_back(0);
+    EXPECT_FALSE(PCryptor::decryptData(longer, "pw").ok());
+    longer.insert(longer.end(), 15, 0); // whole blocks more: passes the shape check, fails the MAC
+    auto opened = PCryptor::decryptData(longer, "pw");
+    ASSERT_FALSE(opened.ok());
+    EXPECT_EQ(opened.error().code, PCryptor::authenticationFailed);
+}
+
+TEST(PCryptor, PreparedPasswordFlagSkipsPreparation) {
+    auto container = PCryptor::encryptData(core::bytesOf("x"), "пин");
+    ASSERT_TRUE(container.ok());
+    EXPECT_TRUE(PCryptor::decryptData(*container, PCryptor::preparePassword("пин"), true).ok());
+    EXPECT_FALSE(PCryptor::decryptData(*container, "пин", true).ok());
+}
+
+TEST(PCryptor, Base64FormsSkipForeignCharactersAndRejectNothing) {
+    const core::Bytes plaintext = patterned(40);
+    auto text = PCryptor::encryptDataBase64(plaintext, "pw");
+    ASSERT_TRUE(text.ok());
+    EXPECT_EQ(text->find_first_of("\r\n "), std::string::npos);
+    std::string broken = *text;
+    broken.insert(20, "\n");
+    broken.insert(5, " ");
+    auto opened = PCryptor::decryptDataBase64(broken, "pw");
+    ASSERT_TRUE(opened.ok()) << opened.error().describe();
+    EXPECT_EQ(*opened, plaintext);
+    for (const char* bad : {"", "!!!", "AgE=", "Ag"}) {
+        auto failed = PCryptor::decryptDataBase64(bad, "pw");
+        EXPECT_FALSE(failed.ok()) << bad;
+    }
+}
+
+TEST(PCryptor, HashIsSaltedPbkdf2OfThePreparedPassword) {
+    for (const char* password : kPasswords) {
+        auto hash = PCryptor::hashForPassword(password);
+        ASSERT_TRUE(hash.ok());
+        EXPECT_EQ(hash->size(), 56u);
+        EXPECT_EQ(hash->substr(54), "==");
+        EXPECT_TRUE(PCryptor::checkPassword(password, *hash)) << password;
+        EXPECT_FALSE(PCryptor::checkPassword(std::string(password) + " ", *hash));
+        EXPECT_NE(*PCryptor::hashForPassword(password), *hash); // a fresh salt every time
+
+        // Recomputed independently: Base64(salt || PBKDF2-SHA1(Base64(UTF-8), salt, 10000, 32)).
+        const core::Bytes salt = PCryptor::extractSaltFromHash(*hash);
+        ASSERT_EQ(salt.size(), 8u);
+        independent::Bytes expected(salt.begin(), salt.end());
+        const independent::Bytes key = independent::pbkdf2(password, salt.data());
+        expected.insert(expected.end(), key.begin(), key.end());
+        EXPECT_EQ(*hash, core::base64Encode(expected));
+        EXPECT_EQ(PCryptor::hashForPassword(password, salt), *hash);
+    }
+}
+
+TEST(PCryptor, DamagedHashesMatchNoPassword) {
+    const std::string good = *PCryptor::hashForPassword("pw");
+    std::string altered = good;
+    altered[20] = altered[20] == 'A' ? 'B' : 'A';
+    const std::string cases[] = {"", "abc", "AAAA", good.substr(0, 10), altered, good + "\n", " " + good};
+    for (const auto& hash : cases)
+        EXPECT_FALSE(PCryptor::checkPassword("pw", hash)) << hash;
+}
+
+TEST(PCryptor, OpensAContainerSealedIndependently) {
+    for (const char* password : kPasswords) {
+        for (const std::size_t size : {0u, 16u, 100u}) {
+            const core::Bytes plaintext = patterned(size);
+            const independent::Bytes container = independent::seal(plaintext, password);
+            auto opened = PCryptor::decryptData(container, password);
+            ASSERT_TRUE(opened.ok()) << opened.error().describe();
+            EXPECT_EQ(*opened, plaintext);
+        }
+    }
+}
+
+TEST(PCryptor, SealsAContainerThatOpensIndependently) {
+    for (const char* password : kPasswords) {
+        for (const std::size_t size : {0u, 31u, 100u}) {
+            const core::Bytes plaintext = patterned(size);
+            auto container = PCryptor::encryptData(plaintext, password);
+            ASSERT_TRUE(container.ok());
+            const auto opened = independent::open(*container, password);
+            ASSERT_TRUE(opened.has_value()) << password << " " << size;
+            EXPECT_EQ(*opened, plaintext);
+            EXPECT_FALSE(independent::open(*container, "other").has_value());
+        }
+    }
+}
+
+} // namespace
