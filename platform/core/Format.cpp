@@ -81,7 +81,8 @@ Result<Conversion> readConversion(std::string_view format, std::size_t start, st
         const std::string_view digits = digitsAt(format, i);
         if (!numberOf(digits))
             return invalid("precision too large");
-        c.precision = "." + std::string(digits);
+        c.precision.push_back('.');
+        c.precision.append(digits);
     }
     if (i < format.size() && format[i] == '*')
         return invalid("'*' widths are not supported");
