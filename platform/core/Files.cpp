@@ -53,6 +53,14 @@ Status syncDirectory(const Path& directory) {
     return success();
 }
 
+// ".<name>.<uuid><suffix>": a hidden, unique name beside `path`. Built by appends, since GCC 12
+// misreads a chain of string concatenations as overlapping copies at -O2.
+std::string hiddenSibling(const Path& path, const char* suffix) {
+    std::string name(".");
+    name.append(path.filename().string()).append(".").append(makeUuidString()).append(suffix);
+    return name;
+}
+
 } // namespace
 
 bool exists(const Path& path) {
@@ -152,7 +160,7 @@ Result<Bytes> readFile(const Path& path) {
 
 Status writeFileAtomically(const Path& path, ByteView bytes) {
     const Path directory = path.parent_path();
-    const Path temporary = directory / ("." + path.filename().string() + "." + makeUuidString() + ".tmp");
+    const Path temporary = directory / hiddenSibling(path, ".tmp");
     {
         FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
         if (fd.get() < 0)
@@ -216,8 +224,7 @@ Status replaceItem(const Path& target, const Path& replacement) {
         return errnoError("replace", target);
     // A file system without exchanging renames: move the old one aside, put the new one in place,
     // and only then remove the old one.
-    const Path aside =
-        target.parent_path() / ("." + target.filename().string() + "." + makeUuidString() + ".old");
+    const Path aside = target.parent_path() / hiddenSibling(target, ".old");
     fs::rename(target, aside, ec);
     if (ec)
         return errorFrom(ec, "replace", target);
