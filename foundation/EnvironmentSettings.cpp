@@ -1,5 +1,8 @@
 #include "foundation/EnvironmentSettings.h"
 
+#include "platform/core/Bundle.h"
+#include "platform/core/Log.h"
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -48,8 +51,13 @@ core::Result<EnvironmentSettings> EnvironmentSettings::load(const core::files::P
 }
 
 EnvironmentSettings EnvironmentSettings::fromBundle() {
-    const char* resources = std::getenv("DORVELLA_RESOURCES");
-    auto settings =
-        load(core::files::Path(resources && *resources ? resources : "resources") / "Environment.json");
-    return settings ? *settings : EnvironmentSettings{};
+    const auto path = core::Bundle::main()->pathForResource("Environment", "json");
+    if (!path)
+        return {};
+    auto settings = load(*path);
+    if (!settings) {
+        core::logLine("Environment settings not read: " + settings.error().describe());
+        return {};
+    }
+    return std::move(settings).value();
 }

@@ -1,6 +1,7 @@
 #include "foundation/LocalizedStrings.h"
 
-#include "platform/core/Locale.h"
+#include "foundation/Environment.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/StringTable.h"
 
 namespace tables = core::string_tables;
@@ -9,7 +10,7 @@ ZTLocalizedStrings::ZTLocalizedStrings(std::string language, std::shared_ptr<con
     : m_language(std::move(language)), m_table(std::move(table)) {}
 
 std::shared_ptr<ZTLocalizedStrings> ZTLocalizedStrings::localizedStrings() {
-    const auto preferred = core::locale::preferredLanguages();
+    const auto preferred = core::Defaults::standard()->preferredLanguages();
     if (preferred.empty())
         return localizedStringsForLanguage(tables::mainLanguage());
     auto strings = localizedStringsForLanguage(preferred.front());
@@ -34,4 +35,9 @@ std::string ZTLocalizedStrings::stringWithKey(std::string_view key) const {
 
 std::string LocalizedStringForKey(std::string_view key) {
     return tables::mainText(key);
+}
+
+bool IsIpad() {
+    const auto environment = Environment::sharedEnvironment();
+    return environment && environment->isUserInterfaceIdiomIpad();
 }

@@ -14,7 +14,8 @@ class StringTable;
 // made at every request; several may be open at once.
 class ZTLocalizedStrings final {
 public:
-    // The table of the user's first preferred language. A region-qualified identifier ("ru-RU")
+    // The table of the user's first preferred language (element 0 of "AppleLanguages" in the
+    // standard defaults). A region-qualified identifier ("ru-RU")
     // finds its language's table; a language the program does not ship falls back to the main
     // table's language, so the lookups never show raw keys for want of a table.
     static std::shared_ptr<ZTLocalizedStrings> localizedStrings();

@@ -1,9 +1,10 @@
 #include "platform/core/StringTable.h"
 
+#include "platform/core/Bundle.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -114,6 +115,8 @@ void setDirectoryForTesting(std::optional<files::Path> folder) {
 
 std::optional<std::string> resolveLanguage(std::string_view identifier) {
     const files::Path folder = directory();
+    if (folder.empty())
+        return std::nullopt;
     if (isSafeIdentifier(identifier) && files::isFile(tablePath(folder, identifier)))
         return std::string(identifier);
     const std::string base = locale::normalizeLanguage(identifier);
@@ -123,9 +126,10 @@ std::optional<std::string> resolveLanguage(std::string_view identifier) {
 }
 
 std::shared_ptr<const StringTable> tableForLanguage(std::string_view language) {
-    if (!isSafeIdentifier(language))
+    const files::Path folder = directory();
+    if (folder.empty() || !isSafeIdentifier(language))
         return nullptr;
-    const files::Path path = tablePath(directory(), language);
+    const files::Path path = tablePath(folder, language);
     State& s = state();
     std::lock_guard lock(s.mutex);
 
@@ -150,7 +154,7 @@ std::shared_ptr<const StringTable> tableForLanguage(std::string_view language) {
 }
 
 std::string mainLanguage() {
-    for (const std::string& language : locale::preferredLanguages()) {
+    for (const std::string& language : Defaults::standard()->preferredLanguages()) {
         if (auto resolved = resolveLanguage(language))
             return *resolved;
     }
@@ -171,8 +175,10 @@ void clearCacheForTesting() {
 namespace {
 
 files::Path defaultDirectory() {
-    const char* resources = std::getenv("DORVELLA_RESOURCES");
-    return files::Path(resources && *resources ? resources : "resources") / "strings";
+    const auto bundle = Bundle::main();
+    if (bundle->resourcesDirectory().empty())
+        return {};
+    return bundle->resourcesDirectory() / "strings";
 }
 
 } // namespace

@@ -61,8 +61,8 @@ std::optional<std::string> resolveLanguage(std::string_view identifier);
 // unchanged; null when the file is missing or damaged.
 std::shared_ptr<const StringTable> tableForLanguage(std::string_view language);
 
-// The language of the main table: the first of the user's preferred languages that has a table,
-// else the program's first shipped language.
+// The language of the main table: the first of the user's preferred languages (the standard
+// defaults' "AppleLanguages") that has a table, else the program's first shipped language.
 std::string mainLanguage();
 // The text of a key in the main table; a missing key (or a missing table) gives the key itself.
 std::string mainText(std::string_view key);

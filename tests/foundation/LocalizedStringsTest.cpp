@@ -1,6 +1,8 @@
 #include "foundation/LocalizedStrings.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Paths.h"
 #include "platform/core/StringTable.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ protected:
         ASSERT_TRUE(files::writeFileAtomically(m_dir / (language + ".json"), json).ok());
     }
 
+    core::paths::ScopedDataDirectoryForTesting m_data; // the standard defaults live here
     files::Path m_dir;
 };
 
@@ -103,6 +106,17 @@ TEST_F(LocalizedStringsTest, PreferredLanguageWithoutATableFallsBackToAShippedOn
         EXPECT_EQ(strings->stringWithKey("option.ok"), ok) << languages.front();
         EXPECT_EQ(LocalizedStringForKey("option.ok"), ok) << languages.front();
     }
+}
+
+TEST_F(LocalizedStringsTest, LanguagesStoredInTheDefaultsLeadTheChoice) {
+    const auto defaults = core::Defaults::standard();
+    defaults->setStringArray({"uk-UA", "ru"}, core::Defaults::kPreferredLanguagesKey);
+    const auto strings = ZTLocalizedStrings::localizedStrings();
+    EXPECT_EQ(strings->language(), "uk-UA");
+    EXPECT_EQ(strings->stringWithKey("option.ok"), "Гаразд");
+    EXPECT_EQ(LocalizedStringForKey("option.ok"), "Гаразд");
+    defaults->removeObjectForKey(core::Defaults::kPreferredLanguagesKey);
+    EXPECT_EQ(LocalizedStringForKey("option.ok"), "Готово");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/core/StringTable.h"
 
 #include "platform/core/Locale.h"
+#include "platform/core/Paths.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -65,6 +66,7 @@ protected:
         ASSERT_TRUE(files::writeFileAtomically(m_dir / (language + ".json"), json).ok());
     }
 
+    core::paths::ScopedDataDirectoryForTesting m_data; // the standard defaults live here
     files::Path m_dir;
 };
 
