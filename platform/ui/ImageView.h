@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+
+namespace ui {
+
+// Shows an image in its bounds by the content mode (scale to fill by default); the highlighted
+// image takes its place while the view is highlighted. Takes no touches unless told to. Template
+// images are drawn in the tint colour.
+class ImageView : public View {
+public:
+    explicit ImageView(const gfx::Rect& frame = {});
+    explicit ImageView(std::shared_ptr<const gfx::Image> image);
+    static std::shared_ptr<ImageView> create(std::shared_ptr<const gfx::Image> image = nullptr) {
+        return make<ImageView>(std::move(image));
+    }
+
+    const std::shared_ptr<const gfx::Image>& image() const { return m_image; }
+    void setImage(std::shared_ptr<const gfx::Image> image);
+    const std::shared_ptr<const gfx::Image>& highlightedImage() const { return m_highlightedImage; }
+    void setHighlightedImage(std::shared_ptr<const gfx::Image> image);
+    bool isHighlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+
+    // The point size of the image shown.
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+    // Where an image of `imageSize` goes in `bounds` for the content mode.
+    static gfx::Rect placement(ContentMode mode, gfx::Size imageSize, const gfx::Rect& bounds);
+
+private:
+    const std::shared_ptr<const gfx::Image>& shownImage() const;
+
+    std::shared_ptr<const gfx::Image> m_image;
+    std::shared_ptr<const gfx::Image> m_highlightedImage;
+    bool m_highlighted{false};
+};
+
+} // namespace ui

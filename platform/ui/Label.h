@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/gfx/AttributedString.h"
+#include "platform/gfx/TextLayout.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ui {
+
+// Read-only text: plain text in one font, colour and alignment, or attributed text. The text is
+// laid out in the bounds (lines that do not fit are dropped, the last one shown cut by the line-
+// break mode) and centred vertically. A one-line label sized to fit is one line high, so its
+// first baseline is at its top plus the font's ascender.
+class Label : public View {
+public:
+    explicit Label(const gfx::Rect& frame = {});
+    static std::shared_ptr<Label> create(const gfx::Rect& frame = {}) { return make<Label>(frame); }
+
+    // The plain characters (of the attributed text too).
+    const std::string& text() const { return m_text.string(); }
+    void setText(std::string text);
+    // Set from the attributed text, or built from the plain text and the label's settings.
+    const gfx::AttributedString& attributedText() const { return m_text; }
+    void setAttributedText(gfx::AttributedString text);
+
+    // The label's font: the system font at 17 points until one is set. Setting it restyles the
+    // whole text, attributed text too; so do the colour, alignment and line-break setters.
+    std::optional<gfx::Font> font() const override { return m_font; }
+    void setFont(const gfx::Font& font);
+    const gfx::Color& textColor() const { return m_textColor; }
+    void setTextColor(const gfx::Color& color);
+    gfx::TextAlignment textAlignment() const { return m_alignment; }
+    void setTextAlignment(gfx::TextAlignment alignment);
+    // 0 means as many as the height allows.
+    int numberOfLines() const { return m_numberOfLines; }
+    void setNumberOfLines(int lines);
+    gfx::LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
+    void setLineBreakMode(gfx::LineBreakMode mode);
+
+    // The text's size: a one-line label measures its text unbounded; a multi-line label wraps it
+    // in `size.width` (unbounded when 0).
+    gfx::Size sizeThatFits(gfx::Size size) const override;
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+    // The text laid out in the current bounds, as drawn (kept until something changes).
+    const gfx::TextLayout& textLayout() const;
+    // Where the text's first baseline is drawn, in the label's coordinates.
+    double firstBaselineY() const;
+
+private:
+    gfx::TextLayoutOptions layoutOptions() const;
+    void textChanged();
+    void restyle(const std::function<void(gfx::TextAttributes&)>& change);
+    void boundsSizeDidChange() override;
+
+    gfx::AttributedString m_text;
+    bool m_attributed{false};
+    gfx::Font m_font{gfx::Font::systemFont()};
+    gfx::Color m_textColor{gfx::Color::black()};
+    gfx::TextAlignment m_alignment{gfx::TextAlignment::Natural};
+    int m_numberOfLines{1};
+    gfx::LineBreakMode m_lineBreakMode{gfx::LineBreakMode::TruncateTail};
+    mutable std::unique_ptr<gfx::TextLayout> m_layout;
+};
+
+} // namespace ui

@@ -1,0 +1,64 @@
+#include "platform/ui/Renderer.h"
+
+#include <cmath>
+
+namespace ui {
+
+void Renderer::drawSubtree(View& view, gfx::Context& context) {
+    if (view.isHidden() || view.alpha() < 0.01)
+        return;
+    const bool layer = view.alpha() < 1.0;
+    if (layer)
+        context.beginTransparencyLayer(view.alpha());
+    const gfx::Rect bounds = view.bounds();
+    const double radius = view.cornerRadius();
+    if (!view.backgroundColor().isClear())
+        context.fillRoundedRect(bounds, radius, view.backgroundColor());
+    {
+        gfx::Context::SavedState saved(context);
+        if (view.clipsToBounds())
+            context.clipToRoundedRect(bounds, radius);
+        {
+            gfx::Context::SavedState own(context);
+            view.drawRect(context, bounds);
+        }
+        const gfx::Rect visible = context.clipBounds();
+        const auto children = view.subviews();
+        for (const auto& child : children) {
+            // Subviews wholly outside the clip are skipped when nothing of theirs can reach into it.
+            const bool contained = child->clipsToBounds() || child->subviews().empty();
+            if (contained && !visible.isNull() && !child->frame().isEmpty() &&
+                !visible.intersects(child->frame()))
+                continue;
+            gfx::Context::SavedState placed(context);
+            context.concat(child->transformToSuperview());
+            drawSubtree(*child, context);
+        }
+    }
+    if (view.borderWidth() > 0)
+        context.strokeRectInside(bounds, view.borderColor(), view.borderWidth(), radius);
+    if (layer)
+        context.endTransparencyLayer();
+}
+
+void Renderer::draw(View& view, gfx::Context& context) {
+    gfx::Context::SavedState saved(context);
+    context.translate(-view.bounds().x(), -view.bounds().y());
+    drawSubtree(view, context);
+}
+
+std::shared_ptr<gfx::Image> Renderer::render(View& view, double scale, std::optional<gfx::Color> background) {
+    for (int round = 0; round < 8 && view.needsLayout(); ++round)
+        view.layoutIfNeeded();
+    view.layoutIfNeeded();
+    const gfx::Size size = view.bounds().size;
+    auto image = gfx::Image::create(static_cast<int>(std::lround(size.width * scale)),
+                                    static_cast<int>(std::lround(size.height * scale)), scale);
+    gfx::Context context(*image);
+    if (background)
+        context.fillRect(gfx::Rect({0, 0}, size), *background);
+    draw(view, context);
+    return image;
+}
+
+} // namespace ui

@@ -1,0 +1,485 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace ui {
+
+using gfx::AffineTransform;
+using gfx::Point;
+using gfx::Rect;
+using gfx::Size;
+
+gfx::Point Touch::locationIn(const View* view) const {
+    return view ? view->convertPointFromView(windowLocation, nullptr) : windowLocation;
+}
+
+gfx::Point Touch::previousLocationIn(const View* view) const {
+    return view ? view->convertPointFromView(previousWindowLocation, nullptr) : previousWindowLocation;
+}
+
+View::View(const Rect& frame) {
+    const Rect f = frame.isNull() ? Rect() : frame.standardized();
+    m_bounds = Rect({0, 0}, f.size);
+    m_center = {f.x() + f.width() / 2, f.y() + f.height() / 2};
+}
+
+View::~View() = default;
+
+// -- geometry
+
+Rect View::frame() const {
+    if (m_transform.isIdentity())
+        return Rect(m_center.x - m_bounds.width() * m_anchorPoint.x,
+                    m_center.y - m_bounds.height() * m_anchorPoint.y, m_bounds.width(), m_bounds.height());
+    return transformToSuperview().apply(Rect({m_bounds.x(), m_bounds.y()}, m_bounds.size));
+}
+
+void View::setFrame(const Rect& frame) {
+    if (frame.isNull())
+        return;
+    const Rect f = frame.standardized();
+    // With a transform the frame is only a bounding box: the size becomes the bounds' size.
+    m_center = {f.x() + f.width() * m_anchorPoint.x, f.y() + f.height() * m_anchorPoint.y};
+    setBounds(Rect(m_bounds.origin, f.size));
+    invalidate();
+}
+
+void View::setBounds(const Rect& bounds) {
+    if (bounds.isNull() || bounds == m_bounds)
+        return;
+    const Rect old = m_bounds;
+    m_bounds = bounds.standardized();
+    if (old.size != m_bounds.size) {
+        resizeSubviews(old.size);
+        setNeedsLayout();
+        if (m_contentMode == ContentMode::Redraw)
+            setNeedsDisplay();
+        boundsSizeDidChange();
+    }
+    invalidate();
+}
+
+void View::setCenter(Point center) {
+    if (center == m_center)
+        return;
+    m_center = center;
+    invalidate();
+}
+
+void View::setTransform(const AffineTransform& transform) {
+    if (transform == m_transform)
+        return;
+    m_transform = transform;
+    invalidate();
+}
+
+void View::setAnchorPoint(Point anchor) {
+    if (anchor == m_anchorPoint)
+        return;
+    m_anchorPoint = anchor;
+    invalidate();
+}
+
+AffineTransform View::transformToSuperview() const {
+    return AffineTransform::translation(-(m_bounds.x() + m_bounds.width() * m_anchorPoint.x),
+                                        -(m_bounds.y() + m_bounds.height() * m_anchorPoint.y))
+        .concatenated(m_transform)
+        .concatenated(AffineTransform::translation(m_center.x, m_center.y));
+}
+
+AffineTransform View::transformToRoot() const {
+    AffineTransform t;
+    for (const View* v = this; v; v = v->m_superview.lock().get()) {
+        if (v->m_superview.expired())
+            break; // the root's coordinates are the window's
+        t = t.concatenated(v->transformToSuperview());
+    }
+    return t;
+}
+
+Point View::convertPointToView(Point point, const View* view) const {
+    const Point inRoot = transformToRoot().apply(point);
+    return view ? view->transformToRoot().inverted().apply(inRoot) : inRoot;
+}
+
+Point View::convertPointFromView(Point point, const View* view) const {
+    const Point inRoot = view ? view->transformToRoot().apply(point) : point;
+    return transformToRoot().inverted().apply(inRoot);
+}
+
+Rect View::convertRectToView(const Rect& rect, const View* view) const {
+    AffineTransform t = transformToRoot();
+    if (view)
+        t = t.concatenated(view->transformToRoot().inverted());
+    return t.apply(rect);
+}
+
+Rect View::convertRectFromView(const Rect& rect, const View* view) const {
+    AffineTransform t = view ? view->transformToRoot() : AffineTransform();
+    t = t.concatenated(transformToRoot().inverted());
+    return t.apply(rect);
+}
+
+// -- tree
+
+std::size_t View::indexOf(const View& view) const {
+    for (std::size_t i = 0; i < m_subviews.size(); ++i)
+        if (m_subviews[i].get() == &view)
+            return i;
+    return m_subviews.size();
+}
+
+void View::notifyWindowChange(Window* newWindow, bool did) {
+    if (did)
+        didMoveToWindow();
+    else
+        willMoveToWindow(newWindow);
+    const auto children = m_subviews;
+    for (const auto& child : children)
+        child->notifyWindowChange(newWindow, did);
+}
+
+void View::detach(bool notify) {
+    auto parent = m_superview.lock();
+    if (!parent)
+        return;
+    Window* oldWindow = window();
+    if (notify) {
+        willMoveToSuperview(nullptr);
+        if (oldWindow)
+            notifyWindowChange(nullptr, false);
+    }
+    parent->invalidate();
+    const std::size_t index = parent->indexOf(*this);
+    auto keep = shared_from_this(); // erasing may drop the last owner
+    if (index < parent->m_subviews.size())
+        parent->m_subviews.erase(parent->m_subviews.begin() + static_cast<std::ptrdiff_t>(index));
+    m_superview.reset();
+    parent->setNeedsLayout();
+    if (notify) {
+        didMoveToSuperview();
+        if (oldWindow)
+            notifyWindowChange(nullptr, true);
+    }
+}
+
+void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
+    if (!view || view.get() == this || isDescendantOf(*view))
+        return; // a view cannot hold itself or its ancestors
+    if (view->m_superview.lock().get() == this) {
+        // Moving within this view: no superview hooks.
+        const std::size_t at = indexOf(*view);
+        m_subviews.erase(m_subviews.begin() + static_cast<std::ptrdiff_t>(at));
+        if (index > at)
+            --index;
+        m_subviews.insert(
+            m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())), view);
+        invalidate();
+        return;
+    }
+    Window* newWindow = window();
+    Window* oldWindow = view->window();
+    view->willMoveToSuperview(this);
+    if (oldWindow != newWindow)
+        view->notifyWindowChange(newWindow, false);
+    view->detach(false);
+    view->m_superview = weak_from_this();
+    m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())),
+                      view);
+    view->didMoveToSuperview();
+    if (oldWindow != newWindow)
+        view->notifyWindowChange(newWindow, true);
+    view->setNeedsLayout();
+    view->markSubtreeNeedsLayout();
+    setNeedsLayout();
+    invalidate();
+}
+
+void View::addSubview(std::shared_ptr<View> view) {
+    insertAt(std::move(view), m_subviews.size());
+}
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
+    insertAt(std::move(view), index);
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View& sibling) {
+    const std::size_t at = indexOf(sibling);
+    insertAt(std::move(view), at < m_subviews.size() ? at : m_subviews.size());
+}
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View& sibling) {
+    const std::size_t at = indexOf(sibling);
+    insertAt(std::move(view), at < m_subviews.size() ? at + 1 : m_subviews.size());
+}
+
+void View::bringSubviewToFront(const View& view) {
+    const std::size_t at = indexOf(view);
+    if (at < m_subviews.size())
+        insertAt(m_subviews[at], m_subviews.size());
+}
+
+void View::sendSubviewToBack(const View& view) {
+    const std::size_t at = indexOf(view);
+    if (at < m_subviews.size())
+        insertAt(m_subviews[at], 0);
+}
+
+void View::removeFromSuperview() {
+    detach(true);
+}
+
+bool View::isDescendantOf(const View& view) const {
+    for (const View* v = this; v; v = v->m_superview.lock().get())
+        if (v == &view)
+            return true;
+    return false;
+}
+
+Window* View::window() const {
+    const View* v = this;
+    while (auto parent = v->m_superview.lock())
+        v = parent.get();
+    return dynamic_cast<Window*>(const_cast<View*>(v));
+}
+
+std::shared_ptr<View> View::viewWithTag(int tag) {
+    if (m_tag == tag)
+        return shared_from_this();
+    for (const auto& child : m_subviews)
+        if (auto found = child->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+// -- look
+
+void View::invalidate() {
+    if (Window* w = window())
+        w->setNeedsRedraw();
+}
+
+void View::setHidden(bool hidden) {
+    if (hidden == m_hidden)
+        return;
+    m_hidden = hidden;
+    invalidate();
+}
+
+void View::setAlpha(double alpha) {
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha == m_alpha)
+        return;
+    m_alpha = alpha;
+    invalidate();
+}
+
+void View::setBackgroundColor(const gfx::Color& color) {
+    if (color == m_backgroundColor)
+        return;
+    m_backgroundColor = color;
+    invalidate();
+}
+
+void View::setClipsToBounds(bool clips) {
+    if (clips == m_clipsToBounds)
+        return;
+    m_clipsToBounds = clips;
+    invalidate();
+}
+
+void View::setCornerRadius(double radius) {
+    if (radius == m_cornerRadius)
+        return;
+    m_cornerRadius = std::max(0.0, radius);
+    invalidate();
+}
+
+void View::setBorderWidth(double width) {
+    if (width == m_borderWidth)
+        return;
+    m_borderWidth = std::max(0.0, width);
+    invalidate();
+}
+
+void View::setBorderColor(const gfx::Color& color) {
+    if (color == m_borderColor)
+        return;
+    m_borderColor = color;
+    invalidate();
+}
+
+gfx::Color View::tintColor() const {
+    for (const View* v = this; v; v = v->m_superview.lock().get())
+        if (v->m_tintColor)
+            return *v->m_tintColor;
+    return gfx::Color::rgb(0, 122 / 255.0, 1);
+}
+
+void View::setTintColor(std::optional<gfx::Color> color) {
+    m_tintColor = color;
+    invalidate();
+}
+
+void View::setContentMode(ContentMode mode) {
+    if (mode == m_contentMode)
+        return;
+    m_contentMode = mode;
+    setNeedsDisplay();
+}
+
+// -- layout
+
+void View::markSubtreeNeedsLayout() {
+    for (View* v = this; v; v = v->m_superview.lock().get())
+        v->m_subtreeNeedsLayout = true;
+    if (Window* w = window())
+        w->scheduleUpdate();
+}
+
+void View::setNeedsLayout() {
+    m_needsLayout = true;
+    markSubtreeNeedsLayout();
+}
+
+void View::layoutIfNeeded() {
+    if (!m_needsLayout && !m_subtreeNeedsLayout)
+        return;
+    m_subtreeNeedsLayout = false;
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        layoutSubviews();
+    }
+    const auto children = m_subviews;
+    for (const auto& child : children)
+        child->layoutIfNeeded();
+}
+
+void View::resizeSubviews(Size oldSize) {
+    if (!m_autoresizesSubviews)
+        return;
+    const auto children = m_subviews;
+    for (const auto& child : children)
+        child->autoresize(oldSize, m_bounds.size);
+}
+
+namespace {
+
+// Shares a change of length among the flexible parts in proportion to their sizes (evenly when
+// they are all zero).
+void distribute(double delta, double& a, bool flexA, double& b, bool flexB, double& c, bool flexC) {
+    const int count = int(flexA) + int(flexB) + int(flexC);
+    if (count == 0 || delta == 0)
+        return;
+    const double total = (flexA ? a : 0) + (flexB ? b : 0) + (flexC ? c : 0);
+    auto share = [&](double part) { return total > 0 ? delta * part / total : delta / count; };
+    const double da = flexA ? share(a) : 0, db = flexB ? share(b) : 0, dc = flexC ? share(c) : 0;
+    a += da;
+    b += db;
+    c += dc;
+}
+
+} // namespace
+
+void View::autoresize(Size oldSuper, Size newSuper) {
+    const unsigned mask = m_autoresizingMask;
+    if (mask == AutoresizingNone)
+        return;
+    Rect f = frame();
+    double left = f.x(), width = f.width(), right = oldSuper.width - f.maxX();
+    distribute(newSuper.width - oldSuper.width, left, mask & FlexibleLeftMargin, width, mask & FlexibleWidth,
+               right, mask & FlexibleRightMargin);
+    double top = f.y(), height = f.height(), bottom = oldSuper.height - f.maxY();
+    distribute(newSuper.height - oldSuper.height, top, mask & FlexibleTopMargin, height,
+               mask & FlexibleHeight, bottom, mask & FlexibleBottomMargin);
+    setFrame(Rect(left, top, std::max(0.0, width), std::max(0.0, height)));
+}
+
+Size View::sizeThatFits(Size) const {
+    return m_bounds.size;
+}
+
+void View::sizeToFit() {
+    const Size size = sizeThatFits(m_bounds.size);
+    const Rect f = frame();
+    setFrame(Rect(f.origin, size));
+}
+
+// -- drawing
+
+void View::setNeedsDisplay() {
+    m_needsDisplay = true;
+    invalidate();
+}
+
+void View::drawRect(gfx::Context&, const Rect&) {}
+
+// -- hit testing
+
+bool View::pointInside(Point point) const {
+    return m_bounds.contains(point);
+}
+
+std::shared_ptr<View> View::hitTest(Point point) {
+    if (m_hidden || m_alpha < 0.01 || !isUserInteractionEnabled() || !pointInside(point))
+        return nullptr;
+    for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it) {
+        const auto child = *it; // a hit test may change the list
+        const Point local = child->transformToSuperview().inverted().apply(point);
+        if (auto hit = child->hitTest(local))
+            return hit;
+    }
+    return shared_from_this();
+}
+
+// -- touches
+
+void View::touchesBegan(const Touch& touch) {
+    if (auto parent = superview())
+        parent->touchesBegan(touch);
+}
+
+void View::touchesMoved(const Touch& touch) {
+    if (auto parent = superview())
+        parent->touchesMoved(touch);
+}
+
+void View::touchesEnded(const Touch& touch) {
+    if (auto parent = superview())
+        parent->touchesEnded(touch);
+}
+
+void View::touchesCancelled(const Touch& touch) {
+    if (auto parent = superview())
+        parent->touchesCancelled(touch);
+}
+
+void View::scrollWheel(const ScrollEvent& event) {
+    if (auto parent = superview())
+        parent->scrollWheel(event);
+}
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer) {
+    if (!recognizer)
+        return;
+    if (auto old = recognizer->view(); old && old.get() != this)
+        old->removeGestureRecognizer(*recognizer);
+    if (std::find(m_recognizers.begin(), m_recognizers.end(), recognizer) != m_recognizers.end())
+        return;
+    recognizer->m_view = weak_from_this();
+    m_recognizers.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer& recognizer) {
+    std::erase_if(m_recognizers, [&](const auto& r) {
+        if (r.get() != &recognizer)
+            return false;
+        r->m_view.reset();
+        return true;
+    });
+}
+
+} // namespace ui

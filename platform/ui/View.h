@@ -1,0 +1,250 @@
+#pragma once
+
+#include "platform/gfx/Color.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Font.h"
+#include "platform/gfx/Geometry.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+class GestureRecognizer;
+class View;
+class Window;
+
+// Makes a view (or any class with a virtual init) and runs its init, so set-up code may call
+// hooks that subclasses override.
+template <typename T, typename... Args> std::shared_ptr<T> make(Args&&... args) {
+    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    object->init();
+    return object;
+}
+
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// The one finger of the desktop (the mouse), in window coordinates.
+struct Touch {
+    TouchPhase phase{TouchPhase::Began};
+    gfx::Point windowLocation;
+    gfx::Point previousWindowLocation;
+    double timestamp{0};
+    int tapCount{1};
+
+    gfx::Point locationIn(const View* view) const;
+    gfx::Point previousLocationIn(const View* view) const;
+};
+
+struct ScrollEvent {
+    gfx::Point windowLocation;
+    // Points to move the content by; positive dy moves it up (the wheel turned towards the user).
+    double dx{0};
+    double dy{0};
+};
+
+// Bits of the autoresizing mask: which parts of the frame follow a change of the superview's size.
+enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    FlexibleLeftMargin = 1 << 0,
+    FlexibleWidth = 1 << 1,
+    FlexibleRightMargin = 1 << 2,
+    FlexibleTopMargin = 1 << 3,
+    FlexibleHeight = 1 << 4,
+    FlexibleBottomMargin = 1 << 5,
+};
+
+enum class ContentMode {
+    ScaleToFill,
+    ScaleAspectFit,
+    ScaleAspectFill,
+    Redraw,
+    Center,
+    Top,
+    Bottom,
+    Left,
+    Right,
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
+};
+
+// A rectangle of the screen that draws itself and holds subviews, as on the phone: the frame is
+// derived from the centre, the bounds and the transform (about the anchor point); subviews are
+// drawn in order, the last on top. Views are held by shared_ptr; the superview link is weak.
+// Everything here runs on the main thread.
+class View : public std::enable_shared_from_this<View> {
+public:
+    explicit View(const gfx::Rect& frame = {});
+    virtual ~View();
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    static std::shared_ptr<View> create(const gfx::Rect& frame = {}) { return make<View>(frame); }
+    // Set-up after construction, where overridden hooks are reached; subclasses call the base.
+    virtual void init() {}
+
+    // -- geometry, in the superview's coordinates (frame, centre) and the view's own (bounds)
+    gfx::Rect frame() const;
+    void setFrame(const gfx::Rect& frame);
+    gfx::Rect bounds() const { return m_bounds; }
+    void setBounds(const gfx::Rect& bounds);
+    gfx::Point center() const { return m_center; }
+    void setCenter(gfx::Point center);
+    const gfx::AffineTransform& transform() const { return m_transform; }
+    void setTransform(const gfx::AffineTransform& transform);
+    // The point of the bounds (0..1 in each direction) that sits at the centre and that the
+    // transform turns about.
+    gfx::Point anchorPoint() const { return m_anchorPoint; }
+    void setAnchorPoint(gfx::Point anchor);
+
+    // -- tree
+    std::shared_ptr<View> superview() const { return m_superview.lock(); }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
+    // Adds on top; a view that has another superview leaves it first.
+    void addSubview(std::shared_ptr<View> view);
+    void insertSubview(std::shared_ptr<View> view, std::size_t index);
+    void insertSubviewBelow(std::shared_ptr<View> view, const View& sibling);
+    void insertSubviewAbove(std::shared_ptr<View> view, const View& sibling);
+    void bringSubviewToFront(const View& view);
+    void sendSubviewToBack(const View& view);
+    void removeFromSuperview();
+    bool isDescendantOf(const View& view) const;
+    // The window at the root of the tree, or null.
+    Window* window() const;
+    int tag() const { return m_tag; }
+    void setTag(int tag) { m_tag = tag; }
+    // This view or the first descendant (depth first) with the tag.
+    std::shared_ptr<View> viewWithTag(int tag);
+
+    // -- look
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool hidden);
+    double alpha() const { return m_alpha; }
+    void setAlpha(double alpha);
+    bool isOpaque() const { return m_opaque; }
+    void setOpaque(bool opaque) { m_opaque = opaque; }
+    // Clear by default.
+    const gfx::Color& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const gfx::Color& color);
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips);
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius);
+    double borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(double width);
+    const gfx::Color& borderColor() const { return m_borderColor; }
+    void setBorderColor(const gfx::Color& color);
+    // Inherited from the superview when not set; the system blue at the root.
+    gfx::Color tintColor() const;
+    void setTintColor(std::optional<gfx::Color> color);
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode);
+    // Subclasses that never take touches override it.
+    virtual bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+    // Views that draw text answer their font (labels, fields); others have none.
+    virtual std::optional<gfx::Font> font() const { return std::nullopt; }
+
+    // -- layout
+    void setNeedsLayout();
+    bool needsLayout() const { return m_needsLayout; }
+    // Lays out this view if it asked for it, then every descendant that did, parents first.
+    void layoutIfNeeded();
+    virtual void layoutSubviews() {}
+    unsigned autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(unsigned mask) { m_autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
+    void setAutoresizesSubviews(bool autoresizes) { m_autoresizesSubviews = autoresizes; }
+    // The size the view wants within `size`; the current size by default.
+    virtual gfx::Size sizeThatFits(gfx::Size size) const;
+    void sizeToFit();
+
+    // -- drawing
+    void setNeedsDisplay();
+    bool needsDisplay() const { return m_needsDisplay; }
+    // Draws the view's own content in its bounds, after the background is filled and before the
+    // subviews. The context's transform, clip and alpha are restored afterwards.
+    virtual void drawRect(gfx::Context& context, const gfx::Rect& rect);
+
+    // -- hit testing, in the view's own coordinates
+    // The deepest visible, interactive view under the point, last subviews first.
+    virtual std::shared_ptr<View> hitTest(gfx::Point point);
+    virtual bool pointInside(gfx::Point point) const;
+
+    // -- conversion; a null view means the window (the root of the tree)
+    gfx::Point convertPointToView(gfx::Point point, const View* view) const;
+    gfx::Point convertPointFromView(gfx::Point point, const View* view) const;
+    gfx::Rect convertRectToView(const gfx::Rect& rect, const View* view) const;
+    gfx::Rect convertRectFromView(const gfx::Rect& rect, const View* view) const;
+    // Maps this view's coordinates to its superview's.
+    gfx::AffineTransform transformToSuperview() const;
+
+    // -- touches and scrolling; by default passed on to the superview
+    virtual void touchesBegan(const Touch& touch);
+    virtual void touchesMoved(const Touch& touch);
+    virtual void touchesEnded(const Touch& touch);
+    virtual void touchesCancelled(const Touch& touch);
+    virtual void scrollWheel(const ScrollEvent& event);
+
+    void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
+    void removeGestureRecognizer(const GestureRecognizer& recognizer);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
+        return m_recognizers;
+    }
+
+protected:
+    // Hooks around changes of the superview and of the window.
+    virtual void willMoveToSuperview(View* /*newSuperview*/) {}
+    virtual void didMoveToSuperview() {}
+    virtual void willMoveToWindow(Window* /*newWindow*/) {}
+    virtual void didMoveToWindow() {}
+    // The bounds' size changed (after autoresizing the subviews).
+    virtual void boundsSizeDidChange() {}
+    // Asks the window to draw again.
+    void invalidate();
+
+private:
+    friend class Window;
+    void detach(bool notify);
+    void insertAt(std::shared_ptr<View> view, std::size_t index);
+    std::size_t indexOf(const View& view) const;
+    void resizeSubviews(gfx::Size oldSize);
+    void autoresize(gfx::Size oldSuperSize, gfx::Size newSuperSize);
+    void markSubtreeNeedsLayout();
+    void notifyWindowChange(Window* newWindow, bool did);
+    gfx::AffineTransform transformToRoot() const;
+
+    std::weak_ptr<View> m_superview;
+    std::vector<std::shared_ptr<View>> m_subviews;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
+
+    gfx::Point m_center;
+    gfx::Rect m_bounds;
+    gfx::AffineTransform m_transform;
+    gfx::Point m_anchorPoint{0.5, 0.5};
+
+    bool m_hidden{false};
+    double m_alpha{1.0};
+    bool m_opaque{false};
+    gfx::Color m_backgroundColor{gfx::Color::clear()};
+    bool m_clipsToBounds{false};
+    double m_cornerRadius{0};
+    double m_borderWidth{0};
+    gfx::Color m_borderColor{gfx::Color::black()};
+    std::optional<gfx::Color> m_tintColor;
+    ContentMode m_contentMode{ContentMode::ScaleToFill};
+    bool m_userInteractionEnabled{true};
+    int m_tag{0};
+
+    unsigned m_autoresizingMask{AutoresizingNone};
+    bool m_autoresizesSubviews{true};
+    bool m_needsLayout{true};
+    bool m_subtreeNeedsLayout{true};
+    bool m_needsDisplay{true};
+};
+
+} // namespace ui

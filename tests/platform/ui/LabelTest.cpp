@@ -1,0 +1,115 @@
+#include "platform/ui/Label.h"
+
+#include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/ImageView.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gfx::Font;
+using gfx::Rect;
+using gfx::Size;
+using ui::Label;
+
+TEST(Label, OneLineLabelsFitTheirTextOneLineHigh) {
+    const Font font("HelveticaNeue-Light", 15);
+    auto label = Label::create();
+    label->setFont(font);
+    label->setText("Отделом внутренних дел района Хамовники");
+    label->sizeToFit();
+    const double width = gfx::TextMeasurer::shared().singleLineWidth(label->text(), font);
+    EXPECT_NEAR(label->bounds().width(), width, 1e-6);
+    EXPECT_NEAR(label->bounds().height(), font.lineHeight(), 1e-6);
+    EXPECT_NEAR(label->firstBaselineY(), font.ascender(), 1e-6);
+
+    // In a taller label the text is centred vertically.
+    label->setFrame(Rect(0, 0, width, font.lineHeight() + 20));
+    EXPECT_NEAR(label->firstBaselineY(), 10 + font.ascender(), 1e-6);
+    EXPECT_EQ(label->font(), font);
+    EXPECT_FALSE(label->isUserInteractionEnabled());
+
+    label->setText("");
+    EXPECT_EQ(label->sizeThatFits({100, 100}), (Size{0, 0}));
+}
+
+TEST(Label, MultiLineLabelsWrapInTheGivenWidth) {
+    const Font font("HelveticaNeue", 14);
+    auto label = Label::create();
+    label->setFont(font);
+    label->setText("Паспорт гражданина Российской Федерации серия и номер выдан отделом");
+    label->setNumberOfLines(0);
+    const double natural = gfx::TextMeasurer::shared().singleLineWidth(label->text(), font);
+    const Size fit = label->sizeThatFits({natural / 2.5, 0});
+    EXPECT_LE(fit.width, natural / 2.5);
+    EXPECT_NEAR(fit.height, 3 * font.lineHeight(), 1e-6);
+    label->setNumberOfLines(2);
+    EXPECT_NEAR(label->sizeThatFits({natural / 2.5, 0}).height, 2 * font.lineHeight(), 1e-6);
+    label->setNumberOfLines(1); // one line ignores the width
+    EXPECT_NEAR(label->sizeThatFits({natural / 2.5, 0}).width, natural, 1e-6);
+
+    // The text laid out for drawing keeps to the bounds: two lines fit in this height.
+    label->setNumberOfLines(0);
+    label->setFrame(Rect(0, 0, natural / 2.5, 2.5 * font.lineHeight()));
+    EXPECT_EQ(label->textLayout().lineCount(), 2);
+    EXPECT_TRUE(label->textLayout().isTruncated());
+}
+
+TEST(Label, StyleSettersRestyleAttributedText) {
+    auto label = Label::create();
+    gfx::AttributedString text("Серия 4510");
+    text.addFont(Font("HelveticaNeue-Bold", 20), {0, 5});
+    text.addColor(gfx::Color::rgb(1, 0, 0), {6, 4});
+    label->setAttributedText(text);
+    EXPECT_EQ(label->text(), "Серия 4510");
+    EXPECT_EQ(label->font()->name(), "HelveticaNeue-Bold"); // the font at the start of the text
+
+    label->setTextColor(gfx::Color::rgb(0, 0, 1));
+    for (const auto& run : label->attributedText().runs())
+        EXPECT_EQ(run.attributes.color, gfx::Color::rgb(0, 0, 1));
+    label->setFont(Font("TimesNewRomanPSMT", 11));
+    EXPECT_EQ(label->attributedText().runs().size(), 1u);
+    EXPECT_EQ(label->attributedText().attributesAt(7).font, Font("TimesNewRomanPSMT", 11));
+
+    label->setText("plain"); // plain text drops the attributes
+    EXPECT_EQ(label->attributedText().runs().front().attributes, gfx::TextAttributes{});
+    EXPECT_EQ(label->font(), Font("TimesNewRomanPSMT", 11));
+}
+
+TEST(ImageView, PlacesItsImageByTheContentMode) {
+    const Rect bounds(0, 0, 100, 50);
+    const Size image{20, 10};
+    const struct {
+        ui::ContentMode mode;
+        Rect expected;
+    } cases[] = {
+        {ui::ContentMode::ScaleToFill, Rect(0, 0, 100, 50)},
+        {ui::ContentMode::ScaleAspectFit, Rect(0, 0, 100, 50)},
+        {ui::ContentMode::Center, Rect(40, 20, 20, 10)},
+        {ui::ContentMode::TopLeft, Rect(0, 0, 20, 10)},
+        {ui::ContentMode::BottomRight, Rect(80, 40, 20, 10)},
+        {ui::ContentMode::Left, Rect(0, 20, 20, 10)},
+        {ui::ContentMode::Top, Rect(40, 0, 20, 10)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::ImageView::placement(c.mode, image, bounds), c.expected) << static_cast<int>(c.mode);
+    EXPECT_EQ(ui::ImageView::placement(ui::ContentMode::ScaleAspectFit, {10, 10}, bounds),
+              Rect(25, 0, 50, 50));
+    EXPECT_EQ(ui::ImageView::placement(ui::ContentMode::ScaleAspectFill, {10, 10}, bounds),
+              Rect(0, -25, 100, 100));
+}
+
+TEST(ImageView, FitsTheShownImagesPointSize) {
+    auto view = ui::ImageView::create(gfx::Image::solid(gfx::Color::black(), {30, 20}, 2));
+    EXPECT_EQ(view->frame(), Rect(0, 0, 30, 20));
+    view->setHighlightedImage(gfx::Image::solid(gfx::Color::black(), {8, 8}, 1));
+    view->setHighlighted(true);
+    view->sizeToFit();
+    EXPECT_EQ(view->frame().size, (Size{8, 8}));
+    EXPECT_FALSE(view->isUserInteractionEnabled());
+    view->setImage(nullptr);
+    view->setHighlighted(false);
+    EXPECT_EQ(view->sizeThatFits({}), (Size{0, 0}));
+}
+
+} // namespace
