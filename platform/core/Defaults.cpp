@@ -35,7 +35,8 @@ nlohmann::json jsonOf(Number number) {
 std::shared_ptr<Defaults> Defaults::standard() {
     static std::mutex mutex;
     static std::shared_ptr<Defaults> current;
-    const Path file = paths::dataDirectory() / kFileName;
+    // Resolved without creating the directory: reading needs none, synchronize() makes it.
+    const Path file = paths::resolvedDataDirectory() / kFileName;
     std::lock_guard lock(mutex);
     if (!current || current->file() != file)
         current = std::make_shared<Defaults>(file);
