@@ -3,8 +3,10 @@
 #include "model/store/PCryptor.h"
 #include "model/store/PStoreError.h"
 
+#include <fcntl.h>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
+#include <unistd.h>
 
 namespace model {
 namespace {
@@ -50,6 +52,22 @@ core::Status normaliseTables(nlohmann::json& data, const core::files::Path& url)
         else if (!found->is_array())
             return PStoreError::damagedStoreError(url,
                                                   "the table \"" + std::string(table) + "\" is not a list");
+    }
+    return core::success();
+}
+
+// Renames a file over another in one step, so the target is always either the old file or the new
+// one, also across a crash; then makes the rename durable.
+core::Status renameFileOver(const core::files::Path& from, const core::files::Path& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    if (ec)
+        return core::Error::posix(ec.value(), "replace " + to.string());
+    const int directory =
+        ::open(to.parent_path().empty() ? "." : to.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        (void)::fsync(directory);
+        ::close(directory);
     }
     return core::success();
 }
@@ -250,7 +268,7 @@ core::Status PStore::unarchiveByMovingAtURL(const Path& url, std::string_view pa
     auto loaded = read(url, password);
     if (!loaded)
         return loaded.error();
-    if (auto replaced = core::files::replaceItem(m_storeURL, url); !replaced)
+    if (auto replaced = renameFileOver(url, m_storeURL); !replaced)
         return replaced;
     ++m_writeCount;
     const PPassword adopted(std::string(password), loaded->account.passwordType(),
@@ -291,7 +309,7 @@ core::Status PStore::adoptPreparedChange() {
     auto header = openAccountWithStoreURL(*m_preparedTempURL);
     if (!header)
         return header.error();
-    if (auto replaced = core::files::replaceItem(m_storeURL, *m_preparedTempURL); !replaced)
+    if (auto replaced = renameFileOver(*m_preparedTempURL, m_storeURL); !replaced)
         return replaced;
     ++m_writeCount;
     // The memory keeps its data (the file holds the same); the header and password become new.

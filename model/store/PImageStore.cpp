@@ -1,0 +1,259 @@
+#include "model/store/PImageStore.h"
+
+#include "model/store/PCryptor.h"
+#include "model/store/PStoreError.h"
+#include "platform/core/Uuid.h"
+#include "platform/gfx/Image.h"
+
+#include <algorithm>
+#include <openssl/crypto.h>
+
+namespace model {
+namespace {
+
+core::Status defaultWriter(const core::files::Path& path, core::ByteView bytes) {
+    return core::files::writeFileAtomically(path, bytes);
+}
+
+// Empties a directory without removing it.
+core::Status clearDirectory(const core::files::Path& directory) {
+    auto names = core::files::listNames(directory);
+    if (!names)
+        return names.error();
+    for (const auto& name : *names)
+        if (auto removed = core::files::removeAll(directory / name); !removed)
+            return removed;
+    return core::success();
+}
+
+} // namespace
+
+core::Result<std::shared_ptr<PImageStore>> PImageStore::initWithURL(const Path& directory,
+                                                                    std::string password) {
+    if (auto made = core::files::createDirectories(directory); !made)
+        return made.error();
+    return std::make_shared<PImageStore>(directory, std::move(password));
+}
+
+PImageStore::PImageStore(Path directory, std::string password)
+    : m_directory(std::move(directory)), m_password(std::move(password)), m_writer(defaultWriter) {}
+
+core::Result<std::vector<std::string>> PImageStore::imageNames(const Path& directory) {
+    auto names = core::files::listNames(directory);
+    if (!names)
+        return names.error();
+    // Left-over temporary files of an interrupted write are not pictures.
+    std::erase_if(*names, [](const std::string& name) { return !core::isUuidString(name); });
+    std::sort(names->begin(), names->end());
+    return names;
+}
+
+core::Result<PImageStore::Path> PImageStore::generateURLForRef(const PRef& ref) const {
+    if (!ref.isUuid())
+        return PStoreError::invalidRefError(ref);
+    return m_directory / ref.uid();
+}
+
+bool PImageStore::imageExistsAtRef(const PRef& ref) const {
+    const auto url = generateURLForRef(ref);
+    return url.ok() && core::files::isFile(*url);
+}
+
+core::Status PImageStore::checkImageExistsAtRef(const PRef& ref) const {
+    const auto url = generateURLForRef(ref);
+    if (!url)
+        return url.error();
+    if (!core::files::isFile(*url))
+        return PStoreError::unknownRefErrorWithRef(ref);
+    return core::success();
+}
+
+core::Status PImageStore::insertImage(const gfx::Image& image, const PRef& ref) {
+    auto jpeg = image.encodeJpeg(kJpegQuality);
+    if (!jpeg)
+        return jpeg.error();
+    return insertImageData(*jpeg, ref);
+}
+
+core::Status PImageStore::insertImageData(core::ByteView data, const PRef& ref) {
+    const auto url = generateURLForRef(ref);
+    if (!url)
+        return url.error();
+    if (core::files::exists(*url))
+        return PStoreError::insertDuplicateErrorWithRef(ref);
+    auto container = PCryptor::encryptData(data, m_password);
+    if (!container)
+        return container.error();
+    return m_writer(*url, *container);
+}
+
+core::Result<core::Bytes> PImageStore::openImageDataWithRef(const PRef& ref) const {
+    const auto url = generateURLForRef(ref);
+    if (!url)
+        return url.error();
+    auto container = core::files::readFile(*url);
+    if (!container) {
+        core::Error error = PStoreError::unknownRefErrorWithRef(ref);
+        error.underlying = std::make_shared<const core::Error>(container.error());
+        return error;
+    }
+    return PCryptor::decryptData(*container, m_password);
+}
+
+core::Result<std::shared_ptr<const gfx::Image>> PImageStore::openImageWithRef(const PRef& ref) const {
+    auto data = openImageDataWithRef(ref);
+    if (!data)
+        return data.error();
+    auto image = gfx::Image::decode(*data);
+    OPENSSL_cleanse(data->data(), data->size());
+    return image;
+}
+
+core::Status PImageStore::deleteImageWithRef(const PRef& ref) {
+    const auto url = generateURLForRef(ref);
+    if (!url)
+        return url.error();
+    if (!core::files::exists(*url))
+        return PStoreError::unknownRefErrorWithRef(ref);
+    return core::files::removeAll(*url);
+}
+
+void PImageStore::scheduleRemoval(const PRef& ref) {
+    if (std::find(m_scheduledRemovals.begin(), m_scheduledRemovals.end(), ref) == m_scheduledRemovals.end())
+        m_scheduledRemovals.push_back(ref);
+}
+
+void PImageStore::unscheduleRemoval(const PRef& ref) {
+    std::erase(m_scheduledRemovals, ref);
+}
+
+void PImageStore::removeScheduled() {
+    for (const auto& ref : m_scheduledRemovals)
+        if (imageExistsAtRef(ref))
+            (void)deleteImageWithRef(ref); // a file that stays behind is only wasted space
+    m_scheduledRemovals.clear();
+}
+
+core::Status PImageStore::copyFile(const Path& from, const Path& to, std::string_view password) const {
+    auto bytes = core::files::readFile(from);
+    if (!bytes)
+        return bytes.error();
+    if (password == m_password)
+        return m_writer(to, *bytes);
+    auto plaintext = PCryptor::decryptData(*bytes, m_password);
+    if (!plaintext) {
+        core::Error error = plaintext.error();
+        error.message += " (" + from.filename().string() + ")";
+        return error;
+    }
+    auto container = PCryptor::encryptData(*plaintext, password);
+    OPENSSL_cleanse(plaintext->data(), plaintext->size());
+    if (!container)
+        return container.error();
+    return m_writer(to, *container);
+}
+
+core::Status PImageStore::archiveAtURL(const Path& directory, const ProgressBlock& progress) {
+    return archiveAtURL(directory, m_password, progress);
+}
+
+core::Status PImageStore::archiveAtURL(const Path& directory, std::string_view password,
+                                       const ProgressBlock& progress) {
+    if (auto made = core::files::createDirectories(directory); !made)
+        return made;
+    if (auto cleared = clearDirectory(directory); !cleared)
+        return cleared;
+    auto names = imageNames(m_directory);
+    if (!names)
+        return names.error();
+    const std::size_t count = names->size();
+    for (std::size_t index = 0; index < count; ++index) {
+        const std::string& name = (*names)[index];
+        if (auto copied = copyFile(m_directory / name, directory / name, password); !copied)
+            return copied;
+        if (progress) {
+            bool stop = false;
+            progress(index, count, static_cast<double>(index) / static_cast<double>(count), stop);
+            if (stop)
+                return core::Error::userCancelled();
+        }
+    }
+    return core::success();
+}
+
+core::Status PImageStore::reEncryptDataAtURL(const Path& file, std::string_view password) {
+    if (password == m_password)
+        return core::success();
+    return copyFile(file, file, password);
+}
+
+core::Status PImageStore::unarchiveByMovingAtURL(const Path& directory, std::string password) {
+    if (!core::files::isDirectory(directory))
+        return PStoreError::unarchiveURLInvalidErrorWithURL(directory);
+    if (auto replaced = core::files::replaceItem(m_directory, directory); !replaced)
+        return replaced;
+    m_password = std::move(password);
+    return core::success();
+}
+
+core::Status PImageStore::prepareChangePassword(std::string password, const Path& tempDirectory,
+                                                const ProgressBlock& progress) {
+    m_preparedPassword = std::move(password);
+    m_preparedTempDirectory = tempDirectory;
+    if (auto archived = archiveAtURL(tempDirectory, *m_preparedPassword, progress); !archived) {
+        (void)cancelChangePassword();
+        return archived;
+    }
+    return core::success();
+}
+
+core::Status PImageStore::readyPreparedChange() {
+    if (!m_preparedPassword || !m_preparedTempDirectory)
+        return PStoreError::nothingPreparedError();
+    if (auto made = core::files::createDirectories(*m_preparedTempDirectory); !made)
+        return made;
+    auto current = imageNames(m_directory);
+    if (!current)
+        return current.error();
+    auto prepared = imageNames(*m_preparedTempDirectory);
+    if (!prepared)
+        return prepared.error();
+    for (const auto& name : *current)
+        if (!std::binary_search(prepared->begin(), prepared->end(), name))
+            if (auto copied =
+                    copyFile(m_directory / name, *m_preparedTempDirectory / name, *m_preparedPassword);
+                !copied)
+                return copied;
+    for (const auto& name : *prepared)
+        if (!std::binary_search(current->begin(), current->end(), name))
+            if (auto removed = core::files::removeAll(*m_preparedTempDirectory / name); !removed)
+                return removed;
+    return core::success();
+}
+
+void PImageStore::adoptPreparedPassword() {
+    if (m_preparedPassword)
+        m_password = std::move(*m_preparedPassword);
+    m_preparedPassword.reset();
+    m_preparedTempDirectory.reset();
+}
+
+core::Status PImageStore::commitChangePassword() {
+    if (auto ready = readyPreparedChange(); !ready)
+        return ready;
+    if (auto replaced = core::files::replaceItem(m_directory, *m_preparedTempDirectory); !replaced)
+        return replaced;
+    adoptPreparedPassword();
+    return core::success();
+}
+
+core::Status PImageStore::cancelChangePassword() {
+    core::Status status = core::success();
+    if (m_preparedTempDirectory && core::files::exists(*m_preparedTempDirectory))
+        status = core::files::removeAll(*m_preparedTempDirectory);
+    m_preparedPassword.reset();
+    m_preparedTempDirectory.reset();
+    return status;
+}
+
+} // namespace model
