@@ -3,6 +3,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Log.h"
 
 #include <algorithm>
 #include <mutex>
@@ -146,6 +147,8 @@ std::shared_ptr<const StringTable> tableForLanguage(std::string_view language) {
 
     auto loaded = StringTable::load(path);
     if (!loaded) {
+        // The lookups then give their keys back; the log says why.
+        logLine("string table not loaded: " + loaded.error().describe());
         s.tables.erase(path.string());
         return nullptr;
     }

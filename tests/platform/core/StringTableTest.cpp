@@ -1,6 +1,7 @@
 #include "platform/core/StringTable.h"
 
 #include "platform/core/Locale.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
 #include <gtest/gtest.h>
@@ -105,7 +106,12 @@ TEST_F(StringTablesTest, ParsesATableOnceAndRereadsItWhenTheFileChanges) {
     EXPECT_EQ(first->textForKey("option.ok"), "Готово"); // a table in use never changes under its holder
 
     write("ru", "{broken");
-    EXPECT_EQ(string_tables::tableForLanguage("ru"), nullptr);
+    {
+        core::LogCapture log;
+        EXPECT_EQ(string_tables::tableForLanguage("ru"), nullptr);
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines()[0].find("ru.json"), std::string::npos) << log.lines()[0];
+    }
     ASSERT_TRUE(files::removeAll(m_dir / "uk.json").ok());
     EXPECT_EQ(string_tables::tableForLanguage("uk"), nullptr);
     EXPECT_EQ(string_tables::tableForLanguage("../ru"), nullptr);
