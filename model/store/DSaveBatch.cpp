@@ -125,8 +125,10 @@ std::optional<PRef> DSaveBatch::collectSave(const std::shared_ptr<DObject>& obje
 void DSaveBatch::finish() {
     // Removals are judged against everything the batch saves: an object dropped by one owner but
     // still (or again) owned and saved stays. The list grows while owned objects are added.
-    for (std::size_t i = 0; i < m_requestedRemovals.size(); ++i)
-        collectRemoval(m_requestedRemovals[i]);
+    for (std::size_t i = 0; i < m_requestedRemovals.size(); ++i) {
+        const auto object = m_requestedRemovals[i]; // a copy: the list may move while it grows
+        collectRemoval(object);
+    }
     m_finished = true;
 }
 
