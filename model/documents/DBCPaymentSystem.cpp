@@ -1,0 +1,46 @@
+#include "model/documents/DBCPaymentSystem.h"
+
+#include <array>
+
+namespace model {
+
+namespace {
+
+struct Images {
+    std::string_view icon;
+    std::string_view picker;
+};
+
+// By code.
+constexpr std::array<Images, 10> kImages = {{
+    {"bankCardMaestroIcon", "paymentSystemPickerMaestro"},
+    {"bankCardMasterCardIcon", "paymentSystemPickerMasterCard"},
+    {"bankCardVisaIcon", "paymentSystemPickerVisa"},
+    {"bankCardVisaElectronIcon", "paymentSystemPickerVisaElectron"},
+    {"bankCardAmericanExpressIcon", "paymentSystemPickerAmericanExpress"},
+    {"bankCardCirrusIcon", "paymentSystemPickerCirrus"},
+    {"bankCardDinersClubIcon", "paymentSystemPickerDinersClub"},
+    {"bankCardDiscoverIcon", "paymentSystemPickerDiscover"},
+    {"bankCardJcbIcon", "paymentSystemPickerJcb"},
+    {"bankCardPro100Icon", "paymentSystemPickerPro100"},
+}};
+
+const Images* imagesFor(int code) {
+    if (code < 0 || static_cast<std::size_t>(code) >= kImages.size())
+        return nullptr;
+    return &kImages[static_cast<std::size_t>(code)];
+}
+
+} // namespace
+
+std::optional<std::string_view> DBCPaymentSystem::iconImageName() const {
+    const auto* images = imagesFor(code());
+    return images ? std::optional(images->icon) : std::nullopt;
+}
+
+std::optional<std::string_view> DBCPaymentSystem::colorPickerImageName() const {
+    const auto* images = imagesFor(code());
+    return images ? std::optional(images->picker) : std::nullopt;
+}
+
+} // namespace model
