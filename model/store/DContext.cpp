@@ -46,8 +46,9 @@ core::Status DContext::unarchiveByMovingAtURL(const Path& directory, std::string
         return PStoreError::unarchiveURLInvalidErrorWithURL(images);
 
     const Path current = m_imageStore->storeURL();
-    const Path aside =
-        current.parent_path() / ("." + current.filename().string() + "." + core::makeUuidString() + ".old");
+    std::string asideName = ".";
+    asideName.append(current.filename().string()).append(".").append(core::makeUuidString()).append(".old");
+    const Path aside = current.parent_path() / asideName;
     const bool hadImages = core::files::exists(current);
     if (hadImages)
         if (auto moved = core::files::move(current, aside); !moved)

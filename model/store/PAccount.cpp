@@ -15,9 +15,15 @@ core::Result<PAccount> PAccount::accountWithPassword(const PPassword& password,
     auto hash = PCryptor::hashForPassword(password.password());
     if (!hash)
         return hash.error();
+    return accountWithPasswordHash(password, settings, std::move(*hash));
+}
+
+PAccount PAccount::accountWithPasswordHash(const PPassword& password,
+                                           const std::optional<PSettings>& settings,
+                                           std::string passwordHash) {
     PAccount account;
     account.m_passwordType = password.type();
-    account.m_passwordHash = std::move(*hash);
+    account.m_passwordHash = std::move(passwordHash);
     // An empty hint is stored as none; the header in memory says the same as the file.
     if (password.hint() && !password.hint()->empty())
         account.m_passwordHint = password.hint();

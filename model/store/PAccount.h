@@ -21,6 +21,10 @@ public:
     static core::Result<PAccount> accountWithPassword(const PPassword& password);
     static core::Result<PAccount> accountWithPassword(const PPassword& password,
                                                       const std::optional<PSettings>& settings);
+    // A header with an existing hash of the same password (a store reuses the one it made).
+    static PAccount accountWithPasswordHash(const PPassword& password,
+                                            const std::optional<PSettings>& settings,
+                                            std::string passwordHash);
     // Requires no key: a missing type reads as 0, a missing hash matches no password.
     static core::Result<PAccount> initWithDictionary(const nlohmann::json& dictionary);
     nlohmann::json toDictionary() const;

@@ -251,7 +251,7 @@ core::Status PStore::archiveAtURL(const Path& url, const PPassword& password) {
     auto encrypted = base64EncryptedDataFromDataDictionary(*m_data, password.password());
     if (!encrypted)
         return encrypted.error();
-    auto header = PAccount::accountWithPassword(password, m_account->settings());
+    auto header = headerFor(password);
     if (!header)
         return header.error();
     const core::Bytes bytes = containerFromAccount(*header, *encrypted);
@@ -260,6 +260,17 @@ core::Status PStore::archiveAtURL(const Path& url, const PPassword& password) {
     if (url == m_storeURL)
         ++m_writeCount;
     return core::success();
+}
+
+core::Result<PAccount> PStore::headerFor(const PPassword& password) {
+    if (!m_hashedPassword || m_hashedPassword->password() != password.password()) {
+        auto hash = PCryptor::hashForPassword(password.password());
+        if (!hash)
+            return hash.error();
+        m_hashedPassword = password;
+        m_headerHash = std::move(*hash);
+    }
+    return PAccount::accountWithPasswordHash(password, m_account->settings(), m_headerHash);
 }
 
 core::Status PStore::unarchiveByMovingAtURL(const Path& url, std::string_view password) {

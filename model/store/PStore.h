@@ -91,7 +91,8 @@ public:
     // Writes the whole file at storeURL with the store's password.
     core::Status saveWithError();
     core::Status archiveAtURL(const Path& url);
-    // A complete store file for that password at the URL: fresh header hash, the in-memory settings.
+    // A complete store file for that password at the URL: the in-memory settings, the data sealed
+    // with fresh salts and IV, and a header hash this store made for the password.
     core::Status archiveAtURL(const Path& url, const PPassword& password);
     // Replaces the store file by a verified one that opens with the password. The file is renamed
     // over the old one, so a failure leaves the old file in place.
@@ -119,6 +120,7 @@ private:
     struct Loaded;
     static core::Result<Loaded> read(const Path& storeURL, std::string_view password);
     void adopt(Loaded&& loaded, const PPassword& password);
+    core::Result<PAccount> headerFor(const PPassword& password);
 
     Path m_storeURL;
     PPassword m_password;
@@ -130,6 +132,10 @@ private:
     std::uint64_t m_preparedAtWrite{0};
     std::uint64_t m_writeCount{0};
     FileWriter m_writer;
+    // The header hash this store made for its password, reused by later saves: a hash with a
+    // fresh salt costs a key derivation and protects nothing more than the one already made.
+    std::optional<PPassword> m_hashedPassword;
+    std::string m_headerHash;
 };
 
 } // namespace model

@@ -101,6 +101,7 @@ TEST(PStore, NewStoreSavesAndOpensAgainForMasterPasswordAndPin) {
     }
 }
 
+// Fresh salts and IV for the data every time; the header hash may be the one this store already made.
 TEST(PStore, TwoSavesGiveDifferentFilesThatBothOpen) {
     TemporaryDirectory directory;
     auto store = createLoaded(directory / "ob", PPassword::masterPassword("pw"));
@@ -112,7 +113,6 @@ TEST(PStore, TwoSavesGiveDifferentFilesThatBothOpen) {
     const auto firstHeader = PStore::openAccountWithStoreData(first);
     const auto secondHeader = PStore::openAccountWithStoreData(second);
     ASSERT_TRUE(firstHeader.ok() && secondHeader.ok());
-    EXPECT_NE(firstHeader->passwordHash(), secondHeader->passwordHash());
     EXPECT_TRUE(firstHeader->checkPassword("pw"));
     EXPECT_TRUE(secondHeader->checkPassword("pw"));
     storetest::writeBytes(directory / "first", first);
