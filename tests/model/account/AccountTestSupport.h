@@ -1,9 +1,15 @@
 #pragma once
 
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DUser.h"
+#include "model/store/PPassword.h"
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -63,6 +69,69 @@ template <class R> struct Answer {
             error = std::move(e);
         };
     }
+};
+
+// A registry over a fresh documents directory, with the helpers every account test needs. The
+// queues are drained before the registry goes, so no work outlives the test.
+class DomainTest : public MainLoopTest {
+protected:
+    void SetUp() override {
+        MainLoopTest::SetUp();
+        domain = model::Domain::create(documents.path());
+    }
+    void TearDown() override {
+        domain->queue()->drain();
+        domain->secondaryQueue()->drain();
+        core::RunLoop::main().runUntilIdle();
+        domain.reset();
+        MainLoopTest::TearDown();
+    }
+
+    void settle() { MainLoopTest::settle(*domain->queue()); }
+
+    // Signs up through the registry and answers the new signed-in account.
+    std::shared_ptr<model::DAccount> signUp(const model::PPassword& password) {
+        Answer<std::optional<bool>> answer;
+        domain->signUpWithPassword(password, answer.recorder());
+        settle();
+        EXPECT_EQ(answer.calls, 1);
+        EXPECT_EQ(answer.result, std::optional<bool>(true));
+        EXPECT_FALSE(answer.error) << answer.error->describe();
+        return domain->signedInAccount();
+    }
+
+    Answer<bool> signIn(const std::shared_ptr<model::DAccount>& account, const std::string& password) {
+        Answer<bool> answer;
+        account->signInWithPassword(password, answer.recorder());
+        settle();
+        EXPECT_EQ(answer.calls, 1);
+        return answer;
+    }
+
+    // Adds the documents to the default folder and saves it as a screen does.
+    void addDocuments(const std::shared_ptr<model::DAccount>& account,
+                      const std::vector<std::shared_ptr<model::DDocument>>& documents) {
+        const auto folder = account->user()->folders().front();
+        folder->addDocuments(documents);
+        Answer<bool> saved;
+        folder->saveWithCompletion(saved.recorder());
+        settle();
+        ASSERT_EQ(saved.calls, 1);
+        ASSERT_TRUE(saved.result) << (saved.error ? saved.error->describe() : "");
+    }
+
+    static model::DImage::Picture picture(double red) {
+        return gfx::Image::solid(gfx::Color{red, 0.5, 0.25, 1.0}, gfx::Size{8, 6});
+    }
+
+    std::size_t imageFileCount(const std::shared_ptr<model::DAccount>& account) const {
+        auto names =
+            core::files::listNames(model::DAccount::imageStoreURLWithAccountURL(account->accountURL()));
+        return names.ok() ? names->size() : 0;
+    }
+
+    TemporaryDirectory documents;
+    std::shared_ptr<model::Domain> domain;
 };
 
 } // namespace accounttest

@@ -1,0 +1,167 @@
+#pragma once
+
+#include "model/account/BlockOperation.h"
+#include "model/account/DSettings.h"
+#include "model/account/DStatistics.h"
+#include "model/store/DFuture.h"
+#include "model/store/PImageStore.h"
+#include "platform/core/Error.h"
+#include "platform/core/Queues.h"
+#include "platform/core/Result.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace model {
+
+class DContext;
+class DUser;
+class Domain;
+class PStore;
+class PPassword;
+
+// One user account: a directory holding the encrypted store file "ob" and the encrypted pictures
+// in "im". Opened, it knows only the plain header (the kind of password, its hint); signed in, it
+// has checked the password, decrypted the store and loaded its user with every folder, document
+// and scan. At most one account of a registry is signed in.
+//
+// Work on the account's files runs on the registry's account queue; the asynchronous operations
+// answer on the main loop. Screens read the account's fields after an answer has arrived.
+class DAccount final : public std::enable_shared_from_this<DAccount> {
+public:
+    using Path = std::filesystem::path;
+    // (number, error) as the screens receive it: the number is nullopt where there is no answer to
+    // give (a cancellation, a check that did not run). On the main loop.
+    using Completion = std::function<void(std::optional<bool>, std::optional<core::Error>)>;
+    // (signed in, error); (false, user-cancelled) after a cancellation.
+    using SignInCompletion = DCompletion<bool>;
+    // After each picture re-encrypted: its index, the count, the fraction done and a flag that
+    // stops the change. Runs on the account queue.
+    using ProgressBlock = PImageStore::ProgressBlock;
+
+    // Errors of this layer that no storage step names: the failure is still reported, never a
+    // bare "no".
+    static constexpr const char* kErrorDomain = "DAccountErrorDomain";
+    static constexpr long kNotSignedIn = 1;
+    static constexpr long kOperationFailed = 2;
+
+    static constexpr const char* kStoreFileName = "ob";
+    static constexpr const char* kImagesDirectoryName = "im";
+    static constexpr const char* kPasswordChangeDirectoryName = "temp";
+    static constexpr const char* kBackupStagingDirectoryName = "Temp";
+    static constexpr const char* kDefaultFolderName = "Все документы";
+
+    // -- places
+    static Path storeURLWithAccountURL(const Path& accountURL);
+    static Path imageStoreURLWithAccountURL(const Path& accountURL);
+
+    // -- class operations
+    // The password against the plain header of accountURL/"ob"; false without an error for a
+    // wrong one, the store's error when the header cannot be read. Opens nothing.
+    static core::Result<bool> checkPassword(std::string_view password, const Path& accountURL);
+    // A new account under a fresh upper-case UUID directory of baseURL, with its user and the
+    // default folder, written, signed in and made the registry's signed-in account.
+    static core::Result<std::shared_ptr<DAccount>>
+    createAccountWithPassword(const PPassword& password, const Path& baseURL,
+                              const std::shared_ptr<Domain>& domain);
+    // Moves a directory holding "ob" and "im" in under a new UUID and opens it (not signed in);
+    // null when nothing stands at the source.
+    static core::Result<std::shared_ptr<DAccount>>
+    createAccountWithBaseURL(const Path& baseURL, const Path& sourceURL,
+                             const std::shared_ptr<Domain>& domain);
+    // Opens an account by its plain header; the store's error when the header cannot be read.
+    static core::Result<std::shared_ptr<DAccount>> initWithURL(const Path& accountURL,
+                                                               const std::shared_ptr<Domain>& domain);
+
+    DAccount(Path accountURL, const std::shared_ptr<Domain>& domain, std::int32_t passwordType,
+             std::optional<std::string> passwordHint);
+    ~DAccount();
+    DAccount(const DAccount&) = delete;
+    DAccount& operator=(const DAccount&) = delete;
+
+    // -- signing in and out
+    // On the account queue. True once signed in; false without an error for a wrong password (the
+    // previously signed-in account stays so); false with the storage error when the store, the
+    // pictures or the user cannot be opened. The account that is already signed in still checks
+    // the password, in memory, and opens nothing.
+    core::Result<bool> signInWithPassword(std::string_view password);
+    // The same on the account queue, answering (signed in, error) on the main loop; when the
+    // future was cancelled, a completed sign-in is undone and the answer is (false, user-cancelled).
+    std::shared_ptr<DFuture> signInWithPassword(const std::string& password, SignInCompletion completion);
+    // Drops the user with its context and stores; false when not signed in. The settings stay.
+    bool signOutWithError();
+
+    // -- password
+    // On the account queue, compares with the open store's password (no key derivation): (true or
+    // false, nullopt); (nullopt, user-cancelled) when cancelled while running; (nullopt, error)
+    // when the account is not signed in. Cancelled before it starts, it never answers.
+    std::shared_ptr<BlockOperation> checkPassword(const std::string& password, Completion completion);
+    // Re-encrypts the store and every picture into "temp", then swaps them in. A stop through the
+    // progress flag or a cancellation answers (nullopt, user-cancelled); any other failure
+    // (false, its error); success (true, nullopt). Until the swap the account's files are not
+    // touched, so every failure leaves the old password in force.
+    std::shared_ptr<BlockOperation> changePassword(const PPassword& password, ProgressBlock progress,
+                                                   Completion completion);
+
+    // -- deletion and self-destruction
+    // Drops the user, the settings and the signed-in state, then removes the account directory;
+    // the removal's error when that fails.
+    core::Status deleteWithError();
+    void deleteWithCompletion(Completion completion);
+    // True when the failed attempts reach the limit and self-destruction is on: by the settings
+    // when the account was created or signed into in this run, else by the plain header (false
+    // when it cannot be read).
+    bool shouldSelfDestructAfterPasswordAttempts(int failedAttempts) const;
+
+    // -- restore
+    // Replaces the signed-in account's data by a downloaded backup (its "ob" and "im"): the
+    // registry's code 3 when the password does not open it.
+    core::Status unarchiveByMovingAtURL(const Path& directory, std::string_view password);
+
+    // -- what screens read
+    std::int32_t passwordType() const;
+    std::optional<std::string> passwordHint() const;
+    std::shared_ptr<DUser> user() const;
+    std::shared_ptr<DSettings> settings() const;
+    // The suggestions over the user's documents, made on first use while signed in; null when
+    // signed out.
+    std::shared_ptr<DStatistics> statistics();
+    const Path& accountURL() const { return m_accountURL; }
+    const std::shared_ptr<core::SerialQueue>& queue() const { return m_queue; }
+    bool isSignedIn() const { return user() != nullptr; }
+
+private:
+    struct Opened;
+    static core::Result<Opened> open(const Path& accountURL, std::string_view password,
+                                     const std::shared_ptr<core::SerialQueue>& queue);
+    // Takes the opened store and user, signs the previous account out and takes its place.
+    void becomeSignedIn(Opened&& opened);
+    // Follows the open store's password after a sign-in, a password change or a restore.
+    void adoptStorePassword();
+    std::shared_ptr<DContext> context() const;
+    std::shared_ptr<Domain> domain() const { return m_domain.lock(); }
+
+    const Path m_accountURL;
+    const std::weak_ptr<Domain> m_domain;
+    const std::shared_ptr<core::SerialQueue> m_queue;
+
+    // Changed on the account queue, read on the main thread once an answer has arrived; the lock
+    // keeps a stray early read from racing.
+    mutable std::mutex m_mutex;
+    // From the header when opened; from the open store's password while signed in (so they follow
+    // a password change); the hint is forgotten at sign-out.
+    std::int32_t m_passwordType{0};
+    std::optional<std::string> m_passwordHint;
+    std::shared_ptr<DStatistics> m_statistics;
+    std::shared_ptr<DUser> m_user;
+    std::shared_ptr<PStore> m_store;
+    std::shared_ptr<DContext> m_context;
+    std::shared_ptr<DSettings> m_settings;
+};
+
+} // namespace model

@@ -1,0 +1,94 @@
+#include "model/account/Domain.h"
+
+#include "foundation/Dispatch.h"
+#include "foundation/ErrorExtensions.h"
+#include "model/account/DAccount.h"
+#include "model/store/PPassword.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
+
+namespace model {
+
+std::shared_ptr<Domain> Domain::sharedDomain() {
+    static const std::shared_ptr<Domain> shared = create(core::paths::dataDirectory());
+    return shared;
+}
+
+std::shared_ptr<Domain> Domain::create(const Path& documentsDirectory) {
+    return std::make_shared<Domain>(documentsDirectory);
+}
+
+Domain::Domain(const Path& documentsDirectory)
+    : m_queue(std::make_shared<core::SerialQueue>()), m_secondaryQueue(std::make_shared<core::SerialQueue>()),
+      m_accountsURL(documentsDirectory / kAccountsDirectoryName),
+      m_backupURL(documentsDirectory / kBackupDirectoryName) {
+    if (!core::files::isDirectory(m_accountsURL))
+        (void)core::files::createDirectories(m_accountsURL);
+}
+
+Domain::~Domain() = default;
+
+core::Error Domain::errorWithCode(long code) {
+    return core::Error(kErrorDomain, code);
+}
+
+std::optional<std::vector<std::shared_ptr<DAccount>>> Domain::accounts() {
+    auto names = core::files::listNames(m_accountsURL);
+    if (!names)
+        return std::nullopt;
+    std::vector<std::shared_ptr<DAccount>> accounts;
+    const auto self = shared_from_this();
+    for (const auto& name : *names) {
+        // A directory left without a store file by a failed creation, a damaged file or a stray
+        // entry has no readable header and is not an account.
+        if (auto account = DAccount::initWithURL(m_accountsURL / name, self))
+            accounts.push_back(std::move(*account));
+    }
+    return accounts;
+}
+
+std::shared_ptr<BlockOperation> Domain::signUpWithPassword(const PPassword& password, Completion completion) {
+    return BlockOperation::addTo(
+        *m_queue, [self = shared_from_this(), password, completion](const BlockOperation& operation) {
+            auto created = DAccount::createAccountWithPassword(password, self->m_accountsURL, self);
+            if (operation.isCancelled()) {
+                if (created)
+                    (void)(*created)->deleteWithError();
+                dispatch::doOnUi([completion] {
+                    if (completion)
+                        completion(std::nullopt, errors::userCancelledError());
+                });
+                return;
+            }
+            const bool ok = created.ok();
+            std::optional<core::Error> error;
+            if (!ok)
+                error = created.error();
+            dispatch::doOnUi([completion, ok, error] {
+                if (completion)
+                    completion(ok, error);
+            });
+        });
+}
+
+std::shared_ptr<DAccount> Domain::signedInAccount() const {
+    std::lock_guard lock(m_mutex);
+    return m_signedInAccount;
+}
+
+void Domain::setSignedInAccount(std::shared_ptr<DAccount> account) {
+    std::shared_ptr<DAccount> previous;
+    std::lock_guard lock(m_mutex);
+    previous = std::exchange(m_signedInAccount, std::move(account));
+    // `previous` goes after the lock is released: its last reference may take a store with it.
+    (void)previous;
+}
+
+void Domain::resignSignedInAccount(const DAccount* account) {
+    std::shared_ptr<DAccount> previous;
+    std::lock_guard lock(m_mutex);
+    if (m_signedInAccount.get() == account)
+        previous = std::exchange(m_signedInAccount, nullptr);
+}
+
+} // namespace model

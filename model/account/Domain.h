@@ -1,0 +1,82 @@
+#pragma once
+
+#include "model/account/BlockOperation.h"
+#include "platform/core/Error.h"
+#include "platform/core/Queues.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace model {
+
+class DAccount;
+class PPassword;
+
+// The one process-wide registry of the model: the accounts directory, the two serial queues on
+// which all storage and transfer work runs, and the signed-in account (at most one).
+class Domain final : public std::enable_shared_from_this<Domain> {
+public:
+    using Path = std::filesystem::path;
+    // (number, error): the number is nullopt after a cancellation. On the main loop.
+    using Completion = std::function<void(std::optional<bool>, std::optional<core::Error>)>;
+
+    // The model's error domain: errors carry the domain and the code only, screens choose texts.
+    static constexpr const char* kErrorDomain = "DErrorDomain";
+    static constexpr long kICloudNotAvailable = 0;
+    static constexpr long kBackupNotFound = 2;
+    static constexpr long kBackupPasswordRejected = 3;
+    static constexpr long kNetworkNotReachable = 4;
+
+    static constexpr const char* kAccountsDirectoryName = "Accounts";
+    static constexpr const char* kBackupDirectoryName = "Backup";
+
+    // Made on first use, from any thread, over the data directory; lives as long as the process.
+    static std::shared_ptr<Domain> sharedDomain();
+    // A registry over another documents directory (tests, tools). Creates "Accounts" in it when
+    // missing; a failure shows as a listing of none.
+    static std::shared_ptr<Domain> create(const Path& documentsDirectory);
+    static core::Error errorWithCode(long code);
+
+    // Every account whose store header can be read, opened only (not signed in), in the order of
+    // the directory listing; nullopt when the accounts directory cannot be listed. Any thread.
+    std::optional<std::vector<std::shared_ptr<DAccount>>> accounts();
+
+    // Creates, saves and signs in a new account on the account queue. Cancelled before it starts,
+    // nothing happens and nothing answers; cancelled while it runs, the new account is deleted
+    // again and the answer is (nullopt, user-cancelled). Otherwise (created, error).
+    std::shared_ptr<BlockOperation> signUpWithPassword(const PPassword& password, Completion completion);
+
+    // Set only by the accounts as they are created, signed into, signed out and deleted.
+    std::shared_ptr<DAccount> signedInAccount() const;
+    void setSignedInAccount(std::shared_ptr<DAccount> account);
+    // Clears the signed-in account when it is this one.
+    void resignSignedInAccount(const DAccount* account);
+
+    // The account queue: every operation on the files of any account.
+    const std::shared_ptr<core::SerialQueue>& queue() const { return m_queue; }
+    // The download queue, so that a download never waits behind account work.
+    const std::shared_ptr<core::SerialQueue>& secondaryQueue() const { return m_secondaryQueue; }
+    // documents directory + "Accounts".
+    const Path& accountsURL() const { return m_accountsURL; }
+    // documents directory + "Backup": a downloaded backup waiting to be restored.
+    const Path& backupURL() const { return m_backupURL; }
+
+    explicit Domain(const Path& documentsDirectory);
+    ~Domain();
+    Domain(const Domain&) = delete;
+    Domain& operator=(const Domain&) = delete;
+
+private:
+    std::shared_ptr<core::SerialQueue> m_queue;
+    std::shared_ptr<core::SerialQueue> m_secondaryQueue;
+    Path m_accountsURL;
+    Path m_backupURL;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<DAccount> m_signedInAccount;
+};
+
+} // namespace model
