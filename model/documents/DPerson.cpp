@@ -154,9 +154,13 @@ void DPerson::setFirstAndLastNameEn(const std::optional<std::string>& text) {
             break;
         start = blank + 1;
     }
-    m_firstNameEn = *pieces.front();
+    // Nothing left of a name is no name: the stored form cannot tell them apart.
+    const auto nameOrNone = [](std::string name) {
+        return name.empty() ? std::nullopt : std::optional(std::move(name));
+    };
+    m_firstNameEn = nameOrNone(*pieces.front());
     if (pieces.size() > 1)
-        m_lastNameEn = strings::stringWithStringArray({pieces.begin() + 1, pieces.end()});
+        m_lastNameEn = nameOrNone(strings::stringWithStringArray({pieces.begin() + 1, pieces.end()}));
 }
 
 std::string DPerson::birthDateAndPlaceWithDateFormat(std::string_view dateFormat, bool uppercase) const {
