@@ -1,12 +1,20 @@
-// The desktop program: for now it starts the main run loop, says which version and data
-// directory it uses, and ends cleanly on SIGINT or SIGTERM.
+// The desktop program: says which version and data directory it uses, opens the window of the
+// chosen idiom and scale and runs the main run loop until the window closes, ending cleanly on
+// SIGINT or SIGTERM too. `--headless` renders without a display; `--screenshot FILE` writes the
+// first frame shown (read back from the window, or rendered headless) as PNG and quits.
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/FontSystem.h"
+#include "platform/host/DemoScreen.h"
+#include "platform/host/Host.h"
+#include "platform/host/HostOptions.h"
+#include "platform/host/SdlWindowHost.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -34,6 +42,70 @@ void applyOptions(int argc, char** argv) {
         core::locale::setLanguageOverride(*language);
 }
 
+bool hasFlag(int argc, char** argv, std::string_view name) {
+    return std::any_of(argv + 1, argv + argc, [name](const char* arg) { return arg == name; });
+}
+
+void useProjectFonts(const core::Bundle& bundle) {
+    const auto file = bundle.pathForResource("fonts", "conf", "fonts");
+    if (!file) {
+        core::logLine("no fonts/fonts.conf in " + bundle.resourcesDirectory().string());
+        return;
+    }
+    if (auto status = gfx::FontSystem::shared().useConfigFile(*file); !status)
+        core::logLine(status.error().describe());
+}
+
+core::Status saveImage(const gfx::Image& image, const std::string& path) {
+    auto png = image.encodePng();
+    if (!png)
+        return png.error();
+    return core::files::writeFileAtomically(path, *png);
+}
+
+// Shows the screen in the window (or renders it headless); the exit status of the program.
+int runWindow(int argc, char** argv, const host::HostOptions& options, const core::Bundle& bundle) {
+    auto& loop = core::RunLoop::main();
+    host::Host host(options);
+    auto screen = host::DemoScreen::create(host.window()->bounds());
+    host.window()->addSubview(screen);
+    screen->attach(host);
+    const auto screenshot = optionValue(argc, argv, "--screenshot");
+
+    if (hasFlag(argc, argv, "--headless")) {
+        host.activate();
+        loop.runUntilIdle();
+        if (screenshot) {
+            if (auto saved = host.saveScreenshot(*screenshot); !saved) {
+                core::logLine("screenshot not saved: " + saved.error().describe());
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    host::SdlWindowHost window(host);
+    int status = 0;
+    if (screenshot) {
+        window.onPresented = [&] {
+            auto pixels = window.readBack();
+            auto saved = pixels ? saveImage(**pixels, *screenshot) : core::Status(pixels.error());
+            if (!saved) {
+                core::logLine("screenshot not saved: " + saved.error().describe());
+                status = 1;
+            }
+            window.onPresented = nullptr;
+            loop.quit();
+        };
+    }
+    if (auto opened = window.open(bundle.productDisplayName().value_or("Dorvella")); !opened) {
+        core::logLine(opened.error().describe());
+        return 1;
+    }
+    window.run();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -55,16 +127,25 @@ int main(int argc, char** argv) {
                 version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
     std::fflush(stdout);
 
+    const auto hostOptions = host::HostOptions::parse(argc, argv);
+    if (!hostOptions) {
+        std::fprintf(stderr, "%s\n", hostOptions.error().message.c_str());
+        return 2;
+    }
+    useProjectFonts(*bundle);
+
     // A watcher thread turns a signal into a quit of the main loop.
     std::thread watcher([&loop, signals] {
         int received = 0;
         sigwait(&signals, &received);
         loop.quit();
     });
-    loop.run();
+    const int status = runWindow(argc, argv, *hostOptions, *bundle);
+    // The window may have closed without a signal: give the watcher one to end on.
+    pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
 
     if (auto saved = core::Defaults::standard()->synchronize(); !saved)
         core::logLine("defaults not saved: " + saved.error().describe());
-    return 0;
+    return status;
 }

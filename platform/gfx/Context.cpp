@@ -121,6 +121,14 @@ void Context::setColor(const Color& color) {
                           std::clamp(color.alpha, 0.0, 1.0) * alpha());
 }
 
+void Context::clearAll() {
+    cairo_save(m_cr);
+    cairo_reset_clip(m_cr);
+    cairo_set_operator(m_cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(m_cr);
+    cairo_restore(m_cr);
+}
+
 void Context::fillRect(const Rect& rect, const Color& color) {
     if (rect.isNull())
         return;

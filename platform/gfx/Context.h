@@ -63,6 +63,8 @@ public:
     void endTransparencyLayer();
 
     // -- shapes
+    // Makes every pixel of the target transparent (ignores the clip and the transform).
+    void clearAll();
     void fillRect(const Rect& rect, const Color& color);
     void fillRoundedRect(const Rect& rect, double radius, const Color& color);
     void fillEllipse(const Rect& rect, const Color& color);

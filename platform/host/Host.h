@@ -1,0 +1,117 @@
+#pragma once
+
+#include "platform/core/Files.h"
+#include "platform/core/Result.h"
+#include "platform/gfx/Image.h"
+#include "platform/host/HostOptions.h"
+#include "platform/ui/Window.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace host {
+
+// The application's life cycle as the host drives it.
+enum class LifecycleEvent {
+    DidBecomeActive,
+    WillResignActive,
+    DidEnterBackground,
+    WillEnterForeground,
+    WillTerminate
+};
+
+enum class Key {
+    Other,
+    Return,
+    Backspace,
+    Delete,
+    Tab,
+    Escape,
+    Left,
+    Right,
+    Up,
+    Down,
+    Home,
+    End,
+    F2,
+    F3,
+    F4,
+    // A letter or digit, given in `character` (lower case): for Ctrl+C and the like.
+    Character,
+};
+
+struct KeyPress {
+    Key key{Key::Other};
+    char character{0};
+    bool control{false};
+    bool shift{false};
+    bool alt{false};
+};
+
+// Everything of the desktop host that does not need a display: the window of the idiom's size
+// with its view tree, rendering it into a frame at the scale, turning mouse, wheel, keys and text
+// into touches, scrolls and typed text, and the background and foreground life cycle. The SDL
+// window feeds it real events; tests feed it synthetic ones and read its frames.
+class Host final {
+public:
+    explicit Host(const HostOptions& options);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    const HostOptions& options() const { return m_options; }
+    const std::shared_ptr<ui::Window>& window() const { return m_window; }
+
+    // -- drawing
+    bool needsRedraw() const { return m_window->needsRedraw(); }
+    // Lays the tree out and draws the window into the frame (reused between calls; copy it to keep
+    // a picture).
+    const std::shared_ptr<gfx::Image>& render();
+    const std::shared_ptr<gfx::Image>& frame() const { return m_frame; }
+    // Renders when something changed and writes the frame as PNG.
+    core::Status saveScreenshot(const core::files::Path& path);
+
+    // -- input, in window points; times come from the main run loop's clock
+    void mouseDown(gfx::Point point);
+    void mouseDragged(gfx::Point point);
+    void mouseUp(gfx::Point point);
+    // Wheel movement in points (dy > 0: the content moves up).
+    void wheel(gfx::Point point, double dx, double dy);
+    // F2 toggles background and foreground; every key also goes to onKey.
+    void key(const KeyPress& press);
+    void textInput(const std::string& text);
+
+    // -- synthetic input for tests
+    void tap(gfx::Point point);
+    void typeText(const std::string& text) { textInput(text); }
+
+    // -- life cycle
+    // Sends did-become-active once, at the start.
+    void activate();
+    bool isActive() const { return m_active; }
+    bool isInBackground() const { return m_inBackground; }
+    // Resign active, then enter the background.
+    void enterBackground();
+    // Enter the foreground, then become active.
+    void enterForeground();
+    void toggleBackground();
+    void terminate();
+
+    std::function<void(LifecycleEvent)> onLifecycle;
+    std::function<void(const std::string&)> onTextInput;
+    std::function<void(const KeyPress&)> onKey;
+
+private:
+    void send(LifecycleEvent event);
+
+    HostOptions m_options;
+    std::shared_ptr<ui::Window> m_window;
+    std::shared_ptr<gfx::Image> m_frame;
+    bool m_mouseDown{false};
+    bool m_active{false};
+    bool m_inBackground{false};
+    bool m_terminated{false};
+};
+
+} // namespace host

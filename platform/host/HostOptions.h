@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/Screen.h"
+
+namespace host {
+
+// The device the window shows: `--idiom iphone|ipad` (320 x 568 or 768 x 1024 points) and
+// `--scale 1|2` (pixels per point). Other options are the program's and are left alone.
+struct HostOptions {
+    ui::Idiom idiom{ui::Idiom::Phone};
+    double scale{2};
+
+    // A missing value, or one other than those above, is an error naming the option.
+    static core::Result<HostOptions> parse(int argc, const char* const* argv);
+
+    gfx::Size pointSize() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+};
+
+} // namespace host

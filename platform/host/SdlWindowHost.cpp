@@ -1,0 +1,254 @@
+#include "platform/host/SdlWindowHost.h"
+
+#include "platform/core/RunLoop.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <cairo.h>
+#include <climits>
+#include <cmath>
+
+namespace host {
+namespace {
+
+constexpr const char* kWindowErrorDomain = "SdlWindowErrorDomain";
+// Points a wheel notch moves the content by.
+constexpr double kWheelStep = 40;
+
+core::Error sdlError(const std::string& what) {
+    return core::Error(kWindowErrorDomain, 1, what + ": " + SDL_GetError());
+}
+
+KeyPress keyPressOf(const SDL_KeyboardEvent& event) {
+    KeyPress press;
+    press.control = (event.keysym.mod & KMOD_CTRL) != 0;
+    press.shift = (event.keysym.mod & KMOD_SHIFT) != 0;
+    press.alt = (event.keysym.mod & KMOD_ALT) != 0;
+    const SDL_Keycode code = event.keysym.sym;
+    switch (code) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        press.key = Key::Return;
+        break;
+    case SDLK_BACKSPACE:
+        press.key = Key::Backspace;
+        break;
+    case SDLK_DELETE:
+        press.key = Key::Delete;
+        break;
+    case SDLK_TAB:
+        press.key = Key::Tab;
+        break;
+    case SDLK_ESCAPE:
+        press.key = Key::Escape;
+        break;
+    case SDLK_LEFT:
+        press.key = Key::Left;
+        break;
+    case SDLK_RIGHT:
+        press.key = Key::Right;
+        break;
+    case SDLK_UP:
+        press.key = Key::Up;
+        break;
+    case SDLK_DOWN:
+        press.key = Key::Down;
+        break;
+    case SDLK_HOME:
+        press.key = Key::Home;
+        break;
+    case SDLK_END:
+        press.key = Key::End;
+        break;
+    case SDLK_F2:
+        press.key = Key::F2;
+        break;
+    case SDLK_F3:
+        press.key = Key::F3;
+        break;
+    case SDLK_F4:
+        press.key = Key::F4;
+        break;
+    default:
+        if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9)) {
+            press.key = Key::Character;
+            press.character = static_cast<char>(code);
+        }
+        break;
+    }
+    return press;
+}
+
+} // namespace
+
+void SdlWindowHost::Deleters::operator()(SDL_Window* w) const {
+    SDL_DestroyWindow(w);
+}
+void SdlWindowHost::Deleters::operator()(SDL_Renderer* r) const {
+    SDL_DestroyRenderer(r);
+}
+void SdlWindowHost::Deleters::operator()(SDL_Texture* t) const {
+    SDL_DestroyTexture(t);
+}
+
+SdlWindowHost::SdlWindowHost(Host& host) : m_host(host) {}
+
+SdlWindowHost::~SdlWindowHost() {
+    core::RunLoop::main().setWakeHandler(nullptr);
+    m_host.window()->onNeedsRedraw = nullptr;
+    m_texture.reset();
+    m_renderer.reset();
+    m_window.reset();
+    if (m_sdlStarted) {
+        SDL_StopTextInput();
+        SDL_Quit();
+    }
+}
+
+core::Status SdlWindowHost::open(const std::string& title) {
+    // The program turns SIGINT and SIGTERM into a quit of its run loop itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return sdlError("cannot start SDL video");
+    m_sdlStarted = true;
+    // Pixels go to the screen one for one: no filtering, no scaling.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    const int width = m_host.options().pixelWidth();
+    const int height = m_host.options().pixelHeight();
+    m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                    height, SDL_WINDOW_SHOWN));
+    if (!m_window)
+        return sdlError("cannot open the window");
+    // SDL's own software renderer: one copy of our pixels per frame needs no graphics driver, and
+    // the window then shows exactly the pixels we drew.
+    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!m_renderer)
+        return sdlError("cannot draw in the window");
+    // Cairo's ARGB32 is SDL's ARGB8888 on the machines we build for (little-endian words).
+    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      width, height));
+    if (!m_texture)
+        return sdlError("cannot make the window's texture");
+    SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
+
+    m_wakeEvent = SDL_RegisterEvents(1);
+    const std::uint32_t wake = m_wakeEvent;
+    core::RunLoop::main().setWakeHandler([wake] {
+        SDL_Event event{};
+        event.type = wake;
+        SDL_PushEvent(&event); // safe from any thread
+    });
+    SDL_StartTextInput();
+    present();
+    return core::success();
+}
+
+gfx::Point SdlWindowHost::toPoints(int x, int y) const {
+    const double scale = m_host.options().scale;
+    return {x / scale, y / scale};
+}
+
+void SdlWindowHost::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_QUIT:
+        m_closed = true;
+        m_host.terminate();
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            m_minimised = true;
+            m_host.enterBackground();
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && m_minimised) {
+            m_minimised = false;
+            m_host.enterForeground();
+        } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            m_host.window()->setNeedsRedraw(); // the window system lost our pixels
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            m_host.mouseDown(toPoints(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEMOTION:
+        if (event.motion.state & SDL_BUTTON_LMASK)
+            m_host.mouseDragged(toPoints(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT)
+            m_host.mouseUp(toPoints(event.button.x, event.button.y));
+        break;
+    case SDL_MOUSEWHEEL: {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        const double sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        // Turning the wheel away from the user (y > 0) shows what is above: the content moves down.
+        m_host.wheel(toPoints(x, y), sign * event.wheel.preciseX * kWheelStep,
+                     -sign * event.wheel.preciseY * kWheelStep);
+        break;
+    }
+    case SDL_KEYDOWN:
+        m_host.key(keyPressOf(event.key));
+        break;
+    case SDL_TEXTINPUT:
+        m_host.textInput(event.text.text);
+        break;
+    default:
+        break; // our wake-up events only end the wait
+    }
+}
+
+void SdlWindowHost::present() {
+    const auto& frame = m_host.render();
+    cairo_surface_flush(frame->surface());
+    SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(frame->surface()),
+                      cairo_image_surface_get_stride(frame->surface()));
+    SDL_RenderClear(m_renderer.get());
+    SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+    SDL_RenderPresent(m_renderer.get());
+    ++m_framesPresented;
+    if (auto callback = onPresented) // the callback may replace itself
+        callback();
+}
+
+bool SdlWindowHost::pump(double maxWait) {
+    if (m_closed)
+        return false;
+    auto& loop = core::RunLoop::main();
+    double wait = std::max(0.0, maxWait);
+    if (const auto next = loop.secondsUntilNextWork())
+        wait = std::min(wait, *next);
+    SDL_Event event;
+    const int milliseconds = static_cast<int>(std::min(std::ceil(wait * 1000), double(INT_MAX)));
+    if (milliseconds > 0 ? SDL_WaitEventTimeout(&event, milliseconds) : SDL_PollEvent(&event)) {
+        handle(event);
+        while (SDL_PollEvent(&event))
+            handle(event);
+    }
+    loop.runTurn();
+    if (m_host.needsRedraw() && !m_closed)
+        present();
+    return !m_closed;
+}
+
+void SdlWindowHost::run() {
+    auto& loop = core::RunLoop::main();
+    m_host.activate();
+    while (!loop.isQuitting() && pump(3600)) {
+    }
+}
+
+core::Result<std::shared_ptr<gfx::Image>> SdlWindowHost::readBack() const {
+    if (!m_renderer)
+        return core::Error(kWindowErrorDomain, 2, "the window is not open");
+    auto image = gfx::Image::create(m_host.options().pixelWidth(), m_host.options().pixelHeight(),
+                                    m_host.options().scale);
+    cairo_surface_flush(image->surface());
+    if (SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
+                             cairo_image_surface_get_data(image->surface()),
+                             cairo_image_surface_get_stride(image->surface())) != 0)
+        return sdlError("cannot read the window's pixels");
+    cairo_surface_mark_dirty(image->surface());
+    return std::shared_ptr<gfx::Image>(image);
+}
+
+} // namespace host

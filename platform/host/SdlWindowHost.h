@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/core/Result.h"
+#include "platform/host/Host.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+union SDL_Event;
+
+namespace host {
+
+// The desktop window (SDL2) around a Host: a window of the idiom's size at the scale that shows
+// the rendered view tree and redraws only when something changed, and turns the mouse, wheel,
+// keys and text input into the host's input. F2 or minimising sends the application to the
+// background and back. It sleeps in SDL's event queue until the next event or the run loop's next
+// deadline; posts from other threads wake it with an SDL user event. Under SDL's offscreen video
+// driver it runs without a display.
+class SdlWindowHost final {
+public:
+    explicit SdlWindowHost(Host& host);
+    ~SdlWindowHost();
+    SdlWindowHost(const SdlWindowHost&) = delete;
+    SdlWindowHost& operator=(const SdlWindowHost&) = delete;
+
+    core::Status open(const std::string& title);
+    // Runs the main run loop with the window until the window closes or the loop quits.
+    void run();
+    // One round: waits up to `maxWait` seconds (or the loop's next deadline, if sooner) for
+    // events, hands them over, runs a turn of the loop and presents a frame when one is due.
+    // False once the window was closed.
+    bool pump(double maxWait);
+    bool isClosed() const { return m_closed; }
+    int framesPresented() const { return m_framesPresented; }
+
+    // The pixels the window shows, read back from the renderer.
+    core::Result<std::shared_ptr<gfx::Image>> readBack() const;
+
+    // Called after every frame presented.
+    std::function<void()> onPresented;
+
+private:
+    void handle(const SDL_Event& event);
+    void present();
+    gfx::Point toPoints(int x, int y) const;
+
+    struct Deleters {
+        void operator()(SDL_Window* w) const;
+        void operator()(SDL_Renderer* r) const;
+        void operator()(SDL_Texture* t) const;
+    };
+
+    Host& m_host;
+    bool m_sdlStarted{false};
+    std::unique_ptr<SDL_Window, Deleters> m_window;
+    std::unique_ptr<SDL_Renderer, Deleters> m_renderer;
+    std::unique_ptr<SDL_Texture, Deleters> m_texture;
+    std::uint32_t m_wakeEvent{0};
+    bool m_closed{false};
+    bool m_minimised{false};
+    int m_framesPresented{0};
+};
+
+} // namespace host

@@ -1,0 +1,131 @@
+#include "platform/host/Host.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/host/HostOptions.h"
+#include "platform/ui/GestureRecognizer.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using host::HostOptions;
+using host::LifecycleEvent;
+
+TEST(HostOptions, ReadsIdiomAndScale) {
+    const struct {
+        std::vector<const char*> args;
+        bool ok;
+        ui::Idiom idiom;
+        double scale;
+        int pixelWidth, pixelHeight;
+    } cases[] = {
+        {{"dorvella"}, true, ui::Idiom::Phone, 2, 640, 1136},
+        {{"dorvella", "--idiom", "ipad", "--scale", "1"}, true, ui::Idiom::Pad, 1, 768, 1024},
+        {{"dorvella", "--language", "uk", "--scale", "1", "--data-dir", "/tmp/x"},
+         true,
+         ui::Idiom::Phone,
+         1,
+         320,
+         568},
+        {{"dorvella", "--idiom", "android"}, false, {}, 0, 0, 0},
+        {{"dorvella", "--scale", "3"}, false, {}, 0, 0, 0},
+        {{"dorvella", "--scale"}, false, {}, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const auto options = HostOptions::parse(static_cast<int>(c.args.size()), c.args.data());
+        ASSERT_EQ(options.ok(), c.ok) << c.args.back();
+        if (!c.ok) {
+            EXPECT_FALSE(options.error().message.empty());
+            continue;
+        }
+        EXPECT_EQ(options->idiom, c.idiom);
+        EXPECT_EQ(options->scale, c.scale);
+        EXPECT_EQ(options->pixelWidth(), c.pixelWidth);
+        EXPECT_EQ(options->pixelHeight(), c.pixelHeight);
+    }
+}
+
+class HostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        host.onLifecycle = [this](LifecycleEvent e) { events.push_back(e); };
+    }
+    void TearDown() override { loop.resetForTesting(); }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    host::Host host{HostOptions{ui::Idiom::Phone, 1}};
+    std::vector<LifecycleEvent> events;
+};
+
+TEST_F(HostTest, BackgroundAndForegroundInThePhonesOrder) {
+    host.activate();
+    host.activate();
+    EXPECT_EQ(events, (std::vector{LifecycleEvent::DidBecomeActive}));
+    events.clear();
+    host.key({host::Key::F2});
+    EXPECT_TRUE(host.isInBackground());
+    host.enterBackground(); // already there
+    host.key({host::Key::F2});
+    EXPECT_FALSE(host.isInBackground());
+    EXPECT_EQ(events, (std::vector{LifecycleEvent::WillResignActive, LifecycleEvent::DidEnterBackground,
+                                   LifecycleEvent::WillEnterForeground, LifecycleEvent::DidBecomeActive}));
+    events.clear();
+    host.terminate();
+    host.terminate();
+    host.enterBackground();
+    EXPECT_EQ(events, (std::vector{LifecycleEvent::WillTerminate}));
+}
+
+TEST_F(HostTest, MouseBecomesTouchesKeysAndTextReachTheApplication) {
+    auto button = ui::View::create(gfx::Rect(100, 200, 80, 40));
+    host.window()->addSubview(button);
+    int taps = 0;
+    button->addGestureRecognizer(
+        std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++taps; }));
+    host.tap({120, 210});
+    host.tap({20, 20});
+    host.mouseDown({110, 210});
+    host.mouseDragged({170, 300}); // a drag is no tap
+    host.mouseUp({170, 300});
+    host.mouseUp({170, 300}); // a stray release does nothing
+    EXPECT_EQ(taps, 1);
+
+    std::string typed;
+    std::vector<host::Key> keys;
+    host.onTextInput = [&](const std::string& text) { typed += text; };
+    host.onKey = [&](const host::KeyPress& press) { keys.push_back(press.key); };
+    host.typeText("Привіт");
+    host.textInput("");
+    host.key({host::Key::Backspace});
+    host.key({host::Key::Character, 'c', true});
+    EXPECT_EQ(typed, "Привіт");
+    EXPECT_EQ(keys, (std::vector{host::Key::Backspace, host::Key::Character}));
+}
+
+TEST_F(HostTest, RendersTheWindowAtTheScaleAndOnlyWhenSomethingChanged) {
+    auto box = ui::View::create(gfx::Rect(10, 10, 20, 20));
+    box->setBackgroundColor(gfx::Color::rgb(1, 0, 0));
+    host.window()->addSubview(box);
+    loop.runUntilIdle();
+    ASSERT_TRUE(host.needsRedraw());
+    const auto& frame = host.render();
+    EXPECT_EQ(frame->pixelWidth(), 320);
+    EXPECT_EQ(frame->pixelHeight(), 568);
+    EXPECT_EQ(frame->pixel(15, 15), 0xFFFF0000u);
+    EXPECT_EQ(frame->pixel(5, 5), 0xFFFFFFFFu); // the window is white
+    EXPECT_FALSE(host.needsRedraw());
+    loop.runUntilIdle();
+    EXPECT_FALSE(host.needsRedraw());
+    box->setCenter({100, 100});
+    loop.runUntilIdle();
+    EXPECT_TRUE(host.needsRedraw());
+    EXPECT_EQ(host.render()->pixel(15, 15), 0xFFFFFFFFu);
+    EXPECT_EQ(host.frame()->pixel(100, 100), 0xFFFF0000u);
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "platform/core/RunLoop.h"
+#include "platform/host/DemoScreen.h"
+#include "platform/host/SdlWindowHost.h"
+#include "support/PictureTest.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+class DemoTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+    }
+    void TearDown() override { loop.resetForTesting(); }
+
+    std::shared_ptr<host::DemoScreen> show(host::Host& h) {
+        auto screen = host::DemoScreen::create(h.window()->bounds());
+        h.window()->addSubview(screen);
+        screen->attach(h);
+        return screen;
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+};
+
+TEST_F(DemoTest, ScreenLooksTheSameOnEveryMachine) {
+    const struct {
+        host::HostOptions options;
+        const char* picture;
+    } cases[] = {
+        {{ui::Idiom::Phone, 2}, "demo-iphone-2x"},
+        {{ui::Idiom::Pad, 1}, "demo-ipad-1x"},
+    };
+    for (const auto& c : cases) {
+        host::Host h(c.options);
+        auto screen = show(h);
+        const auto image = dvtest::renderView(*h.window(), c.options.scale, std::nullopt);
+        EXPECT_TRUE(dvtest::matchesPicture(*image, c.picture)) << c.picture;
+    }
+}
+
+TEST_F(DemoTest, TypedTextAndTapsChangeTheScreen) {
+    host::Host h({ui::Idiom::Phone, 1});
+    auto screen = show(h);
+    h.typeText("Дорвелла ");
+    h.typeText("ї");
+    h.key({host::Key::Backspace});
+    h.key({host::Key::Return});
+    h.typeText("ok");
+    EXPECT_EQ(screen->typedText(), "Дорвелла \nok");
+
+    loop.runUntilIdle();
+    h.render();
+    EXPECT_FALSE(screen->isCardNumberShown());
+    // The card sits below the two document cards.
+    h.tap({160, 370});
+    EXPECT_TRUE(screen->isCardNumberShown());
+    loop.runUntilIdle();
+    EXPECT_TRUE(h.needsRedraw());
+
+    h.key({host::Key::F2});
+    EXPECT_TRUE(h.isInBackground());
+}
+
+// The window shows exactly the pixels the headless host renders. SDL's dummy video driver
+// needs no display.
+TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::Host h({ui::Idiom::Phone, 2});
+    auto screen = show(h);
+    const auto headless = dvtest::renderView(*h.window(), 2, std::nullopt);
+
+    host::SdlWindowHost window(h);
+    auto opened = window.open("Dorvella");
+    if (!opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    EXPECT_EQ(window.framesPresented(), 1);
+    auto shown = window.readBack();
+    ASSERT_TRUE(shown.ok()) << shown.error().describe();
+    int differing = 0;
+    for (int y = 0; y < headless->pixelHeight(); y += 3)
+        for (int x = 0; x < headless->pixelWidth(); x += 3)
+            differing += ((*shown)->pixel(x, y) & 0xFFFFFF) != (headless->pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+
+    // Nothing changed: pumping presents nothing. A change presents one frame.
+    window.pump(0);
+    EXPECT_EQ(window.framesPresented(), 1);
+    screen->insertText("x");
+    window.pump(0);
+    EXPECT_EQ(window.framesPresented(), 2);
+
+    // A post from another thread wakes the window's wait at once.
+    bool ran = false;
+    std::thread poster([&] { loop.post([&] { ran = true; }); });
+    poster.join();
+    window.pump(5);
+    EXPECT_TRUE(ran);
+}
+
+// SDL's events reach the application as the host's input: typed text, keys, the mouse as a
+// finger, and F2 as the trip to the background and back.
+TEST_F(DemoTest, WindowTurnsSdlEventsIntoInput) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::Host h({ui::Idiom::Phone, 2});
+    auto screen = show(h);
+    host::SdlWindowHost window(h);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    h.activate();
+    std::vector<host::LifecycleEvent> events;
+    auto screenLifecycle = h.onLifecycle;
+    h.onLifecycle = [&](host::LifecycleEvent e) {
+        events.push_back(e);
+        screenLifecycle(e);
+    };
+
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    SDL_Event text{};
+    text.type = SDL_TEXTINPUT;
+    std::strcpy(text.text.text, "Ёжик");
+    push(text);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_BACKSPACE;
+    push(key);
+    key.key.keysym.sym = SDLK_F2;
+    push(key);
+    window.pump(0);
+    EXPECT_EQ(screen->typedText(), "Ёжи");
+    EXPECT_TRUE(h.isInBackground());
+    push(key);
+    window.pump(0);
+    EXPECT_FALSE(h.isInBackground());
+    EXPECT_EQ(events, (std::vector{
+                          host::LifecycleEvent::WillResignActive, host::LifecycleEvent::DidEnterBackground,
+                          host::LifecycleEvent::WillEnterForeground, host::LifecycleEvent::DidBecomeActive}));
+
+    // A click on the card (window pixels at scale 2) is a tap.
+    SDL_Event mouse{};
+    mouse.type = SDL_MOUSEBUTTONDOWN;
+    mouse.button.button = SDL_BUTTON_LEFT;
+    mouse.button.x = 320;
+    mouse.button.y = 2 * 370;
+    push(mouse);
+    mouse.type = SDL_MOUSEBUTTONUP;
+    push(mouse);
+    window.pump(0);
+    EXPECT_TRUE(screen->isCardNumberShown());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+    EXPECT_FALSE(window.pump(0));
+    EXPECT_TRUE(window.isClosed());
+    EXPECT_EQ(events.back(), host::LifecycleEvent::WillTerminate);
+}
+
+} // namespace
