@@ -14,7 +14,9 @@ pkg_check_modules(DV_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(DV_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 find_package(nlohmann_json 3.11 REQUIRED)
 
-set(DV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict overlaps in inlined std::string concatenation at -O2 (GCC bug
+# 105329): keep the warning visible but not fatal.
+set(DV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-error=restrict)
 
 # dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR, public include root at the
 # top of the tree so includes read "platform/core/Error.h", "model/store/PStore.h".
