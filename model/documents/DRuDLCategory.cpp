@@ -2,6 +2,8 @@
 
 #include "model/documents/StoredFields.h"
 
+#include <string_view>
+
 namespace model {
 
 core::Result<DRuDLCategory> DRuDLCategory::initWithDictionary(const nlohmann::json& dictionary) {

@@ -9,6 +9,7 @@
 #include "platform/core/Dates.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>

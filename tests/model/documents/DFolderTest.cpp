@@ -169,11 +169,14 @@ TEST_F(DFolderTest, DocumentsThatDoNotLoadAreLeftOutAndKept) {
     stored["documents"].push_back(unknownType.toDictionary());
     stored["documents"].push_back({{"no", "uid"}});
     stored["laterKey"] = "kept";
+    stored["image"] = {{"no", "uid"}};
     ASSERT_TRUE(account.context->store().folder().update(stored, *folder->ref()).ok());
 
     auto loaded = DObject::loadWithRef<DFolder>(*folder->ref(), account.context);
     ASSERT_TRUE(loaded.ok());
     EXPECT_EQ(notesOf(**loaded), std::vector<std::string>{"a"});
+    EXPECT_EQ((*loaded)->image(), nullptr);
+    EXPECT_EQ(account.context->damageReports().size(), 3u) << "the picture and both documents are reported";
     ASSERT_TRUE(*(*loaded)->saveWithContext(account.context));
     EXPECT_EQ(entry(**loaded), stored);
 }
