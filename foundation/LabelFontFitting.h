@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/gfx/Geometry.h"
+#include "platform/ui/Label.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Fitting page values into their boxes: shrinking a label's font until its text fits, and spreading
+// a text word by word over the lines of a form. Widths come from the shared text measurer.
+namespace labels {
+
+// The box text is measured in: large enough that lines break only at explicit line breaks.
+gfx::Size tallerSize();
+
+// Width and height of the label's text in its font, measured in tallerSize() with tail truncation.
+double textWidth(const ui::Label& label);
+double textHeight(const ui::Label& label);
+
+// Sets the label's face at `maxSize`, then lowers it a point at a time while the text is wider or
+// taller than the label's frame and the size is above `minSize` (a text exactly as large fits);
+// then makes the label as high as its text and keeps its first baseline where it was. A size
+// never goes below one point.
+void adjustFontWithMinSize(ui::Label& label, int minSize, int maxSize);
+
+// Spreads the text over the labels in reading order: a single label takes the whole text; else
+// the text is split at every single space and each label is filled in turn, only the last one
+// taking the word that overflows it; words left over are dropped, labels left over stay empty.
+void distributeText(const std::optional<std::string>& text,
+                    const std::vector<std::shared_ptr<ui::Label>>& labels);
+
+// Fills the label with words from `fromIndex` on while their running whole-point width (each word
+// plus a space, but no space after the very last word of the list) stays below the label's width;
+// the word that reaches it is taken only with `grabTrancatedWord`, and the first word always is.
+// The label's text is the words placed, each followed by a space. Returns the index of the last
+// word placed. `fromIndex` must be less than the number of words (std::out_of_range otherwise).
+std::size_t fillLabel(ui::Label& label, const std::vector<std::string>& words, std::size_t fromIndex,
+                      bool grabTrancatedWord);
+
+} // namespace labels
