@@ -1,0 +1,112 @@
+// Drawing a full phone screen at scale 2: 30 labels and 3 images through the view renderer,
+// against painting one full-screen image with Cairo in the same run.
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/FontSystem.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kScale = 2;
+constexpr int kPixelWidth = 640, kPixelHeight = 1136;
+
+struct Screen {
+    std::shared_ptr<ui::Window> window;
+    std::vector<std::shared_ptr<ui::Label>> labels;
+};
+
+std::shared_ptr<const gfx::Image> photo(gfx::Size size) {
+    auto image = gfx::Image::create(static_cast<int>(size.width * kScale),
+                                    static_cast<int>(size.height * kScale), kScale);
+    gfx::Context context(*image);
+    context.fillLinearGradient(gfx::Rect({0, 0}, size), {0, 0}, {size.width, size.height},
+                               gfx::Color::hex(0x8DB4DE), gfx::Color::hex(0x34495E));
+    context.fillEllipse(gfx::Rect(size.width / 4, size.height / 4, size.width / 2, size.height / 2),
+                        gfx::Color::hex(0xEAC2A8));
+    return image;
+}
+
+Screen makeScreen() {
+    static const char* const faces[] = {"HelveticaNeue", "HelveticaNeue-Light", "HelveticaNeue-Medium",
+                                        "TimesNewRomanPSMT", "ArialMT"};
+    static const char* const texts[] = {"Паспорт гражданина Российской Федерации", "Посвідчення водія",
+                                        "Серия 45 10 № 123456", "Відділом державної реєстрації",
+                                        "Выдан отделом УФМС России по г. Москве"};
+    Screen screen;
+    screen.window = ui::Window::create(gfx::Rect(0, 0, 320, 568));
+    for (int i = 0; i < 30; ++i) {
+        auto label = ui::Label::create(gfx::Rect(12, 8 + 15.5 * i, i % 3 == 0 ? 180 : 296, 15));
+        label->setFont(gfx::Font(faces[i % 5], 11 + i % 4));
+        label->setText(texts[i % 5]);
+        screen.window->addSubview(label);
+        screen.labels.push_back(label);
+    }
+    for (int i = 0; i < 3; ++i) {
+        auto image = ui::ImageView::create(photo({100, 130}));
+        image->setFrame(gfx::Rect(200, 20 + 170 * i, 100, 130));
+        image->setCornerRadius(6);
+        image->setClipsToBounds(true);
+        screen.window->addSubview(image);
+    }
+    return screen;
+}
+
+void draw(ui::Window& window, gfx::Image& frame) {
+    gfx::Context context(frame);
+    context.clearAll();
+    ui::Renderer::draw(window, context);
+}
+
+// A redraw of an unchanged screen: the labels keep their laid-out text between frames.
+void BM_ScreenOf30LabelsAnd3Images(benchmark::State& state) {
+    core::RunLoop::main().bindToCurrentThread();
+    auto screen = makeScreen();
+    auto frame = gfx::Image::create(kPixelWidth, kPixelHeight, kScale);
+    screen.window->runLayoutPass();
+    for (auto _ : state) {
+        draw(*screen.window, *frame);
+        benchmark::DoNotOptimize(frame->surface());
+    }
+}
+BENCHMARK(BM_ScreenOf30LabelsAnd3Images)->Unit(benchmark::kMillisecond);
+
+// Every label's text changes before each frame: the text is laid out again too.
+void BM_ScreenOf30ChangedLabelsAnd3Images(benchmark::State& state) {
+    core::RunLoop::main().bindToCurrentThread();
+    auto screen = makeScreen();
+    auto frame = gfx::Image::create(kPixelWidth, kPixelHeight, kScale);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (const auto& label : screen.labels)
+            label->setText(label->text().substr(0, label->text().find('#')) + "#" + std::to_string(round));
+        draw(*screen.window, *frame);
+        benchmark::DoNotOptimize(frame->surface());
+    }
+}
+BENCHMARK(BM_ScreenOf30ChangedLabelsAnd3Images)->Unit(benchmark::kMillisecond);
+
+// The floor: one full-screen image painted with Cairo.
+void BM_FullScreenImageWithCairo(benchmark::State& state) {
+    const auto source = photo({320, 568});
+    cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixelWidth, kPixelHeight);
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(target);
+        cairo_set_source_surface(cr, source->surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        benchmark::DoNotOptimize(target);
+    }
+    cairo_surface_destroy(target);
+}
+BENCHMARK(BM_FullScreenImageWithCairo)->Unit(benchmark::kMillisecond);
+
+} // namespace
