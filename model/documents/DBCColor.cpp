@@ -1,6 +1,9 @@
 #include "model/documents/DBCColor.h"
 
+#include "platform/ui/NamedImages.h"
+
 #include <array>
+#include <string>
 
 namespace model {
 
@@ -20,6 +23,11 @@ std::optional<std::string_view> DBCColor::colorPickerImageName() const {
     if (code() < 0 || static_cast<std::size_t>(code()) >= kPickerImageNames.size())
         return std::nullopt;
     return kPickerImageNames[static_cast<std::size_t>(code())];
+}
+
+std::shared_ptr<const gfx::Image> DBCColor::colorPickerImage() const {
+    const auto name = colorPickerImageName();
+    return name ? ui::imageNamed(std::string(*name)) : nullptr;
 }
 
 } // namespace model

@@ -2,6 +2,11 @@
 
 #include "foundation/ZTEnumObject.h"
 
+namespace gfx {
+class Image;
+}
+
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +25,8 @@ public:
 
     // The name of the colour's picker image in the bundle; none for a code outside 0 to 12.
     std::optional<std::string_view> colorPickerImageName() const;
+    // That image of the bundle; null when the code has none or the bundle lacks it.
+    std::shared_ptr<const gfx::Image> colorPickerImage() const;
 };
 
 } // namespace model

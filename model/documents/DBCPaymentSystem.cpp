@@ -1,6 +1,9 @@
 #include "model/documents/DBCPaymentSystem.h"
 
+#include "platform/ui/NamedImages.h"
+
 #include <array>
+#include <string>
 
 namespace model {
 
@@ -41,6 +44,16 @@ std::optional<std::string_view> DBCPaymentSystem::iconImageName() const {
 std::optional<std::string_view> DBCPaymentSystem::colorPickerImageName() const {
     const auto* images = imagesFor(code());
     return images ? std::optional(images->picker) : std::nullopt;
+}
+
+std::shared_ptr<const gfx::Image> DBCPaymentSystem::iconImage() const {
+    const auto name = iconImageName();
+    return name ? ui::imageNamed(std::string(*name)) : nullptr;
+}
+
+std::shared_ptr<const gfx::Image> DBCPaymentSystem::colorPickerImage() const {
+    const auto name = colorPickerImageName();
+    return name ? ui::imageNamed(std::string(*name)) : nullptr;
 }
 
 } // namespace model

@@ -2,6 +2,11 @@
 
 #include "foundation/ZTEnumObject.h"
 
+namespace gfx {
+class Image;
+}
+
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +25,9 @@ public:
     // none for a code outside 0 to 9.
     std::optional<std::string_view> iconImageName() const;
     std::optional<std::string_view> colorPickerImageName() const;
+    // Those images of the bundle; null when the code has none or the bundle lacks it.
+    std::shared_ptr<const gfx::Image> iconImage() const;
+    std::shared_ptr<const gfx::Image> colorPickerImage() const;
 };
 
 } // namespace model

@@ -86,6 +86,8 @@ TEST(EnumerationsTest, CardImagesByCode) {
     EXPECT_EQ(DBCPaymentSystem::objectForCode(2)->iconImageName(), "bankCardVisaIcon");
     EXPECT_EQ(DBCPaymentSystem::objectForCode(8)->colorPickerImageName(), "paymentSystemPickerJcb");
     EXPECT_EQ(DBCPaymentSystem(10, "none").iconImageName(), std::nullopt);
+    EXPECT_EQ(DBCPaymentSystem(10, "none").iconImage(), nullptr);
+    EXPECT_EQ(DBCColor(13, "none").colorPickerImage(), nullptr);
 }
 
 TEST(EnumerationsTest, CountriesFromTheBundle) {
