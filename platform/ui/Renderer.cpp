@@ -48,9 +48,9 @@ void Renderer::draw(View& view, gfx::Context& context) {
 }
 
 std::shared_ptr<gfx::Image> Renderer::render(View& view, double scale, std::optional<gfx::Color> background) {
-    for (int round = 0; round < 8 && view.needsLayout(); ++round)
+    // A layout may ask for more layout (a parent resizing its children); a few rounds settle it.
+    for (int round = 0; round < 8 && view.needsLayoutInSubtree(); ++round)
         view.layoutIfNeeded();
-    view.layoutIfNeeded();
     const gfx::Size size = view.bounds().size;
     auto image = gfx::Image::create(static_cast<int>(std::lround(size.width * scale)),
                                     static_cast<int>(std::lround(size.height * scale)), scale);

@@ -152,6 +152,8 @@ public:
     // -- layout
     void setNeedsLayout();
     bool needsLayout() const { return m_needsLayout; }
+    // This view or one of its descendants asked for layout.
+    bool needsLayoutInSubtree() const { return m_needsLayout || m_subtreeNeedsLayout; }
     // Lays out this view if it asked for it, then every descendant that did, parents first.
     void layoutIfNeeded();
     virtual void layoutSubviews() {}

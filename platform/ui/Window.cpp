@@ -36,7 +36,7 @@ void Window::setNeedsRedraw() {
 
 void Window::runLayoutPass() {
     // A layout may ask for more layout (a parent resizing its children); a few rounds settle it.
-    for (int round = 0; round < 8 && (needsLayout() || m_subtreeNeedsLayout); ++round)
+    for (int round = 0; round < 8 && needsLayoutInSubtree(); ++round)
         layoutIfNeeded();
 }
 
