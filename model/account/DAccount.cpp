@@ -172,14 +172,19 @@ core::Result<bool> DAccount::signInWithPassword(std::string_view password) {
         if (const auto open = context())
             return open->checkPassword(password);
     }
-    auto checked = checkPassword(password, m_accountURL);
-    if (!checked)
-        return checked.error();
-    if (!*checked)
-        return false;
+    // The data opens only with the right password (its MAC is checked before anything is
+    // decrypted), so the header's hash is consulted only when it does not open: that tells a wrong
+    // password, which is no error, from a damaged store. One read and parse of the file for a
+    // sign-in instead of two, and two key derivations instead of three.
     auto opened = open(m_accountURL, password, m_queue);
-    if (!opened)
+    if (!opened) {
+        auto checked = checkPassword(password, m_accountURL);
+        if (!checked)
+            return checked.error();
+        if (!*checked)
+            return false;
         return opened.error();
+    }
     becomeSignedIn(std::move(*opened));
     return true;
 }

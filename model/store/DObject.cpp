@@ -14,18 +14,23 @@ DObject::DObject() = default;
 
 DObject::~DObject() = default;
 
-core::Result<std::unique_ptr<DObject::Json>> DObject::openEntry(std::string_view entityName, const PRef& ref,
-                                                                DContext& context) {
+core::Result<std::shared_ptr<const DObject::Json>> DObject::openEntry(std::string_view entityName, const PRef& ref,
+                                                                      DContext& context) {
     if (entityName.empty())
-        return std::unique_ptr<Json>();
+        return std::shared_ptr<const Json>();
     PEntityStore* table = context.store().entityStore(entityName);
     if (table == nullptr)
         return PStoreError::damagedStoreError(context.store().storeURL(),
                                               "no table \"" + std::string(entityName) + "\"");
-    auto object = table->openWithRef(ref);
-    if (!object)
-        return object.error();
-    return std::make_unique<Json>(std::move(*object));
+    const Json* object = table->findEntryObjectWithRef(ref);
+    if (object == nullptr || !object->is_object()) {
+        auto copy = table->openWithRef(ref); // the precise error of a missing or damaged entry
+        if (!copy)
+            return copy.error();
+        return std::make_shared<const Json>(std::move(*copy));
+    }
+    // Shares ownership of the store's data, so the view cannot outlive it.
+    return std::shared_ptr<const Json>(table->data(), object);
 }
 
 core::Status DObject::initWithRef(const PRef& ref, const Json* dictionary,

@@ -57,9 +57,11 @@ public:
         return object;
     }
     // The stored dictionary of an entity (null for classes without a table); code 1 when the table
-    // has no such entry. For factories that look at the entry before choosing a class.
-    static core::Result<std::unique_ptr<Json>> openEntry(std::string_view entityName, const PRef& ref,
-                                                         DContext& context);
+    // has no such entry. For factories that look at the entry before choosing a class. A read-only
+    // view into the table, not a copy (loading a whole account reads every entry once): valid until
+    // the table next changes.
+    static core::Result<std::shared_ptr<const Json>> openEntry(std::string_view entityName, const PRef& ref,
+                                                               DContext& context);
     // Takes the ref and context, then reads the dictionary through loadWithDictionary().
     core::Status initWithRef(const PRef& ref, const Json* dictionary,
                              const std::shared_ptr<DContext>& context);

@@ -50,12 +50,36 @@ std::optional<std::size_t> PEntityStore::findEntryWithRef(const PRef& ref) const
     const nlohmann::json* table = entries();
     if (table == nullptr || ref.empty())
         return std::nullopt;
+    if (m_indexedTable == table) {
+        const auto hint = m_index.find(ref.uid());
+        if (hint != m_index.end() && hint->second < table->size()) {
+            const std::string* uid = entryUid((*table)[hint->second]);
+            if (uid != nullptr && *uid == ref.uid())
+                return hint->second;
+        }
+    }
     for (std::size_t i = 0; i < table->size(); ++i) {
         const std::string* uid = entryUid((*table)[i]);
-        if (uid != nullptr && *uid == ref.uid())
+        if (uid != nullptr && *uid == ref.uid()) {
+            // A table seen for the first time is indexed whole; a known one only learns where this
+            // entry went (after a removal moved it), so a run of removals stays linear per lookup.
+            if (m_indexedTable == table)
+                m_index[ref.uid()] = i;
+            else
+                rebuildIndex(*table);
             return i;
+        }
     }
     return std::nullopt;
+}
+
+void PEntityStore::rebuildIndex(const nlohmann::json& table) const {
+    m_index.clear();
+    m_index.reserve(table.size());
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (const std::string* uid = entryUid(table[i]))
+            m_index.emplace(*uid, i); // the first of duplicates, as the search finds it
+    m_indexedTable = &table;
 }
 
 const nlohmann::json* PEntityStore::findEntryObjectWithRef(const PRef& ref) const {

@@ -8,6 +8,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace model {
@@ -60,9 +61,14 @@ public:
 private:
     nlohmann::json* entries() const;
     nlohmann::json& entriesForWriting();
+    void rebuildIndex(const nlohmann::json& table) const;
 
     std::string m_entriesKey;
     std::shared_ptr<nlohmann::json> m_data;
+    // Where each uid was last seen, so that loading a whole account is not quadratic. Only a hint:
+    // a position is trusted after its entry's uid is checked, and a miss still searches the table.
+    mutable std::unordered_map<std::string, std::size_t> m_index;
+    mutable const nlohmann::json* m_indexedTable{nullptr};
 };
 
 } // namespace model
