@@ -14,8 +14,8 @@ DObject::DObject() = default;
 
 DObject::~DObject() = default;
 
-core::Result<std::shared_ptr<const DObject::Json>> DObject::openEntry(std::string_view entityName, const PRef& ref,
-                                                                      DContext& context) {
+core::Result<std::shared_ptr<const DObject::Json>> DObject::openEntry(std::string_view entityName,
+                                                                      const PRef& ref, DContext& context) {
     if (entityName.empty())
         return std::shared_ptr<const Json>();
     PEntityStore* table = context.store().entityStore(entityName);
