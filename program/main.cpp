@@ -2,6 +2,7 @@
 // chosen idiom and scale and runs the main run loop until the window closes, ending cleanly on
 // SIGINT or SIGTERM too. `--headless` renders without a display; `--screenshot FILE` writes the
 // first frame shown (read back from the window, or rendered headless) as PNG and quits.
+#include "foundation/Environment.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
@@ -13,6 +14,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/SdlWindowHost.h"
+#include "platform/services/Reachability.h"
 
 #include <algorithm>
 #include <csignal>
@@ -40,6 +42,14 @@ void applyOptions(int argc, char** argv) {
         core::paths::setDataDirectoryOption(std::filesystem::path(*dataDir));
     if (auto language = optionValue(argc, argv, "--language"))
         core::locale::setLanguageOverride(*language);
+    if (auto idiom = optionValue(argc, argv, "--idiom"))
+        setDeviceIdiomSetting(parseIdiomOption(*idiom));
+    // Packages from a local folder are always within reach; otherwise the machine's routes decide,
+    // unless DORVELLA_REACHABILITY forces an answer.
+    const auto templateHost = optionValue(argc, argv, "--template-host").value_or("");
+    services::Reachability::setShared(
+        std::make_shared<services::SystemReachability>(services::reachabilityModeForTemplateHost(
+            templateHost, services::reachabilityModeFromEnvironment())));
 }
 
 bool hasFlag(int argc, char** argv, std::string_view name) {
