@@ -1,0 +1,112 @@
+#pragma once
+
+#include "model/store/PAccount.h"
+#include "platform/core/Result.h"
+#include "platform/services/DropboxClient.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace model {
+
+class DropboxBackup;
+class DropboxProgressObserver;
+
+// What a Dropbox backup reports; the calls come on the client's transfer thread (or the thread
+// that ran the backup when it failed early), so the receiver moves them where it needs them.
+class DropboxBackupDelegate {
+public:
+    virtual ~DropboxBackupDelegate() = default;
+    // A date (seconds since 1970, the uploaded store file's modified time) means success; no date
+    // means failure, and the error may then be missing (no linked account).
+    virtual void dropboxBackupDidComplete(DropboxBackup& backup, std::optional<double> result,
+                                          std::optional<core::Error> error) = 0;
+    virtual void dropboxBackupDidProgress(DropboxBackup& backup, float progress) = 0;
+};
+
+// A one-shot uploader that brings "AccountBackup" in the app folder in line with an archive
+// directory ("ob" and "im"). Images go up first, then the store file, and remote images the archive
+// no longer has are deleted only once the new store file is up, so an interrupted backup never
+// leaves a store that names missing images.
+class DropboxBackup final : public std::enable_shared_from_this<DropboxBackup> {
+public:
+    using Path = std::filesystem::path;
+    using Names = std::vector<std::string>;
+    using FilePtr = std::shared_ptr<services::dropbox::DropboxFile>;
+    // Whether the password of the archive opens a store with this header. The account answers it
+    // with its own password, so the test does not depend on salted hash texts.
+    using PasswordCheck = std::function<bool(const PAccount& header)>;
+
+    static constexpr const char* kFolderName = "AccountBackup";
+    static constexpr const char* kStoreName = "ob";
+    static constexpr const char* kImagesName = "im";
+    static constexpr const char* kErrorDomain = "DropboxBackupErrorDomain";
+    // No transfer moved for the stall timeout.
+    static constexpr long kErrorStalled = 1;
+    static constexpr double kDefaultStallTimeout = 120.0;
+
+    // On the linked account's shared file system, or on the given one (tests).
+    static std::shared_ptr<DropboxBackup>
+    create(std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem = nullptr);
+
+    // Runs on the caller's thread (the account queue) until the files are handed over; the
+    // completion comes later through the delegate, exactly once.
+    void backupArchiveAtURL(const Path& archiveURL, PasswordCheck passwordCheck);
+
+    // -- steps (each answers the client's error as it came)
+    core::Status waitForRootSync();
+    core::Result<bool> fileExistsAtPath(const services::dropbox::DropboxPath& path);
+    // Creates the folder when it is missing; any other failure of the existence test fails too.
+    core::Status createFolderIfNeededAtPath(const services::dropbox::DropboxPath& path);
+    core::Status createBackupFoldersIfNeeded();
+    core::Result<bool> dbStoreFileExists();
+    // True when a remote store exists and the archive's password opens it; a missing remote store
+    // is false without an error.
+    core::Result<bool> backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveURL,
+                                                                    const PasswordCheck& passwordCheck);
+    core::Result<FilePtr> openOrCreateStoreFile();
+    // Entry names of /AccountBackup/im in listing order.
+    core::Result<Names> listImageFileNames();
+    // Remote names missing from the archive (remote order); archive names missing remotely
+    // (archive order); names on both sides (remote order). An unreadable archive "im" fails.
+    core::Result<Names> listImageFileNamesToRemoveWithArchiveURL(const Path& archiveURL);
+    core::Result<Names> listImageFileNamesToAddWithArchiveURL(const Path& archiveURL);
+    core::Result<Names> listImageFileNamesToModifyWithArchiveURL(const Path& archiveURL);
+    // Stops at the first failure; an image that is already gone counts as deleted.
+    core::Status deleteImageFileWithNames(const Names& names);
+    core::Result<std::vector<FilePtr>> openOrCreateImageFilesWithNames(const Names& names);
+    core::Status writeImageFiles(const std::vector<FilePtr>& files, const Path& archiveURL);
+
+    // The store file's modified time: nullopt when there is no backup; the client's error else.
+    static core::Result<std::optional<double>>
+    lastBackupDate(const std::shared_ptr<services::dropbox::DropboxFileSystem>& fileSystem);
+
+    void setDelegate(std::weak_ptr<DropboxBackupDelegate> delegate);
+    std::shared_ptr<DropboxBackupDelegate> delegate() const;
+    float currentProgress() const { return m_currentProgress.load(); }
+    void setCurrentProgress(float progress) { m_currentProgress.store(progress); }
+    // A backup whose transfers do not move for this long ends with kErrorStalled.
+    void setStallTimeout(double seconds) { m_stallTimeout = seconds; }
+
+private:
+    explicit DropboxBackup(std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem)
+        : m_fileSystem(std::move(fileSystem)) {}
+    void complete(std::optional<double> result, std::optional<core::Error> error);
+    void watchForStall(std::uint64_t lastTick);
+
+    std::shared_ptr<services::dropbox::DropboxFileSystem> m_fileSystem;
+    mutable std::mutex m_mutex;
+    std::weak_ptr<DropboxBackupDelegate> m_delegate;
+    std::atomic<float> m_currentProgress{0.0f};
+    std::atomic<bool> m_completed{false};
+    std::atomic<std::uint64_t> m_ticks{0};
+    double m_stallTimeout{kDefaultStallTimeout};
+    std::shared_ptr<DropboxProgressObserver> m_observer;
+};
+
+} // namespace model
