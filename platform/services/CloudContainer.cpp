@@ -1,0 +1,495 @@
+#include "platform/services/CloudContainer.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Error.h"
+#include "platform/core/Files.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <sys/stat.h>
+
+namespace services {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isUnder(const std::string& key, const std::string& top) {
+    return key == top ||
+           (key.size() > top.size() && key.compare(0, top.size(), top) == 0 && key[top.size()] == '/');
+}
+
+double modificationTime(const fs::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return 0;
+    return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
+}
+
+std::vector<fs::path> filesBelow(const fs::path& top) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    if (fs::is_regular_file(top, ec)) {
+        found.push_back(top);
+        return found;
+    }
+    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec))
+            found.push_back(it->path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::int64_t sizeOf(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+} // namespace
+
+CloudContainer& CloudContainer::shared() {
+    static CloudContainer container;
+    return container;
+}
+
+CloudContainer::CloudContainer() = default;
+
+CloudContainer::~CloudContainer() {
+    stopTransfers();
+}
+
+void CloudContainer::setEnabled(bool enabled) {
+    std::lock_guard lock(m_mutex);
+    m_enabled = enabled;
+}
+
+bool CloudContainer::isEnabled() const {
+    std::lock_guard lock(m_mutex);
+    return m_enabled;
+}
+
+void CloudContainer::setFolder(std::optional<Path> folder) {
+    std::lock_guard lock(m_mutex);
+    m_folder = std::move(folder);
+    m_entries.clear();
+}
+
+CloudContainer::Path CloudContainer::folder() const {
+    std::lock_guard lock(m_mutex);
+    return m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;
+}
+
+std::optional<std::string> CloudContainer::ubiquityIdentityToken() const {
+    if (!isEnabled())
+        return std::nullopt;
+    const auto place = folder();
+    if (!core::files::isDirectory(place))
+        return std::nullopt;
+    return "cloud-container:" + place.lexically_normal().string();
+}
+
+std::optional<CloudContainer::Path> CloudContainer::containerURL() const {
+    if (!ubiquityIdentityToken())
+        return std::nullopt;
+    return folder();
+}
+
+std::string CloudContainer::keyOf(const Path& url) const {
+    const auto top = folder().lexically_normal();
+    const auto relative = url.lexically_normal().lexically_relative(top);
+    const auto text = relative.generic_string();
+    if (text.empty() || text == "." || text.rfind("..", 0) == 0)
+        return {};
+    return text;
+}
+
+bool CloudContainer::contains(const Path& url) const {
+    return !keyOf(url).empty();
+}
+
+void CloudContainer::rekeyLocked(const std::string& fromKey, const std::string& toKey) {
+    std::map<std::string, Entry> moved;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (isUnder(it->first, fromKey)) {
+            moved.emplace(toKey + it->first.substr(fromKey.size()), it->second);
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [key, entry] : moved)
+        m_entries[key] = entry;
+}
+
+core::Status CloudContainer::setUbiquitous(bool ubiquitous, const Path& item, const Path& destination) {
+    if (!containerURL())
+        return core::Error::posix(ENODEV, "no cloud container for " + item.string());
+    const auto inside = ubiquitous ? destination : item;
+    const auto outside = ubiquitous ? item : destination;
+    const auto key = keyOf(inside);
+    if (key.empty() || contains(outside))
+        return core::Error::posix(EINVAL, "move between " + item.string() + " and " + destination.string());
+    {
+        std::lock_guard coordination(m_coordination);
+        if (ubiquitous && !core::files::exists(destination.parent_path())) {
+            if (auto made = core::files::createDirectories(destination.parent_path()); !made)
+                return made;
+        }
+        if (auto moved = core::files::move(item, destination); !moved)
+            return moved;
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        if (ubiquitous) {
+            const double now = core::WallClock::now();
+            const auto top = m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;
+            for (const auto& file : filesBelow(destination)) {
+                Entry entry;
+                entry.transfer.uploaded = false;
+                entry.transfer.percentUploaded = 0;
+                entry.contentChangeDate = now;
+                m_entries
+                    [file.lexically_normal().lexically_relative(top.lexically_normal()).generic_string()] =
+                        entry;
+            }
+        }
+    }
+    announce();
+    return core::success();
+}
+
+core::Status CloudContainer::replaceItem(const Path& target, const Path& replacement) {
+    const auto targetKey = keyOf(target);
+    const auto replacementKey = keyOf(replacement);
+    if (targetKey.empty() || replacementKey.empty())
+        return core::Error::posix(EINVAL, "replace " + target.string() + " outside the cloud container");
+    {
+        std::lock_guard coordination(m_coordination);
+        if (auto replaced = core::files::replaceItem(target, replacement); !replaced)
+            return replaced;
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = isUnder(it->first, targetKey) ? m_entries.erase(it) : std::next(it);
+        rekeyLocked(replacementKey, targetKey);
+    }
+    announce();
+    return core::success();
+}
+
+core::Status CloudContainer::startDownloadingUbiquitousItem(const Path& url) {
+    const auto key = keyOf(url);
+    if (key.empty() || !core::files::isFile(url))
+        return core::Error::posix(ENOENT, "download " + url.string());
+    {
+        std::lock_guard lock(m_mutex);
+        auto& entry = m_entries[key];
+        ++entry.downloadRequests;
+        if (!entry.transfer.downloaded)
+            entry.transfer.downloading = true;
+    }
+    announce();
+    return core::success();
+}
+
+core::Status CloudContainer::coordinateReading(const Path& url,
+                                               const std::function<core::Status(const Path&)>& accessor) {
+    std::lock_guard coordination(m_coordination);
+    return accessor(url);
+}
+
+std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) const {
+    std::vector<CloudItem> found;
+    const auto top = folder();
+    if (!containerURL())
+        return found;
+    std::lock_guard lock(m_mutex);
+    for (const auto& file : filesBelow(top)) {
+        const auto normal = file.lexically_normal();
+        if (normal.string().rfind(pathPrefix, 0) != 0)
+            continue;
+        const auto key = normal.lexically_relative(top.lexically_normal()).generic_string();
+        const auto entry = m_entries.find(key);
+        const CloudTransferState state =
+            entry == m_entries.end() ? CloudTransferState{} : entry->second.transfer;
+        CloudItem item;
+        item.url = normal;
+        item.name = normal.filename().string();
+        item.size = sizeOf(normal);
+        item.isUbiquitous = true;
+        item.isDownloaded = state.downloaded;
+        item.isUploaded = state.uploaded;
+        item.isDownloading = state.downloading;
+        item.percentDownloaded = state.percentDownloaded;
+        item.percentUploaded = state.percentUploaded;
+        item.contentChangeDate = entry == m_entries.end() || entry->second.contentChangeDate == 0
+                                     ? modificationTime(normal)
+                                     : entry->second.contentChangeDate;
+        found.push_back(std::move(item));
+    }
+    return found;
+}
+
+void CloudContainer::advanceTransfers(std::int64_t bytes) {
+    bool changed = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_stalled || bytes <= 0)
+            return;
+        const auto top = m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;
+        for (auto it = m_entries.begin(); it != m_entries.end();) {
+            const auto file = top / it->first;
+            if (!core::files::isFile(file)) {
+                it = m_entries.erase(it);
+                continue;
+            }
+            auto& state = it->second.transfer;
+            const auto size = std::max<std::int64_t>(sizeOf(file), 1);
+            const double step = 100.0 * static_cast<double>(bytes) / static_cast<double>(size);
+            if (!state.uploaded) {
+                state.percentUploaded = std::min(100.0, state.percentUploaded + step);
+                state.uploaded = state.percentUploaded >= 100.0;
+                changed = true;
+            }
+            if (!state.downloaded && state.downloading) {
+                state.percentDownloaded = std::min(100.0, state.percentDownloaded + step);
+                state.downloaded = state.percentDownloaded >= 100.0;
+                state.downloading = !state.downloaded;
+                changed = true;
+            }
+            ++it;
+        }
+    }
+    if (changed)
+        announce();
+}
+
+void CloudContainer::setStalled(bool stalled) {
+    std::lock_guard lock(m_mutex);
+    m_stalled = stalled;
+}
+
+void CloudContainer::startTransfers(double bytesPerSecond, double ticksPerSecond) {
+    stopTransfers();
+    std::lock_guard lock(m_threadMutex);
+    m_threadStop = false;
+    m_thread =
+        std::thread([this, bytesPerSecond, ticksPerSecond] { transferLoop(bytesPerSecond, ticksPerSecond); });
+}
+
+void CloudContainer::stopTransfers() {
+    std::thread finishing;
+    {
+        std::lock_guard lock(m_threadMutex);
+        m_threadStop = true;
+        finishing = std::move(m_thread);
+    }
+    m_threadWake.notify_all();
+    if (finishing.joinable())
+        finishing.join();
+}
+
+void CloudContainer::transferLoop(double bytesPerSecond, double ticksPerSecond) {
+    const auto tick = std::chrono::duration<double>(1.0 / std::max(ticksPerSecond, 1.0));
+    const auto bytes =
+        static_cast<std::int64_t>(std::max(1.0, bytesPerSecond / std::max(ticksPerSecond, 1.0)));
+    std::unique_lock lock(m_threadMutex);
+    while (!m_threadStop) {
+        m_threadWake.wait_for(lock, tick, [this] { return m_threadStop; });
+        if (m_threadStop)
+            break;
+        lock.unlock();
+        advanceTransfers(bytes);
+        lock.lock();
+    }
+}
+
+void CloudContainer::setTransferState(const Path& url, const CloudTransferState& state) {
+    const auto key = keyOf(url);
+    if (key.empty())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_entries[key].transfer = state;
+    }
+    announce();
+}
+
+std::optional<CloudTransferState> CloudContainer::transferState(const Path& url) const {
+    const auto key = keyOf(url);
+    std::lock_guard lock(m_mutex);
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return std::nullopt;
+    return it->second.transfer;
+}
+
+int CloudContainer::downloadRequests(const Path& url) const {
+    const auto key = keyOf(url);
+    std::lock_guard lock(m_mutex);
+    const auto it = m_entries.find(key);
+    return it == m_entries.end() ? 0 : it->second.downloadRequests;
+}
+
+void CloudContainer::postUpdate() {
+    announce();
+}
+
+void CloudContainer::resetForTesting() {
+    stopTransfers();
+    std::lock_guard lock(m_mutex);
+    m_enabled = true;
+    m_folder.reset();
+    m_entries.clear();
+    m_stalled = false;
+    m_queries.clear();
+}
+
+void CloudContainer::announce() {
+    std::vector<std::weak_ptr<MetadataQuery>> queries;
+    {
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_queries, [](const auto& query) { return query.expired(); });
+        queries = m_queries;
+    }
+    if (queries.empty())
+        return;
+    core::RunLoop::main().post([queries = std::move(queries)] {
+        for (const auto& weak : queries) {
+            if (const auto query = weak.lock())
+                query->refresh(MetadataQuery::kDidUpdateNotification);
+        }
+    });
+}
+
+void CloudContainer::registerQuery(const std::shared_ptr<MetadataQuery>& query) {
+    std::lock_guard lock(m_mutex);
+    m_queries.push_back(query);
+}
+
+void CloudContainer::unregisterQuery(const MetadataQuery* query) {
+    std::lock_guard lock(m_mutex);
+    std::erase_if(m_queries, [query](const auto& weak) {
+        const auto live = weak.lock();
+        return !live || live.get() == query;
+    });
+}
+
+// -- MetadataQuery
+
+std::shared_ptr<MetadataQuery> MetadataQuery::create(CloudContainer& container) {
+    return std::make_shared<MetadataQuery>(container);
+}
+
+MetadataQuery::MetadataQuery(CloudContainer& container) : m_container(container) {}
+
+MetadataQuery::~MetadataQuery() {
+    m_container.unregisterQuery(this);
+}
+
+void MetadataQuery::setSearchScopes(std::vector<std::string> scopes) {
+    std::lock_guard lock(m_mutex);
+    m_scopes = std::move(scopes);
+}
+
+std::vector<std::string> MetadataQuery::searchScopes() const {
+    std::lock_guard lock(m_mutex);
+    return m_scopes;
+}
+
+void MetadataQuery::setPathPrefix(std::optional<std::string> prefix) {
+    std::lock_guard lock(m_mutex);
+    m_prefix = std::move(prefix);
+}
+
+std::optional<std::string> MetadataQuery::pathPrefix() const {
+    std::lock_guard lock(m_mutex);
+    return m_prefix;
+}
+
+void MetadataQuery::start() {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_started)
+            return;
+        m_started = true;
+        m_gathered = false;
+    }
+    m_container.registerQuery(shared_from_this());
+    core::RunLoop::main().post([weak = weak_from_this()] {
+        if (const auto query = weak.lock())
+            query->refresh(kDidFinishGatheringNotification);
+    });
+}
+
+void MetadataQuery::stop() {
+    {
+        std::lock_guard lock(m_mutex);
+        m_started = false;
+    }
+    m_container.unregisterQuery(this);
+}
+
+bool MetadataQuery::isStarted() const {
+    std::lock_guard lock(m_mutex);
+    return m_started;
+}
+
+void MetadataQuery::disableUpdates() {
+    std::lock_guard lock(m_mutex);
+    ++m_disabled;
+}
+
+void MetadataQuery::enableUpdates() {
+    bool refreshNow = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_disabled > 0)
+            --m_disabled;
+        refreshNow = m_disabled == 0 && m_pending;
+        m_pending = false;
+    }
+    if (refreshNow)
+        core::RunLoop::main().post([weak = weak_from_this()] {
+            if (const auto query = weak.lock())
+                query->refresh(kDidUpdateNotification);
+        });
+}
+
+std::vector<CloudItem> MetadataQuery::results() const {
+    std::lock_guard lock(m_mutex);
+    return m_results;
+}
+
+void MetadataQuery::refresh(const char* notification) {
+    std::optional<std::string> prefix;
+    bool inScope = false;
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_started)
+            return;
+        const bool gathering = std::string_view(notification) == kDidFinishGatheringNotification;
+        if (!gathering && !m_gathered)
+            return; // the gathering that is on its way reads the newest state
+        if (m_disabled > 0 && !gathering) {
+            m_pending = true;
+            return;
+        }
+        m_gathered = true;
+        prefix = m_prefix;
+        inScope = std::find(m_scopes.begin(), m_scopes.end(), kUbiquitousDataScope) != m_scopes.end();
+    }
+    auto found = inScope && prefix ? m_container.items(*prefix) : std::vector<CloudItem>{};
+    {
+        std::lock_guard lock(m_mutex);
+        m_results = std::move(found);
+    }
+    core::NotificationCenter::defaultCenter().post(notification, this);
+}
+
+} // namespace services

@@ -1,0 +1,267 @@
+#include "platform/services/CloudContainer.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using services::CloudContainer;
+using services::CloudItem;
+using services::CloudTransferState;
+using services::MetadataQuery;
+namespace files = core::files;
+
+// A container over a fresh folder, a staging folder outside it, and the main loop of this thread.
+class CloudContainerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::RunLoop::main().bindToCurrentThread();
+        core::RunLoop::main().resetForTesting();
+        root = files::makeTemporaryDirectory("dv-cloud-test").valueOr({});
+        ASSERT_FALSE(root.empty());
+        ASSERT_TRUE(files::createDirectories(root / "container").ok());
+        ASSERT_TRUE(files::createDirectories(root / "outside").ok());
+        container.setFolder(root / "container");
+        observation = core::NotificationCenter::defaultCenter().addObserver(
+            this, MetadataQuery::kDidUpdateNotification, nullptr,
+            [this](const core::Notification& n) { notices.emplace_back("update", n.sender); });
+        core::NotificationCenter::defaultCenter().addObserver(
+            this, MetadataQuery::kDidFinishGatheringNotification, nullptr,
+            [this](const core::Notification& n) { notices.emplace_back("gathered", n.sender); });
+    }
+    void TearDown() override {
+        core::NotificationCenter::defaultCenter().removeObserver(this);
+        container.stopTransfers();
+        core::RunLoop::main().resetForTesting();
+        core::WallClock::resetForTesting();
+        (void)files::removeAll(root);
+    }
+
+    // An archive of "ob" (`storeSize` bytes) and one picture of 300 bytes, outside the container.
+    files::Path makeArchive(const std::string& name, std::size_t storeSize = 100) {
+        const auto archive = root / "outside" / name;
+        EXPECT_TRUE(files::createDirectories(archive / "im").ok());
+        EXPECT_TRUE(files::writeFileAtomically(archive / "ob", std::string(storeSize, 'o')).ok());
+        EXPECT_TRUE(files::writeFileAtomically(archive / "im" / "A", std::string(300, 'i')).ok());
+        return archive;
+    }
+
+    std::shared_ptr<MetadataQuery> startedQuery(const std::string& prefix) {
+        auto query = MetadataQuery::create(container);
+        query->setSearchScopes({MetadataQuery::kUbiquitousDataScope});
+        query->setPathPrefix(prefix);
+        query->start();
+        return query;
+    }
+
+    static const CloudItem* find(const std::vector<CloudItem>& items, const std::string& name) {
+        for (const auto& item : items)
+            if (item.name == name)
+                return &item;
+        return nullptr;
+    }
+
+    files::Path root;
+    CloudContainer container;
+    core::ObservationToken observation;
+    std::vector<std::pair<std::string, const void*>> notices;
+};
+
+TEST_F(CloudContainerTest, IdentityFollowsTheSettingAndTheFolder) {
+    struct Case {
+        bool enabled;
+        bool folderExists;
+        bool hasIdentity;
+    };
+    for (const auto& c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false},
+                          Case{false, false, false}}) {
+        const auto place = root / (c.folderExists ? "container" : "missing");
+        container.setFolder(place);
+        container.setEnabled(c.enabled);
+        EXPECT_EQ(container.ubiquityIdentityToken().has_value(), c.hasIdentity)
+            << c.enabled << c.folderExists;
+        EXPECT_EQ(container.containerURL().has_value(), c.hasIdentity);
+        if (c.hasIdentity) {
+            EXPECT_EQ(*container.containerURL(), place);
+        }
+    }
+    container.setEnabled(true);
+    container.setFolder(root / "container");
+    const auto first = container.ubiquityIdentityToken();
+    ASSERT_TRUE(files::createDirectories(root / "other").ok());
+    container.setFolder(root / "other");
+    EXPECT_NE(container.ubiquityIdentityToken(), first) << "another container is another identity";
+
+    container.setFolder(std::nullopt);
+    EXPECT_EQ(container.folder().filename(), CloudContainer::kDefaultFolderName);
+}
+
+TEST_F(CloudContainerTest, ItemsMovedInStartNotUploadedAndUploadBySize) {
+    core::WallClock::setFixedForTesting(1'700'000'000.0);
+    const auto archive = makeArchive("Temp");
+    const auto destination = root / "container" / "Dorvella";
+    ASSERT_TRUE(container.setUbiquitous(true, archive, destination).ok());
+    EXPECT_FALSE(files::exists(archive));
+
+    auto items = container.items(destination.string() + "/");
+    ASSERT_EQ(items.size(), 2u);
+    for (const auto& item : items) {
+        EXPECT_EQ(item.isUploaded, false);
+        EXPECT_EQ(item.percentUploaded, 0.0);
+        EXPECT_EQ(item.isDownloaded, true);
+        EXPECT_EQ(item.contentChangeDate, 1'700'000'000.0);
+    }
+    EXPECT_EQ(find(items, "ob")->size, 100);
+    EXPECT_EQ(find(items, "A")->size, 300);
+
+    container.advanceTransfers(60); // 60 % of "ob", 20 % of the picture
+    items = container.items(destination.string() + "/");
+    EXPECT_DOUBLE_EQ(*find(items, "ob")->percentUploaded, 60.0);
+    EXPECT_DOUBLE_EQ(*find(items, "A")->percentUploaded, 20.0);
+
+    container.setStalled(true);
+    container.advanceTransfers(1000);
+    EXPECT_DOUBLE_EQ(*find(container.items(destination.string()), "ob")->percentUploaded, 60.0);
+    container.setStalled(false);
+
+    container.advanceTransfers(1000);
+    for (const auto& item : container.items(destination.string())) {
+        EXPECT_EQ(item.isUploaded, true);
+        EXPECT_EQ(item.percentUploaded, 100.0);
+    }
+}
+
+TEST_F(CloudContainerTest, MovesKeepTheirSidesAndNeverOverwrite) {
+    const auto destination = root / "container" / "Dorvella";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("one"), destination).ok());
+
+    EXPECT_FALSE(container.setUbiquitous(true, makeArchive("two"), destination).ok()) << "something is there";
+    EXPECT_TRUE(files::exists(root / "outside" / "two" / "ob")) << "a refused move leaves the item";
+    EXPECT_FALSE(container.setUbiquitous(true, root / "outside" / "two", root / "outside" / "three").ok());
+    EXPECT_FALSE(container.setUbiquitous(false, root / "outside" / "two", root / "outside" / "three").ok());
+
+    ASSERT_TRUE(container.setUbiquitous(false, destination, root / "outside" / "back").ok());
+    EXPECT_TRUE(files::isFile(root / "outside" / "back" / "ob"));
+    EXPECT_TRUE(container.items(root.string()).empty());
+    EXPECT_FALSE(container.setUbiquitous(false, destination, root / "outside" / "again").ok()) << "gone";
+
+    container.setEnabled(false);
+    EXPECT_FALSE(container.setUbiquitous(true, root / "outside" / "two", destination).ok());
+}
+
+TEST_F(CloudContainerTest, ReplacingSwapsInTheNewItemWithItsStates) {
+    const auto target = root / "container" / "Dorvella";
+    const auto incoming = root / "container" / "Dorvella.incoming";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("old", 10), target).ok());
+    container.advanceTransfers(1000);
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("new", 20), incoming).ok());
+
+    ASSERT_TRUE(container.replaceItem(target, incoming).ok());
+    EXPECT_FALSE(files::exists(incoming));
+    const auto items = container.items(target.string() + "/");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(find(items, "ob")->size, 20) << "the new store";
+    EXPECT_EQ(find(items, "ob")->isUploaded, false) << "its state came along";
+
+    EXPECT_FALSE(container.replaceItem(target, root / "outside" / "nothing").ok());
+    EXPECT_EQ(container.items(target.string() + "/").size(), 2u) << "a failed replacement keeps the target";
+}
+
+TEST_F(CloudContainerTest, DownloadsRunOnlyWhenAsked) {
+    const auto destination = root / "container" / "Dorvella";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Temp"), destination).ok());
+    const auto store = destination / "ob";
+    CloudTransferState remote;
+    remote.downloaded = false;
+    remote.percentDownloaded = 0;
+    container.setTransferState(store, remote);
+
+    container.advanceTransfers(1000);
+    EXPECT_EQ(container.transferState(store)->downloaded, false) << "not asked for";
+    EXPECT_EQ(container.transferState(store)->uploaded, true);
+
+    ASSERT_TRUE(container.startDownloadingUbiquitousItem(store).ok());
+    EXPECT_EQ(container.transferState(store)->downloading, true);
+    EXPECT_EQ(container.downloadRequests(store), 1);
+    container.advanceTransfers(50);
+    EXPECT_DOUBLE_EQ(container.transferState(store)->percentDownloaded, 50.0);
+    container.advanceTransfers(50);
+    EXPECT_EQ(container.transferState(store)->downloaded, true);
+    EXPECT_EQ(container.transferState(store)->downloading, false);
+
+    EXPECT_FALSE(container.startDownloadingUbiquitousItem(destination / "missing").ok());
+}
+
+TEST_F(CloudContainerTest, QueriesGatherThenUpdateOnTheMainLoopWithThemselvesAsSender) {
+    const auto destination = root / "container" / "Dorvella";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Temp"), destination).ok());
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Other"), root / "container" / "Dorvella2").ok());
+
+    const auto query = startedQuery(destination.string() + "/");
+    const auto noScope = MetadataQuery::create(container);
+    noScope->setPathPrefix(destination.string());
+    noScope->start();
+    EXPECT_TRUE(notices.empty()) << "starting never gathers inside the call";
+    EXPECT_TRUE(query->results().empty());
+
+    core::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_EQ(notices[0], std::make_pair(std::string("gathered"), static_cast<const void*>(query.get())));
+    EXPECT_EQ(notices[1].second, noScope.get());
+    EXPECT_EQ(query->results().size(), 2u) << "only the prefix, not the sibling folder";
+    EXPECT_TRUE(noScope->results().empty()) << "no ubiquitous scope, no results";
+
+    notices.clear();
+    noScope->stop();
+    container.advanceTransfers(50);
+    core::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], std::make_pair(std::string("update"), static_cast<const void*>(query.get())));
+    EXPECT_DOUBLE_EQ(*find(query->results(), "ob")->percentUploaded, 50.0);
+
+    notices.clear();
+    query->disableUpdates();
+    container.advanceTransfers(50);
+    core::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(notices.empty());
+    EXPECT_DOUBLE_EQ(*find(query->results(), "ob")->percentUploaded, 50.0) << "held while disabled";
+    query->enableUpdates();
+    core::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(notices.size(), 1u);
+    EXPECT_EQ(find(query->results(), "ob")->isUploaded, true);
+
+    notices.clear();
+    query->stop();
+    container.postUpdate();
+    core::RunLoop::main().runUntilIdle();
+    EXPECT_TRUE(notices.empty()) << "a stopped query hears nothing";
+}
+
+TEST_F(CloudContainerTest, TheTransferThreadUploadsEverything) {
+    const auto destination = root / "container" / "Dorvella";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Temp"), destination).ok());
+    const auto query = startedQuery(destination.string() + "/");
+    container.startTransfers(4000.0, 50.0);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool uploaded = false;
+    while (!uploaded && std::chrono::steady_clock::now() < deadline) {
+        core::RunLoop::main().runUntilIdle();
+        const auto results = query->results();
+        uploaded = results.size() == 2u && results[0].isUploaded == true && results[1].isUploaded == true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    container.stopTransfers();
+    EXPECT_TRUE(uploaded);
+    EXPECT_GE(notices.size(), 2u) << "gathering and at least one update";
+}
+
+} // namespace
