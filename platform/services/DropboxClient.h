@@ -180,14 +180,17 @@ public:
 
 private:
     struct Transfer;
-    explicit DropboxFileSystem(std::shared_ptr<DropboxAccount> account);
+    struct Signal;
+    DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Path staging);
+    static void loop(std::weak_ptr<DropboxFileSystem> weak, std::shared_ptr<Signal> signal);
+    // Tells the thread whether automatic work is waiting; under m_mutex.
+    void updateSignalLocked();
     core::Result<Path> localPath(const DropboxPath& path) const;
     std::optional<core::Error> takeInjected(Operation operation, const DropboxPath& path);
     std::shared_ptr<DropboxFile> fileFor(const DropboxPath& path);
     void enqueue(std::shared_ptr<Transfer> transfer);
     // One chunk of the first transfer; false when none is queued.
     bool runChunk();
-    void loop();
 
     const std::shared_ptr<DropboxAccount> m_account;
     const Path m_staging;
@@ -202,11 +205,12 @@ private:
     bool m_running{false}; // a chunk is being copied outside the lock
     bool m_stopping{false};
     std::uint64_t m_stagingCounter{0};
+    std::shared_ptr<Signal> m_signal;
     std::thread m_thread;
 };
 
 // Made at start-up from the application's key and secret; keeps the linked account between runs.
-class DropboxAccountManager final {
+class DropboxAccountManager final : public std::enable_shared_from_this<DropboxAccountManager> {
 public:
     using AccountObserver = std::function<void(std::shared_ptr<DropboxAccount>)>;
     // Shows our link screen; confirming (or cancelling) hands the callback URL to the program's

@@ -1,0 +1,852 @@
+#include "platform/services/DropboxClient.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Uuid.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace services::dropbox {
+
+namespace {
+
+// Partial uploads are written beside their target under this prefix and never listed.
+constexpr std::string_view kPartialPrefix = ".~dropbox-";
+
+core::Error clientError(long code, const std::string& message) {
+    return core::Error{kErrorDomain, code, message};
+}
+
+core::Error notFound(const DropboxPath& path) {
+    return clientError(kErrorNotFound, "not found: " + path.text());
+}
+
+struct LocalStat {
+    bool isFolder{false};
+    std::int64_t size{0};
+    double modifiedTime{0};
+};
+
+std::optional<LocalStat> statLocal(const Path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return LocalStat{S_ISDIR(st.st_mode), static_cast<std::int64_t>(st.st_size),
+                     static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9};
+}
+
+void setModifiedTime(const Path& path, double seconds) {
+    timespec times[2];
+    times[0].tv_sec = 0;
+    times[0].tv_nsec = UTIME_OMIT;
+    const double whole = std::floor(seconds);
+    times[1].tv_sec = static_cast<time_t>(whole);
+    times[1].tv_nsec = static_cast<long>((seconds - whole) * 1e9);
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// A value just below 1, so an unfinished transfer never reads as complete.
+float partialProgress(std::int64_t done, std::int64_t size) {
+    if (size <= 0)
+        return 0.0f;
+    const float value = static_cast<float>(static_cast<double>(done) / static_cast<double>(size));
+    return std::min(value, std::nextafter(1.0f, 0.0f));
+}
+
+std::mutex g_sharedMutex;
+std::shared_ptr<DropboxFileSystem> g_sharedFileSystem;
+std::shared_ptr<DropboxAccountManager> g_sharedManager;
+std::optional<Path> g_appFolderOverride;
+
+} // namespace
+
+// -- DropboxPath
+
+bool isValidComponent(std::string_view component) {
+    return !component.empty() && component != "." && component != ".." &&
+           component.find('/') == std::string_view::npos && component.find('\0') == std::string_view::npos;
+}
+
+std::optional<DropboxPath> DropboxPath::parse(std::string_view text) {
+    DropboxPath path;
+    while (!text.empty() && text.front() == '/')
+        text.remove_prefix(1);
+    while (!text.empty()) {
+        const auto slash = text.find('/');
+        const auto component = text.substr(0, slash);
+        if (!isValidComponent(component))
+            return std::nullopt;
+        path.m_components.emplace_back(component);
+        if (slash == std::string_view::npos)
+            break;
+        text.remove_prefix(slash + 1);
+        if (text.empty())
+            break; // a trailing slash
+    }
+    return path;
+}
+
+core::Result<DropboxPath> DropboxPath::appending(std::string_view component) const {
+    if (!isValidComponent(component))
+        return clientError(kErrorInvalidPath, "invalid path component: " + std::string(component));
+    DropboxPath path = *this;
+    path.m_components.emplace_back(component);
+    return path;
+}
+
+core::Result<DropboxPath> DropboxPath::appending(std::initializer_list<std::string_view> components) const {
+    DropboxPath path = *this;
+    for (const auto component : components) {
+        auto next = path.appending(component);
+        if (!next)
+            return next.error();
+        path = std::move(next).value();
+    }
+    return path;
+}
+
+std::string DropboxPath::name() const {
+    return m_components.empty() ? std::string{} : m_components.back();
+}
+
+DropboxPath DropboxPath::parent() const {
+    DropboxPath path = *this;
+    if (!path.m_components.empty())
+        path.m_components.pop_back();
+    return path;
+}
+
+std::string DropboxPath::text() const {
+    if (m_components.empty())
+        return "/";
+    std::string text;
+    for (const auto& component : m_components)
+        text += "/" + component;
+    return text;
+}
+
+// -- DropboxFile
+
+FileInfo DropboxFile::info() const {
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_pendingInfo)
+            return *m_pendingInfo;
+    }
+    if (auto fileSystem = m_fileSystem.lock()) {
+        auto info = fileSystem->fileInfo(m_path);
+        if (info)
+            return info.value();
+    }
+    return FileInfo{m_path, false, 0, 0};
+}
+
+FileStatus DropboxFile::status() const {
+    std::lock_guard lock(m_mutex);
+    return m_status;
+}
+
+bool DropboxFile::isOpen() const {
+    std::lock_guard lock(m_mutex);
+    return m_open;
+}
+
+void DropboxFile::addObserver(const std::string& tag, Observer observer) {
+    std::lock_guard lock(m_mutex);
+    m_observers.emplace(tag, std::move(observer));
+}
+
+void DropboxFile::removeObservers(const std::string& tag) {
+    std::multimap<std::string, Observer> removed;
+    {
+        std::lock_guard lock(m_mutex);
+        auto [first, last] = m_observers.equal_range(tag);
+        while (first != last) {
+            auto node = m_observers.extract(first++);
+            removed.insert(std::move(node));
+        }
+    }
+    // The blocks may hold the last references of their owners: let them go outside the lock.
+}
+
+void DropboxFile::notify() {
+    std::vector<Observer> observers;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [tag, observer] : m_observers)
+            observers.push_back(observer);
+    }
+    for (const auto& observer : observers)
+        observer();
+}
+
+// -- DropboxFileSystem
+
+struct DropboxFileSystem::Transfer {
+    enum class Kind { Upload, Download };
+    Kind kind{Kind::Upload};
+    std::shared_ptr<DropboxFile> file;
+    Path source; // the staged file of an upload
+    Path target; // the file in the app folder
+    Path partial;
+    std::int64_t size{0};
+    std::int64_t done{0};
+    double modifiedTime{0};
+    bool superseded{false};
+    std::ifstream in;
+    std::ofstream out;
+};
+
+struct DropboxFileSystem::Signal {
+    std::mutex mutex;
+    std::condition_variable ready;
+    bool work{false};
+    bool stopping{false};
+};
+
+std::shared_ptr<DropboxFileSystem> DropboxFileSystem::create(std::shared_ptr<DropboxAccount> account) {
+    auto staging = core::files::makeTemporaryDirectory("dorvella-dropbox-");
+    // Without a staging directory of its own the client takes files over beside the app folder.
+    Path stagingPath =
+        staging ? staging.value() : account->appFolder().parent_path() / ".dorvella-dropbox-staging";
+    if (!staging)
+        (void)core::files::createDirectories(stagingPath);
+    std::shared_ptr<DropboxFileSystem> fileSystem(
+        new DropboxFileSystem(std::move(account), std::move(stagingPath)));
+    fileSystem->m_thread =
+        std::thread(&DropboxFileSystem::loop, std::weak_ptr(fileSystem), fileSystem->m_signal);
+    return fileSystem;
+}
+
+DropboxFileSystem::DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Path staging)
+    : m_account(std::move(account)), m_staging(std::move(staging)), m_signal(std::make_shared<Signal>()) {}
+
+DropboxFileSystem::~DropboxFileSystem() {
+    {
+        std::lock_guard lock(m_signal->mutex);
+        m_signal->stopping = true;
+    }
+    m_signal->ready.notify_all();
+    // The last reference may go on the transfer thread itself (an observer letting go of its owner).
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else if (m_thread.joinable())
+        m_thread.join();
+    std::error_code ignored;
+    for (auto& transfer : m_transfers) {
+        transfer->out.close();
+        if (!transfer->partial.empty())
+            std::filesystem::remove(transfer->partial, ignored);
+    }
+    std::filesystem::remove_all(m_staging, ignored);
+}
+
+std::shared_ptr<DropboxFileSystem> DropboxFileSystem::shared() {
+    std::lock_guard lock(g_sharedMutex);
+    return g_sharedFileSystem;
+}
+
+void DropboxFileSystem::setShared(std::shared_ptr<DropboxFileSystem> fileSystem) {
+    std::shared_ptr<DropboxFileSystem> previous;
+    std::lock_guard lock(g_sharedMutex);
+    previous = std::exchange(g_sharedFileSystem, std::move(fileSystem));
+}
+
+void DropboxFileSystem::loop(std::weak_ptr<DropboxFileSystem> weak, std::shared_ptr<Signal> signal) {
+    for (;;) {
+        {
+            std::unique_lock lock(signal->mutex);
+            signal->ready.wait(lock, [&] { return signal->stopping || signal->work; });
+            if (signal->stopping)
+                return;
+        }
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->runChunk();
+        self.reset();
+    }
+}
+
+void DropboxFileSystem::updateSignalLocked() {
+    const bool work = !m_manual && !m_transfers.empty();
+    {
+        std::lock_guard lock(m_signal->mutex);
+        m_signal->work = work;
+    }
+    if (work)
+        m_signal->ready.notify_all();
+}
+
+core::Result<Path> DropboxFileSystem::localPath(const DropboxPath& path) const {
+    Path local = m_account->appFolder();
+    for (const auto& component : path.components()) {
+        if (!isValidComponent(component))
+            return clientError(kErrorInvalidPath, "invalid path: " + path.text());
+        local /= component;
+    }
+    return local;
+}
+
+std::optional<core::Error> DropboxFileSystem::takeInjected(Operation operation, const DropboxPath& path) {
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_injected.begin(); it != m_injected.end(); ++it) {
+        const auto& [op, where, error] = *it;
+        if (op == operation && (!where || *where == path)) {
+            auto found = error;
+            m_injected.erase(it);
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<DropboxFile> DropboxFileSystem::fileFor(const DropboxPath& path) {
+    std::lock_guard lock(m_mutex);
+    auto& slot = m_files[path];
+    auto file = slot.lock();
+    if (!file) {
+        file.reset(new DropboxFile(weak_from_this(), path));
+        slot = file;
+    }
+    std::lock_guard fileLock(file->m_mutex);
+    file->m_open = true;
+    return file;
+}
+
+core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxPath& path) {
+    if (auto error = takeInjected(Operation::List, path))
+        return *error;
+    auto local = localPath(path);
+    if (!local)
+        return local.error();
+    if (path.isRoot())
+        (void)core::files::createDirectories(local.value());
+    const auto stat = statLocal(local.value());
+    if (!stat)
+        return notFound(path);
+    if (!stat->isFolder)
+        return clientError(kErrorInvalidPath, "not a folder: " + path.text());
+    auto names = core::files::listNames(local.value());
+    if (!names)
+        return names.error();
+    std::sort(names.value().begin(), names.value().end());
+    std::vector<FileInfo> entries;
+    for (const auto& name : names.value()) {
+        if (std::string_view(name).starts_with(kPartialPrefix) || !isValidComponent(name))
+            continue;
+        auto child = path.appending(name);
+        if (!child)
+            continue;
+        auto info = fileInfo(child.value());
+        if (info)
+            entries.push_back(std::move(info).value());
+    }
+    return entries;
+}
+
+core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path) {
+    if (auto error = takeInjected(Operation::Info, path))
+        return *error;
+    {
+        std::lock_guard lock(m_mutex);
+        if (auto it = m_files.find(path); it != m_files.end())
+            if (auto file = it->second.lock()) {
+                std::lock_guard fileLock(file->m_mutex);
+                if (file->m_pendingInfo)
+                    return *file->m_pendingInfo;
+            }
+    }
+    auto local = localPath(path);
+    if (!local)
+        return local.error();
+    const auto stat = statLocal(local.value());
+    if (!stat)
+        return notFound(path);
+    return FileInfo{path, stat->isFolder, stat->isFolder ? 0 : stat->size, stat->modifiedTime};
+}
+
+core::Status DropboxFileSystem::createFolder(const DropboxPath& path) {
+    if (auto error = takeInjected(Operation::CreateFolder, path))
+        return *error;
+    auto local = localPath(path);
+    if (!local)
+        return local.error();
+    if (core::files::exists(local.value()))
+        return clientError(kErrorExists, "exists: " + path.text());
+    return core::files::createDirectories(local.value());
+}
+
+core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const DropboxPath& path) {
+    if (auto error = takeInjected(Operation::Open, path))
+        return *error;
+    auto local = localPath(path);
+    if (!local)
+        return local.error();
+    const auto stat = statLocal(local.value());
+    if (!stat)
+        return notFound(path);
+    if (stat->isFolder)
+        return clientError(kErrorInvalidPath, "a folder: " + path.text());
+    auto file = fileFor(path);
+    std::lock_guard lock(m_mutex);
+    if (m_notCached.contains(path)) {
+        const bool queued = std::any_of(m_transfers.begin(), m_transfers.end(),
+                                        [&](const auto& transfer) { return transfer->file == file; });
+        if (!queued) {
+            auto transfer = std::make_shared<Transfer>();
+            transfer->kind = Transfer::Kind::Download;
+            transfer->file = file;
+            transfer->target = local.value();
+            transfer->size = stat->size;
+            {
+                std::lock_guard fileLock(file->m_mutex);
+                file->m_status = FileStatus{false, 0.0f, true, std::nullopt};
+            }
+            m_transfers.push_back(std::move(transfer));
+            updateSignalLocked();
+        }
+    }
+    return file;
+}
+
+core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const DropboxPath& path) {
+    if (auto error = takeInjected(Operation::Create, path))
+        return *error;
+    auto local = localPath(path);
+    if (!local)
+        return local.error();
+    if (path.isRoot())
+        return clientError(kErrorInvalidPath, "the root is a folder");
+    if (core::files::exists(local.value()))
+        return clientError(kErrorExists, "exists: " + path.text());
+    if (auto made = core::files::createDirectories(local.value().parent_path()); !made)
+        return made.error();
+    if (auto written = core::files::writeFileAtomically(local.value(), std::string_view{}); !written)
+        return written.error();
+    return fileFor(path);
+}
+
+core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
+    if (auto error = takeInjected(Operation::Delete, path))
+        return *error;
+    auto local = localPath(path);
+    if (!local)
+        return local.error();
+    if (path.isRoot())
+        return clientError(kErrorInvalidPath, "the root cannot be deleted");
+    if (!core::files::exists(local.value()))
+        return notFound(path);
+    return core::files::removeAll(local.value());
+}
+
+core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<DropboxFile>& file) {
+    if (!file)
+        return clientError(kErrorInvalidPath, "no file");
+    if (auto error = takeInjected(Operation::Read, file->path()))
+        return *error;
+    if (!file->isOpen())
+        return clientError(kErrorClosed, "closed: " + file->path().text());
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] {
+            return std::none_of(m_transfers.begin(), m_transfers.end(), [&](const auto& transfer) {
+                return transfer->file == file && transfer->kind == Transfer::Kind::Download;
+            });
+        });
+        // A download that failed leaves nothing on the device to read.
+        if (m_notCached.contains(file->path()))
+            return file->status().error.value_or(
+                clientError(kErrorNotFound, "not downloaded: " + file->path().text()));
+    }
+    auto local = localPath(file->path());
+    if (!local)
+        return local.error();
+    if (!core::files::isFile(local.value()))
+        return notFound(file->path());
+    return core::files::readFile(local.value());
+}
+
+core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<DropboxFile>& file,
+                                                    const Path& localFile) {
+    if (!file)
+        return clientError(kErrorInvalidPath, "no file");
+    if (auto error = takeInjected(Operation::Write, file->path()))
+        return *error;
+    if (!file->isOpen())
+        return clientError(kErrorClosed, "closed: " + file->path().text());
+    auto target = localPath(file->path());
+    if (!target)
+        return target.error();
+    const auto stat = statLocal(localFile);
+    if (!stat || stat->isFolder)
+        return core::Error::posix(ENOENT, "take over " + localFile.string());
+
+    Path staged;
+    {
+        std::lock_guard lock(m_mutex);
+        staged = m_staging / ("upload-" + std::to_string(++m_stagingCounter));
+    }
+    // Taken over at once: the caller's folder may go as soon as this returns.
+    if (!core::files::move(localFile, staged)) {
+        if (auto copied = core::files::copy(localFile, staged); !copied)
+            return copied.error();
+        std::error_code ignored;
+        std::filesystem::remove(localFile, ignored);
+    }
+
+    auto transfer = std::make_shared<Transfer>();
+    transfer->kind = Transfer::Kind::Upload;
+    transfer->file = file;
+    transfer->source = staged;
+    transfer->target = target.value();
+    transfer->size = stat->size;
+    transfer->modifiedTime = core::WallClock::now();
+
+    std::lock_guard lock(m_mutex);
+    {
+        std::lock_guard fileLock(file->m_mutex);
+        file->m_pendingInfo = FileInfo{file->path(), false, stat->size, transfer->modifiedTime};
+        file->m_status = FileStatus{false, 0.0f, true, std::nullopt};
+    }
+    // A newer write replaces an older one that has not finished.
+    for (auto it = m_transfers.begin(); it != m_transfers.end();) {
+        if ((*it)->file == file && (*it)->kind == Transfer::Kind::Upload) {
+            (*it)->superseded = true;
+            if (!(m_running && it == m_transfers.begin())) {
+                std::error_code ignored;
+                std::filesystem::remove((*it)->source, ignored);
+                it = m_transfers.erase(it);
+                continue;
+            }
+        }
+        ++it;
+    }
+    m_transfers.push_back(std::move(transfer));
+    updateSignalLocked();
+    return core::success();
+}
+
+void DropboxFileSystem::close(const std::shared_ptr<DropboxFile>& file) {
+    if (!file)
+        return;
+    std::lock_guard lock(file->m_mutex);
+    file->m_open = false;
+}
+
+bool DropboxFileSystem::runChunk() {
+    std::shared_ptr<Transfer> transfer;
+    std::size_t chunkSize = 0;
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return !m_running; });
+        if (m_transfers.empty())
+            return false;
+        transfer = m_transfers.front();
+        chunkSize = m_chunkSize;
+        m_running = true;
+    }
+
+    std::optional<core::Error> error = takeInjected(Operation::Transfer, transfer->file->path());
+    bool finished = false;
+    if (!error && transfer->kind == Transfer::Kind::Upload) {
+        if (!transfer->in.is_open()) {
+            transfer->in.open(transfer->source, std::ios::binary);
+            std::error_code made;
+            std::filesystem::create_directories(transfer->target.parent_path(), made);
+            transfer->partial = transfer->target.parent_path() /
+                                (std::string(kPartialPrefix) + transfer->source.filename().string());
+            transfer->out.open(transfer->partial, std::ios::binary | std::ios::trunc);
+            if (!transfer->in || !transfer->out)
+                error = core::Error::posix(EIO, "upload " + transfer->file->path().text());
+        }
+        if (!error) {
+            std::vector<char> buffer(std::min<std::int64_t>(static_cast<std::int64_t>(chunkSize),
+                                                            transfer->size - transfer->done));
+            transfer->in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            transfer->out.write(buffer.data(), transfer->in.gcount());
+            transfer->done += transfer->in.gcount();
+            if (!transfer->out || (transfer->in.gcount() == 0 && transfer->done < transfer->size))
+                error = core::Error::posix(EIO, "upload " + transfer->file->path().text());
+        }
+        if (!error && transfer->done >= transfer->size) {
+            transfer->in.close();
+            transfer->out.close();
+            std::error_code renamed;
+            if (!transfer->superseded)
+                std::filesystem::rename(transfer->partial, transfer->target, renamed);
+            if (renamed)
+                error = core::Error::posix(renamed.value(), "upload " + transfer->file->path().text());
+            else
+                setModifiedTime(transfer->target, transfer->modifiedTime);
+            finished = !error;
+        }
+        if (error || finished) {
+            transfer->in.close();
+            transfer->out.close();
+            std::error_code ignored;
+            std::filesystem::remove(transfer->partial, ignored);
+            std::filesystem::remove(transfer->source, ignored);
+        }
+    } else if (!error) {
+        transfer->done =
+            std::min<std::int64_t>(transfer->size, transfer->done + static_cast<std::int64_t>(chunkSize));
+        finished = transfer->done >= transfer->size;
+    }
+
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = false;
+        if (error || finished) {
+            m_transfers.erase(std::remove(m_transfers.begin(), m_transfers.end(), transfer),
+                              m_transfers.end());
+            if (finished && transfer->kind == Transfer::Kind::Download)
+                m_notCached.erase(transfer->file->path());
+        }
+        if (!transfer->superseded) {
+            std::lock_guard fileLock(transfer->file->m_mutex);
+            auto& status = transfer->file->m_status;
+            if (finished) {
+                status = FileStatus{true, 1.0f, false, std::nullopt};
+                transfer->file->m_pendingInfo.reset();
+            } else if (error) {
+                status.transferring = false;
+                status.error = error;
+                transfer->file->m_pendingInfo.reset();
+            } else {
+                status.progress = partialProgress(transfer->done, transfer->size);
+            }
+        }
+        updateSignalLocked();
+    }
+    m_changed.notify_all();
+    if (!transfer->superseded)
+        transfer->file->notify();
+    return true;
+}
+
+void DropboxFileSystem::setManualTransfers(bool manual) {
+    std::lock_guard lock(m_mutex);
+    m_manual = manual;
+    updateSignalLocked();
+}
+
+std::size_t DropboxFileSystem::stepTransfers(std::size_t chunks) {
+    std::size_t moved = 0;
+    while (moved < chunks && runChunk())
+        ++moved;
+    return moved;
+}
+
+void DropboxFileSystem::finishTransfers() {
+    while (runChunk()) {
+    }
+}
+
+void DropboxFileSystem::waitUntilIdle() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_transfers.empty() && !m_running; });
+}
+
+void DropboxFileSystem::setChunkSize(std::size_t bytes) {
+    std::lock_guard lock(m_mutex);
+    m_chunkSize = std::max<std::size_t>(bytes, 1);
+}
+
+void DropboxFileSystem::injectFailure(Operation operation, std::optional<DropboxPath> path,
+                                      core::Error error) {
+    std::lock_guard lock(m_mutex);
+    m_injected.emplace_back(operation, std::move(path), std::move(error));
+}
+
+void DropboxFileSystem::markNotCachedForTesting(const DropboxPath& path) {
+    std::lock_guard lock(m_mutex);
+    m_notCached.insert(path);
+}
+
+std::size_t DropboxFileSystem::pendingTransfers() const {
+    std::lock_guard lock(m_mutex);
+    return m_transfers.size();
+}
+
+// -- DropboxAccountManager
+
+core::Result<std::shared_ptr<DropboxAccountManager>>
+DropboxAccountManager::createFromSettings(std::shared_ptr<core::Defaults> defaults) {
+    if (!defaults)
+        return clientError(kErrorNotLinked, "no settings");
+    const auto key = defaults->stringForKey(kAppKeySetting);
+    const auto secret = defaults->stringForKey(kAppSecretSetting);
+    if (!key || key->empty() || !secret || secret->empty())
+        return clientError(kErrorNotLinked, "the application key and secret are not set");
+    return std::make_shared<DropboxAccountManager>(*key, *secret, std::move(defaults));
+}
+
+DropboxAccountManager::DropboxAccountManager(std::string appKey, std::string appSecret,
+                                             std::shared_ptr<core::Defaults> defaults)
+    : m_appKey(std::move(appKey)), m_appSecret(std::move(appSecret)), m_defaults(std::move(defaults)) {
+    if (m_defaults)
+        if (auto folder = m_defaults->stringForKey(kLinkedAppFolderSetting); folder && !folder->empty())
+            m_linked = std::make_shared<DropboxAccount>(Path(*folder));
+}
+
+std::shared_ptr<DropboxAccountManager> DropboxAccountManager::shared() {
+    std::lock_guard lock(g_sharedMutex);
+    return g_sharedManager;
+}
+
+void DropboxAccountManager::setShared(std::shared_ptr<DropboxAccountManager> manager) {
+    std::lock_guard lock(g_sharedMutex);
+    g_sharedManager = std::move(manager);
+}
+
+std::string DropboxAccountManager::callbackScheme() const {
+    return "db-" + m_appKey;
+}
+
+Path DropboxAccountManager::defaultAppFolder() {
+    {
+        std::lock_guard lock(g_sharedMutex);
+        if (g_appFolderOverride)
+            return *g_appFolderOverride;
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        const Path synced = Path(home) / "Dropbox";
+        if (core::files::isDirectory(synced))
+            return synced / "Apps" / kProductFolderName;
+    }
+    return core::paths::dataDirectory() / "Dropbox" / "Apps" / kProductFolderName;
+}
+
+void DropboxAccountManager::setAppFolderOverrideForTesting(std::optional<Path> folder) {
+    std::lock_guard lock(g_sharedMutex);
+    g_appFolderOverride = std::move(folder);
+}
+
+std::shared_ptr<DropboxAccount> DropboxAccountManager::linkedAccount() const {
+    std::lock_guard lock(m_mutex);
+    return m_linked;
+}
+
+void DropboxAccountManager::unlink() {
+    std::shared_ptr<DropboxAccount> previous;
+    {
+        std::lock_guard lock(m_mutex);
+        previous = std::exchange(m_linked, nullptr);
+    }
+    if (!previous)
+        return;
+    if (auto fileSystem = DropboxFileSystem::shared(); fileSystem && fileSystem->account() == previous)
+        DropboxFileSystem::setShared(nullptr);
+    if (m_defaults) {
+        m_defaults->removeObjectForKey(kLinkedAppFolderSetting);
+        if (auto written = m_defaults->synchronize(); !written)
+            core::logLine("Dropbox: the unlink was not saved: " + written.error().describe());
+    }
+    notifyObservers(nullptr);
+}
+
+void DropboxAccountManager::addObserver(const std::string& key, AccountObserver observer) {
+    std::lock_guard lock(m_mutex);
+    m_observers[key] = std::move(observer);
+}
+
+void DropboxAccountManager::removeObserver(const std::string& key) {
+    std::lock_guard lock(m_mutex);
+    m_observers.erase(key);
+}
+
+void DropboxAccountManager::notifyObservers(std::shared_ptr<DropboxAccount> account) {
+    std::vector<std::string> keys;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& [key, observer] : m_observers)
+            keys.push_back(key);
+    }
+    // Looked up again when they run, so an observer removed meanwhile is not called.
+    core::RunLoop::main().post([weak = weak_from_this(), keys, account] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        for (const auto& key : keys) {
+            AccountObserver observer;
+            {
+                std::lock_guard lock(self->m_mutex);
+                if (auto it = self->m_observers.find(key); it != self->m_observers.end())
+                    observer = it->second;
+            }
+            if (observer)
+                observer(account);
+        }
+    });
+}
+
+void DropboxAccountManager::setLinkPresenter(LinkPresenter presenter) {
+    std::lock_guard lock(m_mutex);
+    m_presenter = std::move(presenter);
+}
+
+void DropboxAccountManager::linkFromController() {
+    std::string state = core::makeUuidString();
+    state.erase(std::remove(state.begin(), state.end(), '-'), state.end());
+    LinkPresenter presenter;
+    {
+        std::lock_guard lock(m_mutex);
+        // Only the newest request may complete: an older confirmation screen is stale.
+        m_pendingStates = {state};
+        presenter = m_presenter;
+    }
+    const std::string base = callbackScheme() + "://1/";
+    if (presenter)
+        presenter(defaultAppFolder(), base + "connect?state=" + state, base + "cancel?state=" + state);
+}
+
+std::shared_ptr<DropboxAccount> DropboxAccountManager::handleOpenURL(const std::string& url) {
+    const std::string prefix = callbackScheme() + "://1/";
+    if (!url.starts_with(prefix))
+        return nullptr;
+    const std::string_view rest = std::string_view(url).substr(prefix.size());
+    const auto question = rest.find('?');
+    if (question == std::string_view::npos)
+        return nullptr;
+    const std::string_view action = rest.substr(0, question);
+    const std::string_view query = rest.substr(question + 1);
+    if (!query.starts_with("state=") || query.find('&') != std::string_view::npos)
+        return nullptr;
+    const std::string state(query.substr(6));
+    {
+        std::lock_guard lock(m_mutex);
+        if (state.empty() || !m_pendingStates.contains(state))
+            return nullptr;
+        m_pendingStates.erase(state);
+    }
+    if (action != "connect")
+        return nullptr;
+    const Path folder = defaultAppFolder();
+    if (auto made = core::files::createDirectories(folder); !made) {
+        core::logLine("Dropbox: the app folder cannot be made: " + made.error().describe());
+        return nullptr;
+    }
+    auto account = std::make_shared<DropboxAccount>(folder);
+    {
+        std::lock_guard lock(m_mutex);
+        m_linked = account;
+    }
+    if (m_defaults) {
+        m_defaults->setString(folder.string(), kLinkedAppFolderSetting);
+        if (auto written = m_defaults->synchronize(); !written)
+            core::logLine("Dropbox: the link was not saved: " + written.error().describe());
+    }
+    notifyObservers(account);
+    return account;
+}
+
+} // namespace services::dropbox

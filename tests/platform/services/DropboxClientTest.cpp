@@ -1,0 +1,391 @@
+#include "platform/services/DropboxClient.h"
+
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <future>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace services::dropbox;
+using core::files::Path;
+
+DropboxPath pathOf(std::string_view text) {
+    auto path = DropboxPath::parse(text);
+    EXPECT_TRUE(path.has_value()) << text;
+    return path.value_or(DropboxPath::root());
+}
+
+class TemporaryDirectory final {
+public:
+    TemporaryDirectory()
+        : m_path(core::files::makeTemporaryDirectory("dv-dropbox-test").valueOr("/nonexistent")) {}
+    ~TemporaryDirectory() { (void)core::files::removeAll(m_path); }
+    const Path& path() const { return m_path; }
+
+private:
+    Path m_path;
+};
+
+void writeText(const Path& path, std::string_view text) {
+    ASSERT_TRUE(core::files::createDirectories(path.parent_path()).ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(path, text).ok());
+}
+
+std::string readText(const Path& path) {
+    auto bytes = core::files::readFile(path);
+    return bytes ? core::textOf(bytes.value()) : std::string("<unreadable>");
+}
+
+TEST(DropboxPath, ParsesAndRefusesComponentsThatLeaveTheFolder) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::string_view> normalised;
+    };
+    const Case cases[] = {
+        {"/", "/"},
+        {"", "/"},
+        {"/AccountBackup/ob", "/AccountBackup/ob"},
+        {"AccountBackup/im/", "/AccountBackup/im"},
+        {"/a/../b", std::nullopt},
+        {"/a/./b", std::nullopt},
+        {"/a//b", std::nullopt},
+        {"/..", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto parsed = DropboxPath::parse(c.text);
+        ASSERT_EQ(parsed.has_value(), c.normalised.has_value()) << c.text;
+        if (parsed) {
+            EXPECT_EQ(parsed->text(), *c.normalised) << c.text;
+        }
+    }
+
+    const auto root = DropboxPath::root();
+    for (const std::string_view bad :
+         std::initializer_list<std::string_view>{"", ".", "..", "a/b", std::string_view("a\0b", 3)}) {
+        const auto appended = root.appending(bad);
+        ASSERT_FALSE(appended.ok()) << bad;
+        EXPECT_TRUE(appended.error().is(kErrorDomain, kErrorInvalidPath));
+    }
+    const auto image = root.appending({"AccountBackup", "im", "A1"});
+    ASSERT_TRUE(image.ok());
+    EXPECT_EQ(image->name(), "A1");
+    EXPECT_EQ(image->parent().text(), "/AccountBackup/im");
+}
+
+class DropboxFileSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::WallClock::setFixedForTesting(1'700'000'000.5);
+        fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path() / "App"));
+        fileSystem->setManualTransfers(true);
+    }
+    void TearDown() override {
+        fileSystem.reset();
+        core::WallClock::resetForTesting();
+    }
+    Path app(std::string_view relative) const { return folder.path() / "App" / relative; }
+
+    TemporaryDirectory folder;
+    TemporaryDirectory local;
+    std::shared_ptr<DropboxFileSystem> fileSystem;
+};
+
+TEST_F(DropboxFileSystemTest, FoldersFilesInfoAndDeletion) {
+    auto root = fileSystem->listFolder(DropboxPath::root());
+    ASSERT_TRUE(root.ok());
+    EXPECT_TRUE(root->empty());
+
+    auto missing = fileSystem->fileInfo(pathOf("/AccountBackup"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_TRUE(missing.error().is(kErrorDomain, kErrorNotFound));
+
+    ASSERT_TRUE(fileSystem->createFolder(pathOf("/AccountBackup/im")).ok());
+    const auto again = fileSystem->createFolder(pathOf("/AccountBackup/im"));
+    ASSERT_FALSE(again.ok());
+    EXPECT_TRUE(again.error().is(kErrorDomain, kErrorExists));
+
+    auto created = fileSystem->createFile(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(created.ok());
+    EXPECT_TRUE(fileSystem->createFile(pathOf("/AccountBackup/ob")).error().is(kErrorDomain, kErrorExists));
+    writeText(app("AccountBackup/im/B"), "bb");
+    writeText(app("AccountBackup/im/A"), "a");
+    writeText(app("AccountBackup/im/.~dropbox-upload-9"), "partial");
+
+    auto images = fileSystem->listFolder(pathOf("/AccountBackup/im"));
+    ASSERT_TRUE(images.ok());
+    ASSERT_EQ(images->size(), 2u);
+    EXPECT_EQ((*images)[0].path.text(), "/AccountBackup/im/A");
+    EXPECT_EQ((*images)[1].size, 2);
+    EXPECT_FALSE((*images)[1].isFolder);
+
+    auto info = fileSystem->fileInfo(pathOf("/AccountBackup"));
+    ASSERT_TRUE(info.ok());
+    EXPECT_TRUE(info->isFolder);
+
+    EXPECT_TRUE(fileSystem->openFile(pathOf("/AccountBackup/im/C")).error().is(kErrorDomain, kErrorNotFound));
+    EXPECT_FALSE(fileSystem->openFile(pathOf("/AccountBackup/im")).ok());
+
+    ASSERT_TRUE(fileSystem->deletePath(pathOf("/AccountBackup/im/A")).ok());
+    EXPECT_FALSE(core::files::exists(app("AccountBackup/im/A")));
+    EXPECT_TRUE(
+        fileSystem->deletePath(pathOf("/AccountBackup/im/A")).error().is(kErrorDomain, kErrorNotFound));
+    EXPECT_FALSE(fileSystem->deletePath(DropboxPath::root()).ok());
+}
+
+TEST_F(DropboxFileSystemTest, WriteTakesTheFileOverAndUploadsItInChunks) {
+    writeText(app("AccountBackup/ob"), "old");
+    auto file = fileSystem->openFile(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(file.ok());
+    std::vector<float> seen;
+    std::vector<std::thread::id> threads;
+    (*file)->addObserver("tag", [&] {
+        seen.push_back((*file)->status().progress);
+        threads.push_back(std::this_thread::get_id());
+    });
+
+    const Path source = local.path() / "staging" / "ob";
+    writeText(source, std::string(250, 'x'));
+    fileSystem->setChunkSize(100);
+    ASSERT_TRUE(fileSystem->writeContentsOfFile(*file, source).ok());
+    // Taken over: the caller may remove its staging folder at once.
+    EXPECT_FALSE(core::files::exists(source));
+    ASSERT_TRUE(core::files::removeAll(local.path() / "staging").ok());
+
+    EXPECT_FALSE((*file)->status().cached);
+    EXPECT_TRUE((*file)->status().transferring);
+    auto pending = fileSystem->fileInfo(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(pending.ok());
+    EXPECT_EQ(pending->size, 250);
+    EXPECT_DOUBLE_EQ(pending->modifiedTime, 1'700'000'000.5);
+    EXPECT_EQ(readText(app("AccountBackup/ob")), "old");
+
+    EXPECT_EQ(fileSystem->stepTransfers(2), 2u);
+    EXPECT_EQ(readText(app("AccountBackup/ob")), "old");
+    EXPECT_EQ(fileSystem->stepTransfers(5), 1u);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FLOAT_EQ(seen[0], 0.4f);
+    EXPECT_FLOAT_EQ(seen[1], 0.8f);
+    EXPECT_EQ(seen[2], 1.0f);
+    EXPECT_TRUE((*file)->status().isComplete());
+    EXPECT_TRUE((*file)->status().cached);
+    EXPECT_EQ(readText(app("AccountBackup/ob")), std::string(250, 'x'));
+
+    auto after = fileSystem->fileInfo(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(after.ok());
+    EXPECT_NEAR(after->modifiedTime, 1'700'000'000.5, 1e-3);
+
+    (*file)->removeObservers("tag");
+    writeText(source, "y");
+    ASSERT_TRUE(fileSystem->writeContentsOfFile(*file, source).ok());
+    fileSystem->finishTransfers();
+    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(readText(app("AccountBackup/ob")), "y");
+
+    fileSystem->close(*file);
+    writeText(source, "z");
+    EXPECT_TRUE(fileSystem->writeContentsOfFile(*file, source).error().is(kErrorDomain, kErrorClosed));
+}
+
+TEST_F(DropboxFileSystemTest, FailuresReachTheCallerOrTheFileStatus) {
+    writeText(app("AccountBackup/ob"), "old");
+    auto file = fileSystem->openFile(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(file.ok());
+    int calls = 0;
+    (*file)->addObserver("tag", [&] { ++calls; });
+
+    const core::Error offline{"NSURLErrorDomain", -1009, "offline"};
+    fileSystem->injectFailure(DropboxFileSystem::Operation::Transfer, pathOf("/AccountBackup/ob"), offline);
+    const Path source = local.path() / "ob";
+    writeText(source, "new");
+    ASSERT_TRUE(fileSystem->writeContentsOfFile(*file, source).ok());
+    fileSystem->finishTransfers();
+    EXPECT_EQ(calls, 1);
+    const auto status = (*file)->status();
+    ASSERT_TRUE(status.error.has_value());
+    EXPECT_TRUE(status.error->is("NSURLErrorDomain", -1009));
+    EXPECT_FALSE(status.isComplete());
+    EXPECT_EQ(readText(app("AccountBackup/ob")), "old");
+
+    struct Case {
+        DropboxFileSystem::Operation operation;
+        std::function<bool()> call;
+    };
+    const Case cases[] = {
+        {DropboxFileSystem::Operation::List,
+         [&] { return fileSystem->listFolder(DropboxPath::root()).ok(); }},
+        {DropboxFileSystem::Operation::Info,
+         [&] { return fileSystem->fileInfo(pathOf("/AccountBackup/ob")).ok(); }},
+        {DropboxFileSystem::Operation::Open,
+         [&] { return fileSystem->openFile(pathOf("/AccountBackup/ob")).ok(); }},
+        {DropboxFileSystem::Operation::Read, [&] { return fileSystem->readData(*file).ok(); }},
+        {DropboxFileSystem::Operation::CreateFolder,
+         [&] { return fileSystem->createFolder(pathOf("/X")).ok(); }},
+    };
+    for (const auto& c : cases) {
+        fileSystem->injectFailure(c.operation, std::nullopt, offline);
+        EXPECT_FALSE(c.call()) << static_cast<int>(c.operation);
+        EXPECT_TRUE(c.call()) << "an injected failure is used once: " << static_cast<int>(c.operation);
+        if (c.operation == DropboxFileSystem::Operation::CreateFolder) {
+            ASSERT_TRUE(fileSystem->deletePath(pathOf("/X")).ok());
+        }
+    }
+}
+
+TEST_F(DropboxFileSystemTest, ReadingAFileNotOnTheDeviceWaitsForItsDownload) {
+    writeText(app("AccountBackup/ob"), std::string(300, 'o'));
+    fileSystem->setChunkSize(100);
+    fileSystem->markNotCachedForTesting(pathOf("/AccountBackup/ob"));
+    auto file = fileSystem->openFile(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(file.ok());
+    EXPECT_FALSE((*file)->status().cached);
+
+    auto reading = std::async(std::launch::async, [&] { return fileSystem->readData(*file); });
+    EXPECT_EQ(reading.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    fileSystem->stepTransfers(1);
+    EXPECT_FLOAT_EQ((*file)->status().progress, 1.0f / 3.0f);
+    fileSystem->finishTransfers();
+    auto data = reading.get();
+    ASSERT_TRUE(data.ok());
+    EXPECT_EQ(data->size(), 300u);
+    EXPECT_TRUE((*file)->status().cached);
+}
+
+TEST_F(DropboxFileSystemTest, AutomaticTransfersReportOnTheTransferThread) {
+    fileSystem->setManualTransfers(false);
+    auto file = fileSystem->createFile(pathOf("/AccountBackup/im/A"));
+    ASSERT_TRUE(file.ok());
+    std::atomic<bool> onTestThread{false};
+    const auto testThread = std::this_thread::get_id();
+    (*file)->addObserver("tag", [&] {
+        if (std::this_thread::get_id() == testThread)
+            onTestThread = true;
+    });
+    const Path source = local.path() / "A";
+    writeText(source, std::string(1000, 'a'));
+    fileSystem->setChunkSize(64);
+    ASSERT_TRUE(fileSystem->writeContentsOfFile(*file, source).ok());
+    fileSystem->waitUntilIdle();
+    EXPECT_FALSE(onTestThread);
+    EXPECT_TRUE((*file)->status().isComplete());
+    EXPECT_EQ(readText(app("AccountBackup/im/A")), std::string(1000, 'a'));
+}
+
+class DropboxAccountManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::RunLoop::main().bindToCurrentThread();
+        core::RunLoop::main().resetForTesting();
+        DropboxAccountManager::setAppFolderOverrideForTesting(folder.path() / "Apps" / "Dorvella");
+        defaults = std::make_shared<core::Defaults>(folder.path() / "defaults.json");
+        defaults->setString("key123", kAppKeySetting);
+        defaults->setString("secret", kAppSecretSetting);
+        manager = DropboxAccountManager::createFromSettings(defaults).valueOr(nullptr);
+        ASSERT_TRUE(manager);
+        manager->setLinkPresenter(
+            [this](const Path& appFolder, const std::string& confirm, const std::string& cancel) {
+                shownFolder = appFolder;
+                confirmURL = confirm;
+                cancelURL = cancel;
+            });
+    }
+    void TearDown() override {
+        DropboxAccountManager::setAppFolderOverrideForTesting(std::nullopt);
+        core::RunLoop::main().resetForTesting();
+    }
+
+    TemporaryDirectory folder;
+    std::shared_ptr<core::Defaults> defaults;
+    std::shared_ptr<DropboxAccountManager> manager;
+    Path shownFolder;
+    std::string confirmURL;
+    std::string cancelURL;
+};
+
+TEST_F(DropboxAccountManagerTest, KeyAndSecretComeFromTheSettings) {
+    auto empty = std::make_shared<core::Defaults>(folder.path() / "empty.json");
+    EXPECT_FALSE(DropboxAccountManager::createFromSettings(empty).ok());
+    empty->setString("key", kAppKeySetting);
+    empty->setString("", kAppSecretSetting);
+    EXPECT_FALSE(DropboxAccountManager::createFromSettings(empty).ok());
+    EXPECT_EQ(manager->appKey(), "key123");
+    EXPECT_EQ(manager->callbackScheme(), "db-key123");
+    EXPECT_EQ(manager->linkedAccount(), nullptr);
+}
+
+TEST_F(DropboxAccountManagerTest, LinksOnlyFromThePendingStateAndKeepsTheLink) {
+    std::vector<std::shared_ptr<DropboxAccount>> changes;
+    manager->addObserver("screen", [&](std::shared_ptr<DropboxAccount> account) {
+        EXPECT_TRUE(core::RunLoop::main().isLoopThread());
+        changes.push_back(account);
+    });
+
+    EXPECT_EQ(manager->handleOpenURL("db-key123://1/connect?state=forged"), nullptr);
+    manager->linkFromController();
+    EXPECT_EQ(shownFolder, folder.path() / "Apps" / "Dorvella");
+    const std::string stale = confirmURL;
+    manager->linkFromController();
+    ASSERT_NE(confirmURL, stale);
+
+    const std::string state = confirmURL.substr(confirmURL.find("state="));
+    for (const std::string& url : std::vector<std::string>{
+             stale, "db-other://1/connect?" + state, "db-key123://1/connect",
+             "db-key123://1/connect?" + state + "&x=1", "https://example.org/?" + state}) {
+        EXPECT_EQ(manager->handleOpenURL(url), nullptr) << url;
+    }
+    auto account = manager->handleOpenURL(confirmURL);
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->appFolder(), folder.path() / "Apps" / "Dorvella");
+    EXPECT_TRUE(core::files::isDirectory(account->appFolder()));
+    EXPECT_EQ(manager->handleOpenURL(confirmURL), nullptr) << "a state completes once";
+    EXPECT_TRUE(changes.empty()) << "observers run on the main loop, later";
+    core::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], account);
+
+    auto reopened = std::make_shared<DropboxAccountManager>(
+        "key123", "secret", std::make_shared<core::Defaults>(defaults->file()));
+    ASSERT_NE(reopened->linkedAccount(), nullptr);
+    EXPECT_EQ(reopened->linkedAccount()->appFolder(), account->appFolder());
+
+    manager->unlink();
+    EXPECT_EQ(manager->linkedAccount(), nullptr);
+    manager->removeObserver("screen");
+    core::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(changes.size(), 1u) << "a removed observer is not called";
+    auto afterUnlink = std::make_shared<DropboxAccountManager>(
+        "key123", "secret", std::make_shared<core::Defaults>(defaults->file()));
+    EXPECT_EQ(afterUnlink->linkedAccount(), nullptr);
+}
+
+TEST_F(DropboxAccountManagerTest, ACancelledLinkLinksNothingAndUsesItsState) {
+    manager->linkFromController();
+    EXPECT_EQ(manager->handleOpenURL(cancelURL), nullptr);
+    EXPECT_EQ(manager->handleOpenURL(confirmURL), nullptr);
+    EXPECT_EQ(manager->linkedAccount(), nullptr);
+}
+
+TEST(DropboxAppFolder, SyncedFolderInTheHomeElseTheDataDirectory) {
+    TemporaryDirectory home;
+    core::paths::ScopedDataDirectoryForTesting data;
+    const char* saved = std::getenv("HOME");
+    const std::string previous = saved ? saved : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    const Path withoutSync = DropboxAccountManager::defaultAppFolder();
+    ASSERT_TRUE(core::files::createDirectories(home.path() / "Dropbox").ok());
+    const Path withSync = DropboxAccountManager::defaultAppFolder();
+    if (saved)
+        ::setenv("HOME", previous.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_EQ(withoutSync, data.path() / "Dropbox" / "Apps" / "Dorvella");
+    EXPECT_EQ(withSync, home.path() / "Dropbox" / "Apps" / "Dorvella");
+}
+
+} // namespace
