@@ -1,0 +1,152 @@
+#include "model/backup/ICloudBackup.h"
+
+#include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+
+namespace model {
+
+std::shared_ptr<ICloudBackup> ICloudBackup::create(services::CloudContainer& container) {
+    return std::make_shared<ICloudBackup>(container);
+}
+
+ICloudBackup::~ICloudBackup() {
+    if (m_query)
+        ZFUbiquityMetadataQuery::disposeQuery(m_query);
+}
+
+std::optional<ICloudBackup::Path> ICloudBackup::backupFolderURL(const services::CloudContainer& container) {
+    const auto top = container.containerURL();
+    if (!top)
+        return std::nullopt;
+    return *top / kFolderName;
+}
+
+void ICloudBackup::setDelegate(std::weak_ptr<ICloudBackupDelegate> delegate) {
+    std::lock_guard lock(m_mutex);
+    m_delegate = std::move(delegate);
+}
+
+std::shared_ptr<ICloudBackupDelegate> ICloudBackup::delegate() const {
+    std::lock_guard lock(m_mutex);
+    return m_delegate.lock();
+}
+
+core::Status ICloudBackup::handOver(const Path& archiveURL, const Path& folder) {
+    const auto scratch = archiveURL / kScratchName;
+    const auto incoming = folder.parent_path() / kIncomingFolderName;
+    if (core::files::exists(scratch))
+        (void)core::files::removeAll(scratch);
+    // A hand-over cut off earlier may have left its copy; it is no backup of anyone's.
+    if (core::files::exists(incoming) && m_container.setUbiquitous(false, incoming, scratch).ok())
+        (void)core::files::removeAll(scratch);
+
+    if (auto moved = m_container.setUbiquitous(true, archiveURL, incoming); !moved)
+        return moved;
+    if (auto replaced = m_container.replaceItem(folder, incoming); !replaced) {
+        // The earlier backup is untouched; the archive goes back where the account left it.
+        (void)m_container.setUbiquitous(false, incoming, archiveURL);
+        return replaced;
+    }
+    return core::success();
+}
+
+void ICloudBackup::backupArchiveAtURL(const Path& archiveURL,
+                                      std::shared_ptr<core::SerialQueue> progressQueue) {
+    const auto self = shared_from_this();
+    const auto folder = backupFolderURL(m_container);
+    if (!folder) {
+        complete(std::nullopt, core::Error::posix(ENODEV, "no cloud container"));
+        return;
+    }
+    if (auto handed = handOver(archiveURL, *folder); !handed) {
+        complete(std::nullopt, handed.error());
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        m_handOverDate = core::WallClock::now();
+    }
+
+    auto query = ZFUbiquityMetadataQuery::newQuery(m_container);
+    query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    query->setPathPrefix(folder->string() + "/");
+    query->setOperationQueue(std::move(progressQueue));
+    {
+        std::lock_guard lock(m_mutex);
+        m_query = query;
+    }
+    // The blocks keep the backup alive until the query is disposed of at completion.
+    query->startQuery([self](const auto& results) { self->uploadDidUpdate(results); }, nullptr,
+                      [self](float progress) { self->uploadDidProgress(progress); });
+    watchForStall(m_changes.load());
+}
+
+void ICloudBackup::uploadDidProgress(float progress) {
+    if (m_completed.load())
+        return;
+    ++m_changes;
+    setCurrentProgress(progress);
+    if (const auto receiver = delegate())
+        receiver->iCloudBackupDidProgress(*this, progress);
+    if (progress >= 1.0f - kProgressTolerance) {
+        std::optional<double> date;
+        {
+            std::lock_guard lock(m_mutex);
+            date = m_handOverDate;
+        }
+        complete(date, std::nullopt);
+    }
+}
+
+void ICloudBackup::uploadDidUpdate(const std::vector<services::CloudItem>& results) {
+    if (m_completed.load() || results.empty())
+        return;
+    const bool allUploaded =
+        std::all_of(results.begin(), results.end(), metadataItem::isUbiquitousItemUploaded);
+    const bool hasStore = std::any_of(results.begin(), results.end(),
+                                      [](const auto& item) { return metadataItem::name(item) == "ob"; });
+    if (!allUploaded || !hasStore)
+        return;
+    // Everything is up, whether or not a transfer was ever reported: the whole is the last step.
+    if (currentProgress() < 1.0f)
+        uploadDidProgress(1.0f);
+    else
+        uploadDidProgress(currentProgress());
+}
+
+void ICloudBackup::watchForStall(std::uint64_t seenChanges) {
+    const double timeout = m_stallTimeout;
+    core::RunLoop::main().postAfter(timeout, [self = shared_from_this(), seenChanges] {
+        if (self->m_completed.load())
+            return;
+        const auto now = self->m_changes.load();
+        if (now == seenChanges) {
+            self->complete(std::nullopt,
+                           core::Error(kErrorDomain, kErrorUploadStalled, "the upload stopped moving"));
+            return;
+        }
+        self->watchForStall(now);
+    });
+}
+
+void ICloudBackup::complete(std::optional<double> result, std::optional<core::Error> error) {
+    if (m_completed.exchange(true))
+        return;
+    const auto keep = weak_from_this().lock();
+    std::shared_ptr<ZFUbiquityMetadataQuery> query;
+    {
+        std::lock_guard lock(m_mutex);
+        query = std::move(m_query);
+        m_query.reset();
+    }
+    if (query)
+        ZFUbiquityMetadataQuery::disposeQuery(query);
+    if (const auto receiver = delegate())
+        receiver->iCloudBackupDidComplete(*this, result, std::move(error));
+}
+
+} // namespace model

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "platform/core/Error.h"
+#include "platform/core/Queues.h"
+#include "platform/services/CloudContainer.h"
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace model {
+
+class ICloudBackup;
+class ZFUbiquityMetadataQuery;
+
+// What an iCloud backup reports. Progress comes on the progress queue; the completion on the
+// progress queue, or on the main thread when a time limit ends the backup, so the receiver moves
+// the calls where it needs them.
+class ICloudBackupDelegate {
+public:
+    virtual ~ICloudBackupDelegate() = default;
+    // A date (seconds since 1970, when the archive was handed to the container) means the
+    // archive is in the container and fully uploaded; no date means failure, with its error.
+    virtual void iCloudBackupDidComplete(ICloudBackup& backup, std::optional<double> result,
+                                         std::optional<core::Error> error) = 0;
+    virtual void iCloudBackupDidProgress(ICloudBackup& backup, float progress) = 0;
+};
+
+// A one-shot worker that puts an archive directory ("ob" and "im") into the container as the
+// folder "Dorvella" and follows its upload. The archive goes in under a temporary name and is then
+// swapped in, so the container never stands without a backup: a failed hand-over keeps the
+// earlier one. Success is reported only once every file of the folder is uploaded; an upload
+// that stops moving ends the backup with kErrorUploadStalled.
+class ICloudBackup final : public std::enable_shared_from_this<ICloudBackup> {
+public:
+    using Path = std::filesystem::path;
+
+    static constexpr const char* kFolderName = "Dorvella";
+    static constexpr const char* kIncomingFolderName = "Dorvella.incoming";
+    static constexpr const char* kScratchName = "Temp11";
+    static constexpr const char* kErrorDomain = "ICloudBackupErrorDomain";
+    static constexpr long kErrorUploadStalled = 1;
+    // Progress this close to the whole counts as the whole (rounding of large sizes in float).
+    static constexpr float kProgressTolerance = 1e-6f;
+    static constexpr double kDefaultStallTimeout = 120.0;
+
+    static std::shared_ptr<ICloudBackup>
+    create(services::CloudContainer& container = services::CloudContainer::shared());
+    explicit ICloudBackup(services::CloudContainer& container) : m_container(container) {}
+    ~ICloudBackup();
+    ICloudBackup(const ICloudBackup&) = delete;
+    ICloudBackup& operator=(const ICloudBackup&) = delete;
+
+    // The backup folder: <container>/Dorvella; nullopt without a container.
+    static std::optional<Path> backupFolderURL(const services::CloudContainer& container);
+
+    // Runs the hand-over on the calling thread (the account queue), then follows the upload with
+    // results processed on `progressQueue`. Called once; the delegate gets exactly one completion.
+    void backupArchiveAtURL(const Path& archiveURL, std::shared_ptr<core::SerialQueue> progressQueue);
+
+    void setDelegate(std::weak_ptr<ICloudBackupDelegate> delegate);
+    std::shared_ptr<ICloudBackupDelegate> delegate() const;
+    float currentProgress() const { return m_currentProgress.load(); }
+    void setCurrentProgress(float progress) { m_currentProgress.store(progress); }
+    // Seconds without any change of the upload after which the backup fails (main-loop time).
+    void setStallTimeout(double seconds) { m_stallTimeout = seconds; }
+
+private:
+    core::Status handOver(const Path& archiveURL, const Path& folder);
+    void uploadDidProgress(float progress);
+    void uploadDidUpdate(const std::vector<services::CloudItem>& results);
+    void watchForStall(std::uint64_t seenChanges);
+    void complete(std::optional<double> result, std::optional<core::Error> error);
+
+    services::CloudContainer& m_container;
+    mutable std::mutex m_mutex;
+    std::weak_ptr<ICloudBackupDelegate> m_delegate;
+    std::shared_ptr<ZFUbiquityMetadataQuery> m_query;
+    std::optional<double> m_handOverDate;
+    std::atomic<float> m_currentProgress{0.0f};
+    std::atomic<bool> m_completed{false};
+    std::atomic<std::uint64_t> m_changes{0};
+    double m_stallTimeout{kDefaultStallTimeout};
+};
+
+} // namespace model

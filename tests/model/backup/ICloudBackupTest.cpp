@@ -1,0 +1,323 @@
+#include "model/backup/ICloudBackup.h"
+
+#include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Files.h"
+#include "platform/core/RunLoop.h"
+
+#include <gtest/gtest.h>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+using model::ICloudBackup;
+using model::ZFUbiquityMetadataQuery;
+using services::CloudItem;
+using services::CloudTransferState;
+namespace files = core::files;
+
+CloudItem item(std::int64_t size, std::optional<double> percentUploaded, bool uploaded = false) {
+    CloudItem made;
+    made.url = "/c/" + std::to_string(size);
+    made.size = size;
+    made.percentUploaded = percentUploaded;
+    made.isUploaded = uploaded;
+    return made;
+}
+
+TEST(ZFUbiquityMetadataQueryProgressTest, SizeWeightedWholeBytes) {
+    struct Case {
+        std::vector<CloudItem> items;
+        float expected;
+    };
+    const Case cases[] = {
+        {{item(1000, 50), item(3000, 0)}, 0.125f},
+        {{item(3, 50)}, 1.0f / 3.0f},                       // 1.5 bytes count as 1
+        {{item(3, 50), item(3, 50)}, 2.0f / 6.0f},          // cut per item, not over the sum
+        {{item(100, 0, true), item(100, 50)}, 0.75f},       // uploaded counts whole whatever it says
+        {{item(100, std::nullopt), item(300, 100)}, 0.75f}, // a missing percentage reads as 0
+        {{item(100, 100), item(300, 100)}, 1.0f},
+        {{}, 0.0f},
+        {{item(0, 100)}, 1.0f},
+        {{item(0, 40)}, 0.0f},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_FLOAT_EQ(ZFUbiquityMetadataQuery::calculateProgressWithItemPercentBlock(
+                            model::metadataItem::ubiquitousPercentUploaded, cases[i].items),
+                        cases[i].expected)
+            << "case " << i;
+    }
+}
+
+TEST(ZFUbiquityMetadataQueryItemTest, MissingAttributesReadAsNothing) {
+    CloudItem bare;
+    EXPECT_EQ(model::metadataItem::name(bare), "");
+    EXPECT_EQ(model::metadataItem::sizeInBytes(bare), 0);
+    EXPECT_FALSE(model::metadataItem::isUbiquitous(bare));
+    EXPECT_FALSE(model::metadataItem::isUbiquitousItemDownloaded(bare));
+    EXPECT_EQ(model::metadataItem::ubiquitousPercentDownloaded(bare), 0.0);
+    bare.isDownloaded = true;
+    bare.percentDownloaded = 3.0;
+    EXPECT_EQ(model::metadataItem::ubiquitousPercentDownloaded(bare), 100.0);
+}
+
+// A container over a fresh folder, a progress queue and the main loop of this thread.
+class CloudFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::RunLoop::main().bindToCurrentThread();
+        core::RunLoop::main().resetForTesting();
+        clock = core::RunLoop::main().useManualClock();
+        root = files::makeTemporaryDirectory("dv-icloud-test").valueOr({});
+        ASSERT_TRUE(files::createDirectories(root / "container").ok());
+        container.setFolder(root / "container");
+        queue = std::make_shared<core::SerialQueue>("progress");
+    }
+    void TearDown() override {
+        queue->drain();
+        core::RunLoop::main().resetForTesting();
+        core::RunLoop::main().useSteadyClock();
+        core::WallClock::resetForTesting();
+        (void)files::removeAll(root);
+    }
+
+    // Lets notices, processing on the queue and the answers it posts run out.
+    void pump() {
+        for (int i = 0; i < 6; ++i) {
+            core::RunLoop::main().runUntilIdle();
+            queue->drain();
+        }
+    }
+
+    files::Path makeArchive(const std::string& name, std::size_t storeSize = 1000) {
+        const auto archive = root / name;
+        EXPECT_TRUE(files::createDirectories(archive / "im").ok());
+        EXPECT_TRUE(files::writeFileAtomically(archive / "ob", std::string(storeSize, 'o')).ok());
+        EXPECT_TRUE(files::writeFileAtomically(archive / "im" / "B1", std::string(3000, 'i')).ok());
+        return archive;
+    }
+
+    files::Path folder() const { return root / "container" / ICloudBackup::kFolderName; }
+
+    files::Path root;
+    services::CloudContainer container;
+    std::shared_ptr<core::SerialQueue> queue;
+    std::shared_ptr<core::ManualClock> clock;
+};
+
+class ZFUbiquityMetadataQueryTest : public CloudFixture {};
+
+TEST_F(ZFUbiquityMetadataQueryTest, WaitingForDownloadsWithNoResultsStillAnswers) {
+    const auto query = ZFUbiquityMetadataQuery::newQuery(container);
+    query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    query->setPathPrefix((root / "container" / "nothing").string() + "/");
+    query->setWaitForAllItemsDownloaded(true);
+    query->setOperationQueue(queue);
+    int calls = 0;
+    std::size_t seen = 99;
+    query->startQuery(
+        [&](const auto& results) {
+            ++calls;
+            seen = results.size();
+        },
+        nullptr, nullptr);
+    pump();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(seen, 0u);
+    ZFUbiquityMetadataQuery::disposeQuery(query);
+}
+
+TEST_F(ZFUbiquityMetadataQueryTest, DownloadsAreAskedForOnceAndTheUpdateWaitsForThem) {
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Temp"), folder()).ok());
+    container.advanceTransfers(10000);
+    CloudTransferState remote;
+    remote.downloaded = false;
+    remote.percentDownloaded = 0;
+    container.setTransferState(folder() / "ob", remote);
+    remote.downloading = true;
+    container.setTransferState(folder() / "im" / "B1", remote);
+
+    const auto query = ZFUbiquityMetadataQuery::newQuery(container);
+    query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    query->setPathPrefix(folder().string() + "/");
+    query->setStartDownloadItems(true);
+    query->setWaitForAllItemsDownloaded(true);
+    query->setOperationQueue(queue);
+    std::vector<std::size_t> updates;
+    std::vector<float> progress;
+    query->startQuery([&](const auto& results) { updates.push_back(results.size()); },
+                      [&](float value) { progress.push_back(value); }, nullptr);
+    pump();
+    EXPECT_TRUE(updates.empty()) << "not everything is on the device";
+    EXPECT_EQ(container.downloadRequests(folder() / "ob"), 1);
+    EXPECT_EQ(container.downloadRequests(folder() / "im" / "B1"), 0) << "already downloading";
+    container.postUpdate();
+    pump();
+    EXPECT_EQ(container.downloadRequests(folder() / "ob"), 1) << "downloading now, not asked again";
+
+    container.advanceTransfers(500); // half of "ob", a sixth of the picture
+    pump();
+    container.advanceTransfers(3000);
+    pump();
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0], 2u);
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_FLOAT_EQ(progress.front(), 0.0f);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_FALSE(query->downloadInProgress());
+    ZFUbiquityMetadataQuery::disposeQuery(query);
+}
+
+TEST_F(ZFUbiquityMetadataQueryTest, TheRegistryLivesFromTheFirstQueryToTheLast) {
+    ASSERT_FALSE(ZFUbiquityMetadataQuery::registryExists());
+    const auto first = ZFUbiquityMetadataQuery::newQuery(container);
+    const auto second = ZFUbiquityMetadataQuery::newQuery(container);
+    EXPECT_EQ(ZFUbiquityMetadataQuery::liveQueryCount(), 2u);
+    first->startQuery(nullptr, nullptr, nullptr);
+    ZFUbiquityMetadataQuery::disposeQuery(first);
+    EXPECT_TRUE(ZFUbiquityMetadataQuery::registryExists());
+    ZFUbiquityMetadataQuery::disposeQuery(second);
+    EXPECT_FALSE(ZFUbiquityMetadataQuery::registryExists());
+    const auto third = ZFUbiquityMetadataQuery::newQuery(container);
+    EXPECT_EQ(ZFUbiquityMetadataQuery::liveQueryCount(), 1u);
+    ZFUbiquityMetadataQuery::disposeQuery(third);
+}
+
+// Records what the backup reports, from whichever thread.
+class Recorder final : public model::ICloudBackupDelegate {
+public:
+    void iCloudBackupDidComplete(ICloudBackup&, std::optional<double> result,
+                                 std::optional<core::Error> error) override {
+        std::lock_guard lock(mutex);
+        events.push_back("complete");
+        completions.emplace_back(result, error);
+    }
+    void iCloudBackupDidProgress(ICloudBackup&, float progress) override {
+        std::lock_guard lock(mutex);
+        events.push_back("progress");
+        progressValues.push_back(progress);
+    }
+
+    std::mutex mutex;
+    std::vector<std::string> events;
+    std::vector<float> progressValues;
+    std::vector<std::pair<std::optional<double>, std::optional<core::Error>>> completions;
+};
+
+class ICloudBackupTest : public CloudFixture {
+protected:
+    std::shared_ptr<ICloudBackup> start(const files::Path& archive) {
+        auto backup = ICloudBackup::create(container);
+        backup->setDelegate(recorder);
+        queue->sync([&] { backup->backupArchiveAtURL(archive, queue); });
+        return backup;
+    }
+
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+TEST_F(ICloudBackupTest, FirstBackupCompletesOnceUploadedWithTheHandOverDate) {
+    core::WallClock::setFixedForTesting(1'750'000'000.0);
+    const auto archive = makeArchive("Temp");
+    const auto backup = start(archive);
+    EXPECT_FALSE(files::exists(archive));
+    EXPECT_TRUE(files::isFile(folder() / "ob"));
+    EXPECT_TRUE(files::isFile(folder() / "im" / "B1"));
+    pump();
+    core::RunLoop::main().runFor(10);
+    pump();
+    EXPECT_TRUE(recorder->completions.empty()) << "nothing is uploaded yet";
+
+    container.advanceTransfers(300); // 300 of 1000 and 300 of 3000 bytes
+    pump();
+    container.advanceTransfers(1000);
+    pump();
+    container.advanceTransfers(3000);
+    pump();
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_EQ(recorder->completions[0].first, 1'750'000'000.0);
+    EXPECT_FALSE(recorder->completions[0].second);
+    EXPECT_EQ(recorder->events.back(), "complete");
+    ASSERT_GE(recorder->progressValues.size(), 3u);
+    EXPECT_FLOAT_EQ(recorder->progressValues[1], 600.0f / 4000.0f);
+    EXPECT_FLOAT_EQ(recorder->progressValues.back(), 1.0f);
+    EXPECT_FLOAT_EQ(backup->currentProgress(), 1.0f);
+    EXPECT_FALSE(ZFUbiquityMetadataQuery::registryExists()) << "the query was disposed of";
+
+    core::RunLoop::main().runFor(ICloudBackup::kDefaultStallTimeout * 2);
+    pump();
+    EXPECT_EQ(recorder->completions.size(), 1u) << "the time limit does nothing after completion";
+}
+
+TEST_F(ICloudBackupTest, AnUploadThatFinishedUnseenCompletesWithAWholeProgress) {
+    const auto backup = start(makeArchive("Temp"));
+    container.advanceTransfers(100000); // before the query gathers
+    pump();
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_TRUE(recorder->completions[0].first);
+    EXPECT_EQ(recorder->events, (std::vector<std::string>{"progress", "complete"}));
+    EXPECT_FLOAT_EQ(recorder->progressValues[0], 1.0f);
+}
+
+TEST_F(ICloudBackupTest, AlmostWholeIsNotWholeAndAStalledUploadFails) {
+    const auto backup = start(makeArchive("Temp", 100000));
+    pump();
+    CloudTransferState nearly;
+    nearly.uploaded = false;
+    nearly.percentUploaded = 99.999;
+    container.setTransferState(folder() / "ob", nearly);
+    container.setTransferState(folder() / "im" / "B1", CloudTransferState{});
+    pump();
+    ASSERT_FALSE(recorder->progressValues.empty());
+    EXPECT_NEAR(recorder->progressValues.back(), 102999.0f / 103000.0f, 1e-7);
+    EXPECT_TRUE(recorder->completions.empty()) << "0.99999 is not the whole";
+
+    container.setStalled(true);
+    core::RunLoop::main().runFor(ICloudBackup::kDefaultStallTimeout / 2);
+    pump();
+    EXPECT_TRUE(recorder->completions.empty());
+    core::RunLoop::main().runFor(ICloudBackup::kDefaultStallTimeout * 2);
+    pump();
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_FALSE(recorder->completions[0].first);
+    ASSERT_TRUE(recorder->completions[0].second);
+    EXPECT_TRUE(
+        recorder->completions[0].second->is(ICloudBackup::kErrorDomain, ICloudBackup::kErrorUploadStalled));
+    EXPECT_FALSE(ZFUbiquityMetadataQuery::registryExists());
+}
+
+TEST_F(ICloudBackupTest, AFailedHandOverKeepsTheEarlierBackup) {
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("earlier", 10), folder()).ok());
+    container.advanceTransfers(100000);
+
+    const auto missing = root / "no archive";
+    start(missing);
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_FALSE(recorder->completions[0].first);
+    EXPECT_TRUE(recorder->completions[0].second);
+    EXPECT_EQ(files::readFile(folder() / "ob").valueOr({}).size(), 10u) << "the earlier backup is whole";
+
+    // A copy left in the container by a hand-over that was cut off does not block the next one.
+    ASSERT_TRUE(files::createDirectories(root / "container" / ICloudBackup::kIncomingFolderName).ok());
+    recorder = std::make_shared<Recorder>();
+    start(makeArchive("Temp", 20));
+    EXPECT_EQ(files::readFile(folder() / "ob").valueOr({}).size(), 20u);
+    EXPECT_FALSE(files::exists(root / "container" / ICloudBackup::kIncomingFolderName));
+    container.advanceTransfers(100000);
+    pump();
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_TRUE(recorder->completions[0].first);
+
+    container.setEnabled(false);
+    recorder = std::make_shared<Recorder>();
+    const auto archive = makeArchive("Third");
+    start(archive);
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_FALSE(recorder->completions[0].first);
+    EXPECT_TRUE(files::isFile(archive / "ob")) << "nothing moved without a container";
+}
+
+} // namespace
