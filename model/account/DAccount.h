@@ -19,6 +19,8 @@
 
 namespace model {
 
+class DAccountBackup;
+class DAccountBackupDelegate;
 class DContext;
 class DUser;
 class Domain;
@@ -123,6 +125,17 @@ public:
     // registry's code 3 when the password does not open it.
     core::Status unarchiveByMovingAtURL(const Path& directory, std::string_view password);
 
+    // -- backups (DAccountBackup.h); each starts on the account queue and reports to the backup
+    // delegate on the main loop
+    // The date of the last backup (seconds since 1970), nullopt when there is none.
+    using BackupDateCompletion = DCompletion<std::optional<double>>;
+    std::shared_ptr<DFuture> backupIntoICloud();
+    std::shared_ptr<DFuture> backupIntoDropbox();
+    std::shared_ptr<DFuture> getLastICloudBackupDateWithCompletion(BackupDateCompletion completion);
+    std::shared_ptr<DFuture> getLastDropboxBackupDateWithCompletion(BackupDateCompletion completion);
+    void setBackupDelegate(std::weak_ptr<DAccountBackupDelegate> delegate);
+    DAccountBackup& backups();
+
     // -- what screens read
     std::int32_t passwordType() const;
     std::optional<std::string> passwordHint() const;
@@ -162,6 +175,8 @@ private:
     std::shared_ptr<PStore> m_store;
     std::shared_ptr<DContext> m_context;
     std::shared_ptr<DSettings> m_settings;
+    std::once_flag m_backupsOnce;
+    std::shared_ptr<DAccountBackup> m_backups;
 };
 
 } // namespace model

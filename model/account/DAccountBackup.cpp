@@ -1,0 +1,187 @@
+#include "model/account/DAccountBackup.h"
+
+#include "foundation/Dispatch.h"
+#include "foundation/Environment.h"
+#include "foundation/FileExtensions.h"
+#include "model/account/Domain.h"
+#include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "model/store/DContext.h"
+#include "platform/core/Files.h"
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+
+namespace model {
+
+// -- the account's side
+
+DAccountBackup& DAccount::backups() {
+    std::call_once(m_backupsOnce, [this] {
+        m_backups = std::make_shared<DAccountBackup>(weak_from_this(),
+                                                     m_accountURL / kBackupStagingDirectoryName, m_queue);
+    });
+    return *m_backups;
+}
+
+std::shared_ptr<DFuture> DAccount::backupIntoICloud() {
+    auto future = DFuture::create();
+    m_queue->async([self = shared_from_this()] { self->backups().runICloudBackup(self->context()); });
+    return future;
+}
+
+std::shared_ptr<DFuture> DAccount::getLastICloudBackupDateWithCompletion(BackupDateCompletion completion) {
+    auto future = DFuture::create();
+    m_queue->async([self = shared_from_this(), future, completion = std::move(completion)] {
+        self->backups().runLastICloudBackupDate(future, completion);
+    });
+    return future;
+}
+
+void DAccount::setBackupDelegate(std::weak_ptr<DAccountBackupDelegate> delegate) {
+    backups().setBackupDelegate(std::move(delegate));
+}
+
+// -- DAccountBackup
+
+DAccountBackup::DAccountBackup(std::weak_ptr<DAccount> account, Path stagingURL,
+                               std::shared_ptr<core::SerialQueue> queue, services::CloudContainer& container)
+    : m_account(std::move(account)), m_stagingURL(std::move(stagingURL)), m_queue(std::move(queue)),
+      m_container(container) {}
+
+std::shared_ptr<ICloudBackup> DAccountBackup::activeICloudBackup() const {
+    std::lock_guard lock(m_mutex);
+    return m_activeICloudBackup;
+}
+
+std::shared_ptr<DAccountBackupDelegate> DAccountBackup::backupDelegate() const {
+    std::lock_guard lock(m_mutex);
+    return m_delegate.lock();
+}
+
+void DAccountBackup::report(std::function<void(DAccountBackupDelegate&, DAccount&)> report) const {
+    dispatch::doOnUi([self = shared_from_this(), report = std::move(report)] {
+        const auto account = self->m_account.lock();
+        const auto delegate = self->backupDelegate();
+        if (account && delegate)
+            report(*delegate, *account);
+    });
+}
+
+void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
+    if (activeICloudBackup())
+        return;
+    const auto fail = [this](core::Error error) {
+        report([error](DAccountBackupDelegate& delegate, DAccount& account) {
+            delegate.accountDidCompleteICloudBackup(account, std::nullopt, error);
+        });
+    };
+    if (!m_container.ubiquityIdentityToken())
+        return fail(Domain::errorWithCode(Domain::kICloudNotAvailable));
+    if (Environment::isNotReachable())
+        return fail(Domain::errorWithCode(Domain::kNetworkNotReachable));
+    if (!context)
+        return fail(core::Error(DAccount::kErrorDomain, DAccount::kNotSignedIn, "not signed in"));
+
+    report([](DAccountBackupDelegate& delegate, DAccount& account) {
+        delegate.accountDoingICloudBackup(account, true);
+    });
+    (void)fileManager::clearDirectoryWithURL(m_stagingURL);
+    if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived)
+        return fail(archived.error());
+
+    const auto backup = ICloudBackup::create(m_container);
+    {
+        std::lock_guard lock(m_mutex);
+        m_activeICloudBackup = backup;
+    }
+    backup->setDelegate(std::static_pointer_cast<ICloudBackupDelegate>(shared_from_this()));
+    backup->backupArchiveAtURL(m_stagingURL, m_queue);
+}
+
+void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional<double> result,
+                                             std::optional<core::Error> error) {
+    // Queued before the report is delivered, so a backup asked for from the completion handler
+    // comes after the clearing and is not refused as running.
+    m_queue->async([self = shared_from_this(), finished = &backup] {
+        {
+            std::lock_guard lock(self->m_mutex);
+            if (self->m_activeICloudBackup.get() != finished)
+                return;
+            self->m_activeICloudBackup.reset();
+        }
+        if (core::files::exists(self->m_stagingURL))
+            (void)core::files::removeAll(self->m_stagingURL);
+    });
+    report([result, error](DAccountBackupDelegate& delegate, DAccount& account) {
+        delegate.accountDidCompleteICloudBackup(account, result, error);
+    });
+}
+
+void DAccountBackup::iCloudBackupDidProgress(ICloudBackup&, float progress) {
+    report([progress](DAccountBackupDelegate& delegate, DAccount& account) {
+        delegate.accountDidReceiveICloudBackupProgress(account, progress);
+    });
+}
+
+void DAccountBackup::runLastICloudBackupDate(const std::shared_ptr<DFuture>& future,
+                                             const DAccount::BackupDateCompletion& completion) {
+    using Date = std::optional<double>;
+    if (FinishIfFutureCancelled<Date>(future, completion, std::nullopt, nullptr))
+        return;
+    if (!m_container.ubiquityIdentityToken()) {
+        FinishFuture<Date>(future, completion, std::nullopt,
+                           Domain::errorWithCode(Domain::kICloudNotAvailable));
+        return;
+    }
+    const auto folder = ICloudBackup::backupFolderURL(m_container);
+    if (!folder || fileManager::directoryNotExistsAtURL(*folder)) {
+        FinishFuture<Date>(future, completion, std::nullopt, std::nullopt);
+        return;
+    }
+    auto query = ZFUbiquityMetadataQuery::newQuery(m_container);
+    query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    query->setPathPrefix(folder->string() + "/");
+    query->setOperationQueue(m_queue);
+    std::weak_ptr<ZFUbiquityMetadataQuery> weakQuery = query;
+    query->startQuery(
+        [weakQuery, future, completion](const ZFUbiquityMetadataQuery::Items& results) {
+            const auto query = weakQuery.lock();
+            if (!query)
+                return;
+            Date date;
+            const auto store = std::find_if(results.begin(), results.end(), [](const auto& item) {
+                return item.path().size() >= 2 && item.path().ends_with(DAccount::kStoreFileName);
+            });
+            if (store != results.end())
+                date = store->contentChangeDate;
+            FinishFuture<Date>(future, completion, date, std::nullopt);
+            ZFUbiquityMetadataQuery::disposeQuery(query);
+        },
+        [](float) {}, [](float) {});
+}
+
+void DAccountBackup::setBackupDelegate(std::weak_ptr<DAccountBackupDelegate> delegate) {
+    auto store = [self = shared_from_this(), delegate = std::move(delegate)] {
+        {
+            std::lock_guard lock(self->m_mutex);
+            self->m_delegate = delegate;
+        }
+        self->m_queue->async([self] {
+            const auto iCloud = self->activeICloudBackup();
+            const std::optional<float> iCloudProgress =
+                iCloud ? std::optional<float>(iCloud->currentProgress()) : std::nullopt;
+            self->report([iCloudProgress](DAccountBackupDelegate& receiver, DAccount& account) {
+                receiver.accountDoingICloudBackup(account, iCloudProgress.has_value());
+                receiver.accountDoingDropboxBackup(account, false);
+                if (iCloudProgress)
+                    receiver.accountDidReceiveICloudBackupProgress(account, *iCloudProgress);
+            });
+        });
+    };
+    if (core::RunLoop::main().isLoopThread())
+        store();
+    else
+        dispatch::doOnUi(std::move(store));
+}
+
+} // namespace model

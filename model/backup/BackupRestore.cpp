@@ -1,0 +1,48 @@
+#include "model/backup/BackupRestore.h"
+
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "platform/core/Files.h"
+
+namespace model {
+
+std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr<Domain>& domain,
+                                                           std::string password,
+                                                           DCompletion<bool> completion) {
+    auto future = DFuture::create();
+    domain->queue()->async(
+        [domain, future, password = std::move(password), completion = std::move(completion)] {
+            const auto& staging = domain->backupURL();
+            if (!core::files::isDirectory(staging))
+                return FinishFuture<bool>(future, completion, false, std::nullopt);
+
+            if (const auto account = domain->signedInAccount()) {
+                const auto restored = account->unarchiveByMovingAtURL(staging, password);
+                // The data moved into the account; what is left of the download must not be restored again.
+                if (restored.ok() && core::files::exists(staging))
+                    (void)core::files::removeAll(staging);
+                return FinishFuture<bool>(future, completion, restored.ok(),
+                                          restored.ok() ? std::nullopt : std::optional(restored.error()));
+            }
+
+            const auto matches = DAccount::checkPassword(password, staging);
+            if (!matches)
+                return FinishFuture<bool>(future, completion, false, matches.error());
+            if (!*matches)
+                return FinishFuture<bool>(future, completion, false,
+                                          Domain::errorWithCode(Domain::kBackupPasswordRejected));
+            const auto created = DAccount::createAccountWithBaseURL(domain->accountsURL(), staging, domain);
+            if (!created)
+                return FinishFuture<bool>(future, completion, false, created.error());
+            if (!*created)
+                return FinishFuture<bool>(future, completion, false,
+                                          Domain::errorWithCode(Domain::kBackupNotFound));
+            const auto signedIn = (*created)->signInWithPassword(password);
+            if (!signedIn)
+                return FinishFuture<bool>(future, completion, false, signedIn.error());
+            FinishFuture<bool>(future, completion, *signedIn, std::nullopt);
+        });
+    return future;
+}
+
+} // namespace model

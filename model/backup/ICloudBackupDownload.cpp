@@ -1,0 +1,184 @@
+#include "model/backup/ICloudBackupDownload.h"
+
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/backup/ICloudBackup.h"
+#include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "model/store/PStore.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Uuid.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace model {
+
+namespace files = core::files;
+
+namespace {
+
+// One running download: answered once, by whichever of the update, the cancellation or the time
+// limit comes first, on the download queue.
+class Download final : public std::enable_shared_from_this<Download> {
+public:
+    Download(std::shared_ptr<core::SerialQueue> queue, files::Path staging,
+             ICloudBackupDownload::Completion completion)
+        : m_queue(std::move(queue)), m_staging(std::move(staging)), m_completion(std::move(completion)) {}
+
+    void setFuture(std::shared_ptr<DFuture> future) { m_future = std::move(future); }
+    const std::shared_ptr<DFuture>& future() const { return m_future; }
+    const std::shared_ptr<core::SerialQueue>& queue() const { return m_queue; }
+    const files::Path& staging() const { return m_staging; }
+
+    void setQuery(std::shared_ptr<ZFUbiquityMetadataQuery> query) {
+        std::lock_guard lock(m_mutex);
+        m_query = std::move(query);
+    }
+    bool isFinished() const { return m_finished.load(); }
+
+    void finish(std::optional<PAccount> header, std::optional<core::Error> error) {
+        if (m_finished.exchange(true))
+            return;
+        std::shared_ptr<ZFUbiquityMetadataQuery> query;
+        {
+            std::lock_guard lock(m_mutex);
+            query = std::move(m_query);
+        }
+        if (query)
+            ZFUbiquityMetadataQuery::disposeQuery(query);
+        core::RunLoop::main().post(
+            [completion = m_completion, header = std::move(header), error = std::move(error)]() mutable {
+                if (completion)
+                    completion(std::move(header), std::move(error));
+            });
+    }
+
+    void finishCancelled() {
+        if (m_finished.load())
+            return; // answered already; the staging directory is the caller's now
+        if (files::exists(m_staging))
+            (void)files::removeAll(m_staging);
+        finish(std::nullopt, core::Error::userCancelled());
+    }
+
+private:
+    const std::shared_ptr<core::SerialQueue> m_queue;
+    const files::Path m_staging;
+    const ICloudBackupDownload::Completion m_completion;
+    std::shared_ptr<DFuture> m_future;
+    std::mutex m_mutex;
+    std::shared_ptr<ZFUbiquityMetadataQuery> m_query;
+    std::atomic<bool> m_finished{false};
+};
+
+void takeDownloaded(const std::shared_ptr<Download>& download, services::CloudContainer& container,
+                    const files::Path& folder, const ZFUbiquityMetadataQuery::Items& results) {
+    if (download->isFinished())
+        return;
+    if (download->future()->isCancelled())
+        return download->finishCancelled();
+    if (results.empty())
+        return download->finish(std::nullopt, Domain::errorWithCode(Domain::kBackupNotFound));
+
+    const auto& staging = download->staging();
+    if (files::exists(staging))
+        (void)files::removeAll(staging);
+    const auto copied = container.coordinateReading(folder, [&](const files::Path& source) {
+        return ICloudBackupDownload::copyBackupFolder(source, staging);
+    });
+    if (download->future()->isCancelled())
+        return download->finishCancelled();
+    if (!copied) {
+        // Half a backup must never be restored as if it were whole.
+        if (files::exists(staging))
+            (void)files::removeAll(staging);
+        return download->finish(std::nullopt, copied.error());
+    }
+    auto header = PStore::openAccountWithStoreURL(staging / DAccount::kStoreFileName);
+    if (!header)
+        return download->finish(std::nullopt, header.error());
+    download->finish(std::move(*header), std::nullopt);
+}
+
+} // namespace
+
+core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Path& staging) {
+    const auto store = folder / DAccount::kStoreFileName;
+    if (!files::isFile(store))
+        return Domain::errorWithCode(Domain::kBackupNotFound);
+    if (auto made = files::createDirectories(staging / DAccount::kImagesDirectoryName); !made)
+        return made;
+    auto storeData = files::readFile(store);
+    if (!storeData)
+        return storeData.error();
+    if (auto written = files::writeFileAtomically(staging / DAccount::kStoreFileName, *storeData); !written)
+        return written;
+
+    const auto images = folder / DAccount::kImagesDirectoryName;
+    if (!files::isDirectory(images))
+        return core::success();
+    auto names = files::listNames(images);
+    if (!names)
+        return names.error();
+    for (const auto& name : *names) {
+        if (!core::isUuidString(name)) {
+            core::logLine("iCloud backup: skipped an entry of the picture folder that names no picture");
+            continue;
+        }
+        auto data = files::readFile(images / name);
+        if (!data)
+            return data.error();
+        if (auto written = files::writeFileAtomically(staging / DAccount::kImagesDirectoryName / name, *data);
+            !written)
+            return written;
+    }
+    return core::success();
+}
+
+std::shared_ptr<DFuture> ICloudBackupDownload::downloadICloudBackupWithProgress(
+    const std::shared_ptr<Domain>& domain, ProgressBlock progress, Completion completion,
+    services::CloudContainer& container, double timeoutSeconds) {
+    const auto download =
+        std::make_shared<Download>(domain->secondaryQueue(), domain->backupURL(), std::move(completion));
+    // Cancelling answers at once and lets the query go, instead of waiting for the next update.
+    auto future = DFuture::initWithBock([weak = std::weak_ptr<Download>(download)] {
+        if (const auto running = weak.lock())
+            running->queue()->async([running] { running->finishCancelled(); });
+    });
+    download->setFuture(future);
+
+    download->queue()->async([download, progress = std::move(progress), &container, timeoutSeconds] {
+        if (download->future()->isCancelled())
+            return download->finish(std::nullopt, core::Error::userCancelled());
+        if (!container.ubiquityIdentityToken())
+            return download->finish(std::nullopt, Domain::errorWithCode(Domain::kICloudNotAvailable));
+        const auto folder = ICloudBackup::backupFolderURL(container);
+        if (!folder || !files::isDirectory(*folder))
+            return download->finish(std::nullopt, Domain::errorWithCode(Domain::kBackupNotFound));
+
+        auto query = ZFUbiquityMetadataQuery::newQuery(container);
+        query->setStartDownloadItems(true);
+        query->setWaitForAllItemsDownloaded(true);
+        query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+        query->setPathPrefix(folder->string() + "/");
+        query->setOperationQueue(download->queue());
+        download->setQuery(query);
+        query->startQuery([download, &container, folder = *folder](
+                              const auto& results) { takeDownloaded(download, container, folder, results); },
+                          [progress](float value) { CallOnUiWithValue(progress, value); }, nullptr);
+
+        core::RunLoop::main().postAfter(timeoutSeconds, [weak = std::weak_ptr<Download>(download)] {
+            if (const auto running = weak.lock())
+                running->queue()->async([running] {
+                    running->finish(std::nullopt,
+                                    core::Error(ICloudBackup::kErrorDomain, kErrorDownloadTimedOut,
+                                                "the backup did not arrive in time"));
+                });
+        });
+    });
+    return future;
+}
+
+} // namespace model

@@ -1,0 +1,427 @@
+#include "model/account/AccountTestSupport.h"
+#include "model/account/DAccountBackup.h"
+#include "model/backup/BackupRestore.h"
+#include "model/backup/ICloudBackup.h"
+#include "model/backup/ICloudBackupDownload.h"
+#include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "model/documents/DNotes.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DScan.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Uuid.h"
+#include "platform/services/Reachability.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using accounttest::Answer;
+using model::BackupRestore;
+using model::DAccount;
+using model::Domain;
+using model::ICloudBackup;
+using model::ICloudBackupDownload;
+using model::PPassword;
+namespace files = core::files;
+
+class FixedReachability final : public services::Reachability {
+public:
+    explicit FixedReachability(bool reachable) : m_reachable(reachable) {}
+    bool isReachable() const override { return m_reachable; }
+
+private:
+    bool m_reachable;
+};
+
+// Every report of the account, in order, as text.
+class Screen final : public model::DAccountBackupDelegate {
+public:
+    void accountDoingICloudBackup(DAccount&, bool doing) override { add("doing iCloud " + yes(doing)); }
+    void accountDoingDropboxBackup(DAccount&, bool doing) override { add("doing Dropbox " + yes(doing)); }
+    void accountDidCompleteICloudBackup(DAccount&, std::optional<double> result,
+                                        std::optional<core::Error> error) override {
+        EXPECT_TRUE(core::RunLoop::main().isLoopThread());
+        results.emplace_back(result, error);
+        add("iCloud done");
+        if (onICloudCompletion)
+            onICloudCompletion();
+    }
+    void accountDidCompleteDropboxBackup(DAccount&, std::optional<double>,
+                                         std::optional<core::Error>) override {
+        add("Dropbox done");
+    }
+    void accountDidReceiveICloudBackupProgress(DAccount&, float progress) override {
+        EXPECT_TRUE(core::RunLoop::main().isLoopThread());
+        progressValues.push_back(progress);
+        add("iCloud progress");
+    }
+    void accountDidReceiveDropboxBackupProgress(DAccount&, float) override { add("Dropbox progress"); }
+
+    std::vector<std::string> events;
+    std::vector<float> progressValues;
+    std::vector<std::pair<std::optional<double>, std::optional<core::Error>>> results;
+    std::function<void()> onICloudCompletion;
+
+private:
+    static std::string yes(bool value) { return value ? "yes" : "no"; }
+    void add(std::string event) { events.push_back(std::move(event)); }
+};
+
+class AccountBackupTest : public accounttest::DomainTest {
+protected:
+    void SetUp() override {
+        accounttest::DomainTest::SetUp();
+        container().resetForTesting();
+        ASSERT_TRUE(files::createDirectories(cloud.path() / "container").ok());
+        container().setFolder(cloud.path() / "container");
+        services::Reachability::setShared(std::make_shared<FixedReachability>(true));
+        core::WallClock::setFixedForTesting(1'760'000'000.0);
+    }
+    void TearDown() override {
+        accounttest::DomainTest::TearDown();
+        container().resetForTesting();
+        services::Reachability::setShared(nullptr);
+        core::WallClock::resetForTesting();
+    }
+
+    static services::CloudContainer& container() { return services::CloudContainer::shared(); }
+    files::Path folder() const { return cloud.path() / "container" / ICloudBackup::kFolderName; }
+    files::Path staging(const std::shared_ptr<DAccount>& account) const {
+        return account->accountURL() / DAccount::kBackupStagingDirectoryName;
+    }
+
+    // Both queues and the main loop, until nothing moves.
+    void pump() {
+        for (int i = 0; i < 8; ++i) {
+            domain->queue()->drain();
+            domain->secondaryQueue()->drain();
+            core::RunLoop::main().runUntilIdle();
+        }
+    }
+
+    // A PIN account with one passport holding a scan.
+    std::shared_ptr<DAccount> accountWithPassport() {
+        auto account = signUp(PPassword::pinPassword("2468", "год"));
+        auto passport = std::make_shared<model::DRuPassport>();
+        passport->setNumber("123456");
+        passport->setScans({model::DScan::initWithImage(picture(0.4))});
+        addDocuments(account, {passport});
+        return account;
+    }
+
+    static std::size_t documentCount(const std::shared_ptr<DAccount>& account) {
+        return account->user()->folders().front()->documents().size();
+    }
+
+    // Backs the account up and lets the container upload everything.
+    void backUp(const std::shared_ptr<DAccount>& account, const std::shared_ptr<Screen>& screen) {
+        account->setBackupDelegate(screen);
+        account->backupIntoICloud();
+        pump();
+        container().advanceTransfers(1'000'000);
+        pump();
+        ASSERT_EQ(screen->results.size(), 1u);
+        ASSERT_TRUE(screen->results[0].first) << screen->results[0].second->describe();
+    }
+
+    Answer<std::optional<model::PAccount>> download(std::function<void(float)> progress = nullptr) {
+        Answer<std::optional<model::PAccount>> answer;
+        ICloudBackupDownload::downloadICloudBackupWithProgress(domain, std::move(progress),
+                                                               answer.recorder());
+        pump();
+        return answer;
+    }
+
+    Answer<bool> restore(const std::string& password) {
+        Answer<bool> answer;
+        BackupRestore::syncInWithPassword(domain, password, answer.recorder());
+        pump();
+        return answer;
+    }
+
+    accounttest::TemporaryDirectory cloud;
+};
+
+TEST_F(AccountBackupTest, BackUpReadTheDateDownloadAndRestoreIntoTheSignedInAccount) {
+    const auto account = accountWithPassport();
+    const auto screen = std::make_shared<Screen>();
+    account->setBackupDelegate(screen);
+    pump();
+    EXPECT_EQ(screen->events, (std::vector<std::string>{"doing iCloud no", "doing Dropbox no"}));
+    screen->events.clear();
+
+    account->backupIntoICloud();
+    pump();
+    ASSERT_EQ(screen->events.size(), 2u);
+    EXPECT_EQ(screen->events[0], "doing iCloud yes");
+    EXPECT_EQ(screen->progressValues, (std::vector<float>{0.0f})) << "everything waits for upload";
+    EXPECT_TRUE(files::isFile(folder() / "ob"));
+    container().advanceTransfers(200);
+    pump();
+    container().advanceTransfers(1'000'000);
+    pump();
+    ASSERT_EQ(screen->results.size(), 1u);
+    EXPECT_EQ(screen->results[0].first, 1'760'000'000.0);
+    EXPECT_FALSE(screen->results[0].second);
+    EXPECT_EQ(screen->events.back(), "iCloud done");
+    ASSERT_GE(screen->progressValues.size(), 2u);
+    EXPECT_LT(screen->progressValues.front(), 1.0f);
+    EXPECT_FLOAT_EQ(screen->progressValues.back(), 1.0f);
+    EXPECT_FALSE(files::exists(staging(account))) << "the staging directory goes after completion";
+    EXPECT_EQ(account->backups().activeICloudBackup(), nullptr);
+
+    Answer<std::optional<double>> date;
+    account->getLastICloudBackupDateWithCompletion(date.recorder());
+    pump();
+    EXPECT_EQ(date.calls, 1);
+    EXPECT_EQ(date.result, 1'760'000'000.0);
+    EXPECT_FALSE(date.error);
+
+    // A document added after the backup is gone once the backup is restored.
+    auto notes = std::make_shared<model::DNotes>();
+    notes->setNotes("после копии");
+    addDocuments(account, {notes});
+    ASSERT_EQ(documentCount(account), 2u);
+
+    std::vector<float> downloadProgress;
+    const auto header = download([&](float value) { downloadProgress.push_back(value); });
+    ASSERT_EQ(header.calls, 1);
+    ASSERT_TRUE(header.result) << header.error->describe();
+    EXPECT_EQ(header.result->passwordType(), PPassword::pin);
+    EXPECT_TRUE(files::isFile(domain->backupURL() / "ob"));
+    EXPECT_TRUE(downloadProgress.empty())
+        << "everything was on the device " << downloadProgress.size() << " " << downloadProgress[0];
+
+    const auto restored = restore("2468");
+    EXPECT_EQ(restored.calls, 1);
+    EXPECT_TRUE(restored.result) << restored.error->describe();
+    EXPECT_EQ(domain->signedInAccount(), account);
+    ASSERT_EQ(documentCount(account), 1u);
+    EXPECT_EQ(account->user()->folders().front()->documents().front()->number(), "123456");
+    EXPECT_EQ(imageFileCount(account), 1u);
+    EXPECT_FALSE(files::exists(domain->backupURL())) << "the restore consumed the download";
+}
+
+TEST_F(AccountBackupTest, RestoreIntoANewAccountAfterAWrongPassword) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    domain->queue()->sync([&] { ASSERT_TRUE(account->deleteWithError().ok()); });
+    ASSERT_EQ(domain->signedInAccount(), nullptr);
+
+    // Everything must come down first.
+    services::CloudTransferState remote;
+    remote.downloaded = false;
+    remote.percentDownloaded = 0;
+    container().setTransferState(folder() / "ob", remote);
+    std::vector<float> progress;
+    Answer<std::optional<model::PAccount>> header;
+    ICloudBackupDownload::downloadICloudBackupWithProgress(
+        domain, [&](float value) { progress.push_back(value); }, header.recorder());
+    pump();
+    EXPECT_EQ(header.calls, 0) << "waits for the store file";
+    container().advanceTransfers(1'000'000);
+    pump();
+    ASSERT_EQ(header.calls, 1);
+    ASSERT_TRUE(header.result);
+    ASSERT_FALSE(progress.empty());
+    EXPECT_FLOAT_EQ(progress.back(), 0.0f) << "the answer ends the reports";
+
+    const auto wrong = restore("1111");
+    EXPECT_EQ(wrong.calls, 1);
+    EXPECT_FALSE(wrong.result);
+    ASSERT_TRUE(wrong.error);
+    EXPECT_TRUE(wrong.error->is(Domain::kErrorDomain, Domain::kBackupPasswordRejected));
+    EXPECT_TRUE(files::isFile(domain->backupURL() / "ob")) << "kept for another try";
+
+    const auto right = restore("2468");
+    EXPECT_EQ(right.calls, 1);
+    EXPECT_TRUE(right.result) << right.error->describe();
+    const auto fresh = domain->signedInAccount();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh->accountURL(), account->accountURL());
+    EXPECT_TRUE(core::isUuidString(fresh->accountURL().filename().string()));
+    EXPECT_EQ(documentCount(fresh), 1u);
+
+    EXPECT_EQ(restore("2468").result, false) << "no download left";
+}
+
+TEST_F(AccountBackupTest, RefusalsComeAsOneCompletionWithoutADoingReport) {
+    const auto account = accountWithPassport();
+    struct Case {
+        bool identity;
+        bool reachable;
+        long code;
+    };
+    for (const auto& c :
+         {Case{false, true, Domain::kICloudNotAvailable}, Case{true, false, Domain::kNetworkNotReachable}}) {
+        container().setEnabled(c.identity);
+        services::Reachability::setShared(std::make_shared<FixedReachability>(c.reachable));
+        const auto screen = std::make_shared<Screen>();
+        account->setBackupDelegate(screen);
+        pump();
+        screen->events.clear();
+        account->backupIntoICloud();
+        pump();
+        EXPECT_EQ(screen->events, (std::vector<std::string>{"iCloud done"}));
+        ASSERT_EQ(screen->results.size(), 1u);
+        EXPECT_FALSE(screen->results[0].first);
+        EXPECT_TRUE(screen->results[0].second && screen->results[0].second->is(Domain::kErrorDomain, c.code));
+        EXPECT_FALSE(files::exists(staging(account))) << "nothing written";
+        EXPECT_FALSE(files::exists(folder()));
+    }
+}
+
+TEST_F(AccountBackupTest, ADelegateSetDuringABackupPicksUpItsState) {
+    const auto account = accountWithPassport();
+    account->backupIntoICloud();
+    pump();
+    container().advanceTransfers(100);
+    pump();
+    const float progress = account->backups().activeICloudBackup()->currentProgress();
+    ASSERT_GT(progress, 0.0f);
+    ASSERT_LT(progress, 1.0f);
+
+    const auto screen = std::make_shared<Screen>();
+    account->setBackupDelegate(screen);
+    pump();
+    EXPECT_EQ(screen->events,
+              (std::vector<std::string>{"doing iCloud yes", "doing Dropbox no", "iCloud progress"}));
+    EXPECT_FLOAT_EQ(screen->progressValues.back(), progress);
+
+    account->backupIntoICloud(); // refused silently while one runs
+    pump();
+    EXPECT_EQ(screen->events.size(), 3u);
+
+    // A backup asked for from the completion handler runs.
+    int started = 0;
+    screen->onICloudCompletion = [&] {
+        if (started++ == 0)
+            account->backupIntoICloud();
+    };
+    container().advanceTransfers(1'000'000);
+    pump();
+    container().advanceTransfers(1'000'000);
+    pump();
+    EXPECT_EQ(screen->results.size(), 2u);
+    EXPECT_EQ(std::count(screen->events.begin(), screen->events.end(), "doing iCloud yes"), 2);
+    EXPECT_FALSE(files::exists(staging(account)));
+}
+
+TEST_F(AccountBackupTest, LastBackupDateWithoutBackupIdentityOrAfterCancelling) {
+    const auto account = accountWithPassport();
+    Answer<std::optional<double>> none;
+    account->getLastICloudBackupDateWithCompletion(none.recorder());
+    pump();
+    EXPECT_EQ(none.calls, 1);
+    EXPECT_EQ(none.result, std::nullopt);
+    EXPECT_FALSE(none.error);
+    EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists()) << "no query without a folder";
+
+    Answer<std::optional<double>> cancelled;
+    account->getLastICloudBackupDateWithCompletion(cancelled.recorder())->cancel();
+    pump();
+    EXPECT_EQ(cancelled.calls, 1);
+    EXPECT_TRUE(cancelled.error && cancelled.error->isUserCancelled());
+
+    container().setEnabled(false);
+    Answer<std::optional<double>> unavailable;
+    account->getLastICloudBackupDateWithCompletion(unavailable.recorder());
+    pump();
+    EXPECT_EQ(unavailable.calls, 1);
+    EXPECT_TRUE(unavailable.error &&
+                unavailable.error->is(Domain::kErrorDomain, Domain::kICloudNotAvailable));
+}
+
+TEST_F(AccountBackupTest, DownloadTakesOnlyPicturesAndFailsOnAPartialCopy) {
+    const auto missing = download();
+    EXPECT_EQ(missing.calls, 1);
+    EXPECT_TRUE(missing.error && missing.error->is(Domain::kErrorDomain, Domain::kBackupNotFound));
+
+    ASSERT_TRUE(files::createDirectories(folder()).ok());
+    const auto empty = download();
+    EXPECT_TRUE(empty.error && empty.error->is(Domain::kErrorDomain, Domain::kBackupNotFound)) << "no items";
+
+    const auto account = accountWithPassport();
+    ASSERT_TRUE(files::removeAll(folder()).ok());
+    backUp(account, std::make_shared<Screen>());
+    ASSERT_TRUE(files::writeFileAtomically(folder() / "im" / "notes.txt", std::string("x")).ok());
+    ASSERT_TRUE(files::writeFileAtomically(folder() / "extra", std::string("x")).ok());
+    const auto taken = download();
+    ASSERT_TRUE(taken.result) << taken.error->describe();
+    auto names = files::listNames(domain->backupURL() / "im").valueOr({});
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_TRUE(core::isUuidString(names[0]));
+    EXPECT_FALSE(files::exists(domain->backupURL() / "extra"));
+
+    // A picture that cannot be read makes the whole download fail and leaves nothing to restore.
+    ASSERT_TRUE(files::createDirectories(folder() / "im" / core::makeUuidString()).ok());
+    const auto partial = download();
+    EXPECT_EQ(partial.calls, 1);
+    EXPECT_FALSE(partial.result);
+    EXPECT_TRUE(partial.error);
+    EXPECT_FALSE(files::exists(domain->backupURL()));
+    EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists());
+}
+
+TEST_F(AccountBackupTest, ADownloadThatNeverArrivesCanBeCancelledAndTimesOut) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    services::CloudTransferState remote;
+    remote.downloaded = false;
+    remote.percentDownloaded = 0;
+    container().setTransferState(folder() / "ob", remote);
+    container().setStalled(true);
+
+    Answer<std::optional<model::PAccount>> cancelled;
+    const auto future =
+        ICloudBackupDownload::downloadICloudBackupWithProgress(domain, nullptr, cancelled.recorder());
+    pump();
+    EXPECT_EQ(cancelled.calls, 0);
+    future->cancel();
+    pump();
+    EXPECT_EQ(cancelled.calls, 1);
+    EXPECT_TRUE(cancelled.error && cancelled.error->isUserCancelled());
+    EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists()) << "the query went at once";
+
+    core::RunLoop::main().useManualClock();
+    Answer<std::optional<model::PAccount>> late;
+    ICloudBackupDownload::downloadICloudBackupWithProgress(domain, nullptr, late.recorder(), container(),
+                                                           30.0);
+    pump();
+    core::RunLoop::main().runFor(31.0);
+    pump();
+    core::RunLoop::main().useSteadyClock();
+    EXPECT_EQ(late.calls, 1);
+    EXPECT_TRUE(late.error &&
+                late.error->is(ICloudBackup::kErrorDomain, ICloudBackupDownload::kErrorDownloadTimedOut));
+}
+
+TEST_F(AccountBackupTest, AFailedRestoreLeavesTheAccountWhole) {
+    const auto nothing = restore("2468");
+    EXPECT_EQ(nothing.calls, 1);
+    EXPECT_EQ(nothing.result, false);
+    EXPECT_FALSE(nothing.error);
+
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    ASSERT_TRUE(download().result);
+    ASSERT_TRUE(files::removeAll(domain->backupURL() / "im").ok()); // a broken download
+    auto notes = std::make_shared<model::DNotes>();
+    addDocuments(account, {notes});
+
+    const auto failed = restore("2468");
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_FALSE(failed.result);
+    EXPECT_TRUE(failed.error);
+    EXPECT_EQ(domain->signedInAccount(), account);
+    EXPECT_EQ(documentCount(account), 2u) << "the current data stays";
+    EXPECT_EQ(imageFileCount(account), 1u);
+    const auto reopened = DAccount::initWithURL(account->accountURL(), domain);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_TRUE(signIn(*reopened, "2468").result);
+    EXPECT_EQ(documentCount(*reopened), 2u);
+}
+
+} // namespace
