@@ -10,6 +10,7 @@
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
+#include "support/FileTestSupport.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -19,26 +20,7 @@
 
 namespace accounttest {
 
-// A fresh directory for one test, removed with everything in it afterwards.
-class TemporaryDirectory final {
-public:
-    TemporaryDirectory() {
-        auto made = core::files::makeTemporaryDirectory("dv-account-test");
-        EXPECT_TRUE(made.ok());
-        m_path = made.ok() ? *made : core::files::Path("/nonexistent");
-    }
-    ~TemporaryDirectory() {
-        if (core::files::exists(m_path))
-            (void)core::files::removeAll(m_path);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const core::files::Path& path() const { return m_path; }
-
-private:
-    core::files::Path m_path;
-};
+using TemporaryDirectory = testing_support::TemporaryDirectory;
 
 // The main loop bound to the test's thread, empty before and after each test.
 class MainLoopTest : public ::testing::Test {

@@ -1,33 +1,14 @@
 #pragma once
 
 #include "platform/core/Files.h"
+#include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace storetest {
 
-// A fresh directory for one test, removed with everything in it at the end.
-class TemporaryDirectory final {
-public:
-    TemporaryDirectory() {
-        auto made = core::files::makeTemporaryDirectory("dv-store-test");
-        EXPECT_TRUE(made.ok());
-        m_path = made.ok() ? *made : core::files::Path("/nonexistent");
-    }
-    ~TemporaryDirectory() {
-        if (core::files::exists(m_path))
-            (void)core::files::removeAll(m_path);
-    }
-    TemporaryDirectory(const TemporaryDirectory&) = delete;
-    TemporaryDirectory& operator=(const TemporaryDirectory&) = delete;
-
-    const core::files::Path& path() const { return m_path; }
-    core::files::Path operator/(const std::string& name) const { return m_path / name; }
-
-private:
-    core::files::Path m_path;
-};
+using TemporaryDirectory = testing_support::TemporaryDirectory;
 
 inline core::Bytes readBytes(const core::files::Path& path) {
     auto bytes = core::files::readFile(path);

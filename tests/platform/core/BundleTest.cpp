@@ -1,6 +1,6 @@
 #include "platform/core/Bundle.h"
 
-#include "platform/core/FileTestSupport.h"
+#include "support/FileTestSupport.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 

@@ -1,6 +1,6 @@
 #include "platform/core/Paths.h"
 
-#include "platform/core/FileTestSupport.h"
+#include "support/FileTestSupport.h"
 #include "platform/core/Files.h"
 
 #include <cstdlib>
