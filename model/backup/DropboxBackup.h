@@ -5,9 +5,11 @@
 #include "platform/services/DropboxClient.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,12 +52,17 @@ public:
     static constexpr long kErrorStalled = 1;
     static constexpr double kDefaultStallTimeout = 120.0;
 
+    ~DropboxBackup();
+    DropboxBackup(const DropboxBackup&) = delete;
+    DropboxBackup& operator=(const DropboxBackup&) = delete;
+
     // On the linked account's shared file system, or on the given one (tests).
     static std::shared_ptr<DropboxBackup>
     create(std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem = nullptr);
 
     // Runs on the caller's thread (the account queue) until the files are handed over; the
-    // completion comes later through the delegate, exactly once.
+    // completion comes later through the delegate, exactly once. The archive folder is free again
+    // when this returns.
     void backupArchiveAtURL(const Path& archiveURL, PasswordCheck passwordCheck);
 
     // -- steps (each answers the client's error as it came)
@@ -97,6 +104,12 @@ private:
     explicit DropboxBackup(std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem)
         : m_fileSystem(std::move(fileSystem)) {}
     void complete(std::optional<double> result, std::optional<core::Error> error);
+    void imagesDidChange(std::optional<core::Error> error, bool complete);
+    // The images are up: the held store file follows.
+    void uploadStore();
+    void reportProgress(std::int64_t uploaded);
+    // Every transfer is done: the stale images go, then the backup succeeds.
+    void finish(double resultDate);
     void watchForStall(std::uint64_t lastTick);
 
     std::shared_ptr<services::dropbox::DropboxFileSystem> m_fileSystem;
@@ -104,9 +117,16 @@ private:
     std::weak_ptr<DropboxBackupDelegate> m_delegate;
     std::atomic<float> m_currentProgress{0.0f};
     std::atomic<bool> m_completed{false};
+    std::atomic<bool> m_finishing{false};
     std::atomic<std::uint64_t> m_ticks{0};
     double m_stallTimeout{kDefaultStallTimeout};
     std::shared_ptr<DropboxProgressObserver> m_observer;
+    Names m_staleImages;
+    Path m_holding;
+    FilePtr m_storeFile;
+    std::atomic<bool> m_storePhase{false};
+    std::atomic<std::int64_t> m_imagesSize{0};
+    std::atomic<std::int64_t> m_storeSize{0};
 };
 
 } // namespace model

@@ -142,7 +142,7 @@ FileInfo DropboxFile::info() const {
             return *m_pendingInfo;
     }
     if (auto fileSystem = m_fileSystem.lock()) {
-        auto info = fileSystem->fileInfo(m_path);
+        auto info = fileSystem->infoOf(m_path);
         if (info)
             return info.value();
     }
@@ -346,7 +346,7 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
         auto child = path.appending(name);
         if (!child)
             continue;
-        auto info = fileInfo(child.value());
+        auto info = infoOf(child.value());
         if (info)
             entries.push_back(std::move(info).value());
     }
@@ -356,6 +356,10 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
 core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path) {
     if (auto error = takeInjected(Operation::Info, path))
         return *error;
+    return infoOf(path);
+}
+
+core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path) {
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_files.find(path); it != m_files.end())

@@ -179,6 +179,7 @@ public:
     std::size_t pendingTransfers() const;
 
 private:
+    friend class DropboxFile;
     struct Transfer;
     struct Signal;
     DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Path staging);
@@ -186,6 +187,8 @@ private:
     // Tells the thread whether automatic work is waiting; under m_mutex.
     void updateSignalLocked();
     core::Result<Path> localPath(const DropboxPath& path) const;
+    // File information without the test hooks' failures.
+    core::Result<FileInfo> infoOf(const DropboxPath& path);
     std::optional<core::Error> takeInjected(Operation operation, const DropboxPath& path);
     std::shared_ptr<DropboxFile> fileFor(const DropboxPath& path);
     void enqueue(std::shared_ptr<Transfer> transfer);

@@ -1,0 +1,418 @@
+#include "model/backup/DropboxBackup.h"
+
+#include "model/backup/DropboxProgressObserver.h"
+#include "model/store/PStore.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
+
+#include <algorithm>
+#include <set>
+
+namespace model {
+
+using services::dropbox::DropboxFileSystem;
+using services::dropbox::DropboxPath;
+
+namespace {
+
+bool isNotFound(const core::Error& error) {
+    return error.is(services::dropbox::kErrorDomain, services::dropbox::kErrorNotFound);
+}
+
+DropboxPath backupFolder() {
+    return DropboxPath::root().appending(DropboxBackup::kFolderName).value();
+}
+DropboxPath storePath() {
+    return backupFolder().appending(DropboxBackup::kStoreName).value();
+}
+DropboxPath imagesPath() {
+    return backupFolder().appending(DropboxBackup::kImagesName).value();
+}
+
+// Names of `names` that are (or are not) in `others`, in the order of `names`.
+DropboxBackup::Names filtered(const DropboxBackup::Names& names, const DropboxBackup::Names& others,
+                              bool keepShared) {
+    const std::set<std::string> lookup(others.begin(), others.end());
+    DropboxBackup::Names result;
+    for (const auto& name : names)
+        if (lookup.contains(name) == keepShared)
+            result.push_back(name);
+    return result;
+}
+
+core::Result<DropboxBackup::Names> localImageNames(const DropboxBackup::Path& archiveURL) {
+    // An archive without a readable image directory is not a whole archive: uploading its store
+    // and deleting every remote image would lose pictures.
+    return core::files::listNames(archiveURL / DropboxBackup::kImagesName);
+}
+
+} // namespace
+
+std::shared_ptr<DropboxBackup> DropboxBackup::create(std::shared_ptr<DropboxFileSystem> fileSystem) {
+    return std::shared_ptr<DropboxBackup>(
+        new DropboxBackup(fileSystem ? std::move(fileSystem) : DropboxFileSystem::shared()));
+}
+
+void DropboxBackup::setDelegate(std::weak_ptr<DropboxBackupDelegate> delegate) {
+    std::lock_guard lock(m_mutex);
+    m_delegate = std::move(delegate);
+}
+
+std::shared_ptr<DropboxBackupDelegate> DropboxBackup::delegate() const {
+    std::lock_guard lock(m_mutex);
+    return m_delegate.lock();
+}
+
+core::Status DropboxBackup::waitForRootSync() {
+    auto listed = m_fileSystem->listFolder(DropboxPath::root());
+    if (!listed)
+        return listed.error();
+    return core::success();
+}
+
+core::Result<bool> DropboxBackup::fileExistsAtPath(const DropboxPath& path) {
+    auto info = m_fileSystem->fileInfo(path);
+    if (info)
+        return true;
+    if (isNotFound(info.error()))
+        return false;
+    return info.error();
+}
+
+core::Status DropboxBackup::createFolderIfNeededAtPath(const DropboxPath& path) {
+    auto exists = fileExistsAtPath(path);
+    if (!exists)
+        return exists.error();
+    if (exists.value())
+        return core::success();
+    return m_fileSystem->createFolder(path);
+}
+
+core::Status DropboxBackup::createBackupFoldersIfNeeded() {
+    if (auto made = createFolderIfNeededAtPath(backupFolder()); !made)
+        return made;
+    return createFolderIfNeededAtPath(imagesPath());
+}
+
+core::Result<bool> DropboxBackup::dbStoreFileExists() {
+    return fileExistsAtPath(storePath());
+}
+
+core::Result<bool>
+DropboxBackup::backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveURL,
+                                                            const PasswordCheck& passwordCheck) {
+    auto exists = dbStoreFileExists();
+    if (!exists)
+        return exists.error();
+    if (!exists.value())
+        return false;
+    auto local = PStore::openAccountWithStoreURL(archiveURL / kStoreName);
+    if (!local)
+        return false;
+    auto file = m_fileSystem->openFile(storePath());
+    if (!file)
+        return file.error();
+    auto data = m_fileSystem->readData(file.value());
+    m_fileSystem->close(file.value());
+    if (!data)
+        return data.error();
+    auto remote = PStore::openAccountWithStoreData(data.value());
+    if (!remote)
+        return false;
+    // Hash texts differ with every salt; only a check of the password itself can say they match.
+    return passwordCheck && remote->passwordType() == local->passwordType() && passwordCheck(remote.value());
+}
+
+core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateStoreFile() {
+    auto exists = dbStoreFileExists();
+    if (!exists)
+        return exists.error();
+    return exists.value() ? m_fileSystem->openFile(storePath()) : m_fileSystem->createFile(storePath());
+}
+
+core::Result<DropboxBackup::Names> DropboxBackup::listImageFileNames() {
+    auto entries = m_fileSystem->listFolder(imagesPath());
+    if (!entries)
+        return entries.error();
+    Names names;
+    for (const auto& entry : entries.value())
+        if (!entry.isFolder)
+            names.push_back(entry.path.name());
+    return names;
+}
+
+core::Result<DropboxBackup::Names>
+DropboxBackup::listImageFileNamesToRemoveWithArchiveURL(const Path& archiveURL) {
+    auto remote = listImageFileNames();
+    if (!remote)
+        return remote.error();
+    auto local = localImageNames(archiveURL);
+    if (!local)
+        return local.error();
+    return filtered(remote.value(), local.value(), false);
+}
+
+core::Result<DropboxBackup::Names>
+DropboxBackup::listImageFileNamesToAddWithArchiveURL(const Path& archiveURL) {
+    auto remote = listImageFileNames();
+    if (!remote)
+        return remote.error();
+    auto local = localImageNames(archiveURL);
+    if (!local)
+        return local.error();
+    return filtered(local.value(), remote.value(), false);
+}
+
+core::Result<DropboxBackup::Names>
+DropboxBackup::listImageFileNamesToModifyWithArchiveURL(const Path& archiveURL) {
+    auto remote = listImageFileNames();
+    if (!remote)
+        return remote.error();
+    auto local = localImageNames(archiveURL);
+    if (!local)
+        return local.error();
+    return filtered(remote.value(), local.value(), true);
+}
+
+core::Status DropboxBackup::deleteImageFileWithNames(const Names& names) {
+    for (const auto& name : names) {
+        auto path = imagesPath().appending(name);
+        if (!path)
+            return path.error();
+        if (auto deleted = m_fileSystem->deletePath(path.value()); !deleted && !isNotFound(deleted.error()))
+            return deleted;
+    }
+    return core::success();
+}
+
+core::Result<std::vector<DropboxBackup::FilePtr>>
+DropboxBackup::openOrCreateImageFilesWithNames(const Names& names) {
+    std::vector<FilePtr> files;
+    for (const auto& name : names) {
+        auto path = imagesPath().appending(name);
+        if (!path)
+            return path.error();
+        auto exists = fileExistsAtPath(path.value());
+        if (!exists)
+            return exists.error();
+        auto file =
+            exists.value() ? m_fileSystem->openFile(path.value()) : m_fileSystem->createFile(path.value());
+        if (!file)
+            return file.error();
+        files.push_back(std::move(file).value());
+    }
+    return files;
+}
+
+core::Status DropboxBackup::writeImageFiles(const std::vector<FilePtr>& files, const Path& archiveURL) {
+    for (const auto& file : files)
+        if (auto written =
+                m_fileSystem->writeContentsOfFile(file, archiveURL / kImagesName / file->path().name());
+            !written)
+            return written;
+    return core::success();
+}
+
+core::Result<std::optional<double>>
+DropboxBackup::lastBackupDate(const std::shared_ptr<DropboxFileSystem>& fileSystem) {
+    if (!fileSystem)
+        return std::optional<double>{};
+    auto info = fileSystem->fileInfo(storePath());
+    if (info)
+        return std::optional<double>(info->modifiedTime);
+    if (isNotFound(info.error()))
+        return std::optional<double>{};
+    return info.error();
+}
+
+void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck passwordCheck) {
+    if (!m_fileSystem)
+        return complete(std::nullopt, std::nullopt);
+    if (auto synced = waitForRootSync(); !synced)
+        return complete(std::nullopt, synced.error());
+    if (auto made = createBackupFoldersIfNeeded(); !made)
+        return complete(std::nullopt, made.error());
+
+    auto toRemove = listImageFileNamesToRemoveWithArchiveURL(archiveURL);
+    if (!toRemove)
+        return complete(std::nullopt, toRemove.error());
+    auto toAdd = listImageFileNamesToAddWithArchiveURL(archiveURL);
+    if (!toAdd)
+        return complete(std::nullopt, toAdd.error());
+    auto both = listImageFileNamesToModifyWithArchiveURL(archiveURL);
+    if (!both)
+        return complete(std::nullopt, both.error());
+
+    auto samePassword = backupExistsAndHasSamePasswordAsArchiveAtURL(archiveURL, passwordCheck);
+    if (!samePassword)
+        return complete(std::nullopt, samePassword.error());
+    // Images kept under another password are rewritten in place: the remote store never names a
+    // missing image, not even for a moment.
+    Names uploads = toAdd.value();
+    if (!samePassword.value())
+        uploads.insert(uploads.end(), both->begin(), both->end());
+
+    auto store = openOrCreateStoreFile();
+    if (!store)
+        return complete(std::nullopt, store.error());
+    auto images = openOrCreateImageFilesWithNames(uploads);
+    if (!images)
+        return complete(std::nullopt, images.error());
+
+    // The store is held back in a folder of our own (the archive folder is shared with the other
+    // service's backups) and goes up only once every image it names is up.
+    auto holding = core::files::makeTemporaryDirectory("dorvella-dropbox-backup-");
+    if (!holding)
+        return complete(std::nullopt, holding.error());
+    {
+        std::lock_guard lock(m_mutex);
+        m_holding = holding.value();
+        m_storeFile = store.value();
+        m_staleImages = std::move(toRemove).value();
+    }
+    const Path heldStore = holding.value() / kStoreName;
+    if (auto held = core::files::copy(archiveURL / kStoreName, heldStore); !held)
+        return complete(std::nullopt, held.error());
+    const auto storeInfo = core::files::readFile(heldStore);
+    m_storeSize = storeInfo ? static_cast<std::int64_t>(storeInfo->size()) : 0;
+
+    if (auto written = writeImageFiles(images.value(), archiveURL); !written)
+        return complete(std::nullopt, written.error());
+
+    auto observer = DropboxProgressObserver::newObserver();
+    observer->addFiles(images.value());
+    {
+        std::lock_guard lock(m_mutex);
+        m_observer = observer;
+    }
+    auto self = shared_from_this();
+    observer->observeWithBlock([self](float, std::optional<core::Error> error, bool complete) {
+        self->imagesDidChange(std::move(error), complete);
+    });
+    m_imagesSize = observer->filesSize();
+    // Transfers may have ended before the observation began.
+    observer->reportNow();
+    watchForStall(m_ticks.load());
+}
+
+void DropboxBackup::reportProgress(std::int64_t uploaded) {
+    const std::int64_t total = m_imagesSize + m_storeSize;
+    const float progress =
+        total > 0 ? static_cast<float>(static_cast<double>(uploaded) / static_cast<double>(total)) : 1.0f;
+    setCurrentProgress(progress);
+    if (auto delegate = this->delegate())
+        delegate->dropboxBackupDidProgress(*this, progress);
+}
+
+void DropboxBackup::imagesDidChange(std::optional<core::Error> error, bool complete) {
+    m_ticks.fetch_add(1);
+    if (m_completed.load())
+        return;
+    if (error)
+        return this->complete(std::nullopt, std::move(error));
+    std::shared_ptr<DropboxProgressObserver> observer;
+    {
+        std::lock_guard lock(m_mutex);
+        observer = m_observer;
+    }
+    if (!observer)
+        return;
+    if (!complete)
+        return reportProgress(observer->calculateUploadedSize());
+    if (m_storePhase.exchange(true))
+        return;
+    reportProgress(m_imagesSize);
+    uploadStore();
+}
+
+void DropboxBackup::uploadStore() {
+    FilePtr store;
+    Path heldStore;
+    {
+        std::lock_guard lock(m_mutex);
+        store = m_storeFile;
+        heldStore = m_holding / kStoreName;
+    }
+    if (auto written = m_fileSystem->writeContentsOfFile(store, heldStore); !written)
+        return complete(std::nullopt, written.error());
+    const double resultDate = store->info().modifiedTime;
+
+    auto observer = DropboxProgressObserver::newObserver();
+    observer->addFile(store);
+    std::shared_ptr<DropboxProgressObserver> previous;
+    {
+        std::lock_guard lock(m_mutex);
+        previous = std::exchange(m_observer, observer);
+    }
+    DropboxProgressObserver::disposeObserver(previous);
+    auto self = shared_from_this();
+    observer->observeWithBlock([self, resultDate](float, std::optional<core::Error> error, bool complete) {
+        self->m_ticks.fetch_add(1);
+        if (self->m_completed.load())
+            return;
+        if (error)
+            return self->complete(std::nullopt, std::move(error));
+        std::shared_ptr<DropboxProgressObserver> current;
+        {
+            std::lock_guard lock(self->m_mutex);
+            current = self->m_observer;
+        }
+        if (!current)
+            return;
+        self->reportProgress(self->m_imagesSize + current->calculateUploadedSize());
+        if (complete)
+            self->finish(resultDate);
+    });
+    observer->reportNow();
+}
+
+DropboxBackup::~DropboxBackup() {
+    if (!m_holding.empty())
+        (void)core::files::removeAll(m_holding);
+}
+
+void DropboxBackup::finish(double resultDate) {
+    if (m_finishing.exchange(true))
+        return;
+    Names stale;
+    {
+        std::lock_guard lock(m_mutex);
+        stale.swap(m_staleImages);
+    }
+    if (m_completed.load())
+        return;
+    // Only now that the new store is up may the images it no longer names go. A failure leaves a
+    // few unused images behind, which the next backup removes; the backup itself is whole.
+    if (auto deleted = deleteImageFileWithNames(stale); !deleted)
+        core::logLine("Dropbox backup: stale images stay: " + deleted.error().describe());
+    complete(resultDate, std::nullopt);
+}
+
+void DropboxBackup::watchForStall(std::uint64_t lastTick) {
+    core::RunLoop::main().postAfter(m_stallTimeout, [weak = weak_from_this(), lastTick] {
+        auto self = weak.lock();
+        if (!self || self->m_completed.load())
+            return;
+        const auto now = self->m_ticks.load();
+        if (now == lastTick)
+            return self->complete(std::nullopt, core::Error{DropboxBackup::kErrorDomain, kErrorStalled,
+                                                            "the transfers stalled"});
+        self->watchForStall(now);
+    });
+}
+
+void DropboxBackup::complete(std::optional<double> result, std::optional<core::Error> error) {
+    if (m_completed.exchange(true))
+        return;
+    std::shared_ptr<DropboxProgressObserver> observer;
+    {
+        std::lock_guard lock(m_mutex);
+        observer = std::move(m_observer);
+    }
+    DropboxProgressObserver::disposeObserver(observer);
+    if (auto delegate = this->delegate())
+        delegate->dropboxBackupDidComplete(*this, result, std::move(error));
+}
+
+} // namespace model

@@ -1,0 +1,175 @@
+#include "model/backup/DropboxBackupDownload.h"
+
+#include "model/account/Domain.h"
+#include "model/backup/DropboxBackup.h"
+#include "model/backup/DropboxProgressObserver.h"
+#include "model/store/PStore.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/Uuid.h"
+
+#include <atomic>
+
+namespace model {
+
+using services::dropbox::DropboxFile;
+using services::dropbox::DropboxFileSystem;
+using services::dropbox::DropboxPath;
+
+namespace {
+
+// One download: answers once, whichever of the steps or the progress reports ends it first.
+struct Run {
+    std::shared_ptr<DFuture> future;
+    DropboxBackupDownload::Completion completion;
+    DropboxBackupDownload::Progress progress;
+    std::shared_ptr<DropboxFileSystem> fileSystem;
+    std::shared_ptr<DropboxProgressObserver> observer;
+    std::vector<std::shared_ptr<DropboxFile>> opened;
+    std::atomic<bool> answered{false};
+
+    bool isOver() const { return answered.load(); }
+
+    void answer(std::optional<PAccount> header, std::optional<core::Error> error) {
+        if (answered.exchange(true))
+            return;
+        DropboxProgressObserver::disposeObserver(observer);
+        if (fileSystem)
+            for (const auto& file : opened)
+                fileSystem->close(file);
+        FinishFuture<std::optional<PAccount>>(future, completion, std::move(header), std::move(error));
+    }
+    // True (after answering) when the future was cancelled.
+    bool stopIfCancelled() {
+        if (!future->isCancelled())
+            return false;
+        answer(std::nullopt, core::Error::userCancelled());
+        return true;
+    }
+};
+
+bool isNotFound(const core::Error& error) {
+    return error.is(services::dropbox::kErrorDomain, services::dropbox::kErrorNotFound);
+}
+
+core::Status emptyDirectory(const std::filesystem::path& directory) {
+    if (auto made = core::files::createDirectories(directory); !made)
+        return made;
+    auto names = core::files::listNames(directory);
+    if (!names)
+        return names.error();
+    for (const auto& name : names.value())
+        if (auto removed = core::files::removeAll(directory / name); !removed)
+            return removed;
+    return core::success();
+}
+
+void download(const std::shared_ptr<Run>& run, const std::filesystem::path& staging) {
+    if (run->stopIfCancelled())
+        return;
+    auto& fs = run->fileSystem;
+    if (!fs)
+        return run->answer(std::nullopt,
+                           core::Error{services::dropbox::kErrorDomain, services::dropbox::kErrorNotLinked,
+                                       "no Dropbox account"});
+    if (auto root = fs->listFolder(DropboxPath::root()); !root)
+        return run->answer(std::nullopt, root.error());
+    const auto folder = DropboxPath::root().appending(DropboxBackup::kFolderName).value();
+    if (auto info = fs->fileInfo(folder); !info)
+        return run->answer(std::nullopt, isNotFound(info.error())
+                                             ? Domain::errorWithCode(Domain::kBackupNotFound)
+                                             : info.error());
+    if (auto listed = fs->listFolder(folder); !listed)
+        return run->answer(std::nullopt, listed.error());
+    if (auto emptied = emptyDirectory(staging); !emptied)
+        return run->answer(std::nullopt, emptied.error());
+
+    std::vector<std::shared_ptr<DropboxFile>> follow;
+    auto store = fs->openFile(folder.appending(DropboxBackup::kStoreName).value());
+    if (!store)
+        return run->answer(std::nullopt, store.error());
+    run->opened.push_back(store.value());
+    if (!store.value()->status().cached)
+        follow.push_back(store.value());
+
+    std::vector<std::shared_ptr<DropboxFile>> images;
+    const auto imagesFolder = folder.appending(DropboxBackup::kImagesName).value();
+    if (fs->fileInfo(imagesFolder)) {
+        auto entries = fs->listFolder(imagesFolder);
+        if (!entries)
+            return run->answer(std::nullopt, entries.error());
+        for (const auto& entry : entries.value()) {
+            // Remote names become local file names: only image references are let through.
+            if (entry.isFolder || !core::isUuidString(entry.path.name())) {
+                core::logLine("Dropbox download: skipped " + entry.path.text());
+                continue;
+            }
+            auto image = fs->openFile(entry.path);
+            if (!image)
+                return run->answer(std::nullopt, image.error());
+            run->opened.push_back(image.value());
+            if (!image.value()->status().cached)
+                follow.push_back(image.value());
+            images.push_back(image.value());
+        }
+    }
+
+    run->observer = DropboxProgressObserver::newObserver();
+    run->observer->addFiles(follow);
+    run->observer->observeWithBlock(
+        [weak = std::weak_ptr(run)](float progress, std::optional<core::Error>, bool) {
+            auto self = weak.lock();
+            if (!self || self->isOver() || self->stopIfCancelled())
+                return;
+            CallOnUiWithValue(self->progress, progress);
+        });
+
+    auto data = fs->readData(store.value());
+    if (run->isOver())
+        return;
+    if (!data)
+        return run->answer(std::nullopt, data.error());
+    const auto storeURL = staging / DropboxBackup::kStoreName;
+    if (auto written = core::files::writeFileAtomically(storeURL, data.value()); !written)
+        return run->answer(std::nullopt, written.error());
+    if (run->stopIfCancelled())
+        return;
+
+    const auto imagesURL = staging / DropboxBackup::kImagesName;
+    if (auto made = core::files::createDirectories(imagesURL); !made)
+        return run->answer(std::nullopt, made.error());
+    for (const auto& image : images) {
+        auto bytes = fs->readData(image);
+        if (run->isOver())
+            return;
+        if (!bytes)
+            return run->answer(std::nullopt, bytes.error());
+        if (auto written = core::files::writeFileAtomically(imagesURL / image->path().name(), bytes.value());
+            !written)
+            return run->answer(std::nullopt, written.error());
+        if (run->stopIfCancelled())
+            return;
+    }
+
+    auto header = PStore::openAccountWithStoreURL(storeURL);
+    if (!header)
+        return run->answer(std::nullopt, header.error());
+    run->answer(std::move(header).value(), std::nullopt);
+}
+
+} // namespace
+
+std::shared_ptr<DFuture> DropboxBackupDownload::start(const std::shared_ptr<core::SerialQueue>& queue,
+                                                      const Path& stagingURL, Progress progress,
+                                                      Completion completion,
+                                                      std::shared_ptr<DropboxFileSystem> fileSystem) {
+    auto run = std::make_shared<Run>();
+    run->future = DFuture::create();
+    run->completion = std::move(completion);
+    run->progress = std::move(progress);
+    run->fileSystem = fileSystem ? std::move(fileSystem) : DropboxFileSystem::shared();
+    queue->async([run, stagingURL] { download(run, stagingURL); });
+    return run->future;
+}
+
+} // namespace model

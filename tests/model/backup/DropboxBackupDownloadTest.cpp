@@ -1,0 +1,268 @@
+#include "model/backup/DropboxBackupDownload.h"
+
+#include "DropboxTestSupport.h"
+#include "model/account/AccountTestSupport.h"
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/backup/DropboxProgressObserver.h"
+#include "model/documents/DImage.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DScan.h"
+#include "model/store/DContext.h"
+#include "platform/core/Log.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace dropboxtest;
+using model::DropboxBackupDownload;
+using Names = std::vector<std::string>;
+
+struct DownloadAnswer {
+    int calls{0};
+    std::optional<model::PAccount> header;
+    std::optional<core::Error> error;
+    std::vector<float> progress;
+};
+
+class DropboxBackupDownloadTest : public DropboxFixture {
+protected:
+    void SetUp() override {
+        DropboxFixture::SetUp();
+        queue = std::make_shared<core::SerialQueue>("download");
+    }
+    void TearDown() override {
+        fileSystem->finishTransfers();
+        queue->drain();
+        queue.reset();
+        DropboxFixture::TearDown();
+    }
+
+    Path staging() const { return root / "Backup"; }
+
+    std::shared_ptr<model::DFuture> start(DownloadAnswer& answer) {
+        return DropboxBackupDownload::start(
+            queue, staging(), [&answer](float value) { answer.progress.push_back(value); },
+            [&answer](std::optional<model::PAccount> header, std::optional<core::Error> error) {
+                ++answer.calls;
+                answer.header = std::move(header);
+                answer.error = std::move(error);
+            },
+            fileSystem);
+    }
+    void settle() {
+        queue->drain();
+        core::RunLoop::main().runUntilIdle();
+    }
+
+    std::shared_ptr<core::SerialQueue> queue;
+};
+
+TEST_F(DropboxBackupDownloadTest, BringsTheBackupIntoTheStagingDirectory) {
+    struct Case {
+        const char* name;
+        bool withImagesFolder;
+        Names remoteImages;
+        Names expectedImages;
+    };
+    const Case cases[] = {
+        {"store and images", true, {kA, kB}, {kA, kB}},
+        {"no images folder", false, {}, {}},
+        // Only image references become local names.
+        {"foreign names", true, {kA, "notes.txt", ".hidden"}, {kA}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)core::files::removeAll(root / "App");
+        writeStore(app("AccountBackup/ob"), "4321");
+        if (c.withImagesFolder)
+            makeRemote(std::nullopt, c.remoteImages);
+        writeText(staging() / "leftover", "from an earlier download");
+
+        DownloadAnswer answer;
+        core::LogCapture log;
+        start(answer);
+        settle();
+        EXPECT_EQ(log.lines().size(), c.remoteImages.size() - c.expectedImages.size());
+        ASSERT_EQ(answer.calls, 1);
+        ASSERT_TRUE(answer.header) << answer.error->describe();
+        EXPECT_TRUE(answer.header->checkPassword("4321"));
+        EXPECT_EQ(answer.header->passwordType(), 1);
+        EXPECT_TRUE(answer.progress.empty()) << "every file was on the device: nothing to follow";
+        EXPECT_EQ(readText(staging() / "ob"), readText(app("AccountBackup/ob")));
+        EXPECT_FALSE(core::files::exists(staging() / "leftover"));
+        auto names = core::files::listNames(staging() / "im");
+        ASSERT_TRUE(names.ok());
+        std::sort(names->begin(), names->end());
+        EXPECT_EQ(names.value(), c.expectedImages);
+        for (const auto& name : c.expectedImages)
+            EXPECT_EQ(readText(staging() / "im" / name), "old " + name);
+    }
+    EXPECT_EQ(model::DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+TEST_F(DropboxBackupDownloadTest, FollowsFilesThatAreNotOnTheDevice) {
+    writeStore(app("AccountBackup/ob"), "4321");
+    makeRemote(std::nullopt, {kA});
+    writeText(remoteImage(kA), std::string(400, 'a'));
+    fileSystem->setChunkSize(100);
+    fileSystem->markNotCachedForTesting(*DropboxPath::parse("/AccountBackup/im/" + kA));
+
+    DownloadAnswer answer;
+    start(answer);
+    // Stepping starts once the download follows the file.
+    while (model::DropboxProgressObserver::liveObserverCount() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (answer.calls == 0) {
+        fileSystem->stepTransfers(1);
+        core::RunLoop::main().runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    settle();
+    ASSERT_EQ(answer.calls, 1);
+    ASSERT_TRUE(answer.header);
+    EXPECT_EQ(answer.progress, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.0f}));
+    EXPECT_EQ(readText(staging() / "im" / kA), std::string(400, 'a'));
+}
+
+TEST_F(DropboxBackupDownloadTest, FailuresAndCancellationAnswerOnce) {
+    // No backup at all.
+    DownloadAnswer none;
+    start(none);
+    settle();
+    ASSERT_EQ(none.calls, 1);
+    ASSERT_TRUE(none.error);
+    EXPECT_TRUE(none.error->is(model::Domain::kErrorDomain, model::Domain::kBackupNotFound));
+
+    // A backup folder without its store: the client's error, as it came.
+    makeRemote(std::nullopt, {kA});
+    DownloadAnswer noStore;
+    start(noStore);
+    settle();
+    ASSERT_EQ(noStore.calls, 1);
+    ASSERT_TRUE(noStore.error);
+    EXPECT_TRUE(noStore.error->is(services::dropbox::kErrorDomain, services::dropbox::kErrorNotFound));
+
+    // Cancelled while the image is still coming down.
+    writeStore(app("AccountBackup/ob"), "4321");
+    fileSystem->markNotCachedForTesting(*DropboxPath::parse("/AccountBackup/im/" + kA));
+    fileSystem->setChunkSize(4);
+    DownloadAnswer cancelled;
+    auto future = start(cancelled);
+    while (fileSystem->pendingTransfers() == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    future->cancel();
+    fileSystem->finishTransfers();
+    settle();
+    ASSERT_EQ(cancelled.calls, 1);
+    ASSERT_TRUE(cancelled.error);
+    EXPECT_TRUE(cancelled.error->isUserCancelled());
+    EXPECT_FALSE(cancelled.header);
+    EXPECT_EQ(model::DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+// The whole road on the registry's queues: an account with pictures is archived and backed up,
+// the backup is downloaded and restored into a new account that opens with the same PIN.
+class DropboxRoundTripTest : public accounttest::DomainTest {
+protected:
+    void TearDown() override {
+        if (fileSystem)
+            fileSystem->waitUntilIdle();
+        fileSystem.reset();
+        (void)core::files::removeAll(appRoot.path());
+        accounttest::DomainTest::TearDown();
+    }
+
+    accounttest::TemporaryDirectory appRoot;
+    std::shared_ptr<DropboxFileSystem> fileSystem;
+};
+
+// Moves every report to the main loop, as the account does.
+class MainLoopDelegate final : public model::DropboxBackupDelegate {
+public:
+    void dropboxBackupDidComplete(model::DropboxBackup&, std::optional<double> result,
+                                  std::optional<core::Error> error) override {
+        core::RunLoop::main().post([this, result, error] {
+            ++completions;
+            this->result = result;
+            this->error = error;
+        });
+    }
+    void dropboxBackupDidProgress(model::DropboxBackup&, float value) override {
+        core::RunLoop::main().post([this, value] { progress.push_back(value); });
+    }
+    int completions{0};
+    std::optional<double> result;
+    std::optional<core::Error> error;
+    std::vector<float> progress;
+};
+
+TEST_F(DropboxRoundTripTest, BackupDownloadAndRestoreOnTheRealQueues) {
+    auto account = signUp(model::PPassword::pinPassword("1234", "дача"));
+    auto passport = std::make_shared<model::DRuPassport>();
+    passport->setNumber("123456");
+    passport->setScans(
+        {model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.3))});
+    addDocuments(account, {passport});
+    ASSERT_EQ(imageFileCount(account), 2u);
+
+    fileSystem =
+        DropboxFileSystem::create(std::make_shared<services::dropbox::DropboxAccount>(appRoot.path()));
+    fileSystem->setChunkSize(512);
+    auto delegate = std::make_shared<MainLoopDelegate>();
+    const Path temp = account->accountURL() / model::DAccount::kBackupStagingDirectoryName;
+    std::shared_ptr<model::DropboxBackup> backup;
+    domain->queue()->async([&] {
+        ASSERT_TRUE(account->user()->context()->archiveAtURL(temp, nullptr).ok());
+        backup = model::DropboxBackup::create(fileSystem);
+        backup->setDelegate(delegate);
+        auto context = account->user()->context();
+        backup->backupArchiveAtURL(temp, [context](const model::PAccount& header) {
+            return header.checkPassword(context->store().password().password());
+        });
+        (void)core::files::removeAll(temp);
+    });
+    for (int i = 0; i < 5000 && delegate->completions == 0; ++i) {
+        core::RunLoop::main().runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(delegate->completions, 1);
+    ASSERT_TRUE(delegate->result) << (delegate->error ? delegate->error->describe() : "no error");
+    ASSERT_FALSE(delegate->progress.empty());
+    EXPECT_EQ(delegate->progress.back(), 1.0f);
+    EXPECT_FALSE(core::files::exists(temp));
+
+    DownloadAnswer downloaded;
+    DropboxBackupDownload::start(
+        domain->secondaryQueue(), domain->backupURL(),
+        [&](float value) { downloaded.progress.push_back(value); },
+        [&](std::optional<model::PAccount> header, std::optional<core::Error> error) {
+            ++downloaded.calls;
+            downloaded.header = std::move(header);
+            downloaded.error = std::move(error);
+        },
+        fileSystem);
+    domain->secondaryQueue()->drain();
+    core::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(downloaded.calls, 1);
+    ASSERT_TRUE(downloaded.header) << downloaded.error->describe();
+    EXPECT_EQ(downloaded.header->passwordHint(), std::optional<std::string>("дача"));
+    auto names = core::files::listNames(domain->backupURL() / "im");
+    ASSERT_TRUE(names.ok());
+    EXPECT_EQ(names->size(), 2u);
+
+    core::Result<std::shared_ptr<model::DAccount>> restored{core::Error{}};
+    domain->queue()->sync([&] {
+        restored =
+            model::DAccount::createAccountWithBaseURL(domain->accountsURL(), domain->backupURL(), domain);
+    });
+    ASSERT_TRUE(restored.ok()) << restored.error().describe();
+    auto signedIn = signIn(restored.value(), "1234");
+    EXPECT_TRUE(signedIn.result);
+    EXPECT_EQ(imageFileCount(restored.value()), 2u);
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include "model/backup/DropboxBackup.h"
+
+#include "DropboxTestSupport.h"
+#include "foundation/DorvellaAnalytics.h"
+#include "model/backup/DropboxAccountLinker.h"
+#include "model/backup/DropboxProgressObserver.h"
+#include "platform/services/Analytics.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace dropboxtest;
+using model::DropboxBackup;
+using model::DropboxProgressObserver;
+using Names = DropboxBackup::Names;
+
+class DropboxBackupTest : public DropboxFixture {
+protected:
+    // The account's check: its own PIN against the remote header.
+    std::shared_ptr<DropboxBackup> startBackup(const std::string& accountPin) {
+        backup = DropboxBackup::create(fileSystem);
+        backup->setDelegate(delegate);
+        backup->backupArchiveAtURL(archive(), [accountPin](const model::PAccount& header) {
+            return header.checkPassword(accountPin);
+        });
+        return backup;
+    }
+
+    std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
+    std::shared_ptr<DropboxBackup> backup;
+};
+
+TEST_F(DropboxBackupTest, NameListsCompareTheRemoteImagesWithTheArchive) {
+    struct Case {
+        Names remote;
+        Names local;
+        Names remove;
+        Names add;
+        Names both;
+    };
+    const Case cases[] = {
+        {{kA, kB, kC}, {kB, kC, kD}, {kA}, {kD}, {kB, kC}},
+        {{}, {kA, kB}, {}, {kA, kB}, {}},
+        {{kA, kB}, {}, {kA, kB}, {}, {}},
+        {{kA}, {kA}, {}, {}, {kA}},
+    };
+    auto lists = DropboxBackup::create(fileSystem);
+    for (const auto& c : cases) {
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        makeRemote(std::nullopt, c.remote);
+        makeArchive("1234", c.local);
+        auto remove = lists->listImageFileNamesToRemoveWithArchiveURL(archive());
+        auto add = lists->listImageFileNamesToAddWithArchiveURL(archive());
+        auto both = lists->listImageFileNamesToModifyWithArchiveURL(archive());
+        ASSERT_TRUE(remove.ok() && add.ok() && both.ok());
+        EXPECT_EQ(remove.value(), c.remove);
+        EXPECT_EQ(add.value(), c.add);
+        EXPECT_EQ(both.value(), c.both);
+    }
+
+    (void)core::files::removeAll(archive() / "im");
+    auto unreadable = lists->listImageFileNamesToRemoveWithArchiveURL(archive());
+    ASSERT_FALSE(unreadable.ok()) << "an archive without images must not clear the remote images";
+}
+
+TEST_F(DropboxBackupTest, FirstBackupCreatesTheFoldersAndUploadsEverything) {
+    makeArchive("1234", {kA, kB});
+    const std::string archivedStore = readText(archive() / "ob");
+    startBackup("1234");
+
+    EXPECT_TRUE(core::files::isDirectory(app("AccountBackup/im")));
+    // Handed over: the archive's images are the client's now, and the folder may go.
+    EXPECT_FALSE(core::files::exists(archive() / "im" / kA));
+    ASSERT_TRUE(core::files::removeAll(archive()).ok());
+    EXPECT_EQ(delegate->completions, 0);
+
+    fileSystem->finishTransfers();
+    ASSERT_EQ(delegate->completions, 1);
+    EXPECT_FALSE(delegate->error) << delegate->error->describe();
+    ASSERT_TRUE(delegate->result.has_value());
+    EXPECT_DOUBLE_EQ(*delegate->result, 1'750'000'000.0);
+    EXPECT_EQ(readText(app("AccountBackup/ob")), archivedStore);
+    EXPECT_EQ(readText(remoteImage(kA)), "new " + kA);
+    EXPECT_EQ(readText(remoteImage(kB)), "new " + kB);
+    ASSERT_FALSE(delegate->progress.empty());
+    EXPECT_EQ(delegate->progress.back(), 1.0f);
+    EXPECT_TRUE(std::is_sorted(delegate->progress.begin(), delegate->progress.end()));
+    EXPECT_EQ(backup->currentProgress(), 1.0f);
+    EXPECT_EQ(DropboxProgressObserver::liveObserverCount(), 0u);
+
+    auto date = DropboxBackup::lastBackupDate(fileSystem);
+    ASSERT_TRUE(date.ok());
+    ASSERT_TRUE(date->has_value());
+    EXPECT_NEAR(**date, 1'750'000'000.0, 1e-3);
+}
+
+TEST_F(DropboxBackupTest, ImagesGoUpBeforeTheStoreAndStaleImagesGoLast) {
+    struct Case {
+        std::string remotePin;
+        Names uploaded; // images whose remote content is the archive's afterwards
+        Names kept;
+    };
+    const Case cases[] = {
+        // Written separately, the two stores carry different hash texts for the same PIN; the
+        // password check still sees them as the same, so only the new image goes up.
+        {"1234", {kD}, {kB, kC}},
+        {"9999", {kD, kB, kC}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.remotePin);
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        makeRemote(c.remotePin, {kA, kB, kC});
+        makeArchive("1234", {kB, kC, kD});
+        const std::string oldStore = readText(app("AccountBackup/ob"));
+        const std::string newStore = readText(archive() / "ob");
+        auto oldHeader = model::PStore::openAccountWithStoreURL(app("AccountBackup/ob"));
+        auto newHeader = model::PStore::openAccountWithStoreURL(archive() / "ob");
+        ASSERT_TRUE(oldHeader.ok() && newHeader.ok());
+        EXPECT_NE(oldHeader->passwordHash(), newHeader->passwordHash());
+
+        startBackup("1234");
+        EXPECT_EQ(fileSystem->pendingTransfers(), c.uploaded.size());
+        // One chunk each: exactly the images, and nothing after them yet.
+        EXPECT_EQ(fileSystem->stepTransfers(c.uploaded.size()), c.uploaded.size());
+        for (const auto& name : c.uploaded)
+            EXPECT_EQ(readText(remoteImage(name)), "new " + name);
+        // The old store still names A: it must still be there.
+        EXPECT_EQ(readText(app("AccountBackup/ob")), oldStore);
+        EXPECT_TRUE(core::files::exists(remoteImage(kA)));
+        EXPECT_EQ(delegate->completions, 0);
+
+        fileSystem->finishTransfers(); // the store, queued once the images were up
+        ASSERT_EQ(delegate->completions, 1);
+        EXPECT_TRUE(delegate->result.has_value());
+        EXPECT_EQ(readText(app("AccountBackup/ob")), newStore);
+        EXPECT_FALSE(core::files::exists(remoteImage(kA)));
+        for (const auto& name : c.kept)
+            EXPECT_EQ(readText(remoteImage(name)), "old " + name);
+    }
+}
+
+TEST_F(DropboxBackupTest, AFailedImageEndsTheBackupWithItsErrorAndKeepsTheOldBackupWhole) {
+    makeRemote("1234", {kA});
+    makeArchive("1234", {kD});
+    const std::string oldStore = readText(app("AccountBackup/ob"));
+    const core::Error offline{"NSURLErrorDomain", -1009, "offline"};
+    fileSystem->injectFailure(DropboxFileSystem::Operation::Transfer,
+                              DropboxPath::parse("/AccountBackup/im/" + kD), offline);
+    startBackup("1234");
+    fileSystem->finishTransfers();
+    fileSystem->finishTransfers();
+
+    ASSERT_EQ(delegate->completions, 1);
+    EXPECT_FALSE(delegate->result);
+    ASSERT_TRUE(delegate->error);
+    EXPECT_TRUE(delegate->error->is("NSURLErrorDomain", -1009));
+    EXPECT_EQ(readText(app("AccountBackup/ob")), oldStore);
+    EXPECT_TRUE(core::files::exists(remoteImage(kA)));
+    EXPECT_EQ(DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+TEST_F(DropboxBackupTest, StepFailuresEndTheBackupWithTheirError) {
+    const core::Error denied{"NSURLErrorDomain", -1012, "denied"};
+    struct Case {
+        const char* name;
+        DropboxFileSystem::Operation operation;
+        std::optional<std::string> path;
+    };
+    const Case cases[] = {
+        {"root sync", DropboxFileSystem::Operation::List, "/"},
+        {"folder test", DropboxFileSystem::Operation::Info, "/AccountBackup"},
+        {"folder creation", DropboxFileSystem::Operation::CreateFolder, "/AccountBackup"},
+        {"image listing", DropboxFileSystem::Operation::List, "/AccountBackup/im"},
+        {"store read", DropboxFileSystem::Operation::Read, "/AccountBackup/ob"},
+        {"image write", DropboxFileSystem::Operation::Write, "/AccountBackup/im/" + kD},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        if (c.operation != DropboxFileSystem::Operation::CreateFolder)
+            makeRemote("1234", {});
+        makeArchive("1234", {kD});
+        fileSystem->injectFailure(c.operation, DropboxPath::parse(*c.path), denied);
+        startBackup("1234");
+        ASSERT_EQ(delegate->completions, 1);
+        EXPECT_FALSE(delegate->result);
+        ASSERT_TRUE(delegate->error);
+        EXPECT_TRUE(delegate->error->is("NSURLErrorDomain", -1012));
+    }
+
+    delegate = std::make_shared<RecordingDelegate>();
+    auto unlinked = DropboxBackup::create(nullptr);
+    unlinked->setDelegate(delegate);
+    unlinked->backupArchiveAtURL(archive(), nullptr);
+    ASSERT_EQ(delegate->completions, 1);
+    EXPECT_FALSE(delegate->result);
+    EXPECT_FALSE(delegate->error) << "no linked account is reported without an error";
+}
+
+TEST_F(DropboxBackupTest, ABackupWhoseTransfersStallEndsAfterTheTimeout) {
+    makeArchive("1234", {kA, kB});
+    fileSystem->setChunkSize(2);
+    backup = DropboxBackup::create(fileSystem);
+    backup->setDelegate(delegate);
+    backup->setStallTimeout(60);
+    backup->backupArchiveAtURL(archive(), nullptr);
+
+    // Moving transfers keep it alive however long it takes.
+    for (int minute = 0; minute < 3; ++minute) {
+        fileSystem->stepTransfers(1);
+        core::RunLoop::main().runFor(59);
+    }
+    EXPECT_EQ(delegate->completions, 0);
+    core::RunLoop::main().runFor(61);
+    core::RunLoop::main().runFor(61);
+    ASSERT_EQ(delegate->completions, 1);
+    ASSERT_TRUE(delegate->error);
+    EXPECT_TRUE(delegate->error->is(DropboxBackup::kErrorDomain, DropboxBackup::kErrorStalled));
+    fileSystem->finishTransfers();
+    EXPECT_EQ(delegate->completions, 1) << "a late end is not reported again";
+    EXPECT_EQ(DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+TEST_F(DropboxBackupTest, ProgressIsWeightedBySize) {
+    struct Case {
+        std::vector<std::size_t> sizes;
+        std::size_t chunks; // of 150 bytes, stepped in queue order
+        float expected;
+        bool complete;
+    };
+    const Case cases[] = {
+        {{100, 300}, 0, 0.0f, false},
+        {{100, 300}, 2, 0.625f, false}, // (100 + 150) / 400
+        {{100, 300}, 3, 1.0f, true},
+        {{0}, 1, 1.0f, true},
+    };
+    fileSystem->setChunkSize(150);
+    int index = 0;
+    for (const auto& c : cases) {
+        auto observer = DropboxProgressObserver::newObserver();
+        std::vector<float> reports;
+        for (const auto size : c.sizes) {
+            const std::string name = "case" + std::to_string(index) + "-" + std::to_string(size);
+            auto file = fileSystem->createFile(DropboxPath::parse("/" + name).value());
+            ASSERT_TRUE(file.ok());
+            writeText(root / "local" / name, std::string(size, 'x'));
+            ASSERT_TRUE(fileSystem->writeContentsOfFile(file.value(), root / "local" / name).ok());
+            observer->addFile(file.value());
+        }
+        observer->observeWithBlock(
+            [&](float progress, std::optional<core::Error>, bool) { reports.push_back(progress); });
+        fileSystem->stepTransfers(c.chunks);
+        EXPECT_EQ(observer->calculateProgress(), c.expected) << index;
+        EXPECT_EQ(observer->allComplete(), c.complete) << index;
+        EXPECT_EQ(reports.size(), c.chunks) << index;
+        DropboxProgressObserver::disposeObserver(observer);
+        fileSystem->finishTransfers();
+        EXPECT_EQ(reports.size(), c.chunks) << "a disposed observer hears nothing";
+        ++index;
+    }
+    EXPECT_EQ(DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+class DropboxAccountLinkerTest : public DropboxFixture {
+protected:
+    void SetUp() override {
+        DropboxFixture::SetUp();
+        services::dropbox::DropboxAccountManager::setAppFolderOverrideForTesting(root / "Linked");
+        manager = std::make_shared<services::dropbox::DropboxAccountManager>("k", "s", nullptr);
+        manager->setLinkPresenter([this](const Path&, const std::string& confirm, const std::string& cancel) {
+            confirmURL = confirm;
+            cancelURL = cancel;
+        });
+        services::dropbox::DropboxAccountManager::setShared(manager);
+        DropboxFileSystem::setShared(nullptr);
+        sink = std::make_shared<services::RecordingAnalyticsSink>();
+        services::TrackingClient::shared().setSink(sink);
+        DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>("UA-test"));
+    }
+    void TearDown() override {
+        model::DropboxAccountLinker::sharedLinker().resetForTesting();
+        services::dropbox::DropboxAccountManager::setShared(nullptr);
+        services::dropbox::DropboxAccountManager::setAppFolderOverrideForTesting(std::nullopt);
+        DropboxFileSystem::setShared(nullptr);
+        DorvellaAnalytics::setSharedAnalytics(nullptr);
+        services::TrackingClient::shared().resetForTesting();
+        DropboxFixture::TearDown();
+    }
+
+    std::vector<std::string> labels() const {
+        std::vector<std::string> found;
+        for (const auto& hit : sink->hits())
+            found.push_back(hit.label.value_or(""));
+        return found;
+    }
+
+    std::shared_ptr<services::dropbox::DropboxAccountManager> manager;
+    std::shared_ptr<services::RecordingAnalyticsSink> sink;
+    std::string confirmURL;
+    std::string cancelURL;
+};
+
+TEST_F(DropboxAccountLinkerTest, ACallbackCompletesTheNewestLinkRequestAfterAShortDelay) {
+    auto& linker = model::DropboxAccountLinker::sharedLinker();
+    int firstCalls = 0;
+    std::vector<std::shared_ptr<services::dropbox::DropboxAccount>> answers;
+    linker.linkFromController([&](auto, auto) { ++firstCalls; });
+    linker.linkFromController([&](auto account, auto error) {
+        EXPECT_FALSE(error);
+        answers.push_back(account);
+    });
+
+    EXPECT_FALSE(linker.didReceiveAccountLinkResultURL("https://example.org/"));
+    EXPECT_TRUE(linker.didReceiveAccountLinkResultURL(confirmURL));
+    ASSERT_NE(DropboxFileSystem::shared(), nullptr);
+    EXPECT_EQ(DropboxFileSystem::shared()->account()->appFolder(), root / "Linked");
+    EXPECT_EQ(labels(), std::vector<std::string>{"DropboxSyncActivated"});
+
+    core::RunLoop::main().runFor(0.09);
+    EXPECT_TRUE(answers.empty());
+    core::RunLoop::main().runFor(0.02);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0], manager->linkedAccount());
+    EXPECT_EQ(firstCalls, 0) << "a replaced request is never answered";
+}
+
+TEST_F(DropboxAccountLinkerTest, ACallbackThatLinksNothingAnswersNoAndNil) {
+    auto& linker = model::DropboxAccountLinker::sharedLinker();
+    for (const bool cancelled : {true, false}) {
+        std::vector<std::shared_ptr<services::dropbox::DropboxAccount>> answers;
+        linker.linkFromController([&](auto account, auto) { answers.push_back(account); });
+        const std::string url = cancelled ? cancelURL : "db-k://1/connect?state=forged";
+        EXPECT_FALSE(linker.didReceiveAccountLinkResultURL(url));
+        core::RunLoop::main().runFor(0.1);
+        ASSERT_EQ(answers.size(), 1u) << url;
+        EXPECT_EQ(answers[0], nullptr);
+    }
+    EXPECT_EQ(DropboxFileSystem::shared(), nullptr);
+    EXPECT_TRUE(labels().empty());
+}
+
+} // namespace
