@@ -26,15 +26,6 @@ using model::ICloudBackupDownload;
 using model::PPassword;
 namespace files = core::files;
 
-class FixedReachability final : public services::Reachability {
-public:
-    explicit FixedReachability(bool reachable) : m_reachable(reachable) {}
-    bool isReachable() const override { return m_reachable; }
-
-private:
-    bool m_reachable;
-};
-
 // Every report of the account, in order, as text.
 class Screen final : public model::DAccountBackupDelegate {
 public:
@@ -76,7 +67,7 @@ protected:
         container().resetForTesting();
         ASSERT_TRUE(files::createDirectories(cloud.path() / "container").ok());
         container().setFolder(cloud.path() / "container");
-        services::Reachability::setShared(std::make_shared<FixedReachability>(true));
+        services::Reachability::setShared(std::make_shared<services::FakeReachability>(true));
         core::WallClock::setFixedForTesting(1'760'000'000.0);
     }
     void TearDown() override {
@@ -257,7 +248,7 @@ TEST_F(AccountBackupTest, RefusalsComeAsOneCompletionWithoutADoingReport) {
     for (const auto& c :
          {Case{false, true, Domain::kICloudNotAvailable}, Case{true, false, Domain::kNetworkNotReachable}}) {
         container().setEnabled(c.identity);
-        services::Reachability::setShared(std::make_shared<FixedReachability>(c.reachable));
+        services::Reachability::setShared(std::make_shared<services::FakeReachability>(c.reachable));
         const auto screen = std::make_shared<Screen>();
         account->setBackupDelegate(screen);
         pump();
