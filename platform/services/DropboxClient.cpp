@@ -8,6 +8,7 @@
 #include "platform/core/Uuid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <fcntl.h>
@@ -200,7 +201,7 @@ struct DropboxFileSystem::Transfer {
     std::int64_t size{0};
     std::int64_t done{0};
     double modifiedTime{0};
-    bool superseded{false};
+    std::atomic<bool> superseded{false};
     std::ifstream in;
     std::ofstream out;
 };
