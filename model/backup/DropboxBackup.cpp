@@ -300,9 +300,13 @@ void DropboxBackup::reportProgress(std::int64_t uploaded) {
     const std::int64_t total = m_imagesSize + m_storeSize;
     const float progress =
         total > 0 ? static_cast<float>(static_cast<double>(uploaded) / static_cast<double>(total)) : 1.0f;
-    setCurrentProgress(progress);
+    // Reports come from the transfer thread and from the queue that started the backup; the
+    // value shown never goes back.
+    float previous = m_currentProgress.load();
+    while (progress > previous && !m_currentProgress.compare_exchange_weak(previous, progress)) {
+    }
     if (auto delegate = this->delegate())
-        delegate->dropboxBackupDidProgress(*this, progress);
+        delegate->dropboxBackupDidProgress(*this, std::max(previous, progress));
 }
 
 void DropboxBackup::imagesDidChange(std::optional<core::Error> error, bool complete) {
