@@ -29,6 +29,20 @@ std::shared_ptr<DFuture> DAccount::backupIntoICloud() {
     return future;
 }
 
+std::shared_ptr<DFuture> DAccount::backupIntoDropbox() {
+    auto future = DFuture::create();
+    m_queue->async([self = shared_from_this()] { self->backups().runDropboxBackup(self->context()); });
+    return future;
+}
+
+std::shared_ptr<DFuture> DAccount::getLastDropboxBackupDateWithCompletion(BackupDateCompletion completion) {
+    auto future = DFuture::create();
+    m_queue->async([self = shared_from_this(), future, completion = std::move(completion)] {
+        self->backups().runLastDropboxBackupDate(future, completion);
+    });
+    return future;
+}
+
 std::shared_ptr<DFuture> DAccount::getLastICloudBackupDateWithCompletion(BackupDateCompletion completion) {
     auto future = DFuture::create();
     m_queue->async([self = shared_from_this(), future, completion = std::move(completion)] {
@@ -51,6 +65,11 @@ DAccountBackup::DAccountBackup(std::weak_ptr<DAccount> account, Path stagingURL,
 std::shared_ptr<ICloudBackup> DAccountBackup::activeICloudBackup() const {
     std::lock_guard lock(m_mutex);
     return m_activeICloudBackup;
+}
+
+std::shared_ptr<DropboxBackup> DAccountBackup::activeDropboxBackup() const {
+    std::lock_guard lock(m_mutex);
+    return m_activeDropboxBackup;
 }
 
 std::shared_ptr<DAccountBackupDelegate> DAccountBackup::backupDelegate() const {
@@ -123,6 +142,79 @@ void DAccountBackup::iCloudBackupDidProgress(ICloudBackup&, float progress) {
     });
 }
 
+void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
+                                      std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem) {
+    if (activeDropboxBackup())
+        return;
+    const auto fail = [this](std::optional<core::Error> error) {
+        report([error](DAccountBackupDelegate& delegate, DAccount& account) {
+            delegate.accountDidCompleteDropboxBackup(account, std::nullopt, error);
+        });
+    };
+    if (Environment::isNotReachable())
+        return fail(Domain::errorWithCode(Domain::kNetworkNotReachable));
+    if (!context)
+        return fail(core::Error(DAccount::kErrorDomain, DAccount::kNotSignedIn, "not signed in"));
+
+    report([](DAccountBackupDelegate& delegate, DAccount& account) {
+        delegate.accountDoingDropboxBackup(account, true);
+    });
+    if (core::files::exists(m_stagingURL))
+        (void)core::files::removeAll(m_stagingURL);
+    if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived)
+        return fail(archived.error());
+
+    const auto backup = DropboxBackup::create(std::move(fileSystem));
+    {
+        std::lock_guard lock(m_mutex);
+        m_activeDropboxBackup = backup;
+    }
+    backup->setDelegate(std::static_pointer_cast<DropboxBackupDelegate>(shared_from_this()));
+    // The remote backup is the same password's when this account's password opens its header.
+    const auto password = context->store().password().password();
+    backup->backupArchiveAtURL(m_stagingURL,
+                               [password](const PAccount& header) { return header.checkPassword(password); });
+}
+
+void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::optional<double> result,
+                                              std::optional<core::Error> error) {
+    m_queue->async([self = shared_from_this(), finished = &backup] {
+        {
+            std::lock_guard lock(self->m_mutex);
+            if (self->m_activeDropboxBackup.get() != finished)
+                return;
+            self->m_activeDropboxBackup.reset();
+        }
+        if (core::files::exists(self->m_stagingURL))
+            (void)core::files::removeAll(self->m_stagingURL);
+    });
+    report([result, error](DAccountBackupDelegate& delegate, DAccount& account) {
+        delegate.accountDidCompleteDropboxBackup(account, result, error);
+    });
+}
+
+void DAccountBackup::dropboxBackupDidProgress(DropboxBackup&, float progress) {
+    report([progress](DAccountBackupDelegate& delegate, DAccount& account) {
+        delegate.accountDidReceiveDropboxBackupProgress(account, progress);
+    });
+}
+
+void DAccountBackup::runLastDropboxBackupDate(const std::shared_ptr<DFuture>& future,
+                                              const DAccount::BackupDateCompletion& completion) {
+    using Date = std::optional<double>;
+    if (FinishIfFutureCancelled<Date>(future, completion, std::nullopt, nullptr))
+        return;
+    const auto fileSystem = services::dropbox::DropboxFileSystem::shared();
+    if (!fileSystem) {
+        FinishFuture<Date>(future, completion, std::nullopt, std::nullopt);
+        return;
+    }
+    auto date = DropboxBackup::lastBackupDate(fileSystem);
+    if (!date)
+        return FinishFuture<Date>(future, completion, std::nullopt, date.error());
+    FinishFuture<Date>(future, completion, *date, std::nullopt);
+}
+
 void DAccountBackup::runLastICloudBackupDate(const std::shared_ptr<DFuture>& future,
                                              const DAccount::BackupDateCompletion& completion) {
     using Date = std::optional<double>;
@@ -168,14 +260,20 @@ void DAccountBackup::setBackupDelegate(std::weak_ptr<DAccountBackupDelegate> del
         }
         self->m_queue->async([self] {
             const auto iCloud = self->activeICloudBackup();
+            const auto dropbox = self->activeDropboxBackup();
             const std::optional<float> iCloudProgress =
                 iCloud ? std::optional<float>(iCloud->currentProgress()) : std::nullopt;
-            self->report([iCloudProgress](DAccountBackupDelegate& receiver, DAccount& account) {
-                receiver.accountDoingICloudBackup(account, iCloudProgress.has_value());
-                receiver.accountDoingDropboxBackup(account, false);
-                if (iCloudProgress)
-                    receiver.accountDidReceiveICloudBackupProgress(account, *iCloudProgress);
-            });
+            const std::optional<float> dropboxProgress =
+                dropbox ? std::optional<float>(dropbox->currentProgress()) : std::nullopt;
+            self->report(
+                [iCloudProgress, dropboxProgress](DAccountBackupDelegate& receiver, DAccount& account) {
+                    receiver.accountDoingICloudBackup(account, iCloudProgress.has_value());
+                    receiver.accountDoingDropboxBackup(account, dropboxProgress.has_value());
+                    if (iCloudProgress)
+                        receiver.accountDidReceiveICloudBackupProgress(account, *iCloudProgress);
+                    if (dropboxProgress)
+                        receiver.accountDidReceiveDropboxBackupProgress(account, *dropboxProgress);
+                });
         });
     };
     if (core::RunLoop::main().isLoopThread())

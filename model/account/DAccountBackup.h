@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/account/DAccount.h"
+#include "model/backup/DropboxBackup.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/store/DFuture.h"
 #include "platform/core/Error.h"
@@ -38,6 +39,7 @@ public:
 // worker and "Temp" on the account queue after the completion was delivered, so a backup asked for
 // from the completion handler is not refused as running.
 class DAccountBackup final : public ICloudBackupDelegate,
+                             public DropboxBackupDelegate,
                              public std::enable_shared_from_this<DAccountBackup> {
 public:
     using Path = std::filesystem::path;
@@ -47,6 +49,7 @@ public:
 
     // The running iCloud worker, or null.
     std::shared_ptr<ICloudBackup> activeICloudBackup() const;
+    std::shared_ptr<DropboxBackup> activeDropboxBackup() const;
     // "Temp" in the account directory.
     const Path& stagingURL() const { return m_stagingURL; }
     std::shared_ptr<DAccountBackupDelegate> backupDelegate() const;
@@ -55,12 +58,22 @@ public:
     void runICloudBackup(const std::shared_ptr<DContext>& context);
     void runLastICloudBackupDate(const std::shared_ptr<DFuture>& future,
                                  const DAccount::BackupDateCompletion& completion);
+    // `fileSystem` null: the linked account's.
+    void runDropboxBackup(const std::shared_ptr<DContext>& context,
+                          std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem = nullptr);
+    void runLastDropboxBackupDate(const std::shared_ptr<DFuture>& future,
+                                  const DAccount::BackupDateCompletion& completion);
     void setBackupDelegate(std::weak_ptr<DAccountBackupDelegate> delegate);
 
     // -- ICloudBackupDelegate
     void iCloudBackupDidComplete(ICloudBackup& backup, std::optional<double> result,
                                  std::optional<core::Error> error) override;
     void iCloudBackupDidProgress(ICloudBackup& backup, float progress) override;
+
+    // -- DropboxBackupDelegate
+    void dropboxBackupDidComplete(DropboxBackup& backup, std::optional<double> result,
+                                  std::optional<core::Error> error) override;
+    void dropboxBackupDidProgress(DropboxBackup& backup, float progress) override;
 
 private:
     // Runs `report` with the account and the delegate of the moment, on the main thread.
@@ -73,6 +86,7 @@ private:
     mutable std::mutex m_mutex;
     std::weak_ptr<DAccountBackupDelegate> m_delegate;
     std::shared_ptr<ICloudBackup> m_activeICloudBackup;
+    std::shared_ptr<DropboxBackup> m_activeDropboxBackup;
 };
 
 } // namespace model
