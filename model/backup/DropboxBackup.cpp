@@ -274,11 +274,18 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     const Path heldStore = holding.value() / kStoreName;
     if (auto held = core::files::copy(archiveURL / kStoreName, heldStore); !held)
         return complete(std::nullopt, held.error());
-    const auto storeInfo = core::files::readFile(heldStore);
-    m_storeSize = storeInfo ? static_cast<std::int64_t>(storeInfo->size()) : 0;
+    std::error_code sizeError;
+    const auto storeSize = std::filesystem::file_size(heldStore, sizeError);
+    m_storeSize = sizeError ? 0 : static_cast<std::int64_t>(storeSize);
 
     if (auto written = writeImageFiles(images.value(), archiveURL); !written)
         return complete(std::nullopt, written.error());
+
+    // Fixed before the first report can come.
+    std::int64_t imagesSize = 0;
+    for (const auto& image : images.value())
+        imagesSize += image->info().size;
+    m_imagesSize = imagesSize;
 
     auto observer = DropboxProgressObserver::newObserver();
     observer->addFiles(images.value());
@@ -290,7 +297,6 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     observer->observeWithBlock([self](float, std::optional<core::Error> error, bool complete) {
         self->imagesDidChange(std::move(error), complete);
     });
-    m_imagesSize = observer->filesSize();
     // Transfers may have ended before the observation began.
     observer->reportNow();
     watchForStall(m_ticks.load());
@@ -331,6 +337,8 @@ void DropboxBackup::imagesDidChange(std::optional<core::Error> error, bool compl
 }
 
 void DropboxBackup::uploadStore() {
+    if (m_completed.load())
+        return;
     FilePtr store;
     Path heldStore;
     {

@@ -132,6 +132,10 @@ TEST_F(DropboxBackupTest, ImagesGoUpBeforeTheStoreAndStaleImagesGoLast) {
         EXPECT_EQ(readText(app("AccountBackup/ob")), oldStore);
         EXPECT_TRUE(core::files::exists(remoteImage(kA)));
         EXPECT_EQ(delegate->completions, 0);
+        // Progress so far is the images' share of all the bytes.
+        const double imageBytes = static_cast<double>(c.uploaded.size() * ("new " + kA).size());
+        EXPECT_EQ(backup->currentProgress(),
+                  static_cast<float>(imageBytes / (imageBytes + static_cast<double>(newStore.size()))));
 
         fileSystem->finishTransfers(); // the store, queued once the images were up
         ASSERT_EQ(delegate->completions, 1);
