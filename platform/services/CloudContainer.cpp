@@ -80,6 +80,15 @@ void CloudContainer::setFolder(std::optional<Path> folder) {
     m_entries.clear();
 }
 
+void CloudContainer::applySettings(const core::Defaults& defaults) {
+    setEnabled(!defaults.objectExistsForKey(kEnabledKey) || defaults.boolForKey(kEnabledKey));
+    const auto chosen = defaults.stringForKey(kFolderKey);
+    if (chosen && !chosen->empty() && Path(*chosen).is_absolute())
+        setFolder(Path(*chosen));
+    else
+        setFolder(std::nullopt);
+}
+
 CloudContainer::Path CloudContainer::folder() const {
     std::lock_guard lock(m_mutex);
     return m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Result.h"
 
 #include <condition_variable>
@@ -71,6 +72,12 @@ public:
     // nullopt: <data directory>/"iCloud".
     void setFolder(std::optional<Path> folder);
     Path folder() const;
+
+    // The settings kept in the user defaults: kEnabledKey (on when missing) and kFolderKey (an
+    // absolute path; the default folder when missing, empty or relative).
+    static constexpr const char* kEnabledKey = "CloudContainerEnabled";
+    static constexpr const char* kFolderKey = "CloudContainerFolder";
+    void applySettings(const core::Defaults& defaults);
 
     // -- identity and place
     // Present when the setting is on and the folder exists; it names the folder, so it changes

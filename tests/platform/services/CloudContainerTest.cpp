@@ -104,6 +104,35 @@ TEST_F(CloudContainerTest, IdentityFollowsTheSettingAndTheFolder) {
     EXPECT_EQ(container.folder().filename(), CloudContainer::kDefaultFolderName);
 }
 
+TEST_F(CloudContainerTest, SettingsChooseTheFolderAndSwitchTheContainer) {
+    struct Case {
+        std::optional<bool> enabled;
+        std::optional<std::string> folder;
+        bool expectEnabled;
+        bool expectChosenFolder;
+    };
+    const auto chosen = (root / "container").string();
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, true, false},
+        {true, chosen, true, true},
+        {false, chosen, false, true},
+        {std::nullopt, std::string("relative/place"), true, false},
+        {true, std::string(), true, false},
+    };
+    for (const auto& c : cases) {
+        core::Defaults defaults(root / "defaults.json");
+        if (c.enabled)
+            defaults.setBool(*c.enabled, CloudContainer::kEnabledKey);
+        if (c.folder)
+            defaults.setString(*c.folder, CloudContainer::kFolderKey);
+        container.applySettings(defaults);
+        EXPECT_EQ(container.isEnabled(), c.expectEnabled);
+        EXPECT_EQ(container.folder() == root / "container", c.expectChosenFolder)
+            << c.folder.value_or("none");
+        EXPECT_EQ(container.ubiquityIdentityToken().has_value(), c.expectEnabled && c.expectChosenFolder);
+    }
+}
+
 TEST_F(CloudContainerTest, ItemsMovedInStartNotUploadedAndUploadBySize) {
     core::WallClock::setFixedForTesting(1'700'000'000.0);
     const auto archive = makeArchive("Temp");
