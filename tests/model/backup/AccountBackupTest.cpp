@@ -7,6 +7,7 @@
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
+#include "model/store/PStore.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
@@ -413,6 +414,25 @@ TEST_F(AccountBackupTest, AFailedRestoreLeavesTheAccountWhole) {
     ASSERT_TRUE(reopened.ok());
     EXPECT_TRUE(signIn(*reopened, "2468").result);
     EXPECT_EQ(documentCount(*reopened), 2u);
+}
+
+TEST_F(AccountBackupTest, ARestoreWhoseUserCannotBeLoadedSignsTheAccountOut) {
+    const auto account = accountWithPassport();
+    // A store that opens with the password but holds no user.
+    const auto store = domain->backupURL() / DAccount::kStoreFileName;
+    ASSERT_TRUE(files::createDirectories(domain->backupURL() / DAccount::kImagesDirectoryName).ok());
+    const auto password = PPassword::pinPassword("2468", "");
+    auto empty = model::PStore::initCreateWithURL(store, password);
+    ASSERT_TRUE(empty.ok());
+    ASSERT_TRUE((*empty)->loadWithPassword(password, store).ok());
+    ASSERT_TRUE((*empty)->saveWithError().ok());
+
+    const auto failed = restore("2468");
+    EXPECT_EQ(failed.calls, 1);
+    EXPECT_FALSE(failed.result);
+    EXPECT_TRUE(failed.error);
+    EXPECT_FALSE(account->isSignedIn()) << "old objects must not be saved into the restored files";
+    EXPECT_EQ(domain->signedInAccount(), nullptr);
 }
 
 } // namespace
