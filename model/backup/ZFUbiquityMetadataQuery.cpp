@@ -3,6 +3,8 @@
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace model {
 
@@ -45,10 +47,6 @@ namespace {
 // The queries that run; created with the first and dropped with the last.
 std::mutex registryMutex;
 std::unique_ptr<std::vector<std::shared_ptr<ZFUbiquityMetadataQuery>>> registry;
-
-bool samePlace(const services::CloudItem& a, const services::CloudItem& b) {
-    return a.url == b.url;
-}
 
 } // namespace
 
@@ -243,16 +241,21 @@ void ZFUbiquityMetadataQuery::followProgress(Items ZFUbiquityMetadataQuery::*obs
         if (!report)
             return; // released by a disposal in the update block
         auto& list = this->*observed;
-        // The observed items are snapshots: take their newest state where the results still hold them.
+        // The observed items are snapshots: take their newest state where the results still hold
+        // them. Indexed by path, so a backup of thousands of pictures costs one pass per update.
+        std::unordered_map<std::string, const services::CloudItem*> byPath;
+        byPath.reserve(current.size());
+        for (const auto& item : current)
+            byPath.emplace(item.url.native(), &item);
+        std::unordered_set<std::string> followedPaths;
+        followedPaths.reserve(list.size() + pending.size());
         for (auto& followed : list) {
-            const auto fresh = std::find_if(current.begin(), current.end(),
-                                            [&](const auto& item) { return samePlace(item, followed); });
-            if (fresh != current.end())
-                followed = *fresh;
+            if (const auto fresh = byPath.find(followed.url.native()); fresh != byPath.end())
+                followed = *fresh->second;
+            followedPaths.insert(followed.url.native());
         }
         for (const auto& item : pending) {
-            if (std::none_of(list.begin(), list.end(),
-                             [&](const auto& followed) { return samePlace(followed, item); }))
+            if (followedPaths.insert(item.url.native()).second)
                 list.push_back(item);
         }
         if (list.empty())
