@@ -114,9 +114,9 @@ TEST_F(DropboxBackupDownloadTest, FollowsFilesThatAreNotOnTheDevice) {
     DownloadAnswer answer;
     start(answer);
     // Stepping starts once the download follows the file.
-    while (model::DropboxProgressObserver::liveObserverCount() == 0)
+    for (int wait = 0; wait < 5000 && model::DropboxProgressObserver::liveObserverCount() == 0; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    while (answer.calls == 0) {
+    for (int step = 0; step < 5000 && answer.calls == 0; ++step) {
         fileSystem->stepTransfers(1);
         core::RunLoop::main().runUntilIdle();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -152,7 +152,7 @@ TEST_F(DropboxBackupDownloadTest, FailuresAndCancellationAnswerOnce) {
     fileSystem->setChunkSize(4);
     DownloadAnswer cancelled;
     auto future = start(cancelled);
-    while (fileSystem->pendingTransfers() == 0)
+    for (int wait = 0; wait < 5000 && fileSystem->pendingTransfers() == 0; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     future->cancel();
     fileSystem->finishTransfers();
