@@ -55,6 +55,8 @@ std::int64_t sizeOf(const fs::path& path) {
 
 CloudContainer& CloudContainer::shared() {
     static CloudContainer container;
+    static std::once_flag started;
+    std::call_once(started, [] { container.startTransfers(kDefaultBytesPerSecond); });
     return container;
 }
 
@@ -301,6 +303,11 @@ void CloudContainer::stopTransfers() {
     m_threadWake.notify_all();
     if (finishing.joinable())
         finishing.join();
+}
+
+bool CloudContainer::transfersRunning() const {
+    std::lock_guard lock(m_threadMutex);
+    return m_thread.joinable();
 }
 
 void CloudContainer::transferLoop(double bytesPerSecond, double ticksPerSecond) {

@@ -57,8 +57,10 @@ public:
 
     static constexpr const char* kDefaultFolderName = "iCloud";
 
-    // The program's container, over the data directory unless pointed elsewhere.
+    // The program's container, over the data directory unless pointed elsewhere; its transfers
+    // run from the first use at kDefaultBytesPerSecond.
     static CloudContainer& shared();
+    static constexpr double kDefaultBytesPerSecond = 4.0 * 1024 * 1024;
 
     CloudContainer();
     ~CloudContainer();
@@ -109,6 +111,7 @@ public:
     // second, announcing each change.
     void startTransfers(double bytesPerSecond, double ticksPerSecond = 20.0);
     void stopTransfers();
+    bool transfersRunning() const;
     // Moves every pending transfer on by `bytes` now (the thread's step, or a test's).
     void advanceTransfers(std::int64_t bytes);
     // A stalled container moves nothing on, by thread or by hand.
@@ -148,7 +151,7 @@ private:
 
     std::mutex m_coordination;
 
-    std::mutex m_threadMutex;
+    mutable std::mutex m_threadMutex;
     std::condition_variable m_threadWake;
     bool m_threadStop{false};
     std::thread m_thread;

@@ -12,6 +12,7 @@
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
 
+#include <future>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -312,7 +313,10 @@ TEST_F(AccountBackupTest, LastBackupDateWithoutBackupIdentityOrAfterCancelling) 
     EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists()) << "no query without a folder";
 
     Answer<std::optional<double>> cancelled;
+    std::promise<void> gate;
+    domain->queue()->async([opened = gate.get_future().share()] { opened.wait(); });
     account->getLastICloudBackupDateWithCompletion(cancelled.recorder())->cancel();
+    gate.set_value();
     pump();
     EXPECT_EQ(cancelled.calls, 1);
     EXPECT_TRUE(cancelled.error && cancelled.error->isUserCancelled());

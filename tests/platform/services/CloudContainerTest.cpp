@@ -274,6 +274,15 @@ TEST_F(CloudContainerTest, QueriesGatherThenUpdateOnTheMainLoopWithThemselvesAsS
     EXPECT_TRUE(notices.empty()) << "a stopped query hears nothing";
 }
 
+TEST_F(CloudContainerTest, ResettingStopsTheTransferThread) {
+    auto& shared = CloudContainer::shared();
+    shared.startTransfers(1000.0);
+    EXPECT_TRUE(shared.transfersRunning());
+    shared.resetForTesting();
+    EXPECT_FALSE(shared.transfersRunning()) << "tests step by hand";
+    EXPECT_FALSE(container.transfersRunning());
+}
+
 TEST_F(CloudContainerTest, TheTransferThreadUploadsEverything) {
     const auto destination = root / "container" / "Dorvella";
     ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Temp"), destination).ok());
