@@ -472,6 +472,17 @@ core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<Drop
             return file->status().error.value_or(
                 clientError(kErrorNotFound, "not downloaded: " + file->path().text()));
     }
+    // While an upload waits, the newest content is the one taken over.
+    Path pending;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const auto& transfer : m_transfers)
+            if (transfer->file == file && transfer->kind == Transfer::Kind::Upload && !transfer->superseded)
+                pending = transfer->source;
+    }
+    if (!pending.empty())
+        if (auto bytes = core::files::readFile(pending))
+            return bytes;
     auto local = localPath(file->path());
     if (!local)
         return local.error();

@@ -165,6 +165,9 @@ TEST_F(DropboxFileSystemTest, WriteTakesTheFileOverAndUploadsItInChunks) {
     EXPECT_EQ(pending->size, 250);
     EXPECT_DOUBLE_EQ(pending->modifiedTime, 1'700'000'000.5);
     EXPECT_EQ(readText(app("AccountBackup/ob")), "old");
+    auto newest = fileSystem->readData(*file);
+    ASSERT_TRUE(newest.ok());
+    EXPECT_EQ(core::textOf(newest.value()), std::string(250, 'x')) << "reading follows the last write";
 
     EXPECT_EQ(fileSystem->stepTransfers(2), 2u);
     EXPECT_EQ(readText(app("AccountBackup/ob")), "old");
@@ -354,8 +357,10 @@ TEST_F(DropboxAccountManagerTest, LinksOnlyFromThePendingStateAndKeepsTheLink) {
     ASSERT_NE(reopened->linkedAccount(), nullptr);
     EXPECT_EQ(reopened->linkedAccount()->appFolder(), account->appFolder());
 
+    DropboxFileSystem::setShared(DropboxFileSystem::create(account));
     manager->unlink();
     EXPECT_EQ(manager->linkedAccount(), nullptr);
+    EXPECT_EQ(DropboxFileSystem::shared(), nullptr) << "no file system outlives its link";
     manager->removeObserver("screen");
     core::RunLoop::main().runUntilIdle();
     EXPECT_EQ(changes.size(), 1u) << "a removed observer is not called";
