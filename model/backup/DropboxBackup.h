@@ -41,7 +41,7 @@ public:
     using Names = std::vector<std::string>;
     using FilePtr = std::shared_ptr<services::dropbox::DropboxFile>;
     // Whether the password of the archive opens a store with this header. The account answers it
-    // with its own password, so the test does not depend on salted hash texts.
+    // with its own password, so the answer does not depend on salted hash texts.
     using PasswordCheck = std::function<bool(const PAccount& header)>;
 
     static constexpr const char* kFolderName = "AccountBackup";
@@ -97,7 +97,8 @@ public:
     std::shared_ptr<DropboxBackupDelegate> delegate() const;
     float currentProgress() const { return m_currentProgress.load(); }
     void setCurrentProgress(float progress) { m_currentProgress.store(progress); }
-    // A backup whose transfers do not move for this long ends with kErrorStalled.
+    // A backup whose transfers do not move for this long (on the main loop's clock) ends with
+    // kErrorStalled.
     void setStallTimeout(double seconds) { m_stallTimeout = seconds; }
 
 private:
