@@ -364,18 +364,26 @@ void CloudContainer::resetForTesting() {
     m_entries.clear();
     m_stalled = false;
     m_queries.clear();
+    m_announcementPending = false;
 }
 
 void CloudContainer::announce() {
-    std::vector<std::weak_ptr<MetadataQuery>> queries;
     {
         std::lock_guard lock(m_mutex);
         std::erase_if(m_queries, [](const auto& query) { return query.expired(); });
-        queries = m_queries;
+        if (m_queries.empty() || m_announcementPending)
+            return;
+        m_announcementPending = true;
     }
-    if (queries.empty())
-        return;
-    core::RunLoop::main().post([queries = std::move(queries)] {
+    core::RunLoop::main().post([this, alive = std::weak_ptr<char>(m_lifetime)] {
+        if (alive.expired())
+            return;
+        std::vector<std::weak_ptr<MetadataQuery>> queries;
+        {
+            std::lock_guard lock(m_mutex);
+            m_announcementPending = false;
+            queries = m_queries;
+        }
         for (const auto& weak : queries) {
             if (const auto query = weak.lock())
                 query->refresh(MetadataQuery::kDidUpdateNotification);

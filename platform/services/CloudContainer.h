@@ -109,7 +109,7 @@ public:
     // -- transfers
     // A thread that moves pending transfers on by `bytesPerSecond`, `ticksPerSecond` times a
     // second, announcing each change.
-    void startTransfers(double bytesPerSecond, double ticksPerSecond = 20.0);
+    void startTransfers(double bytesPerSecond, double ticksPerSecond = 5.0);
     void stopTransfers();
     bool transfersRunning() const;
     // Moves every pending transfer on by `bytes` now (the thread's step, or a test's).
@@ -148,6 +148,10 @@ private:
     std::map<std::string, Entry> m_entries; // by path relative to the folder
     bool m_stalled{false};
     std::vector<std::weak_ptr<MetadataQuery>> m_queries;
+    // One announcement waits on the main loop at most: a burst of changes is read once.
+    bool m_announcementPending{false};
+    // Expires with the container, so an announcement still waiting on the main loop is dropped.
+    const std::shared_ptr<char> m_lifetime{std::make_shared<char>()};
 
     std::mutex m_coordination;
 

@@ -1,0 +1,80 @@
+#include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "platform/core/Files.h"
+#include "platform/core/RunLoop.h"
+#include "platform/services/CloudContainer.h"
+
+#include <benchmark/benchmark.h>
+#include <string>
+
+namespace {
+
+namespace files = core::files;
+
+// A container holding a backup folder of `pictures` picture files plus the store, all waiting for
+// upload, as right after a hand-over.
+class PendingBackup final {
+public:
+    explicit PendingBackup(int pictures) {
+        m_root = files::makeTemporaryDirectory("dv-bench-icloud").valueOr({});
+        (void)files::createDirectories(m_root / "container");
+        (void)files::createDirectories(m_root / "archive" / "im");
+        (void)files::writeFileAtomically(m_root / "archive" / "ob", std::string(200000, 'o'));
+        for (int i = 0; i < pictures; ++i)
+            (void)files::writeFileAtomically(m_root / "archive" / "im" / ("P" + std::to_string(i)),
+                                             std::string(20000, 'p'));
+        container.setFolder(m_root / "container");
+        (void)container.setUbiquitous(true, m_root / "archive", folder());
+    }
+    ~PendingBackup() { (void)files::removeAll(m_root); }
+
+    files::Path folder() const { return m_root / "container" / "Dorvella"; }
+    services::CloudContainer container;
+
+private:
+    files::Path m_root;
+};
+
+void BM_UploadProgressOfItems(benchmark::State& state) {
+    model::ZFUbiquityMetadataQuery::Items items(static_cast<std::size_t>(state.range(0)));
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        items[i].size = 20000 + static_cast<std::int64_t>(i);
+        items[i].percentUploaded = static_cast<double>(i % 100);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model::ZFUbiquityMetadataQuery::calculateProgressWithItemPercentBlock(
+            model::metadataItem::ubiquitousPercentUploaded, items));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_UploadProgressOfItems)->Arg(100)->Arg(10000);
+
+// What every container notice costs the backup: the folder's items read from the container.
+void BM_ContainerItemsOfBackup(benchmark::State& state) {
+    PendingBackup backup(static_cast<int>(state.range(0)));
+    const auto prefix = backup.folder().string() + "/";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(backup.container.items(prefix));
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
+}
+BENCHMARK(BM_ContainerItemsOfBackup)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// One processing of the query's results with every item pending upload.
+void BM_QueryUpdateWithPendingUploads(benchmark::State& state) {
+    core::RunLoop::main().bindToCurrentThread();
+    PendingBackup backup(static_cast<int>(state.range(0)));
+    const auto query = model::ZFUbiquityMetadataQuery::newQuery(backup.container);
+    query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    query->setPathPrefix(backup.folder().string() + "/");
+    float last = 0;
+    query->startQuery(nullptr, nullptr, [&](float progress) { last = progress; });
+    core::RunLoop::main().runUntilIdle();
+    for (auto _ : state) {
+        query->processQueryUpdate();
+        benchmark::DoNotOptimize(last);
+    }
+    model::ZFUbiquityMetadataQuery::disposeQuery(query);
+    core::RunLoop::main().resetForTesting();
+    state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
+}
+BENCHMARK(BM_QueryUpdateWithPendingUploads)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+} // namespace
