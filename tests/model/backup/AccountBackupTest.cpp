@@ -184,8 +184,8 @@ TEST_F(AccountBackupTest, BackUpReadTheDateDownloadAndRestoreIntoTheSignedInAcco
     ASSERT_TRUE(header.result) << header.error->describe();
     EXPECT_EQ(header.result->passwordType(), PPassword::pin);
     EXPECT_TRUE(files::isFile(domain->backupURL() / "ob"));
-    EXPECT_TRUE(downloadProgress.empty())
-        << "everything was on the device " << downloadProgress.size() << " " << downloadProgress[0];
+    EXPECT_TRUE(downloadProgress.empty()) << "everything was on the device";
+    EXPECT_EQ(container().downloadRequests(folder() / "ob"), 0) << "so nothing was asked for";
 
     const auto restored = restore("2468");
     EXPECT_EQ(restored.calls, 1);
