@@ -56,7 +56,9 @@ core::Status DFolder::loadWithDictionary(const Json* dictionary, const std::shar
     stored::readFields(reader, *this, storedFields());
 
     // A picture that does not load leaves the folder without one; its stored ref is kept.
-    if (const Json* stored = reader.value(PKey::image)) {
+    if (const Json* stored = reader.value(PKey::image); stored == nullptr) {
+        reader.markRead(PKey::image);
+    } else {
         auto ref = PRef::initWithDictionary(*stored);
         if (!ref) {
             reportDamage(context, PKey::image, *stored, ref.error());

@@ -53,6 +53,11 @@ core::Result<DPerson> DPerson::initWithDictionary(const nlohmann::json& dictiona
                                                   const std::shared_ptr<DContext>& context) {
     DPerson person = stored::readValue<DPerson>(dictionary);
     const nlohmann::json* stored = PSerializer::valueForKey(dictionary, PKey::photo);
+    if (stored != nullptr && stored->is_string() && stored->get_ref<const std::string&>().empty()) {
+        // "" is no photograph, not a damaged one, and is not written back.
+        person.m_storedExtras = person.m_storedExtras.without(PKey::photo);
+        return person;
+    }
     if (stored == nullptr || !context)
         return person;
     auto ref = PRef::initWithDictionary(*stored);

@@ -230,11 +230,17 @@ public:
         : m_source(dictionary), m_remaining(dictionary.is_object() ? dictionary : Json::object()) {}
 
     template <class M> void read(std::string_view key, M& field) {
-        if (Codec<M>::read(PSerializer::valueForKey(m_source, key), field))
+        if (Codec<M>::read(value(key), field))
             markRead(key);
     }
-    // The raw stored value of a key that the caller reads by itself; null when absent.
-    const Json* value(std::string_view key) const { return PSerializer::valueForKey(m_source, key); }
+    // The raw stored value of a key that the caller reads by itself; null when absent. A stored ""
+    // is no value, whatever the field's kind: it reads as none and is not written back.
+    const Json* value(std::string_view key) const {
+        const Json* stored = PSerializer::valueForKey(m_source, key);
+        if (stored != nullptr && stored->is_string() && stored->get_ref<const std::string&>().empty())
+            return nullptr;
+        return stored;
+    }
     void markRead(std::string_view key) {
         if (const auto found = m_remaining.find(key); found != m_remaining.end())
             m_remaining.erase(found);

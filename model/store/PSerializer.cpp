@@ -1,6 +1,7 @@
 #include "model/store/PSerializer.h"
 
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -44,11 +45,17 @@ std::optional<long long> PSerializer::deserializeInteger(const Json* value) {
     if (value == nullptr || !value->is_number())
         return std::nullopt;
     if (value->is_number_float()) {
+        // A number outside the range of long long has no integer value here (the cast would be
+        // undefined).
         const double number = value->get<double>();
-        if (!std::isfinite(number))
+        constexpr double kLimit = 9223372036854775808.0; // 2^63
+        if (!std::isfinite(number) || number < -kLimit || number >= kLimit)
             return std::nullopt;
         return static_cast<long long>(number);
     }
+    if (value->is_number_unsigned() &&
+        value->get<unsigned long long>() > static_cast<unsigned long long>(LLONG_MAX))
+        return std::nullopt;
     return value->get<long long>();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Result.h"
 
+#include <climits>
 #include <concepts>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -129,9 +130,11 @@ public:
     }
     // An enumeration value by its stored code; an unknown code reads as whatever T answers for it.
     template <class T> static auto deserializeEnum(const Json* value) -> decltype(T::objectForCode(0)) {
-        if (value == nullptr || !value->is_number())
+        // Codes are ints: a wider number is no code rather than one cut down to an int.
+        const auto code = deserializeInteger(value);
+        if (!code || *code < INT_MIN || *code > INT_MAX)
             return {};
-        return T::objectForCode(value->get<int>());
+        return T::objectForCode(static_cast<int>(*code));
     }
     // The elements of a stored array of dictionaries, in order. An element that does not read is
     // left out (and its error added to `skipped` when given) rather than emptying the whole list.

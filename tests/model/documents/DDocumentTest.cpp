@@ -287,6 +287,33 @@ TEST_F(DDocumentTest, MembersThisVersionDoesNotReadSurviveARewrite) {
     EXPECT_EQ(entry(*passport)["person"]["laterPersonKey"], true);
 }
 
+// A stored "" is no value for a key of any kind: the document reads it as none, reports no damage
+// and does not write it back.
+TEST_F(DDocumentTest, StoredEmptyTextsAreNoValues) {
+    struct Case {
+        Json stored;
+        Json rewritten;
+    };
+    const Case cases[] = {
+        {{{"type", 114}, {"categories", ""}, {"person", ""}, {"scans", ""}}, {{"type", 114}}},
+        {{{"type", 0}, {"colorCode", ""}, {"validThru", {{"month", ""}, {"year", 2030}}}, {"bank", ""}},
+         {{"type", 0}, {"validThru", {{"year", 2030}}}}},
+        {{{"type", 110}, {"person", {{"lastName", "Петров"}, {"photo", ""}}}},
+         {{"type", 110}, {"person", {{"lastName", "Петров"}}}}},
+    };
+    for (const auto& c : cases) {
+        const PRef ref = PRef::generateRef();
+        ASSERT_TRUE(account.context->store().document().insert(c.stored, ref).ok());
+        auto loaded = DDocument::loadWithRef(ref, account.context);
+        ASSERT_TRUE(loaded.ok()) << c.stored.dump();
+        EXPECT_TRUE((*loaded)->readEveryStoredMember()) << c.stored.dump();
+        EXPECT_EQ((*loaded)->fieldsDictionary(), c.rewritten);
+        ASSERT_TRUE(*(*loaded)->saveWithContext(account.context));
+        EXPECT_EQ(entry(**loaded), c.rewritten);
+    }
+    EXPECT_TRUE(account.context->damageReports().empty());
+}
+
 TEST_F(DDocumentTest, APhotographWhoseFileIsMissingLoadsAsNone) {
     const PRef ref = PRef::generateRef();
     const PRef missing = PRef::generateRef();

@@ -181,6 +181,21 @@ TEST_F(DFolderTest, DocumentsThatDoNotLoadAreLeftOutAndKept) {
     EXPECT_EQ(entry(**loaded), stored);
 }
 
+TEST_F(DFolderTest, StoredEmptyTextsAreNoValues) {
+    auto folder = std::make_shared<DFolder>();
+    newAccountUser(folder);
+    const Json stored = {{"name", "Папка"}, {"annotation", ""}, {"image", ""}, {"documents", ""}};
+    ASSERT_TRUE(account.context->store().folder().update(stored, *folder->ref()).ok());
+
+    auto loaded = DObject::loadWithRef<DFolder>(*folder->ref(), account.context);
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ((*loaded)->image(), nullptr);
+    EXPECT_TRUE((*loaded)->documents().empty());
+    EXPECT_TRUE(account.context->damageReports().empty()) << "an empty text is no damaged picture";
+    ASSERT_TRUE(*(*loaded)->saveWithContext(account.context));
+    EXPECT_EQ(entry(**loaded), Json({{"name", "Папка"}}));
+}
+
 TEST_F(DFolderTest, AUserKeepsItsFoldersAndDropsTheRemovedOnes) {
     auto main = std::make_shared<DFolder>();
     main->setName("Основная");

@@ -17,9 +17,12 @@
 #include "model/documents/DRuPRegistration.h"
 #include "model/documents/DRuVSVehicle.h"
 #include "model/documents/DUkDocumentService.h"
+#include "model/store/PSerializer.h"
 
+#include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -340,6 +343,46 @@ TEST(ValueObjectsTest, UnknownAndUnreadableMembersSurviveARewrite) {
         {"engine", {{"model", "M"}, {"torque", "200"}}},
     };
     EXPECT_EQ(DRuVSVehicle::initWithDictionary(vehicle).value().toDictionary(), vehicle);
+}
+
+template <class V> Json rewritten(const Json& stored) {
+    return V::initWithDictionary(stored).value().toDictionary();
+}
+
+// A stored "" is no value, whatever the kind of field: it reads as none and is not written back.
+// A number out of the range of a field reads as none and is kept as stored.
+TEST(ValueObjectsTest, EmptyTextsVanishAndNumbersOutOfRangeAreKept) {
+    struct Case {
+        const char* what;
+        Json (*rewrite)(const Json&);
+        Json stored;
+        Json written;
+    };
+    const Json beyondSigned = std::numeric_limits<std::uint64_t>::max();
+    const Case cases[] = {
+        {"empty number", &rewritten<DBCValidThru>, {{"month", ""}, {"year", 2030}}, {{"year", 2030}}},
+        {"empty code", &rewritten<DRuMIReserve>, {{"groupCode", ""}, {"staff", "x"}}, {{"staff", "x"}}},
+        {"empty list of texts", &rewritten<DBCBank>, {{"phones", ""}, {"mfo", "1"}}, {{"mfo", "1"}}},
+        {"empty nested value", &rewritten<DRuVSVehicle>, {{"engine", ""}, {"vin", "V"}}, {{"vin", "V"}}},
+        {"empty date", &rewritten<DDates>, {{"entry", ""}}, Json::object()},
+        {"huge month", &rewritten<DBCValidThru>, {{"month", 1e30}}, {{"month", 1e30}}},
+        {"huge negative year", &rewritten<DBCValidThru>, {{"year", -1e30}}, {{"year", -1e30}}},
+        {"year beyond signed", &rewritten<DBCValidThru>, {{"year", beyondSigned}}, {{"year", beyondSigned}}},
+        {"huge code", &rewritten<DRuMIReserve>, {{"categoryCode", 1e30}}, {{"categoryCode", 1e30}}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.rewrite(c.stored), c.written) << c.what;
+
+    const auto validThru = DBCValidThru::initWithDictionary(Json({{"month", 1e30}, {"year", beyondSigned}}));
+    EXPECT_EQ(validThru.value().month(), std::nullopt);
+    EXPECT_EQ(validThru.value().year(), std::nullopt);
+
+    // 2^32 is no code, not the code 0 it would be when cut down to an int.
+    const Json wideCode = std::int64_t{1} << 32;
+    EXPECT_EQ(PSerializer::deserializeEnum<DRuMIReserveGroup>(&wideCode), nullptr);
+    const Json plainCode = 1;
+    EXPECT_EQ(PSerializer::deserializeEnum<DRuMIReserveGroup>(&plainCode),
+              DRuMIReserveGroup::objectForCode(1));
 }
 
 TEST(ValueObjectsTest, NestedValuesAreCopiedNotShared) {
