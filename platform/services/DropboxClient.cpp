@@ -165,6 +165,11 @@ void DropboxFile::addObserver(const std::string& tag, Observer observer) {
     m_observers.emplace(tag, std::move(observer));
 }
 
+std::size_t DropboxFile::observerCount(const std::string& tag) const {
+    std::lock_guard lock(m_mutex);
+    return m_observers.count(tag);
+}
+
 void DropboxFile::removeObservers(const std::string& tag) {
     std::multimap<std::string, Observer> removed;
     {

@@ -101,6 +101,8 @@ public:
     // Under a tag; adding under a tag in use adds one more observer there. Any thread.
     void addObserver(const std::string& tag, Observer observer);
     void removeObservers(const std::string& tag);
+    // How many observers stand under the tag (tests wait for a follower to be in place).
+    std::size_t observerCount(const std::string& tag) const;
 
 private:
     friend class DropboxFileSystem;

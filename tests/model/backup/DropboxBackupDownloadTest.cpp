@@ -113,8 +113,12 @@ TEST_F(DropboxBackupDownloadTest, FollowsFilesThatAreNotOnTheDevice) {
 
     DownloadAnswer answer;
     start(answer);
-    // Stepping starts once the download follows the file.
-    for (int wait = 0; wait < 5000 && model::DropboxProgressObserver::liveObserverCount() == 0; ++wait)
+    // Stepping starts once the download follows the file: its observer stands on the file.
+    const auto followed = fileSystem->openFile(*DropboxPath::parse("/AccountBackup/im/" + kA));
+    ASSERT_TRUE(followed.ok());
+    for (int wait = 0;
+         wait < 5000 && followed.value()->observerCount(model::DropboxProgressObserver::kObserverTag) == 0;
+         ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (int step = 0; step < 5000 && answer.calls == 0; ++step) {
         fileSystem->stepTransfers(1);
@@ -231,6 +235,13 @@ TEST_F(DropboxRoundTripTest, BackupDownloadAndRestoreOnTheRealQueues) {
     }
     ASSERT_EQ(delegate->completions, 1);
     ASSERT_TRUE(delegate->result) << (delegate->error ? delegate->error->describe() : "no error");
+    // The staging folder goes when the queue's block returns, and the transfer thread's last report
+    // may reach the main loop just after the completion: let both land.
+    domain->queue()->drain();
+    for (int i = 0; i < 5000 && (delegate->progress.empty() || delegate->progress.back() != 1.0f); ++i) {
+        core::RunLoop::main().runUntilIdle();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ASSERT_FALSE(delegate->progress.empty());
     EXPECT_EQ(delegate->progress.back(), 1.0f);
     EXPECT_FALSE(core::files::exists(temp));
