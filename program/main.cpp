@@ -14,6 +14,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/SdlWindowHost.h"
+#include "platform/services/CloudContainer.h"
 #include "platform/services/Reachability.h"
 
 #include <algorithm>
@@ -143,6 +144,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     useProjectFonts(*bundle);
+    // The document container's switch and folder are settings of the user defaults.
+    services::CloudContainer::shared().applySettings(*core::Defaults::standard());
 
     // A watcher thread turns a signal into a quit of the main loop.
     std::thread watcher([&loop, signals] {
