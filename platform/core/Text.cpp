@@ -116,6 +116,8 @@ std::size_t utf16Index(std::string_view text, std::size_t byteOffset) {
 
 ByteRange byteRange(std::string_view text, Range range) {
     const std::size_t start = byteOffset(text, range.location);
+    if (range.length == 0) // an insertion point: widening it would select a whole character
+        return {start, 0};
     const std::size_t endIndex = range.length > kNotFound - range.location ? kNotFound : range.end();
     const std::size_t end = byteOffset(text, endIndex, true);
     return {start, end - start};

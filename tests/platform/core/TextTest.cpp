@@ -51,6 +51,7 @@ TEST(TextUtf16, SafeSubstringClampsAndKeepsPairsWhole) {
         {"a" + kEmoji + "b", {1, 2}, kEmoji},
         {"a" + kEmoji + "b", {1, 1}, kEmoji}, // the end inside the pair moves past it
         {"a" + kEmoji + "b", {2, 1}, kEmoji}, // the start inside the pair moves back
+        {"a" + kEmoji + "b", {2, 0}, ""},     // an empty range selects nothing, even inside a pair
         {"a" + kEmoji + "b", {3, 5}, "b"},
     };
     for (const Case& c : cases)
@@ -82,6 +83,8 @@ TEST(TextUtf16, ConvertsRangesBetweenUnitsAndBytes) {
     }
     // Inside a character: widened to the whole character.
     EXPECT_EQ(core::text::byteRange(text, {4, 1}), (core::text::ByteRange{5, 4}));
+    EXPECT_EQ(core::text::byteRange(text, {4, 0}), (core::text::ByteRange{5, 0}))
+        << "an empty range stays empty";
     EXPECT_EQ(core::text::utf16Range(text, {2, 1}), (Range{1, 1}));
     EXPECT_EQ(core::text::byteOffset(text, 4), 5u);
     EXPECT_EQ(core::text::byteOffset(text, 4, true), 9u);
@@ -93,6 +96,8 @@ TEST(TextUtf16, ReplacesRangesAndReadsCharacters) {
     EXPECT_EQ(core::text::replaceRange("Привет", {0, 1}, "Н"), "Нривет");
     EXPECT_EQ(core::text::replaceRange("a" + kEmoji + "b", {1, 2}, "xy"), "axyb");
     EXPECT_EQ(core::text::replaceRange("abc", {3, 0}, "!"), "abc!");
+    // An insertion inside a pair goes in front of it and removes nothing.
+    EXPECT_EQ(core::text::replaceRange("a" + kEmoji + "b", {2, 0}, "x"), "ax" + kEmoji + "b");
     EXPECT_EQ(core::text::characterAt("a" + kEmoji + "b", 1), kEmoji);
     EXPECT_EQ(core::text::characterAt("a" + kEmoji + "b", 2), kEmoji);
     EXPECT_EQ(core::text::characterAt("Пр", 1), "р");
