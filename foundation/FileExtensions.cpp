@@ -22,9 +22,8 @@ core::Status stop(const core::Error& error, const CopyErrorBlock& errorBlock) {
 } // namespace
 
 bool itemExistsAtURL(const Path& url, bool isDirectory) {
-    if (!files::exists(url))
-        return false;
-    return files::isDirectory(url) == isDirectory;
+    // Links are followed: one that leads nowhere is neither a file nor a directory.
+    return isDirectory ? files::isDirectory(url) : files::isFile(url);
 }
 
 bool fileExistsAtURL(const Path& url) {

@@ -1,10 +1,11 @@
 #include "foundation/FileExtensions.h"
 
-#include "support/FileTestSupport.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "support/FileTestSupport.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -43,6 +44,9 @@ protected:
 TEST_F(FileExtensionsTest, ExistenceTestsTellFilesFromDirectories) {
     put(dir / "file");
     ASSERT_TRUE(fm::createDirectoryAtURL(dir / "folder").ok());
+    std::filesystem::create_symlink(dir / "file", dir / "link to file");
+    std::filesystem::create_symlink(dir / "folder", dir / "link to folder");
+    std::filesystem::create_symlink(dir / "missing", dir / "dangling link");
     const struct {
         const char* name;
         bool file, directory, fileNot, directoryNot;
@@ -50,6 +54,9 @@ TEST_F(FileExtensionsTest, ExistenceTestsTellFilesFromDirectories) {
         {"file", true, false, false, true},
         {"folder", false, true, true, false},
         {"missing", false, false, true, true},
+        {"link to file", true, false, false, true}, // links count as what they point to
+        {"link to folder", false, true, true, false},
+        {"dangling link", false, false, true, true},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(fm::fileExistsAtURL(dir / c.name), c.file) << c.name;
@@ -87,6 +94,10 @@ TEST_F(FileExtensionsTest, CreateFileMakesParentsAndLeavesAnExistingFileAlone) {
     EXPECT_FALSE(fm::createFileAtURL(dir / "a directory").ok());
     put(dir / "blocking file");
     EXPECT_FALSE(fm::createFileAtURL(dir / "blocking file" / "list").ok()) << "the parent cannot be made";
+
+    std::filesystem::create_symlink(dir / "nowhere", dir / "dangling");
+    EXPECT_TRUE(fm::createFileAtURL(dir / "dangling").ok());
+    EXPECT_TRUE(std::filesystem::is_regular_file(dir / "dangling")) << "a link to nothing is no file";
 }
 
 TEST_F(FileExtensionsTest, RemoveItemTakesTreesAndFailsOnNothing) {
