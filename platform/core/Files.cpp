@@ -245,9 +245,15 @@ Result<std::vector<std::string>> listNames(const Path& directory) {
     fs::directory_iterator it(directory, ec);
     if (ec)
         return errorFrom(ec, "list", directory);
+    // Stepping with an error code: a read that fails part-way is an error, not an exception.
     std::vector<std::string> names;
-    for (const auto& entry : it)
-        names.push_back(entry.path().filename().string());
+    for (const fs::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec)
+            break;
+        names.push_back(it->path().filename().string());
+    }
+    if (ec)
+        return errorFrom(ec, "list", directory);
     return names;
 }
 
