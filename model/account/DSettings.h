@@ -4,6 +4,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Queues.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,7 +48,7 @@ private:
         std::optional<bool> selfDestruction;
     };
     struct Stored {
-        std::optional<int> minutes;
+        std::optional<std::int64_t> minutes;
         bool selfDestruction{false};
     };
     // On the queue: writes the change into the header and saves; on failure puts the header back

@@ -4,6 +4,8 @@
 #include "model/store/PProtocol.h"
 #include "model/store/PSerializer.h"
 
+#include <cstdint>
+
 namespace model {
 
 core::Result<PAccount> PAccount::accountWithPassword(const PPassword& password) {
@@ -35,7 +37,9 @@ core::Result<PAccount> PAccount::initWithDictionary(const nlohmann::json& dictio
     PAccount account;
     const auto type =
         PSerializer::deserializeInteger(PSerializer::valueForKey(dictionary, PKey::passwordType));
-    account.m_passwordType = static_cast<std::int32_t>(type.value_or(0));
+    // A number beyond the field reads as none, like a missing one, instead of being cut down.
+    const bool fits = type && *type >= INT32_MIN && *type <= INT32_MAX;
+    account.m_passwordType = fits ? static_cast<std::int32_t>(*type) : 0;
     account.m_passwordHash =
         PSerializer::deserializeString(PSerializer::valueForKey(dictionary, PKey::passwordHash)).value_or("");
     account.m_passwordHint =

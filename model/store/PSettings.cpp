@@ -10,7 +10,7 @@ core::Result<PSettings> PSettings::initWithDictionary(const nlohmann::json& dict
     const auto interval =
         PSerializer::deserializeInteger(PSerializer::valueForKey(dictionary, PKey::passwordGuardInterval));
     settings.m_passwordGuardInterval =
-        interval ? std::optional<int>(static_cast<int>(*interval)) : std::nullopt;
+        interval ? std::optional<std::int64_t>(static_cast<std::int64_t>(*interval)) : std::nullopt;
     settings.m_selfDestructionEnabled =
         PSerializer::deserializeBool(PSerializer::valueForKey(dictionary, PKey::selfDestructionEnabled));
     return settings;

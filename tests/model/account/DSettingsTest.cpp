@@ -62,6 +62,10 @@ TEST_F(DSettingsTest, ReadsTheHeaderAsStored) {
          std::nullopt,
          true},
         {"no stored flag reads as off", {{"passwordGuardInterval", 2}}, 2, false},
+        {"minutes beyond 32 bits match no interval, not 1 minute",
+         {{"passwordGuardInterval", 4294967297LL}, {"selfDestructionEnabled", true}},
+         std::nullopt,
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -70,6 +70,10 @@ TEST(PAccount, HeaderDictionaryFollowsTheStoredForm) {
     EXPECT_FALSE(bare->checkPassword(""));
     EXPECT_EQ(bare->settings()->passwordGuardInterval(), 5);
     EXPECT_FALSE(bare->settings()->selfDestructionEnabled());
+    // A type beyond 32 bits reads as none, not as the PIN its low bits would say.
+    const auto oversized = model::PAccount::initWithDictionary(Json{{"passwordType", 4294967297LL}});
+    ASSERT_TRUE(oversized.ok());
+    EXPECT_EQ(oversized->passwordType(), 0);
     const auto noSettings = model::PAccount::initWithDictionary(Json::object());
     ASSERT_TRUE(noSettings.ok());
     EXPECT_FALSE(noSettings->settings().has_value());
