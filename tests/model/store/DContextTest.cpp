@@ -46,6 +46,8 @@ TEST(DContext, ArchiveAndUnarchiveMoveAWholeAccount) {
     auto binder = fill(source, 2);
     const auto archive = source.directory / "Temp";
     ASSERT_TRUE(source.context->archiveAtURL(archive, nullptr).ok());
+    // A picture the account no longer has must not survive into the next archive.
+    storetest::writeText(archive / "im" / "0F0F0F0F-0000-4000-8000-000000000000", "stale");
     ASSERT_TRUE(source.context->archiveAtURL(archive, nullptr).ok()); // a second archive replaces the first
     EXPECT_TRUE(core::files::isFile(archive / "ob"));
     EXPECT_EQ(snapshot(archive / "im"), snapshot(source.imagesURL())); // same password: byte copies

@@ -291,6 +291,30 @@ TEST(PStore, PasswordChangeIsPreparedThenCommitted) {
     EXPECT_TRUE(*PStore::checkPassword("9876", directory / "ob"));
 }
 
+TEST(PStore, ACommitThatCannotMoveTheFileInKeepsTheVerifiedFileAndTheOldPassword) {
+    TemporaryDirectory directory;
+    auto store = createLoaded(directory / "ob", PPassword::masterPassword("old"));
+    ASSERT_TRUE(store->saveWithError().ok());
+    const PPassword next = PPassword::masterPassword("new", "hint");
+    ASSERT_TRUE(store->prepareChangePassword(next, directory / "prepared").ok());
+    const auto prepared = storetest::readBytes(directory / "prepared");
+
+    // Something that no file can be renamed over now stands where the store file was.
+    ASSERT_TRUE(core::files::removeAll(directory / "ob").ok());
+    ASSERT_TRUE(core::files::createDirectories(directory / "ob" / "occupied").ok());
+    ASSERT_FALSE(store->commitChangePassword().ok());
+    EXPECT_EQ(storetest::readBytes(directory / "prepared"), prepared);
+    EXPECT_TRUE(*PStore::checkPassword("new", directory / "prepared"));
+    EXPECT_EQ(store->preparedPassword(), next);
+    EXPECT_TRUE(store->checkPassword("old"));
+
+    // Once the way is clear the same preparation commits.
+    ASSERT_TRUE(core::files::removeAll(directory / "ob").ok());
+    ASSERT_TRUE(store->commitChangePassword().ok());
+    EXPECT_FALSE(core::files::exists(directory / "prepared"));
+    EXPECT_EQ(openLoaded(directory / "ob", "new")->password(), next);
+}
+
 TEST(PStore, CancelRemovesThePreparedFileAndMayBeRepeated) {
     TemporaryDirectory directory;
     auto store = createLoaded(directory / "ob", PPassword::masterPassword("old"));
