@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/account/BlockOperation.h"
+#include "model/store/DFuture.h"
+#include "model/store/PAccount.h"
 #include "platform/core/Error.h"
 #include "platform/core/Queues.h"
 
@@ -9,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace model {
@@ -49,6 +52,20 @@ public:
     // nothing happens and nothing answers; cancelled while it runs, the new account is deleted
     // again and the answer is (nullopt, user-cancelled). Otherwise (created, error).
     std::shared_ptr<BlockOperation> signUpWithPassword(const PPassword& password, Completion completion);
+
+    // -- backups
+    // A download runs on the download queue into backupURL() and answers the backup's plain header
+    // (so the caller can ask for the right kind of password); progress and the answer come on the
+    // main loop, (nullopt, user-cancelled) after a cancellation.
+    using BackupProgress = std::function<void(float)>;
+    using BackupHeaderCompletion = DCompletion<std::optional<PAccount>>;
+    std::shared_ptr<DFuture> downloadICloudBackupWithProgress(BackupProgress progress,
+                                                              BackupHeaderCompletion completion);
+    std::shared_ptr<DFuture> downloadDropboxBackupWithProgress(BackupProgress progress,
+                                                               BackupHeaderCompletion completion);
+    // Brings the downloaded backup into the signed-in account, or makes it a new signed-in account
+    // when nobody is signed in; (false, code 3) when the password does not open it.
+    std::shared_ptr<DFuture> syncInWithPassword(std::string password, DCompletion<bool> completion);
 
     // Set only by the accounts as they are created, signed into, signed out and deleted.
     std::shared_ptr<DAccount> signedInAccount() const;
