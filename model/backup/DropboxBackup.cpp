@@ -142,37 +142,38 @@ core::Result<DropboxBackup::Names> DropboxBackup::listImageFileNames() {
     return names;
 }
 
-core::Result<DropboxBackup::Names>
-DropboxBackup::listImageFileNamesToRemoveWithArchiveURL(const Path& archiveURL) {
+core::Result<DropboxBackup::NameLists> DropboxBackup::remoteAndLocalImageNames(const Path& archiveURL) {
     auto remote = listImageFileNames();
     if (!remote)
         return remote.error();
     auto local = localImageNames(archiveURL);
     if (!local)
         return local.error();
-    return filtered(remote.value(), local.value(), false);
+    return NameLists{std::move(remote.value()), std::move(local.value())};
+}
+
+core::Result<DropboxBackup::Names>
+DropboxBackup::listImageFileNamesToRemoveWithArchiveURL(const Path& archiveURL) {
+    auto lists = remoteAndLocalImageNames(archiveURL);
+    if (!lists)
+        return lists.error();
+    return filtered(lists->remote, lists->local, false);
 }
 
 core::Result<DropboxBackup::Names>
 DropboxBackup::listImageFileNamesToAddWithArchiveURL(const Path& archiveURL) {
-    auto remote = listImageFileNames();
-    if (!remote)
-        return remote.error();
-    auto local = localImageNames(archiveURL);
-    if (!local)
-        return local.error();
-    return filtered(local.value(), remote.value(), false);
+    auto lists = remoteAndLocalImageNames(archiveURL);
+    if (!lists)
+        return lists.error();
+    return filtered(lists->local, lists->remote, false);
 }
 
 core::Result<DropboxBackup::Names>
 DropboxBackup::listImageFileNamesToModifyWithArchiveURL(const Path& archiveURL) {
-    auto remote = listImageFileNames();
-    if (!remote)
-        return remote.error();
-    auto local = localImageNames(archiveURL);
-    if (!local)
-        return local.error();
-    return filtered(remote.value(), local.value(), true);
+    auto lists = remoteAndLocalImageNames(archiveURL);
+    if (!lists)
+        return lists.error();
+    return filtered(lists->remote, lists->local, true);
 }
 
 core::Status DropboxBackup::deleteImageFileWithNames(const Names& names) {

@@ -102,6 +102,12 @@ public:
     void setStallTimeout(double seconds) { m_stallTimeout = seconds; }
 
 private:
+    // The remote image names and the archive's, listed once for the three name lists.
+    struct NameLists {
+        Names remote;
+        Names local;
+    };
+    core::Result<NameLists> remoteAndLocalImageNames(const Path& archiveURL);
     explicit DropboxBackup(std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem)
         : m_fileSystem(std::move(fileSystem)) {}
     void complete(std::optional<double> result, std::optional<core::Error> error);
