@@ -14,9 +14,10 @@ pkg_check_modules(DV_SQLITE REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(DV_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 find_package(nlohmann_json 3.11 REQUIRED)
 
-# GCC 12 reports false -Wrestrict overlaps in inlined std::string concatenation at -O2 (GCC bug
-# 105329): keep the warning visible but not fatal.
-set(DV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-error=restrict)
+# GCC 12 at -O2 reports false overlaps and overflows in inlined std::string and std::vector copies
+# (-Wrestrict, GCC bug 105329; -Wstringop-overflow on vector inserts): keep them visible, not fatal.
+set(DV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-error=restrict
+    -Wno-error=stringop-overflow)
 
 # dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR, public include root at the
 # top of the tree so includes read "platform/core/Error.h", "model/store/PStore.h".
