@@ -292,6 +292,12 @@ void DropboxFileSystem::updateSignalLocked() {
         m_signal->ready.notify_all();
 }
 
+core::Result<Path> DropboxFileSystem::localPathFor(Operation operation, const DropboxPath& path) {
+    if (auto error = takeInjected(operation, path))
+        return *error;
+    return localPath(path);
+}
+
 core::Result<Path> DropboxFileSystem::localPath(const DropboxPath& path) const {
     Path local = m_account->appFolder();
     for (const auto& component : path.components()) {
@@ -329,9 +335,7 @@ std::shared_ptr<DropboxFile> DropboxFileSystem::fileFor(const DropboxPath& path)
 }
 
 core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxPath& path) {
-    if (auto error = takeInjected(Operation::List, path))
-        return *error;
-    auto local = localPath(path);
+    auto local = localPathFor(Operation::List, path);
     if (!local)
         return local.error();
     if (path.isRoot())
@@ -385,9 +389,7 @@ core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path) {
 }
 
 core::Status DropboxFileSystem::createFolder(const DropboxPath& path) {
-    if (auto error = takeInjected(Operation::CreateFolder, path))
-        return *error;
-    auto local = localPath(path);
+    auto local = localPathFor(Operation::CreateFolder, path);
     if (!local)
         return local.error();
     if (core::files::exists(local.value()))
@@ -396,9 +398,7 @@ core::Status DropboxFileSystem::createFolder(const DropboxPath& path) {
 }
 
 core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const DropboxPath& path) {
-    if (auto error = takeInjected(Operation::Open, path))
-        return *error;
-    auto local = localPath(path);
+    auto local = localPathFor(Operation::Open, path);
     if (!local)
         return local.error();
     const auto stat = statLocal(local.value());
@@ -429,9 +429,7 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const Dro
 }
 
 core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const DropboxPath& path) {
-    if (auto error = takeInjected(Operation::Create, path))
-        return *error;
-    auto local = localPath(path);
+    auto local = localPathFor(Operation::Create, path);
     if (!local)
         return local.error();
     if (path.isRoot())
@@ -446,9 +444,7 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const D
 }
 
 core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
-    if (auto error = takeInjected(Operation::Delete, path))
-        return *error;
-    auto local = localPath(path);
+    auto local = localPathFor(Operation::Delete, path);
     if (!local)
         return local.error();
     if (path.isRoot())

@@ -189,6 +189,8 @@ private:
     // Tells the thread whether automatic work is waiting; under m_mutex.
     void updateSignalLocked();
     core::Result<Path> localPath(const DropboxPath& path) const;
+    // An injected failure for the operation first, else the local place of the path.
+    core::Result<Path> localPathFor(Operation operation, const DropboxPath& path);
     // File information without the test hooks' failures.
     core::Result<FileInfo> infoOf(const DropboxPath& path);
     std::optional<core::Error> takeInjected(Operation operation, const DropboxPath& path);
