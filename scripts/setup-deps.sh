@@ -9,7 +9,7 @@ packages=(
     libcairo2-dev libpango1.0-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev libsdl2-dev
     libsqlite3-dev libplist-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-    fonts-urw-base35 fonts-liberation2 fonts-ocr-a iso-codes
+    fonts-inter fonts-liberation2 fonts-ocr-a iso-codes
     xvfb xauth
 )
 

@@ -197,6 +197,10 @@ void TextLayout::build(const AttributedString& text, const TextLayoutOptions& op
         m_lines.push_back({box.line, shift + points(box.logical.x - own.x), points(box.baseline)});
         width = std::max(width, points(box.logical.width));
     }
+    // Pango may let an ellipsized line run past its wrap width by a unit (1/1024 pt); the block
+    // still answers the width it was given.
+    if (wraps)
+        width = std::min(width, options.width);
     const PangoRectangle& bottom = lines.back().logical;
     m_size = {width, points(bottom.y + bottom.height)};
 }

@@ -28,17 +28,18 @@ TEST(Fonts, EveryNameTheScreensUseMapsToItsFace) {
         const char* name;
         const char* file;
     } cases[] = {
-        {"HelveticaNeue", "NimbusSans-Regular.otf"},
-        {"HelveticaNeue-Light", "NimbusSans-Regular.otf"},
-        {"HelveticaNeue-Medium", "NimbusSans-Bold.otf"},
-        {"HelveticaNeue-Bold", "NimbusSans-Bold.otf"},
-        {"HelveticaNeue-Italic", "NimbusSans-Italic.otf"},
+        {"HelveticaNeue", "Inter-Regular.otf"},
+        {"HelveticaNeue-Light", "Inter-Light.otf"},
+        {"HelveticaNeue-Medium", "Inter-Medium.otf"},
+        {"HelveticaNeue-Bold", "Inter-Bold.otf"},
+        {"HelveticaNeue-Italic", "Inter-Italic.otf"},
+        {"HelveticaNeue-BoldItalic", "Inter-BoldItalic.otf"},
         {"TimesNewRomanPSMT", "LiberationSerif-Regular.ttf"},
         {"Times New Roman", "LiberationSerif-Regular.ttf"},
         {"ArialMT", "LiberationSans-Regular.ttf"},
         {"Arial-ItalicMT", "LiberationSans-Italic.ttf"},
         {"OCR A Extended", "OCRA.ttf"},
-        {"NoSuchFace-Regular", "NimbusSans-Regular.otf"},
+        {"NoSuchFace-Regular", "Inter-Regular.otf"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(gfx::FontSystem::shared().faceFile(Font(c.name, 17)).filename(), c.file) << c.name;
