@@ -1,0 +1,147 @@
+#include "templates/DocumentTemplateManager.h"
+
+#include "model/documents/DDocument.h"
+#include "platform/core/Paths.h"
+#include "templates/NotesTemplate.h"
+#include "templates/RuBankCardTemplate.h"
+#include "templates/RuBirthCertificateTemplate.h"
+#include "templates/RuDiplomaTemplate.h"
+#include "templates/RuDrivingLicenseNewTemplate.h"
+#include "templates/RuDrivingLicenseTemplate.h"
+#include "templates/RuForeignPassportTemplate.h"
+#include "templates/RuInnCertificateTemplate.h"
+#include "templates/RuMarriageCertificateTemplate.h"
+#include "templates/RuMedicalInsurancePolicyCardTemplate.h"
+#include "templates/RuMedicalInsurancePolicyPaperTemplate.h"
+#include "templates/RuMedicalInsurancePolicyTemplate.h"
+#include "templates/RuMilitaryIDTemplate.h"
+#include "templates/RuPassportTemplate.h"
+#include "templates/RuPensionInsuranceCertificateTemplate.h"
+#include "templates/RuVehicleCertificateTemplate.h"
+#include "templates/RuVehicleInsurancePolicyTemplate.h"
+#include "templates/UkBankCardTemplate.h"
+#include "templates/UkDrivingLicenseTemplate.h"
+#include "templates/UkIdentificationNumberReferenceTemplate.h"
+#include "templates/UkPassportTemplate.h"
+#include "templates/UkPensionInsuranceCertificateTemplate.h"
+
+#include <algorithm>
+#include <array>
+
+namespace templates {
+
+namespace {
+
+using Maker = DocumentTemplate::Pointer (*)(DocumentTemplate::Path, std::optional<std::string>);
+
+struct Registration {
+    long typeCode;
+    Maker make;
+};
+
+template <typename Template> constexpr Registration registration() {
+    return {Template::kTypeCode, [](DocumentTemplate::Path root, std::optional<std::string> language) {
+                return DocumentTemplate::Pointer(Template::create(std::move(root), std::move(language)));
+            }};
+}
+
+// The class of every type code; the languages come from the value table.
+constexpr std::array kRegistry{
+    registration<RuBankCardTemplate>(),
+    registration<NotesTemplate>(),
+    registration<RuBirthCertificateTemplate>(),
+    registration<RuDrivingLicenseTemplate>(),
+    registration<RuForeignPassportTemplate>(),
+    registration<RuInnCertificateTemplate>(),
+    registration<RuVehicleInsurancePolicyTemplate>(),
+    registration<RuPensionInsuranceCertificateTemplate>(),
+    registration<RuMedicalInsurancePolicyTemplate>(),
+    registration<RuMedicalInsurancePolicyPaperTemplate>(),
+    registration<RuMedicalInsurancePolicyCardTemplate>(),
+    registration<RuMilitaryIDTemplate>(),
+    registration<RuPassportTemplate>(),
+    registration<RuVehicleCertificateTemplate>(),
+    registration<RuMarriageCertificateTemplate>(),
+    registration<RuDiplomaTemplate>(),
+    registration<RuDrivingLicenseNewTemplate>(),
+    registration<UkPassportTemplate>(),
+    registration<UkBankCardTemplate>(),
+    registration<UkPensionInsuranceCertificateTemplate>(),
+    registration<UkIdentificationNumberReferenceTemplate>(),
+    registration<UkDrivingLicenseTemplate>(),
+};
+static_assert(kRegistry.size() == kTemplateValues.size(), "every template class has its row of values");
+
+} // namespace
+
+std::filesystem::path DocumentTemplateManager::rootURL() {
+    return core::paths::resolvedDataDirectory() / "Template";
+}
+
+DocumentTemplateManager::Pointer DocumentTemplateManager::templateForDocumentType(long typeCode) {
+    const auto* values = templateValuesForType(typeCode);
+    const auto found =
+        std::find_if(kRegistry.begin(), kRegistry.end(),
+                     [typeCode](const Registration& entry) { return entry.typeCode == typeCode; });
+    if (!values || found == kRegistry.end())
+        return nullptr;
+    std::optional<std::string> language;
+    if (const auto name = templateLanguage(*values))
+        language = std::string(*name);
+    return found->make(rootURL(), std::move(language));
+}
+
+DocumentTemplateManager::Pointer
+DocumentTemplateManager::templateForDocumentType(const model::DDocumentType::Pointer& type) {
+    return type ? templateForDocumentType(type->code()) : nullptr;
+}
+
+DocumentTemplateManager::Pointer DocumentTemplateManager::templateFor(const model::DDocument& document) {
+    return templateForDocumentType(document.documentType());
+}
+
+DocumentTemplateManager::Pointer DocumentTemplateManager::templateFor(const Subject& subject) {
+    if (const auto* document = std::get_if<std::shared_ptr<const model::DDocument>>(&subject))
+        return *document ? templateFor(**document) : nullptr;
+    return templateForDocumentType(std::get<model::DDocumentType::Pointer>(subject));
+}
+
+std::vector<DocumentTemplateManager::Pointer>
+DocumentTemplateManager::templatesFor(const std::vector<Subject>& subjects) {
+    std::vector<Pointer> result;
+    for (const auto& subject : subjects) {
+        if (auto found = templateFor(subject))
+            result.push_back(std::move(found));
+    }
+    return result;
+}
+
+std::vector<DocumentTemplateManager::Pointer>
+DocumentTemplateManager::templatesFor(const std::vector<Subject>& subjects, bool onlyInstalled,
+                                      bool onlyNotInstalled) {
+    auto result = templatesFor(subjects);
+    std::erase_if(result,
+                  [&](const Pointer& found) { return !passes(*found, onlyInstalled, onlyNotInstalled); });
+    return result;
+}
+
+float DocumentTemplateManager::templatesSizeInBytes(const std::vector<Pointer>& templates, bool onlyInstalled,
+                                                    bool onlyNotInstalled) {
+    float sum = 0;
+    for (const auto& found : templates) {
+        if (found && passes(*found, onlyInstalled, onlyNotInstalled))
+            sum += found->sizeInBytes();
+    }
+    return sum;
+}
+
+bool DocumentTemplateManager::passes(const DocumentTemplate& documentTemplate, bool onlyInstalled,
+                                     bool onlyNotInstalled) {
+    if (onlyInstalled && onlyNotInstalled)
+        return false;
+    if (!onlyInstalled && !onlyNotInstalled)
+        return true;
+    return documentTemplate.isInstalled() == onlyInstalled;
+}
+
+} // namespace templates

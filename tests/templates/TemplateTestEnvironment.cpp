@@ -1,0 +1,23 @@
+// The template tests read the program's own string tables and country list from the source tree,
+// with Russian as the device language unless a test says otherwise.
+
+#include "platform/core/Bundle.h"
+#include "platform/core/Locale.h"
+#include "platform/core/StringTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SourceResources final : public ::testing::Environment {
+public:
+    void SetUp() override {
+        core::Bundle::setMainResourcesDirectory(std::string(DV_SOURCE_DIR) + "/resources");
+        core::string_tables::clearCacheForTesting();
+        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
+    }
+};
+
+[[maybe_unused]] auto* const kSourceResources = ::testing::AddGlobalTestEnvironment(new SourceResources);
+
+} // namespace
