@@ -26,6 +26,8 @@ LoopbackHttpServer::LoopbackHttpServer(std::filesystem::path root)
     m_server->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
         serve(request.path, &response);
     });
+    // One request per connection: a held keep-alive connection would tie up a worker thread.
+    m_server->set_keep_alive_max_count(1);
     m_port = m_server->bind_to_any_port("127.0.0.1");
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
     while (!m_server->is_running())
