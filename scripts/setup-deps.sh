@@ -10,7 +10,7 @@ packages=(
     libsqlite3-dev libplist-dev
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     fonts-inter fonts-liberation2 fonts-ocr-a iso-codes
-    xvfb xauth
+    xvfb xauth unzip
 )
 
 missing=()
