@@ -1,0 +1,83 @@
+// dorvella-legacy-fixture: writes an older release's documents directory, with test passwords,
+// for trying the reader and the conversion by hand.
+//
+//   dorvella-legacy-fixture --out DIR [--seed N] [--numbering forward|reverse]
+//                           [--passwords FILE] [--manifest FILE]
+//
+// Without --passwords, test passwords drawn from the seed are used and written to
+// DIR/../legacy-passwords.json (never the real ones). The manifest goes to --manifest, else to
+// DIR/../legacy-manifest.json, so the documents directory holds only what the older release kept.
+
+#include "platform/core/Files.h"
+#include "tools/legacy_fixture/LegacyFixtureMaker.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr, "usage: dorvella-legacy-fixture --out DIR [--seed N] [--numbering forward|reverse] "
+                         "[--passwords FILE] [--manifest FILE]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string out, passwordsFile, manifestFile;
+    legacy_fixture::LegacyFixtureMaker::Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        const std::string value = argv[++i];
+        if (option == "--out")
+            out = value;
+        else if (option == "--seed")
+            options.seed = std::stoull(value);
+        else if (option == "--numbering" && (value == "forward" || value == "reverse"))
+            options.numbering = value == "forward" ? legacy_fixture::LegacyFixtureMaker::Numbering::forward
+                                                   : legacy_fixture::LegacyFixtureMaker::Numbering::reverse;
+        else if (option == "--passwords")
+            passwordsFile = value;
+        else if (option == "--manifest")
+            manifestFile = value;
+        else
+            return usage();
+    }
+    if (out.empty())
+        return usage();
+    const core::files::Path directory = std::filesystem::absolute(out);
+    if (!passwordsFile.empty()) {
+        auto loaded = legacy::LegacyPasswords::load(passwordsFile);
+        if (!loaded) {
+            std::fprintf(stderr, "%s\n", loaded.error().describe().c_str());
+            return 1;
+        }
+        options.passwords = std::move(*loaded);
+    } else {
+        options.passwords = legacy_fixture::LegacyFixtureMaker::testPasswords(options.seed);
+        const auto written = directory.parent_path() / "legacy-passwords.json";
+        if (auto status = core::files::writeFileAtomically(written, options.passwords.toJson()); !status) {
+            std::fprintf(stderr, "%s\n", status.error().describe().c_str());
+            return 1;
+        }
+        std::printf("test passwords: %s\n", written.c_str());
+    }
+    auto manifest = legacy_fixture::LegacyFixtureMaker::write(directory, options);
+    if (!manifest) {
+        std::fprintf(stderr, "%s\n", manifest.error().describe().c_str());
+        return 1;
+    }
+    const core::files::Path manifestPath = manifestFile.empty()
+                                               ? directory.parent_path() / "legacy-manifest.json"
+                                               : core::files::Path(manifestFile);
+    if (auto status = core::files::writeFileAtomically(manifestPath, manifest->dump(2)); !status) {
+        std::fprintf(stderr, "%s\n", status.error().describe().c_str());
+        return 1;
+    }
+    std::printf("documents directory: %s\nmanifest: %s\n", directory.c_str(), manifestPath.c_str());
+    return 0;
+}
