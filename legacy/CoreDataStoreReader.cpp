@@ -3,6 +3,7 @@
 #include "legacy/CryptTransformer.h"
 #include "legacy/EncryptionTransformer.h"
 #include "legacy/ImageTransformer.h"
+#include "legacy/LegacyCipher.h"
 #include "legacy/ValuePlaintext.h"
 
 #include <algorithm>
@@ -12,7 +13,9 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <span>
 #include <sqlite3.h>
+#include <tuple>
 
 namespace legacy {
 namespace {
@@ -162,28 +165,34 @@ public:
     }
 
 private:
-    static std::vector<ValueKind> valueKinds(AttributeKind kind) {
+    static std::span<const ValueKind> valueKinds(AttributeKind kind) {
+        static constexpr ValueKind kText[] = {ValueKind::text};
+        static constexpr ValueKind kDate[] = {ValueKind::date};
+        static constexpr ValueKind kNumber[] = {ValueKind::longLong};
+        static constexpr ValueKind kImage[] = {ValueKind::jpegImage, ValueKind::archivedImage};
         switch (kind) {
         case AttributeKind::text:
-            return {ValueKind::text};
+            return kText;
         case AttributeKind::date:
-            return {ValueKind::date};
+            return kDate;
         case AttributeKind::number:
-            return {ValueKind::longLong};
+            return kNumber;
         case AttributeKind::image:
-            return {ValueKind::jpegImage, ValueKind::archivedImage};
+            return kImage;
         }
         return {};
     }
 
     static std::optional<LegacyValue> decodeEncrypted(const EncryptionTransformer& transformer,
                                                       core::ByteView bytes,
-                                                      const std::vector<ValueKind>& kinds) {
-        const auto plaintext = transformer.decryptedPlaintext(bytes);
-        if (!plaintext)
+                                                      std::span<const ValueKind> kinds) {
+        thread_local core::Bytes plaintext;
+        if (!EncryptionTransformer::isPossibleLength(bytes.size()) ||
+            !LegacyCipher::decryptInto(plaintext, bytes.subspan(EncryptionTransformer::kIvFieldLength),
+                                       transformer.key(), bytes.first(EncryptionTransformer::kIvFieldLength)))
             return std::nullopt;
         for (const auto kind : kinds)
-            if (auto value = ValuePlaintext::decode(*plaintext, kind))
+            if (auto value = ValuePlaintext::decode(plaintext, kind))
                 return value;
         return std::nullopt;
     }
@@ -219,16 +228,20 @@ public:
         const int entColumn = indexOf(columns, "Z_ENT");
         if (pkColumn < 0 || entColumn < 0)
             return storeError(CoreDataStoreReader::notALegacyStore, "ZDOCUMENT has no Z_PK or Z_ENT column");
-        std::map<std::string, std::vector<int>, std::less<>> candidates;
-        const auto remember = [&](const AttributeSpec& attribute) {
-            if (!candidates.contains(attribute.name))
-                candidates.emplace(std::string(attribute.name), candidateColumns(columns, attribute.name));
-        };
-        for (const auto& attribute : LegacyEntities::documentAttributes())
-            remember(attribute);
-        for (const auto& entity : LegacyEntities::entities())
+        // Per entity, once: each attribute with the columns that may hold it.
+        using Plan = std::vector<std::pair<const AttributeSpec*, std::vector<int>>>;
+        std::map<const EntitySpec*, Plan> plans;
+        const auto planOf = [&](const EntitySpec& entity) -> const Plan& {
+            auto found = plans.find(&entity);
+            if (found != plans.end())
+                return found->second;
+            Plan plan;
+            for (const auto& attribute : LegacyEntities::documentAttributes())
+                plan.emplace_back(&attribute, candidateColumns(columns, attribute.name));
             for (const auto& attribute : entity.attributes)
-                remember(attribute);
+                plan.emplace_back(&attribute, candidateColumns(columns, attribute.name));
+            return plans.emplace(&entity, std::move(plan)).first->second;
+        };
 
         Contents contents;
         for (;;) {
@@ -244,27 +257,25 @@ public:
                 continue;
             }
             Document document(*entity->second, pk);
-            const auto readAttribute = [&](const AttributeSpec& attribute) {
-                readValue(rows, document, attribute, candidates.find(attribute.name)->second,
-                          contents.problems);
-            };
-            for (const auto& attribute : LegacyEntities::documentAttributes())
-                readAttribute(attribute);
-            for (const auto& attribute : entity->second->attributes)
-                readAttribute(attribute);
+            for (const auto& [attribute, candidates] : planOf(*entity->second))
+                readValue(rows, document, *attribute, candidates, contents.problems);
             contents.documents.push_back(std::move(document));
         }
         if (auto failure = passwordFailure())
             return *failure;
-        std::stable_sort(contents.documents.begin(), contents.documents.end(),
-                         [](const Document& a, const Document& b) {
-                             const auto pa = a.position(), pb = b.position();
-                             if (pa.has_value() != pb.has_value())
-                                 return pa.has_value();
-                             if (pa && *pa != *pb)
-                                 return *pa < *pb;
-                             return a.primaryKey() < b.primaryKey();
-                         });
+        // Sort keys taken once: (no position, position, Z_PK).
+        std::vector<std::tuple<bool, std::int64_t, std::int64_t, std::size_t>> keys;
+        keys.reserve(contents.documents.size());
+        for (std::size_t i = 0; i < contents.documents.size(); ++i) {
+            const auto position = contents.documents[i].position();
+            keys.emplace_back(!position, position.value_or(0), contents.documents[i].primaryKey(), i);
+        }
+        std::sort(keys.begin(), keys.end());
+        std::vector<Document> ordered;
+        ordered.reserve(keys.size());
+        for (const auto& key : keys)
+            ordered.push_back(std::move(contents.documents[std::get<3>(key)]));
+        contents.documents = std::move(ordered);
         return contents;
     }
 
@@ -318,19 +329,20 @@ private:
             }
         if (present == 0)
             return;
-        const std::string where = std::string(document.entityName()) + " " +
-                                  std::to_string(document.primaryKey()) + " \"" +
-                                  std::string(attribute.name) + "\"";
+        const auto where = [&] {
+            return std::string(document.entityName()) + " " + std::to_string(document.primaryKey()) + " \"" +
+                   std::string(attribute.name) + "\"";
+        };
         if (present > 1) {
-            problems.push_back(where + " is unreadable: several of its columns hold a value");
+            problems.push_back(where() + " is unreadable: several of its columns hold a value");
             return;
         }
         auto value = decodeColumn(row, chosen, attribute, document.entity());
         if (!value) {
-            problems.push_back(where + " cannot be decoded");
+            problems.push_back(where() + " cannot be decoded");
             return;
         }
-        document.setValue(attribute.name, std::move(value));
+        document.setValue(attribute, std::move(*value));
     }
 
     std::optional<LegacyValue> decodeColumn(sqlite3_stmt* row, int column, const AttributeSpec& attribute,

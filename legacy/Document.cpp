@@ -26,43 +26,54 @@ bool fitsKind(const LegacyValue& value, AttributeKind kind) {
 } // namespace
 
 Document::Document(const EntitySpec& entity, std::int64_t primaryKey)
-    : m_entity(&entity), m_primaryKey(primaryKey) {}
+    : m_entity(&entity), m_primaryKey(primaryKey),
+      m_values(LegacyEntities::documentAttributes().size() + entity.attributes.size()) {}
 
-const AttributeSpec& Document::checkedAttribute(std::string_view attribute, AttributeKind kind) const {
+// Slots: the attributes of "Document" first, then the entity's, in table order.
+std::optional<std::size_t> Document::slotOf(const AttributeSpec& attribute) const {
+    const auto base = LegacyEntities::documentAttributes();
+    if (&attribute >= base.data() && &attribute < base.data() + base.size())
+        return static_cast<std::size_t>(&attribute - base.data());
+    const auto own = m_entity->attributes;
+    if (!own.empty() && &attribute >= own.data() && &attribute < own.data() + own.size())
+        return base.size() + static_cast<std::size_t>(&attribute - own.data());
+    return std::nullopt;
+}
+
+std::size_t Document::checkedSlot(std::string_view attribute, std::optional<AttributeKind> kind) const {
     const AttributeSpec* spec = LegacyEntities::attribute(*m_entity, attribute);
-    if (!spec || spec->kind != kind)
+    if (!spec || (kind && spec->kind != *kind))
         throw std::logic_error("\"" + std::string(attribute) + "\" is no attribute of that kind in " +
                                std::string(m_entity->name));
-    return *spec;
+    return *slotOf(*spec);
 }
 
 const LegacyValue* Document::value(std::string_view attribute) const {
-    const auto found = m_values.find(attribute);
-    return found == m_values.end() ? nullptr : &found->second;
+    const AttributeSpec* spec = LegacyEntities::attribute(*m_entity, attribute);
+    if (!spec)
+        return nullptr;
+    const auto& slot = m_values[*slotOf(*spec)];
+    return slot ? &*slot : nullptr;
 }
 
 std::optional<std::string> Document::text(std::string_view attribute) const {
-    checkedAttribute(attribute, AttributeKind::text);
-    const LegacyValue* found = value(attribute);
-    return found ? std::optional(std::get<std::string>(*found)) : std::nullopt;
+    const auto& slot = m_values[checkedSlot(attribute, AttributeKind::text)];
+    return slot ? std::optional(std::get<std::string>(*slot)) : std::nullopt;
 }
 
 std::optional<core::Date> Document::date(std::string_view attribute) const {
-    checkedAttribute(attribute, AttributeKind::date);
-    const LegacyValue* found = value(attribute);
-    return found ? std::optional(std::get<core::Date>(*found)) : std::nullopt;
+    const auto& slot = m_values[checkedSlot(attribute, AttributeKind::date)];
+    return slot ? std::optional(std::get<core::Date>(*slot)) : std::nullopt;
 }
 
 std::optional<std::int64_t> Document::number(std::string_view attribute) const {
-    checkedAttribute(attribute, AttributeKind::number);
-    const LegacyValue* found = value(attribute);
-    return found ? std::optional(std::get<std::int64_t>(*found)) : std::nullopt;
+    const auto& slot = m_values[checkedSlot(attribute, AttributeKind::number)];
+    return slot ? std::optional(std::get<std::int64_t>(*slot)) : std::nullopt;
 }
 
 std::optional<LegacyImage> Document::image(std::string_view attribute) const {
-    checkedAttribute(attribute, AttributeKind::image);
-    const LegacyValue* found = value(attribute);
-    return found ? std::optional(std::get<LegacyImage>(*found)) : std::nullopt;
+    const auto& slot = m_values[checkedSlot(attribute, AttributeKind::image)];
+    return slot ? std::optional(std::get<LegacyImage>(*slot)) : std::nullopt;
 }
 
 std::optional<bool> Document::synchronized() const {
@@ -71,17 +82,20 @@ std::optional<bool> Document::synchronized() const {
 }
 
 void Document::setValue(std::string_view attribute, std::optional<LegacyValue> value) {
-    const AttributeSpec* spec = LegacyEntities::attribute(*m_entity, attribute);
-    if (!spec)
-        throw std::logic_error("\"" + std::string(attribute) + "\" is no attribute of " +
-                               std::string(m_entity->name));
-    if (!value) {
-        m_values.erase(std::string(attribute));
-        return;
-    }
-    if (!fitsKind(*value, spec->kind))
+    const std::size_t slot = checkedSlot(attribute, std::nullopt);
+    if (value && !fitsKind(*value, LegacyEntities::attribute(*m_entity, attribute)->kind))
         throw std::logic_error("a value of another kind for \"" + std::string(attribute) + "\"");
-    m_values.insert_or_assign(std::string(attribute), std::move(*value));
+    m_values[slot] = std::move(value);
+}
+
+void Document::setValue(const AttributeSpec& attribute, LegacyValue value) {
+    const auto slot = slotOf(attribute);
+    if (!slot)
+        throw std::logic_error("\"" + std::string(attribute.name) + "\" is no attribute of " +
+                               std::string(m_entity->name));
+    if (!fitsKind(value, attribute.kind))
+        throw std::logic_error("a value of another kind for \"" + std::string(attribute.name) + "\"");
+    m_values[*slot] = std::move(value);
 }
 
 std::string Document::wrapCategoryString(std::string_view letter) {

@@ -5,10 +5,10 @@
 #include "platform/core/Dates.h"
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace legacy {
 
@@ -40,6 +40,8 @@ public:
     const LegacyValue* value(std::string_view attribute) const;
     // nullopt removes the value.
     void setValue(std::string_view attribute, std::optional<LegacyValue> value);
+    // With the attribute's entry of the entity table (a reader's hot path: no lookup by name).
+    void setValue(const AttributeSpec& attribute, LegacyValue value);
 
     // Driving licence categories: `categories` holds one mark "(X)" per category held, in any order.
     bool hasCategory(std::string_view letter) const;
@@ -63,11 +65,13 @@ public:
     }
 
 private:
-    const AttributeSpec& checkedAttribute(std::string_view attribute, AttributeKind kind) const;
+    std::optional<std::size_t> slotOf(const AttributeSpec& attribute) const;
+    // The slot of a named attribute of the kind (any kind: nullopt); a programmer error otherwise.
+    std::size_t checkedSlot(std::string_view attribute, std::optional<AttributeKind> kind) const;
 
     const EntitySpec* m_entity;
     std::int64_t m_primaryKey{0};
-    std::map<std::string, LegacyValue, std::less<>> m_values;
+    std::vector<std::optional<LegacyValue>> m_values; // one slot per attribute of the entity
 };
 
 } // namespace legacy

@@ -45,10 +45,14 @@ std::optional<core::Bytes> EncryptionTransformer::decryptedPlaintext(core::ByteV
 }
 
 std::optional<LegacyValue> EncryptionTransformer::reverseTransformedValue(core::ByteView stored) const {
-    const auto plaintext = decryptedPlaintext(stored);
-    if (!plaintext)
+    // The plaintext only lives until it is read as the kind: a buffer per thread spares an
+    // allocation per value.
+    thread_local core::Bytes plaintext;
+    if (!isPossibleLength(stored.size()) ||
+        !LegacyCipher::decryptInto(plaintext, stored.subspan(kIvFieldLength), m_key,
+                                   stored.first(kIvFieldLength)))
         return std::nullopt;
-    return ValuePlaintext::decode(*plaintext, m_kind);
+    return ValuePlaintext::decode(plaintext, m_kind);
 }
 
 } // namespace legacy

@@ -20,6 +20,8 @@ public:
 
     ValueKind kind() const override { return m_kind; }
     const std::string& encryptionPassword() const { return m_password; }
+    // SHA-256 of the password: the AES-256 key.
+    const core::Bytes& key() const { return m_key; }
 
     // 32 new random bytes.
     static core::Result<core::Bytes> generateIv();

@@ -1,6 +1,7 @@
 #include "legacy/LegacyCipher.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -33,25 +34,42 @@ std::size_t preparedLength(std::size_t length) {
     return 32;
 }
 
+// One context per thread, reset by each initialisation: making a context per value costs more
+// than decrypting a short value.
+EVP_CIPHER_CTX* threadContext() {
+    thread_local const CipherContext context(EVP_CIPHER_CTX_new());
+    return context.get();
+}
+
+bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optional<core::ByteView> iv,
+         core::Bytes& output) {
+    std::array<std::uint8_t, 32> preparedKey{};
+    const std::size_t keyLength = preparedLength(key.size());
+    std::copy_n(key.begin(), std::min<std::size_t>(key.size(), keyLength), preparedKey.begin());
+    std::array<std::uint8_t, LegacyCipher::kBlockLength> preparedIv{};
+    if (iv)
+        std::copy_n(iv->begin(), std::min({iv->size(), keyLength, LegacyCipher::kBlockLength}),
+                    preparedIv.begin());
+    EVP_CIPHER_CTX* context = threadContext();
+    if (!context || EVP_CipherInit_ex(context, cipherForKeyLength(keyLength), nullptr, preparedKey.data(),
+                                      preparedIv.data(), encrypting ? 1 : 0) != 1)
+        return false;
+    output.resize(input.size() + LegacyCipher::kBlockLength);
+    int written = 0;
+    if (EVP_CipherUpdate(context, output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+        return false;
+    int finalWritten = 0;
+    if (EVP_CipherFinal_ex(context, output.data() + written, &finalWritten) != 1)
+        return false;
+    output.resize(static_cast<std::size_t>(written + finalWritten));
+    return true;
+}
+
 std::optional<core::Bytes> run(bool encrypting, core::ByteView input, core::ByteView key,
                                std::optional<core::ByteView> iv) {
-    const core::Bytes preparedKey = LegacyCipher::prepareKey(key);
-    const core::Bytes preparedIv = LegacyCipher::prepareIv(iv, preparedKey.size());
-    CipherContext context(EVP_CIPHER_CTX_new());
-    if (!context)
+    core::Bytes output;
+    if (!run(encrypting, input, key, iv, output))
         return std::nullopt;
-    if (EVP_CipherInit_ex(context.get(), cipherForKeyLength(preparedKey.size()), nullptr, preparedKey.data(),
-                          preparedIv.data(), encrypting ? 1 : 0) != 1)
-        return std::nullopt;
-    core::Bytes output(input.size() + LegacyCipher::kBlockLength);
-    int written = 0;
-    if (EVP_CipherUpdate(context.get(), output.data(), &written, input.data(),
-                         static_cast<int>(input.size())) != 1)
-        return std::nullopt;
-    int finalWritten = 0;
-    if (EVP_CipherFinal_ex(context.get(), output.data() + written, &finalWritten) != 1)
-        return std::nullopt;
-    output.resize(static_cast<std::size_t>(written + finalWritten));
     return output;
 }
 
@@ -83,6 +101,13 @@ std::optional<core::Bytes> LegacyCipher::decrypt(core::ByteView ciphertext, core
     if (ciphertext.empty() || ciphertext.size() % kBlockLength != 0)
         return std::nullopt;
     return run(false, ciphertext, key, iv);
+}
+
+bool LegacyCipher::decryptInto(core::Bytes& plaintext, core::ByteView ciphertext, core::ByteView key,
+                               std::optional<core::ByteView> iv) {
+    if (ciphertext.empty() || ciphertext.size() % kBlockLength != 0)
+        return false;
+    return run(false, ciphertext, key, iv, plaintext);
 }
 
 core::Bytes LegacyCipher::sha256(core::ByteView bytes) {

@@ -32,6 +32,10 @@ public:
     // nullopt unless the ciphertext is whole blocks (at least one) and its padding is sound.
     static std::optional<core::Bytes> decrypt(core::ByteView ciphertext, core::ByteView key,
                                               std::optional<core::ByteView> iv = std::nullopt);
+    // The same into `plaintext`, whose storage is reused (hot loops); false where decrypt gives
+    // nullopt, and `plaintext` is then unspecified.
+    static bool decryptInto(core::Bytes& plaintext, core::ByteView ciphertext, core::ByteView key,
+                            std::optional<core::ByteView> iv = std::nullopt);
 
     static core::Bytes sha256(core::ByteView bytes);
     // Bytes from the system's secure random source; an error when the source fails.

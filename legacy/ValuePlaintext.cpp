@@ -5,6 +5,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace legacy {
 namespace {
@@ -50,6 +51,14 @@ bool ValuePlaintext::isValidUtf8(core::ByteView bytes) {
         std::uint32_t codePoint = 0;
         if (lead < 0x80) {
             ++i;
+            // Runs of ASCII eight bytes at a time.
+            while (i + 8 <= bytes.size()) {
+                std::uint64_t word = 0;
+                std::memcpy(&word, bytes.data() + i, 8);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                i += 8;
+            }
             continue;
         } else if ((lead & 0xE0) == 0xC0) {
             extra = 1;

@@ -85,6 +85,8 @@ TEST(TransformerBadInputTest, PlaintextThatIsNotOfTheKindIsNoValue) {
         {ValueKind::longLong, core::bytesOf("x")},
         {ValueKind::text, Bytes{0xC3, 0x28}},
         {ValueKind::text, Bytes{0xED, 0xA0, 0x80}},
+        {ValueKind::text, core::bytesOf("an ASCII run longer than a word, then \xFF")},
+        {ValueKind::text, core::bytesOf("sixteen ascii ch\xD0")},
         {ValueKind::jpegImage, core::bytesOf("not a jpeg")},
         {ValueKind::archivedImage, core::bytesOf("bplist00 damaged")},
     };

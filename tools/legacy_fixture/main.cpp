@@ -50,6 +50,10 @@ int main(int argc, char** argv) {
     if (out.empty())
         return usage();
     const core::files::Path directory = std::filesystem::absolute(out);
+    if (auto status = core::files::createDirectories(directory); !status) {
+        std::fprintf(stderr, "%s\n", status.error().describe().c_str());
+        return 1;
+    }
     if (!passwordsFile.empty()) {
         auto loaded = legacy::LegacyPasswords::load(passwordsFile);
         if (!loaded) {
