@@ -25,9 +25,11 @@ namespace legacy {
 // one non-NULL column among Z<NAME> and Z<NAME><n>. None: the value is missing; several: the value
 // is reported unreadable and missing. A column that does not exist reads as missing.
 //
-// Values by storage class: TEXT is text; INTEGER a number or flag (in a date attribute, seconds
-// since 1 January 2001); REAL in a date attribute seconds since 1 January 2001. A BLOB is decoded
-// by trying, in order, and a try counts only with sound padding and a plaintext of the kind:
+// Values by storage class: TEXT in a text attribute is text; INTEGER a number or flag; REAL in a
+// date attribute seconds since 1 January 2001 (an INTEGER there too, since SQLite keeps a whole
+// REAL of a TIMESTAMP column as an integer); a whole REAL in a number attribute is that number.
+// A BLOB (or TEXT in another attribute) is decoded by trying, in order, and a try counts only with
+// sound padding and a plaintext of the kind:
 //   1. the Base64 family with the shared password, when the bytes are Base64 text;
 //   2. the per-type family, for 32 + 16n bytes, with the entity's password, then the empty one;
 //   3. the archived-picture cipher with the shared password, for 16n bytes in an image attribute.
