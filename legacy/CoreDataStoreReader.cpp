@@ -128,7 +128,7 @@ public:
         std::optional<PasswordFamily> family; // whose password decoded it, or should have
     };
 
-    Outcome decode(core::ByteView bytes, AttributeKind attributeKind, const EntitySpec& entity) const {
+    Outcome decode(core::ByteView bytes, AttributeKind attributeKind, const EntityInfo& entity) const {
         const auto kinds = valueKinds(attributeKind);
         const bool textKind = attributeKind != AttributeKind::image;
         const bool base64 = textKind && CryptTransformer::isBase64Text(bytes);
@@ -229,9 +229,9 @@ public:
         if (pkColumn < 0 || entColumn < 0)
             return storeError(CoreDataStoreReader::notALegacyStore, "ZDOCUMENT has no Z_PK or Z_ENT column");
         // Per entity, once: each attribute with the columns that may hold it.
-        using Plan = std::vector<std::pair<const AttributeSpec*, std::vector<int>>>;
-        std::map<const EntitySpec*, Plan> plans;
-        const auto planOf = [&](const EntitySpec& entity) -> const Plan& {
+        using Plan = std::vector<std::pair<const AttributeInfo*, std::vector<int>>>;
+        std::map<const EntityInfo*, Plan> plans;
+        const auto planOf = [&](const EntityInfo& entity) -> const Plan& {
             auto found = plans.find(&entity);
             if (found != plans.end())
                 return found->second;
@@ -288,7 +288,7 @@ private:
     }
 
     // Entity number -> entity, from Z_PRIMARYKEY: the entities whose super entity is "Document".
-    core::Result<std::map<std::int64_t, const EntitySpec*>> entityNumbers() {
+    core::Result<std::map<std::int64_t, const EntityInfo*>> entityNumbers() {
         auto statement = prepare(m_database, "SELECT Z_ENT, Z_NAME, Z_SUPER FROM Z_PRIMARYKEY");
         if (!statement) {
             if (statement.error().code == CoreDataStoreReader::notADatabase)
@@ -310,15 +310,15 @@ private:
         if (document == byName.end())
             return storeError(CoreDataStoreReader::notALegacyStore,
                               "not a store of the older release: Z_PRIMARYKEY names no \"Document\"");
-        std::map<std::int64_t, const EntitySpec*> numbers;
+        std::map<std::int64_t, const EntityInfo*> numbers;
         for (const auto& [name, numbersOfName] : byName)
             if (numbersOfName.second == document->second.first)
-                if (const EntitySpec* entity = LegacyEntities::find(name))
+                if (const EntityInfo* entity = LegacyEntities::find(name))
                     numbers.emplace(numbersOfName.first, entity);
         return numbers;
     }
 
-    void readValue(sqlite3_stmt* row, Document& document, const AttributeSpec& attribute,
+    void readValue(sqlite3_stmt* row, Document& document, const AttributeInfo& attribute,
                    const std::vector<int>& columns, std::vector<std::string>& problems) {
         int chosen = -1;
         int present = 0;
@@ -345,8 +345,8 @@ private:
         document.setValue(attribute, std::move(*value));
     }
 
-    std::optional<LegacyValue> decodeColumn(sqlite3_stmt* row, int column, const AttributeSpec& attribute,
-                                            const EntitySpec& entity) {
+    std::optional<LegacyValue> decodeColumn(sqlite3_stmt* row, int column, const AttributeInfo& attribute,
+                                            const EntityInfo& entity) {
         switch (sqlite3_column_type(row, column)) {
         case SQLITE_INTEGER: {
             const std::int64_t number = sqlite3_column_int64(row, column);

@@ -25,12 +25,12 @@ bool fitsKind(const LegacyValue& value, AttributeKind kind) {
 
 } // namespace
 
-Document::Document(const EntitySpec& entity, std::int64_t primaryKey)
+Document::Document(const EntityInfo& entity, std::int64_t primaryKey)
     : m_entity(&entity), m_primaryKey(primaryKey),
       m_values(LegacyEntities::documentAttributes().size() + entity.attributes.size()) {}
 
 // Slots: the attributes of "Document" first, then the entity's, in table order.
-std::optional<std::size_t> Document::slotOf(const AttributeSpec& attribute) const {
+std::optional<std::size_t> Document::slotOf(const AttributeInfo& attribute) const {
     const auto base = LegacyEntities::documentAttributes();
     if (&attribute >= base.data() && &attribute < base.data() + base.size())
         return static_cast<std::size_t>(&attribute - base.data());
@@ -41,7 +41,7 @@ std::optional<std::size_t> Document::slotOf(const AttributeSpec& attribute) cons
 }
 
 std::size_t Document::checkedSlot(std::string_view attribute, std::optional<AttributeKind> kind) const {
-    const AttributeSpec* spec = LegacyEntities::attribute(*m_entity, attribute);
+    const AttributeInfo* spec = LegacyEntities::attribute(*m_entity, attribute);
     if (!spec || (kind && spec->kind != *kind))
         throw std::logic_error("\"" + std::string(attribute) + "\" is no attribute of that kind in " +
                                std::string(m_entity->name));
@@ -49,7 +49,7 @@ std::size_t Document::checkedSlot(std::string_view attribute, std::optional<Attr
 }
 
 const LegacyValue* Document::value(std::string_view attribute) const {
-    const AttributeSpec* spec = LegacyEntities::attribute(*m_entity, attribute);
+    const AttributeInfo* spec = LegacyEntities::attribute(*m_entity, attribute);
     if (!spec)
         return nullptr;
     const auto& slot = m_values[*slotOf(*spec)];
@@ -88,7 +88,7 @@ void Document::setValue(std::string_view attribute, std::optional<LegacyValue> v
     m_values[slot] = std::move(value);
 }
 
-void Document::setValue(const AttributeSpec& attribute, LegacyValue value) {
+void Document::setValue(const AttributeInfo& attribute, LegacyValue value) {
     const auto slot = slotOf(attribute);
     if (!slot)
         throw std::logic_error("\"" + std::string(attribute.name) + "\" is no attribute of " +

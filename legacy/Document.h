@@ -20,9 +20,9 @@ namespace legacy {
 // have, or for the wrong kind, is a programmer error.
 class Document final {
 public:
-    Document(const EntitySpec& entity, std::int64_t primaryKey);
+    Document(const EntityInfo& entity, std::int64_t primaryKey);
 
-    const EntitySpec& entity() const { return *m_entity; }
+    const EntityInfo& entity() const { return *m_entity; }
     std::string_view entityName() const { return m_entity->name; }
     // The row's Z_PK: the tie-break of the order, and a stable name in reports.
     std::int64_t primaryKey() const { return m_primaryKey; }
@@ -41,7 +41,7 @@ public:
     // nullopt removes the value.
     void setValue(std::string_view attribute, std::optional<LegacyValue> value);
     // With the attribute's entry of the entity table (a reader's hot path: no lookup by name).
-    void setValue(const AttributeSpec& attribute, LegacyValue value);
+    void setValue(const AttributeInfo& attribute, LegacyValue value);
 
     // Driving licence categories: `categories` holds one mark "(X)" per category held, in any order.
     bool hasCategory(std::string_view letter) const;
@@ -65,11 +65,11 @@ public:
     }
 
 private:
-    std::optional<std::size_t> slotOf(const AttributeSpec& attribute) const;
+    std::optional<std::size_t> slotOf(const AttributeInfo& attribute) const;
     // The slot of a named attribute of the kind (any kind: nullopt); a programmer error otherwise.
     std::size_t checkedSlot(std::string_view attribute, std::optional<AttributeKind> kind) const;
 
-    const EntitySpec* m_entity;
+    const EntityInfo* m_entity;
     std::int64_t m_primaryKey{0};
     std::vector<std::optional<LegacyValue>> m_values; // one slot per attribute of the entity
 };

@@ -7,7 +7,7 @@ namespace {
 
 using K = AttributeKind;
 using F = PasswordFamily;
-using A = AttributeSpec;
+using A = AttributeInfo;
 using D = std::string_view;
 
 constexpr A kDocument[] = {
@@ -155,7 +155,7 @@ constexpr A kInsuranceSertificate[] = {
     {"number", K::text},     {"birthDate", K::date}, {"registrationDate", K::date}};
 constexpr D kInsuranceSertificateDates[] = {"birthDate", "registrationDate"};
 
-const std::array<EntitySpec, 12> kEntities{{
+const std::array<EntityInfo, 12> kEntities{{
     {"Passport", kPassport, kPassportDates, std::nullopt},
     {"ForeignPassport", kForeignPassport, kForeignPassportDates, std::nullopt},
     {"InsurancePolicy", kInsurancePolicy, kInsurancePolicyDates, std::nullopt},
@@ -173,22 +173,22 @@ const std::array<EntitySpec, 12> kEntities{{
 
 } // namespace
 
-std::span<const AttributeSpec> LegacyEntities::documentAttributes() {
+std::span<const AttributeInfo> LegacyEntities::documentAttributes() {
     return kDocument;
 }
 
-std::span<const EntitySpec> LegacyEntities::entities() {
+std::span<const EntityInfo> LegacyEntities::entities() {
     return kEntities;
 }
 
-const EntitySpec* LegacyEntities::find(std::string_view entityName) {
+const EntityInfo* LegacyEntities::find(std::string_view entityName) {
     for (const auto& entity : kEntities)
         if (entity.name == entityName)
             return &entity;
     return nullptr;
 }
 
-const AttributeSpec* LegacyEntities::attribute(const EntitySpec& entity, std::string_view attributeName) {
+const AttributeInfo* LegacyEntities::attribute(const EntityInfo& entity, std::string_view attributeName) {
     for (const auto& attribute : kDocument)
         if (attribute.name == attributeName)
             return &attribute;

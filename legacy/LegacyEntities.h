@@ -14,14 +14,14 @@ namespace legacy {
 // encoding of each stored value by trying (see CoreDataStoreReader).
 enum class AttributeKind { text, date, image, number };
 
-struct AttributeSpec {
+struct AttributeInfo {
     std::string_view name;
     AttributeKind kind;
 };
 
-struct EntitySpec {
+struct EntityInfo {
     std::string_view name;
-    std::span<const AttributeSpec> attributes; // its own, after the four of "Document"
+    std::span<const AttributeInfo> attributes; // its own, after the four of "Document"
     // The date attributes the version 1.1 repair touches, in its order (empty: no repair).
     std::span<const std::string_view> repairedDates;
     // The password of the entity's own transformer classes; nullopt: only the empty one.
@@ -34,12 +34,12 @@ public:
 
     static constexpr std::string_view kDocumentEntity{"Document"};
     // "name" (text), "position" (number), "timestamp" (number), "synchronized" (number, a flag).
-    static std::span<const AttributeSpec> documentAttributes();
+    static std::span<const AttributeInfo> documentAttributes();
     // The twelve, in the order of the table of the older release's model.
-    static std::span<const EntitySpec> entities();
-    static const EntitySpec* find(std::string_view entityName);
+    static std::span<const EntityInfo> entities();
+    static const EntityInfo* find(std::string_view entityName);
     // The attribute of the entity or of "Document"; nullptr when it has none of that name.
-    static const AttributeSpec* attribute(const EntitySpec& entity, std::string_view attributeName);
+    static const AttributeInfo* attribute(const EntityInfo& entity, std::string_view attributeName);
 };
 
 } // namespace legacy

@@ -17,7 +17,7 @@ void expectMatches(const legacy::Document& document, const json& expected) {
     EXPECT_EQ(document.entityName(), expected["entity"].get<std::string>());
     EXPECT_EQ(document.primaryKey(), expected["primaryKey"].get<std::int64_t>());
     const json& values = expected["values"];
-    const auto check = [&](const legacy::AttributeSpec& attribute) {
+    const auto check = [&](const legacy::AttributeInfo& attribute) {
         const std::string name(attribute.name);
         SCOPED_TRACE(name);
         const legacy::LegacyValue* value = document.value(name);

@@ -22,9 +22,9 @@ namespace legacy_fixture {
 namespace {
 
 using json = nlohmann::json;
+using legacy::AttributeInfo;
 using legacy::AttributeKind;
-using legacy::AttributeSpec;
-using legacy::EntitySpec;
+using legacy::EntityInfo;
 using legacy::LegacyEntities;
 using legacy::LegacyImage;
 using legacy::LegacyValue;
@@ -98,7 +98,7 @@ core::Result<LegacyImage> picture(Random& random, bool png) {
 
 // The transformer classes an attribute of the entity may use: the entity's own first, then the
 // general ones, then a plain column.
-std::vector<std::string> encodersFor(const EntitySpec& entity, AttributeKind kind) {
+std::vector<std::string> encodersFor(const EntityInfo& entity, AttributeKind kind) {
     std::vector<std::string> generic;
     std::string word;
     switch (kind) {
@@ -128,7 +128,7 @@ std::vector<std::string> encodersFor(const EntitySpec& entity, AttributeKind kin
 }
 
 struct Row {
-    const EntitySpec* entity{nullptr};
+    const EntityInfo* entity{nullptr};
     std::int64_t primaryKey{0};
     bool inWriteAheadLog{false};
     std::map<std::string, LegacyValue> values;    // by attribute
@@ -229,7 +229,7 @@ private:
     void numberColumns() {
         for (const auto& attribute : LegacyEntities::documentAttributes())
             addColumn("", attribute, "Z" + upperAscii(attribute.name));
-        std::vector<const EntitySpec*> order;
+        std::vector<const EntityInfo*> order;
         for (const auto& entity : LegacyEntities::entities())
             order.push_back(&entity);
         if (m_options.numbering == LegacyFixtureMaker::Numbering::reverse)
@@ -243,20 +243,20 @@ private:
             }
     }
 
-    void addColumn(std::string_view entity, const AttributeSpec& attribute, const std::string& column) {
+    void addColumn(std::string_view entity, const AttributeInfo& attribute, const std::string& column) {
         static constexpr const char* kTypes[] = {"VARCHAR", "TIMESTAMP", "BLOB", "INTEGER"};
         m_columns[{std::string(entity), std::string(attribute.name)}] = column;
         m_columnTypes.emplace_back(column, kTypes[static_cast<int>(attribute.kind)]);
     }
 
-    std::string columnOf(const EntitySpec& entity, std::string_view attribute) const {
+    std::string columnOf(const EntityInfo& entity, std::string_view attribute) const {
         const auto own = m_columns.find({std::string(entity.name), std::string(attribute)});
         if (own != m_columns.end())
             return own->second;
         return m_columns.at({"", std::string(attribute)});
     }
 
-    core::Result<Row> filledRow(const EntitySpec& entity, std::int64_t primaryKey, std::int64_t position,
+    core::Result<Row> filledRow(const EntityInfo& entity, std::int64_t primaryKey, std::int64_t position,
                                 std::int64_t timestamp) {
         Row row{&entity, primaryKey, false, {}, {}};
         row.values["position"] = position;
@@ -289,7 +289,7 @@ private:
         return row;
     }
 
-    core::Result<LegacyValue> valueFor(const EntitySpec& entity, const AttributeSpec& attribute,
+    core::Result<LegacyValue> valueFor(const EntityInfo& entity, const AttributeInfo& attribute,
                                        const std::string& encoder) {
         static const std::vector<std::string> kWords{
             "Иванов", "Петрова", "Москва, ул. Тверская", "Smith", "Ёлкин", "Київ", "12-34", "O'Brien & Co"};
