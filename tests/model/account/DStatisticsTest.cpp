@@ -4,6 +4,7 @@
 #include "model/documents/DRuMarriageCertificate.h"
 #include "model/documents/DRuPassport.h"
 
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -191,8 +192,12 @@ TEST_F(DStatisticsTest, AnswersOnTheMainLoopWithAnEmptyListWhenThereIsNothing) {
 TEST_F(DStatisticsTest, ACancelledRequestNeverDeliversTheList) {
     const auto statistics = statisticsOver({passportOf("Иванов")});
     Answer<std::optional<Values>> cancelled, delivered;
+    // The queue is held until the cancel has happened, so the request cannot run before it.
+    std::promise<void> gate;
+    queue->async([opened = gate.get_future().share()] { opened.wait(); });
     statistics->statisticsForAttribute(lastNames, Value(std::string()), cancelled.recorder())->cancel();
     statistics->statisticsForAttribute(lastNames, Value(std::string()), delivered.recorder());
+    gate.set_value();
     settle(*queue);
     EXPECT_EQ(cancelled.calls, 1);
     EXPECT_FALSE(cancelled.result.has_value());
