@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run release debug test tsan bench format clean
+.PHONY: deps run release debug test tsan bench art format clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -31,6 +31,12 @@ bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_BENCH=ON -DDV_BUILD_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
+
+# Redraws the named images into resources/images (committed) and the contact sheet for review.
+art: deps
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address
+	cmake --build build/asan -j $(JOBS) --target dorvella-art
+	./build/asan/tools/art/dorvella-art --contact-sheet build/art/contact-sheet.png
 
 format:
 	find platform foundation model templates app viewing editing legacy program tools tests bench \

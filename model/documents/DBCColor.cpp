@@ -9,12 +9,15 @@ namespace model {
 
 namespace {
 
+using namespace ui::image_literals;
+
 // By code.
 constexpr std::array<std::string_view, 13> kPickerImageNames = {
-    "colorPickerDarkGreen", "colorPickerTurquoise", "colorPickerDarkBlue",  "colorPickerBlue",
-    "colorPickerPurple",    "colorPickerLilac",     "colorPickerRed",       "colorPickerOrange",
-    "colorPickerYellow",    "colorPickerGreen",     "colorPickerLightGray", "colorPickerDarkGray",
-    "colorPickerBlack",
+    "colorPickerDarkGreen"_image, "colorPickerTurquoise"_image, "colorPickerDarkBlue"_image,
+    "colorPickerBlue"_image,      "colorPickerPurple"_image,    "colorPickerLilac"_image,
+    "colorPickerRed"_image,       "colorPickerOrange"_image,    "colorPickerYellow"_image,
+    "colorPickerGreen"_image,     "colorPickerLightGray"_image, "colorPickerDarkGray"_image,
+    "colorPickerBlack"_image,
 };
 
 } // namespace

@@ -9,6 +9,8 @@ namespace model {
 
 namespace {
 
+using namespace ui::image_literals;
+
 struct Images {
     std::string_view icon;
     std::string_view picker;
@@ -16,16 +18,16 @@ struct Images {
 
 // By code.
 constexpr std::array<Images, 10> kImages = {{
-    {"bankCardMaestroIcon", "paymentSystemPickerMaestro"},
-    {"bankCardMasterCardIcon", "paymentSystemPickerMasterCard"},
-    {"bankCardVisaIcon", "paymentSystemPickerVisa"},
-    {"bankCardVisaElectronIcon", "paymentSystemPickerVisaElectron"},
-    {"bankCardAmericanExpressIcon", "paymentSystemPickerAmericanExpress"},
-    {"bankCardCirrusIcon", "paymentSystemPickerCirrus"},
-    {"bankCardDinersClubIcon", "paymentSystemPickerDinersClub"},
-    {"bankCardDiscoverIcon", "paymentSystemPickerDiscover"},
-    {"bankCardJcbIcon", "paymentSystemPickerJcb"},
-    {"bankCardPro100Icon", "paymentSystemPickerPro100"},
+    {"bankCardMaestroIcon"_image, "paymentSystemPickerMaestro"_image},
+    {"bankCardMasterCardIcon"_image, "paymentSystemPickerMasterCard"_image},
+    {"bankCardVisaIcon"_image, "paymentSystemPickerVisa"_image},
+    {"bankCardVisaElectronIcon"_image, "paymentSystemPickerVisaElectron"_image},
+    {"bankCardAmericanExpressIcon"_image, "paymentSystemPickerAmericanExpress"_image},
+    {"bankCardCirrusIcon"_image, "paymentSystemPickerCirrus"_image},
+    {"bankCardDinersClubIcon"_image, "paymentSystemPickerDinersClub"_image},
+    {"bankCardDiscoverIcon"_image, "paymentSystemPickerDiscover"_image},
+    {"bankCardJcbIcon"_image, "paymentSystemPickerJcb"_image},
+    {"bankCardPro100Icon"_image, "paymentSystemPickerPro100"_image},
 }};
 
 const Images* imagesFor(int code) {

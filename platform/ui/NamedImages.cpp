@@ -1,17 +1,17 @@
 #include "platform/ui/NamedImages.h"
 
 #include "platform/core/Bundle.h"
-#include "platform/ui/Screen.h"
 
 #include <map>
 #include <mutex>
+#include <tuple>
 
 namespace ui {
 namespace {
 
 struct Cache {
     std::mutex mutex;
-    std::map<std::pair<std::string, double>, std::shared_ptr<const gfx::Image>> images;
+    std::map<std::tuple<std::string, Idiom, double>, std::shared_ptr<const gfx::Image>> images;
 };
 
 Cache& cache() {
@@ -19,16 +19,9 @@ Cache& cache() {
     return instance;
 }
 
-std::shared_ptr<const gfx::Image> load(const std::string& name, double screenScale) {
+std::shared_ptr<const gfx::Image> load(const std::string& name, Idiom idiom, double screenScale) {
     const auto bundle = core::Bundle::main();
-    struct Candidate {
-        std::string file;
-        double scale;
-    };
-    std::vector<Candidate> candidates;
-    if (screenScale >= 2)
-        candidates.push_back({name + "@2x", 2});
-    candidates.push_back({name, 1});
+    const auto candidates = namedImageCandidates(name, idiom, screenScale);
     for (const char* directory : {"images", ""})
         for (const auto& candidate : candidates)
             if (auto path = bundle->pathForResource(candidate.file, "png", directory))
@@ -39,16 +32,30 @@ std::shared_ptr<const gfx::Image> load(const std::string& name, double screenSca
 
 } // namespace
 
+std::vector<NamedImageCandidate> namedImageCandidates(const std::string& name, Idiom idiom,
+                                                      double screenScale) {
+    std::vector<NamedImageCandidate> candidates;
+    const auto add = [&](const std::string& stem) {
+        if (screenScale >= 2)
+            candidates.push_back({stem + "@2x", 2});
+        candidates.push_back({stem, 1});
+    };
+    if (idiom == Idiom::Pad)
+        add(name + "~ipad");
+    add(name);
+    return candidates;
+}
+
 std::shared_ptr<const gfx::Image> imageNamed(const std::string& name) {
     if (name.empty())
         return nullptr;
-    const double scale = Screen::main().scale();
+    const Screen& screen = Screen::main();
     auto& c = cache();
     std::lock_guard guard(c.mutex);
-    const auto key = std::make_pair(name, scale);
+    const auto key = std::make_tuple(name, screen.idiom(), screen.scale());
     if (auto it = c.images.find(key); it != c.images.end())
         return it->second;
-    auto image = load(name, scale);
+    auto image = load(name, screen.idiom(), screen.scale());
     c.images.emplace(key, image); // a missing image is remembered too: resources do not change
     return image;
 }

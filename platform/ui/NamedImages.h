@@ -1,18 +1,39 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/Screen.h"
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ui {
 
-// A resource image by name, as screens ask for their icons and backgrounds: "name@2x.png" at
-// screen scale 2 when there is one, else "name.png", searched in the "images" directory of the
-// main bundle and then at its top. Each image is read once and shared; null when there is none.
+// A resource image by name, as screens ask for their icons and backgrounds, searched in the
+// "images" directory of the main bundle and then at its top. On the tablet "name~ipad@2x",
+// "name~ipad" come first; then "name@2x" (at screen scale 2) and "name". Each image is read once
+// per name, idiom and scale and shared; null when there is none.
 std::shared_ptr<const gfx::Image> imageNamed(const std::string& name);
 
-// Forgets the images read so far (tests that change the bundle or the scale).
+// Forgets the images read so far (tests that change the bundle, the idiom or the scale).
 void forgetNamedImages();
+
+// The files looked for, best first, with the scale each is read at: the rule of imageNamed.
+struct NamedImageCandidate {
+    std::string file; // without ".png"
+    double scale{1};
+    friend bool operator==(const NamedImageCandidate&, const NamedImageCandidate&) = default;
+};
+std::vector<NamedImageCandidate> namedImageCandidates(const std::string& name, Idiom idiom,
+                                                      double screenScale);
+
+// Marks a string literal as the name of a resource image, so the names written into tables (and
+// not passed straight to imageNamed) can be found in the sources: "colorPickerRed"_image.
+namespace image_literals {
+constexpr std::string_view operator""_image(const char* name, std::size_t length) {
+    return {name, length};
+}
+} // namespace image_literals
 
 } // namespace ui

@@ -1,0 +1,117 @@
+#include "tools/art/Catalogue.h"
+
+#include "tools/art/Drawings.h"
+
+#include <array>
+#include <cmath>
+#include <set>
+
+namespace art {
+
+namespace {
+
+using B = Backdrop;
+constexpr Variant kTablet = Variant::Tablet;
+constexpr Variant kPlain = Variant::Plain;
+
+constexpr Entry kEntries[] = {
+    // -- screen base, bars and rows
+    {"background", {320, 568}, kPlain, B::Background, screens::background},
+    {"zdPopup", {21, 80}, kPlain, B::Background, screens::titledPopup, 37},
+    {"zdPopup", {21, 100}, kTablet, B::Background, screens::titledPopup, 47},
+    {"navigationBarBack", {13, 21}, kPlain, B::Bar, screens::backChevron, 0},
+    {"navigationBarBackBlack", {13, 21}, kPlain, B::WhiteBar, screens::backChevron, 1},
+    {"navigationBarSettings", {22, 22}, kPlain, B::Bar, screens::settingsGear},
+    {"navigationBarClose", {20, 20}, kPlain, B::Bar, screens::closeCross},
+    {"navigationBarEdit", {22, 22}, kPlain, B::Bar, screens::editPencil},
+    {"navigationBarCreate", {22, 22}, kPlain, B::Bar, screens::createPlus},
+    {"disclosureIndicatorRight", {8, 13}, kPlain, B::Row, screens::disclosure, 0},
+    {"disclosureIndicatorLeft", {8, 13}, kPlain, B::Keyboard, screens::disclosure, 1},
+    {"clearButton", {19, 19}, kPlain, B::Row, screens::clearButton},
+    {"documentPageTextOption", {44, 30}, kPlain, B::Bar, screens::textOption, 0},
+    {"documentPageTextOptionSelected", {44, 30}, kPlain, B::Bar, screens::textOption, 1},
+    {"documentPagePictureOption", {44, 30}, kPlain, B::Bar, screens::pictureOption, 0},
+    {"documentPagePictureOptionSelected", {44, 30}, kPlain, B::Bar, screens::pictureOption, 1},
+
+    // -- bank card enumerations: the colour and payment-system pickers, the card logos
+    {"colorPickerDarkGreen", {36, 24}, kPlain, B::Row, cards::colorPicker, 0},
+    {"colorPickerTurquoise", {36, 24}, kPlain, B::Row, cards::colorPicker, 1},
+    {"colorPickerDarkBlue", {36, 24}, kPlain, B::Row, cards::colorPicker, 2},
+    {"colorPickerBlue", {36, 24}, kPlain, B::Row, cards::colorPicker, 3},
+    {"colorPickerPurple", {36, 24}, kPlain, B::Row, cards::colorPicker, 4},
+    {"colorPickerLilac", {36, 24}, kPlain, B::Row, cards::colorPicker, 5},
+    {"colorPickerRed", {36, 24}, kPlain, B::Row, cards::colorPicker, 6},
+    {"colorPickerOrange", {36, 24}, kPlain, B::Row, cards::colorPicker, 7},
+    {"colorPickerYellow", {36, 24}, kPlain, B::Row, cards::colorPicker, 8},
+    {"colorPickerGreen", {36, 24}, kPlain, B::Row, cards::colorPicker, 9},
+    {"colorPickerLightGray", {36, 24}, kPlain, B::Row, cards::colorPicker, 10},
+    {"colorPickerDarkGray", {36, 24}, kPlain, B::Row, cards::colorPicker, 11},
+    {"colorPickerBlack", {36, 24}, kPlain, B::Row, cards::colorPicker, 12},
+    {"paymentSystemPickerMaestro", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 0},
+    {"paymentSystemPickerMasterCard", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 1},
+    {"paymentSystemPickerVisa", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 2},
+    {"paymentSystemPickerVisaElectron", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 3},
+    {"paymentSystemPickerAmericanExpress", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 4},
+    {"paymentSystemPickerCirrus", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 5},
+    {"paymentSystemPickerDinersClub", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 6},
+    {"paymentSystemPickerDiscover", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 7},
+    {"paymentSystemPickerJcb", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 8},
+    {"paymentSystemPickerPro100", {36, 24}, kPlain, B::Row, cards::paymentSystemPicker, 9},
+    {"bankCardMaestroIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 0},
+    {"bankCardMasterCardIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 1},
+    {"bankCardVisaIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 2},
+    {"bankCardVisaElectronIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 3},
+    {"bankCardAmericanExpressIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 4},
+    {"bankCardCirrusIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 5},
+    {"bankCardDinersClubIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 6},
+    {"bankCardDiscoverIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 7},
+    {"bankCardJcbIcon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 8},
+    {"bankCardPro100Icon", {50, 32}, kPlain, B::Dark, cards::bankCardIcon, 9},
+};
+
+core::Error refused(std::string message) {
+    return core::Error("dorvella-art", 2, std::move(message));
+}
+
+} // namespace
+
+std::string Entry::fileStem() const {
+    return std::string(name) + (variant == Variant::Tablet ? "~ipad" : "");
+}
+
+std::span<const Entry> catalogue() {
+    return kEntries;
+}
+
+const Entry* findEntry(std::span<const Entry> entries, std::string_view fileStem) {
+    for (const auto& entry : entries)
+        if (entry.fileStem() == fileStem)
+            return &entry;
+    return nullptr;
+}
+
+core::Status validate(std::span<const Entry> entries) {
+    std::set<std::string> stems;
+    std::set<std::string_view> plainNames;
+    for (const auto& entry : entries) {
+        if (entry.name.empty())
+            return refused("an entry has no name");
+        if (!entry.draw)
+            return refused("\"" + std::string(entry.name) + "\" has no draw function");
+        if (entry.size.width < 1 || entry.size.height < 1 ||
+            std::floor(entry.size.width) != entry.size.width ||
+            std::floor(entry.size.height) != entry.size.height)
+            return refused("\"" + std::string(entry.name) + "\" is not a whole number of points");
+        if (!stems.insert(entry.fileStem()).second)
+            return refused("\"" + entry.fileStem() + "\" is in the catalogue twice");
+        if (entry.variant == Variant::Plain)
+            plainNames.insert(entry.name);
+    }
+    for (const auto& entry : entries)
+        if (entry.variant == Variant::Tablet && !plainNames.contains(entry.name))
+            return refused("\"" + entry.fileStem() + "\" is a tablet variant of no plain image \"" +
+                           std::string(entry.name) + "\"");
+    return core::success();
+}
+
+} // namespace art
