@@ -114,6 +114,14 @@ void Canvas::fill(const gfx::Color& color) {
     cairo_fill(cr);
 }
 
+void Canvas::clear() {
+    cairo_t* cr = m_context.cairo();
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
 void Canvas::fillAndStroke(const gfx::Color& fillColor, const gfx::Color& strokeColor, double width) {
     cairo_t* cr = m_context.cairo();
     setSource(cr, fillColor, m_context.alpha());

@@ -41,6 +41,8 @@ public:
 
     void stroke(const gfx::Color& color, double width);
     void fill(const gfx::Color& color);
+    // Makes the path's area transparent again (a gap cut through what is drawn).
+    void clear();
     // Fills the path, then strokes the same path.
     void fillAndStroke(const gfx::Color& fillColor, const gfx::Color& strokeColor, double width);
     // Strokes the path dashed (lengths along the path: ink, then gap).

@@ -77,6 +77,32 @@ void drawPixels(gfx::Context& context, const gfx::Image& image, gfx::Point origi
     cairo_restore(cr);
 }
 
+// The texts whose colours are fixed, at the top, middle and bottom of the screen under the white
+// layer 0.32 (left) and 0.42 (right), to judge that the background keeps them readable.
+void drawTextSamples(gfx::Context& context, const gfx::Rect& screen) {
+    const gfx::Rect right(screen.midX(), screen.minY(), screen.width() / 2, screen.height());
+    context.fillRect(right, gfx::Color::white(1, 0.10)); // 0.32 + 0.10 over it makes about 0.42
+    struct Sample {
+        const char* text;
+        gfx::Color color;
+        double size;
+    };
+    const Sample samples[] = {
+        {"Паспорт РФ", house::kDarkRed, 15},
+        {"Нет документов", house::kListPlaceholder, 16},
+        {"Пояснение", house::kGreyText, 14},
+    };
+    for (double y : {screen.minY() + 40, screen.midY() - 30, screen.maxY() - 90})
+        for (double x : {screen.minX() + 8, screen.midX() + 8}) {
+            double line = y;
+            for (const auto& sample : samples) {
+                context.drawString(sample.text, gfx::Rect(x, line, screen.width() / 2 - 12, 20),
+                                   gfx::Font("HelveticaNeue", sample.size), sample.color);
+                line += 20;
+            }
+        }
+}
+
 } // namespace
 
 std::shared_ptr<gfx::Image> ContactSheet::draw(std::span<const Entry* const> only, int magnification) const {
@@ -98,7 +124,7 @@ std::shared_ptr<gfx::Image> ContactSheet::draw(std::span<const Entry* const> onl
     double x = kMargin, y = kMargin, rowHeight = 0;
     for (const Entry* entry : entries) {
         const double panelWidth = entry->size.width + 2 * kPad;
-        const double width = std::max(2 * panelWidth + kPad, 150.0);
+        const double width = std::max(2 * panelWidth + kPad, 200.0);
         const double height = kLabelHeight + entry->size.height + 2 * kPad;
         if (x + width > kSheetWidth - kMargin && x > kMargin) {
             x = kMargin;
@@ -119,7 +145,7 @@ std::shared_ptr<gfx::Image> ContactSheet::draw(std::span<const Entry* const> onl
                                     static_cast<int>(sheetHeight * sheetScale), sheetScale);
     gfx::Context context(*sheet);
     context.fillRect(gfx::Rect(0, 0, sheetWidth, sheetHeight), gfx::Color::white(0.93));
-    const gfx::Font labelFont("HelveticaNeue", 10);
+    const gfx::Font labelFont("HelveticaNeue", 9);
     for (const auto& cell : cells) {
         const Entry& entry = *cell.entry;
         context.drawString(entry.fileStem() + "  " + std::to_string(static_cast<int>(entry.size.width)) +
@@ -134,6 +160,11 @@ std::shared_ptr<gfx::Image> ContactSheet::draw(std::span<const Entry* const> onl
         drawCheckerboard(context, onChecker);
         for (const auto& frame : {onBackdrop, onChecker})
             drawPixels(context, *image, {frame.x() + kPad, frame.y() + kPad});
+        if (entry.name == "background") {
+            // The screens lay their white layer over the background image.
+            context.fillRect(onBackdrop.insetBy(kPad, kPad), gfx::Color::white(1, 0.32));
+            drawTextSamples(context, onBackdrop.insetBy(kPad, kPad));
+        }
     }
     return sheet;
 }

@@ -37,14 +37,14 @@ gfx::Color segmentInk(Canvas& canvas, gfx::Size size, int selected) {
 void background(Canvas& canvas, gfx::Size size, int) {
     const gfx::Rect all({0, 0}, size);
     canvas.roundedRect(all, 0);
-    canvas.fillVertical(0, house::rgb(188, 164, 140), size.height, house::rgb(150, 124, 102));
+    canvas.fillVertical(0, house::rgb(138, 112, 90), size.height, house::rgb(104, 80, 62));
     // One broad, faint, lighter band from the upper right towards the lower left.
     cairo_t* cr = canvas.context().cairo();
     cairo_pattern_t* band =
         cairo_pattern_create_linear(0, size.height * 0.15, size.width, size.height * 0.45);
     cairo_pattern_add_color_stop_rgba(band, 0.0, 1, 1, 1, 0);
-    cairo_pattern_add_color_stop_rgba(band, 0.45, 1, 0.97, 0.92, 0.10);
-    cairo_pattern_add_color_stop_rgba(band, 0.6, 1, 0.97, 0.92, 0.10);
+    cairo_pattern_add_color_stop_rgba(band, 0.45, 1, 0.97, 0.92, 0.07);
+    cairo_pattern_add_color_stop_rgba(band, 0.6, 1, 0.97, 0.92, 0.07);
     cairo_pattern_add_color_stop_rgba(band, 1.0, 1, 1, 1, 0);
     cairo_rectangle(cr, 0, 0, size.width, size.height);
     cairo_set_source(cr, band);
