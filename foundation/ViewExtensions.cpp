@@ -1,6 +1,6 @@
 #include "foundation/ViewExtensions.h"
 
-#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <cmath>
 
@@ -92,11 +92,13 @@ void removeAllSubviews(ui::View& view) {
 namespace {
 
 // The view's tap recognizer for the tap-through block; the block lives in it.
-class TapThroughRecognizer final : public ui::TapGestureRecognizer {
+class TapThroughRecognizer : public ui::TapGestureRecognizer {
 public:
+    TapThroughBlock block;
+
+protected:
     TapThroughRecognizer()
         : TapGestureRecognizer([](GestureRecognizer& r) { static_cast<TapThroughRecognizer&>(r).fire(); }) {}
-    TapThroughBlock block;
 
 private:
     void fire() {
@@ -138,7 +140,7 @@ void setTapThroughBlock(ui::View& view, TapThroughBlock block) {
         recognizer->block = std::move(block);
         return;
     }
-    auto recognizer = std::make_shared<TapThroughRecognizer>();
+    auto recognizer = ui::make<TapThroughRecognizer>();
     recognizer->block = std::move(block);
     view.addGestureRecognizer(std::move(recognizer));
 }

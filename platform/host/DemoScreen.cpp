@@ -1,7 +1,7 @@
 #include "platform/host/DemoScreen.h"
 
 #include "platform/gfx/Context.h"
-#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <algorithm>
 
@@ -99,7 +99,7 @@ void DemoScreen::init() {
     for (const auto& l : {m_cardBank, m_cardNumber, m_cardHolder, m_cardExpiry})
         m_card->addSubview(l);
     std::weak_ptr<DemoScreen> weak = std::static_pointer_cast<DemoScreen>(shared_from_this());
-    m_card->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([weak](ui::GestureRecognizer&) {
+    m_card->addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer&) {
         if (auto self = weak.lock())
             self->setCardNumberShown(!self->isCardNumberShown());
     }));

@@ -14,9 +14,8 @@ namespace host {
 // The screen the window shows until the application's own screens take its place: document
 // cards in Russian and Ukrainian in the faces the screens use, a picture, a bank card, and a
 // field that shows what is typed. It is laid out for the width it is given (phone or tablet).
-class DemoScreen final : public ui::View {
+class DemoScreen : public ui::View {
 public:
-    explicit DemoScreen(const gfx::Rect& frame);
     static std::shared_ptr<DemoScreen> create(const gfx::Rect& frame) { return ui::make<DemoScreen>(frame); }
     void init() override;
 
@@ -36,6 +35,9 @@ public:
     // The portrait of the passport card, drawn (not read from a file).
     static std::shared_ptr<const gfx::Image> portrait(double scale);
     static std::shared_ptr<const gfx::Image> cardBackground(gfx::Size size, double scale);
+
+protected:
+    explicit DemoScreen(const gfx::Rect& frame);
 
 private:
     std::shared_ptr<ui::Label> label(const std::string& text, const char* face, double size,

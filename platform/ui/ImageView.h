@@ -12,8 +12,6 @@ namespace ui {
 // images are drawn in the tint colour.
 class ImageView : public View {
 public:
-    explicit ImageView(const gfx::Rect& frame = {});
-    explicit ImageView(std::shared_ptr<const gfx::Image> image);
     static std::shared_ptr<ImageView> create(std::shared_ptr<const gfx::Image> image = nullptr) {
         return make<ImageView>(std::move(image));
     }
@@ -31,6 +29,10 @@ public:
 
     // Where an image of `imageSize` goes in `bounds` for the content mode.
     static gfx::Rect placement(ContentMode mode, gfx::Size imageSize, const gfx::Rect& bounds);
+
+protected:
+    explicit ImageView(const gfx::Rect& frame = {});
+    explicit ImageView(std::shared_ptr<const gfx::Image> image);
 
 private:
     const std::shared_ptr<const gfx::Image>& shownImage() const;

@@ -16,7 +16,6 @@ namespace ui {
 // first baseline is at its top plus the font's ascender.
 class Label : public View {
 public:
-    explicit Label(const gfx::Rect& frame = {});
     static std::shared_ptr<Label> create(const gfx::Rect& frame = {}) { return make<Label>(frame); }
 
     // The plain characters (of the attributed text too).
@@ -49,6 +48,9 @@ public:
     const gfx::TextLayout& textLayout() const;
     // Where the text's first baseline is drawn, in the label's coordinates.
     double firstBaselineY() const;
+
+protected:
+    explicit Label(const gfx::Rect& frame = {});
 
 private:
     gfx::TextLayoutOptions layoutOptions() const;

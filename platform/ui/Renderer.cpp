@@ -5,15 +5,17 @@
 namespace ui {
 
 void Renderer::drawSubtree(View& view, gfx::Context& context) {
-    if (view.isHidden() || view.alpha() < 0.01)
+    const double alpha = view.presentationAlpha();
+    if (view.isHidden() || alpha < 0.01)
         return;
-    const bool layer = view.alpha() < 1.0;
+    const bool layer = alpha < 1.0;
     if (layer)
-        context.beginTransparencyLayer(view.alpha());
-    const gfx::Rect bounds = view.bounds();
+        context.beginTransparencyLayer(alpha);
+    const gfx::Rect bounds = view.presentationBounds();
     const double radius = view.cornerRadius();
-    if (!view.backgroundColor().isClear())
-        context.fillRoundedRect(bounds, radius, view.backgroundColor());
+    const gfx::Color background = view.presentationBackgroundColor();
+    if (!background.isClear())
+        context.fillRoundedRect(bounds, radius, background);
     {
         gfx::Context::SavedState saved(context);
         if (view.clipsToBounds())
@@ -27,11 +29,11 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
         for (const auto& child : children) {
             // Subviews wholly outside the clip are skipped when nothing of theirs can reach into it.
             const bool contained = child->clipsToBounds() || child->subviews().empty();
-            if (contained && !visible.isNull() && !child->frame().isEmpty() &&
-                !visible.intersects(child->frame()))
+            const gfx::Rect drawn = child->presentationFrame();
+            if (contained && !visible.isNull() && !drawn.isEmpty() && !visible.intersects(drawn))
                 continue;
             gfx::Context::SavedState placed(context);
-            context.concat(child->transformToSuperview());
+            context.concat(child->presentationTransformToSuperview());
             drawSubtree(*child, context);
         }
     }
@@ -43,7 +45,8 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
 
 void Renderer::draw(View& view, gfx::Context& context) {
     gfx::Context::SavedState saved(context);
-    context.translate(-view.bounds().x(), -view.bounds().y());
+    const gfx::Rect bounds = view.presentationBounds();
+    context.translate(-bounds.x(), -bounds.y());
     drawSubtree(view, context);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
 
@@ -28,6 +29,65 @@ View::View(const Rect& frame) {
 
 View::~View() = default;
 
+// -- animation
+
+void View::animate(double duration, const std::function<void()>& animations, AnimationCompletion completion) {
+    animate(duration, 0, 0, animations, std::move(completion));
+}
+
+void View::animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
+                   AnimationCompletion completion) {
+    AnimationTiming timing;
+    timing.duration = duration;
+    timing.delay = delay;
+    timing.options = options;
+    timing.curve = curveFromOptions(options);
+    Animator::main().animate(timing, animations, std::move(completion));
+}
+
+void View::performWithoutAnimation(const std::function<void()>& changes) {
+    Animator::main().performWithoutAnimation(changes);
+}
+
+void View::willAnimate(AnimatedProperty property, const AnimatedValue& from, const AnimatedValue& to) {
+    // The common case, a plain change of a view that nothing moves, costs one check.
+    if (!m_presentation && !Animator::main().currentTiming())
+        return;
+    Animator::main().propertyWillChange(*this, property, from, to);
+}
+
+Point View::presentationCenter() const {
+    return m_presentation && m_presentation->center ? *m_presentation->center : m_center;
+}
+
+Rect View::presentationBounds() const {
+    return m_presentation && m_presentation->bounds ? *m_presentation->bounds : m_bounds;
+}
+
+AffineTransform View::presentationTransform() const {
+    return m_presentation && m_presentation->transform ? *m_presentation->transform : m_transform;
+}
+
+double View::presentationAlpha() const {
+    return m_presentation && m_presentation->alpha ? *m_presentation->alpha : m_alpha;
+}
+
+gfx::Color View::presentationBackgroundColor() const {
+    return m_presentation && m_presentation->backgroundColor ? *m_presentation->backgroundColor
+                                                             : m_backgroundColor;
+}
+
+AffineTransform View::presentationTransformToSuperview() const {
+    if (!m_presentation)
+        return transformToSuperview();
+    return placement(presentationCenter(), presentationBounds(), presentationTransform(), m_anchorPoint);
+}
+
+Rect View::presentationFrame() const {
+    const Rect b = presentationBounds();
+    return presentationTransformToSuperview().apply(Rect({b.x(), b.y()}, b.size));
+}
+
 // -- geometry
 
 Rect View::frame() const {
@@ -42,15 +102,16 @@ void View::setFrame(const Rect& frame) {
         return;
     const Rect f = frame.standardized();
     // With a transform the frame is only a bounding box: the size becomes the bounds' size.
-    m_center = {f.x() + f.width() * m_anchorPoint.x, f.y() + f.height() * m_anchorPoint.y};
+    setCenter({f.x() + f.width() * m_anchorPoint.x, f.y() + f.height() * m_anchorPoint.y});
     setBounds(Rect(m_bounds.origin, f.size));
     invalidate();
 }
 
 void View::setBounds(const Rect& bounds) {
-    if (bounds.isNull() || bounds == m_bounds)
+    if (bounds.isNull() || bounds.standardized() == m_bounds)
         return;
     const Rect old = m_bounds;
+    willAnimate(AnimatedProperty::Bounds, old, bounds.standardized());
     m_bounds = bounds.standardized();
     if (old.size != m_bounds.size) {
         resizeSubviews(old.size);
@@ -65,6 +126,7 @@ void View::setBounds(const Rect& bounds) {
 void View::setCenter(Point center) {
     if (center == m_center)
         return;
+    willAnimate(AnimatedProperty::Center, m_center, center);
     m_center = center;
     invalidate();
 }
@@ -72,6 +134,7 @@ void View::setCenter(Point center) {
 void View::setTransform(const AffineTransform& transform) {
     if (transform == m_transform)
         return;
+    willAnimate(AnimatedProperty::Transform, m_transform, transform);
     m_transform = transform;
     invalidate();
 }
@@ -83,11 +146,16 @@ void View::setAnchorPoint(Point anchor) {
     invalidate();
 }
 
+AffineTransform View::placement(Point center, const Rect& bounds, const AffineTransform& transform,
+                                Point anchor) {
+    return AffineTransform::translation(-(bounds.x() + bounds.width() * anchor.x),
+                                        -(bounds.y() + bounds.height() * anchor.y))
+        .concatenated(transform)
+        .concatenated(AffineTransform::translation(center.x, center.y));
+}
+
 AffineTransform View::transformToSuperview() const {
-    return AffineTransform::translation(-(m_bounds.x() + m_bounds.width() * m_anchorPoint.x),
-                                        -(m_bounds.y() + m_bounds.height() * m_anchorPoint.y))
-        .concatenated(m_transform)
-        .concatenated(AffineTransform::translation(m_center.x, m_center.y));
+    return placement(m_center, m_bounds, m_transform, m_anchorPoint);
 }
 
 AffineTransform View::transformToRoot() const {
@@ -273,6 +341,7 @@ void View::setAlpha(double alpha) {
     alpha = std::clamp(alpha, 0.0, 1.0);
     if (alpha == m_alpha)
         return;
+    willAnimate(AnimatedProperty::Alpha, m_alpha, alpha);
     m_alpha = alpha;
     invalidate();
 }
@@ -280,6 +349,7 @@ void View::setAlpha(double alpha) {
 void View::setBackgroundColor(const gfx::Color& color) {
     if (color == m_backgroundColor)
         return;
+    willAnimate(AnimatedProperty::BackgroundColor, m_backgroundColor, color);
     m_backgroundColor = color;
     invalidate();
 }

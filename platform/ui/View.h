@@ -4,6 +4,8 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Make.h"
 
 #include <functional>
 #include <memory>
@@ -16,19 +18,13 @@ class GestureRecognizer;
 class View;
 class Window;
 
-// Makes a view (or any class with a virtual init) and runs its init, so set-up code may call
-// hooks that subclasses override.
-template <typename T, typename... Args> std::shared_ptr<T> make(Args&&... args) {
-    auto object = std::make_shared<T>(std::forward<Args>(args)...);
-    object->init();
-    return object;
-}
-
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
 // The one finger of the desktop (the mouse), in window coordinates.
 struct Touch {
     TouchPhase phase{TouchPhase::Began};
+    // The desktop's right button: a long press recognizes at once.
+    bool pressAndHold{false};
     gfx::Point windowLocation;
     gfx::Point previousWindowLocation;
     double timestamp{0};
@@ -78,14 +74,32 @@ enum class ContentMode {
 // Everything here runs on the main thread.
 class View : public std::enable_shared_from_this<View> {
 public:
-    explicit View(const gfx::Rect& frame = {});
     virtual ~View();
     View(const View&) = delete;
     View& operator=(const View&) = delete;
 
     static std::shared_ptr<View> create(const gfx::Rect& frame = {}) { return make<View>(frame); }
-    // Set-up after construction, where overridden hooks are reached; subclasses call the base.
-    virtual void init() {}
+    // Set-up after construction, where overridden hooks are reached; overrides call the base first.
+    virtual void init() { m_didRunBaseInit = true; }
+    bool didRunBaseInit() const { return m_didRunBaseInit; }
+
+    // -- block animations: inside `animations`, changes of frame, bounds, centre, transform, alpha
+    // and background colour (and the layout they trigger) move with the timing; the completion runs
+    // on a later turn (see Animator).
+    static void animate(double duration, const std::function<void()>& animations,
+                        AnimationCompletion completion = {});
+    static void animate(double duration, double delay, unsigned options,
+                        const std::function<void()>& animations, AnimationCompletion completion = {});
+    static void performWithoutAnimation(const std::function<void()>& changes);
+
+    // -- the drawn values: the model's, or where an animation has got to
+    gfx::Point presentationCenter() const;
+    gfx::Rect presentationBounds() const;
+    gfx::AffineTransform presentationTransform() const;
+    double presentationAlpha() const;
+    gfx::Color presentationBackgroundColor() const;
+    gfx::Rect presentationFrame() const;
+    gfx::AffineTransform presentationTransformToSuperview() const;
 
     // -- geometry, in the superview's coordinates (frame, centre) and the view's own (bounds)
     gfx::Rect frame() const;
@@ -192,6 +206,12 @@ public:
     virtual void touchesCancelled(const Touch& touch);
     virtual void scrollWheel(const ScrollEvent& event);
 
+    // Whether this view, under the finger, keeps the touch from a recognizer of one of its
+    // ancestors (a control keeps its tap from a "tap the background" recognizer).
+    virtual bool keepsTouchFromAncestorGesture(const GestureRecognizer& /*recognizer*/) const {
+        return false;
+    }
+
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer& recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const {
@@ -199,6 +219,8 @@ public:
     }
 
 protected:
+    explicit View(const gfx::Rect& frame = {});
+
     // Hooks around changes of the superview and of the window.
     virtual void willMoveToSuperview(View* /*newSuperview*/) {}
     virtual void didMoveToSuperview() {}
@@ -211,6 +233,17 @@ protected:
 
 private:
     friend class Window;
+    friend class Animator;
+    struct Presentation {
+        std::optional<gfx::Point> center;
+        std::optional<gfx::Rect> bounds;
+        std::optional<gfx::AffineTransform> transform;
+        std::optional<double> alpha;
+        std::optional<gfx::Color> backgroundColor;
+    };
+    void willAnimate(AnimatedProperty property, const AnimatedValue& from, const AnimatedValue& to);
+    static gfx::AffineTransform placement(gfx::Point center, const gfx::Rect& bounds,
+                                          const gfx::AffineTransform& transform, gfx::Point anchor);
     void detach(bool notify);
     void insertAt(std::shared_ptr<View> view, std::size_t index);
     std::size_t indexOf(const View& view) const;
@@ -247,6 +280,9 @@ private:
     bool m_needsLayout{true};
     bool m_subtreeNeedsLayout{true};
     bool m_needsDisplay{true};
+    bool m_didRunBaseInit{false};
+    // Present only while an animation moves one of the drawn values.
+    std::unique_ptr<Presentation> m_presentation;
 };
 
 } // namespace ui

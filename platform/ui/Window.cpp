@@ -1,6 +1,7 @@
 #include "platform/ui/Window.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 
 #include <cmath>
@@ -41,15 +42,24 @@ void Window::runLayoutPass() {
 }
 
 void Window::endOfTurn() {
+    // Animations move first, so layout and drawing see where they have got to; what they mark
+    // is drawn in this turn.
+    Animator::main().tick();
     m_updateScheduled = false;
     runLayoutPass();
     if (m_needsRedraw && onNeedsRedraw)
         onNeedsRedraw();
 }
 
-void Window::sendTouch(TouchPhase phase, gfx::Point location, double timestamp) {
+void Window::sendTouch(TouchPhase phase, gfx::Point location, double timestamp, bool pressAndHold) {
+    if (phase == TouchPhase::Began && m_touchView)
+        sendTouch(TouchPhase::Cancelled, m_lastLocation, timestamp);
+    if (phase != TouchPhase::Began && !m_touchView)
+        return; // no finger is down
+    auto keep = shared_from_this();
     Touch touch;
     touch.phase = phase;
+    touch.pressAndHold = pressAndHold;
     touch.windowLocation = location;
     touch.previousWindowLocation = phase == TouchPhase::Began ? location : m_lastLocation;
     touch.timestamp = timestamp;
@@ -61,49 +71,59 @@ void Window::sendTouch(TouchPhase phase, gfx::Point location, double timestamp) 
                                kMultiTapDistance;
         m_tapCount = again ? m_tapCount + 1 : 1;
         m_touchView = hitTest(convertPointFromView(location, nullptr));
+        if (!m_touchView)
+            return;
+        m_touchCancelled = false;
         m_touchRecognizers.clear();
         for (View* v = m_touchView.get(); v; v = v->superview().get())
             for (const auto& recognizer : v->gestureRecognizers())
                 if (recognizer->isEnabled() &&
                     (!recognizer->shouldReceiveTouch || recognizer->shouldReceiveTouch(*recognizer, touch)))
                     m_touchRecognizers.push_back(recognizer);
+        m_arena.begin(m_touchView, m_touchRecognizers);
     }
     touch.tapCount = m_tapCount;
-    if (!m_touchView)
-        return;
+    m_lastTouch = touch;
 
     const auto view = m_touchView;
     const auto recognizers = m_touchRecognizers;
-    bool cancelView = false;
-    for (const auto& recognizer : recognizers) {
+    for (const auto& recognizer : recognizers)
         recognizer->handleTouch(touch);
-        const auto state = recognizer->state();
-        if (recognizer->cancelsTouchesInView() &&
-            (state == GestureRecognizer::State::Began || state == GestureRecognizer::State::Ended))
-            cancelView = true;
-    }
 
-    if (phase == TouchPhase::Began)
-        m_touchCancelled = false;
-    if (!m_touchCancelled && (cancelView || phase == TouchPhase::Cancelled)) {
-        m_touchCancelled = true;
-        view->touchesCancelled(touch);
-    } else if (!m_touchCancelled) {
-        if (phase == TouchPhase::Began)
+    if (!m_touchCancelled && m_touchView == view) {
+        switch (phase) {
+        case TouchPhase::Began:
             view->touchesBegan(touch);
-        else if (phase == TouchPhase::Moved)
+            break;
+        case TouchPhase::Moved:
             view->touchesMoved(touch);
-        else
+            break;
+        case TouchPhase::Ended:
             view->touchesEnded(touch);
+            break;
+        case TouchPhase::Cancelled:
+            m_touchCancelled = true;
+            view->touchesCancelled(touch);
+            break;
+        }
     }
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         m_lastTapTime = timestamp;
         m_lastTapLocation = location;
-        for (const auto& recognizer : recognizers)
-            recognizer->resetIfFinished();
         m_touchView.reset();
         m_touchRecognizers.clear();
+        m_arena.end();
     }
+}
+
+void Window::cancelTouchedView() {
+    if (!m_touchView || m_touchCancelled)
+        return;
+    m_touchCancelled = true;
+    Touch touch = m_lastTouch;
+    touch.phase = TouchPhase::Cancelled;
+    const auto view = m_touchView;
+    view->touchesCancelled(touch);
 }
 
 void Window::sendScroll(gfx::Point location, double dx, double dy) {

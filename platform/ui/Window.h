@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/GestureArena.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -15,7 +16,6 @@ class GestureRecognizer;
 // the host's touches and scrolls to the views.
 class Window : public View {
 public:
-    explicit Window(const gfx::Rect& frame = {});
     ~Window() override;
 
     static std::shared_ptr<Window> create(const gfx::Rect& frame) { return make<Window>(frame); }
@@ -35,14 +35,25 @@ public:
     void scheduleUpdate();
 
     // -- input from the host, in window coordinates
-    void sendTouch(TouchPhase phase, gfx::Point location, double timestamp);
+    // One finger from began to ended or cancelled: the recognizers of the touched view and its
+    // ancestors see each touch first (deepest first), then the view, unless a recognized gesture
+    // took the touch from it. A began while a touch is down cancels that touch first.
+    // `pressAndHold` (right button) makes a long press recognize at once.
+    void sendTouch(TouchPhase phase, gfx::Point location, double timestamp, bool pressAndHold = false);
     void sendScroll(gfx::Point location, double dx, double dy);
     // The view that took the current touch, if a finger is down.
     std::shared_ptr<View> touchedView() const { return m_touchView; }
+    bool isTouchDown() const { return m_touchView != nullptr; }
+    // Takes the current touch from the touched view (touches-cancelled), leaving the recognizers.
+    void cancelTouchedView();
+    GestureArena& gestureArena() { return m_arena; }
 
     // Successive touches closer than this in time and distance count as one multi-tap.
     static constexpr double kMultiTapInterval = 0.35;
     static constexpr double kMultiTapDistance = 20;
+
+protected:
+    explicit Window(const gfx::Rect& frame = {});
 
 private:
     void endOfTurn();
@@ -54,6 +65,8 @@ private:
     std::shared_ptr<View> m_touchView;
     bool m_touchCancelled{false}; // a recognizer took the touch from the view
     std::vector<std::shared_ptr<GestureRecognizer>> m_touchRecognizers;
+    GestureArena m_arena{[this] { cancelTouchedView(); }};
+    Touch m_lastTouch;
     gfx::Point m_lastLocation;
     double m_lastTapTime{-1};
     gfx::Point m_lastTapLocation;

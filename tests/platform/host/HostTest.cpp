@@ -2,7 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/host/HostOptions.h"
-#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -85,8 +85,7 @@ TEST_F(HostTest, MouseBecomesTouchesKeysAndTextReachTheApplication) {
     auto button = ui::View::create(gfx::Rect(100, 200, 80, 40));
     host.window()->addSubview(button);
     int taps = 0;
-    button->addGestureRecognizer(
-        std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++taps; }));
+    button->addGestureRecognizer(ui::TapGestureRecognizer::create([&](ui::GestureRecognizer&) { ++taps; }));
     host.tap({120, 210});
     host.tap({20, 20});
     host.mouseDown({110, 210});

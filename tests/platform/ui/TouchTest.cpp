@@ -1,5 +1,5 @@
 #include "platform/core/RunLoop.h"
-#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -65,7 +65,7 @@ TEST_F(Touches, TheTouchedViewKeepsTheWholeSequence) {
 TEST_F(Touches, TapsAreRecognizedAndTakeTheTouchFromTheView) {
     int taps = 0;
     Point where;
-    auto tap = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer& r) {
+    auto tap = ui::TapGestureRecognizer::create([&](ui::GestureRecognizer& r) {
         ++taps;
         where = r.locationInView(target.get());
     });
@@ -91,7 +91,7 @@ TEST_F(Touches, TapsAreRecognizedAndTakeTheTouchFromTheView) {
 
 TEST_F(Touches, DoubleTapsCountQuickTouchesAtOnePlace) {
     int doubles = 0;
-    auto twice = std::make_shared<ui::TapGestureRecognizer>([&](ui::GestureRecognizer&) { ++doubles; });
+    auto twice = ui::TapGestureRecognizer::create([&](ui::GestureRecognizer&) { ++doubles; });
     twice->setNumberOfTapsRequired(2);
     target->addGestureRecognizer(twice);
     press({110, 110}, {110, 110}, 1.0);
