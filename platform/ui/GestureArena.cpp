@@ -18,11 +18,18 @@ void GestureArena::begin(std::shared_ptr<View> touchedView,
     // Recognizers still armed from the last sequence that this touch does not reach cannot finish.
     const auto previous = m_recognizers;
     for (const auto& old : previous)
-        if (std::find(recognizers.begin(), recognizers.end(), old) == recognizers.end())
+        if (!old->isWaitingToRecognize() &&
+            std::find(recognizers.begin(), recognizers.end(), old) == recognizers.end())
             old->forceFail();
     for (const auto& old : m_recognizers)
         if (old->isFinished())
             old->reset();
+    m_receivers.assign(recognizers.begin(), recognizers.end());
+    // Those still waiting stay in the arena to be settled.
+    for (const auto& old : previous)
+        if (old->isWaitingToRecognize() &&
+            std::find(recognizers.begin(), recognizers.end(), old) == recognizers.end())
+            recognizers.push_back(old);
     m_recognizers = std::move(recognizers);
 }
 
@@ -76,7 +83,11 @@ void GestureArena::didRecognize(GestureRecognizer& recognizer) {
         if (other->requiresToFail(recognizer) || !simultaneous(recognizer, *other))
             other->forceFail();
     }
-    if (recognizer.cancelsTouchesInView() && m_cancelTouchedView)
+    // Only a recognizer of the touch under way takes that touch from its view.
+    const bool ofThisTouch =
+        m_touchDown && std::any_of(m_receivers.begin(), m_receivers.end(),
+                                   [&](const auto& r) { return r.lock().get() == &recognizer; });
+    if (ofThisTouch && recognizer.cancelsTouchesInView() && m_cancelTouchedView)
         m_cancelTouchedView();
     settle();
 }

@@ -42,6 +42,8 @@ private:
     std::function<void()> m_cancelTouchedView;
     std::weak_ptr<View> m_touchedView;
     std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
+    // The recognizers that see the touch under way.
+    std::vector<std::weak_ptr<GestureRecognizer>> m_receivers;
     bool m_touchDown{false};
 };
 

@@ -77,7 +77,8 @@ void Window::sendTouch(TouchPhase phase, gfx::Point location, double timestamp, 
         m_touchRecognizers.clear();
         for (View* v = m_touchView.get(); v; v = v->superview().get())
             for (const auto& recognizer : v->gestureRecognizers())
-                if (recognizer->isEnabled() &&
+                // One that recognized and waits for another to fail is done with touches.
+                if (recognizer->isEnabled() && !recognizer->isWaitingToRecognize() &&
                     (!recognizer->shouldReceiveTouch || recognizer->shouldReceiveTouch(*recognizer, touch)))
                     m_touchRecognizers.push_back(recognizer);
         m_arena.begin(m_touchView, m_touchRecognizers);
