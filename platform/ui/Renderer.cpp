@@ -36,6 +36,8 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
             context.concat(child->presentationTransformToSuperview());
             drawSubtree(*child, context);
         }
+        gfx::Context::SavedState over(context);
+        view.drawAfterSubviews(context, bounds);
     }
     if (view.borderWidth() > 0)
         context.strokeRectInside(bounds, view.borderColor(), view.borderWidth(), radius);

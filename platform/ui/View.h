@@ -39,6 +39,8 @@ struct ScrollEvent {
     // Points to move the content by; positive dy moves it up (the wheel turned towards the user).
     double dx{0};
     double dy{0};
+    // Ctrl was held: a pinch (dy > 0 zooms out).
+    bool zoom{false};
 };
 
 // Bits of the autoresizing mask: which parts of the frame follow a change of the superview's size.
@@ -185,6 +187,8 @@ public:
     // Draws the view's own content in its bounds, after the background is filled and before the
     // subviews. The context's transform, clip and alpha are restored afterwards.
     virtual void drawRect(gfx::Context& context, const gfx::Rect& rect);
+    // Draws over the subviews (a scroll view's indicators), in the view's own coordinates.
+    virtual void drawAfterSubviews(gfx::Context& /*context*/, const gfx::Rect& /*rect*/) {}
 
     // -- hit testing, in the view's own coordinates
     // The deepest visible, interactive view under the point, last subviews first.

@@ -127,10 +127,10 @@ void Window::cancelTouchedView() {
     view->touchesCancelled(touch);
 }
 
-void Window::sendScroll(gfx::Point location, double dx, double dy) {
+void Window::sendScroll(gfx::Point location, double dx, double dy, bool zoom) {
     auto view = hitTest(convertPointFromView(location, nullptr));
     if (view)
-        view->scrollWheel({location, dx, dy});
+        view->scrollWheel({location, dx, dy, zoom});
 }
 
 } // namespace ui

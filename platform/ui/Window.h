@@ -40,7 +40,8 @@ public:
     // took the touch from it. A began while a touch is down cancels that touch first.
     // `pressAndHold` (right button) makes a long press recognize at once.
     void sendTouch(TouchPhase phase, gfx::Point location, double timestamp, bool pressAndHold = false);
-    void sendScroll(gfx::Point location, double dx, double dy);
+    // The wheel over the view under the pointer; `zoom` for Ctrl+wheel.
+    void sendScroll(gfx::Point location, double dx, double dy, bool zoom = false);
     // The view that took the current touch, if a finger is down.
     std::shared_ptr<View> touchedView() const { return m_touchView; }
     bool isTouchDown() const { return m_touchView != nullptr; }

@@ -1,0 +1,283 @@
+#include "platform/ui/ScrollView.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/ScrollPhysics.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gfx::Point;
+using gfx::Rect;
+using ui::TouchPhase;
+namespace physics = ui::scrollphysics;
+
+TEST(ScrollPhysics, ReleasesComeToRestWhereTheGlideEnds) {
+    const struct {
+        double offset, velocity, rate;
+        double expected;
+    } cases[] = {
+        {0, 0, physics::kDecelerationNormal, 0},
+        {100, 1, physics::kDecelerationNormal, 100 + 499}, // 1 pt/ms glides 499 points
+        {100, -0.1, physics::kDecelerationNormal, 100 - 49.9},
+        {100, 1, physics::kDecelerationFast, 100 + 99}, // the fast rate stops sooner
+        {100, 5, physics::kDecelerationNormal, 1000},   // held at the far edge
+        {100, -5, physics::kDecelerationNormal, 0},     // and at the near one
+        {-40, 2, physics::kDecelerationNormal, 0},      // released past an edge: back to it
+        {1080, -0.5, physics::kDecelerationNormal, 1000},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(physics::restingOffset(c.offset, c.velocity, c.rate, 0, 1000), c.expected, 1e-9)
+            << c.offset << " at " << c.velocity;
+}
+
+TEST(ScrollPhysics, PagingTurnsOnePagePerFling) {
+    const struct {
+        double offset, velocity;
+        int startPage, expected;
+    } cases[] = {
+        {320 * 1 + 100, 0, 1, 1}, // slow: the nearest page
+        {320 * 1 + 200, 0, 1, 2},
+        {320 * 1 + 20, 0.5, 1, 2}, // a fling forward turns the page even after a short drag
+        {320 * 1 - 20, -0.5, 1, 0},
+        {320 * 1 + 20, -0.5, 1, 1}, // a fling back from just past the page returns to it
+        {320 * 2 + 300, 3, 1, 2},   // never more than one page from the start
+        {320 * 4 + 10, 1, 4, 4},    // the last page stays the last
+        {-30, -1, 0, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(physics::targetPage(c.offset, c.velocity, 320, c.startPage, 5), c.expected)
+            << c.offset << " at " << c.velocity;
+}
+
+TEST(ScrollPhysics, TheRubberBandGivesLessTheFurtherItIsPulled) {
+    const struct {
+        double offset;
+        double expected;
+    } cases[] = {
+        {500, 500},
+        {-100, -(1 - 1 / (100 * 0.55 / 568 + 1)) * 568},
+        {1100, 1000 + (1 - 1 / (100 * 0.55 / 568 + 1)) * 568},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(physics::rubberBand(c.offset, 0, 1000, 568), c.expected, 1e-9);
+    double last = 0;
+    for (double pull = 50; pull <= 5000; pull *= 2) {
+        const double banded = -physics::rubberBand(-pull, 0, 1000, 568);
+        EXPECT_GT(banded, last);
+        EXPECT_LT(banded - last, pull);
+        EXPECT_LT(banded, 568);
+        last = banded;
+    }
+    // A glide's offsets approach the target and reach it exactly.
+    const double duration = physics::glideDuration(0, 499, physics::kDecelerationNormal);
+    EXPECT_LT(physics::glideOffset(0, 499, physics::kDecelerationNormal, duration / 2), 499);
+    EXPECT_EQ(physics::glideOffset(0, 499, physics::kDecelerationNormal, duration + 1), 499);
+}
+
+class Recorder : public ui::ScrollViewDelegate {
+public:
+    std::vector<std::string> calls;
+    Point velocity;
+    Point proposedTarget;
+    std::optional<Point> replaceTarget;
+    int scrolls{0};
+    void scrollViewDidScroll(ui::ScrollView&) override { ++scrolls; }
+    void scrollViewWillBeginDragging(ui::ScrollView&) override { calls.push_back("willBeginDragging"); }
+    void scrollViewWillEndDragging(ui::ScrollView&, Point v, Point& target) override {
+        calls.push_back("willEndDragging");
+        velocity = v;
+        proposedTarget = target;
+        if (replaceTarget)
+            target = *replaceTarget;
+    }
+    void scrollViewDidEndDragging(ui::ScrollView&, bool decelerate) override {
+        calls.push_back(decelerate ? "didEndDragging+decelerate" : "didEndDragging");
+    }
+    void scrollViewWillBeginDecelerating(ui::ScrollView&) override {
+        calls.push_back("willBeginDecelerating");
+    }
+    void scrollViewDidEndDecelerating(ui::ScrollView&) override { calls.push_back("didEndDecelerating"); }
+};
+
+class Scrolling : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        clock = loop.useManualClock();
+        window = ui::Window::create(Rect(0, 0, 320, 568));
+        scroll = ui::ScrollView::create(Rect(0, 0, 320, 568));
+        scroll->setContentSize({320, 2000});
+        window->addSubview(scroll);
+        scroll->setDelegate(recorder);
+    }
+    void TearDown() override {
+        loop.resetForTesting();
+        loop.useSteadyClock();
+    }
+    // A finger from `from` by `by` in `steps` moves of 10 ms, then lifted after `rest` seconds.
+    void drag(Point from, Point by, int steps = 10, double rest = 0) {
+        window->sendTouch(TouchPhase::Began, from, loop.now());
+        for (int i = 1; i <= steps; ++i) {
+            loop.runFor(0.01);
+            window->sendTouch(TouchPhase::Moved, {from.x + by.x * i / steps, from.y + by.y * i / steps},
+                              loop.now());
+        }
+        loop.runFor(rest);
+        window->sendTouch(TouchPhase::Ended, {from.x + by.x, from.y + by.y}, loop.now());
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    std::shared_ptr<core::ManualClock> clock;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ScrollView> scroll;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+};
+
+TEST_F(Scrolling, AFlingGlidesToWhereThePhysicsSaysAndTheDelegateHearsEachStep) {
+    drag({160, 400}, {0, -100}); // 100 points in 0.1 s: 1 pt/ms upwards
+    EXPECT_EQ(scroll->contentOffset().y, 100);
+    EXPECT_NEAR(recorder->velocity.y, 1.0, 0.02);
+    EXPECT_NEAR(recorder->proposedTarget.y, 100 + 499 * recorder->velocity.y, 1e-6);
+    EXPECT_TRUE(scroll->isDecelerating());
+    EXPECT_FALSE(loop.isTracking());
+    loop.runFor(0.2);
+    const double midway = scroll->contentOffset().y;
+    EXPECT_GT(midway, 100);
+    EXPECT_LT(midway, recorder->proposedTarget.y);
+    loop.runFor(10);
+    EXPECT_EQ(scroll->contentOffset().y, recorder->proposedTarget.y);
+    EXPECT_EQ(recorder->calls,
+              (std::vector<std::string>{"willBeginDragging", "willEndDragging", "didEndDragging+decelerate",
+                                        "willBeginDecelerating", "didEndDecelerating"}));
+    EXPECT_GT(recorder->scrolls, 10);
+    EXPECT_FALSE(scroll->isDecelerating());
+}
+
+TEST_F(Scrolling, TheDelegateMayMoveTheTargetAndSettingTheOffsetStopsTheGlide) {
+    recorder->replaceTarget = Point{0, 300};
+    drag({160, 400}, {0, -100});
+    loop.runFor(10);
+    EXPECT_EQ(scroll->contentOffset().y, 300);
+
+    recorder->replaceTarget.reset();
+    drag({160, 400}, {0, -100});
+    loop.runFor(0.1);
+    scroll->setContentOffset({0, 350});
+    loop.runFor(10);
+    EXPECT_EQ(scroll->contentOffset().y, 350);
+    EXPECT_FALSE(scroll->isDecelerating());
+}
+
+TEST_F(Scrolling, PulledPastTheEdgeItBandsAndBouncesBack) {
+    window->sendTouch(TouchPhase::Began, {160, 100}, loop.now());
+    loop.runFor(0.01);
+    window->sendTouch(TouchPhase::Moved, {160, 300}, loop.now());
+    EXPECT_TRUE(loop.isTracking());
+    EXPECT_NEAR(scroll->contentOffset().y, physics::rubberBand(-200, 0, 2000 - 568, 568), 1e-9);
+    EXPECT_LT(scroll->contentOffset().y, -50);
+    loop.runFor(0.5);
+    window->sendTouch(TouchPhase::Ended, {160, 300}, loop.now());
+    EXPECT_EQ(recorder->proposedTarget.y, 0);
+    loop.runFor(5);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+
+    scroll->setBounces(false);
+    drag({160, 100}, {0, 200});
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+TEST_F(Scrolling, PagingSettlesOnePageAwayAndTheWheelIsAShortDrag) {
+    scroll->setContentSize({320 * 5, 568});
+    scroll->setPagingEnabled(true);
+    drag({300, 300}, {-60, 0}); // a short fast fling
+    loop.runFor(5);
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+    drag({300, 300}, {-100, 0}, 10, 0.5); // slow release, a third of a page: back
+    loop.runFor(5);
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+
+    scroll->setPagingEnabled(false);
+    scroll->setContentSize({320, 2000});
+    scroll->setContentOffset({0, 0});
+    recorder->calls.clear();
+    window->sendScroll({160, 300}, 0, 40);
+    EXPECT_EQ(scroll->contentOffset().y, 40);
+    EXPECT_TRUE(scroll->isDragging());
+    loop.runFor(0.05);
+    window->sendScroll({160, 300}, 0, 40);
+    loop.runFor(5);
+    EXPECT_GT(scroll->contentOffset().y, 80) << "the wheel's momentum carries on";
+    EXPECT_EQ(recorder->calls.front(), "willBeginDragging");
+    EXPECT_EQ(recorder->calls.back(), "didEndDecelerating");
+}
+
+TEST_F(Scrolling, ATapReachesTheContentAndADragTakesItsTouch) {
+    auto button = ui::Control::create(Rect(100, 300, 120, 44));
+    scroll->addSubview(button);
+    int ups = 0, cancels = 0;
+    button->addAction([&](ui::Control&) { ++ups; }, ui::ControlEvent::TouchUpInside);
+    button->addAction([&](ui::Control&) { ++cancels; }, ui::ControlEvent::TouchCancel);
+    drag({150, 320}, {0, 3}, 3);
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+    drag({150, 320}, {0, -80});
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(cancels, 1);
+    EXPECT_EQ(scroll->contentOffset().y, 80);
+
+    // A horizontal drag on a scroll view that moves only vertically is not a scroll.
+    loop.runFor(10);
+    const double before = scroll->contentOffset().y;
+    drag({150, 320}, {-80, 0});
+    EXPECT_EQ(scroll->contentOffset().y, before);
+    EXPECT_EQ(cancels, 1);
+}
+
+class Zoomer : public Recorder {
+public:
+    std::shared_ptr<ui::View> content;
+    int zooms{0};
+    std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override { return content; }
+    void scrollViewDidZoom(ui::ScrollView&) override { ++zooms; }
+};
+
+TEST_F(Scrolling, ZoomScalesTheContentWithinTheLimits) {
+    auto zoomer = std::make_shared<Zoomer>();
+    zoomer->content = ui::View::create(Rect(0, 0, 320, 568));
+    scroll->addSubview(zoomer->content);
+    scroll->setContentSize({320, 568});
+    scroll->setDelegate(zoomer);
+    scroll->setMinimumZoomScale(1);
+    scroll->setMaximumZoomScale(3);
+    scroll->setZoomScale(2);
+    EXPECT_EQ(scroll->contentSize(), (gfx::Size{640, 1136}));
+    EXPECT_EQ(zoomer->content->frame(), Rect(0, 0, 640, 1136));
+    EXPECT_EQ(scroll->contentOffset(), (Point{160, 284})) << "the middle stays in the middle";
+    scroll->setZoomScale(10);
+    EXPECT_EQ(scroll->zoomScale(), 3);
+    // Ctrl+wheel zooms about the pointer: the content under it stays under it.
+    scroll->setZoomScale(1);
+    const Point pointer{80, 100};
+    window->sendScroll(pointer, 0, -40 * 4, /*zoom*/ true);
+    const double scale = scroll->zoomScale();
+    EXPECT_NEAR(scale, std::pow(1.1, 4), 1e-9);
+    EXPECT_NEAR(scroll->contentOffset().x, 80 * scale - 80, 1e-9);
+    EXPECT_NEAR(scroll->contentOffset().y, 100 * scale - 100, 1e-9);
+    EXPECT_EQ(zoomer->zooms, 4);
+
+    ui::Animator::main().setInstant(false);
+    scroll->setZoomScale(2, true);
+    EXPECT_NE(scroll->zoomScale(), 2);
+    loop.runFor(1);
+    EXPECT_EQ(scroll->zoomScale(), 2);
+}
+
+} // namespace
