@@ -4,6 +4,8 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/Renderer.h"
 
+#include <algorithm>
+
 namespace host {
 
 Host::Host(const HostOptions& options)
@@ -34,27 +36,50 @@ core::Status Host::saveScreenshot(const core::files::Path& path) {
     return core::files::writeFileAtomically(path, *png);
 }
 
-void Host::mouseDown(gfx::Point point) {
-    if (m_mouseDown)
-        mouseUp(point);
+double Host::timeOf(std::optional<double> time) const {
+    return time ? *time : core::RunLoop::main().now();
+}
+
+void Host::mouseDown(gfx::Point point, std::optional<double> time) {
+    if (m_mouseDown) {
+        // A second button while one is held: the phone's touch is cancelled, nothing new begins.
+        cancelTouch();
+        return;
+    }
     m_mouseDown = true;
-    m_window->sendTouch(ui::TouchPhase::Began, point, core::RunLoop::main().now());
+    m_window->sendTouch(ui::TouchPhase::Began, point, timeOf(time));
 }
 
-void Host::mouseDragged(gfx::Point point) {
+void Host::rightMouseDown(gfx::Point point, std::optional<double> time) {
+    if (m_mouseDown) {
+        cancelTouch();
+        return;
+    }
+    m_mouseDown = true;
+    m_window->sendTouch(ui::TouchPhase::Began, point, timeOf(time), true);
+}
+
+void Host::mouseDragged(gfx::Point point, std::optional<double> time) {
     if (m_mouseDown)
-        m_window->sendTouch(ui::TouchPhase::Moved, point, core::RunLoop::main().now());
+        m_window->sendTouch(ui::TouchPhase::Moved, point, timeOf(time));
 }
 
-void Host::mouseUp(gfx::Point point) {
+void Host::mouseUp(gfx::Point point, std::optional<double> time) {
     if (!m_mouseDown)
         return;
     m_mouseDown = false;
-    m_window->sendTouch(ui::TouchPhase::Ended, point, core::RunLoop::main().now());
+    m_window->sendTouch(ui::TouchPhase::Ended, point, timeOf(time));
 }
 
-void Host::wheel(gfx::Point point, double dx, double dy) {
-    m_window->sendScroll(point, dx, dy);
+void Host::cancelTouch() {
+    if (!m_mouseDown)
+        return;
+    m_mouseDown = false;
+    m_window->sendTouch(ui::TouchPhase::Cancelled, {}, core::RunLoop::main().now());
+}
+
+void Host::wheel(gfx::Point point, double dx, double dy, bool control) {
+    m_window->sendScroll(point, dx, dy, control);
 }
 
 void Host::key(const KeyPress& press) {
@@ -74,6 +99,31 @@ void Host::tap(gfx::Point point) {
     mouseUp(point);
 }
 
+void Host::doubleTap(gfx::Point point) {
+    tap(point);
+    core::RunLoop::main().runFor(0.1);
+    tap(point);
+}
+
+void Host::longPress(gfx::Point point, double seconds) {
+    mouseDown(point);
+    core::RunLoop::main().runFor(seconds);
+    mouseUp(point);
+}
+
+void Host::drag(gfx::Point from, gfx::Point to, double seconds, int steps, double holdBeforeLift) {
+    auto& loop = core::RunLoop::main();
+    steps = std::max(1, steps);
+    mouseDown(from);
+    for (int i = 1; i <= steps; ++i) {
+        loop.runFor(seconds / steps);
+        mouseDragged({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps});
+    }
+    if (holdBeforeLift > 0)
+        loop.runFor(holdBeforeLift);
+    mouseUp(to);
+}
+
 void Host::send(LifecycleEvent event) {
     if (onLifecycle)
         onLifecycle(event);
@@ -89,6 +139,7 @@ void Host::activate() {
 void Host::enterBackground() {
     if (m_inBackground || m_terminated)
         return;
+    cancelTouch();
     if (m_active) {
         m_active = false;
         send(LifecycleEvent::WillResignActive);

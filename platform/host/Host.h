@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace host {
@@ -72,18 +73,30 @@ public:
     // Renders when something changed and writes the frame as PNG.
     core::Status saveScreenshot(const core::files::Path& path);
 
-    // -- input, in window points; times come from the main run loop's clock
-    void mouseDown(gfx::Point point);
-    void mouseDragged(gfx::Point point);
-    void mouseUp(gfx::Point point);
-    // Wheel movement in points (dy > 0: the content moves up).
-    void wheel(gfx::Point point, double dx, double dy);
+    // -- input, in window points; times are on the main run loop's clock (now when not given)
+    // The left button is one finger. A press while a finger is down cancels that touch.
+    void mouseDown(gfx::Point point, std::optional<double> time = std::nullopt);
+    void mouseDragged(gfx::Point point, std::optional<double> time = std::nullopt);
+    void mouseUp(gfx::Point point, std::optional<double> time = std::nullopt);
+    // The right button is a finger that long-presses at once.
+    void rightMouseDown(gfx::Point point, std::optional<double> time = std::nullopt);
+    // The finger is taken away (focus lost, the application sent to the background).
+    void cancelTouch();
+    bool isTouchDown() const { return m_mouseDown; }
+    // Wheel movement in points (dy > 0: the content moves up); with Ctrl it zooms.
+    void wheel(gfx::Point point, double dx, double dy, bool control = false);
     // F2 toggles background and foreground; every key also goes to onKey.
     void key(const KeyPress& press);
     void textInput(const std::string& text);
 
-    // -- synthetic input for tests
+    // -- synthetic input for tests; the ones that take time run the main loop's manual clock
     void tap(gfx::Point point);
+    void doubleTap(gfx::Point point);
+    // Holds still for `seconds`, then lifts.
+    void longPress(gfx::Point point, double seconds);
+    // From `from` to `to` in `steps` even moves over `seconds`, then lifts at once: a release with
+    // exactly that velocity. `holdBeforeLift` rests first (a release without speed).
+    void drag(gfx::Point from, gfx::Point to, double seconds, int steps = 10, double holdBeforeLift = 0);
     void typeText(const std::string& text) { textInput(text); }
 
     // -- life cycle
@@ -108,6 +121,8 @@ private:
     HostOptions m_options;
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<gfx::Image> m_frame;
+    double timeOf(std::optional<double> time) const;
+
     bool m_mouseDown{false};
     bool m_active{false};
     bool m_inBackground{false};

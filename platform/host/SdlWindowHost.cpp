@@ -131,6 +131,8 @@ core::Status SdlWindowHost::open(const std::string& title) {
         return sdlError("cannot make the window's texture");
     SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
 
+    // SDL stamps events in milliseconds since it started; the touches' times are on the loop's clock.
+    m_timeOffset = core::RunLoop::main().now() - SDL_GetTicks() / 1000.0;
     m_wakeEvent = SDL_RegisterEvents(1);
     const std::uint32_t wake = m_wakeEvent;
     core::RunLoop::main().setWakeHandler([wake] {
@@ -141,6 +143,10 @@ core::Status SdlWindowHost::open(const std::string& title) {
     SDL_StartTextInput();
     present();
     return core::success();
+}
+
+double SdlWindowHost::timeOf(std::uint32_t timestamp) const {
+    return timestamp / 1000.0 + m_timeOffset;
 }
 
 gfx::Point SdlWindowHost::toPoints(int x, int y) const {
@@ -161,33 +167,40 @@ void SdlWindowHost::handle(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED && m_minimised) {
             m_minimised = false;
             m_host.enterForeground();
+        } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            m_host.cancelTouch(); // the button may come up where we never hear of it
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             m_host.window()->setNeedsRedraw(); // the window system lost our pixels
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT)
-            m_host.mouseDown(toPoints(event.button.x, event.button.y));
+            m_host.mouseDown(toPoints(event.button.x, event.button.y), timeOf(event.button.timestamp));
+        else if (event.button.button == SDL_BUTTON_RIGHT)
+            m_host.rightMouseDown(toPoints(event.button.x, event.button.y), timeOf(event.button.timestamp));
+        else
+            m_host.cancelTouch();
         break;
     case SDL_MOUSEMOTION:
-        if (event.motion.state & SDL_BUTTON_LMASK)
-            m_host.mouseDragged(toPoints(event.motion.x, event.motion.y));
+        if (event.motion.state & (SDL_BUTTON_LMASK | SDL_BUTTON_RMASK))
+            m_host.mouseDragged(toPoints(event.motion.x, event.motion.y), timeOf(event.motion.timestamp));
         break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT)
-            m_host.mouseUp(toPoints(event.button.x, event.button.y));
+        if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT)
+            m_host.mouseUp(toPoints(event.button.x, event.button.y), timeOf(event.button.timestamp));
         break;
     case SDL_MOUSEWHEEL: {
         int x = 0, y = 0;
         SDL_GetMouseState(&x, &y);
         const double sign = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+        const bool control = (SDL_GetModState() & KMOD_CTRL) != 0;
         // Turning the wheel away from the user (y > 0) shows what is above: the content moves down.
         m_host.wheel(toPoints(x, y), sign * event.wheel.preciseX * kWheelStep,
-                     -sign * event.wheel.preciseY * kWheelStep);
+                     -sign * event.wheel.preciseY * kWheelStep, control);
         break;
     }
     case SDL_KEYDOWN:
-        m_host.key(keyPressOf(event.key));
+        m_host.key(keyPressOf(event.key)); // F2 cancels a held touch on its way to the background
         break;
     case SDL_TEXTINPUT:
         m_host.textInput(event.text.text);

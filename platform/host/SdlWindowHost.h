@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 #include "platform/host/Host.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -47,6 +48,8 @@ private:
     void handle(const SDL_Event& event);
     void present();
     gfx::Point toPoints(int x, int y) const;
+    // An SDL event time on the main run loop's clock.
+    double timeOf(std::uint32_t timestamp) const;
 
     struct Deleters {
         void operator()(SDL_Window* w) const;
@@ -60,6 +63,7 @@ private:
     std::unique_ptr<SDL_Renderer, Deleters> m_renderer;
     std::unique_ptr<SDL_Texture, Deleters> m_texture;
     std::uint32_t m_wakeEvent{0};
+    double m_timeOffset{0};
     bool m_closed{false};
     bool m_minimised{false};
     int m_framesPresented{0};
