@@ -24,6 +24,10 @@ void GestureArena::begin(std::shared_ptr<View> touchedView,
     for (const auto& old : m_recognizers)
         if (old->isFinished())
             old->reset();
+    // One left finished outside any sequence (disabled while idle) starts afresh.
+    for (const auto& r : recognizers)
+        if (r->isFinished() && !r->isWaitingToRecognize())
+            r->reset();
     m_receivers.assign(recognizers.begin(), recognizers.end());
     // Those still waiting stay in the arena to be settled.
     for (const auto& old : previous)

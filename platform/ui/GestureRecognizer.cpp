@@ -20,7 +20,7 @@ void GestureRecognizer::setEnabled(bool enabled) {
         return;
     if (m_state == State::Began || m_state == State::Changed)
         enter(State::Cancelled);
-    else if (m_state == State::Possible)
+    else if (m_state == State::Possible && (m_pending || isArmed()))
         forceFail();
 }
 
