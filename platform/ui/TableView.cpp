@@ -1,0 +1,338 @@
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ui {
+
+TableView::TableView(const gfx::Rect& frame) : ScrollView(frame) {}
+
+void TableView::init() {
+    ScrollView::init();
+    setAlwaysBounceVertical(true);
+}
+
+void TableView::setDataSource(const std::shared_ptr<TableViewDataSource>& source) {
+    m_dataSource = source;
+    reloadData();
+}
+
+void TableView::setTableDelegate(const std::shared_ptr<TableViewDelegate>& delegate) {
+    m_tableDelegate = delegate;
+    setDelegate(delegate);
+    reloadData();
+}
+
+void TableView::setRowHeight(double height) {
+    if (height == m_rowHeight)
+        return;
+    m_rowHeight = std::max(0.0, height);
+    m_valid = false;
+    setNeedsLayout();
+}
+
+void TableView::setSectionHeaderHeight(double height) {
+    if (height == m_headerHeight)
+        return;
+    m_headerHeight = std::max(0.0, height);
+    m_valid = false;
+    setNeedsLayout();
+}
+
+void TableView::setSeparatorColor(const gfx::Color& color) {
+    if (color == m_separatorColor)
+        return;
+    m_separatorColor = color;
+    setNeedsDisplay();
+}
+
+void TableView::setSeparatorInset(const gfx::EdgeInsets& inset) {
+    if (inset == m_separatorInset)
+        return;
+    m_separatorInset = inset;
+    setNeedsDisplay();
+}
+
+void TableView::setSeparatorsHidden(bool hidden) {
+    if (hidden == m_separatorsHidden)
+        return;
+    m_separatorsHidden = hidden;
+    setNeedsDisplay();
+}
+
+void TableView::contentOffsetDidChange() {
+    ScrollView::contentOffsetDidChange();
+    setNeedsLayout();
+}
+
+void TableView::boundsSizeDidChange() {
+    ScrollView::boundsSizeDidChange();
+    setNeedsLayout();
+}
+
+// -- cells
+
+void TableView::registerCell(const std::string& identifier, CellFactory factory) {
+    m_factories[identifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
+    auto& pool = m_pool[identifier];
+    if (!pool.empty()) {
+        auto cell = pool.back();
+        pool.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    const auto factory = m_factories.find(identifier);
+    if (factory == m_factories.end())
+        throw std::logic_error("no cell is registered for \"" + identifier + "\"");
+    auto cell = factory->second();
+    cell->m_reuseIdentifier = identifier;
+    return cell;
+}
+
+void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
+    cell->removeFromSuperview();
+    cell->setHighlighted(false);
+    cell->setSelected(false);
+    m_pool[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::reloadData() {
+    const auto cells = m_cells;
+    m_cells.clear();
+    for (const auto& [path, cell] : cells)
+        enqueue(cell);
+    for (const auto& [section, header] : m_headers)
+        header->removeFromSuperview();
+    m_headers.clear();
+    m_selected.clear();
+    m_valid = false;
+    setNeedsLayout();
+}
+
+void TableView::prepare() {
+    if (m_valid)
+        return;
+    m_valid = true;
+    m_sections.clear();
+    auto source = dataSource();
+    auto delegate = tableDelegate();
+    double y = 0;
+    const int sections = source ? std::max(0, source->numberOfSections(*this)) : 0;
+    for (int s = 0; s < sections; ++s) {
+        Section section;
+        section.top = y;
+        section.headerHeight =
+            delegate ? delegate->heightForHeader(*this, s).value_or(m_headerHeight) : m_headerHeight;
+        y += section.headerHeight;
+        const int rows = std::max(0, source->numberOfRows(*this, s));
+        for (int r = 0; r < rows; ++r) {
+            const double h =
+                delegate ? delegate->heightForRow(*this, {s, r}).value_or(m_rowHeight) : m_rowHeight;
+            section.rowTops.push_back(y);
+            section.rowHeights.push_back(h);
+            y += h;
+        }
+        m_sections.push_back(std::move(section));
+    }
+    setContentSize({bounds().width(), y});
+}
+
+int TableView::numberOfSections() {
+    prepare();
+    return static_cast<int>(m_sections.size());
+}
+
+int TableView::numberOfRows(int section) {
+    prepare();
+    return section >= 0 && section < static_cast<int>(m_sections.size())
+               ? static_cast<int>(m_sections[static_cast<std::size_t>(section)].rowTops.size())
+               : 0;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (const auto& [path, cell] : m_cells)
+        cells.push_back(cell);
+    return cells;
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRow(IndexPath path) const {
+    const auto found = m_cells.find(path);
+    return found == m_cells.end() ? nullptr : found->second;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
+    for (const auto& [path, c] : m_cells)
+        if (c.get() == &cell)
+            return path;
+    return std::nullopt;
+}
+
+std::optional<gfx::Rect> TableView::rectForRow(IndexPath path) {
+    prepare();
+    if (path.section < 0 || path.section >= static_cast<int>(m_sections.size()))
+        return std::nullopt;
+    const auto& s = m_sections[static_cast<std::size_t>(path.section)];
+    if (path.item < 0 || path.item >= static_cast<int>(s.rowTops.size()))
+        return std::nullopt;
+    const auto i = static_cast<std::size_t>(path.item);
+    return gfx::Rect(0, s.rowTops[i], bounds().width(), s.rowHeights[i]);
+}
+
+std::optional<gfx::Rect> TableView::rectForHeader(int section) {
+    prepare();
+    if (section < 0 || section >= static_cast<int>(m_sections.size()))
+        return std::nullopt;
+    const auto& s = m_sections[static_cast<std::size_t>(section)];
+    return gfx::Rect(0, s.top, bounds().width(), s.headerHeight);
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(gfx::Point point) {
+    prepare();
+    if (point.x < 0 || point.x >= bounds().width())
+        return std::nullopt;
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const auto& section = m_sections[s];
+        // Rows are sorted by their tops: find the last one starting at or above the point.
+        const auto it = std::upper_bound(section.rowTops.begin(), section.rowTops.end(), point.y);
+        if (it == section.rowTops.begin())
+            continue;
+        const auto i = static_cast<std::size_t>(it - section.rowTops.begin() - 1);
+        if (point.y < section.rowTops[i] + section.rowHeights[i])
+            return IndexPath{static_cast<int>(s), static_cast<int>(i)};
+    }
+    return std::nullopt;
+}
+
+void TableView::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    prepare();
+    const gfx::Rect visible = bounds();
+    auto source = dataSource();
+    auto delegate = tableDelegate();
+    std::set<IndexPath> wanted;
+    std::set<int> headers;
+    for (std::size_t s = 0; s < m_sections.size(); ++s) {
+        const auto& section = m_sections[s];
+        if (section.headerHeight > 0 &&
+            gfx::Rect(0, section.top, visible.width(), section.headerHeight).intersects(visible))
+            headers.insert(static_cast<int>(s));
+        for (std::size_t r = 0; r < section.rowTops.size(); ++r)
+            if (gfx::Rect(0, section.rowTops[r], visible.width(), section.rowHeights[r]).intersects(visible))
+                wanted.insert({static_cast<int>(s), static_cast<int>(r)});
+    }
+    const auto cells = m_cells;
+    for (const auto& [path, cell] : cells)
+        if (!wanted.contains(path)) {
+            m_cells.erase(path);
+            enqueue(cell);
+        }
+    for (const auto& path : wanted) {
+        auto& cell = m_cells[path];
+        if (!cell && source) {
+            cell = source->cellForRow(*this, path);
+            if (!cell) {
+                m_cells.erase(path);
+                continue;
+            }
+            cell->setSelected(m_selected.contains(path));
+            insertSubview(cell, 0);
+        }
+        if (cell)
+            cell->setFrame(*rectForRow(path));
+    }
+    const auto shownHeaders = m_headers;
+    for (const auto& [section, header] : shownHeaders)
+        if (!headers.contains(section)) {
+            header->removeFromSuperview();
+            m_headers.erase(section);
+        }
+    for (const int section : headers) {
+        auto& header = m_headers[section];
+        if (!header && delegate)
+            header = delegate->viewForHeader(*this, section);
+        if (!header) {
+            m_headers.erase(section);
+            continue;
+        }
+        if (header->superview().get() != this)
+            addSubview(header);
+        header->setFrame(*rectForHeader(section));
+    }
+}
+
+void TableView::drawAfterSubviews(gfx::Context& context, const gfx::Rect& rect) {
+    if (!m_separatorsHidden) {
+        const double width = 1.0 / std::max(1.0, context.scale());
+        for (const auto& section : m_sections)
+            for (std::size_t r = 0; r < section.rowTops.size(); ++r) {
+                const double y = section.rowTops[r] + section.rowHeights[r] - width / 2;
+                if (y < rect.y() || y > rect.maxY())
+                    continue;
+                context.strokeLine({rect.x() + m_separatorInset.left, y},
+                                   {rect.maxX() - m_separatorInset.right, y}, m_separatorColor, width);
+            }
+    }
+    ScrollView::drawAfterSubviews(context, rect);
+}
+
+// -- selection
+
+void TableView::selectRow(IndexPath path, bool) {
+    m_selected.insert(path);
+    if (auto cell = cellForRow(path))
+        cell->setSelected(true);
+}
+
+void TableView::deselectRow(IndexPath path, bool) {
+    m_selected.erase(path);
+    if (auto cell = cellForRow(path))
+        cell->setSelected(false);
+}
+
+std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
+    return {m_selected.begin(), m_selected.end()};
+}
+
+void TableView::highlight(std::optional<IndexPath> path) {
+    if (m_touched && m_touched != path)
+        if (auto cell = cellForRow(*m_touched))
+            cell->setHighlighted(false);
+    m_touched = path;
+    if (path)
+        if (auto cell = cellForRow(*path))
+            cell->setHighlighted(true);
+}
+
+void TableView::touchesBegan(const Touch& touch) {
+    if (!m_allowsSelection || isDecelerating())
+        return;
+    highlight(indexPathForRowAtPoint(touch.locationIn(this)));
+}
+
+void TableView::touchesEnded(const Touch& touch) {
+    const auto path = m_touched;
+    highlight(std::nullopt);
+    if (!path || indexPathForRowAtPoint(touch.locationIn(this)) != path)
+        return;
+    auto keep = shared_from_this();
+    const auto previous = m_selected;
+    for (const auto& p : previous)
+        if (p != *path) {
+            deselectRow(p, false);
+            if (auto d = tableDelegate())
+                d->didDeselectRow(*this, p);
+        }
+    selectRow(*path, false);
+    if (auto d = tableDelegate())
+        d->didSelectRow(*this, *path);
+}
+
+void TableView::touchesCancelled(const Touch&) {
+    highlight(std::nullopt);
+}
+
+} // namespace ui
