@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <unicode/dtfmtsym.h>
+#include <unicode/dtptngen.h>
 #include <unicode/gregocal.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
@@ -135,6 +136,16 @@ std::vector<std::string> monthNames(const LocaleName& locale, MonthNameStyle sty
     for (int32_t k = 0; k < count && k < 12; ++k)
         out.push_back(utf8Of(names[k]));
     return out;
+}
+
+std::string bestDatePattern(std::string_view skeleton, const LocaleName& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::DateTimePatternGenerator> generator(
+        icu::DateTimePatternGenerator::createInstance(localeOf(locale), status));
+    if (U_FAILURE(status))
+        return std::string(skeleton);
+    const icu::UnicodeString pattern = generator->getBestPattern(unicodeOf(skeleton), status);
+    return U_FAILURE(status) ? std::string(skeleton) : utf8Of(pattern);
 }
 
 bool isKnownTimeZone(std::string_view zoneName) {

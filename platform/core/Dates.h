@@ -68,6 +68,10 @@ enum class MonthNameStyle {
 // The twelve wide month names of a locale, January first.
 std::vector<std::string> monthNames(const LocaleName& locale, MonthNameStyle style);
 
+// The locale's pattern for a skeleton of fields ("yMMMMd" gives "d MMMM y 'г'." in ru and
+// "MMMM d, y" in en), as ICU's pattern generator answers it; the skeleton itself on failure.
+std::string bestDatePattern(std::string_view skeleton, const LocaleName& locale = std::nullopt);
+
 // Whether ICU knows the zone name.
 bool isKnownTimeZone(std::string_view zoneName);
 

@@ -1,6 +1,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <ostream>
 #include <stdexcept>
 #include <unicode/brkiter.h>
 #include <unicode/coll.h>
@@ -65,6 +66,10 @@ void requireInside(std::string_view text, Range range) {
 }
 
 } // namespace
+
+std::ostream& operator<<(std::ostream& out, const Range& range) {
+    return out << "{" << range.location << ", " << range.length << "}";
+}
 
 std::u16string toUtf16(std::string_view utf8) {
     const icu::UnicodeString u = unicodeOf(utf8);
@@ -201,6 +206,100 @@ std::string cutToLength(std::string_view text, std::size_t n) {
         ++cut; // without break rules, at least keep surrogate pairs whole
     }
     return utf8Of(u.tempSubString(0, cut));
+}
+
+namespace {
+
+enum class BreakKind { Character, Word };
+
+// Runs `use` with a break iterator of the kind over the text; falls back to code points (or
+// nothing) when ICU cannot make one.
+template <typename Use>
+std::size_t withBreaks(std::string_view text, BreakKind kind, std::size_t fallback, Use&& use) {
+    const icu::UnicodeString u = unicodeOf(text);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(
+        kind == BreakKind::Character
+            ? icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status)
+            : icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+        return fallback;
+    breaks->setText(u);
+    const int32_t at = use(*breaks, u.length());
+    return at == icu::BreakIterator::DONE ? fallback : static_cast<std::size_t>(at);
+}
+
+} // namespace
+
+std::size_t nextCharacterBoundary(std::string_view text, std::size_t index) {
+    const std::size_t n = length(text);
+    if (index >= n)
+        return n;
+    return withBreaks(text, BreakKind::Character, n, [&](icu::BreakIterator& b, int32_t) {
+        return b.following(static_cast<int32_t>(index));
+    });
+}
+
+std::size_t previousCharacterBoundary(std::string_view text, std::size_t index) {
+    const std::size_t n = length(text);
+    if (index == 0)
+        return 0;
+    return withBreaks(text, BreakKind::Character, 0, [&](icu::BreakIterator& b, int32_t) {
+        return b.preceding(static_cast<int32_t>(std::min(index, n)));
+    });
+}
+
+namespace {
+
+// A word segment is one with letters or digits (not spaces or punctuation).
+bool isWordSegment(const icu::BreakIterator& b) {
+    return b.getRuleStatus() >= UBRK_WORD_NUMBER;
+}
+
+} // namespace
+
+std::size_t nextWordBoundary(std::string_view text, std::size_t index) {
+    const std::size_t n = length(text);
+    if (index >= n)
+        return n;
+    return withBreaks(text, BreakKind::Word, n, [&](icu::BreakIterator& b, int32_t end) {
+        // The rule status tells what the segment ending at the boundary is.
+        for (int32_t e = b.following(static_cast<int32_t>(index)); e != icu::BreakIterator::DONE;
+             e = b.next())
+            if (isWordSegment(b))
+                return e;
+        return end;
+    });
+}
+
+std::size_t previousWordBoundary(std::string_view text, std::size_t index) {
+    const std::size_t n = length(text);
+    if (index == 0)
+        return 0;
+    return withBreaks(text, BreakKind::Word, 0, [&](icu::BreakIterator& b, int32_t) {
+        for (int32_t s = b.preceding(static_cast<int32_t>(std::min(index, n))); s != icu::BreakIterator::DONE;
+             s = b.preceding(s)) {
+            b.following(s);
+            if (isWordSegment(b))
+                return s;
+        }
+        return 0;
+    });
+}
+
+Range wordRangeAt(std::string_view text, std::size_t index) {
+    const std::size_t n = length(text);
+    if (n == 0)
+        return {0, 0};
+    const std::size_t at = std::min(index, n - 1);
+    std::size_t start = 0;
+    const std::size_t end = withBreaks(text, BreakKind::Word, n, [&](icu::BreakIterator& b, int32_t) {
+        const int32_t s = b.isBoundary(static_cast<int32_t>(at)) ? static_cast<int32_t>(at)
+                                                                 : b.preceding(static_cast<int32_t>(at));
+        start = s == icu::BreakIterator::DONE ? 0 : static_cast<std::size_t>(s);
+        return b.following(static_cast<int32_t>(at));
+    });
+    return {start, end - start};
 }
 
 std::string uppercase(std::string_view text, std::string_view locale) {

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstddef>
+#include <iosfwd>
 #include <limits>
 #include <memory>
 #include <string>
@@ -28,6 +29,8 @@ struct Range {
     constexpr std::size_t end() const { return location + length; }
     friend constexpr bool operator==(const Range&, const Range&) = default;
 };
+// For test messages.
+std::ostream& operator<<(std::ostream& out, const Range& range);
 
 // A byte range of the UTF-8 text.
 struct ByteRange {
@@ -72,6 +75,21 @@ std::string replaceRange(std::string_view text, Range range, std::string_view re
 // a user-perceived character (surrogate pair, letter with combining marks, emoji sequence): the
 // result can be longer than n.
 std::string cutToLength(std::string_view text, std::size_t n);
+
+// --- Boundaries, for moving a caret ---------------------------------------------------------
+
+// The next and previous boundary of a user-perceived character (a letter with its combining
+// marks, a surrogate pair, an emoji sequence) from a UTF-16 index; clamped to 0 and the length.
+std::size_t nextCharacterBoundary(std::string_view text, std::size_t index);
+std::size_t previousCharacterBoundary(std::string_view text, std::size_t index);
+// The end of the next word after the index and the start of the word before it (word rules of
+// the root locale, right for Russian and Ukrainian), skipping spaces and punctuation; clamped
+// like the above.
+std::size_t nextWordBoundary(std::string_view text, std::size_t index);
+std::size_t previousWordBoundary(std::string_view text, std::size_t index);
+// The word (or run of spaces or punctuation) that covers the index, as a double click selects it;
+// at the end of the text the last one.
+Range wordRangeAt(std::string_view text, std::size_t index);
 
 // --- Case ------------------------------------------------------------------------------------
 

@@ -106,7 +106,8 @@ TextLayout::~TextLayout() {
 
 TextLayout::TextLayout(TextLayout&& other) noexcept
     : m_layout(std::exchange(other.m_layout, nullptr)), m_lines(std::move(other.m_lines)),
-      m_size(other.m_size), m_truncated(other.m_truncated) {}
+      m_size(other.m_size), m_truncated(other.m_truncated), m_text(std::move(other.m_text)),
+      m_shift(other.m_shift) {}
 
 TextLayout& TextLayout::operator=(TextLayout&& other) noexcept {
     if (this != &other) {
@@ -115,6 +116,8 @@ TextLayout& TextLayout::operator=(TextLayout&& other) noexcept {
         m_lines = std::move(other.m_lines);
         m_size = other.m_size;
         m_truncated = other.m_truncated;
+        m_text = std::move(other.m_text);
+        m_shift = other.m_shift;
     }
     return *this;
 }
@@ -127,6 +130,7 @@ void TextLayout::build(const AttributedString& text, const TextLayoutOptions& op
     m_layout = pango_layout_new(fonts.context());
 
     const std::string& s = text.string();
+    m_text = s;
     pango_layout_set_text(m_layout, s.data(), static_cast<int>(s.size()));
     PangoFontDescription* base = FontSystem::describe(options.defaultFont);
     pango_layout_set_font_description(m_layout, base);
@@ -190,11 +194,13 @@ void TextLayout::build(const AttributedString& text, const TextLayoutOptions& op
             m_truncated = true;
     }
 
+    m_shift = shift;
     double width = 0;
     for (const auto& box : lines) {
         PangoRectangle own;
         pango_layout_line_get_extents(box.line, nullptr, &own);
-        m_lines.push_back({box.line, shift + points(box.logical.x - own.x), points(box.baseline)});
+        m_lines.push_back({box.line, shift + points(box.logical.x - own.x), points(box.baseline),
+                           points(box.logical.y), points(box.logical.height)});
         width = std::max(width, points(box.logical.width));
     }
     // Pango may let an ellipsized line run past its wrap width by a unit (1/1024 pt); the block
@@ -224,6 +230,64 @@ void TextLayout::draw(cairo_t* cr, Point origin) const {
         cairo_move_to(cr, origin.x + line.x, origin.y + line.baseline);
         pango_cairo_show_layout_line(cr, line.line);
     }
+}
+
+std::optional<Rect> TextLayout::caretRect(std::size_t index) const {
+    if (!m_layout || m_lines.empty())
+        return std::nullopt;
+    auto guard = FontSystem::shared().lock();
+    const int byte = static_cast<int>(core::text::byteOffset(m_text, index));
+    PangoRectangle strong;
+    pango_layout_get_cursor_pos(m_layout, byte, &strong, nullptr);
+    // A caret in a line that is not shown stays at the end of the last shown one.
+    const Line& last = m_lines.back();
+    if (points(strong.y) > last.top + last.height / 2) {
+        PangoRectangle ink, logical;
+        pango_layout_line_get_extents(last.line, &ink, &logical);
+        return Rect(last.x + points(logical.x + logical.width), last.top, 0, last.height);
+    }
+    return Rect(m_shift + points(strong.x), points(strong.y), 0, points(strong.height));
+}
+
+std::size_t TextLayout::indexAtPoint(Point point) const {
+    if (!m_layout || m_lines.empty())
+        return 0;
+    auto guard = FontSystem::shared().lock();
+    const Line& last = m_lines.back();
+    const double y = std::clamp(point.y, 0.0, last.top + last.height - 0.01);
+    int byte = 0, trailing = 0;
+    pango_layout_xy_to_index(m_layout, pangoUnits(point.x - m_shift), pangoUnits(y), &byte, &trailing);
+    // `trailing` counts characters past the one hit: the caret goes after it.
+    const char* p = m_text.c_str() + byte;
+    for (; trailing > 0 && *p; --trailing)
+        p = g_utf8_next_char(p);
+    return core::text::utf16Index(m_text, static_cast<std::size_t>(p - m_text.c_str()));
+}
+
+std::vector<Rect> TextLayout::selectionRects(core::text::Range range) const {
+    std::vector<Rect> rects;
+    if (!m_layout || range.length == 0)
+        return rects;
+    auto guard = FontSystem::shared().lock();
+    const int start = static_cast<int>(core::text::byteOffset(m_text, range.location));
+    const int end = static_cast<int>(core::text::byteOffset(m_text, range.end(), true));
+    for (const auto& line : m_lines) {
+        const int lineStart = line.line->start_index;
+        const int lineEnd = lineStart + line.line->length;
+        if (end <= lineStart || start >= lineEnd)
+            continue;
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(line.line, std::max(start, lineStart), std::min(end, lineEnd), &ranges,
+                                       &count);
+        for (int i = 0; i < count; ++i) {
+            const double x0 = m_shift + points(ranges[2 * i]);
+            const double x1 = m_shift + points(ranges[2 * i + 1]);
+            rects.emplace_back(x0, line.top, x1 - x0, line.height);
+        }
+        g_free(ranges);
+    }
+    return rects;
 }
 
 } // namespace gfx

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -54,11 +55,21 @@ public:
     // Draws the lines with the layout's top left at `origin` in the current Cairo transform.
     void draw(cairo_t* cr, Point origin) const;
 
+    // -- positions, for a caret and a selection (indexes are UTF-16 units of the text)
+    // The caret before the index: zero width, the line's height; nullopt for empty text.
+    std::optional<Rect> caretRect(std::size_t index) const;
+    // The caret index nearest to the point (a character boundary); 0 for empty text.
+    std::size_t indexAtPoint(Point point) const;
+    // One rectangle per shown line that the range covers.
+    std::vector<Rect> selectionRects(core::text::Range range) const;
+
 private:
     struct Line {
         PangoLayoutLine* line; // owned by the layout
         double x;
         double baseline;
+        double top;
+        double height;
     };
     void build(const AttributedString& text, const TextLayoutOptions& options);
 
@@ -66,6 +77,9 @@ private:
     std::vector<Line> m_lines;
     Size m_size;
     bool m_truncated{false};
+    std::string m_text;
+    // Added to Pango's x to place a line that is aligned by hand (no wrap width).
+    double m_shift{0};
 };
 
 } // namespace gfx

@@ -124,19 +124,7 @@ void DemoScreen::init() {
 
 void DemoScreen::attach(Host& host) {
     std::weak_ptr<DemoScreen> weak = std::static_pointer_cast<DemoScreen>(shared_from_this());
-    host.onTextInput = [weak](const std::string& text) {
-        if (auto self = weak.lock())
-            self->insertText(text);
-    };
-    host.onKey = [weak](const KeyPress& press) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        if (press.key == Key::Backspace)
-            self->deleteBackward();
-        else if (press.key == Key::Return)
-            self->insertText("\n");
-    };
+    becomeFirstResponder();
     host.onLifecycle = [weak](LifecycleEvent event) {
         auto self = weak.lock();
         if (!self)
@@ -148,9 +136,20 @@ void DemoScreen::attach(Host& host) {
     };
 }
 
-void DemoScreen::insertText(const std::string& text) {
+bool DemoScreen::insertText(const std::string& text) {
     m_typed += text;
     updateTypedLabel();
+    return true;
+}
+
+bool DemoScreen::keyDown(const KeyPress& press) {
+    if (press.key == Key::Backspace)
+        deleteBackward();
+    else if (press.key == Key::Return)
+        insertText("\n");
+    else
+        return View::keyDown(press);
+    return true;
 }
 
 void DemoScreen::deleteBackward() {

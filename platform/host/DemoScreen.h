@@ -19,10 +19,16 @@ public:
     static std::shared_ptr<DemoScreen> create(const gfx::Rect& frame) { return ui::make<DemoScreen>(frame); }
     void init() override;
 
-    // Wires the screen to a host: typed text, Backspace and Return, the life cycle.
+    // Wires the screen to a host: it becomes the window's first responder for typed text,
+    // Backspace and Return, and follows the life cycle.
     void attach(Host& host);
 
-    void insertText(const std::string& text);
+    bool canBecomeFirstResponder() const override { return true; }
+    bool isTextInputResponder() const override { return true; }
+    // The screen is its own field: no keyboard band over the cards.
+    bool showsInputBand() const override { return false; }
+    bool insertText(const std::string& text) override;
+    bool keyDown(const KeyPress& press) override;
     void deleteBackward();
     const std::string& typedText() const { return m_typed; }
     void setInBackground(bool inBackground);

@@ -83,15 +83,19 @@ void Host::wheel(gfx::Point point, double dx, double dy, bool control) {
 }
 
 void Host::key(const KeyPress& press) {
-    if (press.key == Key::F2)
+    if (press.key == Key::F2) {
         toggleBackground();
-    if (onKey)
-        onKey(press);
+        return;
+    }
+    m_window->sendKey(press);
 }
 
 void Host::textInput(const std::string& text) {
-    if (!text.empty() && onTextInput)
-        onTextInput(text);
+    m_window->sendText(text);
+}
+
+void Host::markedText(const std::string& text, std::size_t cursor) {
+    m_window->sendMarkedText(text, cursor);
 }
 
 void Host::tap(gfx::Point point) {

@@ -6,6 +6,7 @@
 #include "platform/host/HostOptions.h"
 #include "platform/ui/Window.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,33 +23,9 @@ enum class LifecycleEvent {
     WillTerminate
 };
 
-enum class Key {
-    Other,
-    Return,
-    Backspace,
-    Delete,
-    Tab,
-    Escape,
-    Left,
-    Right,
-    Up,
-    Down,
-    Home,
-    End,
-    F2,
-    F3,
-    F4,
-    // A letter or digit, given in `character` (lower case): for Ctrl+C and the like.
-    Character,
-};
-
-struct KeyPress {
-    Key key{Key::Other};
-    char character{0};
-    bool control{false};
-    bool shift{false};
-    bool alt{false};
-};
+// The keys come from ui, where the window routes them.
+using Key = ui::Key;
+using KeyPress = ui::KeyPress;
 
 // Everything of the desktop host that does not need a display: the window of the idiom's size
 // with its view tree, rendering it into a frame at the scale, turning mouse, wheel, keys and text
@@ -85,9 +62,12 @@ public:
     bool isTouchDown() const { return m_mouseDown; }
     // Wheel movement in points (dy > 0: the content moves up); with Ctrl it zooms.
     void wheel(gfx::Point point, double dx, double dy, bool control = false);
-    // F2 toggles background and foreground; every key also goes to onKey.
+    // F2 toggles background and foreground; other keys go to the window's first responder
+    // (Ctrl+X/C/V/A as edit actions).
     void key(const KeyPress& press);
+    // Typed text, and an input method's composition (empty ends it), for the first responder.
     void textInput(const std::string& text);
+    void markedText(const std::string& text, std::size_t cursor);
 
     // -- synthetic input for tests; the ones that take time run the main loop's manual clock
     void tap(gfx::Point point);
@@ -98,6 +78,9 @@ public:
     // exactly that velocity. `holdBeforeLift` rests first (a release without speed).
     void drag(gfx::Point from, gfx::Point to, double seconds, int steps = 10, double holdBeforeLift = 0);
     void typeText(const std::string& text) { textInput(text); }
+    void pressKey(Key key, bool shift = false) { this->key({key, 0, false, shift, false}); }
+    // Ctrl with a letter key, as Ctrl+C.
+    void pressControl(char letter) { key({Key::Character, letter, true, false, false}); }
 
     // -- life cycle
     // Sends did-become-active once, at the start.
@@ -112,8 +95,6 @@ public:
     void terminate();
 
     std::function<void(LifecycleEvent)> onLifecycle;
-    std::function<void(const std::string&)> onTextInput;
-    std::function<void(const KeyPress&)> onKey;
 
 private:
     void send(LifecycleEvent event);

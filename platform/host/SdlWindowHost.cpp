@@ -1,6 +1,8 @@
 #include "platform/host/SdlWindowHost.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/host/SdlClipboard.h"
+#include "platform/ui/Pasteboard.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -17,6 +19,18 @@ constexpr double kWheelStep = 40;
 
 core::Error sdlError(const std::string& what) {
     return core::Error(kWindowErrorDomain, 1, what + ": " + SDL_GetError());
+}
+
+// SDL counts the composition's cursor in code points; the responders count UTF-16 units.
+std::size_t utf16Offset(const char* utf8, int codePoints) {
+    std::size_t units = 0;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p && codePoints > 0; ++p) {
+        if ((*p & 0xC0) == 0x80)
+            continue;
+        units += *p >= 0xF0 ? 2 : 1;
+        --codePoints;
+    }
+    return units;
 }
 
 KeyPress keyPressOf(const SDL_KeyboardEvent& event) {
@@ -69,12 +83,27 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& event) {
     case SDLK_F4:
         press.key = Key::F4;
         break;
-    default:
-        if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9)) {
+    case SDLK_PAGEUP:
+        press.key = Key::PageUp;
+        break;
+    case SDLK_PAGEDOWN:
+        press.key = Key::PageDown;
+        break;
+    default: {
+        // Letters and digits by their place on the keyboard, whatever the layout types there.
+        const SDL_Scancode scancode = event.keysym.scancode;
+        if (scancode >= SDL_SCANCODE_A && scancode <= SDL_SCANCODE_Z) {
             press.key = Key::Character;
-            press.character = static_cast<char>(code);
+            press.character = static_cast<char>('a' + (scancode - SDL_SCANCODE_A));
+        } else if (scancode >= SDL_SCANCODE_1 && scancode <= SDL_SCANCODE_9) {
+            press.key = Key::Character;
+            press.character = static_cast<char>('1' + (scancode - SDL_SCANCODE_1));
+        } else if (scancode == SDL_SCANCODE_0) {
+            press.key = Key::Character;
+            press.character = '0';
         }
         break;
+    }
     }
     return press;
 }
@@ -100,6 +129,7 @@ SdlWindowHost::~SdlWindowHost() {
     m_renderer.reset();
     m_window.reset();
     if (m_sdlStarted) {
+        ui::Pasteboard::general().setMirror(nullptr);
         SDL_StopTextInput();
         SDL_Quit();
     }
@@ -140,13 +170,41 @@ core::Status SdlWindowHost::open(const std::string& title) {
         event.type = wake;
         SDL_PushEvent(&event); // safe from any thread
     });
-    SDL_StartTextInput();
+    // Text input is on only while a text responder is first; SDL starts with it on.
+    m_textInputOn = true;
+    updateTextInput();
+    ui::Pasteboard::general().setMirror(std::make_shared<SdlClipboard>());
     present();
     return core::success();
 }
 
 double SdlWindowHost::timeOf(std::uint32_t timestamp) const {
     return timestamp / 1000.0 + m_timeOffset;
+}
+
+void SdlWindowHost::updateTextInput() {
+    const auto& window = *m_host.window();
+    const bool wanted = window.wantsTextInput();
+    if (wanted != m_textInputOn) {
+        m_textInputOn = wanted;
+        if (wanted)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+        m_textInputRect.reset();
+    }
+    if (!wanted)
+        return;
+    const auto rect = window.textInputRect();
+    if (!rect || rect == m_textInputRect)
+        return;
+    m_textInputRect = rect;
+    const double scale = m_host.options().scale;
+    SDL_Rect pixels{static_cast<int>(std::lround(rect->x() * scale)),
+                    static_cast<int>(std::lround(rect->y() * scale)),
+                    std::max(1, static_cast<int>(std::lround(rect->width() * scale))),
+                    std::max(1, static_cast<int>(std::lround(rect->height() * scale)))};
+    SDL_SetTextInputRect(&pixels);
 }
 
 gfx::Point SdlWindowHost::toPoints(int x, int y) const {
@@ -205,6 +263,10 @@ void SdlWindowHost::handle(const SDL_Event& event) {
     case SDL_TEXTINPUT:
         m_host.textInput(event.text.text);
         break;
+    case SDL_TEXTEDITING:
+        // The composition so far, its cursor in characters; an empty one ends it.
+        m_host.markedText(event.edit.text, utf16Offset(event.edit.text, event.edit.start));
+        break;
     default:
         break; // our wake-up events only end the wait
     }
@@ -238,9 +300,12 @@ bool SdlWindowHost::pump(double maxWait) {
             handle(event);
     }
     loop.runTurn();
-    if (m_host.needsRedraw() && !m_closed)
+    if (m_closed)
+        return false;
+    updateTextInput();
+    if (m_host.needsRedraw())
         present();
-    return !m_closed;
+    return true;
 }
 
 void SdlWindowHost::run() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -47,6 +48,8 @@ public:
 private:
     void handle(const SDL_Event& event);
     void present();
+    // Desktop text input follows the first responder; the input method's box follows its caret.
+    void updateTextInput();
     gfx::Point toPoints(int x, int y) const;
     // An SDL event time on the main run loop's clock.
     double timeOf(std::uint32_t timestamp) const;
@@ -67,6 +70,8 @@ private:
     bool m_closed{false};
     bool m_minimised{false};
     int m_framesPresented{0};
+    bool m_textInputOn{false};
+    std::optional<gfx::Rect> m_textInputRect;
 };
 
 } // namespace host

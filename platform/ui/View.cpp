@@ -201,6 +201,10 @@ std::size_t View::indexOf(const View& view) const {
 }
 
 void View::notifyWindowChange(Window* newWindow, bool did) {
+    // The first responder gives up focus as it leaves its window, whether it likes it or not.
+    if (!did)
+        if (Window* oldWindow = window(); oldWindow && oldWindow != newWindow && isFirstResponder())
+            oldWindow->resignFirstResponder(true);
     if (did)
         didMoveToWindow();
     else
@@ -305,6 +309,22 @@ bool View::isDescendantOf(const View& view) const {
         if (v == &view)
             return true;
     return false;
+}
+
+Responder* View::nextResponder() const {
+    if (auto controller = m_owningController.lock())
+        return controller.get(); // the controller is owned above this view, so it outlives the call
+    return m_superview.lock().get();
+}
+
+bool View::endEditing(bool force) {
+    Window* w = window();
+    if (!w)
+        return true;
+    auto first = std::dynamic_pointer_cast<View>(w->firstResponder());
+    if (!first || (first.get() != this && !first->isDescendantOf(*this)))
+        return true;
+    return w->resignFirstResponder(force);
 }
 
 Window* View::window() const {

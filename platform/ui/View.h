@@ -4,6 +4,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Make.h"
 
@@ -73,8 +74,9 @@ enum class ContentMode {
 // A rectangle of the screen that draws itself and holds subviews, as on the phone: the frame is
 // derived from the centre, the bounds and the transform (about the anchor point); subviews are
 // drawn in order, the last on top. Views are held by shared_ptr; the superview link is weak.
-// Everything here runs on the main thread.
-class View : public std::enable_shared_from_this<View> {
+// Everything here runs on the main thread. A view is a responder: what it does not take goes to
+// its controller (when it is a controller's root view), then to its superview.
+class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     virtual ~View();
     View(const View&) = delete;
@@ -210,6 +212,18 @@ public:
     virtual void touchesCancelled(const Touch& touch);
     virtual void scrollWheel(const ScrollEvent& event);
 
+    // -- responder chain
+    Responder* nextResponder() const override;
+    // The controller whose root view this is; it comes between this view and its superview in
+    // the responder chain. The controller sets it.
+    void setOwningController(std::weak_ptr<Responder> controller) {
+        m_owningController = std::move(controller);
+    }
+    std::shared_ptr<Responder> owningController() const { return m_owningController.lock(); }
+    // Makes the first responder resign when it is this view or one of its descendants; with
+    // `force` it resigns even when it would rather not. Yes when no such responder is first
+    // afterwards.
+    bool endEditing(bool force);
     // Whether this view, under the finger, keeps the touch from a recognizer of one of its
     // ancestors (a control keeps its tap from a "tap the background" recognizer).
     virtual bool keepsTouchFromAncestorGesture(const GestureRecognizer& /*recognizer*/) const {
@@ -235,6 +249,9 @@ protected:
     // Asks the window to draw again.
     void invalidate();
 
+    Window* responderWindow() const override { return window(); }
+    std::weak_ptr<Responder> weakResponder() override { return weak_from_this(); }
+
 private:
     friend class Window;
     friend class Animator;
@@ -258,6 +275,7 @@ private:
     gfx::AffineTransform transformToRoot() const;
 
     std::weak_ptr<View> m_superview;
+    std::weak_ptr<Responder> m_owningController;
     std::vector<std::shared_ptr<View>> m_subviews;
     std::vector<std::shared_ptr<GestureRecognizer>> m_recognizers;
 

@@ -1,14 +1,18 @@
 #include "platform/ui/Window.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/EditMenu.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/KeyboardBand.h"
 
 #include <cmath>
 
 namespace ui {
 
-Window::Window(const gfx::Rect& frame) : View(frame) {
+Window::Window(const gfx::Rect& frame)
+    : View(frame), m_keyboardBand(std::make_unique<KeyboardBand>(*this)),
+      m_editMenu(std::make_unique<EditMenu>(*this)) {
     setBackgroundColor(gfx::Color::white());
 }
 
@@ -115,6 +119,100 @@ void Window::sendTouch(TouchPhase phase, gfx::Point location, double timestamp, 
         m_touchRecognizers.clear();
         m_arena.end();
     }
+}
+
+bool Window::makeFirstResponder(Responder& responder) {
+    if (auto old = m_firstResponder.lock()) {
+        if (old.get() == &responder)
+            return true;
+        if (!old->canResignFirstResponder() || !old->shouldResignFirstResponder())
+            return false;
+        m_firstResponder.reset();
+        old->didResignFirstResponder();
+    }
+    m_firstResponder = responder.weakResponder();
+    responder.didBecomeFirstResponder();
+    reloadInputViews();
+    return true;
+}
+
+bool Window::resignFirstResponder(bool force) {
+    auto old = m_firstResponder.lock();
+    if (!old)
+        return true;
+    if (!force && (!old->canResignFirstResponder() || !old->shouldResignFirstResponder()))
+        return false;
+    m_firstResponder.reset();
+    old->didResignFirstResponder();
+    reloadInputViews();
+    return true;
+}
+
+void Window::reloadInputViews() {
+    m_editMenu->hide();
+    m_keyboardBand->update();
+    setNeedsRedraw();
+}
+
+void Window::boundsSizeDidChange() {
+    View::boundsSizeDidChange();
+    m_editMenu->hide();
+    m_keyboardBand->windowDidResize();
+}
+
+namespace {
+
+std::optional<EditAction> shortcutAction(const KeyPress& press) {
+    if (!press.control || press.alt || press.key != Key::Character)
+        return std::nullopt;
+    switch (press.character) {
+    case 'x':
+        return EditAction::Cut;
+    case 'c':
+        return EditAction::Copy;
+    case 'v':
+        return EditAction::Paste;
+    case 'a':
+        return EditAction::SelectAll;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+bool Window::sendKey(const KeyPress& press) {
+    if (const auto action = shortcutAction(press))
+        return sendEditAction(*action);
+    const auto first = m_firstResponder.lock();
+    return first && first->keyDown(press);
+}
+
+bool Window::sendText(const std::string& text) {
+    const auto first = m_firstResponder.lock();
+    return first && !text.empty() && first->insertText(text);
+}
+
+bool Window::sendMarkedText(const std::string& text, std::size_t cursor) {
+    const auto first = m_firstResponder.lock();
+    return first && first->setMarkedText(text, cursor);
+}
+
+bool Window::sendEditAction(EditAction action) {
+    const auto first = m_firstResponder.lock();
+    return first && first->sendAction(action);
+}
+
+bool Window::wantsTextInput() const {
+    const auto first = m_firstResponder.lock();
+    return first && first->isTextInputResponder();
+}
+
+std::optional<gfx::Rect> Window::textInputRect() const {
+    const auto first = m_firstResponder.lock();
+    if (!first || !first->isTextInputResponder())
+        return std::nullopt;
+    return first->textInputRect();
 }
 
 void Window::cancelTouchedView() {

@@ -3,17 +3,23 @@
 #include "platform/ui/GestureArena.h"
 #include "platform/ui/View.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace ui {
 
+class EditMenu;
 class GestureRecognizer;
+class KeyboardBand;
 
 // The root of a view tree on the screen. It runs the layout pass at the end of every turn of the
 // main run loop that changed something, tells its host when it must be drawn again, and hands
-// the host's touches and scrolls to the views.
+// the host's touches and scrolls to the views, and its keys, text and edit actions to the first
+// responder.
 class Window : public View {
 public:
     ~Window() override;
@@ -53,10 +59,37 @@ public:
     static constexpr double kMultiTapInterval = 0.35;
     static constexpr double kMultiTapDistance = 20;
 
+    // -- keyboard input; each answers whether someone along the chain took it
+    std::shared_ptr<Responder> firstResponder() const { return m_firstResponder.lock(); }
+    // Ctrl+X/C/V/A become the edit actions (through can-perform); other keys go to the first
+    // responder's keyDown and up its chain.
+    bool sendKey(const KeyPress& press);
+    // Typed or committed text, and an input method's composition, for the first responder.
+    bool sendText(const std::string& text);
+    bool sendMarkedText(const std::string& text, std::size_t cursor);
+    bool sendEditAction(EditAction action);
+    // The desktop's text input is on only while a text responder is first, with the input
+    // method's rectangle at its caret (window coordinates).
+    bool wantsTextInput() const;
+    std::optional<gfx::Rect> textInputRect() const;
+    // The band of the on-screen keyboard (or the first responder's input view) and the edit
+    // menu of this window.
+    KeyboardBand& keyboardBand() { return *m_keyboardBand; }
+    EditMenu& editMenu() { return *m_editMenu; }
+
+
 protected:
     explicit Window(const gfx::Rect& frame = {});
+    void boundsSizeDidChange() override;
 
 private:
+    friend class Responder;
+    friend class View;
+    // The focus change in the phone's order; the new responder already agreed to become first.
+    bool makeFirstResponder(Responder& responder);
+    bool resignFirstResponder(bool force);
+    void reloadInputViews();
+
     void endOfTurn();
 
     int m_observer{0};
@@ -72,6 +105,10 @@ private:
     double m_lastTapTime{-1};
     gfx::Point m_lastTapLocation;
     int m_tapCount{0};
+
+    std::weak_ptr<Responder> m_firstResponder;
+    std::unique_ptr<KeyboardBand> m_keyboardBand;
+    std::unique_ptr<EditMenu> m_editMenu;
 };
 
 } // namespace ui

@@ -126,6 +126,47 @@ TEST(TextCut, NeverSplitsAUserPerceivedCharacter) {
         EXPECT_EQ(core::text::cutToLength(c.text, c.n), c.expected) << c.text << " to " << c.n;
 }
 
+TEST(TextBoundaries, CaretStepsOverWholeCharactersAndWords) {
+    // "a", a family emoji joined by ZWJ, a decomposed é (2 units), "б".
+    const std::string text = "a" + kFamily + kAcuteE + "б";
+    const std::size_t family = core::text::length(kFamily);
+    struct Case {
+        std::size_t from, next, previous;
+    };
+    const Case cases[] = {
+        {0, 1, 0},
+        {1, 1 + family, 0},
+        {1 + family, 3 + family, 1},
+        {3 + family, 4 + family, 1 + family},
+        {4 + family, 4 + family, 3 + family},
+        {99, 4 + family, 3 + family}, // past the end: clamped
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(core::text::nextCharacterBoundary(text, c.from), c.next) << c.from;
+        EXPECT_EQ(core::text::previousCharacterBoundary(text, c.from), c.previous) << c.from;
+    }
+
+    const std::string words = "Иван  Петрович, г. Київ";
+    struct WordCase {
+        std::size_t from, next, previous;
+        core::text::Range word;
+    };
+    const WordCase wordCases[] = {
+        {0, 4, 0, {0, 4}},                         // inside "Иван"
+        {2, 4, 0, {0, 4}},     {4, 14, 0, {4, 2}}, // at the double space: next word end, the spaces as a run
+        {6, 14, 0, {6, 8}},                        // at "Петрович"
+        {14, 17, 6, {14, 1}},                      // at the comma
+        {19, 23, 16, {19, 4}},                     // at "Київ"
+        {23, 23, 19, {19, 4}},                     // the end: the last word
+    };
+    for (const WordCase& c : wordCases) {
+        EXPECT_EQ(core::text::nextWordBoundary(words, c.from), c.next) << c.from;
+        EXPECT_EQ(core::text::previousWordBoundary(words, c.from), c.previous) << c.from;
+        EXPECT_EQ(core::text::wordRangeAt(words, c.from), c.word) << c.from;
+    }
+    EXPECT_EQ(core::text::wordRangeAt("", 0), (core::text::Range{0, 0}));
+}
+
 TEST(TextCase, MapsCyrillicLettersBothWays) {
     struct Case {
         std::string text, upper, lower;

@@ -47,6 +47,27 @@ TEST(HostOptions, ReadsIdiomAndScale) {
     }
 }
 
+// Takes focus, typing and copies.
+class Typist : public ui::View {
+public:
+    using View::View;
+    static std::shared_ptr<Typist> create(const gfx::Rect& frame) { return ui::make<Typist>(frame); }
+    std::string typed;
+    std::vector<host::Key> keys;
+    int copies{0};
+    bool canBecomeFirstResponder() const override { return true; }
+    bool insertText(const std::string& text) override {
+        typed += text;
+        return true;
+    }
+    bool keyDown(const ui::KeyPress& press) override {
+        keys.push_back(press.key);
+        return true;
+    }
+    bool canPerformAction(ui::EditAction action) const override { return action == ui::EditAction::Copy; }
+    void performAction(ui::EditAction) override { ++copies; }
+};
+
 class HostTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -94,16 +115,18 @@ TEST_F(HostTest, MouseBecomesTouchesKeysAndTextReachTheApplication) {
     host.mouseUp({170, 300}); // a stray release does nothing
     EXPECT_EQ(taps, 1);
 
-    std::string typed;
-    std::vector<host::Key> keys;
-    host.onTextInput = [&](const std::string& text) { typed += text; };
-    host.onKey = [&](const host::KeyPress& press) { keys.push_back(press.key); };
+    // Keys and text go to the window's first responder.
+    auto field = Typist::create(gfx::Rect(10, 10, 100, 30));
+    host.window()->addSubview(field);
+    host.typeText("before focus");
+    ASSERT_TRUE(field->becomeFirstResponder());
     host.typeText("Привіт");
     host.textInput("");
     host.key({host::Key::Backspace});
     host.key({host::Key::Character, 'c', true});
-    EXPECT_EQ(typed, "Привіт");
-    EXPECT_EQ(keys, (std::vector{host::Key::Backspace, host::Key::Character}));
+    EXPECT_EQ(field->typed, "Привіт");
+    EXPECT_EQ(field->keys, (std::vector{host::Key::Backspace}));
+    EXPECT_EQ(field->copies, 1);
 }
 
 TEST_F(HostTest, RendersTheWindowAtTheScaleAndOnlyWhenSomethingChanged) {

@@ -1,6 +1,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/SdlWindowHost.h"
+#include "platform/ui/Pasteboard.h"
 #include "support/PictureTest.h"
 
 #include <SDL.h>
@@ -161,6 +162,81 @@ TEST_F(DemoTest, WindowTurnsSdlEventsIntoInput) {
     EXPECT_FALSE(window.pump(0));
     EXPECT_TRUE(window.isClosed());
     EXPECT_EQ(events.back(), host::LifecycleEvent::WillTerminate);
+}
+
+// A field as the window host sees it: copies and pastes through the pasteboard, keeps the
+// input method's composition.
+class ClipboardField : public ui::View {
+public:
+    using View::View;
+    static std::shared_ptr<ClipboardField> create() {
+        return ui::make<ClipboardField>(gfx::Rect(20, 40, 200, 30));
+    }
+    std::string pasted, marked;
+    std::size_t markedCursor{0};
+    bool canBecomeFirstResponder() const override { return true; }
+    bool isTextInputResponder() const override { return true; }
+    std::optional<gfx::Rect> textInputRect() const override { return gfx::Rect(30, 45, 2, 20); }
+    bool setMarkedText(const std::string& text, std::size_t cursor) override {
+        marked = text;
+        markedCursor = cursor;
+        return true;
+    }
+    bool canPerformAction(ui::EditAction action) const override {
+        return action == ui::EditAction::Copy || action == ui::EditAction::Paste;
+    }
+    void performAction(ui::EditAction action) override {
+        if (action == ui::EditAction::Copy)
+            ui::Pasteboard::general().setString("скопировано");
+        else
+            pasted = ui::Pasteboard::general().string().value_or("");
+    }
+};
+
+// Under a Russian layout the C key types "с", yet Ctrl on it is still copy; the clipboard is the
+// desktop's; the desktop's text input is on only while a field is first.
+TEST_F(DemoTest, WindowMapsShortcutsByKeyPlaceAndSharesTheDesktopClipboard) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::Host h({ui::Idiom::Phone, 1});
+    auto field = ClipboardField::create();
+    h.window()->addSubview(field);
+    host::SdlWindowHost window(h);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    window.pump(0);
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    window.pump(0);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+
+    auto push = [](SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1); };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.mod = KMOD_LCTRL;
+    key.key.keysym.sym = 0x0441; // Cyrillic es
+    key.key.keysym.scancode = SDL_SCANCODE_C;
+    push(key);
+    window.pump(0);
+    const std::unique_ptr<char, decltype(&SDL_free)> copied(SDL_GetClipboardText(), &SDL_free);
+    EXPECT_STREQ(copied.get(), "скопировано");
+
+    SDL_SetClipboardText("из другой программы");
+    key.key.keysym.sym = 0x043C; // Cyrillic em
+    key.key.keysym.scancode = SDL_SCANCODE_V;
+    push(key);
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::strcpy(editing.edit.text, "𝄞при");
+    editing.edit.start = 2; // code points: after the clef, which is two UTF-16 units
+    push(editing);
+    window.pump(0);
+    EXPECT_EQ(field->pasted, "из другой программы");
+    EXPECT_EQ(field->marked, "𝄞при");
+    EXPECT_EQ(field->markedCursor, 3u);
+
+    ASSERT_TRUE(field->resignFirstResponder());
+    window.pump(0);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 } // namespace

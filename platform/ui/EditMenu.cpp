@@ -1,0 +1,103 @@
+#include "platform/ui/EditMenu.h"
+
+#include "platform/core/Locale.h"
+#include "platform/ui/EditMenuView.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+constexpr EditAction kOrder[] = {EditAction::Cut,    EditAction::Copy,   EditAction::Paste,
+                                 EditAction::Delete, EditAction::Select, EditAction::SelectAll};
+
+struct Titles {
+    const char* language;
+    const char* titles[6];
+};
+
+constexpr Titles kTitles[] = {
+    {"ru", {"Вырезать", "Скопировать", "Вставить", "Удалить", "Выбрать", "Выбрать все"}},
+    {"uk", {"Вирізати", "Скопіювати", "Вставити", "Видалити", "Вибрати", "Вибрати все"}},
+};
+
+} // namespace
+
+EditMenu::EditMenu(Window& window) : m_window(window) {}
+
+EditMenu::~EditMenu() = default;
+
+std::string EditMenu::title(EditAction action, const std::string& language) {
+    const Titles* titles = &kTitles[0];
+    for (const auto& t : kTitles)
+        if (language == t.language)
+            titles = &t;
+    for (std::size_t i = 0; i < std::size(kOrder); ++i)
+        if (kOrder[i] == action)
+            return titles->titles[i];
+    return {};
+}
+
+void EditMenu::setTargetRect(const gfx::Rect& rect, const View& view) {
+    m_target = view.convertRectToView(rect, nullptr);
+}
+
+std::vector<EditAction> EditMenu::offeredActions() const {
+    std::vector<EditAction> actions;
+    auto first = m_window.firstResponder();
+    if (!first)
+        return actions;
+    for (EditAction action : kOrder)
+        if (first->targetForAction(action))
+            actions.push_back(action);
+    return actions;
+}
+
+bool EditMenu::show() {
+    const auto actions = offeredActions();
+    if (actions.empty()) {
+        hide();
+        return false;
+    }
+    if (!m_view) {
+        m_view = EditMenuView::create();
+        std::weak_ptr<View> window = m_window.weak_from_this();
+        m_view->onChoose = [window](EditAction action) {
+            if (auto alive = std::static_pointer_cast<Window>(window.lock()))
+                alive->editMenu().choose(action);
+        };
+    }
+    const std::string language = core::locale::applicationLanguage();
+    std::vector<EditMenuView::Item> items;
+    for (EditAction action : actions)
+        items.push_back({action, title(action, language)});
+    m_view->configure(std::move(items), m_target, m_window.bounds());
+    if (m_view->superview().get() != &m_window)
+        m_window.addSubview(m_view);
+    else
+        m_window.bringSubviewToFront(*m_view);
+    return true;
+}
+
+void EditMenu::hide() {
+    if (m_view)
+        m_view->removeFromSuperview();
+}
+
+bool EditMenu::isVisible() const {
+    return m_view && m_view->superview().get() == &m_window;
+}
+
+bool EditMenu::choose(EditAction action) {
+    const auto actions = offeredActions();
+    hide();
+    if (std::find(actions.begin(), actions.end(), action) == actions.end())
+        return false;
+    return m_window.sendEditAction(action);
+}
+
+std::shared_ptr<View> EditMenu::view() const {
+    return isVisible() ? m_view : nullptr;
+}
+
+} // namespace ui

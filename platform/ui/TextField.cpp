@@ -1,0 +1,598 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+namespace text = core::text;
+
+namespace {
+
+constexpr const char* kBullet = "\u2022";
+const gfx::Color kPlaceholderColor = gfx::Color::white(0.7);
+
+} // namespace
+
+TextField::TextField(const gfx::Rect& frame) : View(frame) {}
+
+void TextField::setText(const std::string& value) {
+    if (value == m_state.text() && !m_state.hasMarkedText())
+        return;
+    m_state.setText(value);
+    textDidChange();
+}
+
+void TextField::setPlaceholder(const std::string& placeholder) {
+    if (placeholder == m_placeholder)
+        return;
+    m_placeholder = placeholder;
+    setNeedsDisplay();
+}
+
+void TextField::setAttributedPlaceholder(std::optional<gfx::AttributedString> placeholder) {
+    m_attributedPlaceholder = std::move(placeholder);
+    setNeedsDisplay();
+}
+
+void TextField::setFont(const gfx::Font& font) {
+    if (font == m_font)
+        return;
+    m_font = font;
+    textDidChange();
+}
+
+void TextField::setTextColor(const gfx::Color& color) {
+    if (color == m_textColor)
+        return;
+    m_textColor = color;
+    m_layoutValid = false;
+    setNeedsDisplay();
+}
+
+void TextField::setTextAlignment(gfx::TextAlignment alignment) {
+    if (alignment == m_alignment)
+        return;
+    m_alignment = alignment;
+    setNeedsDisplay();
+}
+
+void TextField::setEnabled(bool enabled) {
+    if (enabled == m_enabled)
+        return;
+    m_enabled = enabled;
+    if (!enabled && isFirstResponder())
+        resignFirstResponder();
+    setNeedsDisplay();
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view) {
+    if (view == m_leftView)
+        return;
+    if (m_leftView)
+        m_leftView->removeFromSuperview();
+    m_leftView = std::move(view);
+    updateSideViews();
+}
+
+void TextField::setLeftViewMode(TextFieldViewMode mode) {
+    m_leftViewMode = mode;
+    updateSideViews();
+}
+
+void TextField::setRightView(std::shared_ptr<View> view) {
+    if (view == m_rightView)
+        return;
+    if (m_rightView)
+        m_rightView->removeFromSuperview();
+    m_rightView = std::move(view);
+    updateSideViews();
+}
+
+void TextField::setRightViewMode(TextFieldViewMode mode) {
+    m_rightViewMode = mode;
+    updateSideViews();
+}
+
+bool TextField::isSideViewShown(TextFieldViewMode mode) const {
+    switch (mode) {
+    case TextFieldViewMode::Never:
+        return false;
+    case TextFieldViewMode::WhileEditing:
+        return m_editing;
+    case TextFieldViewMode::UnlessEditing:
+        return !m_editing;
+    case TextFieldViewMode::Always:
+        return true;
+    }
+    return false;
+}
+
+void TextField::updateSideViews() {
+    const std::pair<const std::shared_ptr<View>*, TextFieldViewMode> sides[] = {
+        {&m_leftView, m_leftViewMode}, {&m_rightView, m_rightViewMode}};
+    for (const auto& [view, mode] : sides) {
+        if (!*view)
+            continue;
+        if (isSideViewShown(mode)) {
+            if ((*view)->superview().get() != this)
+                addSubview(*view);
+        } else if ((*view)->superview().get() == this) {
+            (*view)->removeFromSuperview();
+        }
+    }
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+gfx::Rect TextField::leftViewRectForBounds(const gfx::Rect& bounds) const {
+    if (!m_leftView || !isSideViewShown(m_leftViewMode))
+        return {bounds.x(), bounds.y(), 0, 0};
+    const gfx::Size size = m_leftView->frame().size;
+    return {bounds.x(), bounds.y() + (bounds.height() - size.height) / 2, size.width, size.height};
+}
+
+gfx::Rect TextField::rightViewRectForBounds(const gfx::Rect& bounds) const {
+    if (!m_rightView || !isSideViewShown(m_rightViewMode))
+        return {bounds.x() + bounds.width(), bounds.y(), 0, 0};
+    const gfx::Size size = m_rightView->frame().size;
+    return {bounds.x() + bounds.width() - size.width, bounds.y() + (bounds.height() - size.height) / 2,
+            size.width, size.height};
+}
+
+gfx::Rect TextField::textRectForBounds(const gfx::Rect& bounds) const {
+    const gfx::Rect left = leftViewRectForBounds(bounds);
+    const gfx::Rect right = rightViewRectForBounds(bounds);
+    const double x = left.x() + left.width();
+    const double end = right.x();
+    return {x, bounds.y(), std::max(0.0, end - x), bounds.height()};
+}
+
+gfx::Rect TextField::editingRectForBounds(const gfx::Rect& bounds) const {
+    return textRectForBounds(bounds);
+}
+
+gfx::Rect TextField::placeholderRectForBounds(const gfx::Rect& bounds) const {
+    return m_editing ? editingRectForBounds(bounds) : textRectForBounds(bounds);
+}
+
+gfx::Rect TextField::currentTextRect() const {
+    return m_editing ? editingRectForBounds(bounds()) : textRectForBounds(bounds());
+}
+
+std::string TextField::shownText() const {
+    if (!m_traits.secureTextEntry)
+        return m_state.displayText();
+    // One bullet per UTF-16 unit keeps every index of the text an index of the bullets.
+    std::string bullets;
+    const std::size_t n = text::length(m_state.displayText());
+    bullets.reserve(n * 3);
+    for (std::size_t i = 0; i < n; ++i)
+        bullets += kBullet;
+    return bullets;
+}
+
+const gfx::TextLayout* TextField::shownLayout() const {
+    if (!m_layoutValid) {
+        const std::string shown = shownText();
+        m_layout.reset();
+        if (!shown.empty()) {
+            gfx::TextLayoutOptions options;
+            options.maximumLines = 1;
+            options.lineBreakMode = gfx::LineBreakMode::Clip;
+            options.defaultFont = m_font;
+            options.defaultColor = m_textColor;
+            gfx::AttributedString attributed(shown, {m_font, m_textColor});
+            if (m_state.hasMarkedText())
+                attributed.addUnderline(m_state.displayMarkedRange());
+            m_layout.emplace(attributed, options);
+        }
+        m_layoutValid = true;
+    }
+    return m_layout ? &*m_layout : nullptr;
+}
+
+// Where the shown line starts in the field: by the alignment when it fits, else scrolled.
+double TextField::lineX(const gfx::TextLayout* layout, const gfx::Rect& area) const {
+    const double width = layout ? layout->size().width : 0;
+    if (width + kCaretWidth <= area.width()) {
+        const double room = area.width() - width;
+        switch (m_alignment) {
+        case gfx::TextAlignment::Center:
+            return area.x() + room / 2;
+        case gfx::TextAlignment::Right:
+            return area.x() + room - kCaretWidth;
+        default:
+            return area.x();
+        }
+    }
+    return area.x() - m_scrollX;
+}
+
+double TextField::caretXInShown(std::size_t shownIndex) const {
+    const gfx::TextLayout* layout = shownLayout();
+    const gfx::Rect area = currentTextRect();
+    const double x0 = lineX(layout, area);
+    if (!layout)
+        return x0;
+    const auto caret = layout->caretRect(shownIndex);
+    return x0 + (caret ? caret->x() : 0);
+}
+
+gfx::Rect TextField::caretRectForPosition(std::size_t index) const {
+    const gfx::Rect area = currentTextRect();
+    const double height = std::ceil(m_font.lineHeight());
+    // The caret of the text index stands before the same index of the shown text, or inside the
+    // composition while there is one.
+    const std::size_t shown =
+        m_state.hasMarkedText() && index == m_state.caret() ? m_state.displayCaret() : index;
+    // A point clear of the glyph before it, whose ink may reach past its advance.
+    double x = caretXInShown(shown) + (shown > 0 ? 1 : 0);
+    x = std::clamp(x, area.x(), std::max(area.x(), area.x() + area.width() - kCaretWidth));
+    return {x, area.y() + std::round((area.height() - height) / 2), kCaretWidth, height};
+}
+
+std::vector<gfx::Rect> TextField::selectionRectsForRange(TextRange range) const {
+    std::vector<gfx::Rect> rects;
+    const gfx::TextLayout* layout = shownLayout();
+    if (!layout || range.length == 0)
+        return rects;
+    const gfx::Rect area = currentTextRect();
+    const double x0 = lineX(layout, area);
+    const double height = std::ceil(m_font.lineHeight());
+    const double y = area.y() + std::round((area.height() - height) / 2);
+    for (const auto& r : layout->selectionRects(range))
+        rects.emplace_back(x0 + r.x(), y, r.width(), height);
+    return rects;
+}
+
+std::size_t TextField::indexAt(gfx::Point point) const {
+    const gfx::TextLayout* layout = shownLayout();
+    if (!layout)
+        return 0;
+    const gfx::Rect area = currentTextRect();
+    return layout->indexAtPoint({point.x - lineX(layout, area), layout->size().height / 2});
+}
+
+void TextField::scrollToCaret() {
+    const gfx::TextLayout* layout = shownLayout();
+    const gfx::Rect area = currentTextRect();
+    // A field that is not being edited shows the start of its text.
+    if (!m_editing || !layout || layout->size().width + kCaretWidth <= area.width()) {
+        m_scrollX = 0;
+        return;
+    }
+    const auto caret = layout->caretRect(m_state.displayCaret());
+    const double x = caret ? caret->x() : 0;
+    const double visible = area.width() - kCaretWidth;
+    if (x - m_scrollX > visible)
+        m_scrollX = x - visible;
+    else if (x < m_scrollX)
+        m_scrollX = x;
+    m_scrollX = std::clamp(m_scrollX, 0.0, std::max(0.0, layout->size().width + kCaretWidth - area.width()));
+}
+
+void TextField::textDidChange() {
+    m_layoutValid = false;
+    scrollToCaret();
+    setNeedsDisplay();
+}
+
+void TextField::setSelectedRange(TextRange range) {
+    m_state.setSelectedRange(range);
+    scrollToCaret();
+    setNeedsDisplay();
+}
+
+std::optional<gfx::Rect> TextField::textInputRect() const {
+    return convertRectToView(caretRectForPosition(m_state.caret()), nullptr);
+}
+
+// -- edits ------------------------------------------------------------------------------------
+
+bool TextField::applyUserChange(const TextChange& change) {
+    if (auto delegate = m_delegate.lock();
+        delegate && !delegate->textFieldShouldChangeCharacters(*this, change.range, change.text))
+        return false;
+    m_state.apply(change);
+    if (Window* w = window())
+        w->editMenu().hide();
+    editingChanged();
+    return true;
+}
+
+void TextField::editingChanged() {
+    textDidChange();
+    if (onEditingChanged)
+        onEditingChanged(*this);
+}
+
+bool TextField::insertText(const std::string& value) {
+    m_state.unmarkText();
+    m_layoutValid = false;
+    if (!applyUserChange(m_state.replacingSelection(value)))
+        setNeedsDisplay(); // the composition is gone even when its commit is refused
+    return true;
+}
+
+bool TextField::deleteBackward() {
+    const auto change = m_state.deletingBackward();
+    return change && applyUserChange(*change);
+}
+
+bool TextField::replaceRange(TextRange range, const std::string& value) {
+    const std::size_t start = std::min(range.location, m_state.length());
+    return applyUserChange({{start, std::min(range.length, m_state.length() - start)}, value});
+}
+
+bool TextField::setMarkedText(const std::string& value, std::size_t cursor) {
+    if (!m_editing)
+        return false;
+    m_state.setMarkedText(value, cursor);
+    textDidChange();
+    return true;
+}
+
+bool TextField::keyDown(const KeyPress& press) {
+    // A wheel standing in for the keyboard turns with Up and Down.
+    if ((press.key == Key::Up || press.key == Key::Down) && m_inputView && m_inputView->keyDown(press))
+        return true;
+    const bool word = press.control || press.alt;
+    switch (press.key) {
+    case Key::Left:
+        m_state.moveCaret(word ? CaretMove::WordLeft : CaretMove::CharacterLeft, press.shift);
+        break;
+    case Key::Right:
+        m_state.moveCaret(word ? CaretMove::WordRight : CaretMove::CharacterRight, press.shift);
+        break;
+    case Key::Home:
+    case Key::Up:
+        m_state.moveCaret(CaretMove::LineStart, press.shift);
+        break;
+    case Key::End:
+    case Key::Down:
+        m_state.moveCaret(CaretMove::LineEnd, press.shift);
+        break;
+    case Key::Backspace:
+        deleteBackward();
+        return true;
+    case Key::Delete:
+        if (const auto change = m_state.deletingForward())
+            applyUserChange(*change);
+        return true;
+    case Key::Return:
+        if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldReturn(*this))
+            return true;
+        if (onReturn)
+            onReturn(*this);
+        return true;
+    default:
+        return View::keyDown(press);
+    }
+    scrollToCaret();
+    setNeedsDisplay();
+    return true;
+}
+
+bool TextField::canPerformAction(EditAction action) const {
+    const TextRange selection = m_state.selectedRange();
+    switch (action) {
+    case EditAction::Copy:
+    case EditAction::Cut:
+        return selection.length > 0 && !m_traits.secureTextEntry;
+    case EditAction::Delete:
+        return selection.length > 0;
+    case EditAction::Paste:
+        return m_editing && Pasteboard::general().hasString();
+    case EditAction::Select:
+        return selection.length == 0 && !isEmpty();
+    case EditAction::SelectAll:
+        return !isEmpty() && selection.length < m_state.length();
+    }
+    return false;
+}
+
+void TextField::performAction(EditAction action) {
+    const TextRange selection = m_state.selectedRange();
+    switch (action) {
+    case EditAction::Copy:
+        Pasteboard::general().setString(text::substring(m_state.text(), selection));
+        break;
+    case EditAction::Cut: {
+        const std::string cut = text::substring(m_state.text(), selection);
+        if (applyUserChange({selection, {}}))
+            Pasteboard::general().setString(cut);
+        break;
+    }
+    case EditAction::Delete:
+        applyUserChange({selection, {}});
+        break;
+    case EditAction::Paste:
+        if (auto pasted = Pasteboard::general().string())
+            applyUserChange(m_state.replacingSelection(*pasted));
+        break;
+    case EditAction::Select:
+        m_state.selectWord(m_state.caret() == m_state.length() && m_state.caret() > 0 ? m_state.caret() - 1
+                                                                                      : m_state.caret());
+        break;
+    case EditAction::SelectAll:
+        m_state.selectAll();
+        break;
+    }
+    scrollToCaret();
+    setNeedsDisplay();
+}
+
+void TextField::setKeyboardType(KeyboardType type) {
+    m_traits.keyboardType = type;
+}
+
+void TextField::setReturnKeyType(ReturnKeyType type) {
+    m_traits.returnKeyType = type;
+}
+
+void TextField::setCapitalization(Capitalization capitalization) {
+    m_traits.capitalization = capitalization;
+}
+
+void TextField::setEnablesReturnKeyAutomatically(bool enables) {
+    m_traits.enablesReturnKeyAutomatically = enables;
+}
+
+void TextField::setSecureTextEntry(bool secure) {
+    if (secure == m_traits.secureTextEntry)
+        return;
+    m_traits.secureTextEntry = secure;
+    textDidChange();
+}
+
+void TextField::setInputView(std::shared_ptr<View> view) {
+    m_inputView = std::move(view);
+}
+
+void TextField::setInputAccessoryView(std::shared_ptr<View> view) {
+    m_inputAccessoryView = std::move(view);
+}
+
+// -- focus ------------------------------------------------------------------------------------
+
+bool TextField::shouldBecomeFirstResponder() {
+    auto delegate = m_delegate.lock();
+    return !delegate || delegate->textFieldShouldBeginEditing(*this);
+}
+
+bool TextField::shouldResignFirstResponder() {
+    auto delegate = m_delegate.lock();
+    return !delegate || delegate->textFieldShouldEndEditing(*this);
+}
+
+void TextField::didBecomeFirstResponder() {
+    m_editing = true;
+    m_state.placeCaret(m_state.length(), false);
+    updateSideViews();
+    textDidChange();
+    if (auto delegate = m_delegate.lock())
+        delegate->textFieldDidBeginEditing(*this);
+    if (onEditingDidBegin)
+        onEditingDidBegin(*this);
+}
+
+void TextField::didResignFirstResponder() {
+    m_editing = false;
+    m_state.unmarkText();
+    m_scrollX = 0;
+    updateSideViews();
+    textDidChange();
+    if (auto delegate = m_delegate.lock())
+        delegate->textFieldDidEndEditing(*this);
+    if (onEditingDidEnd)
+        onEditingDidEnd(*this);
+}
+
+void TextField::boundsSizeDidChange() {
+    View::boundsSizeDidChange();
+    scrollToCaret();
+    setNeedsDisplay();
+}
+
+// -- view -------------------------------------------------------------------------------------
+
+void TextField::layoutSubviews() {
+    View::layoutSubviews();
+    if (m_leftView && m_leftView->superview().get() == this)
+        m_leftView->setFrame(leftViewRectForBounds(bounds()));
+    if (m_rightView && m_rightView->superview().get() == this)
+        m_rightView->setFrame(rightViewRectForBounds(bounds()));
+}
+
+void TextField::drawRect(gfx::Context& context, const gfx::Rect& rect) {
+    drawBackground(context, rect);
+    const gfx::Rect area = currentTextRect();
+    const gfx::TextLayout* layout = shownLayout();
+    context.save();
+    // The caret may stand just past the area's edge at the end of a scrolled text.
+    context.clipToRect({area.x(), area.y(), area.width() + kCaretWidth, area.height()});
+    if (!layout) {
+        gfx::TextLayoutOptions options;
+        options.maximumLines = 1;
+        options.width = placeholderRectForBounds(bounds()).width();
+        options.lineBreakMode = gfx::LineBreakMode::TruncateTail;
+        options.alignment = m_alignment;
+        options.defaultFont = m_font;
+        options.defaultColor = kPlaceholderColor;
+        const gfx::Rect place = placeholderRectForBounds(bounds());
+        const gfx::AttributedString placeholder =
+            m_attributedPlaceholder ? *m_attributedPlaceholder : gfx::AttributedString(m_placeholder);
+        if (!placeholder.empty()) {
+            const gfx::TextLayout shown(placeholder, options);
+            context.drawText(shown, {place.x(), place.y() + (place.height() - shown.size().height) / 2});
+        }
+    } else {
+        const double x = lineX(layout, area);
+        const double y = area.y() + (area.height() - layout->size().height) / 2;
+        const TextRange selection = m_state.selectedRange();
+        if (m_editing && selection.length && !m_state.hasMarkedText())
+            for (const auto& r : layout->selectionRects(selection))
+                context.fillRect({x + r.x(), y + r.y(), r.width(), r.height()}, tintColor().withAlpha(0.25));
+        context.drawText(*layout, {x, y});
+    }
+    if (m_editing && (m_state.selectedRange().length == 0 || m_state.hasMarkedText())) {
+        const gfx::Rect caret = caretRectForPosition(m_state.caret());
+        if (caret.width() > 0 && caret.height() > 0)
+            context.fillRect(caret, tintColor());
+    }
+    context.restore();
+}
+
+void TextField::touchesBegan(const Touch& touch) {
+    if (!m_enabled)
+        return;
+    const gfx::Point point = touch.locationIn(this);
+    m_pressOnCaret = m_editing && m_state.selectedRange().length == 0 && indexAt(point) == m_state.caret();
+    if (!m_editing && !becomeFirstResponder())
+        return;
+    if (touch.tapCount >= 3) {
+        m_state.selectAll();
+    } else if (touch.tapCount == 2) {
+        m_state.selectWord(indexAt(point));
+    } else {
+        m_state.placeCaret(indexAt(point), false);
+        m_dragging = true;
+    }
+    scrollToCaret();
+    setNeedsDisplay();
+}
+
+void TextField::touchesMoved(const Touch& touch) {
+    if (!m_dragging || !m_editing)
+        return;
+    m_state.placeCaret(indexAt(touch.locationIn(this)), true);
+    scrollToCaret();
+    setNeedsDisplay();
+}
+
+void TextField::touchesEnded(const Touch& touch) {
+    touchesMoved(touch);
+    m_dragging = false;
+    if (!m_editing)
+        return;
+    // A double click, or a click on the caret, offers the edit menu.
+    Window* w = window();
+    const TextRange selection = m_state.selectedRange();
+    if (w && (touch.tapCount == 2 || (touch.tapCount == 1 && m_pressOnCaret && selection.length == 0))) {
+        const auto rects = selectionRectsForRange(selection);
+        w->editMenu().setTargetRect(rects.empty() ? caretRectForPosition(m_state.caret()) : rects.front(),
+                                    *this);
+        w->editMenu().show();
+    }
+}
+
+void TextField::touchesCancelled(const Touch& /*touch*/) {
+    m_dragging = false;
+}
+
+} // namespace ui

@@ -1,0 +1,225 @@
+#include "platform/ui/PickerView.h"
+
+#include "platform/core/Locale.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/KeyboardBand.h"
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Two wheels: ten numbered rows and three coloured row views of 54 points.
+class Rows : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
+public:
+    std::vector<std::pair<int, int>> picks;
+    int viewsMade{0}, viewsReused{0};
+    bool customViews{false};
+
+    int numberOfComponents(ui::PickerView&) override { return 2; }
+    int numberOfRows(ui::PickerView&, int component) override { return component == 0 ? 10 : 3; }
+    std::string titleForRow(ui::PickerView&, int row, int) override { return "Ряд " + std::to_string(row); }
+    std::shared_ptr<ui::View> viewForRow(ui::PickerView&, int row, int component,
+                                         std::shared_ptr<ui::View> reusing) override {
+        if (!customViews || component != 1)
+            return nullptr;
+        if (reusing)
+            ++viewsReused;
+        else
+            ++viewsMade;
+        auto view = reusing ? reusing : ui::View::create();
+        view->setTag(100 + row);
+        return view;
+    }
+    double rowHeight(ui::PickerView&, int component) override {
+        return component == 1 && customViews ? 54 : 32;
+    }
+    void didSelectRow(ui::PickerView&, int row, int component) override {
+        picks.emplace_back(row, component);
+    }
+};
+
+class PickerViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::KeyboardBand::setInstant(true);
+        host.window()->addSubview(picker);
+        picker->setDataSource(rows);
+        picker->setDelegate(rows);
+        loop.runUntilIdle();
+    }
+    void TearDown() override {
+        ui::KeyboardBand::setInstant(false);
+        loop.resetForTesting();
+    }
+    // A point on a wheel, `rowsDown` rows below the middle band.
+    gfx::Point onWheel(int component, double rowsDown) const {
+        const gfx::Rect column = picker->componentRect(component);
+        return picker->convertPointToView(
+            {column.x() + column.width() / 2, 108 + rowsDown * picker->rowHeight(component)}, nullptr);
+    }
+    void drag(int component, double fromRows, double toRows) {
+        host.mouseDown(onWheel(component, fromRows));
+        for (int i = 1; i <= 4; ++i)
+            host.mouseDragged(onWheel(component, fromRows + (toRows - fromRows) * i / 4));
+        host.mouseUp(onWheel(component, toRows));
+        loop.runFor(1); // no double click with the next press
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    std::shared_ptr<ui::PickerView> picker = ui::PickerView::create(gfx::Rect(0, 300, 320, 216));
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+};
+
+TEST_F(PickerViewTest, UserTurnsSettleOnARowAndAreToldCodeIsNot) {
+    EXPECT_EQ(picker->numberOfComponents(), 2);
+    EXPECT_EQ(picker->numberOfRows(0), 10);
+    picker->selectRow(4, 0);
+    picker->selectRow(99, 1); // clamped
+    loop.runUntilIdle();
+    EXPECT_EQ(picker->selectedRow(0), 4);
+    EXPECT_EQ(picker->selectedRow(1), 2);
+    EXPECT_TRUE(rows->picks.empty());
+
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        int row0, row1;
+        std::vector<std::pair<int, int>> picks;
+    };
+    const Case cases[] = {
+        {"dragging up by two rows and a bit", [&] { drag(0, 0, -2.3); }, 6, 2, {{6, 0}}},
+        {"dragging past the end stops at the last row", [&] { drag(0, 0, -9); }, 9, 2, {{9, 0}}},
+        {"a click one row above the middle", [&] { host.tap(onWheel(0, -1)); }, 8, 2, {{8, 0}}},
+        {"a drag that comes back tells nothing", [&] { drag(0, 0, 0.2); }, 8, 2, {}},
+        {"the mouse wheel, one row a notch", [&] { host.wheel(onWheel(1, 0), 0, -40); }, 8, 1, {{1, 1}}},
+        {"half a notch is not yet a row", [&] { host.wheel(onWheel(1, 0), 0, -20); }, 8, 1, {}},
+        {"the second half is", [&] { host.wheel(onWheel(1, 0), 0, -20); }, 8, 0, {{0, 1}}},
+    };
+    for (const auto& c : cases) {
+        rows->picks.clear();
+        c.act();
+        // The pick is told on a later turn, never inside the gesture.
+        loop.runUntilIdle();
+        EXPECT_EQ(picker->selectedRow(0), c.row0) << c.name;
+        EXPECT_EQ(picker->selectedRow(1), c.row1) << c.name;
+        EXPECT_EQ(rows->picks, c.picks) << c.name;
+    }
+}
+
+TEST_F(PickerViewTest, ArrowKeysTurnTheWheelOfTheFieldWhoseInputViewItIs) {
+    auto field = ui::TextField::create(gfx::Rect(0, 40, 320, 44));
+    host.window()->addSubview(field);
+    picker->removeFromSuperview();
+    field->setInputView(picker);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(picker->superview(), host.window()->keyboardBand().view());
+    for (auto key : {ui::Key::Down, ui::Key::Down, ui::Key::Up}) {
+        host.pressKey(key);
+        loop.runUntilIdle();
+    }
+    EXPECT_EQ(picker->selectedRow(0), 1);
+    EXPECT_EQ(rows->picks, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {1, 0}}));
+    // Keys within one turn are told once, where the wheel ends; past the first row nothing turns.
+    rows->picks.clear();
+    host.pressKey(ui::Key::Down);
+    host.pressKey(ui::Key::Up);
+    host.pressKey(ui::Key::Up);
+    host.pressKey(ui::Key::Up);
+    loop.runUntilIdle();
+    EXPECT_EQ(picker->selectedRow(0), 0);
+    EXPECT_EQ(rows->picks, (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+TEST_F(PickerViewTest, CustomRowViewsAreReusedAsTheWheelTurns) {
+    rows->customViews = true;
+    picker->reloadAllComponents();
+    loop.runUntilIdle();
+    host.render();
+    const int made = rows->viewsMade;
+    EXPECT_GE(made, 3);
+    auto middle = picker->viewForRow(0, 1);
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->tag(), 100);
+    EXPECT_EQ(middle->frame().height(), 54);
+    EXPECT_NEAR(middle->frame().y() + 27, 108, 0.5);
+    // Reloading hands every view back for reuse instead of making new ones.
+    picker->reloadComponent(1);
+    host.render();
+    EXPECT_EQ(rows->viewsMade, made);
+    EXPECT_GE(rows->viewsReused, 3);
+    // The row views never take the touch from the wheel.
+    host.tap(onWheel(1, 1));
+    loop.runUntilIdle();
+    EXPECT_EQ(picker->selectedRow(1), 1);
+}
+
+class DatePickerTest : public PickerViewTest {};
+
+TEST_F(DatePickerTest, WheelsFollowTheLocaleAndOnlyUserChangesAreTold) {
+    core::locale::setDeviceTimeZoneForTesting("Europe/Moscow");
+    auto dates = ui::DatePicker::create(gfx::Rect(0, 300, 320, 216));
+    picker->removeFromSuperview();
+    host.window()->addSubview(dates);
+    using Field = ui::DatePicker::Field;
+    struct Case {
+        const char* locale;
+        std::vector<Field> columns;
+        std::string march;
+    };
+    const Case cases[] = {
+        {"ru", {Field::Day, Field::Month, Field::Year}, "марта"},
+        {"uk", {Field::Day, Field::Month, Field::Year}, "березня"},
+        {"en", {Field::Month, Field::Day, Field::Year}, "March"},
+    };
+    for (const auto& c : cases) {
+        dates->setLocaleIdentifier(c.locale);
+        EXPECT_EQ(dates->columns(), c.columns) << c.locale;
+        const int month = c.columns[0] == Field::Month ? 0 : 1;
+        EXPECT_EQ(dates->wheels()->numberOfRows(month), 12);
+        EXPECT_EQ(dates->wheels()->titleForRow(2, month), c.march) << c.locale;
+    }
+    dates->setLocaleIdentifier("ru");
+
+    int told = 0;
+    dates->addValueChangedAction([&](ui::DatePicker&) { ++told; });
+    // 30 January 2014, 15:00 in Moscow.
+    const core::Date start = core::dateFromComponents({2014, 1, 30, 15, 0, 0});
+    dates->setDate(start);
+    loop.runUntilIdle();
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(dates->wheels()->selectedRow(0), 29);
+    EXPECT_EQ(dates->wheels()->selectedRow(2), 2014 - ui::DatePicker::kFirstYear);
+
+    // One month on by a drag on the month wheel: 30 February turns back to the 28th.
+    const gfx::Rect monthColumn = dates->wheels()->componentRect(1);
+    const gfx::Point middle =
+        dates->convertPointToView({monthColumn.x() + monthColumn.width() / 2, 108}, nullptr);
+    host.mouseDown(middle);
+    host.mouseDragged({middle.x, middle.y - 20});
+    host.mouseDragged({middle.x, middle.y - 32});
+    host.mouseUp({middle.x, middle.y - 32});
+    loop.runUntilIdle();
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(core::dateComponents(dates->date()), (core::DateComponents{2014, 2, 28, 15, 0, 0}));
+    EXPECT_EQ(dates->wheels()->selectedRow(0), 27);
+
+    // Removing every action leaves nobody to tell.
+    dates->removeAllActions();
+    loop.runFor(1);
+    host.tap({middle.x, middle.y + 32});
+    loop.runUntilIdle();
+    EXPECT_EQ(core::dateComponents(dates->date()).month, 3);
+    EXPECT_EQ(told, 1);
+    core::locale::setDeviceTimeZoneForTesting(std::nullopt);
+}
+
+} // namespace

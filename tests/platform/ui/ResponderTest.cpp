@@ -1,0 +1,278 @@
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::EditAction;
+
+// A view that records what reaches it and answers as told.
+class Probe : public ui::View {
+public:
+    Probe(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    static std::shared_ptr<Probe> create(std::string name, std::vector<std::string>& log) {
+        return ui::make<Probe>(std::move(name), log);
+    }
+
+    bool acceptsFocus{true};
+    bool letsGo{true};
+    bool takesKeys{false};
+    std::vector<EditAction> performs;
+
+    bool canBecomeFirstResponder() const override {
+        m_log.push_back(m_name + " should-begin");
+        return acceptsFocus;
+    }
+    bool canResignFirstResponder() const override {
+        m_log.push_back(m_name + " should-end");
+        return letsGo;
+    }
+    bool isTextInputResponder() const override { return takesKeys; }
+    bool keyDown(const ui::KeyPress& press) override {
+        if (!takesKeys)
+            return View::keyDown(press);
+        m_log.push_back(m_name + " key " + std::to_string(static_cast<int>(press.key)));
+        return true;
+    }
+    bool insertText(const std::string& text) override {
+        if (!takesKeys)
+            return View::insertText(text);
+        m_log.push_back(m_name + " text " + text);
+        return true;
+    }
+    bool canPerformAction(EditAction action) const override {
+        return std::find(performs.begin(), performs.end(), action) != performs.end();
+    }
+    void performAction(EditAction action) override {
+        m_log.push_back(m_name + " action " + std::to_string(static_cast<int>(action)));
+    }
+
+protected:
+    void didBecomeFirstResponder() override { m_log.push_back(m_name + " did-begin"); }
+    void didResignFirstResponder() override { m_log.push_back(m_name + " did-end"); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+// Stands where a view controller stands in the chain: between its root view and the superview.
+class ControllerProbe : public ui::Responder, public std::enable_shared_from_this<ControllerProbe> {
+public:
+    explicit ControllerProbe(std::vector<std::string>& log) : m_log(log) {}
+    std::shared_ptr<ui::View> view;
+    ui::Responder* nextResponder() const override { return view->superview().get(); }
+    bool keyDown(const ui::KeyPress& press) override {
+        if (press.key != ui::Key::Escape)
+            return Responder::keyDown(press);
+        m_log.push_back("controller escape");
+        return true;
+    }
+
+protected:
+    ui::Window* responderWindow() const override { return view->window(); }
+    std::weak_ptr<ui::Responder> weakResponder() override { return weak_from_this(); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class ResponderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::Pasteboard::general().resetForTesting();
+        host.window()->addSubview(form);
+        form->addSubview(a);
+        form->addSubview(b);
+    }
+    void TearDown() override {
+        ui::Pasteboard::general().resetForTesting();
+        loop.resetForTesting();
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    std::vector<std::string> log;
+    std::shared_ptr<Probe> form = Probe::create("form", log);
+    std::shared_ptr<Probe> a = Probe::create("a", log);
+    std::shared_ptr<Probe> b = Probe::create("b", log);
+};
+
+TEST_F(ResponderTest, FocusMovesInThePhonesOrderAndEitherSideMayRefuse) {
+    ASSERT_TRUE(a->becomeFirstResponder());
+    EXPECT_TRUE(a->becomeFirstResponder()); // already first: nobody is asked again
+    EXPECT_EQ(log, (std::vector<std::string>{"a should-begin", "a did-begin"}));
+
+    log.clear();
+    ASSERT_TRUE(b->becomeFirstResponder());
+    EXPECT_EQ(log, (std::vector<std::string>{"b should-begin", "a should-end", "a did-end", "b did-begin"}));
+    EXPECT_TRUE(b->isFirstResponder());
+    EXPECT_FALSE(a->isFirstResponder());
+    EXPECT_EQ(host.window()->firstResponder().get(), b.get());
+
+    struct Case {
+        const char* name;
+        bool newAccepts, oldLetsGo;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"the new one refuses", false, true, {"a should-begin"}},
+        {"the old one holds on", true, false, {"a should-begin", "b should-end"}},
+    };
+    for (const auto& c : cases) {
+        a->acceptsFocus = c.newAccepts;
+        b->letsGo = c.oldLetsGo;
+        log.clear();
+        EXPECT_FALSE(a->becomeFirstResponder()) << c.name;
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_TRUE(b->isFirstResponder()) << c.name;
+    }
+
+    log.clear();
+    EXPECT_FALSE(b->resignFirstResponder());
+    b->letsGo = true;
+    EXPECT_TRUE(b->resignFirstResponder());
+    EXPECT_EQ(log, (std::vector<std::string>{"b should-end", "b should-end", "b did-end"}));
+    EXPECT_EQ(host.window()->firstResponder(), nullptr);
+    EXPECT_TRUE(a->resignFirstResponder()); // not first: nothing to give up
+}
+
+TEST_F(ResponderTest, OnlyViewsInAWindowTakeFocusAndLeavingTheWindowGivesItUp) {
+    auto loose = Probe::create("loose", log);
+    EXPECT_FALSE(loose->becomeFirstResponder());
+    EXPECT_TRUE(log.empty());
+
+    // A hidden view still takes focus, and typing.
+    a->setHidden(true);
+    a->takesKeys = true;
+    ASSERT_TRUE(a->becomeFirstResponder());
+    host.typeText("ж");
+    EXPECT_EQ(log.back(), "a text ж");
+
+    // Removing its superview takes focus away even from a responder that holds on.
+    a->letsGo = false;
+    log.clear();
+    form->removeFromSuperview();
+    EXPECT_EQ(log, (std::vector<std::string>{"a did-end"}));
+    EXPECT_EQ(host.window()->firstResponder(), nullptr);
+    host.typeText("x");
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST_F(ResponderTest, EndEditingResignsOnlyInsideTheSubtree) {
+    auto other = Probe::create("other", log);
+    host.window()->addSubview(other);
+    ASSERT_TRUE(a->becomeFirstResponder());
+    EXPECT_TRUE(other->endEditing(false)); // focus is elsewhere: nothing to end
+    EXPECT_TRUE(a->isFirstResponder());
+
+    a->letsGo = false;
+    EXPECT_FALSE(form->endEditing(false));
+    EXPECT_TRUE(a->isFirstResponder());
+    log.clear();
+    EXPECT_TRUE(form->endEditing(true));
+    EXPECT_EQ(log, (std::vector<std::string>{"a did-end"}));
+    EXPECT_FALSE(a->isFirstResponder());
+}
+
+TEST_F(ResponderTest, KeysTextAndActionsClimbTheChainThroughTheController) {
+    auto controller = std::make_shared<ControllerProbe>(log);
+    controller->view = b;
+    b->setOwningController(controller);
+    auto leaf = Probe::create("leaf", log);
+    b->addSubview(leaf);
+    form->takesKeys = true;
+    form->performs = {EditAction::Paste};
+    b->performs = {EditAction::Copy, EditAction::SelectAll};
+    ASSERT_TRUE(leaf->becomeFirstResponder());
+    log.clear();
+
+    host.pressKey(ui::Key::Escape); // leaf, b, then b's controller takes it
+    host.pressKey(ui::Key::Left);   // on past the controller to the form
+    host.typeText("Ї");
+    host.pressControl('c'); // the key's place, whatever the layout types there
+    host.pressControl('v');
+    host.pressControl('a');
+    host.pressControl('x');                                 // nobody can cut: nothing happens
+    host.key({ui::Key::Character, 'c', true, false, true}); // Ctrl+Alt+C is no copy, just a key
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "controller escape",
+                       "form key " + std::to_string(static_cast<int>(ui::Key::Left)),
+                       "form text Ї",
+                       "b action " + std::to_string(static_cast<int>(EditAction::Copy)),
+                       "form action " + std::to_string(static_cast<int>(EditAction::Paste)),
+                       "b action " + std::to_string(static_cast<int>(EditAction::SelectAll)),
+                       "form key " + std::to_string(static_cast<int>(ui::Key::Character)),
+                   }));
+    EXPECT_EQ(leaf->targetForAction(EditAction::Cut), nullptr);
+    EXPECT_EQ(leaf->targetForAction(EditAction::Paste), form.get());
+
+    // Without a first responder nothing is typed anywhere.
+    ASSERT_TRUE(leaf->resignFirstResponder());
+    log.clear();
+    host.typeText("z");
+    host.pressControl('c');
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ResponderTest, TextInputIsWantedOnlyWhileATextResponderIsFirst) {
+    a->takesKeys = true;
+    EXPECT_FALSE(host.window()->wantsTextInput());
+    ASSERT_TRUE(b->becomeFirstResponder());
+    EXPECT_FALSE(host.window()->wantsTextInput());
+    ASSERT_TRUE(a->becomeFirstResponder());
+    EXPECT_TRUE(host.window()->wantsTextInput());
+    ASSERT_TRUE(a->resignFirstResponder());
+    EXPECT_FALSE(host.window()->wantsTextInput());
+}
+
+// The desktop clipboard as a test sees it.
+class FakeClipboard : public ui::ClipboardMirror {
+public:
+    std::optional<std::string> text;
+    int writes{0};
+    void writeText(const std::string& t) override {
+        text = t;
+        ++writes;
+    }
+    std::optional<std::string> readText() override { return text; }
+};
+
+TEST_F(ResponderTest, PasteboardHoldsOneItemAndMirrorsItsTextToTheDesktop) {
+    auto& board = ui::Pasteboard::general();
+    EXPECT_EQ(board.string(), std::nullopt);
+    board.setString("до установки");
+    EXPECT_EQ(board.string(), "до установки");
+    board.setData("public.jpeg", core::Bytes{0xFF, 0xD8});
+    EXPECT_EQ(board.string(), std::nullopt); // the data replaced the text
+    EXPECT_EQ(board.data("public.jpeg"), (core::Bytes{0xFF, 0xD8}));
+    EXPECT_EQ(board.data("public.png"), std::nullopt);
+
+    auto desktop = std::make_shared<FakeClipboard>();
+    desktop->text = "copied before we started";
+    board.setMirror(desktop);
+    EXPECT_EQ(board.string(), std::nullopt); // what the desktop held at start is not a new copy
+    board.setString("Київ");
+    EXPECT_EQ(desktop->text, "Київ");
+    board.setData("public.jpeg", core::Bytes{1});
+    EXPECT_EQ(desktop->text, "Київ"); // pictures stay in the process
+    EXPECT_EQ(desktop->writes, 1);
+
+    const int before = board.changeCount();
+    desktop->text = "Москва, ул. Тверская";
+    EXPECT_EQ(board.string(), "Москва, ул. Тверская");
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt);
+    EXPECT_EQ(board.changeCount(), before + 1);
+    EXPECT_EQ(board.string(), "Москва, ул. Тверская");
+    EXPECT_EQ(board.changeCount(), before + 1);
+}
+
+} // namespace

@@ -1,0 +1,337 @@
+#include "platform/ui/TextField.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/Pasteboard.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::TextRange;
+
+const std::string kFamily = "👨\u200D👩\u200D👧"; // 8 units, one character
+const std::string kAcuteE = "e\xCC\x81";       // e + combining acute
+
+// Records every question and answers as told.
+class FilterDelegate : public ui::TextFieldDelegate {
+public:
+    struct Asked {
+        TextRange range;
+        std::string replacement;
+        friend bool operator==(const Asked&, const Asked&) = default;
+    };
+    std::vector<Asked> asked;
+    std::function<bool(TextRange, const std::string&)> allow;
+    bool allowBegin{true}, allowEnd{true}, allowReturn{true};
+    int returns{0};
+    std::vector<std::string> events;
+
+    bool textFieldShouldChangeCharacters(ui::TextField&, TextRange range, const std::string& text) override {
+        asked.push_back({range, text});
+        return !allow || allow(range, text);
+    }
+    bool textFieldShouldBeginEditing(ui::TextField&) override {
+        events.push_back("should-begin");
+        return allowBegin;
+    }
+    void textFieldDidBeginEditing(ui::TextField&) override { events.push_back("did-begin"); }
+    bool textFieldShouldEndEditing(ui::TextField&) override {
+        events.push_back("should-end");
+        return allowEnd;
+    }
+    void textFieldDidEndEditing(ui::TextField&) override { events.push_back("did-end"); }
+    bool textFieldShouldReturn(ui::TextField&) override {
+        ++returns;
+        return allowReturn;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const FilterDelegate::Asked& asked) {
+    return out << "{" << asked.range.location << "," << asked.range.length << " \"" << asked.replacement
+               << "\"}";
+}
+
+class TextFieldTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::Pasteboard::general().resetForTesting();
+        field->setFont(gfx::Font("HelveticaNeue", 16));
+        host.window()->addSubview(field);
+        field->setDelegate(delegate);
+        field->onEditingChanged = [this](ui::TextField&) { ++changes; };
+    }
+    void TearDown() override {
+        ui::Pasteboard::general().resetForTesting();
+        loop.resetForTesting();
+    }
+
+    // Focus by a click at the field's right end (the caret goes to the end of a short text).
+    void focus() {
+        loop.runFor(1); // no double click with the last tap
+        host.tap({300, 22});
+        ASSERT_TRUE(field->isFirstResponder());
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    std::shared_ptr<ui::TextField> field = ui::TextField::create(gfx::Rect(0, 0, 320, 44));
+    std::shared_ptr<FilterDelegate> delegate = std::make_shared<FilterDelegate>();
+    int changes{0};
+};
+
+// Each step is one user action through the host.
+enum class Act {
+    Type,
+    Backspace,
+    Delete,
+    Left,
+    Right,
+    ShiftLeft,
+    ShiftRight,
+    Home,
+    ShiftEnd,
+    CtrlLeft,
+    Paste,
+    Cut,
+    SelectAll
+};
+struct Step {
+    Act act;
+    std::string text{};
+};
+
+void perform(host::Host& host, const Step& step) {
+    switch (step.act) {
+    case Act::Type:
+        host.typeText(step.text);
+        break;
+    case Act::Backspace:
+        host.pressKey(ui::Key::Backspace);
+        break;
+    case Act::Delete:
+        host.pressKey(ui::Key::Delete);
+        break;
+    case Act::Left:
+        host.pressKey(ui::Key::Left);
+        break;
+    case Act::Right:
+        host.pressKey(ui::Key::Right);
+        break;
+    case Act::ShiftLeft:
+        host.pressKey(ui::Key::Left, true);
+        break;
+    case Act::ShiftRight:
+        host.pressKey(ui::Key::Right, true);
+        break;
+    case Act::Home:
+        host.pressKey(ui::Key::Home);
+        break;
+    case Act::ShiftEnd:
+        host.pressKey(ui::Key::End, true);
+        break;
+    case Act::CtrlLeft:
+        host.key({ui::Key::Left, 0, true, false, false});
+        break;
+    case Act::Paste:
+        ui::Pasteboard::general().setString(step.text);
+        host.pressControl('v');
+        break;
+    case Act::Cut:
+        host.pressControl('x');
+        break;
+    case Act::SelectAll:
+        host.pressControl('a');
+        break;
+    }
+}
+
+TEST_F(TextFieldTest, UserEditsGoThroughTheFilterInUtf16Ranges) {
+    struct Case {
+        const char* name;
+        std::string start;
+        std::vector<Step> steps;
+        std::vector<FilterDelegate::Asked> asked;
+        std::string text;
+        TextRange selection;
+    };
+    const Case cases[] = {
+        {"typing appends at the caret",
+         "Про",
+         {{Act::Type, "сп"}, {Act::Type, "ект"}},
+         {{{3, 0}, "сп"}, {{5, 0}, "ект"}},
+         "Проспект",
+         {8, 0}},
+        {"insert in the middle", "Кив", {{Act::Left}, {Act::Type, "ї"}}, {{{2, 0}, "ї"}}, "Київ", {3, 0}},
+        {"backspace takes a whole emoji", "a" + kFamily, {{Act::Backspace}}, {{{1, 8}, ""}}, "a", {1, 0}},
+        {"backspace keeps the accent with its letter",
+         "x" + kAcuteE,
+         {{Act::Backspace}},
+         {{{1, 2}, ""}},
+         "x",
+         {1, 0}},
+        {"delete forward at the end asks nothing", "ab", {{Act::Delete}}, {}, "ab", {2, 0}},
+        {"delete forward over an emoji",
+         kFamily + "b",
+         {{Act::Home}, {Act::Delete}},
+         {{{0, 8}, ""}},
+         "b",
+         {0, 0}},
+        {"backspace at the start asks nothing", "ab", {{Act::Home}, {Act::Backspace}}, {}, "ab", {0, 0}},
+        {"shift selects by characters, typing replaces it",
+         "abcd",
+         {{Act::ShiftLeft}, {Act::ShiftLeft}, {Act::Type, "Я"}},
+         {{{2, 2}, "Я"}},
+         "abЯ",
+         {3, 0}},
+        {"paste over a selection",
+         "Иван Петров",
+         {{Act::CtrlLeft}, {Act::ShiftEnd}, {Act::Paste, "Сидоров"}},
+         {{{5, 6}, "Сидоров"}},
+         "Иван Сидоров",
+         {12, 0}},
+        {"cut through the filter", "abc", {{Act::ShiftLeft}, {Act::Cut}}, {{{2, 1}, ""}}, "ab", {2, 0}},
+        {"select all and type",
+         "старый",
+         {{Act::SelectAll}, {Act::Type, "новый"}},
+         {{{0, 6}, "новый"}},
+         "новый",
+         {5, 0}},
+        {"an arrow collapses a selection to its side",
+         "abcd",
+         {{Act::ShiftLeft}, {Act::ShiftLeft}, {Act::Right}},
+         {},
+         "abcd",
+         {4, 0}},
+    };
+    for (const auto& c : cases) {
+        field->setText(c.start);
+        focus();
+        delegate->asked.clear();
+        for (const auto& step : c.steps)
+            perform(host, step);
+        EXPECT_EQ(delegate->asked, c.asked) << c.name;
+        EXPECT_EQ(field->text(), c.text) << c.name;
+        EXPECT_EQ(field->selectedRange(), c.selection) << c.name;
+        ASSERT_TRUE(field->resignFirstResponder());
+    }
+}
+
+TEST_F(TextFieldTest, ARefusedChangeLeavesTextAndCaretAndSendsNoEvent) {
+    field->setText("1234");
+    focus();
+    host.pressKey(ui::Key::Left);
+    changes = 0;
+    delegate->allow = [](TextRange, const std::string& text) {
+        return text.find_first_not_of("0123456789") == std::string::npos;
+    };
+    host.typeText("ж");
+    ui::Pasteboard::general().setString("Київ");
+    host.pressControl('v');
+    EXPECT_EQ(field->text(), "1234");
+    EXPECT_EQ(field->selectedRange(), (TextRange{3, 0}));
+    EXPECT_EQ(changes, 0);
+    host.typeText("5");
+    EXPECT_EQ(field->text(), "12354");
+    EXPECT_EQ(changes, 1);
+
+    // Text set from code asks nobody and sends nothing; the caret goes to the end.
+    delegate->asked.clear();
+    field->setText("Ёж");
+    EXPECT_TRUE(delegate->asked.empty());
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(field->selectedRange(), (TextRange{2, 0}));
+}
+
+TEST_F(TextFieldTest, InputMethodCompositionIsShownThenCommittedThroughTheFilter) {
+    field->setText("до ");
+    focus();
+    host.markedText("при", 3);
+    EXPECT_EQ(field->text(), "до "); // a composition is no edit yet
+    EXPECT_EQ(field->markedText(), "при");
+    EXPECT_TRUE(delegate->asked.empty());
+    host.markedText("приве", 5);
+    host.textInput("привет");
+    EXPECT_EQ(delegate->asked, (std::vector<FilterDelegate::Asked>{{{3, 0}, "привет"}}));
+    EXPECT_EQ(field->text(), "до привет");
+    EXPECT_EQ(field->markedText(), "");
+
+    // A refused commit drops the composition and leaves the text.
+    delegate->allow = [](TextRange, const std::string&) { return false; };
+    host.markedText("ещё", 3);
+    host.textInput("ещё");
+    EXPECT_EQ(field->text(), "до привет");
+    EXPECT_EQ(field->markedText(), "");
+}
+
+TEST_F(TextFieldTest, FocusFollowsTheDelegateAndTheMouseSelects) {
+    delegate->allowBegin = false;
+    host.tap({100, 22});
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"should-begin"}));
+    delegate->allowBegin = true;
+    delegate->events.clear();
+
+    field->setText("Иван Петрович Сидоров");
+    focus();
+    EXPECT_TRUE(field->isEditing());
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"should-begin", "did-begin"}));
+
+    // A double click selects the word under it; a drag selects from where it began.
+    const gfx::Rect middle = field->selectionRectsForRange({5, 8}).at(0);
+    const gfx::Point inMiddle{middle.x() + middle.width() / 2, 22};
+    loop.runFor(1);
+    host.tap(inMiddle);
+    host.tap(inMiddle);
+    EXPECT_EQ(field->selectedRange(), (TextRange{5, 8}));
+    loop.runFor(1);
+    host.mouseDown({middle.x() + 1, 22});
+    host.mouseDragged({middle.x() + middle.width() - 1, 22});
+    host.mouseUp({middle.x() + middle.width() - 1, 22});
+    EXPECT_EQ(field->selectedRange(), (TextRange{5, 8}));
+    host.pressControl('c');
+    EXPECT_EQ(ui::Pasteboard::general().string(), "Петрович");
+
+    // Return asks the delegate; the field stays first either way.
+    host.pressKey(ui::Key::Return);
+    EXPECT_EQ(delegate->returns, 1);
+
+    delegate->allowEnd = false;
+    EXPECT_FALSE(field->resignFirstResponder());
+    delegate->allowEnd = true;
+    delegate->events.clear();
+    EXPECT_TRUE(field->resignFirstResponder());
+    EXPECT_EQ(delegate->events, (std::vector<std::string>{"should-end", "did-end"}));
+    EXPECT_FALSE(field->isEditing());
+}
+
+TEST_F(TextFieldTest, SecureEntryOffersNoCopyAndHiddenFieldsStillType) {
+    field->setSecureTextEntry(true);
+    field->setText("секрет");
+    focus();
+    ui::Pasteboard::general().setString("before");
+    host.pressControl('a');
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 6}));
+    host.pressControl('c');
+    host.pressControl('x');
+    EXPECT_EQ(ui::Pasteboard::general().string(), "before");
+    EXPECT_EQ(field->text(), "секрет");
+    host.typeText("1");
+    EXPECT_EQ(field->text(), "1");
+
+    // A hidden field with no band still becomes first and takes typing.
+    field->setHidden(true);
+    field->setShowsInputBand(false);
+    ASSERT_TRUE(field->resignFirstResponder());
+    ASSERT_TRUE(field->becomeFirstResponder());
+    host.typeText("234");
+    EXPECT_EQ(field->text(), "1234");
+    EXPECT_FALSE(field->showsInputBand());
+}
+
+} // namespace

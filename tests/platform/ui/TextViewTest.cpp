@@ -1,0 +1,184 @@
+#include "platform/ui/TextView.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/EditMenuView.h"
+#include "platform/ui/KeyboardBand.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/TextField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using ui::EditAction;
+using ui::TextRange;
+
+class Notes : public ui::TextViewDelegate {
+public:
+    bool refuseNewlines{false};
+    int changes{0};
+    std::vector<std::pair<TextRange, std::string>> asked;
+    bool textViewShouldChangeText(ui::TextView&, TextRange range, const std::string& text) override {
+        asked.emplace_back(range, text);
+        return !(refuseNewlines && text.find('\n') != std::string::npos);
+    }
+    void textViewDidChange(ui::TextView&) override { ++changes; }
+};
+
+class TextViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::KeyboardBand::setInstant(true);
+        ui::Pasteboard::general().resetForTesting();
+        view->setFont(gfx::Font("HelveticaNeue", 16));
+        host.window()->addSubview(view);
+        view->setDelegate(notes);
+        center.addObserver(this, ui::TextView::kTextDidChangeNotification, view.get(),
+                           [this](const core::Notification&) { ++posted; });
+    }
+    void TearDown() override {
+        center.removeObserver(this);
+        ui::KeyboardBand::setInstant(false);
+        ui::Pasteboard::general().resetForTesting();
+        loop.resetForTesting();
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    core::NotificationCenter& center = core::NotificationCenter::defaultCenter();
+    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    std::shared_ptr<ui::TextView> view = ui::TextView::create(gfx::Rect(0, 40, 200, 120));
+    std::shared_ptr<Notes> notes = std::make_shared<Notes>();
+    int posted{0};
+};
+
+TEST_F(TextViewTest, ReturnIsAChangeTheFilterMayRefuse) {
+    host.tap({100, 100});
+    ASSERT_TRUE(view->isFirstResponder());
+    EXPECT_TRUE(host.window()->keyboardBand().isVisible());
+    host.typeText("Особые");
+    host.pressKey(ui::Key::Return);
+    host.typeText("отметки");
+    EXPECT_EQ(view->text(), "Особые\nотметки");
+    EXPECT_EQ(notes->asked[1], (std::pair<TextRange, std::string>{{6, 0}, "\n"}));
+    EXPECT_EQ(notes->changes, 3);
+    EXPECT_EQ(posted, 3);
+
+    notes->refuseNewlines = true;
+    host.pressKey(ui::Key::Return);
+    EXPECT_EQ(view->text(), "Особые\nотметки");
+    EXPECT_EQ(posted, 3);
+
+    // Text from code tells nobody.
+    view->setText("a");
+    EXPECT_EQ(notes->changes, 3);
+    EXPECT_EQ(posted, 3);
+}
+
+TEST_F(TextViewTest, SelectionRectanglesFollowTheLinesAndUpDownKeepTheColumn) {
+    view->setText("первая строка\nвторая строка\nтретья");
+    ASSERT_TRUE(view->becomeFirstResponder());
+    // A selection over the line break covers two lines.
+    const auto rects = view->selectionRectsForRange({7, 10});
+    ASSERT_EQ(rects.size(), 2u);
+    EXPECT_LT(rects[0].y(), rects[1].y());
+    EXPECT_TRUE(view->selectionRectsForRange({3, 0}).empty());
+
+    view->setSelectedRange({2, 0});
+    host.pressKey(ui::Key::Down);
+    EXPECT_EQ(view->selectedRange(), (TextRange{16, 0})); // "вт|орая": the same column one line down
+    host.pressKey(ui::Key::Down, true);
+    EXPECT_EQ(view->selectedRange(), (TextRange{16, 14}));
+    host.pressKey(ui::Key::Up); // from the caret, at the third line's third letter
+    EXPECT_EQ(view->selectedRange(), (TextRange{16, 0}));
+    host.pressKey(ui::Key::Up);
+    EXPECT_EQ(view->selectedRange(), (TextRange{2, 0}));
+    const gfx::Rect caret = view->caretRectForPosition(2);
+    EXPECT_GT(caret.height(), 10);
+}
+
+TEST_F(TextViewTest, ReadOnlyTextSelectsAndCopiesWithoutABand) {
+    view->setEditable(false);
+    view->setText("Выдан ОВД Центрального района");
+    host.tap({60, 60});
+    ASSERT_TRUE(view->isFirstResponder());
+    EXPECT_FALSE(host.window()->keyboardBand().isVisible());
+    EXPECT_FALSE(host.window()->wantsTextInput());
+    host.typeText("x");
+    host.pressKey(ui::Key::Backspace);
+    host.pressControl('x');
+    host.pressControl('a');
+    host.pressControl('c');
+    EXPECT_EQ(view->text(), "Выдан ОВД Центрального района");
+    EXPECT_EQ(ui::Pasteboard::general().string(), "Выдан ОВД Центрального района");
+    EXPECT_EQ(notes->changes, 0);
+
+    // Giving up the focus gives up the selection.
+    ASSERT_TRUE(view->resignFirstResponder());
+    EXPECT_EQ(view->selectedRange().length, 0u);
+}
+
+TEST_F(TextViewTest, TheEditMenuOffersWhatTheResponderCanDoAndPerformsTheTappedItem) {
+    auto field = ui::TextField::create(gfx::Rect(0, 300, 320, 44));
+    host.window()->addSubview(field);
+    field->setText("Иван Петров");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto& menu = host.window()->editMenu();
+    struct Case {
+        TextRange selection;
+        bool pasteboard;
+        bool secure;
+        std::vector<EditAction> offered;
+    };
+    const Case cases[] = {
+        {{5, 6},
+         false,
+         false,
+         {EditAction::Cut, EditAction::Copy, EditAction::Delete, EditAction::SelectAll}},
+        {{5, 6},
+         true,
+         false,
+         {EditAction::Cut, EditAction::Copy, EditAction::Paste, EditAction::Delete, EditAction::SelectAll}},
+        {{11, 0}, true, false, {EditAction::Paste, EditAction::Select, EditAction::SelectAll}},
+        {{0, 11}, false, true, {EditAction::Delete}},
+    };
+    for (const auto& c : cases) {
+        ui::Pasteboard::general().resetForTesting();
+        if (c.pasteboard)
+            ui::Pasteboard::general().setString("x");
+        field->setSecureTextEntry(c.secure);
+        field->setSelectedRange(c.selection);
+        EXPECT_EQ(menu.offeredActions(), c.offered);
+    }
+    field->setSecureTextEntry(false);
+
+    // A double click on a word selects it and shows the menu over it; a tap on Copy copies.
+    ui::Pasteboard::general().resetForTesting();
+    loop.runFor(1);
+    const gfx::Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
+    const gfx::Point inWord{word.x() + word.width() / 2, word.y() + word.height() / 2};
+    host.tap(inWord);
+    host.tap(inWord);
+    ASSERT_TRUE(menu.isVisible());
+    auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+    ASSERT_TRUE(bubble);
+    EXPECT_LT(bubble->frame().y(), word.y()); // above the word
+    std::size_t copy = 0;
+    while (copy < bubble->items().size() && bubble->items()[copy].action != EditAction::Copy)
+        ++copy;
+    ASSERT_LT(copy, bubble->items().size());
+    EXPECT_EQ(bubble->items()[copy].title, ui::EditMenu::title(EditAction::Copy, "ru"));
+    const gfx::Rect item = bubble->convertRectToView(bubble->itemRect(copy), nullptr);
+    loop.runFor(1);
+    host.tap({item.x() + item.width() / 2, item.y() + item.height() / 2});
+    EXPECT_EQ(ui::Pasteboard::general().string(), "Петров");
+    EXPECT_FALSE(menu.isVisible());
+    EXPECT_EQ(ui::EditMenu::title(EditAction::SelectAll, "uk"), "Вибрати все");
+}
+
+} // namespace
