@@ -12,7 +12,6 @@ class IconTextRowView : public ui::View {
 public:
     static constexpr double kRowHeight = 54;
 
-    explicit IconTextRowView(const gfx::Rect& frame = {});
     static std::shared_ptr<IconTextRowView> create(const gfx::Rect& frame = {}) {
         return ui::make<IconTextRowView>(frame);
     }
@@ -24,6 +23,9 @@ public:
     const std::shared_ptr<ui::Label>& label() const { return m_label; }
 
     void layoutSubviews() override;
+
+protected:
+    explicit IconTextRowView(const gfx::Rect& frame = {});
 
 private:
     std::shared_ptr<ui::ImageView> m_imageView;

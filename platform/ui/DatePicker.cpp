@@ -89,10 +89,10 @@ private:
     DatePicker& m_owner; // the picker owns this object and the wheels that call it
 };
 
-DatePicker::DatePicker(const gfx::Rect& frame) : View(frame) {}
+DatePicker::DatePicker(const gfx::Rect& frame) : Control(frame) {}
 
 void DatePicker::init() {
-    View::init();
+    Control::init();
     if (bounds().height() == 0)
         setBounds({0, 0, bounds().width(), PickerView::kDefaultHeight});
     m_monthNames = core::monthNames(m_locale, core::MonthNameStyle::format);
@@ -148,33 +148,17 @@ void DatePicker::userPicked() {
     if (date == m_date)
         return;
     m_date = date;
-    const auto actions = m_actions;
-    for (const auto& [token, action] : actions)
-        action(*this);
-}
-
-int DatePicker::addValueChangedAction(std::function<void(DatePicker&)> action) {
-    const int token = m_nextToken++;
-    m_actions.emplace_back(token, std::move(action));
-    return token;
-}
-
-void DatePicker::removeValueChangedAction(int token) {
-    std::erase_if(m_actions, [token](const auto& entry) { return entry.first == token; });
-}
-
-void DatePicker::removeAllActions() {
-    m_actions.clear();
+    sendActionsForControlEvents(ControlEvent::ValueChanged);
 }
 
 bool DatePicker::keyDown(const KeyPress& press) {
     const bool arrow =
         press.key == Key::Up || press.key == Key::Down || press.key == Key::Left || press.key == Key::Right;
-    return arrow ? m_wheels->keyDown(press) : View::keyDown(press);
+    return arrow ? m_wheels->keyDown(press) : Control::keyDown(press);
 }
 
 void DatePicker::layoutSubviews() {
-    View::layoutSubviews();
+    Control::layoutSubviews();
     m_wheels->setFrame(bounds());
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Dates.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/View.h"
+#include "platform/ui/Control.h"
 
 #include <functional>
 #include <memory>
@@ -13,14 +13,13 @@ namespace ui {
 
 // The date picker in date mode: wheels of day, month and year in the order and with the month
 // names of its locale ("ru": 5 | января | 2014). Setting the date tells nobody; when a user's
-// turn settles the date takes the picked day (keeping its time of day) and the value-changed
-// actions run. Days past the end of the month turn back to its last day.
-class DatePicker : public View {
+// turn settles the date takes the picked day (keeping its time of day) and the control sends
+// ValueChanged. Days past the end of the month turn back to its last day.
+class DatePicker : public Control {
 public:
     static constexpr int kFirstYear = 1800;
     static constexpr int kLastYear = 2200;
 
-    explicit DatePicker(const gfx::Rect& frame = {});
     static std::shared_ptr<DatePicker> create(const gfx::Rect& frame = {}) { return make<DatePicker>(frame); }
     void init() override;
 
@@ -30,11 +29,6 @@ public:
     // Month names and the order of the wheels follow the locale.
     void setLocaleIdentifier(const std::string& locale);
 
-    // Actions run after each user change; stored callables capture weak pointers.
-    int addValueChangedAction(std::function<void(DatePicker&)> action);
-    void removeValueChangedAction(int token);
-    void removeAllActions();
-
     // The wheel column of each field, for tests and the arrow keys.
     enum class Field { Day, Month, Year };
     const std::vector<Field>& columns() const { return m_columns; }
@@ -42,6 +36,9 @@ public:
 
     bool keyDown(const KeyPress& press) override;
     void layoutSubviews() override;
+
+protected:
+    explicit DatePicker(const gfx::Rect& frame = {});
 
 private:
     class Wheels;
@@ -55,8 +52,6 @@ private:
     std::string m_locale{"ru"};
     std::vector<std::string> m_monthNames;
     std::vector<Field> m_columns{Field::Day, Field::Month, Field::Year};
-    std::vector<std::pair<int, std::function<void(DatePicker&)>>> m_actions;
-    int m_nextToken{1};
 };
 
 } // namespace ui

@@ -19,7 +19,6 @@ public:
         std::string title;
     };
 
-    EditMenuView() = default;
     static std::shared_ptr<EditMenuView> create() { return make<EditMenuView>(); }
 
     // Sets the items and places the bubble for a target rectangle within the given bounds
@@ -38,6 +37,9 @@ public:
 
     static constexpr double kBubbleHeight = 36;
     static constexpr double kArrow = 8;
+
+protected:
+    EditMenuView() = default;
 
 private:
     std::vector<Item> m_items;

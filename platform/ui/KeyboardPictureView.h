@@ -13,7 +13,6 @@ namespace ui {
 // punctuation, and the return key named as the field asks. It takes no touches.
 class KeyboardPictureView : public View {
 public:
-    explicit KeyboardPictureView(const gfx::Rect& frame = {});
     static std::shared_ptr<KeyboardPictureView> create(const gfx::Rect& frame = {}) {
         return make<KeyboardPictureView>(frame);
     }
@@ -29,6 +28,9 @@ public:
 
     // The return key's name for a type in a language.
     static std::string returnKeyTitle(ReturnKeyType type, const std::string& language);
+
+protected:
+    explicit KeyboardPictureView(const gfx::Rect& frame = {});
 
 private:
     void drawLetters(gfx::Context& context);

@@ -19,7 +19,6 @@ class PickerView : public View {
 public:
     static constexpr double kDefaultHeight = 216;
 
-    explicit PickerView(const gfx::Rect& frame = {});
     static std::shared_ptr<PickerView> create(const gfx::Rect& frame = {}) { return make<PickerView>(frame); }
 
     void setDataSource(std::weak_ptr<PickerViewDataSource> source);
@@ -56,6 +55,7 @@ public:
     void scrollWheel(const ScrollEvent& event) override;
 
 protected:
+    explicit PickerView(const gfx::Rect& frame = {});
     void boundsSizeDidChange() override;
 
 private:

@@ -18,7 +18,11 @@ const gfx::Color kPlaceholderColor = gfx::Color::white(0.7);
 
 } // namespace
 
-TextField::TextField(const gfx::Rect& frame) : View(frame) {}
+TextField::TextField(const gfx::Rect& frame) : Control(frame) {}
+
+void TextField::init() {
+    Control::init();
+}
 
 void TextField::setText(const std::string& value) {
     if (value == m_state.text() && !m_state.hasMarkedText())
@@ -61,11 +65,9 @@ void TextField::setTextAlignment(gfx::TextAlignment alignment) {
     setNeedsDisplay();
 }
 
-void TextField::setEnabled(bool enabled) {
-    if (enabled == m_enabled)
-        return;
-    m_enabled = enabled;
-    if (!enabled && isFirstResponder())
+void TextField::stateDidChange() {
+    Control::stateDidChange();
+    if (!isEnabled() && isFirstResponder())
         resignFirstResponder();
     setNeedsDisplay();
 }
@@ -307,8 +309,7 @@ bool TextField::applyUserChange(const TextChange& change) {
 
 void TextField::editingChanged() {
     textDidChange();
-    if (onEditingChanged)
-        onEditingChanged(*this);
+    sendActionsForControlEvents(ControlEvent::EditingChanged);
 }
 
 bool TextField::insertText(const std::string& value) {
@@ -367,11 +368,10 @@ bool TextField::keyDown(const KeyPress& press) {
     case Key::Return:
         if (auto delegate = m_delegate.lock(); delegate && !delegate->textFieldShouldReturn(*this))
             return true;
-        if (onReturn)
-            onReturn(*this);
+        sendActionsForControlEvents(ControlEvent::EditingDidEndOnExit);
         return true;
     default:
-        return View::keyDown(press);
+        return Control::keyDown(press);
     }
     scrollToCaret();
     setNeedsDisplay();
@@ -477,8 +477,7 @@ void TextField::didBecomeFirstResponder() {
     textDidChange();
     if (auto delegate = m_delegate.lock())
         delegate->textFieldDidBeginEditing(*this);
-    if (onEditingDidBegin)
-        onEditingDidBegin(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidBegin);
 }
 
 void TextField::didResignFirstResponder() {
@@ -489,12 +488,11 @@ void TextField::didResignFirstResponder() {
     textDidChange();
     if (auto delegate = m_delegate.lock())
         delegate->textFieldDidEndEditing(*this);
-    if (onEditingDidEnd)
-        onEditingDidEnd(*this);
+    sendActionsForControlEvents(ControlEvent::EditingDidEnd);
 }
 
 void TextField::boundsSizeDidChange() {
-    View::boundsSizeDidChange();
+    Control::boundsSizeDidChange();
     scrollToCaret();
     setNeedsDisplay();
 }
@@ -502,7 +500,7 @@ void TextField::boundsSizeDidChange() {
 // -- view -------------------------------------------------------------------------------------
 
 void TextField::layoutSubviews() {
-    View::layoutSubviews();
+    Control::layoutSubviews();
     if (m_leftView && m_leftView->superview().get() == this)
         m_leftView->setFrame(leftViewRectForBounds(bounds()));
     if (m_rightView && m_rightView->superview().get() == this)
@@ -549,7 +547,7 @@ void TextField::drawRect(gfx::Context& context, const gfx::Rect& rect) {
 }
 
 void TextField::touchesBegan(const Touch& touch) {
-    if (!m_enabled)
+    if (!isEnabled())
         return;
     const gfx::Point point = touch.locationIn(this);
     m_pressOnCaret = m_editing && m_state.selectedRange().length == 0 && indexAt(point) == m_state.caret();

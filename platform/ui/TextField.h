@@ -4,7 +4,7 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/TextEditingState.h"
 #include "platform/ui/TextFieldDelegate.h"
-#include "platform/ui/View.h"
+#include "platform/ui/Control.h"
 
 #include <functional>
 #include <memory>
@@ -16,7 +16,7 @@ namespace ui {
 // When a side view of a field is shown.
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 
-// The one-line text field: text with a caret and a selection, a placeholder, side views, and
+// The one-line text field, a control: text with a caret and a selection, a placeholder, side views, and
 // the change filter of its delegate in front of every edit a user makes. It becomes the first
 // responder on a tap (or from code); then the window's keys and text reach it, the desktop's text
 // input is on and the window shows the keyboard band (or the field's input view).
@@ -24,10 +24,10 @@ enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
 // Mouse: a click places the caret, a drag selects, a double click selects a word, a triple click
 // everything. Keys: arrows move by character (with Ctrl by word), Home and End, Shift extends the
 // selection, Backspace and Delete, Return asks the delegate's should-return.
-class TextField : public View {
+class TextField : public Control {
 public:
-    explicit TextField(const gfx::Rect& frame = {});
     static std::shared_ptr<TextField> create(const gfx::Rect& frame = {}) { return make<TextField>(frame); }
+    void init() override;
 
     // -- text; setting it from code moves the caret to the end and sends no editing-changed
     const std::string& text() const { return m_state.text(); }
@@ -48,8 +48,6 @@ public:
     void setTextColor(const gfx::Color& color);
     gfx::TextAlignment textAlignment() const { return m_alignment; }
     void setTextAlignment(gfx::TextAlignment alignment);
-    bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled);
 
     // -- side views, laid out at the field's left and right edges, vertically centred
     const std::shared_ptr<View>& leftView() const { return m_leftView; }
@@ -102,15 +100,12 @@ public:
     void setInputView(std::shared_ptr<View> view);
     void setInputAccessoryView(std::shared_ptr<View> view);
 
-    // -- events (user edits only; setText sends none). Stored callables capture weak pointers.
-    std::function<void(TextField&)> onEditingDidBegin;
-    std::function<void(TextField&)> onEditingChanged;
-    std::function<void(TextField&)> onEditingDidEnd;
-    // Return was pressed and the delegate agreed.
-    std::function<void(TextField&)> onReturn;
+    // Control events: EditingDidBegin, EditingChanged after every accepted user edit (setText
+    // sends none), EditingDidEnd, and EditingDidEndOnExit when Return was pressed and the delegate
+    // agreed.
 
     // -- responder
-    bool canBecomeFirstResponder() const override { return m_enabled; }
+    bool canBecomeFirstResponder() const override { return isEnabled(); }
     bool isTextInputResponder() const override { return true; }
     bool showsInputBand() const override { return m_showsBand; }
     TextInputTraits textInputTraits() const override { return m_traits; }
@@ -133,6 +128,8 @@ public:
     static constexpr double kCaretWidth = 2;
 
 protected:
+    explicit TextField(const gfx::Rect& frame = {});
+    void stateDidChange() override;
     // Paints behind the placeholder, the text and the selection (a row look).
     virtual void drawBackground(gfx::Context& /*context*/, const gfx::Rect& /*rect*/) {}
     bool shouldBecomeFirstResponder() override;
@@ -164,7 +161,6 @@ private:
     gfx::Font m_font{gfx::Font::systemFont(17)};
     gfx::Color m_textColor{gfx::Color::black()};
     gfx::TextAlignment m_alignment{gfx::TextAlignment::Left};
-    bool m_enabled{true};
     bool m_editing{false};
     bool m_showsBand{true};
     TextInputTraits m_traits;

@@ -30,7 +30,6 @@ public:
     // The text starts this far inside the container inset, as on the phone.
     static constexpr double kLineFragmentPadding = 5;
 
-    explicit TextView(const gfx::Rect& frame = {});
     static std::shared_ptr<TextView> create(const gfx::Rect& frame = {}) { return make<TextView>(frame); }
 
     // -- text; setting it from code asks nobody and tells nobody
@@ -90,6 +89,7 @@ public:
     void scrollWheel(const ScrollEvent& event) override;
 
 protected:
+    explicit TextView(const gfx::Rect& frame = {});
     bool shouldBecomeFirstResponder() override;
     bool shouldResignFirstResponder() override;
     void didBecomeFirstResponder() override;

@@ -190,7 +190,7 @@ TEST_F(DatePickerTest, WheelsFollowTheLocaleAndOnlyUserChangesAreTold) {
     dates->setLocaleIdentifier("ru");
 
     int told = 0;
-    dates->addValueChangedAction([&](ui::DatePicker&) { ++told; });
+    dates->addAction([&](ui::Control&) { ++told; }, ui::ControlEvent::ValueChanged);
     // 30 January 2014, 15:00 in Moscow.
     const core::Date start = core::dateFromComponents({2014, 1, 30, 15, 0, 0});
     dates->setDate(start);
@@ -213,7 +213,7 @@ TEST_F(DatePickerTest, WheelsFollowTheLocaleAndOnlyUserChangesAreTold) {
     EXPECT_EQ(dates->wheels()->selectedRow(0), 27);
 
     // Removing every action leaves nobody to tell.
-    dates->removeAllActions();
+    dates->removeTarget(nullptr, ui::ControlEvent::AllEvents);
     loop.runFor(1);
     host.tap({middle.x, middle.y + 32});
     loop.runUntilIdle();

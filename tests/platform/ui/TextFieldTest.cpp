@@ -64,7 +64,7 @@ protected:
         field->setFont(gfx::Font("HelveticaNeue", 16));
         host.window()->addSubview(field);
         field->setDelegate(delegate);
-        field->onEditingChanged = [this](ui::TextField&) { ++changes; };
+        field->addAction([this](ui::Control&) { ++changes; }, ui::ControlEvent::EditingChanged);
     }
     void TearDown() override {
         ui::Pasteboard::general().resetForTesting();
