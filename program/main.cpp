@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,8 @@ std::optional<std::string> optionValue(int argc, char** argv, std::string_view n
     return std::nullopt;
 }
 
+std::string defaultTemplateHost();
+
 void applyOptions(int argc, char** argv) {
     // The resources of the source tree, unless DORVELLA_RESOURCES names others.
     core::Bundle::setDefaultMainResourcesDirectory(DV_DEFAULT_RESOURCES_DIR);
@@ -47,10 +50,20 @@ void applyOptions(int argc, char** argv) {
         setDeviceIdiomSetting(parseIdiomOption(*idiom));
     // Packages from a local folder are always within reach; otherwise the machine's routes decide,
     // unless DORVELLA_REACHABILITY forces an answer.
-    const auto templateHost = optionValue(argc, argv, "--template-host").value_or("");
+    const auto templateHost = optionValue(argc, argv, "--template-host").value_or(defaultTemplateHost());
     services::Reachability::setShared(
         std::make_shared<services::SystemReachability>(services::reachabilityModeForTemplateHost(
             templateHost, services::reachabilityModeFromEnvironment())));
+}
+
+// The archives built beside the program (<build>/template-host), as a file:// base address.
+std::string defaultTemplateHost() {
+    std::error_code ec;
+    const auto executable = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    const auto folder = (executable.parent_path() / DV_TEMPLATE_HOST_RELATIVE).lexically_normal();
+    return "file://" + folder.string();
 }
 
 bool hasFlag(int argc, char** argv, std::string_view name) {

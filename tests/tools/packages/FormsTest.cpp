@@ -1,0 +1,67 @@
+#include "templates/pages/PageTables.h"
+#include "tools/packages/Form.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using namespace packages;
+using templates::pages::kAllPages;
+using templates::pages::PageTable;
+
+namespace {
+
+bool names(const PageTable& table, std::string_view value, int row) {
+    if (table.frame(value))
+        return row == 0;
+    return row >= 0 && static_cast<std::size_t>(row) < table.slotsOf(value).size();
+}
+
+} // namespace
+
+// A caption, mark or box naming a value the page has no slot for would silently vanish.
+TEST(Forms, EveryItemNamesASlotOfItsPageInBothIdioms) {
+    for (const auto& pair : kAllPages) {
+        const auto name = pair.phone->name;
+        if (name.starts_with("0/"))
+            continue; // the card is composed of parts, not drawn as a form
+        if (name == "200/2" || name == "200/3")
+            continue; // the passport's three pages are drawn over page 1's picture
+        const Form* form = formFor(name);
+        ASSERT_NE(form, nullptr) << name;
+        for (const PageTable* table : {pair.phone, pair.pad}) {
+            SCOPED_TRACE(std::string(name) + (table == pair.phone ? " iphone" : " ipad"));
+            for (const auto& caption : form->captions)
+                EXPECT_TRUE(names(*table, caption.value, caption.row))
+                    << caption.value << " " << caption.text;
+            for (const auto& mark : form->marks)
+                EXPECT_TRUE(names(*table, mark.value, mark.row)) << mark.value << " " << mark.text;
+            for (const auto value : form->boxed)
+                EXPECT_TRUE(names(*table, value, 0)) << value;
+            for (const auto value : form->bare)
+                EXPECT_TRUE(names(*table, value, 0)) << value;
+        }
+        for (const auto& heading : form->headings) {
+            EXPECT_GE(heading.x, 0);
+            EXPECT_LE(heading.x, 1);
+            EXPECT_GT(heading.y, 0);
+            EXPECT_LE(heading.y, 1);
+        }
+    }
+}
+
+// Pages that draw their own form get a bare page: nothing of ours may stand where they draw.
+TEST(Forms, PagesThatDrawTheirOwnFormAreBlank) {
+    for (const auto page : {"110/2", "200/1"}) {
+        const Form* form = formFor(page);
+        ASSERT_NE(form, nullptr) << page;
+        EXPECT_TRUE(form->blank) << page;
+    }
+    // The diploma's award lines and the "по ..." line are the page's.
+    const Form* diploma = formFor("113");
+    ASSERT_NE(diploma, nullptr);
+    for (const auto& caption : diploma->captions) {
+        EXPECT_NE(caption.value, "award");
+        EXPECT_NE(caption.value, "award.degree");
+        EXPECT_NE(caption.value, "degree.disciplineTitle");
+    }
+}

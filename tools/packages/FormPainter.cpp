@@ -1,0 +1,309 @@
+#include "tools/packages/FormPainter.h"
+
+#include "platform/gfx/Font.h"
+#include "platform/gfx/TextMeasurer.h"
+#include "tools/packages/Ornament.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace packages {
+
+using templates::pages::Align;
+using templates::pages::faceName;
+using templates::pages::PageTable;
+using templates::pages::Slot;
+
+namespace {
+
+// Captions are small print: this share of the value's size, never below the smallest size a
+// phone still shows legibly on a page at scale 2.
+constexpr double kCaptionShare = 0.6;
+constexpr double kSmallestCaption = 5.0;
+// Marks beside a value ("«", "г.", "№") are printed a little smaller than the value.
+constexpr double kMarkShare = 0.72;
+
+gfx::Color mix(const Rgb& a, const Rgb& b, double t, double alpha = 1.0) {
+    const auto c = a.color();
+    const auto d = b.color();
+    return gfx::Color::rgb(c.red + (d.red - c.red) * t, c.green + (d.green - c.green) * t,
+                           c.blue + (d.blue - c.blue) * t, alpha);
+}
+
+double textWidth(std::string_view text, const gfx::Font& font) {
+    return gfx::TextMeasurer::shared().singleLineWidth(text, font);
+}
+
+unsigned seedOf(std::string_view name) {
+    unsigned h = 2166136261u;
+    for (unsigned char c : name)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+} // namespace
+
+double FormPainter::unit() const {
+    const auto* phone = pageTable(m_table.name, Idiom::Phone);
+    return phone && phone->width > 0 ? m_table.width / phone->width : 1.0;
+}
+
+FormPainter::Placed FormPainter::place(const Slot& slot) const {
+    return {slot.x.resolve(m_table.width), slot.endX.resolve(m_table.width),
+            slot.baseline.resolve(m_table.height), static_cast<double>(slot.font.largest()), slot.align};
+}
+
+const Slot* FormPainter::slotOf(std::string_view value, int row) const {
+    const auto rows = m_table.slotsOf(value);
+    if (row < 0 || static_cast<std::size_t>(row) >= rows.size())
+        return nullptr;
+    return &rows[static_cast<std::size_t>(row)];
+}
+
+void FormPainter::paint(gfx::Context& context) const {
+    paintPaper(context);
+    if (m_form.blank)
+        return;
+    paintPhotoWindows(context);
+    paintHeadings(context);
+    paintSlots(context);
+    for (const auto& caption : m_form.captions)
+        paintCaption(context, caption);
+    for (const auto& mark : m_form.marks)
+        paintMark(context, mark);
+    if (m_form.extra == Extra::RuCategoryTable)
+        paintRuCategoryTable(context);
+    if (m_form.extra == Extra::UkCategoryRows)
+        paintUkCategoryRows(context);
+}
+
+void FormPainter::paintPaper(gfx::Context& context) const {
+    const gfx::Rect page{0, 0, m_table.width, m_table.height};
+    const auto& paper = m_form.paper;
+    context.fillRect(page, paper.base.color());
+    Ornament ornament(context);
+    const unsigned seed = seedOf(m_table.name);
+    ornament.tint(page, paper.tint.color(0.42), seed, m_form.tintSpacing);
+    if (m_form.emblem.radius > 0) {
+        const double w = m_table.width;
+        // A light disc under the rosette keeps it clear of the tint.
+        const double r = m_form.emblem.radius * w;
+        const gfx::Point centre{m_form.emblem.x * w, m_form.emblem.y * m_table.height};
+        context.fillEllipse({centre.x - r * 1.15, centre.y - r * 1.15, r * 2.3, r * 2.3},
+                            mix(paper.base, {255, 255, 255}, 0.35, 0.8));
+        ornament.rosette(centre, r, paper.tint.color(0.9));
+    }
+    if (m_form.border)
+        ornament.border(page, 3 * unit(), paper.tint.color(0.85), seed);
+    if (m_form.fold > 0) {
+        const double y = m_form.fold * m_table.height;
+        context.fillLinearGradient({0, y - 2 * unit(), m_table.width, 4 * unit()}, {0, y - 2 * unit()},
+                                   {0, y + 2 * unit()}, gfx::Color::black(0), gfx::Color::black(0.07));
+        context.strokeLine({0, y}, {m_table.width, y}, mix(paper.tint, {0, 0, 0}, 0.3, 0.5), 0.5);
+    }
+}
+
+void FormPainter::paintPhotoWindows(gfx::Context& context) const {
+    for (const auto& frame : m_table.frames) {
+        if (frame.value != "person.photo")
+            continue;
+        const gfx::Rect r{frame.x, frame.y, frame.width, frame.height};
+        context.fillRoundedRect(r, frame.cornerRadius, mix(m_form.paper.base, {255, 255, 255}, 0.75));
+        context.strokeRectInside(r, m_form.paper.ink.color(0.35), 0.5, frame.cornerRadius);
+    }
+}
+
+void FormPainter::paintHeadings(gfx::Context& context) const {
+    const double w = m_table.width;
+    for (const auto& heading : m_form.headings) {
+        const gfx::Font font(std::string(faceName(heading.face)), heading.size * w);
+        const auto colour = (heading.inkColour ? m_form.paper.ink : m_form.paper.accent).color();
+        double x = heading.x * w;
+        if (heading.centred)
+            x -= textWidth(heading.text, font) / 2;
+        context.drawStringAtBaseline(heading.text, {x, heading.y * m_table.height}, font, colour);
+    }
+}
+
+void FormPainter::paintSlots(gfx::Context& context) const {
+    const auto ink = m_form.paper.ink;
+    const auto listed = [](std::span<const std::string_view> list, std::string_view value) {
+        return std::find(list.begin(), list.end(), value) != list.end();
+    };
+    for (const auto& slot : m_table.slots) {
+        const auto p = place(slot);
+        if (listed(m_form.boxed, slot.value)) {
+            const gfx::Rect box{p.x, p.baseline - 0.95 * p.size, p.endX - p.x, 1.3 * p.size};
+            context.strokeRectInside(box, ink.color(0.75), 0.6);
+            continue;
+        }
+        if (m_form.lines != Lines::Underline || listed(m_form.bare, slot.value))
+            continue;
+        // Values printed over the whole width, or in colour, are not written on a line.
+        if (slot.colour != templates::pages::kBlack || (p.x <= 0 && p.endX >= m_table.width))
+            continue;
+        const double y = p.baseline + std::max(1.5, p.size * 0.16);
+        context.strokeLine({p.x, y}, {p.endX, y}, ink.color(0.55), 0.5);
+    }
+}
+
+std::optional<FormPainter::Placed> FormPainter::placedOf(std::string_view value, int row) const {
+    if (const Slot* slot = slotOf(value, row))
+        return place(*slot);
+    // A picture's frame (the licence's category box) takes a caption by its top line.
+    if (const auto* frame = m_table.frame(value))
+        return Placed{frame->x, frame->x + frame->width, frame->y + frame->height * 0.45, frame->height * 0.5,
+                      Align::Left};
+    return std::nullopt;
+}
+
+void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) const {
+    const auto placed = placedOf(caption.value, caption.row);
+    if (!placed)
+        return;
+    const auto p = *placed;
+    const Slot* slot = slotOf(caption.value, caption.row);
+    const auto colour = m_form.paper.ink.color(0.9);
+    const double margin = 6 * unit();
+    double size = std::max(kSmallestCaption, std::min(p.size * kCaptionShare, 8 * unit()));
+    gfx::Font font(std::string(faceName(Face::Regular)), size);
+
+    // What stands left of the slot on its baseline limits a caption placed there.
+    double leftLimit = margin;
+    for (const auto& other : m_table.slots) {
+        const auto q = place(other);
+        if (&other != slot && std::abs(q.baseline - p.baseline) < p.size * 0.8 && q.endX <= p.x + 0.5)
+            leftLimit = std::max(leftLimit, q.endX + 3 * unit());
+    }
+    for (const auto& frame : m_table.frames) {
+        if (frame.y < p.baseline && frame.y + frame.height > p.baseline - p.size &&
+            frame.x + frame.width <= p.x)
+            leftLimit = std::max(leftLimit, frame.x + frame.width + 3 * unit());
+    }
+    double gap = 2.5 * unit();
+    // A mark printed before the slot ("«", "№") stands between the caption and the slot.
+    for (const auto& mark : m_form.marks) {
+        if (mark.value == caption.value && mark.row == caption.row && mark.side == Side::Before) {
+            const gfx::Font markFont(std::string(faceName(Face::Regular)), p.size * kMarkShare);
+            gap += textWidth(mark.text, markFont) + 1.5 * unit();
+        }
+    }
+    auto where = caption.place;
+    if (where == Place::Auto || where == Place::Left) {
+        while (textWidth(caption.text, font) > p.x - gap - leftLimit && size > kSmallestCaption) {
+            size = std::max(kSmallestCaption, size - 0.5);
+            font = font.withSize(size);
+        }
+        const bool fits = textWidth(caption.text, font) <= p.x - gap - leftLimit;
+        if (fits || where == Place::Left) {
+            context.drawStringAtBaseline(
+                caption.text, {p.x - gap - textWidth(caption.text, font), p.baseline}, font, colour);
+            return;
+        }
+        size = std::max(kSmallestCaption, p.size * kCaptionShare * 0.85);
+        font = font.withSize(size);
+        where = Place::Above;
+    }
+    if (where == Place::Below) {
+        size = std::max(kSmallestCaption, p.size * 0.45);
+        font = font.withSize(size);
+    }
+    const double width = textWidth(caption.text, font);
+    double x = p.x;
+    // Small print under a line stands in its middle, as "(имя, отчество)" does on paper.
+    if (p.align == Align::Centre || where == Place::Below)
+        x = (p.x + p.endX - width) / 2;
+    else if (p.align == Align::Right)
+        x = p.endX - width;
+    const double baseline =
+        where == Place::Above ? p.baseline - 0.78 * p.size - 1.5 * unit() : p.baseline + size + 2 * unit();
+    context.drawStringAtBaseline(caption.text, {x, baseline}, font, colour);
+}
+
+void FormPainter::paintMark(gfx::Context& context, const Mark& mark) const {
+    const Slot* slot = slotOf(mark.value, mark.row);
+    if (!slot)
+        return;
+    const auto p = place(*slot);
+    const gfx::Font font(std::string(faceName(Face::Regular)), p.size * kMarkShare);
+    const double width = textWidth(mark.text, font);
+    const double gap = 1.5 * unit();
+    const double x = mark.side == Side::Before ? p.x - gap - width : p.endX + gap;
+    context.drawStringAtBaseline(mark.text, {x, p.baseline}, font, m_form.paper.ink.color(0.9));
+}
+
+void FormPainter::paintRuCategoryTable(gfx::Context& context) const {
+    using namespace templates::pages::ru_driving_license_new;
+    const auto& table = m_idiom == Idiom::Phone ? kTablePhone : kTablePad;
+    const double u = unit();
+    const auto line = m_form.paper.ink.color(0.6);
+    const double rowHeight = table.rows[1].y - table.rows[0].y;
+    const double top = table.rows[0].y - rowHeight;
+    const double left = 10 * u;
+    const double dateHalf = (table.expirationCentreX - table.deliveryCentreX) / 2;
+    const double columns[] = {left, table.deliveryCentreX - dateHalf, table.deliveryCentreX + dateHalf,
+                              table.expirationCentreX + dateHalf, table.notesX + table.notesWidth + 2 * u};
+    const double bottom = table.rows[8].y;
+    for (double x : columns)
+        context.strokeLine({x, top - rowHeight}, {x, bottom}, line, 0.5);
+    context.strokeLine({left, top - rowHeight}, {columns[4], top - rowHeight}, line, 0.5);
+    context.strokeLine({left, top}, {columns[4], top}, line, 0.5);
+    for (const auto& row : table.rows)
+        context.strokeLine({left, row.y}, {columns[4], row.y}, line, 0.5);
+    // Column headings: the field numbers of the card's back.
+    const gfx::Font heading(std::string(faceName(Face::Bold)), table.fontSize * 0.9);
+    const char* numbers[] = {"9.", "10.", "11.", "12."};
+    for (int i = 0; i < 4; ++i) {
+        const double w = textWidth(numbers[i], heading);
+        context.drawStringAtBaseline(numbers[i], {(columns[i] + columns[i + 1] - w) / 2, top - 3.5 * u},
+                                     heading, m_form.paper.ink.color());
+    }
+    const gfx::Font name(std::string(faceName(Face::Bold)), table.fontSize * 0.95);
+    const gfx::Font lower(std::string("HelveticaNeue-Italic"), table.fontSize * 0.85);
+    for (const auto& row : table.rows) {
+        const bool word = row.typeCode > 6;
+        const auto& font = word ? lower : name;
+        const std::string text =
+            word ? (row.typeCode == 7 ? "трамвай" : "троллейбус") : std::string(row.name);
+        context.drawStringAtBaseline(text, {left + 3 * u, row.y - table.baselineAboveBottom}, font,
+                                     m_form.paper.ink.color());
+    }
+}
+
+void FormPainter::paintUkCategoryRows(gfx::Context& context) const {
+    using namespace templates::pages::uk_driving_license;
+    const auto rows = m_idiom == Idiom::Phone ? std::span<const templates::pages::TableRow>(kRowsPhone)
+                                              : std::span<const templates::pages::TableRow>(kRowsPad);
+    const auto cells =
+        m_idiom == Idiom::Phone ? std::span<const Slot>(kCellsPhone) : std::span<const Slot>(kCellsPad);
+    const double u = unit();
+    const auto line = m_form.paper.ink.color(0.55);
+    const double size = cells[0].font.largest();
+    const double left = 10 * u;
+    const double right = cells[2].endX.value + 2 * u;
+    const double first = rows.front().y - 0.9 * size - 2 * u;
+    const double last = rows.back().y + 0.4 * size;
+    const double columns[] = {left, cells[0].x.value - 2 * u, (cells[0].endX.value + cells[1].x.value) / 2,
+                              (cells[1].endX.value + cells[2].x.value) / 2, right};
+    for (double x : columns)
+        context.strokeLine({x, first - size * 1.2}, {x, last}, line, 0.5);
+    context.strokeLine({left, first - size * 1.2}, {right, first - size * 1.2}, line, 0.5);
+    context.strokeLine({left, first}, {right, first}, line, 0.5);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const double y = i + 1 < rows.size() ? (rows[i].y + rows[i + 1].y) / 2 - 0.35 * size : last;
+        context.strokeLine({left, y}, {right, y}, line, 0.5);
+    }
+    const gfx::Font heading(std::string(faceName(Face::Bold)), size * 0.8);
+    const char* numbers[] = {"9.", "10.", "11.", "12."};
+    for (int i = 0; i < 4; ++i) {
+        const double w = textWidth(numbers[i], heading);
+        context.drawStringAtBaseline(numbers[i], {(columns[i] + columns[i + 1] - w) / 2, first - size * 0.35},
+                                     heading, m_form.paper.ink.color());
+    }
+    const gfx::Font name(std::string(faceName(Face::Bold)), size * 0.85);
+    for (const auto& row : rows)
+        context.drawStringAtBaseline(row.name, {left + 4 * u, row.y}, name, m_form.paper.ink.color());
+}
+
+} // namespace packages

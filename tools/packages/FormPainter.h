@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/gfx/Context.h"
+#include "templates/pages/PageTable.h"
+#include "tools/packages/Form.h"
+#include "tools/packages/Idiom.h"
+
+#include <optional>
+
+namespace packages {
+
+// Draws the printed form of one page in one idiom at the page's size in points: the paper and
+// its tint, then (unless the page draws its own form) the captions, lines, boxes and marks by the
+// slots of the page's table.
+class FormPainter final {
+public:
+    FormPainter(const Form& form, const templates::pages::PageTable& table, Idiom idiom)
+        : m_form(form), m_table(table), m_idiom(idiom) {}
+
+    void paint(gfx::Context& context) const;
+
+private:
+    void paintPaper(gfx::Context& context) const;
+    void paintPhotoWindows(gfx::Context& context) const;
+    void paintHeadings(gfx::Context& context) const;
+    void paintSlots(gfx::Context& context) const;
+    void paintCaption(gfx::Context& context, const Caption& caption) const;
+    void paintMark(gfx::Context& context, const Mark& mark) const;
+    void paintRuCategoryTable(gfx::Context& context) const;
+    void paintUkCategoryRows(gfx::Context& context) const;
+
+    // A slot's x, endX and baseline on this page.
+    struct Placed {
+        double x{0};
+        double endX{0};
+        double baseline{0};
+        double size{0};
+        templates::pages::Align align{templates::pages::Align::Left};
+    };
+    Placed place(const templates::pages::Slot& slot) const;
+    const templates::pages::Slot* slotOf(std::string_view value, int row) const;
+    std::optional<Placed> placedOf(std::string_view value, int row) const;
+    double unit() const; // one point of the iPhone page, scaled to this page's width
+
+    const Form& m_form;
+    const templates::pages::PageTable& m_table;
+    Idiom m_idiom;
+};
+
+} // namespace packages
