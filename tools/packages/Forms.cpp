@@ -32,7 +32,7 @@ constexpr Caption kForeignCaptions[] = {
     {"person.birthDate", "Дата рождения / Date of birth", Place::Above},
     {"person.birthPlace", "Место рождения / Place of birth", Place::Above},
     {"dates.delivery", "Дата выдачи / Date of issue", Place::Above},
-    {"deliveredBy", "Орган, выдавший документ / Authority", Place::Above},
+    {"deliveredBy", "Кем выдан / Authority", Place::Above},
     {"dates.expiration", "Дата окончания срока действия / Date of expiry", Place::Above},
 };
 constexpr Heading kForeignHeadings[] = {
