@@ -296,7 +296,27 @@ std::optional<gfx::Rect> TextField::textInputRect() const {
 
 // -- edits ------------------------------------------------------------------------------------
 
-bool TextField::applyUserChange(const TextChange& change) {
+namespace {
+
+// What the field's pad could type of the text; the whole text for a letter keyboard.
+std::string padCharacters(const std::string& text, KeyboardType keyboard) {
+    if (keyboard != KeyboardType::NumberPad && keyboard != KeyboardType::PhonePad)
+        return text;
+    std::string kept;
+    for (char c : text)
+        if ((c >= '0' && c <= '9') ||
+            (keyboard == KeyboardType::PhonePad && (c == '+' || c == '*' || c == '#')))
+            kept += c;
+    return kept;
+}
+
+} // namespace
+
+bool TextField::applyUserChange(const TextChange& proposed) {
+    TextChange change = proposed;
+    change.text = padCharacters(proposed.text, m_traits.keyboardType);
+    if (change.text.empty() && !proposed.text.empty())
+        return false; // nothing the pad could have typed
     if (auto delegate = m_delegate.lock();
         delegate && !delegate->textFieldShouldChangeCharacters(*this, change.range, change.text))
         return false;

@@ -2,9 +2,9 @@
 
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/TextLayout.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/TextEditingState.h"
 #include "platform/ui/TextFieldDelegate.h"
-#include "platform/ui/Control.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +31,7 @@ public:
 
     // -- text; setting it from code moves the caret to the end and sends no editing-changed
     const std::string& text() const { return m_state.text(); }
-    void setText(const std::string& text);
+    virtual void setText(const std::string& text);
     bool isEmpty() const { return m_state.text().empty(); }
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(const std::string& placeholder);
@@ -78,7 +78,10 @@ public:
     // Selection rectangles of a range, in the field's coordinates (empty for an empty range).
     std::vector<gfx::Rect> selectionRectsForRange(TextRange range) const;
     // Edits as a user's: through the delegate's change filter, then editing-changed. Custom
-    // input pads call these. Each answers whether the edit was made.
+    // input pads call these. Each answers whether the edit was made. A field with a number or
+    // phone pad takes only what its pad could type (digits; and "+*#" on the phone pad): other
+    // characters of typed or pasted text are left out, and text with none of its characters is
+    // refused.
     bool insertText(const std::string& text) override;
     bool deleteBackward();
     bool replaceRange(TextRange range, const std::string& text);

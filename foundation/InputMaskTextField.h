@@ -1,0 +1,57 @@
+#pragma once
+
+#include "foundation/InputMaskDelegate.h"
+#include "platform/core/Text.h"
+#include "platform/ui/TextField.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// The typed field of the document editors: it keeps its text in the shape of an input mask
+// ("nnnn nnnn nnnn nnnn": the literals "() -№NG" are put in as the text grows, and the text
+// never grows past the mask) or within a length limit, in UTF-16 units. Stored values carry no
+// mask literals: read them with textWithoutMask and write them back with setText, which lays
+// the mask over them again. The screen is the outer delegate (setOuterDelegate); the field's
+// own delegate is always its InputMaskDelegate.
+class InputMaskTextField : public ui::TextField {
+public:
+    static std::shared_ptr<InputMaskTextField> create(const gfx::Rect& frame = {}) {
+        return ui::make<InputMaskTextField>(frame);
+    }
+    void init() override;
+
+    const std::optional<std::string>& inputMask() const { return m_maskDelegate->inputMask(); }
+    void setInputMask(std::optional<std::string> mask) { m_maskDelegate->setInputMask(std::move(mask)); }
+    long inputLength() const { return m_maskDelegate->inputLength(); }
+    void setInputLength(long length) { m_maskDelegate->setInputLength(length); }
+    void setOuterDelegate(std::weak_ptr<ui::TextFieldDelegate> outer) {
+        m_maskDelegate->setOuterDelegate(std::move(outer));
+    }
+    // A text longer than the mask loses every literal instead of being cut (the card number).
+    bool allowDisableMaskAfterTextExceedsLength() const { return m_allowDisableMask; }
+    void setAllowDisableMaskAfterTextExceedsLength(bool allow) { m_allowDisableMask = allow; }
+
+    // Sets the text in shape (a stored value is shown with its literals).
+    void setText(const std::string& text) override;
+    // Sets the text as it is.
+    void setTextDirectly(const std::string& text) { TextField::setText(text); }
+    // The shaping rule.
+    std::string properMaskedTextForText(const std::string& text) const;
+    // Whether a text is in shape without cutting anything off.
+    bool fitsWithoutCut(const std::string& text) const;
+    // With a mask: the text without any mask literal (typed ones too); without: the text.
+    std::string textWithoutMask() const;
+    std::string textWithoutMaskCharacters(const core::text::CharacterSet& set) const;
+    std::string textAfterChangeCharactersInRange(core::text::Range range,
+                                                 const std::string& replacement) const {
+        return m_maskDelegate->textAfterChange(range, replacement);
+    }
+
+protected:
+    using TextField::TextField;
+
+private:
+    std::shared_ptr<InputMaskDelegate> m_maskDelegate;
+    bool m_allowDisableMask{false};
+};
