@@ -211,6 +211,27 @@ void TextLayout::build(const AttributedString& text, const TextLayoutOptions& op
     m_size = {width, points(bottom.y + bottom.height)};
 }
 
+std::optional<std::size_t> TextLayout::characterIndexAt(Point point) const {
+    if (!m_layout)
+        return std::nullopt;
+    auto guard = FontSystem::shared().lock();
+    for (const auto& line : m_lines) {
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line.line, nullptr, &logical);
+        const double top = line.baseline + points(logical.y);
+        if (point.y < top || point.y >= top + points(logical.height))
+            continue;
+        const double x = point.x - line.x;
+        if (x < points(logical.x) || x >= points(logical.x + logical.width))
+            return std::nullopt;
+        int index = 0, trailing = 0;
+        pango_layout_line_x_to_index(line.line, pangoUnits(x), &index, &trailing);
+        const char* text = pango_layout_get_text(m_layout);
+        return core::text::utf16Index(text, static_cast<std::size_t>(index));
+    }
+    return std::nullopt;
+}
+
 double TextLayout::firstBaseline() const {
     return m_lines.empty() ? 0.0 : m_lines.front().baseline;
 }

@@ -52,6 +52,10 @@ public:
     // Characters no face of the font configuration can draw (shown as boxes).
     int unknownGlyphCount() const;
 
+    // The UTF-16 index of the character under a point (layout coordinates), or none off the
+    // lines shown.
+    std::optional<std::size_t> characterIndexAt(Point point) const;
+
     // Draws the lines with the layout's top left at `origin` in the current Cairo transform.
     void draw(cairo_t* cr, Point origin) const;
 

@@ -1,0 +1,176 @@
+#include "platform/core/RunLoop.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/LinkLabel.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/SegmentedControl.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gfx::Point;
+using gfx::Rect;
+using ui::TouchPhase;
+
+class SmallControls : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        window = ui::Window::create(Rect(0, 0, 320, 568));
+    }
+    void TearDown() override {
+        loop.resetForTesting();
+        loop.useSteadyClock();
+    }
+    void tap(Point p) {
+        window->sendTouch(TouchPhase::Began, p, loop.now());
+        window->sendTouch(TouchPhase::Ended, p, loop.now());
+        loop.runFor(1);
+    }
+    int changesOf(ui::Control& control) {
+        control.addAction([this](ui::Control&) { ++changes; }, ui::ControlEvent::ValueChanged);
+        return 0;
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    std::shared_ptr<ui::Window> window;
+    int changes{0};
+};
+
+TEST_F(SmallControls, SwitchTurnsForTheUserOnlyWithAnEvent) {
+    auto toggle = ui::Switch::create(Rect(10, 10, 0, 0));
+    window->addSubview(toggle);
+    EXPECT_EQ(toggle->frame(), Rect(10, 10, 51, 31));
+    changesOf(*toggle);
+    toggle->setOn(true, true);
+    EXPECT_EQ(changes, 0);
+    tap({30, 25});
+    EXPECT_FALSE(toggle->isOn());
+    EXPECT_EQ(changes, 1);
+    window->sendTouch(TouchPhase::Began, {15, 25}, loop.now()); // a drag to the right turns it on
+    window->sendTouch(TouchPhase::Moved, {55, 25}, loop.now());
+    window->sendTouch(TouchPhase::Ended, {55, 25}, loop.now());
+    EXPECT_TRUE(toggle->isOn());
+    EXPECT_EQ(changes, 2);
+    tap({300, 300}); // released far away: nothing
+    EXPECT_EQ(changes, 2);
+}
+
+TEST_F(SmallControls, SegmentsSelectByTapAndNotByCode) {
+    auto segments = ui::SegmentedControl::create({"Текст", "Фото", "Скан"});
+    segments->setFrame(Rect(10, 100, 300, 29));
+    window->addSubview(segments);
+    changesOf(*segments);
+    segments->setSelectedSegmentIndex(0);
+    EXPECT_EQ(changes, 0);
+    segments->setEnabledForSegment(false, 2);
+    const struct {
+        double x;
+        int selected, changes;
+    } cases[] = {{160, 1, 1}, {160, 1, 1}, {260, 1, 1} /* disabled */, {20, 0, 2}};
+    for (const auto& c : cases) {
+        tap({c.x, 110});
+        EXPECT_EQ(segments->selectedSegmentIndex(), c.selected) << c.x;
+        EXPECT_EQ(changes, c.changes) << c.x;
+    }
+    segments->setWidth(150, 0);
+    EXPECT_EQ(segments->frameOfSegment(1), Rect(150, 0, 75, 29));
+    segments->setMomentary(true);
+    tap({200, 110});
+    EXPECT_EQ(changes, 3);
+    segments->removeSegment(0);
+    EXPECT_EQ(segments->selectedSegmentIndex(), ui::SegmentedControl::kNoSegment);
+    EXPECT_EQ(segments->numberOfSegments(), 2);
+}
+
+TEST_F(SmallControls, PageControlSizesAndIndicatorSpins) {
+    EXPECT_EQ(ui::PageControl::sizeForNumberOfPages(3), (gfx::Size{3 * 7 + 2 * 9, 37}));
+    EXPECT_EQ(ui::PageControl::sizeForNumberOfPages(0).width, 0);
+    auto pages = ui::PageControl::create(Rect(0, 200, 320, 37));
+    window->addSubview(pages);
+    pages->setNumberOfPages(3);
+    pages->setCurrentPage(7);
+    EXPECT_EQ(pages->currentPage(), 2);
+    changesOf(*pages);
+    tap({50, 210});
+    EXPECT_EQ(pages->currentPage(), 1);
+    EXPECT_EQ(changes, 1);
+
+    auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::WhiteLarge);
+    EXPECT_EQ(spinner->bounds().size, (gfx::Size{37, 37}));
+    EXPECT_TRUE(spinner->isHidden());
+    window->addSubview(spinner);
+    spinner->startAnimating();
+    EXPECT_FALSE(spinner->isHidden());
+    const int before = spinner->step();
+    loop.runFor(0.5);
+    EXPECT_EQ(spinner->step(), (before + 6) % 12);
+    spinner->stopAnimating();
+    EXPECT_TRUE(spinner->isHidden());
+    loop.runFor(0.5);
+    EXPECT_EQ(spinner->step(), (before + 6) % 12);
+    spinner->setHidesWhenStopped(false);
+    EXPECT_FALSE(spinner->isHidden());
+}
+
+TEST_F(SmallControls, ToolbarSharesTheRoomAmongFlexibleSpaces) {
+    auto bar = ui::Toolbar::create(Rect(0, 524, 320, 44));
+    window->addSubview(bar);
+    int done = 0;
+    auto custom = ui::View::create(Rect(0, 0, 40, 30));
+    auto doneItem =
+        ui::BarButtonItem::withSystemItem(ui::SystemItem::Done, [&](ui::BarButtonItem&) { ++done; });
+    bar->setItems({ui::BarButtonItem::fixedSpace(-8), ui::BarButtonItem::withCustomView(custom),
+                   ui::BarButtonItem::flexibleSpace(), doneItem});
+    window->runLayoutPass();
+    EXPECT_EQ(custom->frame().x(), 0) << "the negative space pulls it to the edge";
+    const Rect doneFrame = doneItem->view()->frame();
+    EXPECT_NEAR(doneFrame.maxX(), 320 - ui::Toolbar::kEdgeMargin, 1e-9);
+    tap(bar->convertPointToView(doneFrame.center(), nullptr));
+    EXPECT_EQ(done, 1);
+    doneItem->setEnabled(false);
+    tap(bar->convertPointToView(doneFrame.center(), nullptr));
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(SmallControls, ATapOnALinkCallsTheDelegateAndElsewhereNothing) {
+    auto label = ui::LinkLabel::create(Rect(0, 300, 320, 40));
+    label->setFont(gfx::Font::systemFont(17));
+    gfx::AttributedString text("Прочтите условия и политику");
+    text.addLink("terms", text.find("условия"));
+    text.addLink("", text.find("политику"));
+    label->setLinkedText(text);
+    label->setTextAlignment(gfx::TextAlignment::Left);
+    window->addSubview(label);
+    std::vector<std::string> tapped;
+    label->onLinkTapped = [&](ui::LinkLabel&, const std::string& target) { tapped.push_back(target); };
+    EXPECT_EQ(label->attributedText().attributesAt(text.find("условия").location).underline, true);
+    const auto& layout = label->textLayout();
+    const double y = 300 + 20;
+    // Find the x of a character of each word by asking the label along the line.
+    std::vector<std::optional<std::string>> seen;
+    for (double x = 2; x < layout.size().width; x += 4) {
+        const auto link = label->linkAt({x, 20});
+        if (seen.empty() || seen.back() != link)
+            seen.push_back(link);
+    }
+    EXPECT_EQ(seen, (std::vector<std::optional<std::string>>{std::nullopt, "terms", std::nullopt, ""}));
+    for (double x = 2; x < layout.size().width; x += 4) {
+        if (label->linkAt({x, 20}) == std::optional<std::string>("terms")) {
+            tap({x, y});
+            break;
+        }
+    }
+    tap({5, y});
+    tap({layout.size().width - 5, y});
+    EXPECT_EQ(tapped, (std::vector<std::string>{"terms", ""}));
+}
+
+} // namespace
