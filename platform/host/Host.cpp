@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 
 #include <algorithm>
@@ -12,6 +13,7 @@ Host::Host(const HostOptions& options)
     : m_options(options), m_window(ui::Window::create(gfx::Rect({0, 0}, options.pointSize()))),
       m_frame(gfx::Image::create(options.pixelWidth(), options.pixelHeight(), options.scale)) {
     ui::Screen::main().configure(options.idiom, options.scale);
+    m_window->makeKeyAndVisible();
 }
 
 Host::~Host() = default;
@@ -87,6 +89,10 @@ void Host::key(const KeyPress& press) {
         toggleBackground();
         return;
     }
+    if (press.key == Key::F3 || press.key == Key::F4) {
+        turnDevice(press.key == Key::F3);
+        return;
+    }
     m_window->sendKey(press);
 }
 
@@ -129,6 +135,25 @@ void Host::drag(gfx::Point from, gfx::Point to, double seconds, int steps, doubl
 }
 
 void Host::send(LifecycleEvent event) {
+    // The application hears each step in its own order; the host's first activation launches it.
+    auto& application = ui::Application::shared();
+    switch (event) {
+    case LifecycleEvent::DidBecomeActive:
+        if (application.state() == ui::ApplicationState::NotRunning)
+            application.launch(m_options.openURL);
+        break;
+    case LifecycleEvent::DidEnterBackground:
+        application.enterBackground();
+        break;
+    case LifecycleEvent::WillEnterForeground:
+        application.enterForeground();
+        break;
+    case LifecycleEvent::WillTerminate:
+        application.terminate();
+        break;
+    case LifecycleEvent::WillResignActive:
+        break;
+    }
     if (onLifecycle)
         onLifecycle(event);
 }
@@ -166,6 +191,20 @@ void Host::toggleBackground() {
         enterForeground();
     else
         enterBackground();
+}
+
+void Host::turnDevice(bool left) {
+    using ui::InterfaceOrientation;
+    // The device's orientations in the order of a turn to the left.
+    constexpr InterfaceOrientation kLeftward[] = {
+        InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeRight,
+        InterfaceOrientation::PortraitUpsideDown, InterfaceOrientation::LandscapeLeft};
+    int at = 0;
+    for (int i = 0; i < 4; ++i)
+        if (kLeftward[i] == m_deviceOrientation)
+            at = i;
+    m_deviceOrientation = kLeftward[(at + (left ? 1 : 3)) % 4];
+    m_window->deviceDidRotate(m_deviceOrientation);
 }
 
 void Host::terminate() {

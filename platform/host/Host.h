@@ -93,6 +93,10 @@ public:
     void enterForeground();
     void toggleBackground();
     void terminate();
+    // F3 turns the device a quarter to the left, F4 to the right; the interface follows where the
+    // top screen allows it.
+    void turnDevice(bool left);
+    ui::InterfaceOrientation deviceOrientation() const { return m_deviceOrientation; }
 
     std::function<void(LifecycleEvent)> onLifecycle;
 
@@ -108,6 +112,7 @@ private:
     bool m_active{false};
     bool m_inBackground{false};
     bool m_terminated{false};
+    ui::InterfaceOrientation m_deviceOrientation{ui::InterfaceOrientation::Portrait};
 };
 
 } // namespace host

@@ -20,12 +20,14 @@ core::Result<HostOptions> HostOptions::parse(int argc, const char* const* argv) 
     HostOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option != "--idiom" && option != "--scale")
+        if (option != "--idiom" && option != "--scale" && option != "--open-url")
             continue;
         if (i + 1 >= argc)
             return core::Error(kOptionsErrorDomain, 2, std::string(option) + " needs a value");
         const std::string_view value = argv[++i];
-        if (option == "--idiom") {
+        if (option == "--open-url") {
+            options.openURL = std::string(value);
+        } else if (option == "--idiom") {
             if (value == "iphone")
                 options.idiom = ui::Idiom::Phone;
             else if (value == "ipad")

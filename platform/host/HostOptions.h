@@ -4,6 +4,9 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Screen.h"
 
+#include <optional>
+#include <string>
+
 namespace host {
 
 // The device the window shows: `--idiom iphone|ipad` (320 x 568 or 768 x 1024 points) and
@@ -11,6 +14,8 @@ namespace host {
 struct HostOptions {
     ui::Idiom idiom{ui::Idiom::Phone};
     double scale{2};
+    // `--open-url URL`: handed to the application after it first became active.
+    std::optional<std::string> openURL;
 
     // A missing value, or one other than those above, is an error naming the option.
     static core::Result<HostOptions> parse(int argc, const char* const* argv);

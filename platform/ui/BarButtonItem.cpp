@@ -165,6 +165,11 @@ void BarButtonItem::setEnabled(bool enabled) {
     updateButton();
 }
 
+void BarButtonItem::setTitleFont(std::optional<gfx::Font> font) {
+    m_titleFont = std::move(font);
+    updateButton();
+}
+
 void BarButtonItem::setTintColor(std::optional<gfx::Color> color) {
     m_tint = color;
     updateButton();
@@ -227,8 +232,9 @@ void BarButtonItem::updateButton() {
     const bool original = image && image->renderingMode() == gfx::ImageRenderingMode::AlwaysOriginal;
     m_button->setImage(image && !original ? image->withRenderingMode(gfx::ImageRenderingMode::AlwaysTemplate)
                                           : image);
-    m_button->setTitleFont(m_style == BarButtonItemStyle::Done ? gfx::Font::boldSystemFont(17)
-                                                               : gfx::Font::systemFont(17));
+    m_button->setTitleFont(m_titleFont                           ? *m_titleFont
+                           : m_style == BarButtonItemStyle::Done ? gfx::Font::boldSystemFont(17)
+                                                                 : gfx::Font::systemFont(17));
     m_button->setTintColor(m_tint);
     m_button->setEnabled(m_enabled);
     m_button->sizeToFit();

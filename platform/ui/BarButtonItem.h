@@ -69,6 +69,9 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
     std::optional<gfx::Color> tintColor() const { return m_tint; }
+    // The title's face (the system face of 17 points when none is set).
+    const std::optional<gfx::Font>& titleFont() const { return m_titleFont; }
+    void setTitleFont(std::optional<gfx::Font> font);
     void setTintColor(std::optional<gfx::Color> color);
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -100,6 +103,7 @@ private:
     bool m_enabled{true};
     bool m_landscapePhone{false};
     std::optional<gfx::Color> m_tint;
+    std::optional<gfx::Font> m_titleFont;
     int m_tag{0};
     std::shared_ptr<View> m_customView;
     std::shared_ptr<Button> m_button;

@@ -146,6 +146,11 @@ void Button::setAdjustsImageWhenHighlighted(bool adjusts) {
     updateContent();
 }
 
+void Button::didMoveToWindow() {
+    Control::didMoveToWindow();
+    updateContent();
+}
+
 void Button::stateDidChange() {
     Control::stateDidChange();
     updateContent();

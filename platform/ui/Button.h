@@ -78,6 +78,8 @@ public:
 protected:
     explicit Button(ButtonType type = ButtonType::Custom, const gfx::Rect& frame = {});
     void stateDidChange() override;
+    // A system button takes the tint of the bar or view it was put in.
+    void didMoveToWindow() override;
 
 private:
     struct Looks {

@@ -73,7 +73,7 @@ bool EditMenu::show() {
         items.push_back({action, title(action, language)});
     m_view->configure(std::move(items), m_target, m_window.bounds());
     if (m_view->superview().get() != &m_window)
-        m_window.addSubview(m_view);
+        m_window.addSubviewAtLevel(m_view, WindowLevel::Alert);
     else
         m_window.bringSubviewToFront(*m_view);
     return true;

@@ -126,7 +126,7 @@ void KeyboardBand::update() {
         post(keyboard::kWillShowNotification, begin, end, kDuration);
         m_view->setFrame(end);
         if (m_view->superview().get() != &m_window)
-            m_window.addSubview(m_view);
+            m_window.addSubviewAtLevel(m_view, WindowLevel::KeyboardBand);
         else
             m_window.bringSubviewToFront(*m_view);
         scheduleFinish(keyboard::kDidShowNotification, begin, end);

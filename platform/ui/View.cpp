@@ -2,6 +2,7 @@
 
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -249,6 +250,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
             --index;
         m_subviews.insert(
             m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())), view);
+        subviewOrderDidChange();
         invalidate();
         return;
     }
@@ -261,6 +263,7 @@ void View::insertAt(std::shared_ptr<View> view, std::size_t index) {
     view->m_superview = weak_from_this();
     m_subviews.insert(m_subviews.begin() + static_cast<std::ptrdiff_t>(std::min(index, m_subviews.size())),
                       view);
+    subviewOrderDidChange();
     view->didMoveToSuperview();
     if (oldWindow != newWindow)
         view->notifyWindowChange(newWindow, true);
@@ -441,7 +444,12 @@ void View::layoutIfNeeded() {
     m_subtreeNeedsLayout = false;
     if (m_needsLayout) {
         m_needsLayout = false;
+        const auto controller = m_viewController.lock();
+        if (controller)
+            controller->layoutWillRun();
         layoutSubviews();
+        if (controller)
+            controller->layoutDidRun();
     }
     const auto children = m_subviews;
     for (const auto& child : children)

@@ -17,6 +17,7 @@ namespace ui {
 
 class GestureRecognizer;
 class View;
+class ViewController;
 class Window;
 
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -137,6 +138,8 @@ public:
     void setTag(int tag) { m_tag = tag; }
     // This view or the first descendant (depth first) with the tag.
     std::shared_ptr<View> viewWithTag(int tag);
+    // The controller whose root view this is, or null.
+    std::shared_ptr<ViewController> owningViewController() const { return m_viewController.lock(); }
 
     // -- look
     bool isHidden() const { return m_hidden; }
@@ -248,12 +251,15 @@ protected:
     virtual void boundsSizeDidChange() {}
     // Asks the window to draw again.
     void invalidate();
+    // After a subview was added, inserted or moved (the window keeps its levels in order).
+    virtual void subviewOrderDidChange() {}
 
     Window* responderWindow() const override { return window(); }
     std::weak_ptr<Responder> weakResponder() override { return weak_from_this(); }
 
 private:
     friend class Window;
+    friend class ViewController;
     friend class Animator;
     struct Presentation {
         std::optional<gfx::Point> center;
@@ -296,6 +302,9 @@ private:
     ContentMode m_contentMode{ContentMode::ScaleToFill};
     bool m_userInteractionEnabled{true};
     int m_tag{0};
+    std::weak_ptr<ViewController> m_viewController;
+    // The layer of a top-level view of a window (WindowLevel); kept until given another.
+    int m_windowLevel{1};
 
     unsigned m_autoresizingMask{AutoresizingNone};
     bool m_autoresizesSubviews{true};

@@ -1,11 +1,14 @@
 #include "platform/ui/Window.h"
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/KeyboardBand.h"
+#include "platform/ui/ViewController.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ui {
@@ -24,6 +27,162 @@ Window::~Window() {
 void Window::init() {
     View::init();
     m_observer = core::RunLoop::main().addTurnObserver([this] { endOfTurn(); });
+    m_statusBar.onChange = [this](bool) {
+        // The guides changed: every controller lays out again.
+        if (m_rootViewController)
+            m_rootViewController->forEachInTree([](ViewController& c) {
+                if (const auto view = c.viewIfLoaded())
+                    view->setNeedsLayout();
+            });
+    };
+}
+
+void Window::showStatusBand() {
+    addSubviewAtLevel(m_statusBar.view(), WindowLevel::StatusBand);
+    placeInterfaceViews();
+}
+
+namespace {
+std::weak_ptr<Window>& keyWindowSlot() {
+    static std::weak_ptr<Window> key;
+    return key;
+}
+} // namespace
+
+void Window::makeKeyAndVisible() {
+    keyWindowSlot() = std::static_pointer_cast<Window>(shared_from_this());
+    setHidden(false);
+}
+
+std::shared_ptr<Window> Window::keyWindow() {
+    return keyWindowSlot().lock();
+}
+
+void Window::addSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level) {
+    if (!view)
+        return;
+    view->m_windowLevel = static_cast<int>(level);
+    addSubview(std::move(view));
+}
+
+WindowLevel Window::levelOf(const View& view) const {
+    return static_cast<WindowLevel>(view.m_windowLevel);
+}
+
+void Window::subviewOrderDidChange() {
+    std::stable_sort(m_subviews.begin(), m_subviews.end(),
+                     [](const auto& a, const auto& b) { return a->m_windowLevel < b->m_windowLevel; });
+}
+
+void Window::setRootViewController(std::shared_ptr<ViewController> controller) {
+    if (controller == m_rootViewController)
+        return;
+    const auto old = std::exchange(m_rootViewController, controller);
+    if (controller && controller->presentingViewController())
+        controller->detachFromPresenter();
+    const bool stillShown =
+        controller && controller->isViewLoaded() && controller->view()->superview().get() == this;
+
+    if (controller && !stillShown) {
+        controller->view();
+        controller->beginAppearanceTransition(true, false);
+    }
+    if (old) {
+        // The old stack goes away: whatever of it is shown leaves with its callbacks.
+        std::vector<std::shared_ptr<ViewController>> leaving;
+        for (auto c = old; c; c = c->presentedViewController())
+            leaving.push_back(c);
+        for (const auto& c : leaving)
+            c->beginAppearanceTransition(false, false);
+        for (const auto& c : leaving) {
+            if (const auto view = c->viewIfLoaded(); view && view->superview().get() == this)
+                view->removeFromSuperview();
+            if (c->m_dimmingView)
+                c->m_dimmingView->removeFromSuperview();
+        }
+        for (const auto& c : leaving)
+            c->endAppearanceTransition();
+    }
+    if (!controller)
+        return;
+    const auto& view = controller->view();
+    view->m_windowLevel = static_cast<int>(WindowLevel::Root);
+    if (!stillShown)
+        insertSubview(view, 0);
+    placeInInterface(*view, interfaceBounds());
+    if (!stillShown) {
+        std::weak_ptr<ViewController> weak = controller;
+        core::RunLoop::main().post([weak] {
+            if (const auto c = weak.lock())
+                c->endAppearanceTransition();
+        });
+    }
+}
+
+std::shared_ptr<ViewController> Window::topViewController() const {
+    return m_rootViewController ? m_rootViewController->topPresentedController() : nullptr;
+}
+
+gfx::Rect Window::interfaceBounds() const {
+    const gfx::Rect b = bounds();
+    return isLandscape(m_interfaceOrientation) ? gfx::Rect(0, 0, b.height(), b.width())
+                                               : gfx::Rect(0, 0, b.width(), b.height());
+}
+
+void Window::placeInInterface(View& view, const gfx::Rect& interfaceFrame) const {
+    const gfx::Rect interface = interfaceBounds();
+    const gfx::Rect window = bounds();
+    const double angle = rotationAngle(m_interfaceOrientation);
+    const gfx::AffineTransform turn = gfx::AffineTransform::rotation(angle);
+    // The frame's centre, relative to the interface's centre, turned about the window's centre.
+    const gfx::Point offset = turn.apply(
+        gfx::Point{interfaceFrame.midX() - interface.midX(), interfaceFrame.midY() - interface.midY()});
+    view.setTransform(angle == 0 ? gfx::AffineTransform::identity() : turn);
+    view.setBounds(
+        gfx::Rect(view.bounds().x(), view.bounds().y(), interfaceFrame.width(), interfaceFrame.height()));
+    view.setCenter({window.midX() + offset.x, window.midY() + offset.y});
+}
+
+void Window::placeInterfaceViews() {
+    const gfx::Rect interface = interfaceBounds();
+    for (const auto& view : std::vector<std::shared_ptr<View>>(m_subviews)) {
+        if (view->m_windowLevel == static_cast<int>(WindowLevel::Root)) {
+            const auto controller = view->owningViewController();
+            placeInInterface(*view, controller ? controller->presentationFrame(*this) : interface);
+        }
+    }
+    placeInInterface(*m_statusBar.view(), gfx::Rect(0, 0, interface.width(), StatusBar::kHeight));
+}
+
+void Window::deviceDidRotate(InterfaceOrientation orientation) {
+    if (orientation == InterfaceOrientation::Unknown || orientation == m_interfaceOrientation)
+        return;
+    const auto top = topViewController();
+    if (top &&
+        (!top->shouldAutorotate() || !(top->supportedInterfaceOrientations() & orientationBit(orientation))))
+        return;
+    const InterfaceOrientation from = m_interfaceOrientation;
+    const auto root = m_rootViewController;
+    if (root)
+        root->sendWillRotate(orientation, kRotationDuration);
+    m_interfaceOrientation = orientation;
+    placeInterfaceViews();
+    runLayoutPass();
+    std::weak_ptr<ViewController> weakRoot = root;
+    std::weak_ptr<View> weakSelf = weak_from_this();
+    runTransition(
+        true, kRotationDuration,
+        [&] {
+            if (root)
+                root->sendWillAnimateRotation(orientation, kRotationDuration);
+        },
+        [weakRoot, weakSelf, from] {
+            if (const auto r = weakRoot.lock())
+                r->sendDidRotate(from);
+            if (const auto self = weakSelf.lock())
+                core::NotificationCenter::defaultCenter().post(kInterfaceOrientationDidChangeNotification,
+                                                               self.get());
+        });
 }
 
 void Window::scheduleUpdate() {

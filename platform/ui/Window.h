@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/Orientation.h"
+#include "platform/ui/StatusBar.h"
+#include "platform/ui/TransitionQueue.h"
 #include "platform/ui/GestureArena.h"
 #include "platform/ui/View.h"
 
@@ -15,6 +18,18 @@ namespace ui {
 class EditMenu;
 class GestureRecognizer;
 class KeyboardBand;
+class ViewController;
+
+// The layers of a window's top-level views, bottom to top. A view added with plain addSubview
+// takes the Normal level, so it never covers a popup, the keyboard band, an alert or the band.
+enum class WindowLevel {
+    Root = 0,         // the root controller's view and the views of its presentations
+    Normal = 1,       // views added straight to the window
+    Popup = 2,        // the shared popup presenter
+    KeyboardBand = 3, // the keyboard band
+    Alert = 4,        // alerts and action sheets
+    StatusBand = 5,   // the status band
+};
 
 // The root of a view tree on the screen. It runs the layout pass at the end of every turn of the
 // main run loop that changed something, tells its host when it must be drawn again, and hands
@@ -55,6 +70,44 @@ public:
     void cancelTouchedView();
     GestureArena& gestureArena() { return m_arena; }
 
+    // -- the key window: where alerts, sheets and the popup presenter appear
+    void makeKeyAndVisible();
+    static std::shared_ptr<Window> keyWindow();
+
+    // -- levels
+    // Adds on top of the level (and below every higher level).
+    void addSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level);
+    WindowLevel levelOf(const View& view) const;
+
+    // -- controllers
+    const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
+    // Replaces the root: the old one and what it presents leave the window (a shown old root hears
+    // its disappear callbacks); a controller that was presented leaves its presenter without
+    // callbacks and stays on screen. A new root appears (did-appear on a later turn).
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    // The last controller presented over the root (the root when none), or null.
+    std::shared_ptr<ViewController> topViewController() const;
+    // Pushes, pops, presentations and dismissals of this window, one at a time.
+    TransitionQueue& transitions() { return m_transitions; }
+    StatusBar& statusBar() { return m_statusBar; }
+    // Puts the drawn status band on top (the program's window; tests of other layers go without).
+    void showStatusBand();
+    const StatusBar& statusBar() const { return m_statusBar; }
+
+    // -- interface orientation: the window stays portrait; the controllers' views are turned
+    InterfaceOrientation interfaceOrientation() const { return m_interfaceOrientation; }
+    // The window's bounds as the interface sees them (width and height swapped in landscape).
+    gfx::Rect interfaceBounds() const;
+    // Gives a top-level view the frame (in interface coordinates), turned with the interface.
+    void placeInInterface(View& view, const gfx::Rect& interfaceFrame) const;
+    // The device turned: when the top controller allows the orientation, the interface follows
+    // (will-rotate, new bounds and layout, will-animate-rotation inside the turn, did-rotate after).
+    void deviceDidRotate(InterfaceOrientation orientation);
+    // The duration of a turn.
+    static constexpr double kRotationDuration = 0.3;
+    // Posted after the interface turned; the sender is the window.
+    static constexpr const char* kInterfaceOrientationDidChangeNotification = "InterfaceOrientationDidChange";
+
     // Successive touches closer than this in time and distance count as one multi-tap.
     static constexpr double kMultiTapInterval = 0.35;
     static constexpr double kMultiTapDistance = 20;
@@ -79,6 +132,7 @@ public:
 
 
 protected:
+    void subviewOrderDidChange() override;
     explicit Window(const gfx::Rect& frame = {});
     void boundsSizeDidChange() override;
 
@@ -91,6 +145,8 @@ private:
     void reloadInputViews();
 
     void endOfTurn();
+    // Places the root-level views and the status band for the interface orientation.
+    void placeInterfaceViews();
 
     int m_observer{0};
     bool m_updateScheduled{false};
@@ -109,6 +165,10 @@ private:
     std::weak_ptr<Responder> m_firstResponder;
     std::unique_ptr<KeyboardBand> m_keyboardBand;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::shared_ptr<ViewController> m_rootViewController;
+    TransitionQueue m_transitions;
+    StatusBar m_statusBar;
+    InterfaceOrientation m_interfaceOrientation{InterfaceOrientation::Portrait};
 };
 
 } // namespace ui

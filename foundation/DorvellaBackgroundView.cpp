@@ -1,0 +1,94 @@
+#include "foundation/DorvellaBackgroundView.h"
+
+#include "foundation/Environment.h"
+#include "foundation/SharedGraphics.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/Screen.h"
+
+void DorvellaBackgroundView::init() {
+    View::init();
+    initBackground();
+}
+
+bool DorvellaBackgroundView::isUserInterfaceIdiomIphone() const {
+    const auto environment = Environment::sharedEnvironment();
+    // Without an environment (tests of the screens alone) the screen's idiom decides.
+    return environment ? environment->isUserInterfaceIdiomIphone()
+                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
+}
+
+double DorvellaBackgroundView::topLayoutGuideLength() const {
+    const auto delegate = m_delegate.lock();
+    return delegate ? delegate->mainViewTopLayoutGuide(*this) : 0;
+}
+
+double DorvellaBackgroundView::bottomLayoutGuideLength() const {
+    const auto delegate = m_delegate.lock();
+    return delegate ? delegate->mainViewBottomLayoutGuide(*this) : 0;
+}
+
+void DorvellaBackgroundView::initBackground() {
+    if (hasImageBackground()) {
+        m_backgroundImage = ui::ImageView::create(ui::imageNamed("background"));
+        m_backgroundImage->setContentMode(ui::ContentMode::ScaleAspectFill);
+        m_backgroundImage->setClipsToBounds(true);
+    }
+    const double alpha = whiteLayerAlpha();
+    if (alpha > 0) {
+        m_whiteLayer = ui::View::create();
+        m_whiteLayer->setBackgroundColor(gfx::Color::white(1, alpha));
+    }
+}
+
+void DorvellaBackgroundView::buildLayout() {
+    if (m_backgroundImage)
+        addSubview(m_backgroundImage);
+    if (m_whiteLayer)
+        addSubview(m_whiteLayer);
+    if (m_style == 1)
+        setBackgroundColor(ColorRGB(237, 234, 231));
+    if (isUserInterfaceIdiomIphone())
+        buildLayoutIphone();
+    else
+        buildLayoutIpad();
+}
+
+void DorvellaBackgroundView::finishBuildingLayout() {
+    buildLayout();
+    if (m_style == 1) {
+        m_topLine = ui::View::create();
+        m_topLine->setBackgroundColor(ColorRGB(209, 206, 202));
+        addSubview(m_topLine);
+    }
+    setNeedsLayout();
+}
+
+void DorvellaBackgroundView::viewDidLoad() {
+    if (isUserInterfaceIdiomIphone())
+        viewDidLoadIphone();
+    else
+        viewDidLoadIpad();
+}
+
+void DorvellaBackgroundView::updateConstraints() {
+    if (isUserInterfaceIdiomIphone())
+        updateConstraintsIphone();
+    else
+        updateConstraintsIpad();
+    m_topLineOffset = topLayoutGuideLength();
+}
+
+void DorvellaBackgroundView::layoutSubviews() {
+    updateConstraints();
+    const gfx::Rect b = bounds();
+    if (m_backgroundImage)
+        m_backgroundImage->setFrame(b);
+    if (m_whiteLayer)
+        m_whiteLayer->setFrame(b);
+    if (m_topLine)
+        m_topLine->setFrame(gfx::Rect(0, m_topLineOffset, b.width(), 1));
+    if (isUserInterfaceIdiomIphone())
+        layoutSubviewsIphone();
+    else
+        layoutSubviewsIpad();
+}

@@ -1,0 +1,6 @@
+#include "foundation/DorvellaScreens.h"
+
+DorvellaScreens& DorvellaScreens::shared() {
+    static DorvellaScreens screens;
+    return screens;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+namespace ui {
+class ViewController;
+}
+
+class DorvellaViewController;
+
+// The three outcomes of the settings screens.
+class SettingsViewControllerDelegate {
+public:
+    virtual ~SettingsViewControllerDelegate() = default;
+    virtual void
+    settingsViewControllerDidComplete(const std::shared_ptr<DorvellaViewController>& settings) = 0;
+    virtual void
+    settingsViewControllerDidDeleteAllData(const std::shared_ptr<DorvellaViewController>& settings) = 0;
+    virtual void
+    settingsViewControllerDidRestorefromBackup(const std::shared_ptr<DorvellaViewController>& settings) = 0;
+};
+
+// The screens of higher layers that the base screen reaches: slots the program fills at start
+// (tests fill them with fakes). An empty slot makes the step that needs it do nothing.
+struct DorvellaScreens {
+    // The cover shown over the top screen after the background.
+    std::function<std::shared_ptr<DorvellaViewController>()> makeResumeScreen;
+    // The settings screens, told of their outcomes through the delegate (the package settings get none).
+    std::function<std::shared_ptr<DorvellaViewController>(std::weak_ptr<SettingsViewControllerDelegate>)>
+        makeSettings;
+    std::function<std::shared_ptr<DorvellaViewController>(std::weak_ptr<SettingsViewControllerDelegate>)>
+        makeSyncSettings;
+    std::function<std::shared_ptr<DorvellaViewController>()> makePackageSettings;
+    // Starts the first-run sequence from the initiator's stack.
+    std::function<void(const std::shared_ptr<ui::ViewController>& initiator, bool animated)>
+        performStartSequence;
+    // A new documents list.
+    std::function<std::shared_ptr<DorvellaViewController>()> makeDocumentsList;
+    // Reloads the documents when the controller is the documents list; answers whether it was.
+    std::function<bool(ui::ViewController&)> reloadIfDocumentsList;
+
+    static DorvellaScreens& shared();
+};

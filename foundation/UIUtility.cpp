@@ -1,0 +1,109 @@
+#include "foundation/UIUtility.h"
+
+#include "foundation/Environment.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/ModalPopup.h"
+#include "foundation/Theme.h"
+#include "foundation/ZDPopupView.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The table's format filled in; a format that does not take these arguments is shown as it stands
+// (and logged) rather than filled wrongly.
+std::string formatted(std::string_view key, const std::vector<core::FormatArgument>& arguments) {
+    const std::string format = LocalizedStringForKey(key);
+    auto result = core::formatString(format, arguments);
+    if (!result) {
+        core::logLine("format of \"" + std::string(key) +
+                      "\" does not fit its arguments: " + result.error().message);
+        return format;
+    }
+    return *result;
+}
+
+std::shared_ptr<ui::AlertView> serviceAlert(std::string_view key) {
+    return ui::AlertView::create("", formatted(key, {UIUtility::deviceModel()}),
+                                 LocalizedStringForKey("option.ok"));
+}
+
+} // namespace
+
+std::string UIUtility::deviceModel() {
+    const auto environment = Environment::sharedEnvironment();
+    const bool phone = environment ? environment->isUserInterfaceIdiomIphone()
+                                   : ui::Screen::main().idiom() == ui::Idiom::Phone;
+    return phone ? "iPhone" : "iPad";
+}
+
+std::shared_ptr<ui::AlertView> UIUtility::alertViewForSmsServiceNotAvailable() {
+    return serviceAlert("send.sms.not.available");
+}
+
+std::shared_ptr<ui::AlertView> UIUtility::alertViewForEmailServiceNotAvailable() {
+    return serviceAlert("send.email.not.available");
+}
+
+void UIUtility::showNetworkNotAvailablePopupWithTitle(const std::optional<std::string>& title) {
+    auto popup = ZDPopupView::create();
+    if (title)
+        popup->setTitle(*title);
+    popup->setMessage(LocalizedStringForKey("network.notAvailable"));
+    // Closing hides this popup only: a popup shown after it (a newer message) stays.
+    popup->setCancelButtonWithTitle(
+        LocalizedStringForKey("option.to.close"),
+        [](const std::shared_ptr<ZDPopupView>& shown) { HideModalPopupIfShown(shown, true); });
+    ShowModalPopup(popup);
+}
+
+void UIUtility::tryNetworkAction(const std::function<void()>& action) {
+    if (Environment::isNotReachable()) {
+        showNetworkNotAvailablePopupWithTitle(std::nullopt);
+        return;
+    }
+    if (action)
+        action();
+}
+
+std::string UIUtility::sendMessageFooter() {
+    const auto environment = Environment::sharedEnvironment();
+    const std::string link = environment ? environment->appHttpLink() : std::string();
+    auto result = core::formatString("<br><br>%@: <a href=%@>%@</a>",
+                                     {LocalizedStringForKey("send.message.footer"), link, link});
+    return result ? *result : std::string();
+}
+
+gfx::AttributedString UIUtility::installPopupMessage(double installationSizeInMB, double installedSizeInMB) {
+    double percent = installationSizeInMB > 0 ? installedSizeInMB / installationSizeInMB * 100 : 0;
+    // Our packages' real sizes differ from the sizes announced for them: never show past 100.
+    percent = std::clamp(std::trunc(percent), 0.0, 100.0);
+    gfx::AttributedString message(formatted("screens.documentlist.template.install.popup.message",
+                                            {installedSizeInMB, static_cast<long long>(percent)}));
+    highlightPopupMessage(message, "$");
+    return message;
+}
+
+gfx::AttributedString& UIUtility::highlightPopupMessage(gfx::AttributedString& message,
+                                                        const std::string& marker) {
+    const gfx::TextRange found = message.find(marker);
+    if (!found.found())
+        return message;
+    message.replaceCharacters(found, "");
+    const gfx::TextRange rest{found.location, message.length() - found.location};
+    message.addColor(Theme::blueTintColor(), rest);
+    message.addFont(ZDPopupView::titleFont(), rest);
+    return message;
+}
+
+double UIUtility::horizontalInsets(double collectionWidth, double cellWidth, double interitemSpacing) {
+    const double fitting = std::trunc((collectionWidth - interitemSpacing) / (cellWidth + interitemSpacing));
+    // At least one cell, even when none fits: the row is then centred on its one cell.
+    const double cells = std::max(1.0, fitting);
+    return (collectionWidth - (cells * cellWidth + (cells - 1) * interitemSpacing)) / 2;
+}

@@ -1,0 +1,180 @@
+#include "foundation/ZDPopupView.h"
+
+#include "foundation/Environment.h"
+#include "foundation/ImageHelpers.h"
+#include "foundation/Theme.h"
+#include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double kMargin = 20;
+constexpr double kInset = 15;
+constexpr double kButtonHeight = 44;
+constexpr double kTwoButtonsWidth = 0.42;
+constexpr double kOneButtonWidth = 0.7;
+
+bool isPhone() {
+    const auto environment = Environment::sharedEnvironment();
+    // Without an environment (tests of the screens alone) the screen's idiom decides.
+    return environment ? environment->isUserInterfaceIdiomIphone()
+                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
+}
+
+} // namespace
+
+gfx::Font ZDPopupView::titleFont() {
+    return Theme::fontWithSize(isPhone() ? 18 : 20);
+}
+
+gfx::Font ZDPopupView::messageFont() {
+    return Theme::lightFontWithSize(isPhone() ? 16 : 18);
+}
+
+double ZDPopupView::titleHeight() {
+    return isPhone() ? 37 : 47;
+}
+
+double ZDPopupView::popupWidth() {
+    return isPhone() ? 263 : 344;
+}
+
+void ZDPopupView::init() {
+    View::init();
+    setBackgroundColor(gfx::Color::white());
+    m_titleLabel = ui::Label::create();
+    m_titleLabel->setNumberOfLines(1);
+    m_titleLabel->setTextAlignment(gfx::TextAlignment::Center);
+    m_titleLabel->setTextColor(Theme::blueTintColor());
+    m_titleLabel->setFont(titleFont());
+    addSubview(m_titleLabel);
+    m_messageLabel = ui::Label::create();
+    m_messageLabel->setNumberOfLines(0);
+    m_messageLabel->setTextAlignment(gfx::TextAlignment::Center);
+    m_messageLabel->setTextColor(Theme::grayTextColor());
+    m_messageLabel->setFont(messageFont());
+    addSubview(m_messageLabel);
+}
+
+void ZDPopupView::setTitle(const std::string& title) {
+    m_titleLabel->setText(title);
+    if (!title.empty()) {
+        if (!m_backgroundImage) {
+            m_backgroundImage = ui::ImageView::create(images::stretchableImageNamed("zdPopup"));
+            insertSubview(m_backgroundImage, 0);
+        }
+        setBackgroundColor(gfx::Color::clear());
+    } else {
+        if (m_backgroundImage)
+            m_backgroundImage->removeFromSuperview();
+        m_backgroundImage.reset();
+        setBackgroundColor(gfx::Color::white());
+    }
+    setNeedsLayout();
+}
+
+void ZDPopupView::contentChanged() {
+    // A shown popup (a progress message) takes its new height and is centred again.
+    if (const auto parent = superview()) {
+        const gfx::Point centre = center();
+        sizeToFit();
+        setCenter(centre);
+        parent->setNeedsLayout();
+    }
+    setNeedsLayout();
+}
+
+void ZDPopupView::setMessage(const std::string& message) {
+    m_messageLabel->setText(message);
+    contentChanged();
+}
+
+void ZDPopupView::setAttributedMessage(const gfx::AttributedString& message) {
+    m_messageLabel->setAttributedText(message);
+    contentChanged();
+}
+
+void ZDPopupView::setAttributedMessage(const std::string& text, double lineSpacing,
+                                       gfx::TextAlignment alignment) {
+    gfx::TextAttributes attributes;
+    attributes.font = messageFont();
+    attributes.color = Theme::grayTextColor();
+    gfx::ParagraphStyle paragraph;
+    paragraph.lineSpacing = lineSpacing;
+    paragraph.alignment = alignment;
+    attributes.paragraphStyle = paragraph;
+    setAttributedMessage(gfx::AttributedString(text, attributes));
+}
+
+std::shared_ptr<ui::Button> ZDPopupView::makeButton(const std::string& title, int type, Action action) {
+    auto button = ui::Button::create(ui::ButtonType::Custom);
+    Theme::setUpButton(*button, title, type);
+    if (action) {
+        std::weak_ptr<ui::View> weak = weak_from_this();
+        button->addAction(
+            [weak, action](ui::Control&) {
+                if (const auto self = std::static_pointer_cast<ZDPopupView>(weak.lock()))
+                    action(self);
+            },
+            ui::ControlEvent::TouchUpInside);
+    }
+    addSubview(button);
+    return button;
+}
+
+void ZDPopupView::setCancelButtonWithTitle(const std::string& title, Action action) {
+    if (m_cancelButton)
+        m_cancelButton->removeFromSuperview();
+    m_cancelButton = makeButton(title, 2, std::move(action));
+    setNeedsLayout();
+}
+
+void ZDPopupView::addButtonWithTitle(const std::string& title, int type, Action action) {
+    if (m_otherButton)
+        m_otherButton->removeFromSuperview();
+    m_otherButton = makeButton(title, type, std::move(action));
+    setNeedsLayout();
+}
+
+double ZDPopupView::messageHeight(double width) const {
+    if (m_messageLabel->text().empty())
+        return 0;
+    return m_messageLabel->sizeThatFits({width, 9999}).height;
+}
+
+void ZDPopupView::layoutSubviews() {
+    const double width = bounds().width();
+    if (m_backgroundImage)
+        m_backgroundImage->setFrame(bounds());
+    double y = kMargin;
+    if (!m_titleLabel->text().empty()) {
+        const double height = m_titleLabel->sizeThatFits({width - 2 * kInset, 9999}).height;
+        m_titleLabel->setFrame(gfx::Rect(kInset, titleHeight() / 2 - height / 2, width - 2 * kInset, height));
+        y = titleHeight() + kMargin;
+    }
+    m_titleLabel->setHidden(m_titleLabel->text().empty());
+    if (!m_messageLabel->text().empty()) {
+        const double height = messageHeight(width - 2 * kInset);
+        m_messageLabel->setFrame(gfx::Rect(kInset, y, width - 2 * kInset, height));
+        y += height + kMargin;
+    }
+    const bool both = m_cancelButton && m_otherButton;
+    const double buttonWidth = width * (both ? kTwoButtonsWidth : kOneButtonWidth);
+    const double gap = both ? (width - 2 * buttonWidth) / 3 : (width - buttonWidth) / 2;
+    if (m_cancelButton)
+        m_cancelButton->setFrame(gfx::Rect(gap, y, buttonWidth, kButtonHeight));
+    if (m_otherButton)
+        m_otherButton->setFrame(gfx::Rect(width - gap - buttonWidth, y, buttonWidth, kButtonHeight));
+}
+
+gfx::Size ZDPopupView::sizeThatFits(gfx::Size) const {
+    const double width = popupWidth();
+    const double title = m_titleLabel->text().empty() ? 0 : titleHeight();
+    const double message = messageHeight(width - 2 * kInset);
+    const double buttons = m_cancelButton || m_otherButton ? kButtonHeight : 0;
+    const int gaps = 1 + (message > 0) + (buttons > 0);
+    return {width, title + message + buttons + kMargin * gaps};
+}

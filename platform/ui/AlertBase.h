@@ -1,0 +1,84 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+class Window;
+
+// Hears an alert's or a sheet's buttons. Every hook is optional.
+class AlertDelegate {
+public:
+    virtual ~AlertDelegate() = default;
+    virtual void clickedButtonAtIndex(int /*index*/) {}
+    virtual void willDismissWithButtonIndex(int /*index*/) {}
+    virtual void didDismissWithButtonIndex(int /*index*/) {}
+};
+
+// What alerts and action sheets share: buttons by index, the delegate and callables, the queue
+// that shows one at a time above everything else in the key window, and the dismissal order.
+//
+// A tap on a button sends clicked(i), then will-dismiss(i); the card leaves and did-dismiss(i)
+// follows after it has gone, then the next queued card shows. Dismissing from code sends
+// will-dismiss and did-dismiss with the given index, never clicked.
+class AlertBase : public std::enable_shared_from_this<AlertBase> {
+public:
+    virtual ~AlertBase();
+    AlertBase(const AlertBase&) = delete;
+    AlertBase& operator=(const AlertBase&) = delete;
+
+    int numberOfButtons() const { return static_cast<int>(m_buttons.size()); }
+    // Empty for an index out of range.
+    std::string buttonTitleAtIndex(int index) const;
+    // -1 when there is none.
+    int cancelButtonIndex() const { return m_cancelIndex; }
+    const std::string& title() const { return m_title; }
+
+    void setDelegate(std::weak_ptr<AlertDelegate> delegate) { m_delegate = std::move(delegate); }
+    std::function<void(int)> onClicked;
+    std::function<void(int)> onWillDismiss;
+    std::function<void(int)> onDidDismiss;
+
+    // Queues the card in the key window; it shows when the cards before it have gone.
+    void show();
+    // On screen now (not merely queued).
+    bool isVisible() const { return m_visible; }
+    // Dismisses (or drops from the queue) without a click.
+    void dismissWithClickedButtonIndex(int index, bool animated);
+    // A tap on the button: what the card's button views call; tests press buttons through it too.
+    void pressButton(int index);
+    // The button whose title is the text, or -1.
+    int indexOfButtonWithTitle(const std::string& title) const;
+
+    // The card on screen (its backdrop), or null.
+    const std::shared_ptr<View>& shownView() const { return m_view; }
+    // The card shown in the key window now, if any.
+    static std::shared_ptr<AlertBase> visibleAlert();
+
+    static constexpr double kFadeDuration = 0.2;
+
+protected:
+    explicit AlertBase(std::string title) : m_title(std::move(title)) {}
+    // Builds the view that covers the window (backdrop and card) for these buttons.
+    virtual std::shared_ptr<View> makeView(Window& window) = 0;
+    std::vector<std::string> m_buttons;
+    int m_cancelIndex{-1};
+
+private:
+    void present(Window& window);
+    void finish(int index, bool animated);
+
+    std::string m_title;
+    std::weak_ptr<AlertDelegate> m_delegate;
+    std::shared_ptr<View> m_view;
+    bool m_visible{false};
+    bool m_queued{false};
+    bool m_dismissing{false};
+};
+
+} // namespace ui

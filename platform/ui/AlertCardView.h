@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// The drawn card of an alert or an action sheet over a dimming backdrop that covers the window:
+// an optional title and message and a column (or, for two buttons, a row) of buttons. A tap on a
+// button calls onButton with its index; a tap on the backdrop calls onBackdrop.
+class AlertCardView : public View {
+public:
+    enum class Placement { Centre, Bottom };
+    struct Button {
+        std::string title;
+        int index{0};
+        bool bold{false};
+        bool destructive{false};
+        // Drawn apart below the others (the sheet's cancel button on the phone).
+        bool separate{false};
+    };
+
+    struct Content {
+        std::string title;
+        std::string message;
+        std::vector<Button> buttons;
+        Placement placement{Placement::Centre};
+        double cardWidth{270};
+        // Two buttons side by side instead of a column.
+        bool twoAcross{false};
+    };
+
+    static std::shared_ptr<AlertCardView> create(Content content) {
+        return make<AlertCardView>(std::move(content));
+    }
+
+    std::function<void(int)> onButton;
+    std::function<void()> onBackdrop;
+
+    // The card's rectangle and each button's, in this view's coordinates (after layout).
+    gfx::Rect cardFrame() const { return m_card; }
+    gfx::Rect buttonFrame(int index) const;
+
+    void layoutSubviews() override;
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    void touchesBegan(const Touch& touch) override;
+    void touchesMoved(const Touch& touch) override;
+    void touchesEnded(const Touch& touch) override;
+    void touchesCancelled(const Touch& touch) override;
+
+    static constexpr double kButtonHeight = 44;
+
+protected:
+    explicit AlertCardView(Content content);
+
+    void boundsSizeDidChange() override { setNeedsLayout(); }
+
+private:
+    int buttonAt(gfx::Point point) const;
+    double textHeight() const;
+
+    Content m_content;
+    gfx::Rect m_card;
+    gfx::Rect m_separateGroup;
+    std::vector<gfx::Rect> m_buttonFrames;
+    int m_pressed{-1};
+    bool m_touchOnBackdrop{false};
+};
+
+} // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/AlertBase.h"
+
+#include <optional>
+
+namespace ui {
+
+// An alert: a card in the middle of the key window with a title (may be empty), a message and
+// buttons. The cancel button has index 0 when there is one; the others follow in order. Two
+// buttons stand side by side (cancel on the left), more stand in a column (cancel last).
+class AlertView final : public AlertBase {
+public:
+    static std::shared_ptr<AlertView> create(std::string title, std::string message,
+                                             std::optional<std::string> cancelButtonTitle = std::nullopt,
+                                             std::vector<std::string> otherButtonTitles = {});
+
+    const std::string& message() const { return m_message; }
+    // Adds a button after the others; answers its index.
+    int addButtonWithTitle(std::string title);
+    // The first button after the cancel button (-1 when none).
+    int firstOtherButtonIndex() const;
+
+protected:
+    AlertView(std::string title, std::string message)
+        : AlertBase(std::move(title)), m_message(std::move(message)) {}
+    std::shared_ptr<View> makeView(Window& window) override;
+
+private:
+    std::string m_message;
+};
+
+} // namespace ui

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/View.h"
+
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+// Shows a blurred picture of what lies below it in its superview: the superview's background and
+// the subviews under this one (not this view, not the views above it). The picture is taken when
+// the view comes into a window and again only on request, never continuously.
+class BlurView : public View {
+public:
+    static std::shared_ptr<BlurView> create(const gfx::Rect& frame = {}) { return make<BlurView>(frame); }
+    void init() override;
+
+    double blurRadius() const { return m_radius; }
+    void setBlurRadius(double radius);
+    // Laid over the blurred picture as a veil at kTintStrength of its alpha (a black tint darkens
+    // it); none leaves it as it is.
+    std::optional<gfx::Color> tintColor() const { return m_tint; }
+    void setTintColor(std::optional<gfx::Color> color);
+
+    // Takes the picture again now.
+    void updateSnapshot();
+    // Takes it again on a later turn (after a rotation has laid everything out).
+    void updateAsynchronously();
+    // The blurred picture last taken, or null.
+    const std::shared_ptr<const gfx::Image>& snapshot() const { return m_snapshot; }
+
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+
+    static constexpr double kDefaultRadius = 25;
+    static constexpr double kTintStrength = 0.3;
+
+protected:
+    using View::View;
+    void didMoveToWindow() override;
+
+private:
+    double m_radius{kDefaultRadius};
+    std::optional<gfx::Color> m_tint;
+    std::shared_ptr<const gfx::Image> m_snapshot;
+};
+
+} // namespace ui

@@ -1,0 +1,122 @@
+#include "platform/ui/PopupPresenter.h"
+
+#include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TransitionQueue.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+// Clear, and takes every touch so nothing under the popup reacts.
+class Backdrop : public View {
+public:
+    void touchesBegan(const Touch&) override {}
+    void touchesMoved(const Touch&) override {}
+    void touchesEnded(const Touch&) override {}
+    void touchesCancelled(const Touch&) override {}
+    void scrollWheel(const ScrollEvent&) override {}
+
+protected:
+    using View::View;
+};
+
+} // namespace
+
+PopupPresenter& PopupPresenter::shared() {
+    static PopupPresenter presenter;
+    return presenter;
+}
+
+std::shared_ptr<View> PopupPresenter::shownContent() const {
+    if (m_window.expired())
+        return nullptr;
+    return m_content;
+}
+
+void PopupPresenter::show(std::shared_ptr<View> content) {
+    const auto window = Window::keyWindow();
+    if (!content || !window)
+        return;
+    removeNow();
+    ++m_generation;
+    m_window = window;
+    m_content = std::move(content);
+    m_backdrop = make<Backdrop>(window->bounds());
+    window->addSubviewAtLevel(m_backdrop, WindowLevel::Popup);
+    m_backdrop->addSubview(m_content);
+    m_lastSize = {};
+    recentre();
+    m_content->setAlpha(0);
+    runTransition(true, kFadeDuration, [&] { m_content->setAlpha(1); }, {});
+
+    // Re-centre after any turn in which the content changed its size.
+    m_observer = core::RunLoop::main().addTurnObserver([this] {
+        if (m_content && m_content->bounds().size != m_lastSize)
+            recentre();
+    });
+    m_observing = true;
+    core::NotificationCenter::defaultCenter().addObserver(
+        this, Window::kInterfaceOrientationDidChangeNotification, nullptr,
+        [this](const core::Notification&) { recentre(); });
+}
+
+void PopupPresenter::recentre() {
+    const auto window = m_window.lock();
+    if (!window || !m_backdrop || !m_content)
+        return;
+    // Only the tablet's popup turns with the interface; the phone's stays portrait.
+    if (Screen::main().idiom() == Idiom::Pad)
+        window->placeInInterface(*m_backdrop, window->interfaceBounds());
+    else
+        m_backdrop->setFrame(window->bounds());
+    const gfx::Rect b = m_backdrop->bounds();
+    m_lastSize = m_content->bounds().size;
+    m_content->setCenter({b.midX(), b.midY()});
+}
+
+void PopupPresenter::hide(bool animated, std::function<void()> completion) {
+    if (!shownContent()) {
+        if (completion)
+            core::RunLoop::main().post(std::move(completion));
+        return;
+    }
+    const unsigned generation = m_generation;
+    const auto content = m_content;
+    runTransition(
+        animated, kFadeDuration,
+        [&] {
+            if (animated)
+                content->setAlpha(0);
+        },
+        [this, generation, completion = std::move(completion)] {
+            // A newer popup replaced this one: its own hide is not run.
+            if (generation != m_generation)
+                return;
+            removeNow();
+            if (completion)
+                completion();
+        });
+}
+
+void PopupPresenter::removeNow() {
+    if (m_observer)
+        core::RunLoop::main().removeTurnObserver(m_observer);
+    m_observer = 0;
+    if (m_observing)
+        core::NotificationCenter::defaultCenter().removeObserver(this);
+    m_observing = false;
+    if (m_content) {
+        m_content->removeFromSuperview();
+        m_content->setAlpha(1);
+    }
+    if (m_backdrop)
+        m_backdrop->removeFromSuperview();
+    m_content.reset();
+    m_backdrop.reset();
+    ++m_generation;
+}
+
+} // namespace ui

@@ -1,0 +1,146 @@
+#include "foundation/ZDPopupView.h"
+
+#include "foundation/Environment.h"
+#include "foundation/ModalPopup.h"
+#include "foundation/Theme.h"
+#include "foundation/UIUtility.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Locale.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PopupPresenter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "support/PictureTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Popup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        Environment::setSharedEnvironment(nullptr);
+        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
+        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        ui::PopupPresenter::shared().hide(false);
+        core::RunLoop::main().runFor(1);
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        core::Bundle::setMainResourcesDirectory(std::nullopt);
+        core::locale::resetForTesting();
+        core::RunLoop::main().resetForTesting();
+    }
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(Popup, LayoutFollowsTheContent) {
+    auto popup = ZDPopupView::create();
+    popup->setMessage("Нет соединения с интернетом");
+    popup->setCancelButtonWithTitle("Закрыть", nullptr);
+    const double message = popup->messageLabel()->sizeThatFits({263 - 30, 9999}).height;
+    popup->sizeToFit();
+    EXPECT_EQ(popup->bounds().width(), 263);
+    EXPECT_NEAR(popup->bounds().height(), 20 + message + 20 + 44 + 20, 1e-9);
+    popup->layoutIfNeeded();
+    const gfx::Rect button = popup->cancelButton()->frame();
+    EXPECT_NEAR(button.width(), 184.1, 1e-9);
+    EXPECT_NEAR(button.midX(), 263 / 2.0, 1e-9) << "a single button is centred";
+    EXPECT_EQ(popup->backgroundColor(), gfx::Color::white());
+
+    // A title adds the band; two buttons share three equal gaps.
+    popup->setTitle("Шаблоны");
+    popup->addButtonWithTitle("Установить", 1, nullptr);
+    popup->sizeToFit();
+    popup->layoutIfNeeded();
+    EXPECT_EQ(popup->messageLabel()->frame().y(), 57);
+    const gfx::Rect left = popup->cancelButton()->frame();
+    const gfx::Rect right = popup->otherButton()->frame();
+    EXPECT_NEAR(left.width(), 110.46, 1e-9);
+    EXPECT_NEAR(left.x(), 263 - right.maxX(), 1e-9);
+    EXPECT_NEAR(right.x() - left.maxX(), left.x(), 1e-9);
+    EXPECT_EQ(popup->backgroundColor(), gfx::Color::clear());
+    EXPECT_EQ(popup->bounds().height(), 37 + 20 + popup->messageLabel()->frame().height() + 20 + 44 + 20);
+}
+
+TEST_F(Popup, CloseHidesOnlyItsOwnPopup) {
+    UIUtility::showNetworkNotAvailablePopupWithTitle(std::nullopt);
+    auto first = std::static_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
+    ASSERT_TRUE(first);
+    core::RunLoop::main().runFor(1);
+    // A newer popup replaces it; the old close action must leave the new one up.
+    auto newer = ZDPopupView::create();
+    newer->setMessage("Установка");
+    ShowModalPopup(newer);
+    first->cancelButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    core::RunLoop::main().runFor(1);
+    EXPECT_EQ(ui::PopupPresenter::shared().shownContent(), newer);
+
+    // Its own close button hides it.
+    newer->setCancelButtonWithTitle(
+        "Закрыть", [](const std::shared_ptr<ZDPopupView>& p) { HideModalPopupIfShown(p, true); });
+    newer->cancelButton()->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    core::RunLoop::main().runFor(1);
+    EXPECT_FALSE(ui::PopupPresenter::shared().isShowing());
+
+    // Hide-then with a popup that is not shown runs the completion at once.
+    int ran = 0;
+    HideModalPopupThen(first, true, [&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Popup, InstallMessageAndInsets) {
+    const struct {
+        double total, installed;
+        const char* text;
+    } cases[] = {
+        {10, 2.5, "25"},
+        {10, 9.99, "99"},
+        {10, 12, "100"}, // packages larger than announced never pass 100
+        {0, 3, "0"},
+    };
+    for (const auto& c : cases) {
+        const auto message = UIUtility::installPopupMessage(c.total, c.installed);
+        EXPECT_NE(message.string().find(c.text), std::string::npos) << message.string();
+    }
+
+    gfx::AttributedString text("abc$12 MB");
+    UIUtility::highlightPopupMessage(text, "$");
+    EXPECT_EQ(text.string(), "abc12 MB");
+    EXPECT_EQ(text.attributesAt(3).color, Theme::blueTintColor());
+    EXPECT_EQ(text.attributesAt(3).font, ZDPopupView::titleFont());
+    EXPECT_FALSE(text.attributesAt(2).color);
+    gfx::AttributedString plain("без маркера");
+    UIUtility::highlightPopupMessage(plain, "$");
+    EXPECT_EQ(plain, gfx::AttributedString("без маркера"));
+
+    EXPECT_EQ(UIUtility::horizontalInsets(320, 137, 10), 18);
+    EXPECT_EQ(UIUtility::horizontalInsets(2 * 137 + 3 * 10, 137, 10), 10);
+    EXPECT_EQ(UIUtility::horizontalInsets(2 * 137 + 10, 137, 10), (137 + 10) / 2.0);
+    EXPECT_EQ(UIUtility::horizontalInsets(100, 137, 10), -18.5) << "one cell at least, centred";
+}
+
+TEST_F(Popup, LooksInBothIdioms) {
+    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        ui::Screen::main().configure(idiom, 2);
+        auto popup = ZDPopupView::create();
+        popup->setTitle("Шаблоны документов");
+        popup->setAttributedMessage(UIUtility::installPopupMessage(40, 10));
+        popup->setCancelButtonWithTitle("Отмена", nullptr);
+        popup->addButtonWithTitle("Установить", 1, nullptr);
+        popup->sizeToFit();
+        EXPECT_TRUE(
+            dvtest::matchesPicture(*dvtest::renderView(*popup, 2, gfx::Color::rgb(0.5, 0.5, 0.5)),
+                                   std::string("popup-") + (idiom == ui::Idiom::Phone ? "iphone" : "ipad")));
+    }
+}
+
+} // namespace

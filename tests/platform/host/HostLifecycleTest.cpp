@@ -1,0 +1,130 @@
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Delegate : public ui::ApplicationDelegate {
+public:
+    explicit Delegate(std::shared_ptr<Log> log) : m_log(std::move(log)) {}
+    bool didFinishLaunching() override { return add("launch"), true; }
+    void willResignActive() override { add("resign"); }
+    void didEnterBackground() override { add("background"); }
+    void willEnterForeground() override { add("foreground"); }
+    void didBecomeActive() override { add("active"); }
+    void willTerminate() override { add("terminate"); }
+    bool openURL(const std::string& url) override { return add("open " + url), true; }
+
+private:
+    void add(const std::string& s) { m_log->push_back(s); }
+    std::shared_ptr<Log> m_log;
+};
+
+class Turning : public ui::ViewController {
+public:
+    unsigned mask{ui::OrientationMask::Portrait};
+    std::shared_ptr<Log> log;
+    unsigned supportedInterfaceOrientations() const override { return mask; }
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation) override {
+        log->push_back("turned " + std::to_string(static_cast<int>(interfaceOrientation())));
+    }
+};
+
+class HostLifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::Application::shared().resetForTesting();
+        ui::Application::shared().setDelegate(std::make_shared<Delegate>(log));
+    }
+    void TearDown() override {
+        ui::Application::shared().resetForTesting();
+        core::RunLoop::main().resetForTesting();
+    }
+
+    static host::HostOptions options(ui::Idiom idiom, std::optional<std::string> url = {}) {
+        host::HostOptions o;
+        o.idiom = idiom;
+        o.scale = 1;
+        o.openURL = std::move(url);
+        return o;
+    }
+    static host::KeyPress key(host::Key k) {
+        host::KeyPress p;
+        p.key = k;
+        return p;
+    }
+
+    std::shared_ptr<Log> log{std::make_shared<Log>()};
+};
+
+TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
+    host::Host host(options(ui::Idiom::Phone, "dorvella://dropbox/ok"));
+    host.activate();
+    EXPECT_EQ(*log, (Log{"launch", "active", "open dorvella://dropbox/ok"}));
+    log->clear();
+
+    host.key(key(host::Key::F2));
+    EXPECT_EQ(*log, (Log{"resign", "background"}));
+    host.key(key(host::Key::F2));
+    EXPECT_EQ(*log, (Log{"resign", "background", "foreground", "active"}));
+    log->clear();
+
+    // Minimising twice is one trip to the background.
+    host.enterBackground();
+    host.enterBackground();
+    host.enterForeground();
+    EXPECT_EQ(*log, (Log{"resign", "background", "foreground", "active"}));
+    log->clear();
+
+    host.terminate();
+    host.terminate();
+    EXPECT_EQ(*log, (Log{"terminate"}));
+    EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Terminated);
+}
+
+TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
+    const struct {
+        const char* what;
+        ui::Idiom idiom;
+        unsigned mask;
+        host::Key key;
+        ui::InterfaceOrientation expected;
+    } cases[] = {
+        {"phone, portrait only", ui::Idiom::Phone, ui::OrientationMask::Portrait, host::Key::F3,
+         ui::InterfaceOrientation::Portrait},
+        {"phone, landscape allowed", ui::Idiom::Phone, ui::OrientationMask::AllButUpsideDown, host::Key::F3,
+         ui::InterfaceOrientation::LandscapeRight},
+        {"tablet, to the right", ui::Idiom::Pad, ui::OrientationMask::All, host::Key::F4,
+         ui::InterfaceOrientation::LandscapeLeft},
+    };
+    for (const auto& c : cases) {
+        host::Host host(options(c.idiom));
+        auto top = ui::make<Turning>();
+        top->mask = c.mask;
+        top->log = log;
+        host.window()->setRootViewController(top);
+        host.activate();
+        core::RunLoop::main().runUntilIdle();
+        host.key(key(c.key));
+        core::RunLoop::main().runFor(1);
+        EXPECT_EQ(host.window()->interfaceOrientation(), c.expected) << c.what;
+        // The window itself stays portrait; the screen's view is turned inside it.
+        EXPECT_EQ(host.window()->bounds().size, host.options().pointSize()) << c.what;
+    }
+    ui::Screen::main().configure(ui::Idiom::Phone, 2);
+}
+
+} // namespace

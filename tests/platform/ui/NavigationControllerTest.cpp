@@ -1,0 +1,214 @@
+#include "platform/ui/NavigationController.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Page : public ui::ViewController {
+public:
+    std::string name;
+    std::shared_ptr<Log> log;
+    bool hadParentAtDidDisappear{false};
+
+    void viewWillAppear(bool) override { add("willAppear"); }
+    void viewDidAppear(bool) override { add("didAppear"); }
+    void viewWillDisappear(bool) override { add("willDisappear"); }
+    void viewDidDisappear(bool) override {
+        hadParentAtDidDisappear = parentViewController() != nullptr;
+        add("didDisappear");
+    }
+
+private:
+    void add(const std::string& what) { log->push_back(name + ":" + what); }
+};
+
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override {
+        window.reset();
+        core::RunLoop::main().resetForTesting();
+    }
+
+    std::shared_ptr<Page> page(const std::string& name) {
+        auto p = ui::make<Page>();
+        p->name = name;
+        p->log = log;
+        p->setTitle(name);
+        return p;
+    }
+    std::shared_ptr<ui::NavigationController> shown(std::shared_ptr<Page> root) {
+        auto navigation = ui::NavigationController::create(root);
+        window->setRootViewController(navigation);
+        settle();
+        log->clear();
+        return navigation;
+    }
+    static void settle() { core::RunLoop::main().runFor(1); }
+    void tap(gfx::Point p) {
+        window->sendTouch(ui::TouchPhase::Began, p, core::RunLoop::main().now());
+        window->sendTouch(ui::TouchPhase::Ended, p, core::RunLoop::main().now() + 0.05);
+    }
+
+    std::shared_ptr<Log> log{std::make_shared<Log>()};
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(Navigation, PushAndPopSlideWithAppearanceAfterTheTransition) {
+    auto a = page("A");
+    auto navigation = shown(a);
+    auto b = page("B");
+    navigation->pushViewController(b, true);
+    EXPECT_EQ(*log, (Log{"A:willDisappear", "B:willAppear"}));
+    // Half way the new screen is on its way in from the right.
+    core::RunLoop::main().runFor(0.1);
+    EXPECT_EQ(log->size(), 2u);
+    settle();
+    EXPECT_EQ(*log, (Log{"A:willDisappear", "B:willAppear", "A:didDisappear", "B:didAppear"}));
+    EXPECT_EQ(b->view()->frame(), navigation->view()->bounds());
+    EXPECT_EQ(a->view()->superview(), nullptr);
+    EXPECT_EQ(b->navigationController(), navigation);
+    EXPECT_EQ(b->topLayoutGuideLength(), 64) << "status band and bar";
+    EXPECT_EQ(navigation->navigationBar()->backButtonTitle(), std::optional<std::string>("A"));
+    log->clear();
+
+    // The back button pops, as a tap on it.
+    window->runLayoutPass();
+    const auto back = navigation->navigationBar()->backButtonView();
+    ASSERT_TRUE(back);
+    tap(back->convertPointToView(back->bounds().center(), nullptr));
+    settle();
+    EXPECT_EQ(*log, (Log{"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"}));
+    EXPECT_FALSE(b->hadParentAtDidDisappear) << "a popped screen has left the stack by its did-disappear";
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+    EXPECT_FALSE(navigation->navigationBar()->backButtonTitle());
+}
+
+TEST_F(Navigation, RequestsDuringATransitionApplyAfterItInOrder) {
+    auto a = page("A");
+    auto navigation = shown(a);
+    auto b = page("B");
+    auto c = page("C");
+    navigation->pushViewController(b, true);
+    navigation->pushViewController(c, true);
+    EXPECT_EQ(navigation->popViewController(true), c) << "judged against the stack as it will be";
+    settle();
+    EXPECT_EQ(navigation->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{a, b}));
+    EXPECT_EQ(navigation->topViewController(), b);
+    EXPECT_EQ(b->appearance(), ui::Appearance::Appeared);
+    EXPECT_EQ(c->appearance(), ui::Appearance::Disappeared);
+}
+
+TEST_F(Navigation, ScreensDroppedWhileHiddenHearNothing) {
+    auto a = page("A");
+    auto navigation = shown(a);
+    auto b = page("B");
+    auto c = page("C");
+    navigation->setViewControllers({a, b, c}, false);
+    settle();
+    log->clear();
+    navigation->setViewControllers({c}, false);
+    settle();
+    EXPECT_EQ(*log, Log{}) << "the top stays; A and B were hidden";
+    EXPECT_EQ(a->parentViewController(), nullptr);
+    EXPECT_EQ(b->parentViewController(), nullptr);
+
+    // Popping to the root of a longer stack: only the top and the root hear.
+    auto d = page("D");
+    auto e = page("E");
+    navigation->setViewControllers({c, d, e}, false);
+    settle();
+    log->clear();
+    navigation->popToRootViewController(true);
+    settle();
+    EXPECT_EQ(*log, (Log{"E:willDisappear", "C:willAppear", "E:didDisappear", "C:didAppear"}));
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
+}
+
+TEST_F(Navigation, BarItemsAndTheBackItemTitle) {
+    auto a = page("A");
+    a->navigationItem()->setBackBarButtonItem(ui::BarButtonItem::withTitle(""));
+    auto navigation = shown(a);
+    auto b = page("B");
+    auto right = ui::BarButtonItem::withTitle("Готово");
+    b->navigationItem()->setRightBarButtonItem(right);
+    navigation->pushViewController(b, false);
+    settle();
+    EXPECT_EQ(navigation->navigationBar()->backButtonTitle(), std::optional<std::string>(""))
+        << "an empty back item shows only the arrow";
+    EXPECT_EQ(right->view()->superview(), navigation->navigationBar());
+
+    // Left items take the back button's place; hiding it removes it too.
+    b->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle("Отмена"));
+    EXPECT_FALSE(navigation->navigationBar()->backButtonTitle());
+    b->navigationItem()->setLeftBarButtonItems({});
+    b->navigationItem()->setHidesBackButton(true);
+    EXPECT_FALSE(navigation->navigationBar()->backButtonTitle());
+}
+
+TEST_F(Navigation, ADragFromTheLeftEdgePopsWhenLetGoPastHalfway) {
+    const struct {
+        const char* what;
+        double to;
+        double seconds;
+        bool pops;
+    } cases[] = {
+        {"past half the width", 250, 1.0, true},
+        {"a short slow drag", 60, 1.0, false},
+        {"a short throw", 80, 0.05, true},
+    };
+    for (const auto& c : cases) {
+        auto a = page("A");
+        auto navigation = shown(a);
+        navigation->pushViewController(page("B"), false);
+        settle();
+        auto& loop = core::RunLoop::main();
+        const double start = loop.now();
+        window->sendTouch(ui::TouchPhase::Began, {5, 300}, start);
+        for (int step = 1; step <= 5; ++step)
+            window->sendTouch(ui::TouchPhase::Moved, {5 + (c.to - 5) * step / 5, 300},
+                              start + c.seconds * step / 5);
+        window->sendTouch(ui::TouchPhase::Ended, {c.to, 300}, start + c.seconds);
+        settle();
+        EXPECT_EQ(navigation->viewControllers().size(), c.pops ? 1u : 2u) << c.what;
+        if (!c.pops) {
+            EXPECT_EQ(navigation->topViewController()->view()->frame().x(), 0) << c.what;
+        }
+    }
+}
+
+TEST_F(Navigation, HiddenBarAndToolbarMoveTheGuides) {
+    auto a = page("A");
+    auto navigation = shown(a);
+    navigation->setNavigationBarHidden(true, false);
+    EXPECT_EQ(a->topLayoutGuideLength(), 20);
+    navigation->setToolbar(ui::View::create());
+    navigation->setToolbarHidden(false, false);
+    EXPECT_EQ(a->bottomLayoutGuideLength(), 44);
+    window->statusBar().setHidden(true);
+    navigation->setNavigationBarHidden(false, false);
+    EXPECT_EQ(a->topLayoutGuideLength(), 44);
+    window->runLayoutPass();
+    EXPECT_EQ(navigation->navigationBar()->frame().y(), 0) << "the bar moves up when the band hides";
+}
+
+} // namespace

@@ -1,0 +1,341 @@
+#include "platform/ui/ViewController.h"
+
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using gfx::Rect;
+using ui::InterfaceOrientation;
+using ui::ModalPresentationStyle;
+using ui::ViewController;
+using Log = std::vector<std::string>;
+
+// Writes every life-cycle callback as "name:callback".
+class Recorder : public ViewController {
+public:
+    std::string name;
+    std::shared_ptr<Log> log;
+    unsigned orientations{ui::OrientationMask::All};
+    bool autorotates{true};
+    Rect boundsAtWillAnimate;
+
+    void viewDidLoad() override { add("load"); }
+    void viewWillAppear(bool animated) override { add(animated ? "willAppear+" : "willAppear"); }
+    void viewDidAppear(bool) override { add("didAppear"); }
+    void viewWillDisappear(bool animated) override { add(animated ? "willDisappear+" : "willDisappear"); }
+    void viewDidDisappear(bool) override { add("didDisappear"); }
+    void viewWillLayoutSubviews() override { add("willLayout"); }
+    void viewDidLayoutSubviews() override { add("didLayout"); }
+    bool shouldAutorotate() const override { return autorotates; }
+    unsigned supportedInterfaceOrientations() const override { return orientations; }
+    void willRotateToInterfaceOrientation(InterfaceOrientation o, double) override {
+        add("willRotate" + std::to_string(static_cast<int>(o)));
+    }
+    void willAnimateRotationToInterfaceOrientation(InterfaceOrientation, double) override {
+        boundsAtWillAnimate = view()->bounds();
+        add("willAnimateRotation");
+    }
+    void didRotateFromInterfaceOrientation(InterfaceOrientation from) override {
+        add("didRotate" + std::to_string(static_cast<int>(from)));
+    }
+
+private:
+    void add(const std::string& what) { log->push_back(name + ":" + what); }
+};
+
+class Controllers : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        makeWindow();
+    }
+    void TearDown() override {
+        window.reset();
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        core::RunLoop::main().resetForTesting();
+    }
+
+    void makeWindow() { window = ui::Window::create(ui::Screen::main().bounds()); }
+
+    std::shared_ptr<Recorder> recorder(const std::string& name) {
+        auto c = ui::make<Recorder>();
+        c->name = name;
+        c->log = log;
+        return c;
+    }
+
+    // Callbacks recorded since the last call, without the layout ones.
+    Log take() {
+        Log out;
+        for (const auto& line : *log)
+            if (line.find("Layout") == std::string::npos)
+                out.push_back(line);
+        log->clear();
+        return out;
+    }
+
+    // The root shown and settled, its log dropped.
+    std::shared_ptr<Recorder> shownRoot() {
+        auto root = recorder("A");
+        window->setRootViewController(root);
+        core::RunLoop::main().runUntilIdle();
+        take();
+        return root;
+    }
+
+    static void settle() { core::RunLoop::main().runFor(1.0); }
+
+    std::shared_ptr<Log> log{std::make_shared<Log>()};
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(Controllers, RootLoadsLazilyAndAppearsAfterTheTurn) {
+    auto a = recorder("A");
+    EXPECT_FALSE(a->isViewLoaded());
+    window->setRootViewController(a);
+    EXPECT_EQ(take(), (Log{"A:load", "A:willAppear"}));
+    EXPECT_EQ(a->view()->superview().get(), window.get());
+    EXPECT_EQ(a->view()->frame(), window->bounds());
+    core::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), (Log{"A:didAppear"}));
+    EXPECT_EQ(a->appearance(), ui::Appearance::Appeared);
+}
+
+TEST_F(Controllers, FullScreenPresentationCoversAndUncoversThePresenter) {
+    auto a = shownRoot();
+    auto b = recorder("B");
+    int presented = 0;
+    int dismissed = 0;
+    a->presentViewController(b, true, [&] { ++presented; });
+    EXPECT_EQ(take(), (Log{"B:load", "B:willAppear+", "A:willDisappear+"}));
+    core::RunLoop::main().runFor(0.1);
+    EXPECT_EQ(presented, 0) << "the completion waits for the transition";
+    settle();
+    EXPECT_EQ(take(), (Log{"B:didAppear", "A:didDisappear"}));
+    EXPECT_EQ(presented, 1);
+    EXPECT_EQ(a->presentedViewController(), b);
+    EXPECT_EQ(b->presentingViewController(), a);
+    EXPECT_EQ(a->view()->superview(), nullptr) << "a covered presenter leaves the window";
+    EXPECT_EQ(b->view()->frame(), window->bounds());
+
+    b->dismissViewController(true, [&] { ++dismissed; });
+    EXPECT_EQ(take(), (Log{"B:willDisappear+", "A:willAppear+"}));
+    EXPECT_EQ(a->view()->superview().get(), window.get());
+    settle();
+    EXPECT_EQ(take(), (Log{"B:didDisappear", "A:didAppear"}));
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(b->presentingViewController(), nullptr);
+    EXPECT_EQ(b->view()->superview(), nullptr);
+}
+
+TEST_F(Controllers, FormSheetIsACentredPanelOnTheTabletAndFullScreenOnThePhone) {
+    const struct {
+        ui::Idiom idiom;
+        Rect frame;
+        Log presentLog;
+    } cases[] = {
+        {ui::Idiom::Pad, Rect(114, 202, 540, 620), {"B:load", "B:willAppear", "B:didAppear"}},
+        {ui::Idiom::Phone,
+         Rect(0, 0, 320, 568),
+         {"B:load", "B:willAppear", "A:willDisappear", "B:didAppear", "A:didDisappear"}},
+    };
+    for (const auto& c : cases) {
+        ui::Screen::main().configure(c.idiom, 2);
+        makeWindow();
+        auto a = shownRoot();
+        auto b = recorder("B");
+        b->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+        a->presentViewController(b, false);
+        settle();
+        EXPECT_EQ(take(), c.presentLog);
+        EXPECT_EQ(b->view()->frame(), c.frame);
+        EXPECT_EQ(b->topLayoutGuideLength(), c.idiom == ui::Idiom::Pad ? 0 : 20);
+        a->dismissViewController(false);
+        settle();
+        const Log dismissLog = c.idiom == ui::Idiom::Pad
+                                   ? Log{"B:willDisappear", "B:didDisappear"}
+                                   : Log{"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"};
+        EXPECT_EQ(take(), dismissLog);
+        // Only the root's view is left in the window: no dimming view stays behind.
+        ASSERT_EQ(window->subviews().size(), 1u);
+        EXPECT_EQ(window->subviews().front(), a->view());
+    }
+}
+
+TEST_F(Controllers, RequestsDuringATransitionRunAfterIt) {
+    auto a = shownRoot();
+    auto b = recorder("B");
+    a->presentViewController(b, true);
+    a->dismissViewController(true);
+    // The dismissal waits: nothing of it is heard before the presentation ended.
+    EXPECT_EQ(take(), (Log{"B:load", "B:willAppear+", "A:willDisappear+"}));
+    core::RunLoop::main().runFor(0.31);
+    core::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), (Log{"B:didAppear", "A:didDisappear", "B:willDisappear+", "A:willAppear+"}));
+    settle();
+    EXPECT_EQ(take(), (Log{"B:didDisappear", "A:didAppear"}));
+}
+
+TEST_F(Controllers, DismissingAChainRemovesEverythingAboveThePresenter) {
+    auto a = shownRoot();
+    auto b = recorder("B");
+    auto c = recorder("C");
+    a->presentViewController(b, false);
+    settle();
+    b->presentViewController(c, false);
+    settle();
+    take();
+    a->dismissViewController(true);
+    settle();
+    // B was covered already: only the top leaves visibly and the presenter comes back.
+    EXPECT_EQ(take(), (Log{"C:willDisappear+", "A:willAppear+", "C:didDisappear", "A:didAppear"}));
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(b->presentedViewController(), nullptr);
+    EXPECT_EQ(c->presentingViewController(), nullptr);
+    EXPECT_EQ(b->view()->superview(), nullptr);
+    EXPECT_EQ(c->view()->superview(), nullptr);
+}
+
+TEST_F(Controllers, APresentedControllerBecomesTheRootWithoutCallbacks) {
+    auto a = shownRoot();
+    auto s = recorder("S");
+    a->presentViewController(s, false);
+    settle();
+    take();
+    window->setRootViewController(s);
+    settle();
+    EXPECT_EQ(take(), Log{}) << "S stays on screen; A was covered already";
+    EXPECT_EQ(window->rootViewController(), s);
+    EXPECT_EQ(s->presentingViewController(), nullptr);
+    EXPECT_EQ(a->presentedViewController(), nullptr);
+    EXPECT_EQ(s->view()->frame(), window->bounds());
+
+    // Replacing a shown root sends it away with its callbacks.
+    auto d = recorder("D");
+    window->setRootViewController(d);
+    settle();
+    EXPECT_EQ(take(), (Log{"D:load", "D:willAppear", "S:willDisappear", "S:didDisappear", "D:didAppear"}));
+    EXPECT_EQ(s->view()->superview(), nullptr);
+}
+
+TEST_F(Controllers, ChildrenInTheParentsViewFollowItsAppearance) {
+    auto parent = recorder("P");
+    auto shown = recorder("C");
+    auto notInView = recorder("N");
+    parent->addChildViewController(shown);
+    parent->view()->addSubview(shown->view());
+    shown->didMoveToParentViewController(parent.get());
+    parent->addChildViewController(notInView);
+    take();
+    window->setRootViewController(parent);
+    core::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(take(), (Log{"P:willAppear", "C:willAppear", "P:didAppear", "C:didAppear"}));
+    EXPECT_EQ(shown->parentViewController(), parent);
+    shown->removeFromParentViewController();
+    EXPECT_EQ(shown->parentViewController(), nullptr);
+    EXPECT_EQ(parent->childViewControllers().size(), 1u);
+}
+
+TEST_F(Controllers, LayoutCallbacksSurroundEveryLayoutOfTheView) {
+    auto a = shownRoot();
+    log->clear();
+    a->view()->setNeedsLayout();
+    window->runLayoutPass();
+    EXPECT_EQ(*log, (Log{"A:willLayout", "A:didLayout"}));
+    log->clear();
+    window->runLayoutPass();
+    EXPECT_TRUE(log->empty()) << "no layout asked, none run";
+}
+
+TEST_F(Controllers, InterfaceTurnsOnlyWhereTheTopControllerAllows) {
+    const struct {
+        const char* what;
+        ui::Idiom idiom;
+        unsigned mask;
+        bool autorotates;
+        InterfaceOrientation device;
+        bool turns;
+    } cases[] = {
+        {"tablet, all", ui::Idiom::Pad, ui::OrientationMask::All, true, InterfaceOrientation::LandscapeLeft,
+         true},
+        {"phone, portrait only", ui::Idiom::Phone, ui::OrientationMask::Portrait, true,
+         InterfaceOrientation::LandscapeLeft, false},
+        {"no autorotation", ui::Idiom::Pad, ui::OrientationMask::All, false,
+         InterfaceOrientation::LandscapeRight, false},
+        {"phone, landscape allowed", ui::Idiom::Phone, ui::OrientationMask::AllButUpsideDown, true,
+         InterfaceOrientation::LandscapeRight, true},
+    };
+    for (const auto& c : cases) {
+        ui::Screen::main().configure(c.idiom, 2);
+        makeWindow();
+        auto a = recorder("A");
+        a->orientations = c.mask;
+        a->autorotates = c.autorotates;
+        window->setRootViewController(a);
+        settle();
+        take();
+        const Rect portrait = window->bounds();
+        window->deviceDidRotate(c.device);
+        settle();
+        if (!c.turns) {
+            EXPECT_EQ(take(), Log{}) << c.what;
+            EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait) << c.what;
+            continue;
+        }
+        const std::string to = std::to_string(static_cast<int>(c.device));
+        EXPECT_EQ(take(), (Log{"A:willRotate" + to, "A:willAnimateRotation", "A:didRotate1"})) << c.what;
+        EXPECT_EQ(window->interfaceOrientation(), c.device) << c.what;
+        EXPECT_EQ(a->boundsAtWillAnimate, Rect(0, 0, portrait.height(), portrait.width())) << c.what;
+        // Turned about the window's centre, the view covers the portrait window exactly.
+        const Rect f = a->view()->frame();
+        EXPECT_NEAR(f.x(), 0, 1e-9) << c.what;
+        EXPECT_NEAR(f.y(), 0, 1e-9) << c.what;
+        EXPECT_NEAR(f.width(), portrait.width(), 1e-9) << c.what;
+        EXPECT_NEAR(f.height(), portrait.height(), 1e-9) << c.what;
+    }
+}
+
+TEST_F(Controllers, WindowLevelsKeepAlertsAboveLaterViews) {
+    auto a = shownRoot();
+    window->showStatusBand();
+    auto alert = ui::View::create(Rect(0, 0, 10, 10));
+    auto popup = ui::View::create(Rect(0, 0, 10, 10));
+    auto band = ui::View::create(Rect(0, 0, 10, 10));
+    auto plain = ui::View::create(Rect(0, 0, 10, 10));
+    window->addSubviewAtLevel(alert, ui::WindowLevel::Alert);
+    window->addSubviewAtLevel(band, ui::WindowLevel::KeyboardBand);
+    window->addSubviewAtLevel(popup, ui::WindowLevel::Popup);
+    window->addSubview(plain);
+    window->bringSubviewToFront(*plain);
+    const auto& order = window->subviews();
+    ASSERT_EQ(order.size(), 6u);
+    EXPECT_EQ(order[0], a->view());
+    EXPECT_EQ(order[1], plain);
+    EXPECT_EQ(order[2], popup);
+    EXPECT_EQ(order[3], band);
+    EXPECT_EQ(order[4], alert);
+    EXPECT_EQ(order[5], window->statusBar().view());
+    EXPECT_EQ(window->levelOf(*plain), ui::WindowLevel::Normal);
+}
+
+TEST_F(Controllers, TopLayoutGuideFollowsTheStatusBand) {
+    auto a = shownRoot();
+    EXPECT_EQ(a->topLayoutGuideLength(), 20);
+    window->statusBar().setHidden(true);
+    EXPECT_EQ(a->topLayoutGuideLength(), 0);
+    EXPECT_TRUE(window->statusBar().view()->isHidden());
+}
+
+} // namespace
