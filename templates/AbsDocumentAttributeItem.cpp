@@ -1,5 +1,7 @@
 #include "templates/AbsDocumentAttributeItem.h"
 
+#include "platform/ui/Pasteboard.h"
+
 namespace templates {
 
 float AbsDocumentAttributeItem::maxTitleWidthWithBlock(const TitleWidthBlock&, bool) const {
@@ -15,6 +17,10 @@ std::string AbsDocumentAttributeItem::pasteboardText() const {
     if (m_transform)
         text = m_transform(text);
     return text;
+}
+
+void AbsDocumentAttributeItem::copyToPasteboard() const {
+    ui::Pasteboard::general().setString(pasteboardText());
 }
 
 std::optional<std::string> AbsDocumentAttributeItem::at(const Strings& strings, std::size_t index) {

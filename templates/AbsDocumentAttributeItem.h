@@ -41,6 +41,8 @@ public:
 
     // copyToPasteboardValue, rewritten by the transform when one is set.
     std::string pasteboardText() const;
+    // Puts pasteboardText() on the general pasteboard (main thread).
+    void copyToPasteboard() const;
 
     bool canBecomeCopyResponder() const { return m_canBecomeCopyResponder; }
     void setCanBecomeCopyResponder(bool value) { m_canBecomeCopyResponder = value; }

@@ -1,3 +1,4 @@
+#include "platform/ui/Pasteboard.h"
 #include "templates/DocumentAttributeFunctions.h"
 #include "templates/DocumentAttributeItemVisitor.h"
 
@@ -194,6 +195,20 @@ TEST(DocumentAttributeItemsTest, CopyTextGoesThroughTheTransformAndMarksAreSet) 
     EXPECT_FALSE(number->canBecomeCopyResponder());
     EXPECT_TRUE(CopyResponderAttributeItem(DocumentAttributeItem1Make("n", "x"))->canBecomeCopyResponder());
     EXPECT_EQ(DocumentAttributeGroupMake("g", {number})->pasteboardText(), "");
+}
+
+TEST(DocumentAttributeItemsTest, CopyPutsTheTransformedTextOnTheGeneralPasteboard) {
+    auto& pasteboard = ui::Pasteboard::general();
+    pasteboard.resetForTesting();
+    const auto number = AttributeItemWithCopyTransform(DocumentAttributeItem1Make("n", "1234 5678"),
+                                                       [](const std::string& text) { return text + "!"; });
+    number->copyToPasteboard();
+    EXPECT_EQ(pasteboard.string(), "1234 5678!");
+    DocumentAttributeItem3Make("a", "b", "c", "A", "", "C")->copyToPasteboard();
+    EXPECT_EQ(pasteboard.string(), "A  C");
+    DocumentAttributeGroupMake("g", {number})->copyToPasteboard();
+    EXPECT_EQ(pasteboard.string(), "");
+    pasteboard.resetForTesting();
 }
 
 TEST(DocumentAttributeItemsTest, VisitorFallsBackToTheNearestBaseHandler) {
