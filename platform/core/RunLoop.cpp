@@ -231,10 +231,7 @@ std::optional<double> RunLoop::secondsUntilNextWork() const {
 }
 
 void RunLoop::run() {
-    {
-        std::lock_guard lock(m_mutex);
-        m_quit = false;
-    }
+    // A quit is never cleared here: one asked for before run() began, from any thread, ends it at once.
     while (!isQuitting()) {
         runTurn();
         std::unique_lock lock(m_mutex);

@@ -76,6 +76,9 @@ public:
     // -- running
     // Runs turns until quit(), sleeping until the next deadline or post.
     void run();
+    // Ends run() for good (any thread): the running one after its current block, or, asked before
+    // run() begins, the next one before its first turn. The program quits once; only
+    // resetForTesting() takes a quit back.
     void quit();
     bool isQuitting() const;
     // One turn; true when it ran anything.

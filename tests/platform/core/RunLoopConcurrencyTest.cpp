@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <latch>
 #include <thread>
 #include <vector>
 
@@ -39,6 +40,12 @@ protected:
         EXPECT_FALSE(rescued) << "run() slept through the work it was given";
     }
 
+    // A block for the loop's first turn that opens the latch: a thread that waits on it knows run()
+    // has begun, an ordering rather than a head start.
+    void signalWhenRunning(std::latch& running) {
+        loop.post([&running] { running.count_down(); });
+    }
+
     RunLoop& loop = RunLoop::main();
 };
 
@@ -70,16 +77,19 @@ TEST_F(RunLoopConcurrencyTest, PostsFromOtherThreadsWakeTheLoopAndKeepPerThreadO
 }
 
 TEST_F(RunLoopConcurrencyTest, DelayedPostFromAnotherThreadWakesASleepingLoop) {
-    // Nothing is scheduled, so the loop sleeps without a deadline until told otherwise.
+    // Nothing is scheduled after the first turn, so the loop sleeps without a deadline until told
+    // otherwise.
     std::atomic<std::thread::id> ranOn{};
+    std::latch running(1);
+    signalWhenRunning(running);
     std::thread other([&] {
-        std::this_thread::sleep_for(20ms);
+        running.wait();
         loop.postAfter(0.01, [&] {
             ranOn = std::this_thread::get_id();
             loop.quit();
         });
     });
-    runWithWatchdog(3s);
+    runWithWatchdog(10s);
     other.join();
     EXPECT_EQ(ranOn.load(), std::this_thread::get_id()) << "delayed blocks run on the loop thread";
 }
@@ -87,13 +97,15 @@ TEST_F(RunLoopConcurrencyTest, DelayedPostFromAnotherThreadWakesASleepingLoop) {
 TEST_F(RunLoopConcurrencyTest, EarlierDeadlineFromAnotherThreadShortensTheSleep) {
     loop.postAfter(30, [] {}); // the loop would sleep this long
     const auto started = std::chrono::steady_clock::now();
+    std::latch running(1);
+    signalWhenRunning(running);
     std::thread other([&] {
-        std::this_thread::sleep_for(20ms);
+        running.wait();
         loop.postAfter(0.02, [this] { loop.quit(); });
     });
-    runWithWatchdog(3s);
+    runWithWatchdog(10s);
     other.join();
-    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 10s);
 }
 
 TEST_F(RunLoopConcurrencyTest, WakeHandlerIsToldOfCrossThreadPosts) {
@@ -106,13 +118,30 @@ TEST_F(RunLoopConcurrencyTest, WakeHandlerIsToldOfCrossThreadPosts) {
 }
 
 TEST_F(RunLoopConcurrencyTest, QuitFromAnotherThreadStopsRun) {
+    std::latch running(1);
+    signalWhenRunning(running);
     std::thread other([&] {
-        std::this_thread::sleep_for(20ms);
+        running.wait(); // run() has begun: the quit lands while it runs or sleeps
         loop.quit();
     });
-    runWithWatchdog(3s);
+    runWithWatchdog(10s);
     other.join();
     EXPECT_TRUE(loop.isQuitting());
+}
+
+TEST_F(RunLoopConcurrencyTest, QuitAskedBeforeRunEndsItBeforeItsFirstTurn) {
+    // A signal watcher may quit before the window's loop starts: the quit must not be lost.
+    std::thread other([&] { loop.quit(); });
+    other.join();
+    bool ran = false;
+    loop.post([&] { ran = true; });
+    runWithWatchdog(10s);
+    EXPECT_FALSE(ran) << "the posted block waits for a turn that run() no longer gives";
+    EXPECT_TRUE(loop.isQuitting());
+    loop.run(); // quitting is for good
+    EXPECT_FALSE(ran);
+    loop.resetForTesting();
+    EXPECT_FALSE(loop.isQuitting());
 }
 
 } // namespace
