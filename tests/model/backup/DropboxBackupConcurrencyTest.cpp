@@ -39,7 +39,9 @@ TEST(DropboxBackupConcurrency, BackupAndDownloadOnTheirQueuesWithTransfersOnThei
         });
         float lastSeen = 0;
         bool decreased = false;
-        for (int i = 0; i < 5000 && delegate->completionCount() == 0; ++i) {
+        // Bounded by time, not by a count of naps: a loaded machine stretches every nap.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (delegate->completionCount() == 0 && std::chrono::steady_clock::now() < deadline) {
             const float now = backup->currentProgress();
             decreased = decreased || now < lastSeen;
             lastSeen = now;

@@ -83,7 +83,8 @@ TEST(DropboxClientConcurrency, TheFileSystemMayEndOnItsOwnTransferThread) {
         ASSERT_TRUE(core::files::writeFileAtomically(root / "ob", std::string("data")).ok());
         ASSERT_TRUE(fileSystem->writeContentsOfFile(file.value(), root / "ob").ok());
         fileSystem.reset();
-        for (int i = 0; i < 2000 && !weak.expired(); ++i)
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!weak.expired() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         EXPECT_TRUE(weak.expired());
         EXPECT_EQ(file.value()->info().path.text(), "/ob") << "a file outlives its file system";
