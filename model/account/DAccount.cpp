@@ -8,9 +8,11 @@
 #include "model/documents/DFolder.h"
 #include "model/documents/DUser.h"
 #include "model/store/DContext.h"
+#include "model/store/PLeftovers.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 
 #include <nlohmann/json.hpp>
@@ -120,11 +122,21 @@ core::Result<DAccount::Opened> DAccount::open(const Path& accountURL, std::strin
             imageStoreURLWithAccountURL(accountURL), accountURL / kPasswordChangeDirectoryName);
         !recovered)
         return recovered.error();
+    // Then what cut-off writes left goes: temporary copies of "ob" and of pictures, and what remains
+    // of the password change. A leftover that stays costs space only, so it never stops the sign-in.
+    const PLeftovers leftovers(storeURLWithAccountURL(accountURL), imageStoreURLWithAccountURL(accountURL),
+                               accountURL / kPasswordChangeDirectoryName);
+    if (auto removed = leftovers.remove(); !removed)
+        core::logLine("leftovers of an interrupted write stay: " + removed.error().describe());
     auto store = PStore::initOpenWithURL(storeURLWithAccountURL(accountURL), password);
     if (!store)
         return store.error();
     if (auto loaded = (*store)->loadWithError(); !loaded)
         return loaded.error();
+    // A save cut off between its pictures and the store file leaves pictures that nothing names.
+    if (const auto* data = (*store)->data())
+        if (auto removed = leftovers.removeUnnamedPictures(*data); !removed)
+            core::logLine("unnamed pictures stay: " + removed.error().describe());
     auto imageStore =
         PImageStore::initWithURL(imageStoreURLWithAccountURL(accountURL), std::string(password));
     if (!imageStore)

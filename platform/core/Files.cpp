@@ -201,6 +201,19 @@ Status writeFileAtomically(const Path& path, std::string_view text) {
                                ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
+std::optional<std::string> temporaryFileTarget(std::string_view name) {
+    constexpr std::string_view kSuffix{".tmp"};
+    constexpr std::size_t kUuidLength = 36;
+    // "." target "." UUID ".tmp", with a target of at least one character.
+    if (name.size() < 1 + 1 + 1 + kUuidLength + kSuffix.size() || name.front() != '.' ||
+        !name.ends_with(kSuffix))
+        return std::nullopt;
+    const std::size_t uuidStart = name.size() - kSuffix.size() - kUuidLength;
+    if (name[uuidStart - 1] != '.' || !isUuidString(name.substr(uuidStart, kUuidLength)))
+        return std::nullopt;
+    return std::string(name.substr(1, uuidStart - 2));
+}
+
 Status replaceItem(const Path& target, const Path& replacement) {
     if (!files::exists(replacement))
         return Error::posix(ENOENT, "replace with " + replacement.string());

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,10 @@ Result<Bytes> readFile(const Path& path);
 // and flushes the directory: the old content survives any failure.
 Status writeFileAtomically(const Path& path, ByteView bytes);
 Status writeFileAtomically(const Path& path, std::string_view text);
+// The name of the file that `name` is a temporary copy of, when `name` has the shape of the
+// temporary files of writeFileAtomically (".<target>.<UUID>.tmp"); nullopt for any other name. A
+// write cut off before its rename (the process killed, the power gone) leaves such a file behind.
+std::optional<std::string> temporaryFileTarget(std::string_view name);
 
 // Puts `replacement` (a file or a directory) in the place of `target` by renames only, so that a
 // failure at any step leaves the old target whole. Where the file system can, the two are swapped

@@ -1,5 +1,6 @@
 #include "platform/core/Files.h"
 
+#include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
 
 #include <algorithm>
@@ -175,6 +176,44 @@ TEST_F(FilesTest, FailedAtomicWriteLeavesTheOldContent) {
         EXPECT_FALSE(files::writeFileAtomically(dir / "f", "new").ok());
     }
     EXPECT_EQ(contentOf(dir / "f"), "old content");
+}
+
+TEST_F(FilesTest, AWriteCutOffLeavesATemporaryFileThatNamesItsTarget) {
+    put(dir / "ob", "old content");
+    const std::string big(64 * 1024, 'n');
+    ASSERT_TRUE(testing_support::runUntilAWriteIsCutOff(
+        [&] { (void)files::writeFileAtomically(dir / "ob", big); }, 1000));
+    EXPECT_EQ(contentOf(dir / "ob"), "old content");
+    const auto names = sortedNames(dir.path());
+    ASSERT_EQ(names.size(), 2u) << "the cut-off write leaves its temporary file";
+    EXPECT_EQ(files::temporaryFileTarget(names[0]), "ob") << names[0];
+    EXPECT_EQ(files::temporaryFileTarget(names[1]), std::nullopt);
+}
+
+TEST_F(FilesTest, TemporaryFileTargetKnowsOnlyTheTemporaryPattern) {
+    const std::string uuid = "0F5B1C2E-9A3D-4E7F-8B6A-1C2D3E4F5A6B";
+    struct Case {
+        std::string name;
+        std::optional<std::string> target;
+    };
+    const Case cases[] = {
+        {"." + std::string("ob.") + uuid + ".tmp", "ob"},
+        {"." + uuid + "." + uuid + ".tmp", uuid},
+        {".a.b." + uuid + ".tmp", "a.b"},
+        {".ob." + std::string("0f5b1c2e-9a3d-4e7f-8b6a-1c2d3e4f5a6b") + ".tmp", "ob"},
+        {"ob." + uuid + ".tmp", std::nullopt},   // not hidden
+        {".." + uuid + ".tmp", std::nullopt},    // no target
+        {".ob." + uuid + ".old", std::nullopt},  // another suffix
+        {".ob." + uuid + ".tmp~", std::nullopt}, // a copy of one
+        {".ob-" + uuid + ".tmp", std::nullopt},  // no dot before the UUID
+        {".ob." + uuid.substr(1) + ".tmp", std::nullopt},
+        {".ob.0F5B1C2E-9A3D-4E7F-8B6A-1C2D3E4F5A6G.tmp", std::nullopt},
+        {".ob.tmp", std::nullopt},
+        {"ob", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::temporaryFileTarget(c.name), c.target) << c.name;
 }
 
 TEST_F(FilesTest, ReplaceItemSwapsFilesAndDirectories) {
