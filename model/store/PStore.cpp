@@ -221,6 +221,15 @@ core::Status PStore::loadWithPassword(const PPassword& password, const Path& sto
     return core::success();
 }
 
+core::Status PStore::loadWithDataDictionary(nlohmann::json data) {
+    if (auto tables = normaliseTables(data, m_storeURL); !tables)
+        return tables;
+    // No hash: a header without one matches no password, and making one costs a key derivation.
+    auto account = PAccount::accountWithPasswordHash(m_password, std::nullopt, std::string());
+    adopt(Loaded{std::move(account), std::make_shared<nlohmann::json>(std::move(data))}, m_password);
+    return core::success();
+}
+
 bool PStore::isLoaded() const {
     return m_data != nullptr && m_account.has_value();
 }

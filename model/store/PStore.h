@@ -66,6 +66,10 @@ public:
     // A missing file starts a new account; otherwise reads, decrypts and parses it. Nothing
     // changes in memory unless the whole load succeeds.
     core::Status loadWithPassword(const PPassword& password, const Path& storeURL);
+    // Adopts a decrypted data dictionary as a read of the file would (the same checks of its
+    // tables), under a header for the store's password: for data that reaches the store without its
+    // file (fuzzing the entity loader). Nothing changes in memory unless the data is accepted.
+    core::Status loadWithDataDictionary(nlohmann::json data);
     bool isLoaded() const;
 
     // -- use

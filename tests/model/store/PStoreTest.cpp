@@ -361,4 +361,33 @@ TEST(PStore, UnarchiveVerifiesBeforeReplacing) {
     EXPECT_EQ(openLoaded(directory / "ob", "1111")->document().count(), 1u);
 }
 
+TEST(PStore, DecryptedDataIsCheckedAsAReadWouldBeforeItIsAdopted) {
+    TemporaryDirectory directory;
+    PStore store(directory / "ob", PPassword::pinPassword("1234"));
+    struct Case {
+        const char* data;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {R"([])", false},
+        {R"("text")", false},
+        {R"({"scans": {}})", false},
+        {R"({"users": [1], "documents": "x"})", false},
+        {R"({})", true},
+        {R"({"folders": [{"name": "a"}], "extra": 5})", true},
+        {R"({"users": {}})", false}, // and what was adopted before stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        const auto loaded = store.loadWithDataDictionary(nlohmann::json::parse(c.data));
+        EXPECT_EQ(loaded.ok(), c.accepted);
+    }
+    ASSERT_TRUE(store.isLoaded());
+    EXPECT_EQ(store.folder().count(), 1u);
+    EXPECT_EQ(store.user().count(), 0u) << "a missing table starts empty";
+    EXPECT_EQ(store.data()->at("extra"), 5) << "other members are kept";
+    EXPECT_EQ(store.password().password(), "1234");
+    EXPECT_FALSE(core::files::exists(directory / "ob")) << "nothing is written";
+}
+
 } // namespace
