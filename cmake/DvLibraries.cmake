@@ -18,6 +18,11 @@ find_package(nlohmann_json 3.11 REQUIRED)
 # (-Wrestrict, GCC bug 105329; -Wstringop-overflow on vector inserts): keep them visible, not fatal.
 set(DV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-error=restrict
     -Wno-error=stringop-overflow)
+# Clang builds only the fuzz targets: the warning set is tuned for GCC, so clang's warnings show
+# without stopping the build.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    set(DV_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
+endif()
 
 # dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR, public include root at the
 # top of the tree so includes read "platform/core/Error.h", "model/store/PStore.h".
