@@ -1,0 +1,230 @@
+#include "DrillCheck.h"
+
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/backup/DropboxBackup.h"
+#include "model/backup/ICloudBackup.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DScan.h"
+#include "model/documents/DUser.h"
+#include "model/store/DContext.h"
+#include "model/store/PLeftovers.h"
+#include "model/store/PStore.h"
+#include "platform/core/Files.h"
+#include "platform/core/Uuid.h"
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace drill {
+
+namespace {
+
+namespace files = core::files;
+using model::DAccount;
+
+model::PLeftovers leftoversOf(const files::Path& accountURL) {
+    return model::PLeftovers(DAccount::storeURLWithAccountURL(accountURL),
+                             DAccount::imageStoreURLWithAccountURL(accountURL),
+                             accountURL / DAccount::kPasswordChangeDirectoryName);
+}
+
+// Files of the temporary pattern anywhere in the account, the backup's staging directory aside.
+long temporaryFilesIn(const files::Path& accountURL) {
+    long count = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(accountURL, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->path().filename() == DAccount::kBackupStagingDirectoryName) {
+            it.disable_recursion_pending();
+            continue;
+        }
+        if (files::temporaryFileTarget(it->path().filename().string()))
+            ++count;
+    }
+    return count;
+}
+
+long versionOf(const model::DDocument& document) {
+    try {
+        return std::stol(document.notes().value_or("0"));
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+} // namespace
+
+DrillFindings DrillCheck::run(const DrillJournal& journal) const {
+    DrillFindings findings;
+    auto problem = [&findings](std::string text) { findings.problems.push_back(std::move(text)); };
+
+    const auto domain = model::Domain::create(m_paths.documents());
+    const auto accounts = domain->accounts();
+    if (!accounts || accounts->empty()) {
+        // A kill during the sign-up leaves no account; one was owed only once it was confirmed.
+        findings.opened = !journal.signedUp();
+        if (journal.signedUp())
+            problem("the account is gone");
+        return findings;
+    }
+    if (accounts->size() != 1) {
+        problem("more than one account");
+        return findings;
+    }
+    const auto account = accounts->front();
+    const auto accountURL = account->accountURL();
+
+    // What the kill left, before the open clears it.
+    findings.leftoversBefore = static_cast<long>(leftoversOf(accountURL).find().size());
+    std::vector<std::string> pins{journal.pin()};
+    if (journal.pendingPin())
+        pins.push_back(*journal.pendingPin());
+    for (const auto& pin : pins) {
+        if (!DAccount::checkPassword(pin, accountURL).valueOr(false))
+            continue;
+        if (auto store = model::PStore::initOpenWithURL(DAccount::storeURLWithAccountURL(accountURL), pin);
+            store && (*store)->loadWithError())
+            findings.unnamedPicturesBefore =
+                static_cast<long>(leftoversOf(accountURL).findUnnamedPictures(*(*store)->data()).size());
+        break;
+    }
+
+    for (const auto& pin : pins) {
+        core::Result<bool> signedIn = false;
+        domain->queue()->sync([&] { signedIn = account->signInWithPassword(pin); });
+        if (signedIn.ok() && *signedIn) {
+            findings.opened = true;
+            findings.pin = pin;
+            break;
+        }
+        if (!signedIn.ok())
+            problem("signing in with " + pin + ": " + signedIn.error().describe());
+    }
+    if (!findings.opened) {
+        problem("the account opens with neither " + journal.pin() + " nor the PIN of a change begun");
+        return findings;
+    }
+
+    // The content against what was confirmed.
+    std::set<std::string> namedPictures;
+    std::set<std::string> present;
+    std::shared_ptr<model::DImage> somePicture;
+    for (const auto& folder : account->user()->folders()) {
+        findings.order.push_back(folder->name().value_or(""));
+        for (const auto& document : folder->documents()) {
+            const std::string name = document->name().value_or("");
+            const long version = versionOf(*document);
+            findings.versions[name] = version;
+            present.insert(name);
+            for (const auto& scan : document->scans())
+                if (scan && scan->image() && scan->image()->ref()) {
+                    namedPictures.insert(scan->image()->ref()->uid());
+                    somePicture = scan->image();
+                }
+        }
+    }
+    for (const auto& [name, owed] : journal.confirmedVersions()) {
+        const auto found = findings.versions.find(name);
+        if (found == findings.versions.end()) {
+            if (!journal.pendingDeletions().contains(name)) {
+                ++findings.lostSaves;
+                problem("confirmed document " + name + " is missing");
+            }
+        } else if (found->second < owed) {
+            ++findings.lostSaves;
+            problem(name + " has version " + std::to_string(found->second) + ", " + std::to_string(owed) +
+                    " was confirmed");
+        }
+    }
+    for (const auto& name : journal.confirmedDeletions())
+        if (present.contains(name)) {
+            ++findings.lostSaves;
+            problem("deleted document " + name + " is back");
+        }
+    if (findings.order != journal.order() &&
+        (!journal.pendingOrder() || findings.order != *journal.pendingOrder())) {
+        ++findings.lostSaves;
+        problem("the folder order is neither the confirmed one nor the one begun");
+    }
+
+    // Pictures: every name has its file and every file its name.
+    const auto imagesURL = DAccount::imageStoreURLWithAccountURL(accountURL);
+    std::set<std::string> files;
+    if (auto names = files::listNames(imagesURL); names)
+        for (const auto& name : *names)
+            if (core::isUuidString(name))
+                files.insert(name);
+    for (const auto& name : namedPictures)
+        if (!files.contains(name)) {
+            ++findings.missingPictures;
+            problem("picture " + name + " is named but has no file");
+        }
+    for (const auto& name : files)
+        if (!namedPictures.contains(name)) {
+            ++findings.orphanedPictures;
+            problem("picture file " + name + " is named by nothing");
+        }
+    if (somePicture) {
+        bool opens = false;
+        domain->queue()->sync([&] { opens = somePicture->fullImageWithError().ok(); });
+        if (!opens) {
+            ++findings.missingPictures;
+            problem("a picture does not open");
+        }
+    }
+
+    // Nothing of an interrupted write stays.
+    findings.leftoversAfter =
+        static_cast<long>(leftoversOf(accountURL).find().size()) + temporaryFilesIn(accountURL);
+    if (findings.leftoversAfter > 0)
+        problem(std::to_string(findings.leftoversAfter) + " leftovers after the open");
+    findings.backupStagingLeft = files::exists(accountURL / DAccount::kBackupStagingDirectoryName);
+
+    domain->queue()->sync([&] { (void)account->signOutWithError(); });
+    domain->queue()->drain();
+
+    checkBackup(m_paths.iCloud() / model::ICloudBackup::kFolderName, journal.iCloudPins(),
+                journal.iCloudKept(), "iCloud", findings);
+    checkBackup(m_paths.dropbox() / model::DropboxBackup::kFolderName, journal.dropboxPins(),
+                journal.dropboxKept(), "Dropbox", findings);
+    return findings;
+}
+
+void DrillCheck::checkBackup(const std::filesystem::path& folder, const std::set<std::string>& pins,
+                             bool kept, const char* name, DrillFindings& findings) const {
+    const auto store = folder / DAccount::kStoreFileName;
+    if (!files::isFile(store)) {
+        if (kept) {
+            ++findings.brokenBackups;
+            findings.problems.push_back(std::string(name) + ": the backup is gone");
+        }
+        return;
+    }
+    ++findings.backupsChecked;
+    for (const auto& pin : pins) {
+        if (!model::PStore::checkPassword(pin, store).valueOr(false))
+            continue;
+        auto opened = model::PStore::initOpenWithURL(store, pin);
+        if (!opened || !(*opened)->loadWithError()) {
+            ++findings.brokenBackups;
+            findings.problems.push_back(std::string(name) + ": the backup does not load");
+            return;
+        }
+        // Every scan's picture is there to restore.
+        for (const auto& entry : (*opened)->data()->at("scans")) {
+            const auto uid = entry.value("/object/image/uid"_json_pointer, std::string());
+            if (!uid.empty() && !files::isFile(folder / DAccount::kImagesDirectoryName / uid)) {
+                ++findings.brokenBackups;
+                findings.problems.push_back(std::string(name) + ": the backup lacks picture " + uid);
+                return;
+            }
+        }
+        return;
+    }
+    ++findings.brokenBackups;
+    findings.problems.push_back(std::string(name) + ": the backup opens with none of the PINs it may have");
+}
+
+} // namespace drill

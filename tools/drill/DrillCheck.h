@@ -1,0 +1,57 @@
+#pragma once
+
+#include "DrillJournal.h"
+#include "DrillPaths.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace drill {
+
+// What one look at the account after a kill found.
+struct DrillFindings {
+    bool opened{false};
+    // Before the open: temporary files and the password change's directory, and pictures that
+    // the store on disk does not name (what the open is to clear).
+    long leftoversBefore{0};
+    long unnamedPicturesBefore{0};
+    // After the open: each of these is a fault.
+    long lostSaves{0};
+    long orphanedPictures{0};
+    long missingPictures{0};
+    long leftoversAfter{0};
+    long brokenBackups{0};
+    long backupsChecked{0};
+    // An interrupted backup's staging directory ("Temp"): cleared by the next backup, not the open.
+    bool backupStagingLeft{false};
+    std::vector<std::string> problems;
+
+    // The account as found, for the journal to start from.
+    std::string pin;
+    std::map<std::string, long> versions;
+    std::vector<std::string> order;
+
+    bool faultless() const {
+        return opened && lostSaves == 0 && orphanedPictures == 0 && missingPictures == 0 &&
+               leftoversAfter == 0 && brokenBackups == 0;
+    }
+};
+
+// Opens the account of a drill as the program would (which finishes or undoes what a kill cut off)
+// and holds it against what the journal says is owed; then looks at both backups. Runs in the
+// drill's own process, with the worker dead.
+class DrillCheck final {
+public:
+    explicit DrillCheck(DrillPaths paths) : m_paths(std::move(paths)) {}
+
+    DrillFindings run(const DrillJournal& journal) const;
+
+private:
+    void checkBackup(const std::filesystem::path& folder, const std::set<std::string>& pins, bool kept,
+                     const char* name, DrillFindings& findings) const;
+
+    DrillPaths m_paths;
+};
+
+} // namespace drill

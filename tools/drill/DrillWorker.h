@@ -1,0 +1,72 @@
+#pragma once
+
+#include "DrillPaths.h"
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace gfx {
+class Image;
+}
+
+namespace model {
+class DAccount;
+class DDocument;
+class Domain;
+} // namespace model
+
+namespace drill {
+
+class BackupWatcher;
+
+// The process the drill kills: signs up (or in with the PIN it is given), fills the account with
+// documents that carry a scan, then saves, deletes, reorders folders, changes the PIN and backs up
+// into both clouds in a random mix until it is killed. It works as the program does, through the
+// account's public operations and the main loop, and tells the drill each step on a descriptor:
+// "<what>-begin" before, "<what>" once the operation has answered success.
+class DrillWorker final {
+public:
+    struct Options {
+        DrillPaths paths;
+        std::string pin; // empty: sign up
+        unsigned seed{1};
+        int documents{200}; // how many the account is filled with
+        int reportFd{1};
+    };
+
+    explicit DrillWorker(Options options);
+    ~DrillWorker();
+    DrillWorker(const DrillWorker&) = delete;
+    DrillWorker& operator=(const DrillWorker&) = delete;
+
+    // Runs until killed; returns a non-zero status (with a message on standard error) only when an
+    // operation fails or never answers.
+    int run();
+
+private:
+    bool setUp();
+    bool signUpOrIn();
+    bool step();
+    bool addDocument();
+    bool editDocument();
+    bool deleteDocument();
+    bool reorderFolders();
+    bool changePin();
+    bool backUp(bool iCloud);
+    std::vector<std::shared_ptr<model::DDocument>> allDocuments() const;
+    void report(const std::string& line) const;
+    // Runs the main loop until the flag is set; false (with a message) after the time limit.
+    bool waitFor(const bool& done, const std::string& what, double seconds = 60) const;
+    std::shared_ptr<const gfx::Image> picture();
+
+    Options m_options;
+    std::mt19937 m_random;
+    std::shared_ptr<model::Domain> m_domain;
+    std::shared_ptr<model::DAccount> m_account;
+    std::shared_ptr<BackupWatcher> m_backups;
+    long m_nextDocument{1};
+};
+
+} // namespace drill
