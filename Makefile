@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run release debug test tsan bench art format clean
+.PHONY: deps run release debug test tsan drill bench fuzz art format clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -26,6 +26,27 @@ tsan: deps
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS)
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L concurrency
+
+# The crash drill at length: DRILL_KILLS kills of a worker saving into an account of
+# DRILL_DOCUMENTS documents (a release build); prints the counts, fails on any fault.
+DRILL_KILLS ?= 2000
+DRILL_DOCUMENTS ?= 200
+DRILL_SEED ?= 1
+drill: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target dorvella-drill
+	./build/release/tools/drill/dorvella-drill --kills $(DRILL_KILLS) --documents $(DRILL_DOCUMENTS) \
+	    --seed $(DRILL_SEED)
+
+# Every libFuzzer target under ASan and UBSan (clang), FUZZ_SECONDS each, FUZZ_JOBS at a time.
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 2
+FUZZ_TARGETS ?=
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	    -DDV_FUZZ=ON -DDV_BUILD_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS) --target dv_fuzzers
+	./scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 bench: deps
 	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_BENCH=ON -DDV_BUILD_TESTS=OFF
