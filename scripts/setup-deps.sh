@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     fonts-inter fonts-liberation2 fonts-ocr-a iso-codes
     xvfb xauth unzip
+    clang libclang-rt-14-dev
 )
 
 missing=()
