@@ -7,6 +7,37 @@
 
 #include <cstdlib>
 
+namespace {
+
+bool isUtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
+        if (length == 0 || at + length > text.size())
+            return false;
+        std::uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t i = 1; i < length; ++i) {
+            const auto next = static_cast<unsigned char>(text[at + i]);
+            if ((next & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // No overlong forms, no surrogates, nothing past U+10FFFF.
+        static constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::FuzzInput input(data, size);
     const std::string mask(input.shortPiece());
@@ -15,7 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t location = input.byte();
 
     const std::string laidOut = strings::stringWithInputMask(text, mask, maxLength);
-    if (strings::stringWithInputMask(laidOut, mask, maxLength) != laidOut)
+    // Text from the keyboard and the store is UTF-8; other bytes only must not crash (a first
+    // pass turns them into replacement characters, so a second one may differ).
+    if (isUtf8(text) && isUtf8(mask) && strings::stringWithInputMask(laidOut, mask, maxLength) != laidOut)
         std::abort();
     (void)strings::stringWithInputMask(text, mask);
     (void)strings::stringWithoutMaskCharacters(text);

@@ -24,6 +24,7 @@ fi
 run_one() {
     local build=$1 seconds=$2 top=$3 name=$4
     local corpus="$build/corpus/$name" artifacts="$build/artifacts/$name/" log="$build/logs/$name.log"
+    rm -rf "$artifacts" # a run reports its own findings
     mkdir -p "$corpus" "$artifacts" "$build/logs"
     local started=$(date +%s)
     nice -n 19 "$build/fuzzers/fuzz_$name" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
