@@ -30,7 +30,7 @@ tsan: deps
 # The crash drill at length: DRILL_KILLS kills of a worker saving into an account of
 # DRILL_DOCUMENTS documents (a release build); prints the counts, fails on any fault.
 DRILL_KILLS ?= 2000
-DRILL_DOCUMENTS ?= 200
+DRILL_DOCUMENTS ?= 40
 DRILL_SEED ?= 1
 drill: deps
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF

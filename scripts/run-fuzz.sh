@@ -32,7 +32,8 @@ run_one() {
         >"$log" 2>&1
     local status=$?
     local runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
-    local findings=$(find "$artifacts" -type f | wc -l)
+    # A slow unit is only reported (the first input pays the one-time set-up); the rest are faults.
+    local findings=$(find "$artifacts" -type f ! -name 'slow-unit-*' | wc -l)
     printf '%-16s %4ss  %10s runs  exit %d  %d finding(s)\n' "$name" "$(( $(date +%s) - started ))" \
         "${runs:-?}" "$status" "$findings"
 }

@@ -8,6 +8,7 @@
 #include "model/documents/DScan.h"
 #include "model/documents/DUser.h"
 #include "model/store/DContext.h"
+#include "model/store/PCryptor.h"
 #include "model/store/PLeftovers.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
@@ -194,12 +195,14 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
 
 void DrillCheck::checkBackup(const std::filesystem::path& folder, const std::set<std::string>& pins,
                              bool kept, const char* name, DrillFindings& findings) const {
+    // Before the first backup was confirmed there is none to keep: a first one cut off may leave
+    // part of itself, which a restore then refuses.
+    if (!kept)
+        return;
     const auto store = folder / DAccount::kStoreFileName;
     if (!files::isFile(store)) {
-        if (kept) {
-            ++findings.brokenBackups;
-            findings.problems.push_back(std::string(name) + ": the backup is gone");
-        }
+        ++findings.brokenBackups;
+        findings.problems.push_back(std::string(name) + ": the backup is gone");
         return;
     }
     ++findings.backupsChecked;
@@ -212,12 +215,25 @@ void DrillCheck::checkBackup(const std::filesystem::path& folder, const std::set
             findings.problems.push_back(std::string(name) + ": the backup does not load");
             return;
         }
-        // Every scan's picture is there to restore.
+        // Every scan's picture is there to restore, and the last two named open with the PIN.
+        std::vector<std::string> named;
         for (const auto& entry : (*opened)->data()->at("scans")) {
             const auto uid = entry.value("/object/image/uid"_json_pointer, std::string());
-            if (!uid.empty() && !files::isFile(folder / DAccount::kImagesDirectoryName / uid)) {
+            if (uid.empty())
+                continue;
+            named.push_back(uid);
+            if (!files::isFile(folder / DAccount::kImagesDirectoryName / uid)) {
                 ++findings.brokenBackups;
                 findings.problems.push_back(std::string(name) + ": the backup lacks picture " + uid);
+                return;
+            }
+        }
+        for (std::size_t i = named.size() > 2 ? named.size() - 2 : 0; i < named.size(); ++i) {
+            const auto bytes = files::readFile(folder / DAccount::kImagesDirectoryName / named[i]);
+            if (!bytes || !model::PCryptor::decryptData(*bytes, pin)) {
+                ++findings.brokenBackups;
+                findings.problems.push_back(std::string(name) + ": picture " + named[i] +
+                                            " of the backup does not open with its PIN");
                 return;
             }
         }

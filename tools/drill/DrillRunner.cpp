@@ -72,7 +72,9 @@ bool DrillRunner::killOnce(Counts& counts) {
 
     // Mostly a kill while the worker works; now and then one while it starts and opens the account.
     const bool early = m_random() % 10 == 0;
-    std::uniform_int_distribution<int> window(0, m_options.windowMs);
+    // One kill in five waits ten times as long, so PIN changes and backups get to finish too.
+    const int windowMs = m_random() % 5 == 0 ? 10 * m_options.windowMs : m_options.windowMs;
+    std::uniform_int_distribution<int> window(0, windowMs);
     const auto started = Clock::now();
     auto killAt = started + std::chrono::milliseconds(early ? window(m_random) : 120'000);
     bool ready = false;
