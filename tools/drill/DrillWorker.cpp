@@ -149,11 +149,6 @@ bool DrillWorker::signUpOrIn() {
     }
     m_backups = std::make_shared<BackupWatcher>();
     m_account->setBackupDelegate(m_backups);
-    for (const auto& document : allDocuments()) {
-        const std::string name = document->name().value_or("");
-        if (name.rfind("doc-", 0) == 0)
-            m_nextDocument = std::max(m_nextDocument, std::stol(name.substr(4)) + 1);
-    }
     return true;
 }
 
@@ -169,7 +164,8 @@ bool DrillWorker::addDocument() {
     const auto folders = m_account->user()->folders();
     const auto folder = folders[m_random() % folders.size()];
     auto document = std::make_shared<model::DNotes>();
-    const std::string name = "doc-" + std::to_string(m_nextDocument++);
+    // Never a name used before, not even by an earlier life: a deleted document stays deleted.
+    const std::string name = "doc-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument++);
     document->setName(name);
     document->setNotes(std::string("1"));
     document->setScans({model::DScan::initWithImage(picture())});
