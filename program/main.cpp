@@ -16,6 +16,7 @@
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/Reachability.h"
+#include "templates/TemplateHost.h"
 
 #include <algorithm>
 #include <csignal>
@@ -51,6 +52,7 @@ void applyOptions(int argc, char** argv) {
     // Packages from a local folder are always within reach; otherwise the machine's routes decide,
     // unless DORVELLA_REACHABILITY forces an answer.
     const auto templateHost = optionValue(argc, argv, "--template-host").value_or(defaultTemplateHost());
+    templates::TemplateHost::setBaseURL(templateHost);
     services::Reachability::setShared(
         std::make_shared<services::SystemReachability>(services::reachabilityModeForTemplateHost(
             templateHost, services::reachabilityModeFromEnvironment())));
