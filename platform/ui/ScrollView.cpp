@@ -314,11 +314,11 @@ void ScrollView::scheduleFrame() {
         if (!self || self->m_frameGeneration != generation)
             return;
         self->m_frameScheduled = false;
-        self->frame();
+        self->stepMotion();
     });
 }
 
-void ScrollView::frame() {
+void ScrollView::stepMotion() {
     auto keep = shared_from_this();
     const double elapsed = core::RunLoop::main().now() - m_motionStart;
     switch (m_motion) {

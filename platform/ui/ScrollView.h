@@ -106,7 +106,7 @@ private:
     void stopMotion();
     void startGlide(gfx::Point target, double rate);
     void scheduleFrame();
-    void frame();
+    void stepMotion();
     void setTrackingMode(bool tracking);
     void applyZoom(double scale, gfx::Point focus);
     void showIndicators();

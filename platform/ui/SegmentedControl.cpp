@@ -231,7 +231,9 @@ void SegmentedControl::drawRect(gfx::Context& context, const gfx::Rect& rect) {
         const gfx::Rect content(f.midX() - size.width / 2 + s.contentOffset.x,
                                 f.midY() - size.height / 2 + s.contentOffset.y, size.width, size.height);
         if (s.image) {
-            const bool original = s.image->renderingMode() == gfx::ImageRenderingMode::AlwaysOriginal;
+            // A clear tint would hide template images: they keep their own colours then.
+            const bool original =
+                s.image->renderingMode() == gfx::ImageRenderingMode::AlwaysOriginal || tintColor().isClear();
             context.drawImage(*s.image, content, 1.0, original ? std::nullopt : std::optional(ink));
         } else if (!s.title.empty()) {
             context.drawString(s.title, content, segmentFont(), ink, gfx::TextAlignment::Center);
