@@ -1,9 +1,13 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/host/SdlWindowHost.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 
+#include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -93,6 +97,47 @@ TEST_F(InputMapping, RightButtonLongPressesAtOnceAndDragsHaveExactVelocities) {
     EXPECT_NEAR(velocity.x, 0, 1e-9);
     host.drag({20, 100}, {20, 400}, 0.3, 10, 0.4);
     EXPECT_EQ(velocity.y, 0) << "held still before lifting";
+}
+
+// In the window, the wheel scrolls with momentum; frames are presented while the content moves
+// and not one more once it rests.
+TEST_F(InputMapping, TheWindowDrawsOnlyWhileSomethingMoves) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto scroll = ui::ScrollView::create(Rect(0, 0, 320, 568));
+    scroll->setContentSize({320, 3000});
+    host.window()->addSubview(scroll);
+    host::SdlWindowHost window(host);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    window.pump(0);
+    const int atRest = window.framesPresented();
+    window.pump(0);
+    EXPECT_EQ(window.framesPresented(), atRest);
+
+    SDL_WarpMouseInWindow(nullptr, 320, 568);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -3;
+    wheel.wheel.preciseY = -3;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1);
+    window.pump(0);
+    EXPECT_GT(scroll->contentOffset().y, 0);
+    for (int i = 0; i < 300; ++i) {
+        loop.runFor(1.0 / 60);
+        window.pump(0);
+    }
+    const double rested = scroll->contentOffset().y;
+    EXPECT_GT(rested, 120) << "the wheel's drag glides on";
+    EXPECT_FALSE(scroll->isDecelerating());
+    const int moving = window.framesPresented() - atRest;
+    EXPECT_GT(moving, 10);
+    const int frames = window.framesPresented();
+    for (int i = 0; i < 20; ++i) {
+        loop.runFor(0.1);
+        window.pump(0);
+    }
+    EXPECT_EQ(window.framesPresented(), frames);
+    EXPECT_EQ(scroll->contentOffset().y, rested);
 }
 
 } // namespace
