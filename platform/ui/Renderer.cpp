@@ -13,6 +13,8 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
         context.beginTransparencyLayer(alpha);
     const gfx::Rect bounds = view.presentationBounds();
     const double radius = view.cornerRadius();
+    if (view.shadowOpacity() > 0)
+        drawShadow(view, context, bounds);
     const gfx::Color background = view.presentationBackgroundColor();
     if (!background.isClear())
         context.fillRoundedRect(bounds, radius, background);
@@ -29,7 +31,8 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
         for (const auto& child : children) {
             // Subviews wholly outside the clip are skipped when nothing of theirs can reach into it.
             const bool contained = child->clipsToBounds() || child->subviews().empty();
-            const gfx::Rect drawn = child->presentationFrame();
+            // A shadow reaches past the frame, so it counts.
+            const gfx::Rect drawn = child->presentationFrameWithShadow();
             if (contained && !visible.isNull() && !drawn.isEmpty() && !visible.intersects(drawn))
                 continue;
             gfx::Context::SavedState placed(context);
@@ -43,6 +46,34 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
         context.strokeRectInside(bounds, view.borderColor(), view.borderWidth(), radius);
     if (layer)
         context.endTransparencyLayer();
+}
+
+void Renderer::drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds) {
+    const auto& path = view.shadowPath();
+    const gfx::Rect shape =
+        (path ? path->rect : bounds).offsetBy(view.shadowOffset().width, view.shadowOffset().height);
+    const double corner = path ? path->cornerRadius : view.cornerRadius();
+    const double radius = view.shadowRadius();
+    const gfx::Color colour = view.shadowColor();
+    const double opacity = view.shadowOpacity() * colour.alpha;
+    if (radius <= 0) {
+        context.fillRoundedRect(shape, corner, colour.withAlpha(opacity));
+        return;
+    }
+    // A blur of the shape, built from rings that fade outwards: the core at full strength, then
+    // steps out to the radius, each adding a little.
+    constexpr int kSteps = 16;
+    // Where all the rings overlap (the core) the shadow has its full opacity.
+    const double ringAlpha = 1.0 - std::pow(1.0 - std::min(opacity, 0.999), 1.0 / kSteps);
+    context.beginTransparencyLayer(1.0);
+    for (int i = kSteps; i >= 1; --i) {
+        const double grow = radius * (static_cast<double>(i) / kSteps) - radius / 2;
+        const gfx::Rect ring = shape.insetBy(-grow, -grow);
+        if (ring.isEmpty())
+            continue;
+        context.fillRoundedRect(ring, std::max(0.0, corner + grow), colour.withAlpha(ringAlpha));
+    }
+    context.endTransparencyLayer();
 }
 
 void Renderer::draw(View& view, gfx::Context& context) {

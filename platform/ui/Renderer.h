@@ -24,6 +24,7 @@ public:
 
 private:
     static void drawSubtree(View& view, gfx::Context& context);
+    static void drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds);
 };
 
 } // namespace ui

@@ -405,6 +405,53 @@ void View::setBorderColor(const gfx::Color& color) {
     invalidate();
 }
 
+void View::setShadowOpacity(double opacity) {
+    opacity = std::clamp(opacity, 0.0, 1.0);
+    if (opacity == m_shadowOpacity)
+        return;
+    m_shadowOpacity = opacity;
+    invalidate();
+}
+
+void View::setShadowRadius(double radius) {
+    radius = std::max(0.0, radius);
+    if (radius == m_shadowRadius)
+        return;
+    m_shadowRadius = radius;
+    invalidate();
+}
+
+void View::setShadowOffset(Size offset) {
+    if (offset == m_shadowOffset)
+        return;
+    m_shadowOffset = offset;
+    invalidate();
+}
+
+void View::setShadowColor(const gfx::Color& color) {
+    if (color == m_shadowColor)
+        return;
+    m_shadowColor = color;
+    invalidate();
+}
+
+void View::setShadowPath(std::optional<ShadowPath> path) {
+    if (path == m_shadowPath)
+        return;
+    m_shadowPath = std::move(path);
+    invalidate();
+}
+
+Rect View::presentationFrameWithShadow() const {
+    const Rect frame = presentationFrame();
+    if (m_shadowOpacity <= 0)
+        return frame;
+    const Rect shape = m_shadowPath ? presentationTransformToSuperview().apply(m_shadowPath->rect) : frame;
+    const Rect shadow =
+        shape.offsetBy(m_shadowOffset.width, m_shadowOffset.height).insetBy(-m_shadowRadius, -m_shadowRadius);
+    return frame.unionWith(shadow);
+}
+
 gfx::Color View::tintColor() const {
     for (const View* v = this; v; v = v->m_superview.lock().get())
         if (v->m_tintColor)

@@ -159,6 +159,26 @@ public:
     void setBorderWidth(double width);
     const gfx::Color& borderColor() const { return m_borderColor; }
     void setBorderColor(const gfx::Color& color);
+    // The layer's shadow, drawn behind the view and outside its bounds: none while the opacity is
+    // 0. The path (a rounded rectangle in the view's coordinates) defaults to the bounds with the
+    // corner radius.
+    struct ShadowPath {
+        gfx::Rect rect;
+        double cornerRadius{0};
+        friend bool operator==(const ShadowPath&, const ShadowPath&) = default;
+    };
+    double shadowOpacity() const { return m_shadowOpacity; }
+    void setShadowOpacity(double opacity);
+    double shadowRadius() const { return m_shadowRadius; }
+    void setShadowRadius(double radius);
+    gfx::Size shadowOffset() const { return m_shadowOffset; }
+    void setShadowOffset(gfx::Size offset);
+    const gfx::Color& shadowColor() const { return m_shadowColor; }
+    void setShadowColor(const gfx::Color& color);
+    const std::optional<ShadowPath>& shadowPath() const { return m_shadowPath; }
+    void setShadowPath(std::optional<ShadowPath> path);
+    // The frame grown by what the shadow draws outside it.
+    gfx::Rect presentationFrameWithShadow() const;
     // Inherited from the superview when not set; the system blue at the root.
     gfx::Color tintColor() const;
     void setTintColor(std::optional<gfx::Color> color);
@@ -312,6 +332,11 @@ private:
     bool m_subtreeNeedsLayout{true};
     bool m_needsDisplay{true};
     bool m_didRunBaseInit{false};
+    double m_shadowOpacity{0};
+    double m_shadowRadius{3};
+    gfx::Size m_shadowOffset{0, -3};
+    gfx::Color m_shadowColor{gfx::Color::black()};
+    std::optional<ShadowPath> m_shadowPath;
     // Present only while an animation moves one of the drawn values.
     std::unique_ptr<Presentation> m_presentation;
 };

@@ -28,8 +28,9 @@ std::shared_ptr<const gfx::Image> star() {
     auto image = gfx::Image::create(36, 36, 2);
     {
         gfx::Context context(*image);
-        context.fillPolygon({{9, 1}, {11.5, 6.5}, {17, 7}, {13, 11}, {14, 17}, {9, 14}, {4, 17}, {5, 11}, {1, 7}, {6.5, 6.5}},
-                            Color::black());
+        context.fillPolygon(
+            {{9, 1}, {11.5, 6.5}, {17, 7}, {13, 11}, {14, 17}, {9, 14}, {4, 17}, {5, 11}, {1, 7}, {6.5, 6.5}},
+            Color::black());
     }
     return image;
 }
@@ -109,9 +110,10 @@ std::shared_ptr<ui::View> controlsScene() {
     root->addSubview(link);
 
     auto bar = ui::Toolbar::create(Rect(0, 286, 320, 44));
-    bar->setItems({ui::BarButtonItem::withSystemItem(ui::SystemItem::Action), ui::BarButtonItem::flexibleSpace(),
-                   ui::BarButtonItem::withSystemItem(ui::SystemItem::Trash), ui::BarButtonItem::flexibleSpace(),
-                   ui::BarButtonItem::withSystemItem(ui::SystemItem::Done)});
+    bar->setItems(
+        {ui::BarButtonItem::withSystemItem(ui::SystemItem::Action), ui::BarButtonItem::flexibleSpace(),
+         ui::BarButtonItem::withSystemItem(ui::SystemItem::Trash), ui::BarButtonItem::flexibleSpace(),
+         ui::BarButtonItem::withSystemItem(ui::SystemItem::Done)});
     root->addSubview(bar);
     return root;
 }
@@ -120,6 +122,39 @@ TEST(ControlsPicture, EveryControlInItsStates) {
     auto scene = controlsScene();
     const auto image = dvtest::renderView(*scene, 2);
     EXPECT_TRUE(dvtest::matchesPicture(*image, "ui-controls"));
+}
+
+} // namespace
+
+namespace {
+
+// Clipping cards with shadows of several radii and offsets, and one with its own shadow path: the
+// shadows fall outside the cards' clips.
+TEST(ControlsPicture, ShadowsFallOutsideTheirViews) {
+    auto root = ui::View::create(Rect(0, 0, 320, 120));
+    root->setBackgroundColor(Color::white(0.94));
+    const struct {
+        double opacity, radius;
+        gfx::Size offset;
+        bool path;
+    } cards[] = {
+        {0.5, 3, {0, 3}, false}, {0.8, 8, {0, 4}, false}, {0.4, 0, {6, 6}, false}, {0.6, 6, {0, 0}, true}};
+    double x = 16;
+    for (const auto& c : cards) {
+        auto card = ui::View::create(Rect(x, 24, 56, 72));
+        card->setBackgroundColor(Color::white());
+        card->setCornerRadius(6);
+        card->setClipsToBounds(true);
+        card->setShadowOpacity(c.opacity);
+        card->setShadowRadius(c.radius);
+        card->setShadowOffset(c.offset);
+        if (c.path)
+            card->setShadowPath(ui::View::ShadowPath{Rect(-6, 60, 68, 16), 8});
+        root->addSubview(card);
+        x += 76;
+    }
+    const auto image = dvtest::renderView(*root, 2);
+    EXPECT_TRUE(dvtest::matchesPicture(*image, "ui-shadows"));
 }
 
 } // namespace
