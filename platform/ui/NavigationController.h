@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/EdgePanGestureRecognizer.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ViewController.h"

@@ -74,14 +74,4 @@ gfx::Point PanGestureRecognizer::velocityInView(const View* view) const {
     return vectorInView(m_velocity, view);
 }
 
-void EdgePanGestureRecognizer::touchBegan(const Touch& touch) {
-    PanGestureRecognizer::touchBegan(touch);
-    if (touch.windowLocation.x > kEdgeWidth)
-        setState(State::Failed);
-}
-
-bool EdgePanGestureRecognizer::movementBegins(gfx::Point delta) const {
-    return delta.x > kMinimumMovement && std::abs(delta.x) > std::abs(delta.y);
-}
-
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EdgePanGestureRecognizer.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -210,6 +211,30 @@ TEST_F(Gestures, OneGestureAtATimeUnlessBothAgree) {
     EXPECT_EQ(ups, 1);
     tap({200, 200});
     EXPECT_EQ(backgroundTaps, 1);
+}
+
+TEST_F(Gestures, TheBackSwipeBeginsOnlyFromTheLeftEdgeTowardsTheRight) {
+    int began = 0;
+    auto swipe = ui::EdgePanGestureRecognizer::create([&](GestureRecognizer& r) {
+        if (r.state() == GestureRecognizer::State::Began)
+            ++began;
+    });
+    window->addGestureRecognizer(swipe);
+    const struct {
+        Point from, to;
+        int began;
+    } cases[] = {{{5, 300}, {80, 305}, 1},
+                 {{100, 300}, {200, 300}, 0},
+                 {{5, 300}, {8, 400}, 0},
+                 {{5, 300}, {-40, 300}, 0}};
+    for (const auto& c : cases) {
+        began = 0;
+        down(c.from);
+        loop.runFor(0.02);
+        move(c.to);
+        up(c.to);
+        EXPECT_EQ(began, c.began) << c.from.x << " -> " << c.to.x << "," << c.to.y;
+    }
 }
 
 } // namespace
