@@ -41,18 +41,18 @@ std::optional<std::size_t> Document::slotOf(const AttributeInfo& attribute) cons
 }
 
 std::size_t Document::checkedSlot(std::string_view attribute, std::optional<AttributeKind> kind) const {
-    const AttributeInfo* spec = LegacyEntities::attribute(*m_entity, attribute);
-    if (!spec || (kind && spec->kind != *kind))
+    const AttributeInfo* info = LegacyEntities::attribute(*m_entity, attribute);
+    if (!info || (kind && info->kind != *kind))
         throw std::logic_error("\"" + std::string(attribute) + "\" is no attribute of that kind in " +
                                std::string(m_entity->name));
-    return *slotOf(*spec);
+    return *slotOf(*info);
 }
 
 const LegacyValue* Document::value(std::string_view attribute) const {
-    const AttributeInfo* spec = LegacyEntities::attribute(*m_entity, attribute);
-    if (!spec)
+    const AttributeInfo* info = LegacyEntities::attribute(*m_entity, attribute);
+    if (!info)
         return nullptr;
-    const auto& slot = m_values[*slotOf(*spec)];
+    const auto& slot = m_values[*slotOf(*info)];
     return slot ? &*slot : nullptr;
 }
 
