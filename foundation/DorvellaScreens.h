@@ -8,6 +8,7 @@ class ViewController;
 }
 
 class DorvellaViewController;
+class DocumentScanGalleryDataSource;
 
 // The three outcomes of the settings screens.
 class SettingsViewControllerDelegate {
@@ -39,6 +40,19 @@ struct DorvellaScreens {
     std::function<std::shared_ptr<DorvellaViewController>()> makeDocumentsList;
     // Reloads the documents when the controller is the documents list; answers whether it was.
     std::function<bool(ui::ViewController&)> reloadIfDocumentsList;
+    // The create-document screen, without a thumbnail bundle.
+    std::function<std::shared_ptr<DorvellaViewController>()> makeCreateDocument;
+    // The scan gallery editor over a scan list, told of its outcome through the delegate; with the
+    // close button it dismisses itself (the tablet form sheet).
+    std::function<std::shared_ptr<DorvellaViewController>(
+        const std::shared_ptr<DocumentScanGalleryDataSource>& dataSource,
+        std::weak_ptr<ui::ViewController> delegate, bool closeButtonEnabled)>
+        makeEditScanGallery;
+    // The package list of the first run; `skip` and `completion` (after a package installed) are
+    // the caller's next steps.
+    std::function<std::shared_ptr<DorvellaViewController>(std::function<void()> skip,
+                                                          std::function<void()> completion)>
+        makeFirstRunPackageList;
 
     static DorvellaScreens& shared();
 };

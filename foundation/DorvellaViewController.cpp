@@ -36,6 +36,33 @@ std::shared_ptr<DorvellaViewController> DorvellaViewController::dorvellaParent()
     return std::dynamic_pointer_cast<DorvellaViewController>(parentViewController());
 }
 
+// -- the application's objects
+
+std::shared_ptr<model::Domain> DorvellaViewController::domain() const {
+    const auto& slot = DorvellaServices::shared().domain;
+    return slot ? slot() : nullptr;
+}
+
+std::shared_ptr<model::DFolder> DorvellaViewController::defaultFolder() const {
+    const auto& slot = DorvellaServices::shared().defaultFolder;
+    return slot ? slot() : nullptr;
+}
+
+std::shared_ptr<templates::DocumentPackageManager> DorvellaViewController::packageManager() const {
+    const auto& slot = DorvellaServices::shared().packageManager;
+    return slot ? slot() : nullptr;
+}
+
+std::shared_ptr<LegacySettings> DorvellaViewController::settings() const {
+    const auto& slot = DorvellaServices::shared().settings;
+    return slot ? slot() : nullptr;
+}
+
+std::shared_ptr<ScreenTransition> DorvellaViewController::transitions() {
+    const auto& slot = DorvellaServices::shared().transitions;
+    return slot ? slot(std::static_pointer_cast<DorvellaViewController>(shared_from_this())) : nullptr;
+}
+
 // -- life cycle
 
 void DorvellaViewController::viewDidLoad() {

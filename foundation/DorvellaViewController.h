@@ -3,6 +3,7 @@
 #include "foundation/BlurLayer.h"
 #include "foundation/DorvellaBackgroundView.h"
 #include "foundation/DorvellaScreens.h"
+#include "foundation/DorvellaServices.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewController.h"
 
@@ -74,6 +75,15 @@ public:
     void setRightBarButtonItemsEnabled(bool enabled);
     std::shared_ptr<ui::BarButtonItem> backButton() const;
     std::vector<std::shared_ptr<ui::BarButtonItem>> settingsButton();
+
+    // -- the application's long-lived objects (DorvellaServices); null when not provided
+    std::shared_ptr<model::Domain> domain() const;
+    std::shared_ptr<model::DFolder> defaultFolder() const;
+    std::shared_ptr<templates::DocumentPackageManager> packageManager() const;
+    // The older release's settings.
+    std::shared_ptr<LegacySettings> settings() const;
+    // The screen transition object, its source set to this screen.
+    std::shared_ptr<ScreenTransition> transitions();
 
     // -- settings
     void toSettings();

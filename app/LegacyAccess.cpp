@@ -1,0 +1,6 @@
+#include "app/LegacyAccess.h"
+
+LegacyAccess& LegacyAccess::shared() {
+    static LegacyAccess access;
+    return access;
+}
