@@ -1,0 +1,59 @@
+#pragma once
+
+#include "app/AbsPasswordEditView.h"
+#include "platform/ui/TextViewDelegate.h"
+
+#include <memory>
+
+namespace ui {
+class Button;
+class ImageView;
+class Label;
+class TextView;
+} // namespace ui
+
+// The hint's multi-line field in its bordered frame, with a hint button of its own centred on the
+// text. Return confirms instead of breaking the line.
+class MultiLinePasswordEditView : public AbsPasswordEditView, public ui::TextViewDelegate {
+public:
+    static std::shared_ptr<MultiLinePasswordEditView> create() {
+        return ui::make<MultiLinePasswordEditView>();
+    }
+    void init() override;
+
+    static constexpr double kTextViewPreferredHeight = 60;
+    static constexpr double kBackgroundPreferredHeight = kTextViewPreferredHeight + 18;
+
+    void layoutSubviews() override;
+
+    double editCenterLineY() const override { return kBackgroundPreferredHeight / 2; }
+    void setBusy(bool busy) override;
+    void setInvalidStyle(bool invalid) override;
+    void setText(const std::string& text) override;
+    void setPlaceholder(const std::string& placeholder) override;
+    void setFont(const gfx::Font& font) override;
+    void setTextColor(const gfx::Color& color) override;
+    void setPlaceholderColor(const gfx::Color& color) override;
+    void setHintButtonHidden(bool hidden) override;
+
+    const std::shared_ptr<ui::TextView>& textView() const { return m_textView; }
+    const std::shared_ptr<ui::ImageView>& textViewBackground() const { return m_background; }
+    const std::shared_ptr<ui::Label>& placeholderLabel() const { return m_placeholderLabel; }
+    // This kind's own hint button (null while hidden).
+    const std::shared_ptr<ui::Button>& ownHintButton() const { return m_ownHintButton; }
+
+    bool textViewShouldChangeText(ui::TextView& view, core::text::Range range,
+                                  const std::string& replacement) override;
+
+protected:
+    MultiLinePasswordEditView() = default;
+    void didMoveToWindow() override;
+
+private:
+    void updatePlaceholderVisibility();
+
+    std::shared_ptr<ui::ImageView> m_background;
+    std::shared_ptr<ui::TextView> m_textView;
+    std::shared_ptr<ui::Label> m_placeholderLabel;
+    std::shared_ptr<ui::Button> m_ownHintButton;
+};

@@ -1,0 +1,134 @@
+#include "app/SingleLinePasswordEditView.h"
+
+#include "foundation/ImageHelpers.h"
+#include "foundation/Theme.h"
+#include "platform/gfx/AttributedString.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+
+void SingleLinePasswordEditView::init() {
+    AbsPasswordEditView::init();
+    m_background = ui::ImageView::create(images::stretchableImageNamed("passwordTextFieldBorder"));
+    addSubview(m_background);
+    m_textField = ui::TextField::create();
+    // The text stands inside the border: empty side views keep it off both edges.
+    m_textField->setLeftView(ui::View::create({0, 0, kTextInset, kFieldHeight}));
+    m_textField->setLeftViewMode(ui::TextFieldViewMode::Always);
+    m_textField->setRightView(ui::View::create({0, 0, kTextInset, kFieldHeight}));
+    m_textField->setRightViewMode(ui::TextFieldViewMode::Always);
+    m_textField->setCapitalization(ui::Capitalization::None);
+    m_textField->setDelegate(std::static_pointer_cast<SingleLinePasswordEditView>(shared_from_this()));
+    m_placeholderColor = Theme::textFieldPlaceholderColor();
+    addSubview(m_textField);
+}
+
+void SingleLinePasswordEditView::layoutSubviews() {
+    AbsPasswordEditView::layoutSubviews();
+    const gfx::Rect field{0, 0, bounds().width(), kFieldHeight};
+    m_textField->setFrame(field);
+    m_background->setFrame(field);
+    if (m_busyLabel)
+        m_busyLabel->setFrame(
+            {field.x() + kTextInset, field.y(), field.width() - 2 * kTextInset, field.height()});
+    if (const auto& hint = hintButton())
+        hint->setFrame({field.maxX() - kHintButtonSize, field.y(), kHintButtonSize, kHintButtonSize});
+}
+
+void SingleLinePasswordEditView::didMoveToWindow() {
+    AbsPasswordEditView::didMoveToWindow();
+    if (window() && !busy())
+        m_textField->becomeFirstResponder();
+}
+
+void SingleLinePasswordEditView::setBusy(bool busy) {
+    AbsPasswordEditView::setBusy(busy);
+    if (busy) {
+        m_textField->resignFirstResponder();
+        if (!m_textField->text().empty() && !m_busyLabel) {
+            m_busyLabel = ui::Label::create();
+            m_busyLabel->setBackgroundColor(gfx::Color::clear());
+            m_busyLabel->setFont(*m_textField->font());
+            m_busyLabel->setTextColor(Theme::textFieldPlaceholderColor());
+            m_busyLabel->setText(m_textField->text());
+            m_busyLabel->setLineBreakMode(gfx::LineBreakMode::Clip);
+            m_textField->setText(" ");
+            addSubview(m_busyLabel);
+            setNeedsLayout();
+        }
+    } else {
+        m_textField->becomeFirstResponder();
+        if (m_busyLabel) {
+            m_textField->setText(m_busyLabel->text());
+            m_busyLabel->removeFromSuperview();
+            m_busyLabel.reset();
+        }
+    }
+    setUserInteractionEnabled(!busy);
+}
+
+void SingleLinePasswordEditView::setInvalidStyle(bool invalid) {
+    m_background->setImage(images::stretchableImageNamed(invalid ? "passwordTextFieldBorderInvalid"
+                                                                 : "passwordTextFieldBorder"));
+}
+
+void SingleLinePasswordEditView::setText(const std::string& text) {
+    if (m_busyLabel)
+        m_busyLabel->setText(text);
+    else
+        m_textField->setText(text);
+}
+
+void SingleLinePasswordEditView::setPlaceholder(const std::string& placeholder) {
+    m_placeholder = placeholder;
+    applyPlaceholder();
+}
+
+void SingleLinePasswordEditView::setPlaceholderColor(const gfx::Color& color) {
+    m_placeholderColor = color;
+    applyPlaceholder();
+}
+
+void SingleLinePasswordEditView::applyPlaceholder() {
+    gfx::TextAttributes attributes;
+    attributes.color = m_placeholderColor;
+    m_textField->setPlaceholder(m_placeholder);
+    m_textField->setAttributedPlaceholder(gfx::AttributedString(m_placeholder, attributes));
+}
+
+void SingleLinePasswordEditView::setKeyboardType(ui::KeyboardType type) {
+    m_textField->setKeyboardType(type);
+}
+
+void SingleLinePasswordEditView::setReturnKeyType(ui::ReturnKeyType type) {
+    m_textField->setReturnKeyType(type);
+}
+
+void SingleLinePasswordEditView::setAutocapitalizationType(ui::Capitalization type) {
+    m_textField->setCapitalization(type);
+}
+
+void SingleLinePasswordEditView::setEnablesReturnKeyAutomatically(bool enables) {
+    m_textField->setEnablesReturnKeyAutomatically(enables);
+}
+
+void SingleLinePasswordEditView::setFont(const gfx::Font& font) {
+    m_textField->setFont(font);
+}
+
+void SingleLinePasswordEditView::setTextColor(const gfx::Color& color) {
+    m_textField->setTextColor(color);
+}
+
+bool SingleLinePasswordEditView::textFieldShouldChangeCharacters(ui::TextField& field,
+                                                                 core::text::Range range,
+                                                                 const std::string& replacement) {
+    offerChange(field.text(), range, replacement);
+    return false;
+}
+
+bool SingleLinePasswordEditView::textFieldShouldReturn(ui::TextField&) {
+    tellReturnKey();
+    return false;
+}

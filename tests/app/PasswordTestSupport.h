@@ -1,0 +1,85 @@
+#pragma once
+
+#include "app/PasswordViewController.h"
+#include "foundation/DorvellaNavigationController.h"
+#include "foundation/DorvellaScreens.h"
+#include "foundation/Environment.h"
+#include "foundation/ZFKeyboardObserver.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/AlertBase.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/KeyboardBand.h"
+#include "platform/ui/NamedImages.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace apptest {
+
+// A window of the idiom in the headless host, a navigation stack with a plain screen at its root,
+// the manual clock, instant animations and keyboard band, and the keyboard observer listening.
+class ScreenHarness {
+public:
+    explicit ScreenHarness(ui::Idiom idiom, double scale = 2) {
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::Animator::main().setInstant(true);
+        ui::KeyboardBand::setInstant(true);
+        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
+        ZFKeyboardObserver::sharedKeyboardObserver().start();
+        Environment::setSharedEnvironment(nullptr);
+        DorvellaScreens::shared() = {};
+        host = std::make_unique<host::Host>(host::HostOptions{idiom, scale});
+        ui::forgetNamedImages();
+        root = DorvellaViewController::create();
+        navigation = DorvellaNavigationController::create(root);
+        host->window()->setRootViewController(navigation);
+        host->activate();
+        settle();
+    }
+    ~ScreenHarness() {
+        if (auto alert = ui::AlertBase::visibleAlert())
+            alert->dismissWithClickedButtonIndex(0, false);
+        navigation.reset();
+        root.reset();
+        host.reset();
+        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
+        ui::KeyboardBand::setInstant(false);
+        ui::Animator::main().setInstant(false);
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        ui::forgetNamedImages();
+        core::RunLoop::main().resetForTesting();
+    }
+    ScreenHarness(const ScreenHarness&) = delete;
+    ScreenHarness& operator=(const ScreenHarness&) = delete;
+
+    void push(const std::shared_ptr<ui::ViewController>& screen) {
+        navigation->pushViewController(screen, false);
+        settle();
+    }
+    static void settle(double seconds = 0.5) { core::RunLoop::main().runFor(seconds); }
+
+    std::unique_ptr<host::Host> host;
+    std::shared_ptr<DorvellaViewController> root;
+    std::shared_ptr<DorvellaNavigationController> navigation;
+};
+
+// Records what a password screen's actions received.
+struct ActionLog {
+    std::vector<std::string> positives;
+    int negatives{0};
+
+    void attach(PasswordViewController& screen) {
+        screen.setPositive(
+            [this](const std::shared_ptr<PasswordViewController>& s) { positives.push_back(s->input()); });
+        screen.setNegative([this](const std::shared_ptr<PasswordViewController>&) { ++negatives; });
+    }
+};
+
+} // namespace apptest
