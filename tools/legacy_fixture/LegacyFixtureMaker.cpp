@@ -133,6 +133,7 @@ struct Row {
     bool inWriteAheadLog{false};
     std::map<std::string, LegacyValue> values;    // by attribute
     std::map<std::string, std::string> encodings; // by attribute: class name or "plain"
+    bool extra{false};
 };
 
 class StoreWriter final {
@@ -166,6 +167,18 @@ public:
         if (!negative)
             return negative.error();
         rows.push_back(std::move(*negative));
+        // Further documents after every other position, in the main file.
+        const std::int64_t firstExtraPosition = static_cast<std::int64_t>(rows.size()) + 100;
+        for (std::size_t i = 0; i < m_options.extraDocuments; ++i) {
+            const auto& entity = entities[i % entities.size()];
+            auto row = filledRow(entity, static_cast<std::int64_t>(rows.size() + 1),
+                                 firstExtraPosition + static_cast<std::int64_t>(i),
+                                 1000000000 + static_cast<std::int64_t>(i) * 1000);
+            if (!row)
+                return row.error();
+            row->extra = true;
+            rows.push_back(std::move(*row));
+        }
         // Rows only in the write-ahead log; the note among them is the empty text.
         m_emptyTextPending = true;
         for (const auto* name : {"Notes", "MilitaryID", "ForeignPassport"}) {
@@ -464,11 +477,19 @@ public:
             legacy::PropertyList::Format format;
             std::vector<const char*> items; // "scan", "missing", "other"
         };
-        const Plan plans[] = {
-            {timestamps[0], legacy::PropertyList::Format::xml, {"scan", "missing", "scan"}},
-            {timestamps[1], legacy::PropertyList::Format::binary, {"other", "scan"}},
+        const bool damaged = m_options.damagedScans;
+        std::vector<Plan> plans{
+            {timestamps[0],
+             legacy::PropertyList::Format::xml,
+             {"scan", damaged ? "missing" : "scan", "scan"}},
+            {timestamps[1], legacy::PropertyList::Format::binary, {damaged ? "other" : "scan", "scan"}},
             {negative, legacy::PropertyList::Format::xml, {"scan"}},
         };
+        for (const auto& row : rows)
+            if (row.extra && m_options.scansPerExtraDocument > 0)
+                plans.push_back({std::get<std::int64_t>(row.values.at("timestamp")),
+                                 legacy::PropertyList::Format::binary,
+                                 std::vector<const char*>(m_options.scansPerExtraDocument, "scan")});
         const auto scanPassword = m_options.passwords.find(legacy::PasswordFamily::scanImage);
         if (!scanPassword)
             return fixtureError("the scan-image test password is needed");

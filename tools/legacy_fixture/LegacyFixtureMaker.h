@@ -36,6 +36,13 @@ public:
         std::uint64_t seed{1};
         Numbering numbering{Numbering::forward};
         legacy::LegacyPasswords passwords;
+        // With false, every listed scan file is there and decrypts (a tree a conversion can bring
+        // over whole).
+        bool damagedScans{true};
+        // Further filled documents after the set above (the twelve kinds in turn, in the main
+        // file), each with this many good scans.
+        std::size_t extraDocuments{0};
+        std::size_t scansPerExtraDocument{0};
     };
 
     LegacyFixtureMaker() = delete;

@@ -1,0 +1,474 @@
+#include "legacy/GrandConverter.h"
+
+#include "foundation/InputMask.h"
+#include "model/documents/DBCColor.h"
+#include "model/documents/DBCPaymentSystem.h"
+#include "model/documents/DCountry.h"
+#include "model/documents/DImage.h"
+#include "model/documents/DRuMilitaryIDEnums.h"
+#include "platform/core/Text.h"
+
+#include <stdexcept>
+
+namespace legacy {
+namespace {
+
+using model::DPerson;
+
+std::optional<core::Number> codeNumber(const std::optional<std::int64_t>& code) {
+    return code ? std::optional<core::Number>(core::Number(*code)) : std::nullopt;
+}
+
+std::optional<long long> asLongLong(const std::optional<std::int64_t>& value) {
+    return value ? std::optional<long long>(*value) : std::nullopt;
+}
+
+std::string where(const AppDocument& document) {
+    return std::string(AppDocument::className(document.kind())) + " " +
+           std::to_string(document.document().primaryKey());
+}
+
+// The holder's photograph as a new image; a picture that does not decode is counted, not kept.
+std::shared_ptr<model::DImage> photoOf(const AppDocument& document, ConversionReport& report) {
+    const auto photo = document.photo();
+    if (!photo)
+        return nullptr;
+    auto picture = photo->decode();
+    if (!picture) {
+        ++report.unreadableValues;
+        report.problems.push_back(where(document) + ": the photo cannot be read (" +
+                                  picture.error().describe() + ")");
+        return nullptr;
+    }
+    return model::DImage::initWithImage(std::move(*picture));
+}
+
+// The common first steps: the new document of kind K with its name.
+template <class K> std::shared_ptr<K> makeNamed(const AppDocument& document) {
+    auto converted = std::make_shared<K>();
+    converted->setName(GrandConverter::nameWithPlainSpaces(document.name()));
+    return converted;
+}
+
+// A new empty holder set on the document; its fields are then filled through the document.
+DPerson& newHolder(model::DDocument& document) {
+    document.setPerson(std::make_shared<DPerson>());
+    return *document.person();
+}
+
+} // namespace
+
+std::optional<std::string> GrandConverter::nameWithPlainSpaces(const std::optional<std::string>& name) {
+    if (!name)
+        return std::nullopt;
+    std::string plain;
+    plain.reserve(name->size());
+    for (std::size_t i = 0; i < name->size(); ++i) {
+        // U+00A0 is C2 A0 in UTF-8; neither byte occurs inside another character's encoding as a pair.
+        if (static_cast<unsigned char>((*name)[i]) == 0xC2 && i + 1 < name->size() &&
+            static_cast<unsigned char>((*name)[i + 1]) == 0xA0) {
+            plain += ' ';
+            ++i;
+        } else {
+            plain += (*name)[i];
+        }
+    }
+    return plain;
+}
+
+std::string GrandConverter::withoutSeparators(std::string_view text) {
+    static const auto separators = core::text::CharacterSet::fromCharacters(kSeparators);
+    return core::text::removeCharacters(text, separators);
+}
+
+std::vector<std::shared_ptr<model::DDocument>>
+GrandConverter::convertDocuments(const std::vector<std::shared_ptr<AppDocument>>& documents,
+                                 ConversionReport& report) {
+    std::vector<std::shared_ptr<model::DDocument>> converted;
+    converted.reserve(documents.size());
+    for (const auto& document : documents)
+        if (document)
+            converted.push_back(convertDocument(*document, report));
+    return converted;
+}
+
+std::shared_ptr<model::DDocument> GrandConverter::convertDocument(const AppDocument& document,
+                                                                  ConversionReport& report) {
+    std::shared_ptr<model::DDocument> converted;
+    switch (document.kind()) {
+    case AppDocumentKind::bankCard:
+        converted = convertBankCard(document);
+        break;
+    case AppDocumentKind::birthSertificate:
+        converted = convertRuBirthCertificate(document);
+        break;
+    case AppDocumentKind::drivingLicense:
+        converted = convertRuDrivingLicense(document, report);
+        break;
+    case AppDocumentKind::foreignPassport:
+        converted = convertRuForeignPassport(document, report);
+        break;
+    case AppDocumentKind::inn:
+        converted = convertRuInnCertificate(document);
+        break;
+    case AppDocumentKind::insurancePolicy:
+        converted = convertRuVehicleInsurancePolicy(document);
+        break;
+    case AppDocumentKind::insuranceSertificate:
+        converted = convertRuPensionInsuranceCertificate(document);
+        break;
+    case AppDocumentKind::medicalInsurancePolicy:
+        converted = convertRuMedicalInsurancePolicyOld(document);
+        break;
+    case AppDocumentKind::militaryID:
+        converted = convertRuMilitaryID(document, report);
+        break;
+    case AppDocumentKind::notes:
+        converted = convertNotes(document);
+        break;
+    case AppDocumentKind::passport:
+        converted = convertRuPassport(document, report);
+        break;
+    case AppDocumentKind::vehicleSertificate:
+        converted = convertRuVehicleCertificate(document);
+        break;
+    }
+    convertScansForDocument(*converted, document, report);
+    return converted;
+}
+
+std::shared_ptr<model::DBankCard> GrandConverter::convertBankCard(const AppDocument& d) {
+    auto card = makeNamed<model::DBankCard>(d);
+    auto& person = newHolder(*card);
+    person.setFirstNameEn(d.text("firstName"));
+    person.setLastNameEn(d.text("lastName"));
+    card->setValidThru(model::DBCValidThru());
+    {
+        auto validThru = *card->validThru();
+        validThru.setMonth(asLongLong(d.number("monthCode")));
+        validThru.setYear(asLongLong(d.number("year")));
+        card->setValidThru(validThru);
+    }
+    const auto number = d.numberWithMask();
+    card->setNumber(number ? std::optional<std::string>(withoutSeparators(*number)) : std::nullopt);
+    card->setPin(d.text("pin"));
+    card->setCvc(d.storedText("cvc"));
+    card->setSecretWord(d.text("secretWord"));
+    card->setNotes(d.text("notes"));
+    model::DBCBank bank;
+    bank.setName(d.text("bankName"));
+    bank.setAccount(withoutSeparators(d.accountWithMask()));
+    bank.setCorrespondentAccount(withoutSeparators(d.correspondentAccountWithMask()));
+    bank.setBik(d.text("bik"));
+    bank.setInn(d.text("inn"));
+    const auto phone = d.text("phoneNumber");
+    if (!withoutSeparators(phone).empty())
+        bank.setPhones(std::vector<std::string>{phone});
+    card->setBank(bank);
+    model::DBCInternetBank internetBank;
+    internetBank.setUrl(d.text("internetBankURL"));
+    internetBank.setLogin(d.text("internetBankLogin"));
+    internetBank.setPassword(d.text("internetBankPassword"));
+    card->setInternetBank(internetBank);
+    card->setPaymentSystem(
+        model::DBCPaymentSystem::objectForCodeNumber(codeNumber(d.number("paymentSystemCode"))));
+    card->setColor(model::DBCColor::objectForCodeNumber(codeNumber(d.number("colorCode"))));
+    return card;
+}
+
+std::shared_ptr<model::DRuBirthSertificate> GrandConverter::convertRuBirthCertificate(const AppDocument& d) {
+    auto certificate = makeNamed<model::DRuBirthSertificate>(d);
+    certificate->setSerial(d.text("serial"));
+    certificate->setNumber(d.text("number"));
+    auto& child = newHolder(*certificate);
+    child.setLastName(d.text("childLastName"));
+    child.setFirstName(d.text("childFirstName"));
+    child.setMiddleName(d.text("childMiddleName"));
+    child.setBirthDate(d.date("childBirthDate"));
+    child.setBirthPlace(d.text("childBirthPlace"));
+    model::DAct act;
+    act.setDate(d.date("birthActDate"));
+    act.setRecordNumber(d.text("birthActRecordNumber"));
+    certificate->setAct(act);
+    DPerson father;
+    father.setLastName(d.text("fatherLastName"));
+    father.setFirstName(d.text("fatherFirstName"));
+    father.setMiddleName(d.text("fatherMiddleName"));
+    father.setCitizenship(
+        model::DCountry::objectForCodeNumber(codeNumber(d.number("fatherCitizenshipCode"))));
+    certificate->setFather(father);
+    DPerson mother;
+    mother.setLastName(d.text("motherLastName"));
+    mother.setFirstName(d.text("motherFirstName"));
+    mother.setMiddleName(d.text("motherMiddleName"));
+    mother.setCitizenship(
+        model::DCountry::objectForCodeNumber(codeNumber(d.number("motherCitizenshipCode"))));
+    certificate->setMother(mother);
+    certificate->setRegistrationPlace(d.text("registrationPlace"));
+    model::DDates dates;
+    dates.setDelivery(d.date("deliveryDate"));
+    certificate->setDates(dates);
+    return certificate;
+}
+
+std::shared_ptr<model::DRuDrivingLicense> GrandConverter::convertRuDrivingLicense(const AppDocument& d,
+                                                                                  ConversionReport& report) {
+    auto licence = makeNamed<model::DRuDrivingLicense>(d);
+    licence->setSerial(d.text("serial"));
+    licence->setNumber(d.text("number"));
+    model::DRuDLCategory category;
+    category.setA(d.hasCategory("A"));
+    category.setB(d.hasCategory("B"));
+    category.setC(d.hasCategory("C"));
+    category.setD(d.hasCategory("D"));
+    category.setE(d.hasCategory("E"));
+    licence->setCategory(category);
+    auto& person = newHolder(*licence);
+    person.setLastName(d.text("lastNameRu"));
+    person.setLastNameEn(d.text("lastNameEn"));
+    person.setFirstName(d.text("firstNameRu"));
+    person.setFirstNameEn(d.text("firstNameEn"));
+    person.setMiddleName(d.text("middleName"));
+    person.setBirthDate(d.date("birthDate"));
+    person.setBirthPlace(d.text("birthPlace"));
+    person.setLivePlace(d.text("livePlace"));
+    person.setPhoto(photoOf(d, report));
+    licence->setDeliveredBy(d.text("deliveryDepartment"));
+    licence->setNotes(d.text("notes"));
+    model::DDates dates;
+    dates.setDelivery(d.date("deliveryDate"));
+    dates.setExpiration(d.date("expireDate"));
+    licence->setDates(dates);
+    return licence;
+}
+
+std::shared_ptr<model::DRuForeignPassport>
+GrandConverter::convertRuForeignPassport(const AppDocument& d, ConversionReport& report) {
+    auto passport = makeNamed<model::DRuForeignPassport>(d);
+    passport->setNumber(withoutSeparators(d.numberWithMask().value_or(std::string())));
+    auto& person = newHolder(*passport);
+    person.setLastName(d.text("lastNameRu"));
+    person.setLastNameEn(d.text("lastNameEn"));
+    person.setFirstName(d.text("firstNameRu"));
+    person.setFirstNameEn(d.text("firstNameEn"));
+    person.setCitizenship(model::DCountry::objectForCodeNumber(codeNumber(d.number("citizenshipCode"))));
+    person.setBirthDate(d.date("birthDate"));
+    person.setBirthPlace(d.text("birthPlace"));
+    person.setPhoto(photoOf(d, report));
+    model::DDates dates;
+    dates.setDelivery(d.date("deliveryDate"));
+    dates.setExpiration(d.date("endDate"));
+    passport->setDates(dates);
+    passport->setDeliveredBy(d.text("deliveryDepartment"));
+    return passport;
+}
+
+std::shared_ptr<model::DRuInnSertificate> GrandConverter::convertRuInnCertificate(const AppDocument& d) {
+    auto certificate = makeNamed<model::DRuInnSertificate>(d);
+    auto& person = newHolder(*certificate);
+    person.setFirstName(d.text("firstName"));
+    person.setLastName(d.text("lastName"));
+    person.setMiddleName(d.text("middleName"));
+    certificate->setInn(withoutSeparators(d.text("inn")));
+    certificate->setDeliveredBy(d.text("deliveryDepartment"));
+    certificate->setSerial(d.text("serial"));
+    certificate->setNumber(d.text("number"));
+    model::DDates dates;
+    dates.setDelivery(d.date("deliveryDate"));
+    certificate->setDates(dates);
+    return certificate;
+}
+
+std::shared_ptr<model::DRuVehicleInsurancePolicy>
+GrandConverter::convertRuVehicleInsurancePolicy(const AppDocument& d) {
+    auto policy = makeNamed<model::DRuVehicleInsurancePolicy>(d);
+    policy->setSerial(d.text("serial"));
+    policy->setNumber(d.text("number"));
+    model::DContract contract;
+    contract.setCost(d.costAsString());
+    model::DPeriod period;
+    period.setBegin(d.date("startDate"));
+    period.setEnd(d.date("endDate"));
+    contract.setPeriod(period);
+    policy->setContract(contract);
+    model::DCompany company;
+    company.setName(d.text("companyName"));
+    company.setAddress(d.text("companyAddress"));
+    company.setPhone(d.text("companyPhone"));
+    company.setAgent(d.text("companyAgent"));
+    policy->setCompany(company);
+    return policy;
+}
+
+std::shared_ptr<model::DRuPensionInsuranceSertificate>
+GrandConverter::convertRuPensionInsuranceCertificate(const AppDocument& d) {
+    auto certificate = makeNamed<model::DRuPensionInsuranceSertificate>(d);
+    certificate->setNumber(withoutSeparators(d.numberWithMask().value_or(std::string())));
+    auto& person = newHolder(*certificate);
+    person.setFirstName(d.text("firstName"));
+    person.setLastName(d.text("lastName"));
+    person.setMiddleName(d.text("middleName"));
+    person.setBirthDate(d.date("birthDate"));
+    person.setBirthPlace(d.text("birthPlace"));
+    model::DDates dates;
+    dates.setDelivery(d.date("registrationDate"));
+    certificate->setDates(dates);
+    return certificate;
+}
+
+std::shared_ptr<model::DRuMedicalInsurancePolicyOld>
+GrandConverter::convertRuMedicalInsurancePolicyOld(const AppDocument& d) {
+    auto policy = makeNamed<model::DRuMedicalInsurancePolicyOld>(d);
+    auto& person = newHolder(*policy);
+    person.setFirstName(d.text("firstName"));
+    person.setLastName(d.text("lastName"));
+    person.setMiddleName(d.text("middleName"));
+    person.setBirthDate(d.date("birthDate"));
+    person.setLivePlace(d.text("address"));
+    policy->setSerial(d.text("serial"));
+    policy->setNumber(d.text("number"));
+    model::DCompany company;
+    company.setName(d.text("companyName"));
+    policy->setCompany(company);
+    model::DContract contract;
+    contract.setDate(d.date("contractDate"));
+    contract.setNumber(d.text("contractNumber"));
+    model::DPeriod period;
+    period.setBegin(d.date("startDate"));
+    period.setEnd(d.date("endDate"));
+    contract.setPeriod(period);
+    policy->setContract(contract);
+    return policy;
+}
+
+std::shared_ptr<model::DRuMilitaryID> GrandConverter::convertRuMilitaryID(const AppDocument& d,
+                                                                          ConversionReport& report) {
+    auto militaryID = makeNamed<model::DRuMilitaryID>(d);
+    auto& person = newHolder(*militaryID);
+    person.setLastName(d.text("lastName"));
+    person.setFirstName(d.text("firstName"));
+    person.setMiddleName(d.text("middleName"));
+    person.setBirthDate(d.date("birthDate"));
+    person.setPhoto(photoOf(d, report));
+    militaryID->setDeliveredBy(d.text("deliveryPlace"));
+    militaryID->setSerial(d.text("serial"));
+    militaryID->setNumber(d.text("number"));
+    model::DDates dates;
+    dates.setDelivery(d.date("deliveryDate"));
+    militaryID->setDates(dates);
+    militaryID->setSuitability(
+        model::DRuMISuitability::objectForCodeNumber(codeNumber(d.number("suitabilityCode"))));
+    militaryID->setCommissariat(d.text("commissariat"));
+    model::DRuMIVus vus;
+    vus.setNumber(d.text("vusNumber"));
+    vus.setCode(withoutSeparators(d.text("vusCode")));
+    militaryID->setVus(vus);
+    model::DRuMIRank rank;
+    rank.setRank(d.text("rank"));
+    rank.setAwardedBy(d.text("awarded"));
+    model::DRuMIOrder order;
+    order.setNumber(d.text("orderNumber"));
+    order.setDate(d.date("orderDate"));
+    rank.setOrder(order);
+    militaryID->setRank(rank);
+    model::DRuMIReserve reserve;
+    reserve.setCategory(
+        model::DRuMIReserveCategory::objectForCodeNumber(codeNumber(d.number("reserveCategoryCode"))));
+    reserve.setGroup(
+        model::DRuMIReserveGroup::objectForCodeNumber(codeNumber(d.number("registrationGroupCode"))));
+    reserve.setStaff(d.text("staff"));
+    militaryID->setReserve(reserve);
+    return militaryID;
+}
+
+std::shared_ptr<model::DNotes> GrandConverter::convertNotes(const AppDocument& d) {
+    auto notes = makeNamed<model::DNotes>(d);
+    notes->setNotes(d.text("notes"));
+    return notes;
+}
+
+std::shared_ptr<model::DRuPassport> GrandConverter::convertRuPassport(const AppDocument& d,
+                                                                      ConversionReport& report) {
+    auto passport = makeNamed<model::DRuPassport>(d);
+    passport->setSerial(d.text("serial"));
+    passport->setNumber(d.text("number"));
+    passport->setCode(withoutSeparators(d.codeWithMask()));
+    passport->setDeliveredBy(d.text("deliveryPlace"));
+    model::DDates dates;
+    dates.setDelivery(d.date("deliveryDate"));
+    passport->setDates(dates);
+    auto& person = newHolder(*passport);
+    person.setFirstName(d.text("firstName"));
+    person.setLastName(d.text("lastName"));
+    person.setMiddleName(d.text("middleName"));
+    person.setBirthDate(d.date("birthDate"));
+    person.setBirthPlace(d.text("birthPlace"));
+    person.setPhoto(photoOf(d, report));
+    model::DRuPRegistration registration;
+    registration.setDate(d.date("registrationDate"));
+    registration.setDepartment(d.text("registrationDepartment"));
+    model::DRuPResidence residence;
+    residence.setRegion(d.text("region"));
+    residence.setPoint(d.text("point"));
+    residence.setStreet(d.text("street"));
+    residence.setBuilding(d.text("house"));
+    residence.setCorpus(d.text("building"));
+    residence.setApartment(d.text("apartment"));
+    registration.setResidence(residence);
+    passport->setRegistration(registration);
+    return passport;
+}
+
+std::shared_ptr<model::DRuVehicleSertificate>
+GrandConverter::convertRuVehicleCertificate(const AppDocument& d) {
+    auto certificate = makeNamed<model::DRuVehicleSertificate>(d);
+    certificate->setSerialAndNumber(withoutSeparators(d.text("serialAndNumber")));
+    model::DRuVSVehicle vehicle;
+    vehicle.setSign(d.text("registrationSign"));
+    vehicle.setYear(asLongLong(d.number("year")));
+    vehicle.setBody(d.text("carBodyNumber"));
+    vehicle.setMakeAndModel(d.text("carMakeAndModel"));
+    vehicle.setChassis(d.text("chassis"));
+    vehicle.setVin(d.text("vinCode"));
+    model::DRuVSEngine engine;
+    engine.setModel(d.text("engineModel"));
+    vehicle.setEngine(engine);
+    certificate->setVehicle(vehicle);
+    return certificate;
+}
+
+void GrandConverter::convertScansForDocument(model::DDocument& newDocument, const AppDocument& sourceDocument,
+                                             ConversionReport& report) {
+    auto listing = sourceDocument.scans();
+    if (!listing) {
+        // The document's scan list cannot be read: none of its scans comes over.
+        ++report.unreadableScans;
+        report.problems.push_back(where(sourceDocument) + ": " + listing.error().describe());
+        return;
+    }
+    for (const auto& problem : listing->problems) {
+        ++report.unreadableScans;
+        report.problems.push_back(where(sourceDocument) + ": " + problem);
+    }
+    std::vector<std::shared_ptr<model::DScan>> scans = newDocument.scans();
+    for (const auto& scan : listing->scans) {
+        // One scan's bytes at a time: they are dropped before the next file is read.
+        auto picture = [&]() -> core::Result<model::DScan::Picture> {
+            auto image = scan.image();
+            if (!image)
+                return image.error();
+            return image->decode();
+        }();
+        if (!picture) {
+            ++report.unreadableScans;
+            report.problems.push_back(where(sourceDocument) + ": a scan cannot be read (" +
+                                      picture.error().describe() + ")");
+            continue;
+        }
+        scans.push_back(model::DScan::initWithImage(std::move(*picture)));
+    }
+    if (!scans.empty())
+        newDocument.setScans(std::move(scans));
+}
+
+} // namespace legacy
