@@ -12,6 +12,9 @@
 #include <vector>
 
 class ZTLocalizedStrings;
+namespace templates {
+class DocumentPageViewController;
+}
 namespace gfx {
 class Image;
 }
@@ -49,6 +52,13 @@ public:
     virtual float sizeInBytesIpad() const { return values().sizeInBytesIpad; }
     virtual long pageCount() const { return values().pageCount; }
     virtual float pageEmergingWidth() const { return values().pageEmergingWidth; }
+
+    // -- drawn pages (hooks): a new controller at every call, over the installed content's
+    // pictures; none where the template has no such page
+    using PagePointer = std::shared_ptr<DocumentPageViewController>;
+    virtual PagePointer page1ViewController() const { return nullptr; }
+    virtual PagePointer page2ViewController() const { return nullptr; }
+    virtual PagePointer page3ViewController() const { return nullptr; }
 
     // The document as titled groups of labelled values. `secure` is set when the text leaves the
     // device (mail, message); the base answers no groups.

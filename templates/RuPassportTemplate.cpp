@@ -3,6 +3,8 @@
 #include "foundation/ImageHelpers.h"
 #include "model/documents/DRuPassport.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuPassportPage1ViewController.h"
+#include "templates/RuPassportPage2ViewController.h"
 
 namespace templates {
 
@@ -57,6 +59,14 @@ DocumentTemplate::Groups RuPassportTemplate::textDescriptionAttributeGroups(cons
 
 std::string RuPassportTemplate::page1ImagePath() const {
     return contentFilePath({"page", "1", "1.png"});
+}
+
+DocumentTemplate::PagePointer RuPassportTemplate::page1ViewController() const {
+    return RuPassportPage1ViewController::create(images::imageWithContentsOfFile(page1ImagePath(), 2.0));
+}
+
+DocumentTemplate::PagePointer RuPassportTemplate::page2ViewController() const {
+    return RuPassportPage2ViewController::create(page2BackgroundImage());
 }
 
 DocumentTemplate::ImagePointer RuPassportTemplate::photoStripeImage() const {

@@ -13,6 +13,9 @@ public:
     using TemplateKind::TemplateKind;
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
+    // Page 1 over {content}/page/1/1.png, page 2 over the second page picture.
+    PagePointer page1ViewController() const override;
+    PagePointer page2ViewController() const override;
     // {content}/page/1/1.png: page 1 has a folder of its own, with the photo stripe beside it.
     std::string page1ImagePath() const;
     // {content}/page/1/photoStripe.png at scale 1; none when missing.

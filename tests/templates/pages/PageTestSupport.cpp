@@ -1,0 +1,129 @@
+#include "PageTestSupport.h"
+
+#include "model/documents/DDocument.h"
+#include "platform/core/Files.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/FontSystem.h"
+#include "platform/gfx/Image.h"
+#include "support/PictureTest.h"
+#include "templates/DocumentSample.h"
+#include "templates/DocumentTemplate.h"
+#include "templates/DocumentTemplateManager.h"
+#include "tools/packages/PackageContents.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace page_tests {
+
+namespace {
+
+// The review target sets this to the folder the real-art pictures go to.
+std::optional<std::filesystem::path> reviewDirectory() {
+    const char* value = std::getenv("DV_PAGE_REVIEW_DIR");
+    if (value == nullptr || *value == '\0')
+        return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+// A sheet of the picture's size: a light paper tone and a hairline along its edge, so the page's
+// bounds show in the references.
+std::shared_ptr<gfx::Image> blankLike(const gfx::Image& image) {
+    auto blank = gfx::Image::create(image.pixelWidth(), image.pixelHeight(), image.scale());
+    gfx::Context context(*blank);
+    const gfx::Rect bounds(0, 0, blank->width(), blank->height());
+    context.fillRect(bounds, gfx::Color::hex(0xF6F3EC));
+    context.strokeRectInside(bounds, gfx::Color::hex(0xCFC8BA), 1);
+    return blank;
+}
+
+void usePinnedFonts() {
+    const std::filesystem::path file = DV_SOURCE_DIR "/resources/fonts/fonts.conf";
+    if (gfx::FontSystem::shared().configFile() != file) {
+        ASSERT_TRUE(gfx::FontSystem::shared().useConfigFile(file).ok());
+    }
+}
+
+} // namespace
+
+PageHarness::PageHarness(UserInterfaceIdiom idiom, bool realArt)
+    : m_idiom(idiom), m_realArt(realArt), m_scopedIdiom(idiom) {
+    usePinnedFonts();
+}
+
+void PageHarness::install(int typeCode) const {
+    const auto documentTemplate = templates::DocumentTemplateManager::templateForDocumentType(typeCode);
+    ASSERT_NE(documentTemplate, nullptr) << "type " << typeCode;
+    const auto identifier = static_cast<int>(documentTemplate->identifier());
+    const auto content = documentTemplate->contentURL();
+    const auto idiom = m_idiom == UserInterfaceIdiom::Pad ? packages::Idiom::Pad : packages::Idiom::Phone;
+    for (const auto& file : packages::packageContents(identifier, idiom)) {
+        ASSERT_NE(file.image, nullptr) << file.path;
+        const bool blank = !m_realArt && file.grained && identifier != 0;
+        const auto png = (blank ? blankLike(*file.image) : file.image)->encodePng();
+        ASSERT_TRUE(png.ok()) << file.path;
+        const auto path = content / file.path;
+        ASSERT_TRUE(core::files::createDirectories(path.parent_path()).ok());
+        ASSERT_TRUE(core::files::writeFileAtomically(path, *png).ok()) << path;
+    }
+    ASSERT_TRUE(documentTemplate->isUpToDate()) << "type " << typeCode;
+}
+
+std::vector<PagePointer> PageHarness::filledPages(const std::shared_ptr<model::DDocument>& document) const {
+    const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*document);
+    std::vector<PagePointer> pages;
+    if (!documentTemplate)
+        return pages;
+    for (auto page : {documentTemplate->page1ViewController(), documentTemplate->page2ViewController(),
+                      documentTemplate->page3ViewController()}) {
+        if (!page)
+            break;
+        page->setDocument(document);
+        page->view();
+        page->fillWithDocument(document);
+        pages.push_back(std::move(page));
+    }
+    return pages;
+}
+
+std::shared_ptr<model::DDocument> sample(const std::string& name) {
+    const std::filesystem::path file =
+        std::filesystem::path(DV_TEST_DATA_DIR) / "documents" / "samples" / (name + ".json");
+    auto document = templates::DocumentSample::read(file);
+    EXPECT_TRUE(document.ok()) << file << ": " << (document.ok() ? "" : document.error().describe());
+    return document.ok() ? *document : nullptr;
+}
+
+std::shared_ptr<gfx::Image> renderPage(const templates::DocumentPageViewController& page) {
+    if (!page.pageView())
+        return nullptr;
+    return dvtest::renderView(*page.pageView(), 2.0);
+}
+
+void expectPagePictures(int typeCode, const std::string& variant, UserInterfaceIdiom idiom,
+                        std::size_t expectedPages) {
+    const auto review = reviewDirectory();
+    const PageHarness harness(idiom, review.has_value());
+    harness.install(typeCode);
+    const auto document = sample(std::to_string(typeCode) + "-" + variant);
+    ASSERT_NE(document, nullptr);
+    const auto pages = harness.filledPages(document);
+    ASSERT_EQ(pages.size(), expectedPages) << "type " << typeCode;
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        const std::string name = std::to_string(typeCode) + "-" + std::to_string(i + 1) + "-" +
+                                 harness.idiomWord() + "-" + variant;
+        SCOPED_TRACE(name);
+        const auto image = renderPage(*pages[i]);
+        ASSERT_NE(image, nullptr);
+        if (review) {
+            const auto png = image->encodePng();
+            ASSERT_TRUE(png.ok());
+            ASSERT_TRUE(core::files::createDirectories(*review).ok());
+            EXPECT_TRUE(core::files::writeFileAtomically(*review / (name + ".png"), *png).ok());
+        } else {
+            EXPECT_TRUE(dvtest::matchesPicture(*image, "pages/" + name));
+        }
+    }
+}
+
+} // namespace page_tests
