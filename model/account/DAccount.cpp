@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 
+#include <charconv>
 #include <nlohmann/json.hpp>
 
 namespace model {
@@ -320,6 +321,43 @@ void DAccount::deleteWithCompletion(Completion completion) {
         else
             answer(completion, false, deleted.error());
     });
+}
+
+namespace {
+
+// The count written in an attempts file; 0 for none or for anything that is not a count.
+int readAttempts(const std::filesystem::path& url) {
+    const auto bytes = core::files::readFile(url);
+    if (!bytes)
+        return 0;
+    const std::string text(bytes->begin(), bytes->end());
+    int count = 0;
+    if (std::from_chars(text.data(), text.data() + text.size(), count).ec != std::errc() || count < 0)
+        return 0;
+    return count;
+}
+
+} // namespace
+
+int DAccount::failedPasswordAttempts() const {
+    std::lock_guard lock(m_attemptsMutex);
+    return readAttempts(failedAttemptsURL());
+}
+
+core::Result<int> DAccount::recordFailedPasswordAttempt() {
+    std::lock_guard lock(m_attemptsMutex);
+    const int count = readAttempts(failedAttemptsURL()) + 1;
+    if (auto written = core::files::writeFileAtomically(failedAttemptsURL(), std::to_string(count) + "\n");
+        !written)
+        return written.error();
+    return count;
+}
+
+core::Status DAccount::resetFailedPasswordAttempts() {
+    std::lock_guard lock(m_attemptsMutex);
+    if (!core::files::exists(failedAttemptsURL()))
+        return {};
+    return core::files::removeAll(failedAttemptsURL());
 }
 
 bool DAccount::shouldSelfDestructAfterPasswordAttempts(int failedAttempts) const {

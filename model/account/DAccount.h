@@ -57,6 +57,8 @@ public:
     static constexpr const char* kPasswordChangeDirectoryName = "temp";
     static constexpr const char* kBackupStagingDirectoryName = "Temp";
     static constexpr const char* kDefaultFolderName = "Все документы";
+    // Beside the store, never in it: the count of wrong passwords since the last right one.
+    static constexpr const char* kFailedAttemptsFileName = "attempts";
 
     // -- places
     static Path storeURLWithAccountURL(const Path& accountURL);
@@ -115,6 +117,17 @@ public:
     // the removal's error when that fails.
     core::Status deleteWithError();
     void deleteWithCompletion(Completion completion);
+    // -- failed password attempts; kept in their own file beside the store so that ending the
+    // process does not reset them, and removed with the account's directory. A prompt counts only
+    // a genuine mismatch (never a store that cannot be read). Main thread.
+    // The count since the last right password: 0 when none is recorded (or the file is unreadable).
+    int failedPasswordAttempts() const;
+    // Adds one and writes the new count atomically before answering it; the write's error when the
+    // count could not be kept.
+    core::Result<int> recordFailedPasswordAttempt();
+    // After a right password: the count goes back to 0 (the file is removed).
+    core::Status resetFailedPasswordAttempts();
+
     // True when the failed attempts reach the limit and self-destruction is on: by the settings
     // when the account was created or signed into in this run, else by the plain header (false
     // when it cannot be read).
@@ -158,6 +171,7 @@ private:
     void adoptStorePassword();
     std::shared_ptr<DContext> context() const;
     std::shared_ptr<Domain> domain() const { return m_domain.lock(); }
+    Path failedAttemptsURL() const { return m_accountURL / kFailedAttemptsFileName; }
 
     const Path m_accountURL;
     const std::weak_ptr<Domain> m_domain;
@@ -175,6 +189,8 @@ private:
     std::shared_ptr<PStore> m_store;
     std::shared_ptr<DContext> m_context;
     std::shared_ptr<DSettings> m_settings;
+    // Orders the reads and writes of the attempts file.
+    mutable std::mutex m_attemptsMutex;
     std::once_flag m_backupsOnce;
     std::shared_ptr<DAccountBackup> m_backups;
 };

@@ -357,6 +357,51 @@ TEST_F(DAccountTest, SelfDestructionFollowsTheAttemptsAndTheFlag) {
     EXPECT_FALSE(opened->shouldSelfDestructAfterPasswordAttempts(10)) << "no header: no";
 }
 
+TEST_F(DAccountTest, FailedAttemptsOutliveTheProcessBesideTheStoreUntilARightPassword) {
+    const auto account = signUp(PPassword::pinPassword("1234"));
+    const auto store = DAccount::storeURLWithAccountURL(account->accountURL());
+    const auto storeBytes = bytesOf(store);
+    EXPECT_EQ(account->failedPasswordAttempts(), 0);
+    for (int expected = 1; expected <= 9; ++expected) {
+        const auto count = account->recordFailedPasswordAttempt();
+        ASSERT_TRUE(count.ok()) << count.error().describe();
+        EXPECT_EQ(*count, expected);
+    }
+    EXPECT_EQ(bytesOf(store), storeBytes) << "the count is never written into the store";
+
+    // A new run opens the same directory: the nine are still there, and the tenth counts as such.
+    const auto opened = reopened(account);
+    EXPECT_EQ(opened->failedPasswordAttempts(), 9);
+    EXPECT_EQ(opened->recordFailedPasswordAttempt().valueOr(0), 10);
+    account->settings()->setSelfDestructionEnabled(true);
+    settle();
+    EXPECT_TRUE(opened->shouldSelfDestructAfterPasswordAttempts(opened->failedPasswordAttempts()));
+
+    ASSERT_TRUE(opened->resetFailedPasswordAttempts().ok());
+    EXPECT_EQ(account->failedPasswordAttempts(), 0);
+    EXPECT_FALSE(core::files::exists(account->accountURL() / DAccount::kFailedAttemptsFileName));
+    EXPECT_TRUE(opened->resetFailedPasswordAttempts().ok()) << "nothing to forget is no failure";
+
+    ASSERT_TRUE(account->recordFailedPasswordAttempt().ok());
+    ASSERT_TRUE(account->deleteWithError().ok());
+    EXPECT_FALSE(core::files::exists(account->accountURL())) << "the count goes with the account";
+}
+
+TEST_F(DAccountTest, ACountThatCannotBeKeptIsAnErrorAndAStrangeFileReadsAsNone) {
+    const auto account = signUp(PPassword::pinPassword("1234"));
+    const auto attempts = account->accountURL() / DAccount::kFailedAttemptsFileName;
+    ASSERT_TRUE(core::files::writeFileAtomically(attempts, std::string_view("many")).ok());
+    EXPECT_EQ(account->failedPasswordAttempts(), 0);
+    EXPECT_EQ(account->recordFailedPasswordAttempt().valueOr(0), 1);
+
+    // A directory standing in the file's place: the write fails and says so.
+    ASSERT_TRUE(core::files::removeAll(attempts).ok());
+    ASSERT_TRUE(core::files::createDirectories(attempts / "blocked").ok());
+    const auto blocked = account->recordFailedPasswordAttempt();
+    EXPECT_FALSE(blocked.ok()) << "an attempt that could not be kept is not passed over in silence";
+    EXPECT_EQ(account->failedPasswordAttempts(), 0);
+}
+
 TEST_F(DAccountTest, ABackupReplacesTheSignedInAccountsDataWhenItsPasswordOpensIt) {
     const auto source = accountWithPictures();
     source->settings()->setPasswordGuardInterval(model::PasswordGuardInterval::fromMinutes(3));
