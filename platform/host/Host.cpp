@@ -29,10 +29,14 @@ const std::shared_ptr<gfx::Image>& Host::render() {
     return m_frame;
 }
 
+TurnedDisplay Host::display() const {
+    return TurnedDisplay(m_options.pointSize(), m_window->interfaceOrientation());
+}
+
 core::Status Host::saveScreenshot(const core::files::Path& path) {
     if (needsRedraw())
         render();
-    auto png = m_frame->encodePng();
+    auto png = display().show(m_frame)->encodePng();
     if (!png)
         return png.error();
     return core::files::writeFileAtomically(path, *png);
@@ -203,8 +207,24 @@ void Host::turnDevice(bool left) {
     for (int i = 0; i < 4; ++i)
         if (kLeftward[i] == m_deviceOrientation)
             at = i;
-    m_deviceOrientation = kLeftward[(at + (left ? 1 : 3)) % 4];
+    setDeviceOrientation(kLeftward[(at + (left ? 1 : 3)) % 4]);
+}
+
+void Host::setDeviceOrientation(ui::InterfaceOrientation orientation) {
+    m_deviceOrientation = orientation;
     m_window->deviceDidRotate(m_deviceOrientation);
+}
+
+void Host::windowResized(gfx::Size points) {
+    if (m_options.idiom != ui::Idiom::Pad || points.width <= 0 || points.height <= 0 ||
+        points.width == points.height)
+        return;
+    const bool wide = points.width > points.height;
+    if (wide == ui::isLandscape(m_deviceOrientation))
+        return;
+    // The way F3 turns it.
+    setDeviceOrientation(wide ? ui::InterfaceOrientation::LandscapeRight
+                              : ui::InterfaceOrientation::Portrait);
 }
 
 void Host::terminate() {

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/HostOptions.h"
+#include "platform/host/TurnedDisplay.h"
 #include "platform/ui/Window.h"
 
 #include <cstddef>
@@ -47,7 +48,10 @@ public:
     // a picture).
     const std::shared_ptr<gfx::Image>& render();
     const std::shared_ptr<gfx::Image>& frame() const { return m_frame; }
-    // Renders when something changed and writes the frame as PNG.
+    // How the desktop window shows the frame now: the landscape shape, turned, while the
+    // interface is landscape.
+    TurnedDisplay display() const;
+    // Renders when something changed and writes the frame as PNG, as the window shows it.
     core::Status saveScreenshot(const core::files::Path& path);
 
     // -- input, in window points; times are on the main run loop's clock (now when not given)
@@ -97,11 +101,15 @@ public:
     // top screen allows it.
     void turnDevice(bool left);
     ui::InterfaceOrientation deviceOrientation() const { return m_deviceOrientation; }
+    // The user gave the window a new shape (points): on the tablet a landscape shape turns the
+    // device to landscape and a portrait one back to portrait; the phone's window keeps its shape.
+    void windowResized(gfx::Size points);
 
     std::function<void(LifecycleEvent)> onLifecycle;
 
 private:
     void send(LifecycleEvent event);
+    void setDeviceOrientation(ui::InterfaceOrientation orientation);
 
     HostOptions m_options;
     std::shared_ptr<ui::Window> m_window;

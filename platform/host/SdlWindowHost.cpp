@@ -145,8 +145,9 @@ core::Status SdlWindowHost::open(const std::string& title) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     const int width = m_host.options().pixelWidth();
     const int height = m_host.options().pixelHeight();
+    const bool resizable = m_host.options().idiom == ui::Idiom::Pad;
     m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                    height, SDL_WINDOW_SHOWN));
+                                    height, SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0)));
     if (!m_window)
         return sdlError("cannot open the window");
     // SDL's own software renderer: one copy of our pixels per frame needs no graphics driver, and
@@ -195,11 +196,12 @@ void SdlWindowHost::updateTextInput() {
     }
     if (!wanted)
         return;
-    const auto rect = window.textInputRect();
+    auto rect = window.textInputRect();
     if (!rect || rect == m_textInputRect)
         return;
     m_textInputRect = rect;
     const double scale = m_host.options().scale;
+    rect = m_host.display().fromScreen(*rect);
     SDL_Rect pixels{static_cast<int>(std::lround(rect->x() * scale)),
                     static_cast<int>(std::lround(rect->y() * scale)),
                     std::max(1, static_cast<int>(std::lround(rect->width() * scale))),
@@ -209,7 +211,21 @@ void SdlWindowHost::updateTextInput() {
 
 gfx::Point SdlWindowHost::toPoints(int x, int y) const {
     const double scale = m_host.options().scale;
-    return {x / scale, y / scale};
+    return m_host.display().toScreen({x / scale, y / scale});
+}
+
+void SdlWindowHost::fitShape() {
+    const TurnedDisplay display = m_host.display();
+    const double scale = m_host.options().scale;
+    const int width = static_cast<int>(std::lround(display.size().width * scale));
+    const int height = static_cast<int>(std::lround(display.size().height * scale));
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_window.get(), &w, &h);
+    if (display.orientation() == m_shownOrientation && w == width && h == height)
+        return;
+    m_shownOrientation = display.orientation();
+    SDL_SetWindowSize(m_window.get(), width, height);
+    m_host.window()->setNeedsRedraw();
 }
 
 void SdlWindowHost::handle(const SDL_Event& event) {
@@ -227,6 +243,10 @@ void SdlWindowHost::handle(const SDL_Event& event) {
             m_host.enterForeground();
         } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             m_host.cancelTouch(); // the button may come up where we never hear of it
+        } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            const double scale = m_host.options().scale;
+            m_host.windowResized({event.window.data1 / scale, event.window.data2 / scale});
+            fitShape(); // a shape between the two snaps back to the device's
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             m_host.window()->setNeedsRedraw(); // the window system lost our pixels
         }
@@ -278,7 +298,18 @@ void SdlWindowHost::present() {
     SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(frame->surface()),
                       cairo_image_surface_get_stride(frame->surface()));
     SDL_RenderClear(m_renderer.get());
-    SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+    const TurnedDisplay display = m_host.display();
+    if (display.isTurned()) {
+        // The portrait frame, turned about the window's centre.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(m_renderer.get(), &w, &h);
+        const int fw = m_host.options().pixelWidth(), fh = m_host.options().pixelHeight();
+        const SDL_Rect target{(w - fw) / 2, (h - fh) / 2, fw, fh};
+        SDL_RenderCopyEx(m_renderer.get(), m_texture.get(), nullptr, &target, display.angleDegrees(), nullptr,
+                         SDL_FLIP_NONE);
+    } else {
+        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+    }
     SDL_RenderPresent(m_renderer.get());
     ++m_framesPresented;
     if (auto callback = onPresented) // the callback may replace itself
@@ -302,6 +333,7 @@ bool SdlWindowHost::pump(double maxWait) {
     loop.runTurn();
     if (m_closed)
         return false;
+    fitShape();
     updateTextInput();
     if (m_host.needsRedraw())
         present();
@@ -318,8 +350,9 @@ void SdlWindowHost::run() {
 core::Result<std::shared_ptr<gfx::Image>> SdlWindowHost::readBack() const {
     if (!m_renderer)
         return core::Error(kWindowErrorDomain, 2, "the window is not open");
-    auto image = gfx::Image::create(m_host.options().pixelWidth(), m_host.options().pixelHeight(),
-                                    m_host.options().scale);
+    int width = 0, height = 0;
+    SDL_GetRendererOutputSize(m_renderer.get(), &width, &height);
+    auto image = gfx::Image::create(width, height, m_host.options().scale);
     cairo_surface_flush(image->surface());
     if (SDL_RenderReadPixels(m_renderer.get(), nullptr, SDL_PIXELFORMAT_ARGB8888,
                              cairo_image_surface_get_data(image->surface()),

@@ -18,7 +18,9 @@ namespace host {
 
 // The desktop window (SDL2) around a Host: a window of the idiom's size at the scale that shows
 // the rendered view tree and redraws only when something changed, and turns the mouse, wheel,
-// keys and text input into the host's input. F2 or minimising sends the application to the
+// keys and text input into the host's input. In a landscape interface the window takes the
+// landscape shape and shows the screen turned (TurnedDisplay); on the tablet the user may
+// resize it, and a landscape shape turns the device. F2 or minimising sends the application to the
 // background and back. It sleeps in SDL's event queue until the next event or the run loop's next
 // deadline; posts from other threads wake it with an SDL user event. Under SDL's offscreen video
 // driver it runs without a display.
@@ -51,6 +53,8 @@ private:
     // Desktop text input follows the first responder; the input method's box follows its caret.
     void updateTextInput();
     gfx::Point toPoints(int x, int y) const;
+    // The window takes the shape in which it shows the interface (landscape while it is turned).
+    void fitShape();
     // An SDL event time on the main run loop's clock.
     double timeOf(std::uint32_t timestamp) const;
 
@@ -72,6 +76,7 @@ private:
     int m_framesPresented{0};
     bool m_textInputOn{false};
     std::optional<gfx::Rect> m_textInputRect;
+    ui::InterfaceOrientation m_shownOrientation{ui::InterfaceOrientation::Portrait};
 };
 
 } // namespace host

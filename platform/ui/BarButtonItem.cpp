@@ -149,6 +149,7 @@ void BarButtonItem::setStyle(BarButtonItemStyle style) {
     if (style == m_style)
         return;
     m_style = style;
+    applyTitleFont();
     updateButton();
 }
 
@@ -167,7 +168,7 @@ void BarButtonItem::setEnabled(bool enabled) {
 
 void BarButtonItem::setTitleFont(std::optional<gfx::Font> font) {
     m_titleFont = std::move(font);
-    updateButton();
+    applyTitleFont();
 }
 
 void BarButtonItem::setTintColor(std::optional<gfx::Color> color) {
@@ -207,6 +208,7 @@ std::shared_ptr<View> BarButtonItem::view() {
                     item->performAction();
             },
             ControlEvent::TouchUpInside);
+        applyTitleFont();
         updateButton();
     }
     return m_button;
@@ -223,6 +225,15 @@ double BarButtonItem::widthInBar(double barHeight) {
     return shown ? shown->sizeThatFits({0, barHeight}).width : 0;
 }
 
+void BarButtonItem::applyTitleFont() {
+    if (!m_button)
+        return;
+    m_button->setTitleFont(m_titleFont                           ? *m_titleFont
+                           : m_style == BarButtonItemStyle::Done ? gfx::Font::boldSystemFont(17)
+                                                                 : gfx::Font::systemFont(17));
+    m_button->sizeToFit();
+}
+
 void BarButtonItem::updateButton() {
     if (!m_button)
         return;
@@ -232,9 +243,6 @@ void BarButtonItem::updateButton() {
     const bool original = image && image->renderingMode() == gfx::ImageRenderingMode::AlwaysOriginal;
     m_button->setImage(image && !original ? image->withRenderingMode(gfx::ImageRenderingMode::AlwaysTemplate)
                                           : image);
-    m_button->setTitleFont(m_titleFont                           ? *m_titleFont
-                           : m_style == BarButtonItemStyle::Done ? gfx::Font::boldSystemFont(17)
-                                                                 : gfx::Font::systemFont(17));
     m_button->setTintColor(m_tint);
     m_button->setEnabled(m_enabled);
     m_button->sizeToFit();

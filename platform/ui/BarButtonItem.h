@@ -92,7 +92,12 @@ public:
 
 private:
     BarButtonItem() = default;
+    // The title, image, tint and state on the button; the face is left as it is, so a face given
+    // to the button itself outlives them.
     void updateButton();
+    // The item's face (or its style's) on the button: when the button is made and when the face
+    // or the style changes.
+    void applyTitleFont();
 
     std::optional<SystemItem> m_systemItem;
     std::string m_title;

@@ -73,6 +73,8 @@ public:
 
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    // The fill reaches up under the status band, by the bar's own place: drawn at every frame.
+    bool keepsDrawnContent() const override { return false; }
 
 protected:
     using View::View;

@@ -1,5 +1,7 @@
 #include "platform/ui/Renderer.h"
 
+#include "platform/ui/ContentCache.h"
+
 #include <cmath>
 
 namespace ui {
@@ -19,13 +21,13 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
     if (!background.isClear())
         context.fillRoundedRect(bounds, radius, background);
     {
+        gfx::Context::SavedState own(context);
+        drawContent(view, context, bounds);
+    }
+    {
         gfx::Context::SavedState saved(context);
         if (view.clipsToBounds())
             context.clipToRoundedRect(bounds, radius);
-        {
-            gfx::Context::SavedState own(context);
-            view.drawRect(context, bounds);
-        }
         const gfx::Rect visible = context.clipBounds();
         const auto children = view.subviews();
         for (const auto& child : children) {
@@ -46,6 +48,24 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
         context.strokeRectInside(bounds, view.borderColor(), view.borderWidth(), radius);
     if (layer)
         context.endTransparencyLayer();
+}
+
+void Renderer::drawContent(View& view, gfx::Context& context, const gfx::Rect& bounds) {
+    const bool stale = view.m_needsDisplay;
+    view.m_needsDisplay = false;
+    // The view's own clip goes where its content is drawn, so that an edge is cut once.
+    const std::optional<double> clip =
+        view.clipsToBounds() ? std::optional(view.cornerRadius()) : std::nullopt;
+    if (!view.keepsDrawnContent() || !ContentCache::canKeep(context)) {
+        view.m_drawnContent.reset();
+        if (clip)
+            context.clipToRoundedRect(bounds, *clip);
+        view.drawRect(context, bounds);
+        return;
+    }
+    if (!view.m_drawnContent)
+        view.m_drawnContent = std::make_unique<ContentCache>();
+    view.m_drawnContent->draw(view, context, bounds, clip, stale);
 }
 
 void Renderer::drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds) {

@@ -10,8 +10,9 @@
 namespace ui {
 
 // Draws a view tree: each view's background (with its corner radius), its own content, its
-// subviews in order and its border on top, with its alpha as one layer. The window host and the
-// picture tests use the same code.
+// subviews in order and its border on top, with its alpha as one layer. A view's own content is
+// what its drawRect drew last, kept between frames until the view asks for display (ContentCache).
+// The window host and the picture tests use the same code.
 class Renderer final {
 public:
     // Draws `view` and its subviews with the view's bounds at the context's current coordinates
@@ -24,6 +25,7 @@ public:
 
 private:
     static void drawSubtree(View& view, gfx::Context& context);
+    static void drawContent(View& view, gfx::Context& context, const gfx::Rect& bounds);
     static void drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds);
 };
 

@@ -22,6 +22,9 @@ public:
         setNeedsDisplay();
     }
 
+    // The clock moves on by itself: drawn at every frame.
+    bool keepsDrawnContent() const override { return false; }
+
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override {
         View::drawRect(context, rect);
         const gfx::Color ink =

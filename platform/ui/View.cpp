@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include "platform/ui/Animator.h"
+#include "platform/ui/ContentCache.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -133,11 +134,17 @@ void View::setCenter(Point center) {
 }
 
 void View::setTransform(const AffineTransform& transform) {
+    m_scaleZ = 1;
     if (transform == m_transform)
         return;
     willAnimate(AnimatedProperty::Transform, m_transform, transform);
     m_transform = transform;
     invalidate();
+}
+
+void View::setScale3D(double sx, double sy, double sz) {
+    setTransform(AffineTransform::scale(sx, sy));
+    m_scaleZ = sz;
 }
 
 void View::setAnchorPoint(Point anchor) {
@@ -206,10 +213,15 @@ void View::notifyWindowChange(Window* newWindow, bool did) {
     if (!did)
         if (Window* oldWindow = window(); oldWindow && oldWindow != newWindow && isFirstResponder())
             oldWindow->resignFirstResponder(true);
-    if (did)
+    if (did) {
+        // Out of a window nothing is drawn: let the pixels go; in a new one, the inherited look
+        // may differ.
+        m_drawnContent.reset();
+        m_needsDisplay = true;
         didMoveToWindow();
-    else
+    } else {
         willMoveToWindow(newWindow);
+    }
     const auto children = m_subviews;
     for (const auto& child : children)
         child->notifyWindowChange(newWindow, did);
@@ -460,8 +472,17 @@ gfx::Color View::tintColor() const {
 }
 
 void View::setTintColor(std::optional<gfx::Color> color) {
+    if (color == m_tintColor)
+        return;
     m_tintColor = color;
+    markSubtreeNeedsDisplay();
     invalidate();
+}
+
+void View::markSubtreeNeedsDisplay() {
+    m_needsDisplay = true;
+    for (const auto& child : m_subviews)
+        child->markSubtreeNeedsDisplay();
 }
 
 void View::setContentMode(ContentMode mode) {

@@ -4,9 +4,9 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/ui/Responder.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/Responder.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +15,7 @@
 
 namespace ui {
 
+class ContentCache;
 class GestureRecognizer;
 class View;
 class ViewController;
@@ -114,7 +115,13 @@ public:
     gfx::Point center() const { return m_center; }
     void setCenter(gfx::Point center);
     const gfx::AffineTransform& transform() const { return m_transform; }
+    // Sets the transform; a three-axis scale set before goes back to a depth scale of 1.
     void setTransform(const gfx::AffineTransform& transform);
+    // A scale in three axes about the anchor point, as a layer animation gives it: x and y become
+    // the transform (drawn, hit tested and animated as any transform); the view is flat, so z is
+    // only kept for whoever reads it back.
+    void setScale3D(double sx, double sy, double sz);
+    double scaleZ() const { return m_scaleZ; }
     // The point of the bounds (0..1 in each direction) that sits at the centre and that the
     // transform turns about.
     gfx::Point anchorPoint() const { return m_anchorPoint; }
@@ -207,11 +214,21 @@ public:
     void sizeToFit();
 
     // -- drawing
+    // Marks what drawRect drew as out of date. The renderer keeps what each view drew and calls
+    // drawRect again only for a view marked so (or whose bounds, scale or place within a device
+    // pixel changed), once, at the next frame; moving, fading, covering or uncovering a view
+    // reuses what it drew. A view whose drawing reads state of its own calls this when that state
+    // changes.
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
     // Draws the view's own content in its bounds, after the background is filled and before the
-    // subviews. The context's transform, clip and alpha are restored afterwards.
+    // subviews. The context's transform, clip and alpha are restored afterwards; what is drawn
+    // outside the bounds is cut off, unless the view keeps no drawn content.
     virtual void drawRect(gfx::Context& context, const gfx::Rect& rect);
+    // Whether the renderer may keep what drawRect drew between frames. A view whose drawing reads
+    // more than its own state (its place in the superview, the clock) answers no: it is drawn in
+    // place at every frame.
+    virtual bool keepsDrawnContent() const { return true; }
     // Draws over the subviews (a scroll view's indicators), in the view's own coordinates.
     virtual void drawAfterSubviews(gfx::Context& /*context*/, const gfx::Rect& /*rect*/) {}
 
@@ -281,6 +298,7 @@ private:
     friend class Window;
     friend class ViewController;
     friend class Animator;
+    friend class Renderer;
     struct Presentation {
         std::optional<gfx::Point> center;
         std::optional<gfx::Rect> bounds;
@@ -297,6 +315,8 @@ private:
     void resizeSubviews(gfx::Size oldSize);
     void autoresize(gfx::Size oldSuperSize, gfx::Size newSuperSize);
     void markSubtreeNeedsLayout();
+    // What this view and its descendants drew may read inherited state (the tint): draw anew.
+    void markSubtreeNeedsDisplay();
     void notifyWindowChange(Window* newWindow, bool did);
     gfx::AffineTransform transformToRoot() const;
 
@@ -308,6 +328,7 @@ private:
     gfx::Point m_center;
     gfx::Rect m_bounds;
     gfx::AffineTransform m_transform;
+    double m_scaleZ{1};
     gfx::Point m_anchorPoint{0.5, 0.5};
 
     bool m_hidden{false};
@@ -339,6 +360,8 @@ private:
     std::optional<ShadowPath> m_shadowPath;
     // Present only while an animation moves one of the drawn values.
     std::unique_ptr<Presentation> m_presentation;
+    // What drawRect drew last, while the view is in a window.
+    std::unique_ptr<ContentCache> m_drawnContent;
 };
 
 } // namespace ui

@@ -121,9 +121,76 @@ TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
         host.key(key(c.key));
         core::RunLoop::main().runFor(1);
         EXPECT_EQ(host.window()->interfaceOrientation(), c.expected) << c.what;
-        // The window itself stays portrait; the screen's view is turned inside it.
+        // The screen stays portrait with its view turned inside it; the desktop window takes
+        // the interface's shape.
         EXPECT_EQ(host.window()->bounds().size, host.options().pointSize()) << c.what;
+        const gfx::Size portrait = host.options().pointSize();
+        const gfx::Size shape =
+            ui::isLandscape(c.expected) ? gfx::Size{portrait.height, portrait.width} : portrait;
+        EXPECT_EQ(host.display().size(), shape) << c.what;
     }
+    ui::Screen::main().configure(ui::Idiom::Phone, 2);
+}
+
+TEST_F(HostLifecycle, ResizingTheTabletWindowTurnsTheDevice) {
+    const struct {
+        const char* what;
+        ui::Idiom idiom;
+        unsigned mask;
+        gfx::Size shape;
+        ui::InterfaceOrientation expected;
+    } cases[] = {
+        {"tablet, wide",
+         ui::Idiom::Pad,
+         ui::OrientationMask::All,
+         {1024, 768},
+         ui::InterfaceOrientation::LandscapeRight},
+        {"tablet, a little wide",
+         ui::Idiom::Pad,
+         ui::OrientationMask::All,
+         {800, 790},
+         ui::InterfaceOrientation::LandscapeRight},
+        {"tablet, tall",
+         ui::Idiom::Pad,
+         ui::OrientationMask::All,
+         {700, 900},
+         ui::InterfaceOrientation::Portrait},
+        {"tablet, square",
+         ui::Idiom::Pad,
+         ui::OrientationMask::All,
+         {800, 800},
+         ui::InterfaceOrientation::Portrait},
+        {"tablet, screen stays portrait",
+         ui::Idiom::Pad,
+         ui::OrientationMask::Portrait,
+         {1024, 768},
+         ui::InterfaceOrientation::Portrait},
+        {"phone", ui::Idiom::Phone, ui::OrientationMask::All, {568, 320}, ui::InterfaceOrientation::Portrait},
+    };
+    for (const auto& c : cases) {
+        host::Host host(options(c.idiom));
+        auto top = ui::make<Turning>();
+        top->mask = c.mask;
+        top->log = log;
+        host.window()->setRootViewController(top);
+        host.activate();
+        core::RunLoop::main().runUntilIdle();
+        host.windowResized(c.shape);
+        core::RunLoop::main().runFor(1);
+        EXPECT_EQ(host.window()->interfaceOrientation(), c.expected) << c.what;
+    }
+    // And back: a tall window turns a turned tablet upright again.
+    host::Host host(options(ui::Idiom::Pad));
+    auto top = ui::make<Turning>();
+    top->mask = ui::OrientationMask::All;
+    top->log = log;
+    host.window()->setRootViewController(top);
+    host.activate();
+    host.windowResized({1024, 768});
+    core::RunLoop::main().runFor(1);
+    host.windowResized({768, 1024});
+    core::RunLoop::main().runFor(1);
+    EXPECT_EQ(host.window()->interfaceOrientation(), ui::InterfaceOrientation::Portrait);
     ui::Screen::main().configure(ui::Idiom::Phone, 2);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ViewController.h"
 
 #include <SDL.h>
 #include <cstdlib>
@@ -138,6 +139,53 @@ TEST_F(InputMapping, TheWindowDrawsOnlyWhileSomethingMoves) {
     }
     EXPECT_EQ(window.framesPresented(), frames);
     EXPECT_EQ(scroll->contentOffset().y, rested);
+}
+
+// F4 turns the phone's screen that allows it: the window takes the landscape shape, shows the
+// screen turned, and a click lands where the user sees the control.
+TEST(WindowShape, TheWindowTakesTheLandscapeShapeAndClicksFollowTheTurn) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
+    class Turning : public ui::ViewController {
+    public:
+        unsigned supportedInterfaceOrientations() const override { return ui::OrientationMask::All; }
+    };
+    host::HostOptions options;
+    options.scale = 1;
+    host::Host host(options);
+    auto screen = ui::make<Turning>();
+    host.window()->setRootViewController(screen);
+    int taps = 0;
+    auto control = ui::Control::create(Rect(10, 10, 60, 40));
+    control->addAction([&](ui::Control&) { ++taps; }, ui::ControlEvent::TouchUpInside);
+    screen->view()->addSubview(control);
+    host::SdlWindowHost window(host);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    window.pump(0);
+    host.key({host::Key::F4});
+    loop.runFor(1);
+    window.pump(0);
+    const auto shown = window.readBack();
+    ASSERT_TRUE(shown.ok());
+    EXPECT_EQ((*shown)->pixelWidth(), 568);
+    EXPECT_EQ((*shown)->pixelHeight(), 320);
+    // The control sits at the interface's top left, which the user sees at the window's top left.
+    for (const auto type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event click{};
+        click.type = type;
+        click.button.button = SDL_BUTTON_LEFT;
+        click.button.x = 30;
+        click.button.y = 25;
+        ASSERT_EQ(SDL_PushEvent(&click), 1);
+    }
+    window.pump(0);
+    EXPECT_EQ(taps, 1);
+    loop.resetForTesting();
+    loop.useSteadyClock();
 }
 
 } // namespace

@@ -174,4 +174,16 @@ TEST_F(Animations, TransformsTurnThroughTheirAngle) {
     EXPECT_NEAR(std::atan2(t.b, t.a), M_PI / 4, 0.05);
 }
 
+TEST_F(Animations, AThreeAxisScaleMovesItsXAndYPerFrameAndKeepsZ) {
+    View::animate(0.25, 0, ui::AnimationOption::CurveLinear, [&] { view->setScale3D(0.1, 0.1, 0.1); });
+    EXPECT_EQ(view->transform(), gfx::AffineTransform::scale(0.1, 0.1));
+    EXPECT_DOUBLE_EQ(view->scaleZ(), 0.1);
+    EXPECT_DOUBLE_EQ(view->presentationTransform().a, 1.0);
+    loop.runFor(0.125);
+    EXPECT_NEAR(view->presentationTransform().a, 0.55, 0.07); // within a frame of half way
+    EXPECT_DOUBLE_EQ(view->presentationTransform().d, view->presentationTransform().a);
+    loop.runFor(0.2);
+    EXPECT_DOUBLE_EQ(view->presentationTransform().a, 0.1);
+}
+
 } // namespace

@@ -1,5 +1,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/SegmentedControl.h"
@@ -138,6 +141,27 @@ TEST_F(SmallControls, ToolbarSharesTheRoomAmongFlexibleSpaces) {
     doneItem->setEnabled(false);
     tap(bar->convertPointToView(doneFrame.center(), nullptr));
     EXPECT_EQ(done, 1);
+}
+
+TEST_F(SmallControls, ABarItemsFaceOutlivesItsOtherChanges) {
+    auto item = ui::BarButtonItem::withTitle("Готово");
+    auto button = std::static_pointer_cast<ui::Button>(item->view());
+    EXPECT_EQ(button->titleLabel()->font(), gfx::Font::systemFont(17));
+    const gfx::Font light("HelveticaNeue-Light", 18);
+    item->setTitleFont(light);
+    EXPECT_EQ(button->titleLabel()->font(), light);
+    // A face given to the button itself stays through title, state and tint changes.
+    const gfx::Font small("HelveticaNeue-Light", 15);
+    button->setTitleFont(small);
+    item->setEnabled(false);
+    item->setTitle("Сохранить");
+    item->setTintColor(gfx::Color::white());
+    EXPECT_EQ(button->titleLabel()->font(), small);
+    EXPECT_EQ(button->currentTitle(), "Сохранить");
+    // Without a face of its own, a style change gives the style's face.
+    item->setTitleFont(std::nullopt);
+    item->setStyle(ui::BarButtonItemStyle::Done);
+    EXPECT_EQ(button->titleLabel()->font(), gfx::Font::boldSystemFont(17));
 }
 
 TEST_F(SmallControls, ATapOnALinkCallsTheDelegateAndElsewhereNothing) {

@@ -1,0 +1,108 @@
+#include "platform/ui/ContentCache.h"
+
+#include "platform/ui/View.h"
+
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace ui {
+
+namespace {
+
+cairo_matrix_t deviceMatrix(const gfx::Context& context) {
+    cairo_matrix_t m;
+    cairo_get_matrix(context.cairo(), &m);
+    return m;
+}
+
+// True when no pixel of the image holds anything (premultiplied: all bits zero).
+bool isBlank(gfx::Image& image) {
+    cairo_surface_t* surface = image.surface();
+    cairo_surface_flush(surface);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const std::size_t rowBytes = static_cast<std::size_t>(image.pixelWidth()) * 4;
+    for (int y = 0; y < image.pixelHeight(); ++y) {
+        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        if (row[0] != 0 || std::memcmp(row, row + 1, rowBytes - 1) != 0)
+            return false;
+    }
+    return true;
+}
+
+struct CairoDeleter {
+    void operator()(cairo_t* cr) const { cairo_destroy(cr); }
+};
+
+} // namespace
+
+bool ContentCache::canKeep(const gfx::Context& context) {
+    const cairo_matrix_t m = deviceMatrix(context);
+    return m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+}
+
+void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& bounds,
+                        std::optional<double> clipRadius, bool stale) {
+    const cairo_matrix_t m = deviceMatrix(context);
+    const double left = m.xx * bounds.x() + m.x0;
+    const double top = m.yy * bounds.y() + m.y0;
+    const double pixelLeft = std::floor(left);
+    const double pixelTop = std::floor(top);
+    const Key key{bounds, m.xx, m.yy, left - pixelLeft, top - pixelTop, clipRadius};
+
+    bool redraw = stale || !m_valid;
+    if (!redraw && !(key == m_key)) {
+        // An empty drawing stays empty wherever it lands within a pixel; anything else is drawn
+        // again at its new place so that it keeps the look of drawing in place.
+        const bool movedOnly = key.bounds == m_key.bounds && key.scaleX == m_key.scaleX &&
+                               key.scaleY == m_key.scaleY && key.clipRadius == m_key.clipRadius;
+        redraw = !(movedOnly && !m_image);
+    }
+    if (redraw) {
+        m_key = key;
+        m_valid = true;
+        const int width = static_cast<int>(std::ceil(left + m.xx * bounds.width() - pixelLeft));
+        const int height = static_cast<int>(std::ceil(top + m.yy * bounds.height() - pixelTop));
+        if (width <= 0 || height <= 0) {
+            m_image.reset();
+            return;
+        }
+        if (m_image && m_image->pixelWidth() == width && m_image->pixelHeight() == height) {
+            gfx::Context clear(*m_image);
+            clear.clearAll();
+        } else {
+            m_image = gfx::Image::create(width, height, context.scale());
+        }
+        {
+            // The same mapping as the target's, shifted by whole pixels to the image's corner.
+            std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(m_image->surface()));
+            cairo_matrix_t shifted = m;
+            shifted.x0 -= pixelLeft;
+            shifted.y0 -= pixelTop;
+            cairo_set_matrix(cr.get(), &shifted);
+            gfx::Context drawing(cr.get(), context.scale());
+            if (clipRadius)
+                drawing.clipToRoundedRect(bounds, *clipRadius);
+            view.drawRect(drawing, bounds);
+        }
+        if (isBlank(*m_image)) {
+            m_image.reset();
+            return;
+        }
+    }
+    if (!m_image)
+        return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    // Kept pixels are placed by the whole-pixel corner of where they are shown now.
+    cairo_set_source_surface(cr, m_image->surface(), std::floor(m.xx * bounds.x() + m.x0),
+                             std::floor(m.yy * bounds.y() + m.y0));
+    cairo_paint_with_alpha(cr, context.alpha());
+    cairo_restore(cr);
+}
+
+} // namespace ui

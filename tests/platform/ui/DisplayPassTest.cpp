@@ -1,0 +1,168 @@
+#include "platform/gfx/Context.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <cairo.h>
+#include <cmath>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace {
+
+using gfx::Color;
+using gfx::Rect;
+
+// A view that draws a disc and a line of text in its colour, counting its drawings.
+class CountingView : public ui::View {
+public:
+    static std::shared_ptr<CountingView> create(const Rect& frame) { return ui::make<CountingView>(frame); }
+    int draws{0};
+    Color colour{Color::hex(0x1F5FBF)};
+    bool useTint{false};
+
+    void drawRect(gfx::Context& context, const Rect& rect) override {
+        ++draws;
+        const Color ink = useTint ? tintColor() : colour;
+        context.fillEllipse(rect.insetBy(3, 3), ink);
+        context.drawString("Ag", Rect(rect.x() + 2, rect.y() + 2, rect.width(), 20),
+                           gfx::Font("HelveticaNeue", 13), Color::black());
+        context.strokeLine({rect.x(), rect.maxY() - 1}, {rect.maxX(), rect.maxY() - 1}, Color::black(), 0.5);
+    }
+
+protected:
+    using View::View;
+};
+
+struct Scene {
+    std::shared_ptr<ui::Window> window = ui::Window::create(Rect(0, 0, 120, 90));
+    std::shared_ptr<CountingView> view = CountingView::create(Rect(10, 10, 50, 40));
+    std::shared_ptr<ui::View> other = ui::View::create(Rect(70, 10, 30, 30));
+    Scene() {
+        window->addSubview(view);
+        window->addSubview(other);
+        other->setBackgroundColor(Color::hex(0xD0021B));
+    }
+    std::shared_ptr<gfx::Image> render() { return ui::Renderer::render(*window, 2); }
+};
+
+int largestDifference(gfx::Image& a, gfx::Image& b) {
+    cairo_surface_flush(a.surface());
+    cairo_surface_flush(b.surface());
+    int worst = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        const auto* ra =
+            cairo_image_surface_get_data(a.surface()) + y * cairo_image_surface_get_stride(a.surface());
+        const auto* rb =
+            cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface());
+        for (int x = 0; x < a.pixelWidth() * 4; ++x)
+            worst = std::max(worst, std::abs(int(ra[x]) - int(rb[x])));
+    }
+    return worst;
+}
+
+TEST(DisplayPass, OnlyAViewThatAskedForDisplayDrawsAgain) {
+    Scene scene;
+    scene.render();
+    ASSERT_EQ(scene.view->draws, 1);
+
+    // Frames that move, fade, cover or uncover the view reuse what it drew.
+    scene.render();
+    scene.view->setCenter({scene.view->center().x + 5, scene.view->center().y + 3});
+    scene.render();
+    scene.view->setAlpha(0.5);
+    scene.other->setFrame(Rect(20, 20, 30, 30));
+    scene.render();
+    scene.other->removeFromSuperview();
+    scene.render();
+    EXPECT_EQ(scene.view->draws, 1);
+
+    // A state change without asking for display keeps the old drawing, as on the phone ...
+    scene.view->colour = Color::hex(0x2E9E44);
+    scene.render();
+    EXPECT_EQ(scene.view->draws, 1);
+    // ... and any number of requests within a turn draw once, at the next frame.
+    scene.view->setNeedsDisplay();
+    scene.view->setNeedsDisplay();
+    EXPECT_EQ(scene.view->draws, 1);
+    scene.render();
+    scene.render();
+    EXPECT_EQ(scene.view->draws, 2);
+}
+
+TEST(DisplayPass, ANewSizeScaleOrWindowDrawsAgain) {
+    Scene scene;
+    scene.render();
+    scene.view->setBounds(Rect(0, 0, 60, 40)); // a new size
+    scene.render();
+    EXPECT_EQ(scene.view->draws, 2);
+    ui::Renderer::render(*scene.window, 1); // another scale
+    EXPECT_EQ(scene.view->draws, 3);
+    scene.view->removeFromSuperview(); // leaving the window lets the pixels go
+    scene.window->addSubview(scene.view);
+    scene.render();
+    EXPECT_EQ(scene.view->draws, 4);
+}
+
+TEST(DisplayPass, AChangedTintRedrawsTheViewsThatInheritIt) {
+    Scene scene;
+    auto holder = ui::View::create(Rect(0, 0, 120, 90));
+    scene.window->addSubview(holder);
+    scene.view->useTint = true;
+    holder->addSubview(scene.view);
+    scene.render();
+    const int before = scene.view->draws;
+    holder->setTintColor(Color::hex(0x2E9E44));
+    scene.render();
+    EXPECT_EQ(scene.view->draws, before + 1);
+}
+
+TEST(DisplayPass, ATurnedViewIsDrawnInPlaceEveryFrame) {
+    Scene scene;
+    scene.view->setTransform(gfx::AffineTransform::rotation(0.3));
+    scene.render();
+    scene.render();
+    EXPECT_EQ(scene.view->draws, 2);
+    scene.view->setTransform(gfx::AffineTransform::scale(1.5, 1.5)); // a scale keeps again
+    scene.render();
+    scene.render();
+    EXPECT_EQ(scene.view->draws, 3);
+}
+
+// Kept pixels, placed anywhere within a device pixel or zoomed, look as if drawn in place.
+TEST(DisplayPass, KeptContentLooksLikeContentDrawnInPlace) {
+    struct Case {
+        double x, y, scale;
+    };
+    const Case cases[] = {{10, 10, 1}, {10.5, 10.5, 1}, {10.25, 9.75, 1}, {11.3, 10.1, 1}, {10.3, 10.7, 1.7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " x" << c.scale);
+        Scene kept;
+        kept.render(); // drawn once at 10, 10
+        kept.view->setTransform(gfx::AffineTransform::scale(c.scale, c.scale));
+        kept.view->setFrame(Rect(c.x, c.y, kept.view->frame().width(), kept.view->frame().height()));
+        const auto fromKept = kept.render();
+
+        Scene fresh;
+        fresh.view->setTransform(gfx::AffineTransform::scale(c.scale, c.scale));
+        fresh.view->setFrame(Rect(c.x, c.y, fresh.view->frame().width(), fresh.view->frame().height()));
+        const auto drawnInPlace = fresh.render();
+        EXPECT_LE(largestDifference(*fromKept, *drawnInPlace), 2);
+    }
+}
+
+TEST(ThreeAxisScale, XAndYAreTheTransformAndZIsKept) {
+    auto view = ui::View::create(Rect(0, 0, 100, 60));
+    view->setAnchorPoint({0, 0});
+    view->setCenter({0, 0});
+    view->setScale3D(0.1, 0.1, 0.1);
+    EXPECT_EQ(view->transform(), gfx::AffineTransform::scale(0.1, 0.1));
+    EXPECT_DOUBLE_EQ(view->scaleZ(), 0.1);
+    EXPECT_NEAR(view->frame().width(), 10, 1e-9); // about the anchor point: the corner stays
+    EXPECT_NEAR(view->frame().x(), 0, 1e-9);
+    view->setTransform(gfx::AffineTransform::identity());
+    EXPECT_DOUBLE_EQ(view->scaleZ(), 1);
+    EXPECT_EQ(view->frame(), Rect(0, 0, 100, 60));
+}
+
+} // namespace
