@@ -72,8 +72,14 @@ std::string stringByReplacingInputMaskSubscring(std::string_view string, std::st
 std::string stringWithInputMask(std::string_view string, std::string_view mask, long maxLength) {
     std::u16string text = core::text::toUtf16(string);
     const std::u16string units = core::text::toUtf16(mask);
-    for (std::size_t k = findLiteral(units, 0); k != core::text::kNotFound; k = findLiteral(units, k + 1))
+    for (std::size_t k = findLiteral(units, 0); k != core::text::kNotFound; k = findLiteral(units, k + 1)) {
+        // A literal whose place falls inside a character outside the basic plane has no place in
+        // this text: put before the pair it would shift the pair onto its own place, and a second
+        // layout would insert it again.
+        if (k < text.size() && isTrailSurrogate(text[k]))
+            continue;
         insertLiteral(text, std::u16string_view(units).substr(k, 1), k);
+    }
     std::string out = core::text::fromUtf16(text);
     if (maxLength >= 1)
         out = stringCutToLength(out, static_cast<std::size_t>(maxLength));

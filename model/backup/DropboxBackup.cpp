@@ -29,6 +29,27 @@ DropboxPath storePath() {
 DropboxPath imagesPath() {
     return backupFolder().appending(DropboxBackup::kImagesName).value();
 }
+DropboxPath uploadFolder() {
+    return DropboxPath::root().appending(DropboxBackup::kUploadFolderName).value();
+}
+DropboxPath pendingFolder() {
+    return DropboxPath::root().appending(DropboxBackup::kPendingFolderName).value();
+}
+
+core::Result<bool> exists(DropboxFileSystem& fileSystem, const DropboxPath& path) {
+    auto info = fileSystem.fileInfo(path);
+    if (info)
+        return true;
+    if (isNotFound(info.error()))
+        return false;
+    return info.error();
+}
+
+core::Status deleteIfPresent(DropboxFileSystem& fileSystem, const DropboxPath& path) {
+    if (auto deleted = fileSystem.deletePath(path); !deleted && !isNotFound(deleted.error()))
+        return deleted;
+    return core::success();
+}
 
 // Names of `names` that are (or are not) in `others`, in the order of `names`.
 DropboxBackup::Names filtered(const DropboxBackup::Names& names, const DropboxBackup::Names& others,
@@ -72,12 +93,7 @@ core::Status DropboxBackup::waitForRootSync() {
 }
 
 core::Result<bool> DropboxBackup::fileExistsAtPath(const DropboxPath& path) {
-    auto info = m_fileSystem->fileInfo(path);
-    if (info)
-        return true;
-    if (isNotFound(info.error()))
-        return false;
-    return info.error();
+    return exists(*m_fileSystem, path);
 }
 
 core::Status DropboxBackup::createFolderIfNeededAtPath(const DropboxPath& path) {
@@ -125,10 +141,14 @@ DropboxBackup::backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveU
 }
 
 core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateStoreFile() {
-    auto exists = dbStoreFileExists();
+    return openOrCreateFile(storePath());
+}
+
+core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateFile(const DropboxPath& path) {
+    auto exists = fileExistsAtPath(path);
     if (!exists)
         return exists.error();
-    return exists.value() ? m_fileSystem->openFile(storePath()) : m_fileSystem->createFile(storePath());
+    return exists.value() ? m_fileSystem->openFile(path) : m_fileSystem->createFile(path);
 }
 
 core::Result<DropboxBackup::Names> DropboxBackup::listImageFileNames() {
@@ -181,7 +201,7 @@ core::Status DropboxBackup::deleteImageFileWithNames(const Names& names) {
         auto path = imagesPath().appending(name);
         if (!path)
             return path.error();
-        if (auto deleted = m_fileSystem->deletePath(path.value()); !deleted && !isNotFound(deleted.error()))
+        if (auto deleted = deleteIfPresent(*m_fileSystem, path.value()); !deleted)
             return deleted;
     }
     return core::success();
@@ -189,16 +209,17 @@ core::Status DropboxBackup::deleteImageFileWithNames(const Names& names) {
 
 core::Result<std::vector<DropboxBackup::FilePtr>>
 DropboxBackup::openOrCreateImageFilesWithNames(const Names& names) {
+    return openOrCreateImageFilesIn(imagesPath(), names);
+}
+
+core::Result<std::vector<DropboxBackup::FilePtr>>
+DropboxBackup::openOrCreateImageFilesIn(const DropboxPath& folder, const Names& names) {
     std::vector<FilePtr> files;
     for (const auto& name : names) {
-        auto path = imagesPath().appending(name);
+        auto path = folder.appending(name);
         if (!path)
             return path.error();
-        auto exists = fileExistsAtPath(path.value());
-        if (!exists)
-            return exists.error();
-        auto file =
-            exists.value() ? m_fileSystem->openFile(path.value()) : m_fileSystem->createFile(path.value());
+        auto file = openOrCreateFile(path.value());
         if (!file)
             return file.error();
         files.push_back(std::move(file).value());
@@ -219,12 +240,37 @@ core::Result<std::optional<double>>
 DropboxBackup::lastBackupDate(const std::shared_ptr<DropboxFileSystem>& fileSystem) {
     if (!fileSystem)
         return std::optional<double>{};
-    auto info = fileSystem->fileInfo(storePath());
-    if (info)
-        return std::optional<double>(info->modifiedTime);
-    if (isNotFound(info.error()))
-        return std::optional<double>{};
-    return info.error();
+    for (const auto& folder : {backupFolder(), pendingFolder()}) {
+        auto info = fileSystem->fileInfo(folder.appending(kStoreName).value());
+        if (info)
+            return std::optional<double>(info->modifiedTime);
+        if (!isNotFound(info.error()))
+            return info.error();
+    }
+    return std::optional<double>{};
+}
+
+core::Status
+DropboxBackup::finishInterruptedReplacement(const std::shared_ptr<DropboxFileSystem>& fileSystem) {
+    if (!fileSystem)
+        return core::success();
+    // Only a whole upload is ever renamed pending, so a pending folder is the newer backup.
+    auto pending = exists(*fileSystem, pendingFolder());
+    if (!pending)
+        return pending.error();
+    if (pending.value()) {
+        if (auto deleted = deleteIfPresent(*fileSystem, backupFolder()); !deleted)
+            return deleted;
+        if (auto moved = fileSystem->movePath(pendingFolder(), backupFolder()); !moved)
+            return moved;
+    }
+    return deleteIfPresent(*fileSystem, uploadFolder());
+}
+
+core::Status DropboxBackup::replaceBackupWithUpload() {
+    if (auto renamed = m_fileSystem->movePath(uploadFolder(), pendingFolder()); !renamed)
+        return renamed;
+    return finishInterruptedReplacement(m_fileSystem);
 }
 
 void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck passwordCheck) {
@@ -232,6 +278,8 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
         return complete(std::nullopt, std::nullopt);
     if (auto synced = waitForRootSync(); !synced)
         return complete(std::nullopt, synced.error());
+    if (auto finished = finishInterruptedReplacement(m_fileSystem); !finished)
+        return complete(std::nullopt, finished.error());
     if (auto made = createBackupFoldersIfNeeded(); !made)
         return complete(std::nullopt, made.error());
 
@@ -245,19 +293,30 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     if (!both)
         return complete(std::nullopt, both.error());
 
+    auto remoteStore = dbStoreFileExists();
+    if (!remoteStore)
+        return complete(std::nullopt, remoteStore.error());
     auto samePassword = backupExistsAndHasSamePasswordAsArchiveAtURL(archiveURL, passwordCheck);
     if (!samePassword)
         return complete(std::nullopt, samePassword.error());
-    // Images kept under another password are rewritten in place: the remote store never names a
-    // missing image, not even for a moment.
     Names uploads = toAdd.value();
     if (!samePassword.value())
         uploads.insert(uploads.end(), both->begin(), both->end());
+    // Under another password every image is new: rewritten in place, the old store would name
+    // pictures it can no longer open until the new store is up. The new backup is built apart.
+    m_replacing = remoteStore.value() && !samePassword.value();
+    DropboxPath target = backupFolder();
+    if (m_replacing) {
+        target = uploadFolder();
+        toRemove->clear();
+        if (auto made = m_fileSystem->createFolder(target.appending(kImagesName).value()); !made)
+            return complete(std::nullopt, made.error());
+    }
 
-    auto store = openOrCreateStoreFile();
+    auto store = openOrCreateFile(target.appending(kStoreName).value());
     if (!store)
         return complete(std::nullopt, store.error());
-    auto images = openOrCreateImageFilesWithNames(uploads);
+    auto images = openOrCreateImageFilesIn(target.appending(kImagesName).value(), uploads);
     if (!images)
         return complete(std::nullopt, images.error());
 
@@ -395,6 +454,11 @@ void DropboxBackup::finish(double resultDate) {
     }
     if (m_completed.load())
         return;
+    if (m_replacing) {
+        if (auto replaced = replaceBackupWithUpload(); !replaced)
+            return complete(std::nullopt, replaced.error());
+        return complete(resultDate, std::nullopt);
+    }
     // Only now that the new store is up may the images it no longer names go. A failure leaves a
     // few unused images behind, which the next backup removes; the backup itself is whole.
     if (auto deleted = deleteImageFileWithNames(stale); !deleted)

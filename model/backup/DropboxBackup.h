@@ -34,7 +34,9 @@ public:
 // A one-shot uploader that brings "AccountBackup" in the app folder in line with an archive
 // directory ("ob" and "im"). Images go up first, then the store file, and remote images the archive
 // no longer has are deleted only once the new store file is up, so an interrupted backup never
-// leaves a store that names missing images.
+// leaves a store that names missing images. When the remote backup was made under another password
+// every image changes: the new backup is then built whole in "AccountBackup.upload" and swapped in
+// by moves, so the old backup stays restorable until the new one has taken its place.
 class DropboxBackup final : public std::enable_shared_from_this<DropboxBackup> {
 public:
     using Path = std::filesystem::path;
@@ -47,6 +49,9 @@ public:
     static constexpr const char* kFolderName = "AccountBackup";
     static constexpr const char* kStoreName = "ob";
     static constexpr const char* kImagesName = "im";
+    // A replacement is uploaded here, renamed to the pending name once whole, then moved in.
+    static constexpr const char* kUploadFolderName = "AccountBackup.upload";
+    static constexpr const char* kPendingFolderName = "AccountBackup.pending";
     static constexpr const char* kErrorDomain = "DropboxBackupErrorDomain";
     // No transfer moved for the stall timeout.
     static constexpr long kErrorStalled = 1;
@@ -90,8 +95,14 @@ public:
     core::Status writeImageFiles(const std::vector<FilePtr>& files, const Path& archiveURL);
 
     // The store file's modified time: nullopt when there is no backup; the client's error else.
+    // A whole replacement waiting to be moved in counts as the backup.
     static core::Result<std::optional<double>>
     lastBackupDate(const std::shared_ptr<services::dropbox::DropboxFileSystem>& fileSystem);
+
+    // Backups and restores call this first: a replacement cut off after it was whole is moved in
+    // (it is the newer backup); one cut off while uploading is dropped, the old backup kept.
+    static core::Status
+    finishInterruptedReplacement(const std::shared_ptr<services::dropbox::DropboxFileSystem>& fileSystem);
 
     void setDelegate(std::weak_ptr<DropboxBackupDelegate> delegate);
     std::shared_ptr<DropboxBackupDelegate> delegate() const;
@@ -108,6 +119,11 @@ private:
         Names local;
     };
     core::Result<NameLists> remoteAndLocalImageNames(const Path& archiveURL);
+    core::Result<FilePtr> openOrCreateFile(const services::dropbox::DropboxPath& path);
+    core::Result<std::vector<FilePtr>> openOrCreateImageFilesIn(const services::dropbox::DropboxPath& folder,
+                                                                const Names& names);
+    // The upload folder becomes the backup: renamed pending (it is whole), then moved in.
+    core::Status replaceBackupWithUpload();
     explicit DropboxBackup(std::shared_ptr<services::dropbox::DropboxFileSystem> fileSystem)
         : m_fileSystem(std::move(fileSystem)) {}
     void complete(std::optional<double> result, std::optional<core::Error> error);
@@ -131,6 +147,8 @@ private:
     Names m_staleImages;
     Path m_holding;
     FilePtr m_storeFile;
+    // The new files go to the upload folder instead of "AccountBackup".
+    std::atomic<bool> m_replacing{false};
     std::atomic<bool> m_storePhase{false};
     std::atomic<std::int64_t> m_imagesSize{0};
     std::atomic<std::int64_t> m_storeSize{0};

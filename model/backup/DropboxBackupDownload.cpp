@@ -74,6 +74,9 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
                                        "no Dropbox account"});
     if (auto root = fs->listFolder(DropboxPath::root()); !root)
         return run->answer(std::nullopt, root.error());
+    // A backup cut off while it swapped in its replacement leaves the newer backup pending.
+    if (auto finished = DropboxBackup::finishInterruptedReplacement(fs); !finished)
+        return run->answer(std::nullopt, finished.error());
     const auto folder = DropboxPath::root().appending(DropboxBackup::kFolderName).value();
     if (auto info = fs->fileInfo(folder); !info)
         return run->answer(std::nullopt, isNotFound(info.error())

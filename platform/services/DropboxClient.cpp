@@ -454,6 +454,28 @@ core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
     return core::files::removeAll(local.value());
 }
 
+core::Status DropboxFileSystem::movePath(const DropboxPath& from, const DropboxPath& to) {
+    auto source = localPathFor(Operation::Move, from);
+    if (!source)
+        return source.error();
+    auto target = localPath(to);
+    if (!target)
+        return target.error();
+    if (from.isRoot() || to.isRoot())
+        return clientError(kErrorInvalidPath, "the root cannot be moved");
+    if (!core::files::exists(source.value()))
+        return notFound(from);
+    if (core::files::exists(target.value()))
+        return clientError(kErrorExists, "exists: " + to.text());
+    if (auto made = core::files::createDirectories(target.value().parent_path()); !made)
+        return made;
+    std::error_code moved;
+    std::filesystem::rename(source.value(), target.value(), moved);
+    if (moved)
+        return core::Error::posix(moved.value(), "move " + from.text() + " to " + to.text());
+    return core::success();
+}
+
 core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<DropboxFile>& file) {
     if (!file)
         return clientError(kErrorInvalidPath, "no file");

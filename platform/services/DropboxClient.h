@@ -133,7 +133,7 @@ private:
 // thread in the program); transfers run on the file system's own thread.
 class DropboxFileSystem final : public std::enable_shared_from_this<DropboxFileSystem> {
 public:
-    enum class Operation { List, Info, CreateFolder, Open, Create, Delete, Read, Write, Transfer };
+    enum class Operation { List, Info, CreateFolder, Open, Create, Delete, Move, Read, Write, Transfer };
 
     static std::shared_ptr<DropboxFileSystem> create(std::shared_ptr<DropboxAccount> account);
     ~DropboxFileSystem();
@@ -157,6 +157,9 @@ public:
     // Creates an empty file (kErrorExists when one is there) and opens it.
     core::Result<std::shared_ptr<DropboxFile>> createFile(const DropboxPath& path);
     core::Status deletePath(const DropboxPath& path);
+    // Moves a file or folder in one step, as the service does (never half moved); a missing source
+    // fails with kErrorNotFound, an existing target with kErrorExists.
+    core::Status movePath(const DropboxPath& from, const DropboxPath& to);
     // The whole content, waiting while the file is still being downloaded.
     core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file);
     // Takes the local file over at once (moved into the client's staging; copied when it cannot

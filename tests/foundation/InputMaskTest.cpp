@@ -27,6 +27,11 @@ TEST(InputMask, LaysOutTextByTheMask) {
         {"1234123456", "nn nn nnnnnn", "12 34 123456"},
         {"4512", "(nn) nn", "(45) 12"},
         {"АБ123", "nn №nnn", "АБ №123"},
+        // A literal's place inside a character outside the basic plane: no literal there, and a
+        // second layout changes nothing.
+        {"\U0001BEDB", "n nn \U0001BEDB fo/nn", "\U0001BEDB"},
+        {kEmoji + "ab", "x -nn", kEmoji + "-ab"},
+        {kEmoji + "12", "x nnn", kEmoji + "12"},
     };
     for (const Case& c : cases) {
         const std::string masked = strings::stringWithInputMask(c.text, c.mask);

@@ -188,6 +188,15 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
 
     checkBackup(m_paths.iCloud() / model::ICloudBackup::kFolderName, journal.iCloudPins(),
                 journal.iCloudKept(), "iCloud", findings);
+    // A Dropbox backup killed while it swapped in its replacement is finished by the next backup
+    // or restore before either reads the folder; the check sees the folder as they would.
+    if (files::isDirectory(m_paths.dropbox())) {
+        auto dropbox = services::dropbox::DropboxFileSystem::create(
+            std::make_shared<services::dropbox::DropboxAccount>(m_paths.dropbox()));
+        if (auto finished = model::DropboxBackup::finishInterruptedReplacement(dropbox); !finished)
+            problem("Dropbox: the interrupted replacement cannot be finished: " +
+                    finished.error().describe());
+    }
     checkBackup(m_paths.dropbox() / model::DropboxBackup::kFolderName, journal.dropboxPins(),
                 journal.dropboxKept(), "Dropbox", findings);
     return findings;

@@ -97,54 +97,146 @@ TEST_F(DropboxBackupTest, FirstBackupCreatesTheFoldersAndUploadsEverything) {
 }
 
 TEST_F(DropboxBackupTest, ImagesGoUpBeforeTheStoreAndStaleImagesGoLast) {
+    // Written separately, the two stores carry different hash texts for the same PIN; the password
+    // check still sees them as the same, so only the new image goes up.
+    makeRemote("1234", {kA, kB, kC});
+    makeArchive("1234", {kB, kC, kD});
+    const std::string oldStore = readText(app("AccountBackup/ob"));
+    const std::string newStore = readText(archive() / "ob");
+    auto oldHeader = model::PStore::openAccountWithStoreURL(app("AccountBackup/ob"));
+    auto newHeader = model::PStore::openAccountWithStoreURL(archive() / "ob");
+    ASSERT_TRUE(oldHeader.ok() && newHeader.ok());
+    EXPECT_NE(oldHeader->passwordHash(), newHeader->passwordHash());
+
+    startBackup("1234");
+    EXPECT_EQ(fileSystem->pendingTransfers(), 1u);
+    // One chunk: exactly the image, and nothing after it yet.
+    EXPECT_EQ(fileSystem->stepTransfers(1), 1u);
+    EXPECT_EQ(readText(remoteImage(kD)), "new " + kD);
+    // The old store still names A: it must still be there.
+    EXPECT_EQ(readText(app("AccountBackup/ob")), oldStore);
+    EXPECT_TRUE(core::files::exists(remoteImage(kA)));
+    EXPECT_EQ(delegate->completions, 0);
+    // Progress so far is the image's share of all the bytes.
+    const double imageBytes = static_cast<double>(("new " + kA).size());
+    EXPECT_EQ(backup->currentProgress(),
+              static_cast<float>(imageBytes / (imageBytes + static_cast<double>(newStore.size()))));
+
+    fileSystem->finishTransfers(); // the store, queued once the image was up
+    ASSERT_EQ(delegate->completions, 1);
+    EXPECT_TRUE(delegate->result.has_value());
+    EXPECT_EQ(readText(app("AccountBackup/ob")), newStore);
+    EXPECT_FALSE(core::files::exists(remoteImage(kA)));
+    for (const auto& name : {kB, kC})
+        EXPECT_EQ(readText(remoteImage(name)), "old " + name);
+}
+
+TEST_F(DropboxBackupTest, UnderAnotherPasswordTheNewBackupIsBuiltApartAndSwappedIn) {
+    makeRemote("9999", {kA, kB, kC});
+    makeArchive("1234", {kB, kC, kD});
+    const std::string oldStore = readText(app("AccountBackup/ob"));
+    const std::string newStore = readText(archive() / "ob");
+
+    startBackup("1234");
+    EXPECT_EQ(fileSystem->pendingTransfers(), 3u);
+    EXPECT_EQ(fileSystem->stepTransfers(3), 3u);
+    // Every picture of the old backup is untouched while the new one goes up beside it: the old
+    // store still opens every picture it names with the old PIN.
+    EXPECT_EQ(readText(app("AccountBackup/ob")), oldStore);
+    for (const auto& name : {kA, kB, kC})
+        EXPECT_EQ(readText(remoteImage(name)), "old " + name);
+    for (const auto& name : {kB, kC, kD})
+        EXPECT_EQ(readText(app("AccountBackup.upload/im/" + name)), "new " + name);
+    EXPECT_EQ(delegate->completions, 0);
+
+    fileSystem->finishTransfers();
+    ASSERT_EQ(delegate->completions, 1);
+    ASSERT_TRUE(delegate->result.has_value()) << delegate->error->describe();
+    EXPECT_EQ(readText(app("AccountBackup/ob")), newStore);
+    EXPECT_FALSE(core::files::exists(remoteImage(kA)));
+    for (const auto& name : {kB, kC, kD})
+        EXPECT_EQ(readText(remoteImage(name)), "new " + name);
+    EXPECT_FALSE(core::files::exists(app("AccountBackup.upload")));
+    EXPECT_FALSE(core::files::exists(app("AccountBackup.pending")));
+    auto date = DropboxBackup::lastBackupDate(fileSystem);
+    ASSERT_TRUE(date.ok() && date->has_value());
+    EXPECT_NEAR(**date, *delegate->result, 1e-3);
+}
+
+TEST_F(DropboxBackupTest, AReplacementCutOffAnywhereLeavesOneWholeBackup) {
+    // What a backup under a new password leaves when it is killed between two of its steps, and
+    // what the next backup or restore finds once the leftovers were dealt with.
     struct Case {
-        std::string remotePin;
-        Names uploaded; // images whose remote content is the archive's afterwards
-        Names kept;
+        const char* cutOff;
+        bool oldStore;          // "AccountBackup/ob" still there
+        bool upload;            // an unfinished upload folder
+        bool pending;           // the whole new backup, renamed pending
+        std::string storeAfter; // the PIN the backup's store is under afterwards
     };
     const Case cases[] = {
-        // Written separately, the two stores carry different hash texts for the same PIN; the
-        // password check still sees them as the same, so only the new image goes up.
-        {"1234", {kD}, {kB, kC}},
-        {"9999", {kD, kB, kC}, {}},
+        {"while uploading", true, true, false, "9999"},
+        {"after the rename to pending", true, false, true, "1234"},
+        {"while deleting the old backup", false, false, true, "1234"},
+        {"after deleting the old backup", false, false, true, "1234"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.remotePin);
+        SCOPED_TRACE(c.cutOff);
         (void)core::files::removeAll(root / "App");
-        (void)core::files::removeAll(archive());
-        delegate = std::make_shared<RecordingDelegate>();
-        makeRemote(c.remotePin, {kA, kB, kC});
-        makeArchive("1234", {kB, kC, kD});
-        const std::string oldStore = readText(app("AccountBackup/ob"));
-        const std::string newStore = readText(archive() / "ob");
-        auto oldHeader = model::PStore::openAccountWithStoreURL(app("AccountBackup/ob"));
-        auto newHeader = model::PStore::openAccountWithStoreURL(archive() / "ob");
-        ASSERT_TRUE(oldHeader.ok() && newHeader.ok());
-        EXPECT_NE(oldHeader->passwordHash(), newHeader->passwordHash());
+        makeRemote("9999", {kA, kB});
+        if (!c.oldStore) {
+            ASSERT_TRUE(core::files::removeAll(app("AccountBackup/ob")).ok());
+        }
+        if (std::string(c.cutOff) == "after deleting the old backup") {
+            ASSERT_TRUE(core::files::removeAll(app("AccountBackup")).ok());
+        }
+        const auto partial = c.upload ? "AccountBackup.upload" : "AccountBackup.pending";
+        if (c.upload || c.pending) {
+            writeStore(app(std::string(partial) + "/ob"), "1234");
+            writeText(app(std::string(partial) + "/im/" + kB), "new " + kB);
+            if (c.pending)
+                writeText(app(std::string(partial) + "/im/" + kC), "new " + kC);
+        }
 
-        startBackup("1234");
-        EXPECT_EQ(fileSystem->pendingTransfers(), c.uploaded.size());
-        // One chunk each: exactly the images, and nothing after them yet.
-        EXPECT_EQ(fileSystem->stepTransfers(c.uploaded.size()), c.uploaded.size());
-        for (const auto& name : c.uploaded)
-            EXPECT_EQ(readText(remoteImage(name)), "new " + name);
-        // The old store still names A: it must still be there.
-        EXPECT_EQ(readText(app("AccountBackup/ob")), oldStore);
-        EXPECT_TRUE(core::files::exists(remoteImage(kA)));
-        EXPECT_EQ(delegate->completions, 0);
-        // Progress so far is the images' share of all the bytes.
-        const double imageBytes = static_cast<double>(c.uploaded.size() * ("new " + kA).size());
-        EXPECT_EQ(backup->currentProgress(),
-                  static_cast<float>(imageBytes / (imageBytes + static_cast<double>(newStore.size()))));
+        auto date = DropboxBackup::lastBackupDate(fileSystem);
+        ASSERT_TRUE(date.ok());
+        EXPECT_TRUE(date->has_value()) << "a backup is always there to restore";
 
-        fileSystem->finishTransfers(); // the store, queued once the images were up
-        ASSERT_EQ(delegate->completions, 1);
-        EXPECT_TRUE(delegate->result.has_value());
-        EXPECT_EQ(readText(app("AccountBackup/ob")), newStore);
-        EXPECT_FALSE(core::files::exists(remoteImage(kA)));
-        for (const auto& name : c.kept)
-            EXPECT_EQ(readText(remoteImage(name)), "old " + name);
+        ASSERT_TRUE(DropboxBackup::finishInterruptedReplacement(fileSystem).ok());
+        EXPECT_FALSE(core::files::exists(app("AccountBackup.upload")));
+        EXPECT_FALSE(core::files::exists(app("AccountBackup.pending")));
+        auto header = model::PStore::openAccountWithStoreURL(app("AccountBackup/ob"));
+        ASSERT_TRUE(header.ok());
+        EXPECT_TRUE(header->checkPassword(c.storeAfter));
+        const char* prefix = c.storeAfter == "9999" ? "old " : "new ";
+        EXPECT_EQ(readText(remoteImage(kB)), prefix + kB);
+        EXPECT_EQ(core::files::exists(remoteImage(kA)), c.storeAfter == "9999");
+        EXPECT_EQ(core::files::exists(remoteImage(kC)), c.storeAfter == "1234");
     }
+    // Nothing to finish: nothing changes.
+    ASSERT_TRUE(DropboxBackup::finishInterruptedReplacement(fileSystem).ok());
+    EXPECT_TRUE(core::files::exists(remoteImage(kC)));
+}
+
+TEST_F(DropboxBackupTest, AFailedSwapReportsItsErrorAndTheNextBackupFinishesIt) {
+    makeRemote("9999", {kA});
+    makeArchive("1234", {kB});
+    const std::string newStore = readText(archive() / "ob");
+    const core::Error denied{"NSURLErrorDomain", -1012, "denied"};
+    fileSystem->injectFailure(DropboxFileSystem::Operation::Move,
+                              DropboxPath::parse("/AccountBackup.pending"), denied);
+    startBackup("1234");
+    fileSystem->finishTransfers();
+    fileSystem->finishTransfers();
+    ASSERT_EQ(delegate->completions, 1);
+    EXPECT_FALSE(delegate->result);
+    ASSERT_TRUE(delegate->error);
+    EXPECT_TRUE(delegate->error->is("NSURLErrorDomain", -1012));
+    EXPECT_TRUE(core::files::exists(app("AccountBackup.pending/ob")));
+
+    ASSERT_TRUE(DropboxBackup::finishInterruptedReplacement(fileSystem).ok());
+    EXPECT_EQ(readText(app("AccountBackup/ob")), newStore);
+    EXPECT_EQ(readText(remoteImage(kB)), "new " + kB);
+    EXPECT_FALSE(core::files::exists(remoteImage(kA)));
 }
 
 TEST_F(DropboxBackupTest, AFailedImageEndsTheBackupWithItsErrorAndKeepsTheOldBackupWhole) {

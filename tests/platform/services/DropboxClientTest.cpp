@@ -139,6 +139,41 @@ TEST_F(DropboxFileSystemTest, FoldersFilesInfoAndDeletion) {
     EXPECT_FALSE(fileSystem->deletePath(DropboxPath::root()).ok());
 }
 
+TEST_F(DropboxFileSystemTest, MoveTakesAWholeFolderOrRefuses) {
+    writeText(app("Upload/ob"), "store");
+    writeText(app("Upload/im/A"), "a");
+    writeText(app("Kept/ob"), "kept");
+
+    ASSERT_TRUE(fileSystem->movePath(pathOf("/Upload"), pathOf("/Pending")).ok());
+    EXPECT_FALSE(core::files::exists(app("Upload")));
+    EXPECT_EQ(readText(app("Pending/ob")), "store");
+    EXPECT_EQ(readText(app("Pending/im/A")), "a");
+
+    struct Case {
+        const char* from;
+        const char* to;
+        long code;
+    };
+    const Case refused[] = {
+        {"/Upload", "/Elsewhere", kErrorNotFound},
+        {"/Pending", "/Kept", kErrorExists},
+    };
+    for (const auto& c : refused) {
+        const auto moved = fileSystem->movePath(pathOf(c.from), pathOf(c.to));
+        ASSERT_FALSE(moved.ok()) << c.from;
+        EXPECT_TRUE(moved.error().is(kErrorDomain, c.code)) << c.from;
+    }
+    EXPECT_EQ(readText(app("Kept/ob")), "kept") << "a refused move must not touch its target";
+    EXPECT_FALSE(fileSystem->movePath(DropboxPath::root(), pathOf("/Root")).ok());
+
+    const core::Error offline{"NSURLErrorDomain", -1009, "offline"};
+    fileSystem->injectFailure(DropboxFileSystem::Operation::Move, pathOf("/Pending"), offline);
+    EXPECT_TRUE(fileSystem->movePath(pathOf("/Pending"), pathOf("/AccountBackup"))
+                    .error()
+                    .is("NSURLErrorDomain", -1009));
+    EXPECT_TRUE(core::files::exists(app("Pending/ob")));
+}
+
 TEST_F(DropboxFileSystemTest, WriteTakesTheFileOverAndUploadsItInChunks) {
     writeText(app("AccountBackup/ob"), "old");
     auto file = fileSystem->openFile(pathOf("/AccountBackup/ob"));
