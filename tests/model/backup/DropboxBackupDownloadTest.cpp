@@ -104,6 +104,21 @@ TEST_F(DropboxBackupDownloadTest, BringsTheBackupIntoTheStagingDirectory) {
     EXPECT_EQ(model::DropboxProgressObserver::liveObserverCount(), 0u);
 }
 
+TEST_F(DropboxBackupDownloadTest, ARestoreAfterABackupCutOffInItsSwapGetsTheNewerBackup) {
+    // The old backup is gone and its whole replacement waits under the pending name.
+    writeStore(app("AccountBackup.pending/ob"), "4321");
+    writeText(app("AccountBackup.pending/im/" + kA), "new " + kA);
+
+    DownloadAnswer answer;
+    start(answer);
+    settle();
+    ASSERT_EQ(answer.calls, 1);
+    ASSERT_TRUE(answer.header) << answer.error->describe();
+    EXPECT_TRUE(answer.header->checkPassword("4321"));
+    EXPECT_EQ(readText(staging() / "im" / kA), "new " + kA);
+    EXPECT_FALSE(core::files::exists(app("AccountBackup.pending")));
+}
+
 TEST_F(DropboxBackupDownloadTest, FollowsFilesThatAreNotOnTheDevice) {
     writeStore(app("AccountBackup/ob"), "4321");
     makeRemote(std::nullopt, {kA});
