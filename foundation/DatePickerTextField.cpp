@@ -53,7 +53,7 @@ void DatePickerTextFieldDelegate::pickerTextFieldDidPickObject(ui::TextField&, c
 // -- the field ---------------------------------------------------------------------------------
 
 DatePickerTextField::DatePickerTextField(std::shared_ptr<ui::DatePicker> picker)
-    : TextField(gfx::Rect()), m_picker(std::move(picker)) {}
+    : EditTextField(gfx::Rect()), m_picker(std::move(picker)) {}
 
 DatePickerTextField::~DatePickerTextField() {
     // The shared picker outlives the field: it must never call a field that is gone.
@@ -62,7 +62,8 @@ DatePickerTextField::~DatePickerTextField() {
 }
 
 void DatePickerTextField::init() {
-    TextField::init();
+    EditTextField::init();
+    setCanPerformActionBlock([](const ZTTextField&, ui::EditAction) { return false; });
     setInputView(m_picker);
     m_proxy = std::make_shared<DatePickerTextFieldDelegate>(*this);
     setDelegate(m_proxy);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/EditTextField.h"
 #include "foundation/PickerTextFieldDelegate.h"
 #include "platform/core/Dates.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/TextField.h"
 
 #include <memory>
 #include <optional>
@@ -38,7 +38,7 @@ private:
 // a keyboard; the text is the picked day as "dd MMMM yyyy" in the picker's language, and dates go
 // in and out as midnight GMT of the day. It offers no edit menu. It attaches itself to the shared
 // picker only while it is being edited.
-class DatePickerTextField : public ui::TextField {
+class DatePickerTextField : public EditTextField {
 public:
     static std::shared_ptr<DatePickerTextField> create(std::shared_ptr<ui::DatePicker> picker) {
         return ui::make<DatePickerTextField>(std::move(picker));
@@ -50,9 +50,9 @@ public:
     std::optional<core::Date> date() const;
     // A day as midnight GMT; none forgets the date and leaves the text.
     void setDate(std::optional<core::Date> date);
-    PickerValue object() const;
+    PickerValue object() const override;
     // Takes only a date; anything else is ignored.
-    void setObject(const PickerValue& value);
+    void setObject(const PickerValue& value) override;
 
     void setOuterDelegate(std::weak_ptr<ui::TextFieldDelegate> outer) {
         m_proxy->setOuterDelegate(std::move(outer));
@@ -63,7 +63,6 @@ public:
     void setPickerBackgroundColor(const gfx::Color& color);
     const std::shared_ptr<ui::DatePicker>& picker() const { return m_picker; }
 
-    bool canPerformAction(ui::EditAction) const override { return false; }
     // Delay of the pick after the start of editing.
     static constexpr double kPickDelay = 0.05;
 

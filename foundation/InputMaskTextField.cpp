@@ -5,13 +5,13 @@
 namespace text = core::text;
 
 void InputMaskTextField::init() {
-    TextField::init();
+    EditTextField::init();
     m_maskDelegate = std::make_shared<InputMaskDelegate>(*this);
     setDelegate(m_maskDelegate);
 }
 
 void InputMaskTextField::setText(const std::string& value) {
-    TextField::setText(properMaskedTextForText(value));
+    EditTextField::setText(properMaskedTextForText(value));
 }
 
 std::string InputMaskTextField::properMaskedTextForText(const std::string& value) const {

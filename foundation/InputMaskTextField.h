@@ -1,8 +1,8 @@
 #pragma once
 
+#include "foundation/EditTextField.h"
 #include "foundation/InputMaskDelegate.h"
 #include "platform/core/Text.h"
-#include "platform/ui/TextField.h"
 
 #include <memory>
 #include <optional>
@@ -14,7 +14,7 @@
 // mask literals: read them with textWithoutMask and write them back with setText, which lays
 // the mask over them again. The screen is the outer delegate (setOuterDelegate); the field's
 // own delegate is always its InputMaskDelegate.
-class InputMaskTextField : public ui::TextField {
+class InputMaskTextField : public EditTextField {
 public:
     static std::shared_ptr<InputMaskTextField> create(const gfx::Rect& frame = {}) {
         return ui::make<InputMaskTextField>(frame);
@@ -35,7 +35,7 @@ public:
     // Sets the text in shape (a stored value is shown with its literals).
     void setText(const std::string& text) override;
     // Sets the text as it is.
-    void setTextDirectly(const std::string& text) { TextField::setText(text); }
+    void setTextDirectly(const std::string& text) { EditTextField::setText(text); }
     // The shaping rule.
     std::string properMaskedTextForText(const std::string& text) const;
     // Whether a text is in shape without cutting anything off.
@@ -49,7 +49,7 @@ public:
     }
 
 protected:
-    using TextField::TextField;
+    using EditTextField::EditTextField;
 
 private:
     std::shared_ptr<InputMaskDelegate> m_maskDelegate;

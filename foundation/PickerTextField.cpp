@@ -53,7 +53,8 @@ void PickerTextFieldProxy::pickerTextFieldDidPickObject(ui::TextField&, const Pi
 // -- the field ---------------------------------------------------------------------------------
 
 void PickerTextField::init() {
-    TextField::init();
+    EditTextField::init();
+    setCanPerformActionBlock([](const ZTTextField&, ui::EditAction) { return false; });
     m_pickerView = ui::PickerView::create(gfx::Rect(0, 0, 320, ui::PickerView::kDefaultHeight));
     setInputView(m_pickerView);
     m_proxy = std::make_shared<PickerTextFieldProxy>(*this);

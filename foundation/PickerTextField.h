@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/EditTextField.h"
 #include "foundation/EnumPicker.h"
 #include "foundation/PickerTextFieldDelegate.h"
 #include "platform/ui/PickerView.h"
-#include "platform/ui/TextField.h"
 
 #include <functional>
 #include <memory>
@@ -34,7 +34,7 @@ private:
 
 // A field whose value is chosen on a wheel from a value list (an EnumPicker): the text is the
 // value's title (or what transformTextFieldText makes of it). No edit menu.
-class PickerTextField : public ui::TextField, public EnumPickerDelegate {
+class PickerTextField : public EditTextField, public EnumPickerDelegate {
 public:
     static std::shared_ptr<PickerTextField> create(const gfx::Rect& frame = {}) {
         return ui::make<PickerTextField>(frame);
@@ -46,9 +46,9 @@ public:
     const std::shared_ptr<EnumPicker>& picker() const { return m_picker; }
     const std::shared_ptr<ui::PickerView>& pickerView() const { return m_pickerView; }
 
-    const PickerValue& object() const { return m_object; }
+    PickerValue object() const override { return m_object; }
     // Stores the value; a value also turns the wheel to it and shows its text; none keeps both.
-    void setObject(const PickerValue& value);
+    void setObject(const PickerValue& value) override;
     // Turns the wheel to the value's row; none, or a value without a row, turns nothing.
     void setSelectedObject(const PickerValue& value);
 
@@ -64,12 +64,11 @@ public:
     bool nextTimeDisablePickValueOnBeginEdit() const { return m_skipPick; }
     void setNextTimeDisablePickValueOnBeginEdit(bool skip) { m_skipPick = skip; }
 
-    bool canPerformAction(ui::EditAction) const override { return false; }
     void pickerViewDidSelectRow(ui::PickerView& picker, int row, const std::string& title,
                                 const PickerValue& value) override;
 
 protected:
-    using TextField::TextField;
+    using EditTextField::EditTextField;
 
 private:
     friend class PickerTextFieldProxy;

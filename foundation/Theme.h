@@ -13,10 +13,26 @@
 namespace ui {
 class BarButtonItem;
 class Button;
+class DatePicker;
 class Label;
 class NavigationController;
+class Switch;
+class TextFieldDelegate;
+class TextViewDelegate;
 class View;
+enum class KeyboardType;
 } // namespace ui
+
+class DatePickerTextField;
+class EditTextView;
+class EnumPicker;
+class IconPickerTextField;
+class IconTextPicker;
+class InputMaskTextField;
+class PickerTextField;
+class PickerValue;
+class SettingsButton;
+class ZTLocalizedStrings;
 
 // A row drawn in the house style (edit fields, settings rows, the categories row): the flags
 // Theme::drawDorvellaControl reads.
@@ -145,5 +161,78 @@ public:
                                     const gfx::Rect& rect);
 
     // ---- Edit field and picker factories (declared by the text-input work in this block) ----
+    // The editors build every field here and set only its content. Each text field is an input
+    // mask field in the house look: 16-point text, the placeholder, the keyboard, its own clear
+    // button while edited, sentence capitalisation, the delegate as its outer delegate.
+    using FieldDelegate = std::weak_ptr<ui::TextFieldDelegate>;
+    static std::shared_ptr<InputMaskTextField> textFieldWithPlaceholder(const std::string& placeholder,
+                                                                        ui::KeyboardType keyboardType,
+                                                                        FieldDelegate delegate);
+    static std::shared_ptr<InputMaskTextField> textFieldWithPlaceholder(const std::string& placeholder,
+                                                                        ui::KeyboardType keyboardType,
+                                                                        FieldDelegate delegate,
+                                                                        const std::string& inputMask);
+    // At most `inputLength` UTF-16 units.
+    static std::shared_ptr<InputMaskTextField> textFieldWithPlaceholder(const std::string& placeholder,
+                                                                        ui::KeyboardType keyboardType,
+                                                                        FieldDelegate delegate,
+                                                                        long inputLength);
+    // The document-name field of every editor.
+    static std::shared_ptr<InputMaskTextField> nameTextFieldWithDelegate(FieldDelegate delegate);
+    // A person's names (30 units) and places (150 units), placeholders from the document's strings.
+    static std::shared_ptr<InputMaskTextField>
+    lastNameTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    firstNameTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    middleNameTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    lastNameEnTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    firstNameEnTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    middleNameEnTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    birthPlaceTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    birthPlaceEnTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    static std::shared_ptr<InputMaskTextField>
+    registrationPlaceTextFieldWithDelegate(FieldDelegate delegate, const ZTLocalizedStrings& strings);
+    // The photo row: an arrow, no caret; the editor decides what a tap does.
+    static std::shared_ptr<InputMaskTextField> photoTextFieldWithDelegate(FieldDelegate delegate,
+                                                                          const ZTLocalizedStrings& strings);
+    static std::shared_ptr<DatePickerTextField> birthDateWithDelegate(FieldDelegate delegate,
+                                                                      const ZTLocalizedStrings& strings);
+    // A date field on the one date picker all date fields share; each call turns that picker to
+    // the language ("ru" or "uk").
+    static std::shared_ptr<DatePickerTextField> dateTextFieldWithPlaceholder(const std::string& placeholder,
+                                                                             FieldDelegate delegate,
+                                                                             const std::string& language);
+    // The shared date picker (made on first use, kept for the life of the program).
+    static const std::shared_ptr<ui::DatePicker>& sharedDatePicker();
+    // Value fields on a wheel: over a picker, or over a list (optionally with a "not chosen" row).
+    static std::shared_ptr<PickerTextField>
+    pickerTextFieldWithPlaceholder(const std::string& placeholder, FieldDelegate delegate,
+                                   std::shared_ptr<EnumPicker> picker);
+    static std::shared_ptr<PickerTextField> pickerTextFieldWithPlaceholder(const std::string& placeholder,
+                                                                           FieldDelegate delegate,
+                                                                           std::vector<PickerValue> objects,
+                                                                           bool notSelectedOption = false);
+    // Years; the wheel stands at this year while the field stays empty until a pick.
+    static std::shared_ptr<PickerTextField> yearPickerTextFieldWithPlaceholder(const std::string& placeholder,
+                                                                               FieldDelegate delegate);
+    // Icons on a wheel (card colours, payment systems); no clear button.
+    static std::shared_ptr<IconPickerTextField>
+    iconPickerTextFieldWithPlaceholder(const std::string& placeholder, FieldDelegate delegate,
+                                       std::shared_ptr<IconTextPicker> picker);
+    // The multi-line field, its text 18 points in like the one-line fields'.
+    static std::shared_ptr<EditTextView>
+    textViewWithPlaceholder(const std::string& placeholder, std::weak_ptr<ui::TextViewDelegate> delegate);
+    // Rows that look like fields and act as buttons: 16-point grey title and the arrow.
+    static std::shared_ptr<SettingsButton> editButton();
+    static std::shared_ptr<SettingsButton> editButtonWithTitle(const std::string& title, Action action);
+    // With a switch, off at first: a blue title while on, grey while off.
+    static std::shared_ptr<SettingsButton>
+    switchedEditButtonWithTitle(const std::string& title, std::function<void(ui::Switch&)> action);
     // ---- end of the field factories ----
 };

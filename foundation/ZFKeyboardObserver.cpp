@@ -65,6 +65,7 @@ gfx::Rect ZFKeyboardObserver::frameInOrientation(const gfx::Rect& frame, Interfa
                                                  gfx::Size window) {
     const double x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
     switch (orientation) {
+    case InterfaceOrientation::Unknown:
     case InterfaceOrientation::Portrait:
         return frame;
     case InterfaceOrientation::PortraitUpsideDown:
@@ -80,6 +81,8 @@ gfx::Rect ZFKeyboardObserver::frameInOrientation(const gfx::Rect& frame, Interfa
 void ZFKeyboardObserver::readProperties(const core::Notification& notification) {
     const auto info = keyboard::KeyboardInfo::from(notification.userInfo);
     const gfx::Rect end = info ? info->endFrame : gfx::Rect();
+    if (info)
+        m_orientation = info->interfaceOrientation;
     m_last.frame = frameInOrientation(end, m_orientation, ui::Screen::main().bounds().size);
     m_last.animationDuration = info ? info->duration : 0;
     m_last.animationCurve = info ? info->curve : 0;
@@ -124,6 +127,7 @@ gfx::Rect ZFKeyboardObserver::keyboardFrameInViewCoordinates(const ui::View& vie
     const gfx::Size window = ui::Screen::main().bounds().size;
     gfx::Rect v = view.convertRectToView(view.bounds(), nullptr);
     switch (m_orientation) {
+    case InterfaceOrientation::Unknown:
     case InterfaceOrientation::Portrait:
         break;
     case InterfaceOrientation::PortraitUpsideDown:
@@ -143,14 +147,19 @@ gfx::Rect ZFKeyboardObserver::keyboardFrameInViewCoordinates(const ui::View& vie
 
 void ZFKeyboardObserver::animateWithKeyboardProperties(std::function<void()> animations,
                                                        std::function<void(bool)> completion) {
-    if (animations)
-        animations();
-    if (!completion)
+    if (m_rotationHint) {
+        // The screen is turning: its changes take the turn's place at once.
+        if (animations)
+            animations();
+        if (completion)
+            core::RunLoop::main().post([completion = std::move(completion)] { completion(true); });
         return;
-    // The changes are made at once (the band's own slide shows the movement); the completion
-    // comes when the band has arrived, or on the next turn while the rotation hint is set.
-    const double delay = m_rotationHint ? 0 : m_last.animationDuration;
-    core::RunLoop::main().postAfter(delay, [completion = std::move(completion)] { completion(true); });
+    }
+    // The changes move with the band: its duration and its curve.
+    const unsigned options = static_cast<unsigned>(m_last.animationCurve) << 16;
+    ui::View::animate(
+        m_last.animationDuration, 0, options, animations ? animations : [] {},
+        completion ? ui::AnimationCompletion(std::move(completion)) : ui::AnimationCompletion());
 }
 
 void ZFKeyboardObserver::interfaceOrientationWillChange() {

@@ -2,6 +2,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/ui/Orientation.h"
 
 #include <functional>
 #include <memory>
@@ -38,13 +39,8 @@ public:
 };
 
 // The interface orientations the frame conversions know: portrait (1), upside down (2),
-// landscape right (3), landscape left (4).
-enum class InterfaceOrientation {
-    Portrait = 1,
-    PortraitUpsideDown = 2,
-    LandscapeRight = 3,
-    LandscapeLeft = 4
-};
+// landscape right (3), landscape left (4); any other counts as portrait.
+using InterfaceOrientation = ui::InterfaceOrientation;
 
 // The one watcher of the keyboard band for the whole program: it follows the band's four
 // notifications, keeps the band's phase and its last frame, duration and curve, and tells every
@@ -88,9 +84,9 @@ public:
     void interfaceOrientationWillChange();
     bool isInterfaceOrientationWillChange() const { return m_rotationHint; }
 
-    // The interface orientation the frames are turned into; the window already stands in the
-    // interface's orientation on the desktop, so it stays portrait unless a screen says otherwise.
-    void setInterfaceOrientation(InterfaceOrientation orientation) { m_orientation = orientation; }
+    // The interface orientation the band's last notification came in: its frames and the
+    // views' rectangles are turned into that orientation's coordinates.
+    InterfaceOrientation interfaceOrientation() const { return m_orientation; }
     // An end frame (from a notification) in the coordinates of an orientation, for a window of
     // width W and height H.
     static gfx::Rect frameInOrientation(const gfx::Rect& frame, InterfaceOrientation orientation,

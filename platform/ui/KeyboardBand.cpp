@@ -7,6 +7,8 @@
 #include "platform/ui/KeyboardPictureView.h"
 #include "platform/ui/Window.h"
 
+#include <cmath>
+
 namespace ui {
 
 namespace {
@@ -33,14 +35,34 @@ bool KeyboardBand::isInstant() {
     return g_instant;
 }
 
-gfx::Rect KeyboardBand::frameFor(double height) const {
-    const gfx::Rect bounds = m_window.bounds();
-    return {0, bounds.height() - height, bounds.width(), height};
+gfx::Rect KeyboardBand::interfaceFrame(double height, bool shown) const {
+    const gfx::Rect interface = m_window.interfaceBounds();
+    return {0, shown ? interface.height() - height : interface.height(), interface.width(), height};
 }
 
-gfx::Rect KeyboardBand::hiddenFrame(double height) const {
-    const gfx::Rect bounds = m_window.bounds();
-    return {0, bounds.height(), bounds.width(), height};
+gfx::Rect KeyboardBand::windowRect(const gfx::Rect& r) const {
+    // The rectangle's centre, relative to the interface's centre, turned about the window's
+    // centre; a quarter turn swaps its sides.
+    const InterfaceOrientation orientation = m_window.interfaceOrientation();
+    const gfx::Rect interface = m_window.interfaceBounds();
+    const gfx::Rect window = m_window.bounds();
+    const gfx::Point offset =
+        gfx::AffineTransform::rotation(rotationAngle(orientation))
+            .apply(gfx::Point{r.midX() - interface.midX(), r.midY() - interface.midY()});
+    const gfx::Size size = isLandscape(orientation) ? gfx::Size{r.height(), r.width()} : r.size;
+    const double cx = window.midX() + offset.x;
+    const double cy = window.midY() + offset.y;
+    // Whole points: the turn's sine and cosine leave traces in the last digits.
+    return {std::round((cx - size.width / 2) * 1e6) / 1e6, std::round((cy - size.height / 2) * 1e6) / 1e6,
+            size.width, size.height};
+}
+
+void KeyboardBand::slideTo(const gfx::Rect& interfaceRect) {
+    const auto place = [this, interfaceRect] { m_window.placeInInterface(*m_view, interfaceRect); };
+    if (g_instant)
+        View::performWithoutAnimation(place);
+    else
+        View::animate(kDuration, 0, static_cast<unsigned>(kCurve) << 16, place);
 }
 
 double KeyboardBand::fillBand(Responder& responder) {
@@ -48,7 +70,7 @@ double KeyboardBand::fillBand(Responder& responder) {
         m_view = View::create();
         m_view->setBackgroundColor(gfx::Color::hex(0xD1D4D9));
     }
-    const gfx::Rect bounds = m_window.bounds();
+    const gfx::Rect bounds = m_window.interfaceBounds();
     const bool landscape = bounds.width() > bounds.height();
     auto input = responder.inputView();
     if (!input) {
@@ -69,6 +91,10 @@ double KeyboardBand::fillBand(Responder& responder) {
         m_inputView->removeFromSuperview();
     m_accessoryView = accessory;
     m_inputView = input;
+    // The band takes its size first, so the parts placed below are not stretched again by their
+    // autoresizing when the band is placed.
+    const double height = accessoryHeight + input->frame().height();
+    m_view->setBounds({m_view->bounds().origin, {bounds.width(), height}});
     if (accessory) {
         accessory->setFrame({0, 0, bounds.width(), accessoryHeight});
         if (accessory->superview() != m_view)
@@ -77,11 +103,11 @@ double KeyboardBand::fillBand(Responder& responder) {
     input->setFrame({0, accessoryHeight, bounds.width(), input->frame().height()});
     if (input->superview() != m_view)
         m_view->addSubview(input);
-    return accessoryHeight + input->frame().height();
+    return height;
 }
 
 void KeyboardBand::post(const char* name, const gfx::Rect& begin, const gfx::Rect& end, double duration) {
-    keyboard::KeyboardInfo info{begin, end, duration, kCurve};
+    keyboard::KeyboardInfo info{begin, end, duration, kCurve, m_window.interfaceOrientation()};
     core::NotificationCenter::defaultCenter().post({name, &m_window, info.toUserInfo()});
 }
 
@@ -117,26 +143,31 @@ void KeyboardBand::update() {
     if (wanted) {
         finishSlide();
         const double height = fillBand(*first);
-        const gfx::Rect end = frameFor(height);
+        const gfx::Rect end = windowRect(interfaceFrame(height, true));
         if (m_visible && end == m_frame)
             return; // the same place: nothing to tell
-        const gfx::Rect begin = m_visible ? m_frame : hiddenFrame(height);
+        const gfx::Rect begin = m_visible ? m_frame : windowRect(interfaceFrame(height, false));
+        if (m_view->superview().get() != &m_window) {
+            // In from below the interface's bottom edge.
+            View::performWithoutAnimation(
+                [&] { m_window.placeInInterface(*m_view, interfaceFrame(height, false)); });
+            m_window.addSubviewAtLevel(m_view, WindowLevel::KeyboardBand);
+        } else {
+            m_window.bringSubviewToFront(*m_view);
+        }
         m_visible = true;
         m_frame = end;
+        m_height = height;
         post(keyboard::kWillShowNotification, begin, end, kDuration);
-        m_view->setFrame(end);
-        if (m_view->superview().get() != &m_window)
-            m_window.addSubviewAtLevel(m_view, WindowLevel::KeyboardBand);
-        else
-            m_window.bringSubviewToFront(*m_view);
+        slideTo(interfaceFrame(height, true));
         scheduleFinish(keyboard::kDidShowNotification, begin, end);
     } else if (m_visible) {
         finishSlide();
         const gfx::Rect begin = m_frame;
-        const gfx::Rect end = hiddenFrame(m_frame.height());
+        const gfx::Rect end = windowRect(interfaceFrame(m_height, false));
         m_visible = false;
         post(keyboard::kWillHideNotification, begin, end, kDuration);
-        m_view->setFrame(end);
+        slideTo(interfaceFrame(m_height, false));
         scheduleFinish(keyboard::kDidHideNotification, begin, end);
     }
 }

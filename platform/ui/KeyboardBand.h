@@ -20,7 +20,9 @@ class Window;
 // will-show (with the end frame in window coordinates, the duration and the curve), slides in,
 // then posts did-show; moving focus keeps the band and posts will-show and did-show again only
 // when its frame changes; hiding posts will-hide, slides out, then did-hide. A resize of the
-// window (a turn of the device) re-posts with the new frame.
+// window or a turn of the interface re-posts with the new frame. The band stands at the bottom of
+// the interface (turned with it in landscape, with the landscape keyboard's height); the frames
+// it posts are in window coordinates, as the phone's are in screen coordinates.
 class KeyboardBand final {
 public:
     explicit KeyboardBand(Window& window);
@@ -40,7 +42,7 @@ public:
     // Follows the window's first responder (the window calls it after every focus change and
     // reload of input views).
     void update();
-    // The window's size changed.
+    // The window's size or the interface's orientation changed.
     void windowDidResize();
 
     // Showing or shown.
@@ -52,8 +54,13 @@ public:
     const std::shared_ptr<KeyboardPictureView>& keyboardPicture() const { return m_picture; }
 
 private:
-    gfx::Rect frameFor(double height) const;
-    gfx::Rect hiddenFrame(double height) const;
+    // Where the band stands in the interface (turned with it in landscape): at the bottom, or
+    // just below it.
+    gfx::Rect interfaceFrame(double height, bool shown) const;
+    // An interface rectangle in window coordinates, as the notifications carry frames.
+    gfx::Rect windowRect(const gfx::Rect& interfaceRect) const;
+    // Moves the band's view to an interface rectangle, sliding unless the band is instant.
+    void slideTo(const gfx::Rect& interfaceRect);
     // Puts the first responder's views into the band; answers the band's height.
     double fillBand(Responder& responder);
     void post(const char* name, const gfx::Rect& begin, const gfx::Rect& end, double duration);
@@ -68,6 +75,7 @@ private:
     std::shared_ptr<View> m_inputView, m_accessoryView;
     bool m_visible{false};
     gfx::Rect m_frame;
+    double m_height{0};
 
     struct Pending {
         const char* didName{nullptr};

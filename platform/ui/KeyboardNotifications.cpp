@@ -19,7 +19,8 @@ core::UserInfo KeyboardInfo::toUserInfo() const {
     info.setRect(kFrameBeginKey, infoRect(beginFrame))
         .setRect(kFrameEndKey, infoRect(endFrame))
         .setDouble(kAnimationDurationKey, duration)
-        .setInteger(kAnimationCurveKey, curve);
+        .setInteger(kAnimationCurveKey, curve)
+        .setInteger(kInterfaceOrientationKey, static_cast<int>(interfaceOrientation));
     return info;
 }
 
@@ -32,6 +33,9 @@ std::optional<KeyboardInfo> KeyboardInfo::from(const core::UserInfo& info) {
     result.beginFrame = rectOf(info.rect(kFrameBeginKey).value_or(core::InfoRect{}));
     result.duration = info.doubleValue(kAnimationDurationKey).value_or(0);
     result.curve = static_cast<int>(info.integer(kAnimationCurveKey).value_or(0));
+    const auto orientation = info.integer(kInterfaceOrientationKey).value_or(1);
+    if (orientation >= 1 && orientation <= 4)
+        result.interfaceOrientation = static_cast<InterfaceOrientation>(orientation);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/ui/Orientation.h"
 
 #include <optional>
 
@@ -18,6 +19,9 @@ inline constexpr const char* kFrameBeginKey = "UIKeyboardFrameBeginUserInfoKey";
 inline constexpr const char* kFrameEndKey = "UIKeyboardFrameEndUserInfoKey";
 inline constexpr const char* kAnimationDurationKey = "UIKeyboardAnimationDurationUserInfoKey";
 inline constexpr const char* kAnimationCurveKey = "UIKeyboardAnimationCurveUserInfoKey";
+// The interface orientation the window stood in (what the phone's status band orientation tells
+// a listener that turns the frames into interface coordinates).
+inline constexpr const char* kInterfaceOrientationKey = "DorvellaKeyboardInterfaceOrientationUserInfoKey";
 
 // What one notification says, read back from its user info.
 struct KeyboardInfo {
@@ -27,6 +31,7 @@ struct KeyboardInfo {
     double duration{0};
     // An animation curve: 0 ease in and out, 1 ease in, 2 ease out, 3 linear.
     int curve{0};
+    InterfaceOrientation interfaceOrientation{InterfaceOrientation::Portrait};
 
     core::UserInfo toUserInfo() const;
     // Nullopt when the end frame is missing.

@@ -196,7 +196,10 @@ void SegmentedControl::endTracking(const Touch& touch) {
     if (touched == kNoSegment || segmentAt(touch.locationIn(this)) != touched)
         return;
     if (m_momentary) {
+        // The target reads which segment was pressed while it is told; nothing stays selected.
+        m_selected = touched;
         sendActionsForControlEvents(ControlEvent::ValueChanged);
+        m_selected = kNoSegment;
         return;
     }
     if (touched == m_selected)

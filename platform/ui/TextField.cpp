@@ -519,6 +519,31 @@ void TextField::boundsSizeDidChange() {
 
 // -- view -------------------------------------------------------------------------------------
 
+gfx::Size TextField::sizeThatFits(gfx::Size /*size*/) const {
+    double width = kCaretWidth;
+    double height = std::ceil(m_font.lineHeight());
+    if (const gfx::TextLayout* layout = shownLayout()) {
+        width += std::ceil(layout->size().width);
+    } else {
+        const gfx::AttributedString placeholder =
+            m_attributedPlaceholder ? *m_attributedPlaceholder : gfx::AttributedString(m_placeholder);
+        if (!placeholder.empty()) {
+            gfx::TextLayoutOptions options;
+            options.maximumLines = 1;
+            options.defaultFont = m_font;
+            width += std::ceil(gfx::TextLayout(placeholder, options).size().width);
+        }
+    }
+    for (const auto& [view, mode] :
+         {std::pair{&m_leftView, m_leftViewMode}, std::pair{&m_rightView, m_rightViewMode}}) {
+        if (*view && isSideViewShown(mode)) {
+            width += (*view)->frame().width();
+            height = std::max(height, (*view)->frame().height());
+        }
+    }
+    return {width, height};
+}
+
 void TextField::layoutSubviews() {
     Control::layoutSubviews();
     if (m_leftView && m_leftView->superview().get() == this)

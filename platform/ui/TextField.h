@@ -34,7 +34,7 @@ public:
     virtual void setText(const std::string& text);
     bool isEmpty() const { return m_state.text().empty(); }
     const std::string& placeholder() const { return m_placeholder; }
-    void setPlaceholder(const std::string& placeholder);
+    virtual void setPlaceholder(const std::string& placeholder);
     // Takes the place of the plain placeholder while set.
     const std::optional<gfx::AttributedString>& attributedPlaceholder() const {
         return m_attributedPlaceholder;
@@ -121,6 +121,8 @@ public:
     void performAction(EditAction action) override;
 
     // -- view
+    // The side views shown now, the text (or the placeholder) on one line and room for the caret.
+    gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     void touchesBegan(const Touch& touch) override;

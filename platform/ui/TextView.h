@@ -34,7 +34,7 @@ public:
 
     // -- text; setting it from code asks nobody and tells nobody
     const std::string& text() const { return m_state.text(); }
-    void setText(const std::string& text);
+    virtual void setText(const std::string& text);
     std::optional<gfx::Font> font() const override { return m_font; }
     void setFont(const gfx::Font& font);
     const gfx::Color& textColor() const { return m_textColor; }

@@ -327,6 +327,8 @@ bool View::isDescendantOf(const View& view) const {
 }
 
 Responder* View::nextResponder() const {
+    if (auto controller = m_viewController.lock())
+        return controller.get(); // the controller is owned above this view, so it outlives the call
     if (auto controller = m_owningController.lock())
         return controller.get(); // the controller is owned above this view, so it outlives the call
     return m_superview.lock().get();

@@ -70,6 +70,11 @@ void ViewController::setView(std::shared_ptr<View> view) {
         m_view->m_viewController = weak_from_this();
 }
 
+Responder* ViewController::nextResponder() const {
+    // The superview owns the view, which this controller outlives while it is asked.
+    return m_view ? m_view->superview().get() : nullptr;
+}
+
 void ViewController::loadView() {
     setView(View::create(Screen::main().bounds()));
 }

@@ -32,7 +32,12 @@ enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
 //
 // Ownership points down: a parent holds its children and a presenter what it presents; the back
 // links (parent, presenting controller, the view's link to its controller) are weak.
-class ViewController : public std::enable_shared_from_this<ViewController> {
+//
+// A controller is a responder between its root view and that view's superview: keys, text and
+// edit actions its view does not take reach it, and what it does not take goes on to the
+// superview. It may become first responder itself (a screen that takes keys) while its view is in
+// a window.
+class ViewController : public Responder, public std::enable_shared_from_this<ViewController> {
 public:
     virtual ~ViewController();
     ViewController(const ViewController&) = delete;
@@ -134,6 +139,9 @@ public:
     // Whether the keyboard band may stay up in a form sheet after its field resigns.
     virtual bool disablesAutomaticKeyboardDismissal() const;
 
+    // -- responder chain: after the controller comes its view's superview
+    Responder* nextResponder() const override;
+
     // -- walks used by the window and the application
     // The window this controller's view is in, or null.
     Window* window() const;
@@ -144,6 +152,9 @@ public:
 
 protected:
     ViewController() = default;
+
+    Window* responderWindow() const override { return window(); }
+    std::weak_ptr<Responder> weakResponder() override { return weak_from_this(); }
 
     // The rotation hooks, sent down the tree (children, then what is presented) by the window.
     friend class Window;

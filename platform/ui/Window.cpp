@@ -2,8 +2,8 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/EditMenu.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/EditMenu.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/ViewController.h"
@@ -167,6 +167,7 @@ void Window::deviceDidRotate(InterfaceOrientation orientation) {
         root->sendWillRotate(orientation, kRotationDuration);
     m_interfaceOrientation = orientation;
     placeInterfaceViews();
+    m_keyboardBand->windowDidResize(); // the band turns with the interface and tells its new frame
     runLayoutPass();
     std::weak_ptr<ViewController> weakRoot = root;
     std::weak_ptr<View> weakSelf = weak_from_this();

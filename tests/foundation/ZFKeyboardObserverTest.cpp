@@ -2,8 +2,11 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -132,6 +135,62 @@ TEST_F(KeyboardObserverTest, TheRotationHintSwallowsHidesAndRidesOnTheNextShow) 
     EXPECT_FALSE(done);
     loop.runFor(ui::KeyboardBand::kDuration + 0.01);
     EXPECT_TRUE(done);
+}
+
+TEST_F(KeyboardObserverTest, InLandscapeTheBandAndTheCoveredPartAreInInterfaceCoordinates) {
+    // A screen in the window's interface, turned with it.
+    auto screen = ui::ViewController::create();
+    host.window()->setRootViewController(screen);
+    const auto& root = screen->view();
+    auto form = ui::TextField::create(Rect(0, 100, 200, 44));
+    root->addSubview(form);
+    auto listener = std::make_shared<Listener>();
+    observer.addDelegate(listener);
+
+    for (const auto orientation :
+         {ui::InterfaceOrientation::LandscapeRight, ui::InterfaceOrientation::LandscapeLeft}) {
+        SCOPED_TRACE(static_cast<int>(orientation));
+        host.window()->deviceDidRotate(ui::InterfaceOrientation::Portrait);
+        loop.runFor(1);
+        ASSERT_TRUE(form->becomeFirstResponder());
+        listener->heard.clear();
+        host.window()->deviceDidRotate(orientation);
+        loop.runFor(1);
+        EXPECT_EQ(observer.interfaceOrientation(), orientation);
+        // The band turned with the interface: the landscape keyboard along the interface's bottom,
+        // told again (no hide between).
+        EXPECT_EQ(observer.lastKeyboardProperties().frame, Rect(0, 320 - 162, 568, 162));
+        EXPECT_EQ(listener->heard, (std::vector<std::string>{"will-show 158", "did-show"}));
+        const Rect interface = root->bounds();
+        ASSERT_EQ(interface.size, (gfx::Size{568, 320}));
+        EXPECT_EQ(observer.keyboardFrameInViewCoordinates(*root), Rect(0, 320 - 162, 568, 162));
+        // The band's view stands at the interface's bottom edge on screen.
+        const Rect bandInRoot = root->convertRectFromView(host.window()->keyboardBand().view()->bounds(),
+                                                          host.window()->keyboardBand().view().get());
+        EXPECT_NEAR(bandInRoot.y(), 158, 1e-6);
+        EXPECT_NEAR(bandInRoot.height(), 162, 1e-6);
+        EXPECT_NEAR(bandInRoot.width(), 568, 1e-6);
+        ASSERT_TRUE(form->resignFirstResponder());
+    }
+}
+
+TEST_F(KeyboardObserverTest, ChangesMoveWithTheBandsDurationAndCurve) {
+    auto& animator = ui::Animator::main();
+    animator.resetForTesting();
+    animator.setInstant(true);
+    animator.clearRecordedTimings();
+    ASSERT_TRUE(field->becomeFirstResponder());
+    bool done = false;
+    observer.animateWithKeyboardProperties([&] { content->setFrame(Rect(0, 0, 320, 352)); },
+                                           [&](bool finished) { done = finished; });
+    loop.runUntilIdle();
+    EXPECT_TRUE(done);
+    ASSERT_FALSE(animator.recordedTimings().empty());
+    const auto& timing = animator.recordedTimings().back();
+    EXPECT_EQ(timing.duration, ui::KeyboardBand::kDuration);
+    EXPECT_EQ(timing.curve, ui::AnimationCurve::EaseInOut);
+    animator.setInstant(false);
+    animator.resetForTesting();
 }
 
 TEST(KeyboardObserverFrames, TurnIntoEachInterfaceOrientation) {

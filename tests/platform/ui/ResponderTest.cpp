@@ -2,6 +2,7 @@
 #include "platform/host/Host.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,34 @@ public:
 protected:
     ui::Window* responderWindow() const override { return view->window(); }
     std::weak_ptr<ui::Responder> weakResponder() override { return weak_from_this(); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// A screen that takes Escape and Copy, and may take focus itself.
+class ScreenProbe : public ui::ViewController {
+public:
+    explicit ScreenProbe(std::vector<std::string>& log) : m_log(log) {}
+    static std::shared_ptr<ScreenProbe> create(std::vector<std::string>& log) {
+        return ui::make<ScreenProbe>(log);
+    }
+    bool acceptsFocus{false};
+    bool canBecomeFirstResponder() const override { return acceptsFocus; }
+    bool keyDown(const ui::KeyPress& press) override {
+        if (press.key != ui::Key::Escape)
+            return ViewController::keyDown(press);
+        m_log.push_back("screen escape");
+        return true;
+    }
+    bool canPerformAction(EditAction action) const override { return action == EditAction::Copy; }
+    void performAction(EditAction action) override {
+        m_log.push_back("screen action " + std::to_string(static_cast<int>(action)));
+    }
+
+protected:
+    void didBecomeFirstResponder() override { m_log.push_back("screen did-begin"); }
+    void didResignFirstResponder() override { m_log.push_back("screen did-end"); }
 
 private:
     std::vector<std::string>& m_log;
@@ -245,6 +274,50 @@ public:
     }
     std::optional<std::string> readText() override { return text; }
 };
+
+TEST_F(ResponderTest, AViewControllerStandsBetweenItsViewAndTheSuperview) {
+    auto screen = ScreenProbe::create(log);
+    const auto root = Probe::create("root", log);
+    screen->setView(root);
+    form->addSubview(root);
+    auto leaf = Probe::create("leaf", log);
+    root->addSubview(leaf);
+    form->takesKeys = true;
+    form->performs = {EditAction::Paste};
+    EXPECT_EQ(root->nextResponder(), screen.get());
+    EXPECT_EQ(screen->nextResponder(), form.get());
+    ASSERT_TRUE(leaf->becomeFirstResponder());
+    log.clear();
+
+    host.pressKey(ui::Key::Escape); // leaf, root, then the screen takes it
+    host.pressKey(ui::Key::Left);   // on past the screen to the form
+    host.pressControl('c');         // the screen copies
+    host.pressControl('v');         // the form pastes
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "screen escape",
+                       "form key " + std::to_string(static_cast<int>(ui::Key::Left)),
+                       "screen action " + std::to_string(static_cast<int>(EditAction::Copy)),
+                       "form action " + std::to_string(static_cast<int>(EditAction::Paste)),
+                   }));
+
+    // The screen itself takes focus only when it says it can, and gives it up in the same order.
+    log.clear();
+    EXPECT_FALSE(screen->becomeFirstResponder());
+    EXPECT_TRUE(leaf->isFirstResponder());
+    screen->acceptsFocus = true;
+    log.clear();
+    ASSERT_TRUE(screen->becomeFirstResponder());
+    EXPECT_EQ(log, (std::vector<std::string>{"leaf should-end", "leaf did-end", "screen did-begin"}));
+    EXPECT_EQ(host.window()->firstResponder().get(), screen.get());
+    log.clear();
+    ASSERT_TRUE(a->becomeFirstResponder());
+    EXPECT_EQ(log, (std::vector<std::string>{"a should-begin", "screen did-end", "a did-begin"}));
+
+    // Out of the tree, the chain ends at the screen; a screen without a window cannot take focus.
+    root->removeFromSuperview();
+    EXPECT_EQ(screen->nextResponder(), nullptr);
+    EXPECT_FALSE(screen->becomeFirstResponder());
+}
 
 TEST_F(ResponderTest, PasteboardHoldsOneItemAndMirrorsItsTextToTheDesktop) {
     auto& board = ui::Pasteboard::general();

@@ -86,8 +86,15 @@ TEST_F(SmallControls, SegmentsSelectByTapAndNotByCode) {
     segments->setWidth(150, 0);
     EXPECT_EQ(segments->frameOfSegment(1), Rect(150, 0, 75, 29));
     segments->setMomentary(true);
+    int pressed = ui::SegmentedControl::kNoSegment;
+    segments->addAction([&](ui::Control&) { pressed = segments->selectedSegmentIndex(); },
+                        ui::ControlEvent::ValueChanged);
     tap({200, 110});
     EXPECT_EQ(changes, 3);
+    EXPECT_EQ(pressed, 1); // told which segment was pressed
+    EXPECT_EQ(segments->selectedSegmentIndex(), ui::SegmentedControl::kNoSegment); // none stays
+    segments->setMomentary(false);
+    segments->setSelectedSegmentIndex(0);
     segments->removeSegment(0);
     EXPECT_EQ(segments->selectedSegmentIndex(), ui::SegmentedControl::kNoSegment);
     EXPECT_EQ(segments->numberOfSegments(), 2);

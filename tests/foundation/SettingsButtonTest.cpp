@@ -1,0 +1,174 @@
+#include "foundation/SettingsButton.h"
+
+#include "foundation/PickerTextField.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/KeyboardBand.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/Switch.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SettingsButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
+        ui::forgetNamedImages();
+        ui::KeyboardBand::setInstant(true);
+        host.window()->addSubview(row);
+    }
+    void TearDown() override {
+        ui::KeyboardBand::setInstant(false);
+        loop.resetForTesting();
+    }
+    gfx::Rect titleFrame() {
+        row->layoutIfNeeded();
+        return row->titleLabel()->frame();
+    }
+    void tapRow() {
+        host.tap(row->convertPointToView({60, 22}, nullptr));
+        loop.runUntilIdle();
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    std::shared_ptr<SettingsButton> row = SettingsButton::create({0, 100, 320, 44});
+};
+
+TEST_F(SettingsButtonTest, TheTitleStandsWhereTheRowsPartsLeaveRoom) {
+    row->setTitle("Синхронизация");
+    ASSERT_TRUE(row->disclosureIndicatorImageView()); // made at creation
+    EXPECT_EQ(titleFrame().x(), 18);
+
+    row->setDisclosureIndicatorVisible(false); // a bare row centres its title
+    EXPECT_DOUBLE_EQ(titleFrame().x() + titleFrame().width() / 2, 160);
+    row->setTitlePositionAlwaysLeft(true);
+    EXPECT_EQ(titleFrame().x(), 18);
+
+    row->setIcon(gfx::Image::create(24, 24, 1));
+    EXPECT_EQ(titleFrame().x(), 18 + 24 + 18);
+    row->setIcon(nullptr);
+    EXPECT_FALSE(row->iconImageView());
+
+    // A long title ends 18 points before the edge, or 10 before the arrow.
+    row->setTitle(std::string(20, 'W') + " очень длинное название строки настроек");
+    EXPECT_DOUBLE_EQ(titleFrame().x() + titleFrame().width(), 320 - 18);
+    row->setDisclosureIndicatorVisible(true);
+    row->layoutIfNeeded();
+    const gfx::Rect arrow = row->disclosureIndicatorImageView()->frame();
+    EXPECT_DOUBLE_EQ(arrow.x() + arrow.width(), 320 - 18);
+    EXPECT_DOUBLE_EQ(titleFrame().x() + titleFrame().width(), arrow.x() - 10);
+    EXPECT_DOUBLE_EQ(row->contentEndX(), arrow.x() - 10);
+
+    row->setDetail(""); // nothing to show: no label
+    EXPECT_FALSE(row->detailLabel());
+}
+
+TEST_F(SettingsButtonTest, PartsAreCentredInTheHeightTheSeparatorsLeave) {
+    const struct {
+        bool topHidden, bottomHidden;
+        double centre;
+    } cases[] = {{false, false, 21.5}, {true, true, 22}, {false, true, 22}, {true, false, 21.5}};
+    row->setTitle("Пароль");
+    for (const auto& c : cases) {
+        row->setTopSeparatorHidden(c.topHidden);
+        row->setBottomSeparatorHidden(c.bottomHidden);
+        row->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(row->disclosureIndicatorImageView()->center().y, c.centre)
+            << c.topHidden << c.bottomHidden;
+        EXPECT_DOUBLE_EQ(row->titleLabel()->center().y, c.centre);
+    }
+}
+
+TEST_F(SettingsButtonTest, ASwitchTakesTheArrowsPlaceForGoodAndColoursTheTitle) {
+    int turns = 0;
+    ui::Switch* told = nullptr;
+    row->setTitle("Категория B");
+    row->setTitleColor(Theme::blueTintColor());
+    row->setSwitchOffTitleColor(Theme::textFieldPlaceholderColor());
+    row->addSwitch([&](ui::Switch& sender) {
+        ++turns;
+        told = &sender;
+    });
+    EXPECT_FALSE(row->disclosureIndicatorImageView());
+    row->setDisclosureIndicatorVisible(true);
+    EXPECT_FALSE(row->disclosureIndicatorImageView()); // no way back
+    ASSERT_TRUE(row->switchControl());
+    EXPECT_FALSE(row->isSwitchOn());
+
+    row->setSwitchOn(true);
+    EXPECT_EQ(row->titleLabel()->textColor(), Theme::blueTintColor());
+    EXPECT_EQ(turns, 0); // set from code: nobody is told
+    row->layoutIfNeeded();
+    const gfx::Rect s = row->switchControl()->frame();
+    EXPECT_DOUBLE_EQ(s.x() + s.width(), 320 - 18);
+    host.tap(row->convertPointToView({s.x() + s.width() / 2, s.y() + s.height() / 2}, nullptr));
+    loop.runUntilIdle();
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(told, row->switchControl().get());
+    EXPECT_FALSE(row->isSwitchOn());
+    EXPECT_EQ(row->titleLabel()->textColor(), Theme::textFieldPlaceholderColor());
+}
+
+TEST_F(SettingsButtonTest, AnAttributedTitleKeepsItsLookAndTheTitleDimsWhenDisabled) {
+    row->setTitle("Обычный");
+    row->setTitleColor(Theme::grayTextColor());
+    row->setEnabled(false);
+    EXPECT_DOUBLE_EQ(row->titleLabel()->textColor().alpha, 0.45);
+    row->setSecondaryStyled(true);
+    row->setEnabled(true);
+    EXPECT_DOUBLE_EQ(row->titleLabel()->textColor().alpha, 0.8);
+    row->setSecondaryStyled(false);
+    EXPECT_DOUBLE_EQ(row->titleLabel()->textColor().alpha, 1.0);
+
+    row->setAttributedTitle(gfx::AttributedString("Жирный", {.color = gfx::Color::rgb(1, 0, 0)}));
+    EXPECT_TRUE(row->isAttributedTitle());
+    row->setTitleFont(Theme::boldFontWithSize(30));
+    row->setTitleColor(gfx::Color::rgb(0, 1, 0));
+    EXPECT_NE(row->titleLabel()->font(), Theme::boldFontWithSize(30));
+    EXPECT_EQ(row->titleColor(), Theme::grayTextColor());
+}
+
+TEST_F(SettingsButtonTest, TheDetailPickerComesWithATapAndTellsItsPicks) {
+    std::vector<PickerValue> picks;
+    row->setTitle("Блокировка");
+    row->addDetailPicker(
+        {"1 минута", "5 минут", "Никогда"}, [](const PickerValue& v) { return "через " + *v.string(); },
+        nullptr, [&](const PickerValue& v) { picks.push_back(v); });
+    row->setDetailObject(PickerValue("5 минут"));
+    const auto& field = row->detailTextField();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "через 5 минут");
+    EXPECT_EQ(row->detailObject(), PickerValue("5 минут"));
+    row->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(field->frame().x() + field->frame().width(), row->contentEndX());
+    EXPECT_GT(field->frame().width(), 0);
+
+    tapRow();
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(host.window()->keyboardBand().isVisible());
+    host.pressKey(ui::Key::Down);
+    loop.runUntilIdle();
+    EXPECT_EQ(picks, (std::vector<PickerValue>{"Никогда"}));
+    EXPECT_EQ(field->text(), "через Никогда");
+    tapRow();
+    EXPECT_FALSE(field->isFirstResponder());
+
+    // While the row is pressed its picker looks pressed too.
+    row->setHighlighted(true);
+    EXPECT_TRUE(field->isHighlighted());
+    row->setHighlighted(false);
+    row->setHighlightColorDisabled(true);
+    row->setHighlighted(true);
+    EXPECT_FALSE(field->isHighlighted());
+}
+
+} // namespace
