@@ -60,15 +60,18 @@ void KeyboardAccessoryInputView::init() {
                     self->m_nextPrevious(static_cast<ui::SegmentedControl&>(sender));
             },
             ui::ControlEvent::ValueChanged);
+        auto arrowsItem = ui::BarButtonItem::withCustomView(m_segments);
+        arrowsItem->setWidth(kArrowsWidth);
         // The negative space takes back the bar's edge margin: the arrows stand at its left edge.
-        m_toolbar->setItems({ui::BarButtonItem::fixedSpace(-ui::Toolbar::kEdgeMargin),
-                             ui::BarButtonItem::withCustomView(m_segments),
+        m_toolbar->setItems({ui::BarButtonItem::fixedSpace(-ui::Toolbar::kEdgeMargin), arrowsItem,
                              ui::BarButtonItem::flexibleSpace(), doneItem});
         m_toolbar->setAutoresizingMask(ui::FlexibleWidth);
         setAutoresizingMask(ui::FlexibleWidth);
     }
-    addSubview(m_toolbar);
+    // The bar takes the toolbar's size before the toolbar goes in, so the toolbar's autoresizing
+    // does not stretch it again.
     setFrame({0, 0, m_toolbar->frame().width(), m_toolbar->frame().height()});
+    addSubview(m_toolbar);
     setBackgroundColor(gfx::Color::clear());
 }
 

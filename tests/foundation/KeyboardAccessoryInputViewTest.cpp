@@ -107,6 +107,7 @@ TEST_F(KeyboardAccessoryInputViewTest, TheFormsOfTheBar) {
     EXPECT_FALSE(doneOnly->segmentedControl());
     ASSERT_EQ(doneOnly->toolbar()->items().size(), 2u);
     EXPECT_EQ(doneOnly->frame(), gfx::Rect(0, 0, 320, ui::Toolbar::kHeight));
+    EXPECT_EQ(doneOnly->toolbar()->frame(), gfx::Rect(0, 0, 320, ui::Toolbar::kHeight));
     doneOnly->setPreviousActionEnabled(true); // no arrows: only the flag
     EXPECT_TRUE(doneOnly->isPreviousActionEnabled());
     doneOnly->toolbar()->items()[1]->performAction();
@@ -118,6 +119,7 @@ TEST_F(KeyboardAccessoryInputViewTest, TheFormsOfTheBar) {
     EXPECT_EQ(arrows->numberOfSegments(), 2);
     EXPECT_TRUE(arrows->isMomentary());
     EXPECT_EQ(arrows->frame().width(), KeyboardAccessoryInputView::kArrowsWidth);
+    EXPECT_EQ(navigation->toolbar()->frame(), gfx::Rect(0, 0, 320, ui::Toolbar::kHeight));
     EXPECT_EQ(navigation->toolbar()->items().size(), 4u);
     EXPECT_FALSE(navigation->isPreviousActionEnabled()); // the flags start off, the arrows on
     EXPECT_TRUE(arrows->isEnabledForSegment(0));

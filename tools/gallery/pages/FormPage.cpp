@@ -50,7 +50,7 @@ public:
 
 // An editor's form made only from the style sheet's fields: the previous/next/Done bar walks it,
 // and the focused field is scrolled out of the band's way as the band comes.
-class FormPage final : public ui::ScrollView,
+class FormPage : public ui::ScrollView,
                        public ui::TextFieldDelegate,
                        public ZFKeyboardObserverDelegate {
 public:
@@ -95,7 +95,6 @@ public:
         add(Theme::photoTextFieldWithDelegate(delegate, *strings));
 
         m_notes = Theme::textViewWithPlaceholder("Примечание", {});
-        m_notes->setInputAccessoryView(nullptr);
         addSubview(m_notes);
         m_notes->setOuterFrame({0, m_y + 20, bounds().width(), 88});
         m_y += 20 + 88;
