@@ -3,10 +3,13 @@
 #include "foundation/DropDownRowView.h"
 #include "foundation/ZFDropDownButton.h"
 #include "foundation/ZFDropDownRowView.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/NamedImages.h"
 #include "platform/ui/ScrollView.h"
+#include "support/PictureTest.h"
 
 #include <gtest/gtest.h>
 
@@ -194,6 +197,38 @@ TEST_F(ZFDropDownViewTest, FoldingAndUnfoldingTakeTheirTimes) {
     EXPECT_EQ(animator.recordedTimings()[0].delay, 0);
     EXPECT_EQ(animator.recordedTimings()[1].duration, 0.15);
     EXPECT_EQ(animator.recordedTimings()[1].delay, 0.1);
+}
+
+// The create-document screen's look: the chosen package in the header, the list unfolded over
+// the screen below it.
+TEST(ZFDropDownViewPicture, UnfoldedOverTheScreen) {
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
+    core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
+    ui::forgetNamedImages();
+    {
+        host::Host host{host::HostOptions{ui::Idiom::Phone, 2}};
+        auto screen = ui::View::create({0, 0, 320, 260});
+        screen->setBackgroundColor(gfx::Color::hex(0xE9E4DA));
+        host.window()->addSubview(screen);
+        auto packages = std::make_shared<Packages>();
+        auto dropDown = ZFDropDownView::create({0, 0, 320, 50});
+        dropDown->setSeparatorLineColor(gfx::Color::white(0.75));
+        dropDown->setDataSource(packages);
+        dropDown->setDelegate(packages);
+        screen->addSubview(dropDown);
+        std::static_pointer_cast<DropDownRowView>(dropDown->headerView())
+            ->setAccessoryImage1(ui::imageNamed("documentPackageDropDownArrowExpanded"));
+        dropDown->selectRowAtIndex(1);
+        dropDown->setMaxExpandedHeight(3 * 40.5);
+        dropDown->expandAnimated(false);
+        loop.runUntilIdle();
+        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*screen, 2), "dropdown-unfolded"));
+    }
+    ui::forgetNamedImages();
+    loop.resetForTesting();
 }
 
 } // namespace
