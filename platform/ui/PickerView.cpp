@@ -1,6 +1,7 @@
 #include "platform/ui/PickerView.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/Animator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +85,7 @@ void PickerView::loadWheel(int component) {
     wheel.selected = std::clamp(wheel.selected, 0, std::max(0, wheel.rows - 1));
     wheel.position = wheel.selected;
     wheel.told = wheel.selected;
+    stopTurn(wheel);
     // Every row view is asked for again: the rows may have changed.
     for (auto& [row, view] : wheel.shown) {
         view->removeFromSuperview();
@@ -92,13 +94,18 @@ void PickerView::loadWheel(int component) {
     wheel.shown.clear();
 }
 
-void PickerView::selectRow(int row, int component, bool /*animated*/) {
+void PickerView::selectRow(int row, int component, bool animated) {
     if (component < 0 || component >= numberOfComponents())
         return;
     Wheel& wheel = m_wheels[component];
+    const double from = shownPosition(wheel);
     wheel.selected = std::clamp(row, 0, std::max(0, wheel.rows - 1));
     wheel.position = wheel.selected;
     wheel.told = wheel.selected;
+    if (animated)
+        animateTurn(component, from);
+    else
+        stopTurn(wheel);
     placeRowViews(component);
     setNeedsDisplay();
 }
@@ -153,8 +160,9 @@ void PickerView::placeRowViews(int component) {
     auto delegate = m_delegate.lock();
     const gfx::Rect column = componentRect(component);
     const double reach = std::ceil(middleY() / wheel.rowHeight) + 1;
-    const int first = std::max(0, static_cast<int>(std::floor(wheel.position - reach)));
-    const int last = std::min(wheel.rows - 1, static_cast<int>(std::ceil(wheel.position + reach)));
+    const double position = shownPosition(wheel);
+    const int first = std::max(0, static_cast<int>(std::floor(position - reach)));
+    const int last = std::min(wheel.rows - 1, static_cast<int>(std::ceil(position + reach)));
     // Views of rows that left the wheel are kept for reuse.
     std::erase_if(wheel.shown, [&](auto& entry) {
         if (entry.first >= first && entry.first <= last)
@@ -179,9 +187,9 @@ void PickerView::placeRowViews(int component) {
             view->setUserInteractionEnabled(false);
             wheel.shown.emplace_back(row, view);
         }
-        const double distance = std::abs(row - wheel.position);
-        view->setFrame({column.x(), middleY() + (row - wheel.position - 0.5) * wheel.rowHeight,
-                        column.width(), wheel.rowHeight});
+        const double distance = std::abs(row - position);
+        view->setFrame({column.x(), middleY() + (row - position - 0.5) * wheel.rowHeight, column.width(),
+                        wheel.rowHeight});
         view->setAlpha(std::max(0.2, 1 - 0.25 * distance));
         if (view->superview().get() != this)
             addSubview(view);
@@ -210,11 +218,12 @@ void PickerView::drawRect(gfx::Context& context, const gfx::Rect& /*rect*/) {
             continue; // custom row views draw themselves
         const gfx::Rect column = componentRect(c);
         const double reach = std::ceil(middleY() / wheel.rowHeight) + 1;
-        const int first = std::max(0, static_cast<int>(std::floor(wheel.position - reach)));
-        const int last = std::min(wheel.rows - 1, static_cast<int>(std::ceil(wheel.position + reach)));
+        const double position = shownPosition(wheel);
+        const int first = std::max(0, static_cast<int>(std::floor(position - reach)));
+        const int last = std::min(wheel.rows - 1, static_cast<int>(std::ceil(position + reach)));
         for (int row = first; row <= last; ++row) {
-            const double distance = std::abs(row - wheel.position);
-            const double y = middleY() + (row - wheel.position) * wheel.rowHeight;
+            const double distance = std::abs(row - position);
+            const double y = middleY() + (row - position) * wheel.rowHeight;
             const std::string title = delegate->titleForRow(*this, row, c);
             // Rows away from the middle fade and shrink, as on a turning drum.
             const double size = kRowFont.pointSize() * std::max(0.7, 1 - 0.08 * distance);
@@ -244,7 +253,10 @@ void PickerView::touchesBegan(const Touch& touch) {
         return;
     m_focused = m_drag.component;
     m_drag.start = point;
-    m_drag.startPosition = m_wheels[m_drag.component].position;
+    Wheel& wheel = m_wheels[m_drag.component];
+    // A wheel still turning onto its row has already picked it: it stands there at once.
+    stopTurn(wheel);
+    m_drag.startPosition = wheel.position;
 }
 
 void PickerView::touchesMoved(const Touch& touch) {
@@ -271,7 +283,9 @@ void PickerView::touchesEnded(const Touch& touch) {
     if (!m_drag.moved) {
         // A click turns the wheel to the row under it.
         const double offset = (touch.locationIn(this).y - middleY()) / wheel.rowHeight;
-        wheel.position = wheel.selected + std::round(offset);
+        m_drag = {};
+        userPicked(wheel.selected + static_cast<int>(std::round(offset)), component);
+        return;
     }
     m_drag = {};
     settle(component);
@@ -330,8 +344,10 @@ void PickerView::userPicked(int row, int component) {
         return;
     row = std::clamp(row, 0, wheel.rows - 1);
     const bool changed = row != wheel.selected;
+    const double from = shownPosition(wheel);
     wheel.selected = row;
     wheel.position = row;
+    animateTurn(component, from);
     placeRowViews(component);
     setNeedsDisplay();
     if (!changed || wheel.tellingDue)
@@ -351,6 +367,58 @@ void PickerView::userPicked(int row, int component) {
         wheel.told = wheel.selected;
         if (auto delegate = self->m_delegate.lock())
             delegate->didSelectRow(*self, wheel.selected, component);
+    });
+}
+
+double PickerView::shownPosition(const Wheel& wheel) const {
+    if (wheel.turn && Animator::main().isAnimating(*wheel.turn, AnimatedProperty::Center))
+        return wheel.turn->presentationCenter().y;
+    return wheel.position;
+}
+
+void PickerView::stopTurn(Wheel& wheel) {
+    if (wheel.turn)
+        View::performWithoutAnimation([&] { wheel.turn->setCenter({0, wheel.position}); });
+}
+
+bool PickerView::isTurning() const {
+    return std::any_of(m_wheels.begin(), m_wheels.end(), [](const Wheel& wheel) {
+        return wheel.turn && Animator::main().isAnimating(*wheel.turn, AnimatedProperty::Center);
+    });
+}
+
+void PickerView::animateTurn(int component, double from) {
+    Wheel& wheel = m_wheels[component];
+    if (from == wheel.position)
+        return;
+    if (!wheel.turn)
+        wheel.turn = View::create();
+    View::performWithoutAnimation([&] { wheel.turn->setCenter({0, from}); });
+    const double to = wheel.position;
+    View::animate(kSettleDuration, 0, AnimationOption::CurveEaseOut, [&] { wheel.turn->setCenter({0, to}); });
+    followTurns();
+}
+
+void PickerView::followTurns() {
+    // The turn's view is in no window, so nothing redraws the wheel for it: follow it frame by
+    // frame until every wheel stands still.
+    // (A frame dropped with the loop's queue, between tests, must not stop the following.)
+    const double now = core::RunLoop::main().now();
+    if (m_followingTurns && now <= m_followDue + 1.0)
+        return;
+    m_followingTurns = true;
+    m_followDue = now + Animator::kFrameInterval;
+    std::weak_ptr<View> weak = weak_from_this();
+    core::RunLoop::main().postAfter(Animator::kFrameInterval, [weak] {
+        auto self = std::static_pointer_cast<PickerView>(weak.lock());
+        if (!self)
+            return;
+        self->m_followingTurns = false;
+        for (int c = 0; c < self->numberOfComponents(); ++c)
+            self->placeRowViews(c);
+        self->setNeedsDisplay();
+        if (self->isTurning())
+            self->followTurns();
     });
 }
 

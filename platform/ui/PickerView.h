@@ -18,6 +18,8 @@ namespace ui {
 class PickerView : public View {
 public:
     static constexpr double kDefaultHeight = 216;
+    // How long a wheel takes to turn onto the row it settles on.
+    static constexpr double kSettleDuration = 0.25;
 
     static std::shared_ptr<PickerView> create(const gfx::Rect& frame = {}) { return make<PickerView>(frame); }
 
@@ -71,6 +73,9 @@ private:
         // Custom row views on the wheel now, by row, and views that left it, for reuse.
         std::vector<std::pair<int, std::shared_ptr<View>>> shown;
         std::vector<std::shared_ptr<View>> spare;
+        // Carries the wheel's turn onto its row as a block animation: its centre's y is the
+        // position shown while it moves (it is in no window and never drawn).
+        std::shared_ptr<View> turn;
     };
 
     void loadWheel(int component);
@@ -78,6 +83,15 @@ private:
     // Settles a wheel on the row nearest its position and tells the delegate later.
     void settle(int component);
     void userPicked(int row, int component);
+    // The position drawn now: where the turn onto the row has got to, else the position.
+    double shownPosition(const Wheel& wheel) const;
+    // Turns the shown wheel from a position onto its row with the block animations.
+    void animateTurn(int component, double from);
+    // Redraws every frame while a turn moves.
+    void followTurns();
+    // The wheel stands at its position at once.
+    static void stopTurn(Wheel& wheel);
+    bool isTurning() const;
     void placeRowViews(int component);
     double middleY() const { return bounds().height() / 2; }
 
@@ -95,6 +109,9 @@ private:
     Drag m_drag;
     // Wheel notches add up until a whole row is reached.
     double m_wheelRemainder{0};
+    // A frame is due for the turns under way.
+    bool m_followingTurns{false};
+    double m_followDue{0};
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/TextField.h"
@@ -160,6 +161,39 @@ TEST_F(PickerViewTest, CustomRowViewsAreReusedAsTheWheelTurns) {
     host.tap(onWheel(1, 1));
     loop.runUntilIdle();
     EXPECT_EQ(picker->selectedRow(1), 1);
+}
+
+TEST_F(PickerViewTest, AWheelTurnsOntoItsRowWithTheBlockAnimations) {
+    ui::Animator::main().resetForTesting(); // no frame left over from another test's clock
+    rows->customViews = true;
+    picker->reloadAllComponents();
+    loop.runUntilIdle();
+    // The row's centre on screen, relative to the middle band, in rows.
+    const auto shownOffset = [&](int row) {
+        picker->layoutIfNeeded();
+        const auto view = picker->viewForRow(row, 1);
+        return view ? (view->frame().midY() - 108) / 54 : 99.0;
+    };
+    EXPECT_NEAR(shownOffset(0), 0, 1e-9);
+
+    // A click picks at once, and the wheel turns there in its own time.
+    host.tap(onWheel(1, 1));
+    EXPECT_EQ(picker->selectedRow(1), 1);
+    loop.runFor(ui::PickerView::kSettleDuration / 2);
+    const double halfway = shownOffset(1);
+    EXPECT_GT(halfway, 0.05);                                           // still below the band,
+    EXPECT_LT(halfway, 1);                                              // yet on its way
+    EXPECT_EQ(rows->picks, (std::vector<std::pair<int, int>>{{1, 1}})); // the pick is told at once
+    loop.runFor(ui::PickerView::kSettleDuration);
+    EXPECT_NEAR(shownOffset(1), 0, 1e-9);
+
+    // From code without animation the wheel stands at once; with it, it turns.
+    picker->selectRow(2, 1, false);
+    EXPECT_NEAR(shownOffset(2), 0, 1e-9);
+    picker->selectRow(0, 1, true);
+    EXPECT_LT(shownOffset(0), -0.5); // row 0 still stands above the band
+    loop.runFor(1);
+    EXPECT_NEAR(shownOffset(0), 0, 1e-9);
 }
 
 class DatePickerTest : public PickerViewTest {};
