@@ -75,6 +75,9 @@ public:
     bool canBecomeFirstResponder() const override { return m_editable || m_selectable; }
     bool isTextInputResponder() const override { return m_editable; }
     std::optional<gfx::Rect> textInputRect() const override;
+    // Shown on top of the band while the view is edited (a previous/next/Done bar).
+    std::shared_ptr<View> inputAccessoryView() const override { return m_inputAccessoryView; }
+    void setInputAccessoryView(std::shared_ptr<View> view) { m_inputAccessoryView = std::move(view); }
     bool keyDown(const KeyPress& press) override;
     bool setMarkedText(const std::string& text, std::size_t cursor) override;
     bool canPerformAction(EditAction action) const override;
@@ -116,6 +119,7 @@ private:
     bool m_editing{false};
     double m_offsetY{0};
     std::weak_ptr<TextViewDelegate> m_delegate;
+    std::shared_ptr<View> m_inputAccessoryView;
     mutable std::optional<gfx::TextLayout> m_layout;
     mutable bool m_layoutValid{false};
     bool m_dragging{false};

@@ -1,10 +1,14 @@
 #include "foundation/EditTextView.h"
 
+#include "foundation/KeyboardAccessoryInputView.h"
 #include "foundation/TextInputExtensions.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/Toolbar.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +148,25 @@ TEST_F(EditTextViewTest, ABlockGovernsTheMenuAndTheDelegateHearsEachAction) {
     ui::Pasteboard::general().setString("");
     host.pressControl('c');
     EXPECT_EQ(ui::Pasteboard::general().string(), "Выдан ОВД");
+}
+
+TEST_F(EditTextViewTest, ANotesFieldCarriesTheDoneBarOnTheBand) {
+    std::weak_ptr<ui::View> weak = view;
+    auto bar = KeyboardAccessoryInputView::createWithDone([weak] {
+        if (auto v = weak.lock())
+            v->resignFirstResponder();
+    });
+    view->setInputAccessoryView(bar);
+    ASSERT_TRUE(view->becomeFirstResponder());
+    auto& band = host.window()->keyboardBand();
+    ASSERT_TRUE(band.isVisible());
+    EXPECT_EQ(bar->superview(), band.view());
+    EXPECT_EQ(band.frame().height(), 216 + bar->frame().height());
+    host.typeText("Выдан ОВД\nг. Тверь");
+    EXPECT_EQ(view->text(), "Выдан ОВД\nг. Тверь"); // Return is a line break here
+    bar->toolbar()->items().back()->performAction();
+    EXPECT_FALSE(view->isFirstResponder());
+    EXPECT_FALSE(band.isVisible());
 }
 
 } // namespace

@@ -50,9 +50,7 @@ public:
 
 // An editor's form made only from the style sheet's fields: the previous/next/Done bar walks it,
 // and the focused field is scrolled out of the band's way as the band comes.
-class FormPage : public ui::ScrollView,
-                       public ui::TextFieldDelegate,
-                       public ZFKeyboardObserverDelegate {
+class FormPage : public ui::ScrollView, public ui::TextFieldDelegate, public ZFKeyboardObserverDelegate {
 public:
     static std::shared_ptr<FormPage> create(const gfx::Rect& frame) { return ui::make<FormPage>(frame); }
 
@@ -95,6 +93,11 @@ public:
         add(Theme::photoTextFieldWithDelegate(delegate, *strings));
 
         m_notes = Theme::textViewWithPlaceholder("Примечание", {});
+        std::weak_ptr<ui::View> weakNotes = m_notes;
+        m_notes->setInputAccessoryView(KeyboardAccessoryInputView::createWithDone([weakNotes] {
+            if (auto notes = weakNotes.lock())
+                notes->resignFirstResponder();
+        }));
         addSubview(m_notes);
         m_notes->setOuterFrame({0, m_y + 20, bounds().width(), 88});
         m_y += 20 + 88;
