@@ -11,6 +11,7 @@
 #include "app/PasswordViewControllerState.h"
 #include "app/SingleLinePasswordEditView.h"
 #include "foundation/Dispatch.h"
+#include "foundation/Environment.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
 #include "platform/core/Log.h"
@@ -20,6 +21,18 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
+
+namespace {
+
+// The program's environment decides; without one (a screen tested alone) the screen's idiom.
+bool isPad() {
+    if (const auto environment = Environment::sharedEnvironment())
+        return environment->isUserInterfaceIdiomIpad();
+    return ui::Screen::main().idiom() == ui::Idiom::Pad;
+}
+
+} // namespace
 
 // -- presets ----------------------------------------------------------------------------------
 
@@ -45,7 +58,7 @@ void PasswordViewController::setUpPinPasswordViewController(PasswordViewControll
     screen.setMaximumInputLength(4);
     screen.setPositiveButtonHidden(true);
     screen.setAutomaticPositiveActionWhenMaximumInput(true);
-    if (IsIpad()) {
+    if (isPad()) {
         auto pad = DorvellaNumberPadInputView::create();
         pad->setBackgroundColor(gfx::Color::clear());
         screen.setInputView(std::move(pad));

@@ -53,6 +53,7 @@ void SingleLinePasswordEditView::setBusy(bool busy) {
             m_busyLabel->setTextColor(Theme::textFieldPlaceholderColor());
             m_busyLabel->setText(m_textField->text());
             m_busyLabel->setLineBreakMode(gfx::LineBreakMode::Clip);
+            m_busyLabel->setClipsToBounds(true);
             m_textField->setText(" ");
             addSubview(m_busyLabel);
             setNeedsLayout();

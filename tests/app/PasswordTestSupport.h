@@ -4,8 +4,12 @@
 #include "foundation/DorvellaNavigationController.h"
 #include "foundation/DorvellaScreens.h"
 #include "foundation/Environment.h"
+#include "foundation/Theme.h"
 #include "foundation/ZFKeyboardObserver.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/StringTable.h"
 #include "platform/host/Host.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/Animator.h"
@@ -24,7 +28,11 @@ namespace apptest {
 // the manual clock, instant animations and keyboard band, and the keyboard observer listening.
 class ScreenHarness {
 public:
-    explicit ScreenHarness(ui::Idiom idiom, double scale = 2) {
+    explicit ScreenHarness(ui::Idiom idiom, std::string language = "ru", double scale = 2) {
+        // The program's own strings and pictures, from the source tree.
+        core::Bundle::setMainResourcesDirectory(std::string(DV_SOURCE_DIR) + "/resources");
+        core::string_tables::clearCacheForTesting();
+        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{language});
         auto& loop = core::RunLoop::main();
         loop.resetForTesting();
         loop.bindToCurrentThread();
@@ -39,6 +47,7 @@ public:
         ui::forgetNamedImages();
         root = DorvellaViewController::create();
         navigation = DorvellaNavigationController::create(root);
+        Theme::setNavigationControllerStyleDefault(*navigation);
         host->window()->setRootViewController(navigation);
         host->activate();
         settle();
@@ -55,6 +64,9 @@ public:
         ui::Screen::main().configure(ui::Idiom::Phone, 2);
         ui::forgetNamedImages();
         core::RunLoop::main().resetForTesting();
+        core::locale::setPreferredLanguagesForTesting(std::nullopt);
+        core::string_tables::clearCacheForTesting();
+        core::Bundle::setMainResourcesDirectory(std::nullopt);
     }
     ScreenHarness(const ScreenHarness&) = delete;
     ScreenHarness& operator=(const ScreenHarness&) = delete;
