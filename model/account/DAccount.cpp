@@ -134,17 +134,28 @@ core::Result<DAccount::Opened> DAccount::open(const Path& accountURL, std::strin
         return store.error();
     if (auto loaded = (*store)->loadWithError(); !loaded)
         return loaded.error();
-    // A save cut off between its pictures and the store file leaves pictures that nothing names.
-    if (const auto* data = (*store)->data())
-        if (auto removed = leftovers.removeUnnamedPictures(*data); !removed)
-            core::logLine("unnamed pictures stay: " + removed.error().describe());
     auto imageStore =
         PImageStore::initWithURL(imageStoreURLWithAccountURL(accountURL), std::string(password));
     if (!imageStore)
         return imageStore.error();
+    // Every scan and photograph asks whether its picture is there: one listing of the directory
+    // answers them all, and tells which pictures nothing names.
+    (*imageStore)->rememberFiles();
+    // A save cut off between its pictures and the store file leaves pictures that nothing names.
+    if (const auto* data = (*store)->data()) {
+        const auto& listed = (*imageStore)->rememberedFiles();
+        auto removed = listed ? leftovers.removeUnnamedPictures(
+                                    *data, std::vector<std::string>(listed->begin(), listed->end()))
+                              : leftovers.removeUnnamedPictures(*data);
+        if (!removed)
+            core::logLine("unnamed pictures stay: " + removed.error().describe());
+        if (!removed || *removed > 0)
+            (*imageStore)->rememberFiles();
+    }
     auto settings = DSettings::create(*store, queue);
     auto context = DContext::create(*store, *imageStore, queue);
     auto user = DObject::loadWithRef<DUser>(PProtocol::userRef(), context);
+    (*imageStore)->forgetFiles();
     if (!user)
         return user.error();
     return Opened{*store, context, *user, settings};

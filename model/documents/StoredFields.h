@@ -8,6 +8,7 @@
 #include "model/store/PSerializer.h"
 #include "platform/core/Dates.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -223,11 +224,12 @@ template <ValueClass V> struct Codec<std::optional<std::vector<V>>> {
     static bool equal(const M& a, const M& b) { return a == b; }
 };
 
-// Reads fields out of one stored dictionary and keeps what was not taken.
+// Reads fields out of one stored dictionary and keeps what was not taken. Only the keys taken are
+// noted while reading; the members left are copied once, at the end, and usually there are none
+// (a whole account is read on every sign-in, so no dictionary is copied on the way).
 class Reader {
 public:
-    explicit Reader(const Json& dictionary)
-        : m_source(dictionary), m_remaining(dictionary.is_object() ? dictionary : Json::object()) {}
+    explicit Reader(const Json& dictionary) : m_source(dictionary) {}
 
     template <class M> void read(std::string_view key, M& field) {
         if (Codec<M>::read(value(key), field))
@@ -242,14 +244,29 @@ public:
         return stored;
     }
     void markRead(std::string_view key) {
-        if (const auto found = m_remaining.find(key); found != m_remaining.end())
-            m_remaining.erase(found);
+        if (!m_source.is_object())
+            return;
+        const auto found = m_source.find(key);
+        if (found == m_source.end())
+            return;
+        const std::string* taken = &found.key();
+        if (std::find(m_taken.begin(), m_taken.end(), taken) == m_taken.end())
+            m_taken.push_back(taken);
     }
-    StoredExtras extras() && { return StoredExtras(std::move(m_remaining)); }
+    StoredExtras extras() && {
+        if (!m_source.is_object() || m_taken.size() == m_source.size())
+            return StoredExtras();
+        Json remaining = Json::object();
+        for (auto member = m_source.begin(); member != m_source.end(); ++member)
+            if (std::find(m_taken.begin(), m_taken.end(), &member.key()) == m_taken.end())
+                remaining.emplace(member.key(), member.value());
+        return StoredExtras(std::move(remaining));
+    }
 
 private:
     const Json& m_source;
-    Json m_remaining;
+    // The source's own key strings of the members taken (stable while the source lives).
+    std::vector<const std::string*> m_taken;
 };
 
 class Writer {

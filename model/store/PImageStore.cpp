@@ -6,6 +6,8 @@
 #include "platform/gfx/Image.h"
 
 #include <algorithm>
+#include <dirent.h>
+#include <memory>
 #include <openssl/crypto.h>
 
 namespace model {
@@ -55,17 +57,41 @@ core::Result<PImageStore::Path> PImageStore::generateURLForRef(const PRef& ref) 
 }
 
 bool PImageStore::imageExistsAtRef(const PRef& ref) const {
+    if (m_knownFiles)
+        return ref.isUuid() && m_knownFiles->contains(ref.uid());
     const auto url = generateURLForRef(ref);
     return url.ok() && core::files::isFile(*url);
 }
 
 core::Status PImageStore::checkImageExistsAtRef(const PRef& ref) const {
-    const auto url = generateURLForRef(ref);
-    if (!url)
-        return url.error();
-    if (!core::files::isFile(*url))
+    if (!ref.isUuid())
+        return PStoreError::invalidRefError(ref);
+    const bool exists =
+        m_knownFiles ? m_knownFiles->contains(ref.uid()) : core::files::isFile(m_directory / ref.uid());
+    if (!exists)
         return PStoreError::unknownRefErrorWithRef(ref);
     return core::success();
+}
+
+void PImageStore::rememberFiles() {
+    m_knownFiles.reset();
+    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(m_directory.c_str()), ::closedir);
+    if (!directory)
+        return;
+    std::unordered_set<std::string> names;
+    while (const dirent* entry = ::readdir(directory.get())) {
+        const std::string_view name(entry->d_name);
+        if (name == "." || name == "..")
+            continue;
+        // As isFile answers: a file, or a link to one; never a directory. Where the directory does
+        // not give the type, the entry is looked at.
+        bool file = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
+            file = core::files::isFile(m_directory / std::string(name));
+        if (file)
+            names.emplace(name);
+    }
+    m_knownFiles = std::move(names);
 }
 
 core::Status PImageStore::insertImage(const gfx::Image& image, const PRef& ref) {
@@ -76,6 +102,7 @@ core::Status PImageStore::insertImage(const gfx::Image& image, const PRef& ref) 
 }
 
 core::Status PImageStore::insertImageData(core::ByteView data, const PRef& ref) {
+    forgetFiles();
     const auto url = generateURLForRef(ref);
     if (!url)
         return url.error();
@@ -110,6 +137,7 @@ core::Result<std::shared_ptr<const gfx::Image>> PImageStore::openImageWithRef(co
 }
 
 core::Status PImageStore::deleteImageWithRef(const PRef& ref) {
+    forgetFiles();
     const auto url = generateURLForRef(ref);
     if (!url)
         return url.error();
@@ -128,6 +156,7 @@ void PImageStore::unscheduleRemoval(const PRef& ref) {
 }
 
 void PImageStore::removeScheduled() {
+    forgetFiles();
     for (const auto& ref : m_scheduledRemovals)
         if (imageExistsAtRef(ref))
             (void)deleteImageWithRef(ref); // a file that stays behind is only wasted space
@@ -188,6 +217,7 @@ core::Status PImageStore::reEncryptDataAtURL(const Path& file, std::string_view 
 }
 
 core::Status PImageStore::unarchiveByMovingAtURL(const Path& directory, std::string password) {
+    forgetFiles();
     if (!core::files::isDirectory(directory))
         return PStoreError::unarchiveURLInvalidErrorWithURL(directory);
     if (auto replaced = core::files::replaceItem(m_directory, directory); !replaced)
@@ -239,6 +269,7 @@ void PImageStore::adoptPreparedPassword() {
 }
 
 core::Status PImageStore::commitChangePassword() {
+    forgetFiles();
     if (auto ready = readyPreparedChange(); !ready)
         return ready;
     if (auto replaced = core::files::replaceItem(m_directory, *m_preparedTempDirectory); !replaced)

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace gfx {
@@ -47,6 +48,15 @@ public:
     bool imageNotExistsAtRef(const PRef& ref) const { return !imageExistsAtRef(ref); }
     // Success when the file exists; else code 1.
     core::Status checkImageExistsAtRef(const PRef& ref) const;
+
+    // Loading a whole account asks after every picture: rememberFiles() lists the directory once
+    // and the existence questions are answered from that list until forgetFiles() or the next
+    // change of the directory through this store (which forgets it). Without a list (or when the
+    // listing fails) every question looks at the file itself.
+    void rememberFiles();
+    void forgetFiles() { m_knownFiles.reset(); }
+    // The names listed (files only), or none.
+    const std::optional<std::unordered_set<std::string>>& rememberedFiles() const { return m_knownFiles; }
 
     // JPEG at quality 85, then insertImageData.
     core::Status insertImage(const gfx::Image& image, const PRef& ref);
@@ -103,6 +113,8 @@ private:
 
     Path m_directory;
     std::string m_password;
+    // The names of the directory's files (not directories) at the last rememberFiles().
+    std::optional<std::unordered_set<std::string>> m_knownFiles;
     std::optional<std::string> m_preparedPassword;
     std::optional<Path> m_preparedTempDirectory;
     std::vector<PRef> m_scheduledRemovals;

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 namespace model {
 namespace {
@@ -24,25 +26,48 @@ std::string upper(std::string text) {
     return text;
 }
 
-// Every UUID text within the strings of the data, keys and values at any depth, upper-cased.
-void collectUuidsIn(const std::string& text, std::unordered_set<std::string>& uuids) {
+// Picture names by their upper-cased UUID, looked up without making a string.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+// Upper-cased UUID -> the names with it (views into the listing, or into an upper-cased copy).
+using Candidates = std::unordered_multimap<std::string_view, std::string_view, NameHash, std::equal_to<>>;
+
+// Crosses off every candidate whose UUID appears within the strings of the data, keys and values at
+// any depth, in any case. Stops as soon as none is left.
+void crossOffNamedIn(std::string_view text, Candidates& candidates) {
     constexpr std::size_t kLength = 36;
-    for (std::size_t at = 0; at + kLength <= text.size(); ++at)
-        if (text[at + 8] == '-' && core::isUuidString(std::string_view(text).substr(at, kLength)))
-            uuids.insert(upper(text.substr(at, kLength)));
+    for (std::size_t at = 0; at + kLength <= text.size() && !candidates.empty(); ++at) {
+        if (text[at + 8] != '-')
+            continue;
+        const auto found = text.substr(at, kLength);
+        if (!core::isUuidString(found))
+            continue;
+        char upperCased[kLength];
+        for (std::size_t i = 0; i < kLength; ++i)
+            upperCased[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(found[i])));
+        const auto [first, last] = candidates.equal_range(std::string_view(upperCased, kLength));
+        candidates.erase(first, last);
+    }
 }
 
-void collectUuids(const nlohmann::json& value, std::unordered_set<std::string>& uuids) {
+void crossOffNamed(const nlohmann::json& value, Candidates& candidates) {
+    if (candidates.empty())
+        return;
     if (value.is_string()) {
-        collectUuidsIn(value.get_ref<const std::string&>(), uuids);
+        crossOffNamedIn(value.get_ref<const std::string&>(), candidates);
     } else if (value.is_object()) {
-        for (const auto& [key, member] : value.items()) {
-            collectUuidsIn(key, uuids);
-            collectUuids(member, uuids);
+        for (auto member = value.begin(); member != value.end() && !candidates.empty(); ++member) {
+            crossOffNamedIn(member.key(), candidates);
+            crossOffNamed(member.value(), candidates);
         }
     } else if (value.is_array()) {
-        for (const auto& member : value)
-            collectUuids(member, uuids);
+        for (const auto& member : value) {
+            if (candidates.empty())
+                return;
+            crossOffNamed(member, candidates);
+        }
     }
 }
 
@@ -92,20 +117,42 @@ core::Result<std::size_t> PLeftovers::remove() const {
 }
 
 std::vector<PLeftovers::Path> PLeftovers::findUnnamedPictures(const nlohmann::json& data) const {
-    std::vector<Path> found;
     auto pictures = PImageStore::imageNames(m_imagesURL);
     if (!pictures.ok())
-        return found;
-    std::unordered_set<std::string> named;
-    collectUuids(data, named);
-    for (const auto& name : *pictures)
-        if (!named.contains(upper(name)) && isRegularFile(m_imagesURL / name))
-            found.push_back(m_imagesURL / name);
+        return {};
+    return findUnnamedPictures(data, *pictures);
+}
+
+std::vector<PLeftovers::Path> PLeftovers::findUnnamedPictures(const nlohmann::json& data,
+                                                              const std::vector<std::string>& names) const {
+    Candidates candidates;
+    candidates.reserve(names.size());
+    std::deque<std::string> upperCopies; // stable, for the rare name not in upper case
+    for (const auto& name : names) {
+        if (!core::isUuidString(name))
+            continue;
+        const bool upperCase =
+            std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::islower(c) != 0; });
+        const std::string_view view =
+            upperCase ? std::string_view(name) : upperCopies.emplace_back(upper(name));
+        candidates.emplace(view, name);
+    }
+    crossOffNamed(data, candidates);
+    std::vector<Path> found;
+    for (const auto& [uuid, name] : candidates)
+        if (isRegularFile(m_imagesURL / std::string(name)))
+            found.push_back(m_imagesURL / std::string(name));
+    std::sort(found.begin(), found.end());
     return found;
 }
 
 core::Result<std::size_t> PLeftovers::removeUnnamedPictures(const nlohmann::json& data) const {
     return removeEach(findUnnamedPictures(data));
+}
+
+core::Result<std::size_t> PLeftovers::removeUnnamedPictures(const nlohmann::json& data,
+                                                            const std::vector<std::string>& names) const {
+    return removeEach(findUnnamedPictures(data, names));
 }
 
 } // namespace model

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 
 #include <nlohmann/json_fwd.hpp>
+#include <string>
 #include <vector>
 
 namespace model {
@@ -33,6 +34,11 @@ public:
     // store's decrypted data, key or value, in any case: only what surely nothing names.
     std::vector<Path> findUnnamedPictures(const nlohmann::json& data) const;
     core::Result<std::size_t> removeUnnamedPictures(const nlohmann::json& data) const;
+    // The same over names of the image directory listed already (other names are ignored).
+    std::vector<Path> findUnnamedPictures(const nlohmann::json& data,
+                                          const std::vector<std::string>& names) const;
+    core::Result<std::size_t> removeUnnamedPictures(const nlohmann::json& data,
+                                                    const std::vector<std::string>& names) const;
 
 private:
     Path m_storeURL;

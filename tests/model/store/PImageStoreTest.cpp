@@ -215,6 +215,39 @@ TEST(PImageStore, PasswordChangeIsPreparedThenCommittedOrCancelled) {
     EXPECT_TRUE(store->openImageWithRef(refs[0]).ok());
 }
 
+// A listing answers the existence questions only while the directory has not changed through the
+// store; a file or directory put there behind its back is seen only by a new listing.
+TEST(PImageStore, ARememberedListingAnswersUntilTheDirectoryChanges) {
+    TemporaryDirectory directory;
+    auto store = makeStore(directory / "im", "pw");
+    const auto refs = insertPictures(*store, 2);
+    const PRef directoryRef = PRef::generateRef();
+    ASSERT_TRUE(core::files::createDirectories(directory / "im" / directoryRef.uid()).ok());
+    const PRef notUuid("../ob");
+
+    store->rememberFiles();
+    ASSERT_TRUE(store->rememberedFiles());
+    EXPECT_TRUE(store->checkImageExistsAtRef(refs[0]).ok());
+    EXPECT_TRUE(store->imageExistsAtRef(refs[1]));
+    EXPECT_FALSE(store->imageExistsAtRef(directoryRef)) << "a directory is no picture";
+    EXPECT_EQ(store->checkImageExistsAtRef(notUuid).error().code, PStoreError::invalidRef);
+
+    const PRef added = PRef::generateRef();
+    ASSERT_TRUE(store->insertImage(*storetest::twoColourPicture(8, 6), added).ok());
+    EXPECT_FALSE(store->rememberedFiles()) << "a change through the store forgets the listing";
+    EXPECT_TRUE(store->imageExistsAtRef(added));
+
+    store->rememberFiles();
+    ASSERT_TRUE(store->deleteImageWithRef(refs[0]).ok());
+    EXPECT_FALSE(store->imageExistsAtRef(refs[0]));
+    EXPECT_TRUE(store->imageExistsAtRef(refs[1]));
+
+    store->rememberFiles();
+    store->forgetFiles();
+    ASSERT_TRUE(core::files::removeAll(directory / "im" / refs[1].uid()).ok());
+    EXPECT_EQ(store->checkImageExistsAtRef(refs[1]).error().code, PStoreError::unknownRef);
+}
+
 TEST(PImageStore, ScheduledRemovalsWaitUntilAsked) {
     TemporaryDirectory directory;
     auto store = makeStore(directory / "im", "pw");
