@@ -48,6 +48,9 @@ struct DorvellaScreens {
         const std::shared_ptr<DocumentScanGalleryDataSource>& dataSource,
         std::weak_ptr<ui::ViewController> delegate, bool closeButtonEnabled)>
         makeEditScanGallery;
+    // Whether the controller is a document editor (the scan gallery is pushed over an editor on
+    // both idioms).
+    std::function<bool(const ui::ViewController&)> isDocumentEditor;
     // The package list of the first run; `skip` and `completion` (after a package installed) are
     // the caller's next steps.
     std::function<std::shared_ptr<DorvellaViewController>(std::function<void()> skip,

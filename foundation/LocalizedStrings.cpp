@@ -2,6 +2,8 @@
 
 #include "foundation/Environment.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/core/StringTable.h"
 
 namespace tables = core::string_tables;
@@ -35,6 +37,17 @@ std::string ZTLocalizedStrings::stringWithKey(std::string_view key) const {
 
 std::string LocalizedStringForKey(std::string_view key) {
     return tables::mainText(key);
+}
+
+std::string LocalizedFormatForKey(std::string_view key, const std::vector<core::FormatArgument>& arguments) {
+    const std::string format = LocalizedStringForKey(key);
+    auto result = core::formatString(format, arguments);
+    if (!result) {
+        core::logLine("format of \"" + std::string(key) +
+                      "\" does not fit its arguments: " + result.error().message);
+        return format;
+    }
+    return *result;
 }
 
 bool IsIpad() {

@@ -4,10 +4,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
+class FormatArgument;
 class StringTable;
-}
+} // namespace core
 
 // The string table of one named language, independent of the device language, so that a document
 // drawn in Ukrainian takes its titles from the "uk" table on a Russian device. A fresh object is
@@ -42,6 +44,9 @@ private:
 // The text of a key in the main string table (the device language); a missing key comes back as
 // the key itself.
 std::string LocalizedStringForKey(std::string_view key);
+// The main table's text of the key used as a format with the arguments; a format that does not
+// take them is shown as it stands (and logged) rather than filled wrongly.
+std::string LocalizedFormatForKey(std::string_view key, const std::vector<core::FormatArgument>& arguments);
 
 // Whether the program runs with the tablet idiom: the shared environment's answer, no when there is
 // none yet.

@@ -15,21 +15,8 @@
 
 namespace {
 
-// The table's format filled in; a format that does not take these arguments is shown as it stands
-// (and logged) rather than filled wrongly.
-std::string formatted(std::string_view key, const std::vector<core::FormatArgument>& arguments) {
-    const std::string format = LocalizedStringForKey(key);
-    auto result = core::formatString(format, arguments);
-    if (!result) {
-        core::logLine("format of \"" + std::string(key) +
-                      "\" does not fit its arguments: " + result.error().message);
-        return format;
-    }
-    return *result;
-}
-
 std::shared_ptr<ui::AlertView> serviceAlert(std::string_view key) {
-    return ui::AlertView::create("", formatted(key, {UIUtility::deviceModel()}),
+    return ui::AlertView::create("", LocalizedFormatForKey(key, {UIUtility::deviceModel()}),
                                  LocalizedStringForKey("option.ok"));
 }
 
@@ -83,8 +70,9 @@ gfx::AttributedString UIUtility::installPopupMessage(double installationSizeInMB
     double percent = installationSizeInMB > 0 ? installedSizeInMB / installationSizeInMB * 100 : 0;
     // Our packages' real sizes differ from the sizes announced for them: never show past 100.
     percent = std::clamp(std::trunc(percent), 0.0, 100.0);
-    gfx::AttributedString message(formatted("screens.documentlist.template.install.popup.message",
-                                            {installedSizeInMB, static_cast<long long>(percent)}));
+    gfx::AttributedString message(
+        LocalizedFormatForKey("screens.documentlist.template.install.popup.message",
+                              {installedSizeInMB, static_cast<long long>(percent)}));
     highlightPopupMessage(message, "$");
     return message;
 }

@@ -1,0 +1,69 @@
+#include "app/DorvellaAlerts.h"
+
+#include "foundation/DorvellaViewController.h"
+#include "foundation/LocalizedStrings.h"
+#include "platform/core/Format.h"
+
+namespace alerts {
+
+std::shared_ptr<ui::AlertView>
+showICloudUnavailableAlertView(std::function<void(ui::AlertView&, int)> willDismiss) {
+    auto alert = ui::AlertView::create("", LocalizedStringForKey("iCloud not available"),
+                                       LocalizedStringForKey("option.to.close"));
+    if (willDismiss) {
+        const std::weak_ptr<ui::AlertView> weak = alert;
+        alert->onWillDismiss = [weak, willDismiss = std::move(willDismiss)](int index) {
+            if (const auto self = weak.lock())
+                willDismiss(*self, index);
+        };
+    }
+    alert->show();
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> showSyncErrorAlertView(const std::string& message,
+                                                      std::function<void()> repeatAction,
+                                                      std::function<void()> cancelAction) {
+    auto alert = ui::AlertView::create(LocalizedStringForKey("Sync error"), message,
+                                       LocalizedStringForKey("option.to.cancel"),
+                                       {LocalizedStringForKey("to Repeat")});
+    const int cancelIndex = alert->cancelButtonIndex();
+    const int repeatIndex = alert->firstOtherButtonIndex();
+    alert->onClicked = [cancelIndex, repeatIndex, repeatAction = std::move(repeatAction),
+                        cancelAction = std::move(cancelAction)](int index) {
+        if (index == cancelIndex && cancelAction)
+            cancelAction();
+        else if (index == repeatIndex && repeatAction)
+            repeatAction();
+    };
+    alert->show();
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> showBackupNoFoundAlertView(const std::string& cloudServiceName) {
+    auto alert =
+        ui::AlertView::create(LocalizedFormatForKey("Sync in cloud service named", {cloudServiceName}),
+                              LocalizedFormatForKey("Backup not found in cloud service named",
+                                                    {cloudServiceName, cloudServiceName}),
+                              LocalizedStringForKey("option.to.close"));
+    alert->show();
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<DorvellaViewController> initiator) {
+    // Fixed texts of the reminder, not keys of the string table.
+    auto alert = ui::AlertView::create(
+        "Внимание!", "Не забывайте делать резервную копию ваших документов. Сделать резервную копию сейчас?",
+        "Нет", {"Да"});
+    const int yesIndex = alert->firstOtherButtonIndex();
+    alert->onClicked = [yesIndex, initiator = std::move(initiator)](int index) {
+        if (index != yesIndex)
+            return;
+        if (const auto screen = initiator.lock())
+            screen->presentSyncSettingsViewController();
+    };
+    alert->show();
+    return alert;
+}
+
+} // namespace alerts

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/ui/AlertView.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class DorvellaViewController;
+
+// The alerts of the backup and restore flows. Each is made, given its buttons and shown at once;
+// a button's block runs when that button is tapped. Each answers the alert it showed.
+namespace alerts {
+
+// No title, the "iCloud not available" text and a close button; the block, when given, hears
+// (alert, tapped index) just before the alert closes.
+std::shared_ptr<ui::AlertView>
+showICloudUnavailableAlertView(std::function<void(ui::AlertView&, int)> willDismiss = {});
+// "Sync error" over the message; cancel (its block when given) and repeat.
+std::shared_ptr<ui::AlertView> showSyncErrorAlertView(const std::string& message,
+                                                      std::function<void()> repeatAction,
+                                                      std::function<void()> cancelAction = {});
+// The restore's "not found" for a cloud service ("iCloud" or "Dropbox"), named twice in the text.
+std::shared_ptr<ui::AlertView> showBackupNoFoundAlertView(const std::string& cloudServiceName);
+// Asks to make a backup now; yes opens the sync settings over the initiator.
+std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<DorvellaViewController> initiator);
+
+} // namespace alerts

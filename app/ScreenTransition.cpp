@@ -1,0 +1,28 @@
+#include "app/ScreenTransition.h"
+
+#include "foundation/DorvellaNavigationController.h"
+#include "foundation/DorvellaViewController.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Theme.h"
+#include "platform/ui/NavigationController.h"
+
+void ScreenTransition::presentScanGalleryForEditWithScansDataSource(
+    const std::shared_ptr<DocumentScanGalleryDataSource>& dataSource) {
+    const auto source = m_source.lock();
+    const auto& screens = DorvellaScreens::shared();
+    if (!source || !screens.makeEditScanGallery)
+        return;
+    const bool push = !IsIpad() || (screens.isDocumentEditor && screens.isDocumentEditor(*source));
+    auto gallery = screens.makeEditScanGallery(dataSource, source, !push);
+    if (!gallery)
+        return;
+    if (push) {
+        if (const auto navigation = source->navigationController())
+            navigation->pushViewController(std::move(gallery), true);
+        return;
+    }
+    auto navigation = DorvellaNavigationController::create(std::move(gallery));
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+    Theme::setNavigationControllerStyleWhite(*navigation);
+    source->presentViewController(std::move(navigation), true);
+}
