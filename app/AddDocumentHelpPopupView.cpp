@@ -114,6 +114,8 @@ void AddDocumentHelpPopupView::setXY(double x, double y) {
         x -= kIpadArrowTip.x;
         y -= kIpadArrowTip.y;
     }
-    views::setX(*this, x);
-    views::setY(*this, y);
+    // The frame of a turned view is its bounding box: move the centre by the change of its origin.
+    const auto frame = this->frame();
+    const auto centre = center();
+    setCenter({centre.x + x - frame.origin.x, centre.y + y - frame.origin.y});
 }

@@ -66,4 +66,23 @@ std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<Dorvell
     return alert;
 }
 
+std::shared_ptr<ui::AlertView> showErrorAlertView(const std::string& message) {
+    auto alert = ui::AlertView::create("", message, LocalizedStringForKey("option.ok"));
+    alert->show();
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> showErrorAlertViewWithRepeat(const std::string& message,
+                                                            std::function<void()> repeatAction) {
+    auto alert = ui::AlertView::create("", message, LocalizedStringForKey("option.ok"),
+                                       {LocalizedStringForKey("to Repeat")});
+    const int repeatIndex = alert->firstOtherButtonIndex();
+    alert->onClicked = [repeatIndex, repeatAction = std::move(repeatAction)](int index) {
+        if (index == repeatIndex && repeatAction)
+            repeatAction();
+    };
+    alert->show();
+    return alert;
+}
+
 } // namespace alerts

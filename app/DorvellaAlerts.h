@@ -25,4 +25,10 @@ std::shared_ptr<ui::AlertView> showBackupNoFoundAlertView(const std::string& clo
 // Asks to make a backup now; yes opens the sync settings over the initiator.
 std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<DorvellaViewController> initiator);
 
+// A failure the user should know of: no title, the message and an OK button.
+std::shared_ptr<ui::AlertView> showErrorAlertView(const std::string& message);
+// The same with a repeat button running the block; OK only closes it.
+std::shared_ptr<ui::AlertView> showErrorAlertViewWithRepeat(const std::string& message,
+                                                            std::function<void()> repeatAction);
+
 } // namespace alerts

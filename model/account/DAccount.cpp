@@ -319,9 +319,12 @@ core::Status DAccount::deleteWithError() {
         settings = std::exchange(m_settings, nullptr);
         statistics = std::exchange(m_statistics, nullptr);
     }
-    if (const auto registry = domain())
-        registry->resignSignedInAccount(this);
-    return core::files::removeAll(m_accountURL);
+    const auto registry = domain();
+    if (!registry)
+        return core::files::removeAll(m_accountURL);
+    registry->resignSignedInAccount(this);
+    // Renamed out of the listing first: an erasure cut short is never taken for an account.
+    return registry->removeAccountDirectory(m_accountURL);
 }
 
 void DAccount::deleteWithCompletion(Completion completion) {

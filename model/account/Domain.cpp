@@ -32,6 +32,43 @@ core::Error Domain::errorWithCode(long code) {
     return core::Error(kErrorDomain, code);
 }
 
+namespace {
+
+bool isBeingDeleted(const std::string& name) {
+    const std::string_view suffix = Domain::kDeletingSuffix;
+    return name.size() > suffix.size() &&
+           name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+} // namespace
+
+core::Status Domain::removeAccountDirectory(const Path& accountURL) const {
+    const auto doomed = accountURL.parent_path() / ("." + accountURL.filename().string() + kDeletingSuffix);
+    // A repeat after a failed removal finds the directory renamed already.
+    if (core::files::exists(accountURL)) {
+        if (core::files::exists(doomed))
+            if (auto removed = core::files::removeAll(doomed); !removed)
+                return removed;
+        if (auto moved = core::files::move(accountURL, doomed); !moved)
+            return moved;
+    }
+    return core::files::removeAll(doomed);
+}
+
+core::Status Domain::finishInterruptedDeletions() const {
+    auto names = core::files::listNames(m_accountsURL);
+    if (!names)
+        return names.error();
+    core::Status status;
+    for (const auto& name : *names) {
+        if (!isBeingDeleted(name))
+            continue;
+        if (auto removed = core::files::removeAll(m_accountsURL / name); !removed)
+            status = removed;
+    }
+    return status;
+}
+
 std::optional<std::vector<std::shared_ptr<DAccount>>> Domain::accounts() {
     auto names = core::files::listNames(m_accountsURL);
     if (!names)
@@ -39,6 +76,8 @@ std::optional<std::vector<std::shared_ptr<DAccount>>> Domain::accounts() {
     std::vector<std::shared_ptr<DAccount>> accounts;
     const auto self = shared_from_this();
     for (const auto& name : *names) {
+        if (isBeingDeleted(name))
+            continue;
         // A directory left without a store file by a failed creation, a damaged file or a stray
         // entry has no readable header and is not an account.
         if (auto account = DAccount::initWithURL(m_accountsURL / name, self))

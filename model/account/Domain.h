@@ -36,6 +36,10 @@ public:
 
     static constexpr const char* kAccountsDirectoryName = "Accounts";
     static constexpr const char* kBackupDirectoryName = "Backup";
+    // An account directory being erased is first renamed to ".<name>" + this suffix, so that an
+    // erasure the end of the process cuts short is never taken for an account and is finished at
+    // the next start.
+    static constexpr const char* kDeletingSuffix = ".deleting";
 
     // Made on first use, from any thread, over the data directory; lives as long as the process.
     static std::shared_ptr<Domain> sharedDomain();
@@ -47,6 +51,11 @@ public:
     // Every account whose store header can be read, opened only (not signed in), in the order of
     // the directory listing; nullopt when the accounts directory cannot be listed. Any thread.
     std::optional<std::vector<std::shared_ptr<DAccount>>> accounts();
+
+    // Erases an account directory: renames it out of the listing in one step, then removes it.
+    core::Status removeAccountDirectory(const Path& accountURL) const;
+    // Removes what erasures cut short left in the accounts directory. Any thread.
+    core::Status finishInterruptedDeletions() const;
 
     // Creates, saves and signs in a new account on the account queue. Cancelled before it starts,
     // nothing happens and nothing answers; cancelled while it runs, the new account is deleted

@@ -1,0 +1,250 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppResumeViewController.h"
+#include "app/AppStartSequence.h"
+#include "app/AppStartViewController.h"
+#include "app/AskPasswordSequence.h"
+#include "app/CancellableSequence.h"
+#include "app/LegacyAccess.h"
+#include "app/ScreenTransition.h"
+#include "foundation/DorvellaAnalytics.h"
+#include "foundation/DorvellaNavigationController.h"
+#include "foundation/DorvellaScreens.h"
+#include "foundation/DorvellaServices.h"
+#include "foundation/Environment.h"
+#include "foundation/EnvironmentSettings.h"
+#include "foundation/Theme.h"
+#include "foundation/ZFKeyboardObserver.h"
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/backup/DropboxAccountLinker.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DUser.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Log.h"
+#include "platform/services/Analytics.h"
+#include "platform/services/DropboxClient.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "templates/DocumentPackageManager.h"
+
+namespace {
+
+// Bounds the dismissal of outside controllers: a chain deeper than this is not one we made.
+constexpr int kMaxExternalDismissals = 16;
+
+} // namespace
+
+AppDelegate::SequenceFactories& AppDelegate::SequenceFactories::shared() {
+    static SequenceFactories factories;
+    return factories;
+}
+
+AppDelegate::AppDelegate(Options options) : m_options(std::move(options)) {}
+
+AppDelegate::~AppDelegate() = default;
+
+std::shared_ptr<AppDelegate> AppDelegate::shared() {
+    return std::dynamic_pointer_cast<AppDelegate>(ui::Application::shared().delegate());
+}
+
+bool AppDelegate::didFinishLaunching() {
+    // 1
+    Theme::setUpAppearance();
+    // 2
+    m_domain = m_options.domain ? m_options.domain : model::Domain::sharedDomain();
+    // 3
+    Environment::setSharedEnvironment(m_options.environment ? m_options.environment
+                                                            : std::make_shared<Environment>());
+    // 4: the older release's settings read its password now, once.
+    if (const auto& make = LegacyAccess::shared().makeSettings)
+        m_settings = make();
+    // 5
+    ZFKeyboardObserver::sharedKeyboardObserver().start();
+    // 6
+    m_didReturnFromBackground = false;
+    // 7
+    DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>());
+    // 8, 9
+    setUpDropbox();
+    // 10
+    m_transitions = std::make_shared<ScreenTransition>();
+    m_askPasswordSequence = std::make_shared<AskPasswordSequence>();
+    const auto& factories = SequenceFactories::shared();
+    if (factories.makeChangePasswordSequence)
+        m_changePasswordSequence = factories.makeChangePasswordSequence();
+    if (factories.makeSyncInSequence)
+        m_syncInSequence = factories.makeSyncInSequence();
+    m_appStartSequence = AppStartSequence::create();
+    m_packageManager =
+        m_options.packageManager ? m_options.packageManager : templates::DocumentPackageManager::create();
+    fillServiceSlots();
+    // 11, 12: the ids come from the environment resource, never from the code.
+    const auto keys = EnvironmentSettings::fromBundle();
+    services::CrashReporter::shared().enableWithAppId(keys.crashReporterAppId);
+    services::UsageSession::shared().startSessionWithKey(keys.usageSessionKey);
+    // 13
+    if (!m_window)
+        m_window = m_options.window ? m_options.window : ui::Window::create(ui::Screen::main().bounds());
+    // 14
+    auto navigation = DorvellaNavigationController::create(AppStartViewController::create());
+    Theme::setNavigationControllerStyleDefault(*navigation);
+    m_window->setRootViewController(std::move(navigation));
+    // 15
+    m_window->setBackgroundColor(gfx::Color::white());
+    m_window->makeKeyAndVisible();
+    // 16
+    return true;
+}
+
+void AppDelegate::setUpDropbox() {
+    using services::dropbox::DropboxAccountManager;
+    auto manager = DropboxAccountManager::createFromSettings(core::Defaults::standard());
+    if (!manager) {
+        core::logLine("Dropbox not set up: " + manager.error().describe());
+        return;
+    }
+    DropboxAccountManager::setShared(*manager);
+    // Without a linked account the linker makes the file system when a link completes.
+    if (const auto account = (*manager)->linkedAccount())
+        services::dropbox::DropboxFileSystem::setShared(
+            services::dropbox::DropboxFileSystem::create(account));
+}
+
+void AppDelegate::fillServiceSlots() {
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    auto& services = DorvellaServices::shared();
+    services.domain = [weak] {
+        const auto self = weak.lock();
+        return self ? self->m_domain : nullptr;
+    };
+    services.defaultFolder = [weak]() -> std::shared_ptr<model::DFolder> {
+        const auto self = weak.lock();
+        const auto account = self && self->m_domain ? self->m_domain->signedInAccount() : nullptr;
+        const auto user = account ? account->user() : nullptr;
+        if (!user || user->folders().empty())
+            return nullptr;
+        return user->folders().front();
+    };
+    services.packageManager = [weak] {
+        const auto self = weak.lock();
+        return self ? self->m_packageManager : nullptr;
+    };
+    services.settings = [weak] {
+        const auto self = weak.lock();
+        return self ? self->m_settings : nullptr;
+    };
+    services.transitions = [weak](const std::shared_ptr<DorvellaViewController>& source) {
+        const auto self = weak.lock();
+        if (!self)
+            return std::shared_ptr<ScreenTransition>();
+        self->m_transitions->setSourceViewController(source);
+        return self->m_transitions;
+    };
+    auto& screens = DorvellaScreens::shared();
+    if (!screens.makeResumeScreen)
+        screens.makeResumeScreen = [] {
+            return std::static_pointer_cast<DorvellaViewController>(AppResumeViewController::create());
+        };
+    if (!screens.performStartSequence)
+        screens.performStartSequence = [weak](const std::shared_ptr<ui::ViewController>& initiator,
+                                              bool animated) {
+            const auto self = weak.lock();
+            AppStartSequence::create()->performWithInitiator(initiator, self ? self->m_domain : nullptr,
+                                                             animated);
+        };
+}
+
+// -- background and return
+
+void AppDelegate::didEnterBackground() {
+    m_didReturnFromBackground = true;
+    if (const auto environment = Environment::sharedEnvironment())
+        environment->setLastBackgroundDate(core::WallClock::now());
+    if (m_changePasswordSequence && m_changePasswordSequence->active())
+        m_changePasswordSequence->cancelAnimated(false);
+    if (m_syncInSequence && m_syncInSequence->active())
+        m_syncInSequence->cancelAnimated(false);
+    if (const auto top = dismissExternalViewControllers())
+        top->didEnterIntoBackground();
+}
+
+void AppDelegate::willEnterForeground() {
+    Theme::restoreStatusBar();
+}
+
+void AppDelegate::didBecomeActive() {
+    if (!m_didReturnFromBackground)
+        return;
+    if (const auto top = dismissExternalViewControllers())
+        top->didReturnFromBackground();
+    m_didReturnFromBackground = false;
+}
+
+bool AppDelegate::openURL(const std::string& url) {
+    // Only the Dropbox link's callback is ours to take; any other URL is refused unread.
+    const auto manager = services::dropbox::DropboxAccountManager::shared();
+    if (!manager)
+        return false;
+    const auto prefix = manager->callbackScheme() + ":";
+    if (url.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return model::DropboxAccountLinker::sharedLinker().didReceiveAccountLinkResultURL(url);
+}
+
+// -- the screens
+
+std::shared_ptr<ui::ViewController> AppDelegate::rootViewController() const {
+    return m_window ? m_window->rootViewController() : nullptr;
+}
+
+std::shared_ptr<ui::ViewController> AppDelegate::topViewController() const {
+    return topViewControllerWithRootViewController(rootViewController());
+}
+
+std::shared_ptr<ui::ViewController>
+AppDelegate::topViewControllerWithRootViewController(const std::shared_ptr<ui::ViewController>& root) {
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(root);
+    if (!navigation)
+        return root;
+    auto top = navigation->topViewController();
+    for (int depth = 0; top && depth < kMaxExternalDismissals; ++depth) {
+        // A screen of a stack presents through its stack.
+        auto presented = top->presentedViewController();
+        if (!presented)
+            presented = navigation->presentedViewController();
+        if (!presented)
+            break;
+        if (auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presented)) {
+            navigation = std::move(stack);
+            top = navigation->topViewController();
+            continue;
+        }
+        // Another kind of presented controller is entered only when it is not one of ours (an
+        // outside screen such as a composer, which must be dismissed).
+        if (!std::dynamic_pointer_cast<DorvellaViewController>(presented))
+            return presented;
+        break;
+    }
+    return top;
+}
+
+std::shared_ptr<DorvellaViewController> AppDelegate::dismissExternalViewControllers() {
+    auto top = topViewController();
+    for (int round = 0; round < kMaxExternalDismissals; ++round) {
+        if (!top)
+            return nullptr;
+        if (auto ours = std::dynamic_pointer_cast<DorvellaViewController>(top))
+            return ours;
+        top->dismissViewController(false);
+        auto next = topViewController();
+        // A controller that dismissing does not take away (pushed, not presented) would hold
+        // the loop for ever.
+        if (next == top)
+            return nullptr;
+        top = std::move(next);
+    }
+    return nullptr;
+}

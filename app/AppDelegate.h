@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/ui/Application.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace model {
+class Domain;
+}
+namespace templates {
+class DocumentPackageManager;
+}
+namespace ui {
+class ViewController;
+class Window;
+} // namespace ui
+class AppStartSequence;
+class AskPasswordSequence;
+class CancellableSequence;
+class DorvellaViewController;
+class Environment;
+class LegacySettings;
+class ScreenTransition;
+
+// The program's application delegate: builds the process-wide objects at launch in a fixed order
+// and shows the window with the start screen; covers the screen when the program goes to the
+// background (after cancelling a running password change or restore and closing outside screens
+// such as the mail composer) and tells the top screen when it comes back after a real stay; passes
+// the Dropbox link's callback URL on, and only that.
+class AppDelegate final : public ui::ApplicationDelegate, public std::enable_shared_from_this<AppDelegate> {
+public:
+    // What a test (or the program) gives instead of the defaults: the registry over another
+    // directory, an environment with its own clock, a package manager, the host's window.
+    struct Options {
+        std::shared_ptr<model::Domain> domain;
+        std::shared_ptr<Environment> environment;
+        std::shared_ptr<templates::DocumentPackageManager> packageManager;
+        std::shared_ptr<ui::Window> window;
+    };
+    // The sequences of the settings screens, made at launch when provided.
+    struct SequenceFactories {
+        std::function<std::shared_ptr<CancellableSequence>()> makeChangePasswordSequence;
+        std::function<std::shared_ptr<CancellableSequence>()> makeSyncInSequence;
+        static SequenceFactories& shared();
+    };
+
+    explicit AppDelegate(Options options = {});
+    ~AppDelegate() override;
+
+    // The application's delegate when it is an AppDelegate; null otherwise.
+    static std::shared_ptr<AppDelegate> shared();
+
+    // -- life cycle
+    bool didFinishLaunching() override;
+    void didEnterBackground() override;
+    void willEnterForeground() override;
+    void didBecomeActive() override;
+    // Only a callback URL of the Dropbox link's scheme is passed on; any other URL answers no.
+    bool openURL(const std::string& url) override;
+
+    // -- the screens
+    const std::shared_ptr<ui::Window>& window() const { return m_window; }
+    void setWindow(std::shared_ptr<ui::Window> window) { m_window = std::move(window); }
+    std::shared_ptr<ui::ViewController> rootViewController() const;
+    std::shared_ptr<ui::ViewController> topViewController() const;
+    // The last controller of a navigation stack, entering a presented navigation stack; a
+    // presented controller of another kind is not entered.
+    static std::shared_ptr<ui::ViewController>
+    topViewControllerWithRootViewController(const std::shared_ptr<ui::ViewController>& root);
+    // Dismisses, without animation, every controller on top that is not one of ours, and answers
+    // the top DorvellaViewController that remains (null when none). Stops when a dismissal leaves
+    // the top as it was (a pushed controller cannot be dismissed).
+    std::shared_ptr<DorvellaViewController> dismissExternalViewControllers();
+
+    // -- the long-lived objects
+    const std::shared_ptr<model::Domain>& domain() const { return m_domain; }
+    const std::shared_ptr<LegacySettings>& settings() const { return m_settings; }
+    const std::shared_ptr<ScreenTransition>& transitions() const { return m_transitions; }
+    const std::shared_ptr<AskPasswordSequence>& askPasswordSequence() const { return m_askPasswordSequence; }
+    const std::shared_ptr<CancellableSequence>& changePasswordSequence() const {
+        return m_changePasswordSequence;
+    }
+    const std::shared_ptr<CancellableSequence>& syncInSequence() const { return m_syncInSequence; }
+    const std::shared_ptr<AppStartSequence>& appStartSequence() const { return m_appStartSequence; }
+    const std::shared_ptr<templates::DocumentPackageManager>& packageManager() const {
+        return m_packageManager;
+    }
+    bool didReturnFromBackgroundFlag() const { return m_didReturnFromBackground; }
+
+private:
+    void setUpDropbox();
+    void fillServiceSlots();
+
+    Options m_options;
+    std::shared_ptr<ui::Window> m_window;
+    std::shared_ptr<model::Domain> m_domain;
+    std::shared_ptr<LegacySettings> m_settings;
+    std::shared_ptr<ScreenTransition> m_transitions;
+    std::shared_ptr<AskPasswordSequence> m_askPasswordSequence;
+    std::shared_ptr<CancellableSequence> m_changePasswordSequence;
+    std::shared_ptr<CancellableSequence> m_syncInSequence;
+    std::shared_ptr<AppStartSequence> m_appStartSequence;
+    std::shared_ptr<templates::DocumentPackageManager> m_packageManager;
+    bool m_didReturnFromBackground{false};
+};

@@ -1,0 +1,109 @@
+#include "app/AppResumeViewController.h"
+
+#include "app/AppDelegate.h"
+#include "app/AppResumeView.h"
+#include "app/AppStartSequence.h"
+#include "app/AskPasswordSequence.h"
+#include "foundation/Dispatch.h"
+#include "foundation/Environment.h"
+#include "foundation/LocalizedStrings.h"
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+
+void AppResumeViewController::loadView() {
+    setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate<AppResumeView>(
+        std::static_pointer_cast<DorvellaViewController>(shared_from_this()), 0));
+}
+
+void AppResumeViewController::viewDidLoad() {
+    DorvellaViewController::viewDidLoad();
+    const auto environment = Environment::sharedEnvironment();
+    setTitle(environment ? environment->appName() : std::string());
+    navigationItem()->setHidesBackButton(true);
+}
+
+std::shared_ptr<AskPasswordSequence> AppResumeViewController::askPasswordSequence() const {
+    const auto delegate = AppDelegate::shared();
+    return delegate ? delegate->askPasswordSequence() : nullptr;
+}
+
+std::shared_ptr<AppStartSequence> AppResumeViewController::appStartSequence() const {
+    const auto delegate = AppDelegate::shared();
+    return delegate ? delegate->appStartSequence() : nullptr;
+}
+
+bool AppResumeViewController::isPasswordDue() const {
+    const auto registry = domain();
+    const auto account = registry ? registry->signedInAccount() : nullptr;
+    if (!account)
+        return false;
+    const auto environment = Environment::sharedEnvironment();
+    if (!environment)
+        return true;
+    const auto settings = account->settings();
+    const auto interval = settings ? settings->passwordGuardInterval() : nullptr;
+    // A stored interval that matches none of ours is taken as the shortest, not as "never".
+    if (!interval)
+        return true;
+    return interval->isExpiredSinceLastBackground(*environment);
+}
+
+void AppResumeViewController::didReturnFromBackground() {
+    DorvellaViewController::didReturnFromBackground();
+    const bool ask = shouldAskPasswordOnResume() && isPasswordDue();
+    const std::weak_ptr<AppResumeViewController> weak =
+        std::static_pointer_cast<AppResumeViewController>(shared_from_this());
+    dispatch::afterDelay(kReturnDelay, [weak, ask] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        if (ask)
+            self->askPassword();
+        else
+            self->uncover();
+    });
+}
+
+void AppResumeViewController::uncover() {
+    dismissViewController(false);
+}
+
+void AppResumeViewController::askPassword() {
+    const auto sequence = askPasswordSequence();
+    const auto registry = domain();
+    const auto account = registry ? registry->signedInAccount() : nullptr;
+    if (!sequence || !account) {
+        uncover();
+        return;
+    }
+    sequence->setAnnotation(LocalizedStringForKey("screens.password.annotation.3"));
+    sequence->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.4"));
+    sequence->setHint(account->passwordHint());
+    sequence->setBusyDuringPasswordOperation(false);
+    const std::weak_ptr<AppResumeViewController> weak =
+        std::static_pointer_cast<AppResumeViewController>(shared_from_this());
+    sequence->performWithInitiator(
+        shared_from_this(), account,
+        [](const std::shared_ptr<model::DAccount>& account, const std::string& password,
+           AskPasswordSequence::Result result) { account->checkPassword(password, std::move(result)); },
+        false,
+        [weak](bool success) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (success) {
+                self->uncover();
+                return;
+            }
+            // Self-destruction: the first run starts over the cover, whose stack became the root.
+            const auto navigation = self->navigationController();
+            const auto window = ui::Window::keyWindow();
+            if (navigation && window && window->rootViewController() != navigation)
+                window->setRootViewController(navigation);
+            if (const auto start = self->appStartSequence())
+                start->performWithInitiator(self, self->domain(), true);
+        });
+}

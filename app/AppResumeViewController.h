@@ -1,0 +1,39 @@
+#pragma once
+
+#include "foundation/DorvellaViewController.h"
+
+#include <memory>
+
+class AppResumeView;
+class AppStartSequence;
+class AskPasswordSequence;
+
+// The cover put over the top screen when the program goes to the background. On return it waits
+// 0.35 s, then asks the signed-in account's password when its guard interval has passed (an
+// interval it does not know counts as none: it always asks), or else goes away. After a
+// self-destruction at the prompt the first run starts over it.
+class AppResumeViewController : public DorvellaViewController {
+public:
+    static std::shared_ptr<AppResumeViewController> create() { return ui::make<AppResumeViewController>(); }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void didReturnFromBackground() override;
+
+    // Whether the password is due: the signed-in account's guard interval has passed since the
+    // program went to the background. No signed-in account: no.
+    bool isPasswordDue() const;
+
+    // The application delegate's objects.
+    std::shared_ptr<AskPasswordSequence> askPasswordSequence() const;
+    std::shared_ptr<AppStartSequence> appStartSequence() const;
+
+    static constexpr double kReturnDelay = 0.35;
+
+protected:
+    AppResumeViewController() = default;
+
+private:
+    void askPassword();
+    void uncover();
+};

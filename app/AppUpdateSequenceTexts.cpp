@@ -1,0 +1,50 @@
+// The text builders of AppUpdateSequence.
+#include "app/AppUpdateSequence.h"
+#include "foundation/AttributedTextExtensions.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Theme.h"
+#include "model/documents/DisplayNames.h"
+#include "platform/core/Format.h"
+#include "templates/DocumentPackage.h"
+#include "templates/DocumentPackageManager.h"
+
+namespace {
+
+constexpr double kButtonFontSize = 16;
+
+float installationSizeInMB(long packageType, const templates::DocumentPackageManager& manager) {
+    const auto package = manager.packageWithType(packageType);
+    return package ? package->installationSizeInMB() : 0.0f;
+}
+
+} // namespace
+
+std::string AppUpdateSequence::formatAnnotationStringRuWithPackageManager(
+    const templates::DocumentPackageManager& manager) {
+    return LocalizedFormatForKey("screens.update.1.annotation", {installationSizeInMB(0, manager)});
+}
+
+std::string
+AppUpdateSequence::formatAnnotationStringWithPackageType(long packageType,
+                                                         const templates::DocumentPackageManager& manager) {
+    return LocalizedFormatForKey("screens.update.2.annotation",
+                                 {PackageTypeDisplayName(packageType).value_or(std::string()),
+                                  installationSizeInMB(packageType, manager)});
+}
+
+gfx::AttributedString AppUpdateSequence::formatInstallButtonTitleWithPackageType(long packageType) {
+    gfx::TextAttributes attributes;
+    attributes.font = Theme::lightFontWithSize(kButtonFontSize);
+    attributes.color = Theme::grayTextColor();
+    gfx::AttributedString title(LocalizedStringForKey("screens.update.2.button.title.1"), attributes);
+    const auto name = "\"" + PackageTypeDisplayName(packageType).value_or(std::string()) + "\"";
+    const auto range = attributedStrings::replaceFirstOccurenceOfString(title, "$", name);
+    if (range != core::text::Range::notFound())
+        title.addFont(Theme::mediumFontWithSize(kButtonFontSize), range);
+    return title;
+}
+
+std::string AppUpdateSequence::formatActivityMessageStringWithPackageType(long packageType) {
+    return LocalizedFormatForKey("screens.update.2.activity.message",
+                                 {PackageTypeDisplayName(packageType).value_or(std::string())});
+}

@@ -1,0 +1,118 @@
+#include "app/AskPasswordRun.h"
+
+#include "app/DorvellaAlerts.h"
+#include "app/PasswordViewController.h"
+#include "foundation/LocalizedStrings.h"
+#include "model/account/DAccount.h"
+#include "platform/core/Log.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "templates/DocumentPackageManager.h"
+
+AskPasswordRun::AskPasswordRun(std::shared_ptr<model::DAccount> account,
+                               std::weak_ptr<ui::ViewController> initiator,
+                               AskPasswordSequence::PasswordOperation operation,
+                               AskPasswordSequence::Completion completion, bool busyDuringOperation,
+                               std::optional<std::string> hint)
+    : m_account(std::move(account)), m_initiator(std::move(initiator)), m_operation(std::move(operation)),
+      m_completion(std::move(completion)), m_busyDuringOperation(busyDuringOperation),
+      m_hint(std::move(hint)) {}
+
+void AskPasswordRun::submit(const std::shared_ptr<PasswordViewController>& screen) {
+    // A second Next while the check runs would count the same text twice.
+    if (m_checking || m_erasing || !screen || !m_operation)
+        return;
+    m_checking = true;
+    if (m_busyDuringOperation)
+        screen->setBusy(true);
+    const std::weak_ptr<AskPasswordRun> weak = weak_from_this();
+    m_operation(m_account, screen->input(),
+                [weak](std::optional<bool> correct, std::optional<core::Error> error) {
+                    if (const auto self = weak.lock())
+                        self->answer(correct, std::move(error));
+                });
+}
+
+void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Error> error) {
+    m_checking = false;
+    const auto screen = m_screen.lock();
+    if (correct == true) {
+        if (auto reset = m_account->resetFailedPasswordAttempts(); !reset)
+            core::logLine("failed attempts not cleared: " + reset.error().describe());
+        if (m_completion)
+            m_completion(true);
+        return;
+    }
+    if (!screen)
+        return;
+    if (correct == false && !error) {
+        rejected(*screen);
+        return;
+    }
+    // The password could not be checked (an unreadable store, a cancelled check): not a failed
+    // attempt, and the user is told rather than shown a rejection.
+    screen->setBusy(false);
+    screen->setInput("");
+    if (error && !error->isUserCancelled()) {
+        core::logLine("password not checked: " + error->describe());
+        alerts::showErrorAlertView(LocalizedStringForKey("screens.password.error.message"));
+    }
+}
+
+void AskPasswordRun::rejected(PasswordViewController& screen) {
+    // Kept before the rejection shows, so that ending the process now loses nothing.
+    int attempts = m_account->failedPasswordAttempts() + 1;
+    if (auto recorded = m_account->recordFailedPasswordAttempt())
+        attempts = *recorded;
+    else
+        core::logLine("failed attempt not kept: " + recorded.error().describe());
+    ++m_failures;
+    screen.setBusy(false);
+    screen.setInvalid(true);
+    if (m_failures == AskPasswordSequence::kHintAttempt && m_hint && !m_hint->empty())
+        screen.showInvalidHint();
+    if (m_account->shouldSelfDestructAfterPasswordAttempts(attempts))
+        selfDestruct();
+}
+
+void AskPasswordRun::selfDestruct() {
+    m_erasing = true;
+    if (const auto initiator = m_initiator.lock()) {
+        // The covered screens go; on the start screen the stack already is the root.
+        const auto navigation = initiator->navigationController();
+        const auto window = ui::Window::keyWindow();
+        if (navigation && window && window->rootViewController() != navigation)
+            window->setRootViewController(navigation);
+    }
+    if (const auto screen = m_screen.lock())
+        screen->setBusy(true);
+    erase();
+}
+
+void AskPasswordRun::erase() {
+    const std::weak_ptr<AskPasswordRun> weak = weak_from_this();
+    m_account->deleteWithCompletion([weak](std::optional<bool> deleted, std::optional<core::Error> error) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        if (deleted != true) {
+            // The data is still there: say so and try again rather than report it gone.
+            core::logLine("account not erased: " + (error ? error->describe() : std::string("no answer")));
+            alerts::showErrorAlertViewWithRepeat(
+                LocalizedStringForKey("screens.password.delete.error.message"), [weak] {
+                    if (const auto again = weak.lock())
+                        again->erase();
+                });
+            return;
+        }
+        const auto screen = self->m_screen.lock();
+        auto manager = screen ? screen->packageManager() : nullptr;
+        if (!manager)
+            if (const auto& slot = DorvellaServices::shared().packageManager)
+                manager = slot();
+        if (manager)
+            manager->uninstallAllPackages();
+        if (self->m_completion)
+            self->m_completion(false);
+    });
+}

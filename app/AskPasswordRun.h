@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/AskPasswordSequence.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class PasswordViewController;
+
+// One run of AskPasswordSequence: what its screen's positive action works with. It is held by
+// that action and holds the screen weakly.
+class AskPasswordRun final : public std::enable_shared_from_this<AskPasswordRun> {
+public:
+    AskPasswordRun(std::shared_ptr<model::DAccount> account, std::weak_ptr<ui::ViewController> initiator,
+                   AskPasswordSequence::PasswordOperation operation,
+                   AskPasswordSequence::Completion completion, bool busyDuringOperation,
+                   std::optional<std::string> hint);
+
+    void setScreen(std::weak_ptr<PasswordViewController> screen) { m_screen = std::move(screen); }
+    // The screen's positive action; ignored while a check or the erasure runs.
+    void submit(const std::shared_ptr<PasswordViewController>& screen);
+
+    // Failures of this run (the hint rule counts them; the account keeps its own count).
+    int failures() const { return m_failures; }
+
+private:
+    void answer(std::optional<bool> correct, std::optional<core::Error> error);
+    void rejected(PasswordViewController& screen);
+    void selfDestruct();
+    void erase();
+
+    std::shared_ptr<model::DAccount> m_account;
+    std::weak_ptr<ui::ViewController> m_initiator;
+    AskPasswordSequence::PasswordOperation m_operation;
+    AskPasswordSequence::Completion m_completion;
+    bool m_busyDuringOperation{false};
+    std::optional<std::string> m_hint;
+    std::weak_ptr<PasswordViewController> m_screen;
+    int m_failures{0};
+    bool m_checking{false};
+    bool m_erasing{false};
+};

@@ -1,0 +1,117 @@
+#include "app/DorvellaAlerts.h"
+
+#include "AppScreenTestSupport.h"
+#include "foundation/DorvellaViewController.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using apptest::StackHarness;
+
+struct Expected {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+};
+
+void expectShown(const std::shared_ptr<ui::AlertView>& alert, const Expected& expected) {
+    StackHarness::settle();
+    ASSERT_EQ(ui::AlertBase::visibleAlert(), alert);
+    EXPECT_EQ(alert->title(), expected.title);
+    EXPECT_EQ(alert->message(), expected.message);
+    ASSERT_EQ(alert->numberOfButtons(), static_cast<int>(expected.buttons.size()));
+    for (int i = 0; i < alert->numberOfButtons(); ++i)
+        EXPECT_EQ(alert->buttonTitleAtIndex(i), expected.buttons[i]) << "button " << i;
+}
+
+TEST(DorvellaAlerts, ShowTheTextsOfTheTablesAndTheFixedReminder) {
+    struct Case {
+        const char* language;
+        std::function<std::shared_ptr<ui::AlertView>()> show;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"ru",
+         [] { return alerts::showICloudUnavailableAlertView(); },
+         {"",
+          "iCloud недоступен. Войдите в iCloud в настройках устройства и повторите попытку.",
+          {"Закрыть"}}},
+        {"uk",
+         [] { return alerts::showICloudUnavailableAlertView(); },
+         {"",
+          "iCloud недоступний. Увійдіть в iCloud у налаштуваннях пристрою та спробуйте ще раз.",
+          {"Закрити"}}},
+        {"ru",
+         [] { return alerts::showSyncErrorAlertView("сбой", [] {}); },
+         {"Ошибка синхронизации", "сбой", {"Отменить", "Повторить"}}},
+        {"uk",
+         [] { return alerts::showSyncErrorAlertView("збій", [] {}); },
+         {"Помилка синхронізації", "збій", {"Скасувати", "Повторити"}}},
+        // The service's name fills both places of the message.
+        {"ru",
+         [] { return alerts::showBackupNoFoundAlertView("Dropbox"); },
+         {"Восстановление из Dropbox",
+          "В Dropbox не найдена резервная копия. Проверьте, что вы вошли в ту же учетную запись Dropbox, с "
+          "которой "
+          "создавали копию.",
+          {"Закрыть"}}},
+        // Fixed texts, the same in every language.
+        {"uk",
+         [] { return alerts::showBackupReminderAlertView({}); },
+         {"Внимание!",
+          "Не забывайте делать резервную копию ваших документов. Сделать резервную копию сейчас?",
+          {"Нет", "Да"}}},
+    };
+    for (const auto& c : cases) {
+        StackHarness stack(ui::Idiom::Phone, c.language);
+        expectShown(c.show(), c.expected);
+    }
+}
+
+TEST(DorvellaAlerts, ButtonsRunTheirOwnBlocksOnly) {
+    StackHarness stack;
+    std::vector<std::string> log;
+    auto alert = alerts::showSyncErrorAlertView(
+        "x", [&] { log.push_back("repeat"); }, [&] { log.push_back("cancel"); });
+    StackHarness::settle();
+    alert->pressButton(alert->firstOtherButtonIndex());
+    StackHarness::settle();
+    EXPECT_EQ(log, std::vector<std::string>{"repeat"});
+
+    alert = alerts::showSyncErrorAlertView("x", [&] { log.push_back("repeat"); });
+    StackHarness::settle();
+    alert->pressButton(alert->cancelButtonIndex());
+    StackHarness::settle();
+    EXPECT_EQ(log, std::vector<std::string>{"repeat"}) << "a cancel without a block only closes";
+    EXPECT_FALSE(ui::AlertBase::visibleAlert());
+
+    int dismissedWith = -1;
+    alert = alerts::showICloudUnavailableAlertView([&](ui::AlertView&, int index) { dismissedWith = index; });
+    StackHarness::settle();
+    alert->pressButton(0);
+    EXPECT_EQ(dismissedWith, 0);
+}
+
+TEST(DorvellaAlerts, TheReminderOpensTheSyncSettingsOverItsInitiatorOnYes) {
+    StackHarness stack;
+    int opened = 0;
+    DorvellaScreens::shared().makeSyncSettings = [&](std::weak_ptr<SettingsViewControllerDelegate>) {
+        ++opened;
+        return DorvellaViewController::create();
+    };
+    auto alert = alerts::showBackupReminderAlertView(stack.root);
+    StackHarness::settle();
+    alert->pressButton(alert->cancelButtonIndex());
+    StackHarness::settle();
+    EXPECT_EQ(opened, 0) << "no";
+    alert = alerts::showBackupReminderAlertView(stack.root);
+    StackHarness::settle();
+    alert->pressButton(alert->firstOtherButtonIndex());
+    StackHarness::settle();
+    EXPECT_EQ(opened, 1) << "yes";
+    EXPECT_TRUE(stack.root->presentedViewController() || stack.navigation->presentedViewController());
+}
+
+} // namespace

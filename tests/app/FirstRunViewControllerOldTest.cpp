@@ -1,0 +1,115 @@
+#include "app/FirstRunViewControllerOld.h"
+
+#include "AppScreenTestSupport.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::StackHarness;
+
+class EmptyScreen : public ::testing::TestWithParam<ui::Idiom> {
+protected:
+    bool pad() const { return GetParam() == ui::Idiom::Pad; }
+    void show() {
+        screen = FirstRunViewControllerOld::create();
+        stack.push(screen);
+        ASSERT_TRUE(screen->popup());
+    }
+    StackHarness stack{GetParam()};
+    std::shared_ptr<FirstRunViewControllerOld> screen;
+};
+
+TEST_P(EmptyScreen, TheBubblePointsAtTheAddButtonAndTheStackIsCut) {
+    show();
+    const auto popup = screen->popup();
+    EXPECT_EQ(popup->superview().get(), stack.host->window().get()) << "the bubble lives in the window";
+    EXPECT_DOUBLE_EQ(popup->alpha(), 1);
+    const auto frame = popup->frame();
+    // The phone places the top-left corner; the tablet the arrow's tip (37, 4 into the bubble).
+    const gfx::Point expected = pad() ? gfx::Point{86 - 37, 59 - 4} : gfx::Point{126, 54};
+    EXPECT_NEAR(frame.origin.x, expected.x, 0.01);
+    EXPECT_NEAR(frame.origin.y, expected.y, 0.01);
+    EXPECT_EQ(frame.size, pad() ? (gfx::Size{231, 132}) : (gfx::Size{182, 99}));
+    EXPECT_EQ(stack.navigation->viewControllers().size(), 1u) << "the screens below are gone";
+    const auto label = popup->label()->frame();
+    EXPECT_NEAR(label.origin.y + label.size.height / 2, (frame.size.height - 14) / 2 + 14, 1)
+        << "centred below the arrow band";
+}
+
+TEST_P(EmptyScreen, ATapOnTheScreenDropsTheBubbleATapOnItHidesItUntilShownAgain) {
+    show();
+    const auto popup = screen->popup();
+    // On the bubble: it fades out and comes back the next time the screen shows.
+    stack.host->tap(popup->frame().origin + gfx::Point{20, 40});
+    StackHarness::settle();
+    EXPECT_FALSE(popup->superview());
+    EXPECT_EQ(screen->popup(), popup);
+    stack.push(DorvellaViewController::create());
+    stack.navigation->popViewController(false);
+    StackHarness::settle();
+    EXPECT_TRUE(popup->superview()) << "shown again when the screen is";
+    // On the screen: gone for good.
+    stack.host->tap({160, 400});
+    StackHarness::settle();
+    EXPECT_FALSE(screen->popup());
+    EXPECT_FALSE(popup->superview());
+    stack.push(DorvellaViewController::create());
+    stack.navigation->popViewController(false);
+    StackHarness::settle();
+    EXPECT_FALSE(popup->superview());
+}
+
+TEST_P(EmptyScreen, TheCoverTakesTheBubbleAwayAtOnce) {
+    show();
+    screen->prepareForAskPassword();
+    EXPECT_FALSE(screen->popup()->superview()) << "no fade";
+}
+
+TEST_P(EmptyScreen, TheFooterIsSizedToItsText) {
+    show();
+    const auto footer = screen->firstRunView()->footerView();
+    const double width = footer->bounds().size.width;
+    const auto label = footer->label()->sizeThatFits({width, 0});
+    const auto image = footer->imageView()->image()->size();
+    EXPECT_DOUBLE_EQ(footer->sizeThatFits({width, 0}).height, label.height + image.height + 11);
+    const auto view = screen->firstRunView();
+    EXPECT_NEAR(footer->frame().origin.y + footer->frame().size.height, view->bounds().size.height - 24,
+                0.01);
+    EXPECT_NEAR(footer->leftDotsView()->frame().size.width, footer->imageView()->frame().origin.x, 0.01);
+}
+
+INSTANTIATE_TEST_SUITE_P(Idioms, EmptyScreen, ::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad));
+
+TEST(EmptyScreenLandscape, OnTheTabletThePhotoRisesAndTheBubbleTurnsWithTheInterface) {
+    StackHarness stack(ui::Idiom::Pad);
+    auto screen = FirstRunViewControllerOld::create();
+    stack.push(screen);
+    const auto view = screen->firstRunView();
+    const double portraitPhotoY = view->photoImageView()->frame().origin.y;
+    struct Case {
+        bool left;
+        ui::InterfaceOrientation orientation;
+    };
+    for (const auto& c : {Case{true, ui::InterfaceOrientation::LandscapeRight}}) {
+        stack.host->turnDevice(c.left);
+        StackHarness::settle(1);
+        ASSERT_EQ(stack.host->window()->interfaceOrientation(), c.orientation);
+        EXPECT_DOUBLE_EQ(view->topLayoutGuideOffset(), -120);
+        view->layoutIfNeeded();
+        const double guides = view->photoImageView()->frame().origin.y - portraitPhotoY;
+        EXPECT_LT(guides, -100) << "the photo moves up by 120 less the landscape bar's difference";
+        const auto popup = screen->popup();
+        EXPECT_EQ(popup->interfaceOrientation(), c.orientation);
+        EXPECT_NEAR(std::abs(popup->transform().b), 1, 1e-9) << "turned a quarter";
+        const auto s = stack.host->window()->frame().size;
+        const auto frame = popup->frame();
+        EXPECT_NEAR(frame.origin.x, s.width - 59 + frame.size.width - 9 - 37, 0.01);
+        EXPECT_NEAR(frame.origin.y, 86 - 3 - 4, 0.01);
+    }
+}
+
+} // namespace
