@@ -94,19 +94,29 @@ void AddDocumentHelpPopupView::setInterfaceOrientation(ui::InterfaceOrientation 
         setTransform(gfx::AffineTransform::identity());
         setXY(p.x, p.y);
         break;
-    case ui::InterfaceOrientation::LandscapeRight: {
+    // In landscape the arrow's tip goes where the interface's point lies on the portrait screen:
+    // the interface's top on the screen's right (3) or left (4).
+    case ui::InterfaceOrientation::LandscapeRight:
         setTransform(gfx::AffineTransform::rotation(std::numbers::pi / 2));
-        const double w = frame().size.width;
-        setXY(s.width - p.y + w - 9, p.x - 3);
+        placeTip({s.width - p.y, p.x});
         break;
-    }
     case ui::InterfaceOrientation::LandscapeLeft:
         setTransform(gfx::AffineTransform::rotation(-std::numbers::pi / 2));
-        setXY(p.y - 1, s.height - p.x - 3);
+        placeTip({p.y, s.height - p.x});
         break;
     default:
         break;
     }
+}
+
+void AddDocumentHelpPopupView::placeTip(gfx::Point target) {
+    const auto superview = this->superview();
+    if (!superview)
+        return;
+    const gfx::Point tip = IsIpad() ? kIpadArrowTip : gfx::Point{0, 0};
+    const auto now = convertPointToView(tip, superview.get());
+    const auto centre = center();
+    setCenter({centre.x + target.x - now.x, centre.y + target.y - now.y});
 }
 
 void AddDocumentHelpPopupView::setXY(double x, double y) {

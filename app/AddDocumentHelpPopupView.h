@@ -27,12 +27,16 @@ public:
     // Fades it out (0.25 s, ease out) and takes it out of its superview at the end.
     void hide();
     // Turns and places the popup by the stored point: identity in portrait, a quarter turn with the
-    // interface in landscape; other values are only stored.
+    // interface in landscape (the arrow's tip on the point as the turned interface shows it);
+    // other values are only stored.
     void setInterfaceOrientation(ui::InterfaceOrientation orientation);
     ui::InterfaceOrientation interfaceOrientation() const { return m_interfaceOrientation; }
     gfx::Point point() const { return m_point; }
     // Moves the frame's origin; on the tablet the arrow tip's offset is taken off first.
     void setXY(double x, double y);
+    // Moves the popup so that the tip of its arrow (its top-left corner on the phone) lands on
+    // the point of the superview, whatever the popup's turn.
+    void placeTip(gfx::Point target);
 
     void layoutSubviews() override;
 

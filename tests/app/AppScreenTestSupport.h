@@ -6,6 +6,7 @@
 #include "foundation/DorvellaViewController.h"
 #include "foundation/Environment.h"
 #include "foundation/EnvironmentSettings.h"
+#include "foundation/Theme.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
@@ -45,6 +46,7 @@ public:
             [setting] { return std::optional<UserInterfaceIdiom>(setting); }, loop.useManualClock()));
         root = DorvellaViewController::create();
         navigation = DorvellaNavigationController::create(root);
+        Theme::setNavigationControllerStyleDefault(*navigation);
         host->window()->setRootViewController(navigation);
         host->activate();
         settle();

@@ -105,10 +105,14 @@ TEST(EmptyScreenLandscape, OnTheTabletThePhotoRisesAndTheBubbleTurnsWithTheInter
         const auto popup = screen->popup();
         EXPECT_EQ(popup->interfaceOrientation(), c.orientation);
         EXPECT_NEAR(std::abs(popup->transform().b), 1, 1e-9) << "turned a quarter";
+        // The arrow's tip is on the add button as the turned interface shows it.
         const auto s = stack.host->window()->frame().size;
+        const auto tip = popup->convertPointToView({37, 4}, stack.host->window().get());
+        EXPECT_NEAR(tip.x, s.width - 59, 0.01);
+        EXPECT_NEAR(tip.y, 86, 0.01);
         const auto frame = popup->frame();
-        EXPECT_NEAR(frame.origin.x, s.width - 59 + frame.size.width - 9 - 37, 0.01);
-        EXPECT_NEAR(frame.origin.y, 86 - 3 - 4, 0.01);
+        EXPECT_GE(frame.origin.x, 0);
+        EXPECT_LE(frame.origin.x + frame.size.width, s.width) << "the whole bubble is on the screen";
     }
 }
 
