@@ -233,15 +233,18 @@ AppDelegate::topViewControllerWithRootViewController(const std::shared_ptr<ui::V
 
 std::shared_ptr<DorvellaViewController> AppDelegate::dismissExternalViewControllers() {
     auto top = topViewController();
-    for (int round = 0; round < kMaxExternalDismissals; ++round) {
-        if (!top)
-            return nullptr;
+    for (int round = 0; top && round < kMaxExternalDismissals; ++round) {
         if (auto ours = std::dynamic_pointer_cast<DorvellaViewController>(top))
             return ours;
+        // A controller without a presenter (pushed, or the root) would stay on top after a
+        // dismissal and hold the loop for ever.
+        const auto presenter = top->presentingViewController();
+        if (!presenter)
+            return nullptr;
+        // Dismissals are carried out in order, before anything asked after them.
         top->dismissViewController(false);
-        auto next = topViewController();
-        // A controller that dismissing does not take away (pushed, not presented) would hold
-        // the loop for ever.
+        const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(presenter);
+        auto next = stack ? stack->topViewController() : presenter;
         if (next == top)
             return nullptr;
         top = std::move(next);

@@ -1,8 +1,11 @@
 // The desktop program: says which version and data directory it uses, opens the window of the
 // chosen idiom and scale and runs the main run loop until the window closes, ending cleanly on
 // SIGINT or SIGTERM too. `--headless` renders without a display; `--screenshot FILE` writes the
-// first frame shown (read back from the window, or rendered headless) as PNG and quits.
+// first frame shown (read back from the window, or rendered headless) as PNG and quits. The window
+// shows the application; `--demo` shows the toolkit's demonstration screen instead.
+#include "app/AppDelegate.h"
 #include "foundation/Environment.h"
+#include "foundation/ZFKeyboardObserver.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
@@ -16,9 +19,11 @@
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/Application.h"
 #include "templates/TemplateHost.h"
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -93,13 +98,26 @@ core::Status saveImage(const gfx::Image& image, const std::string& path) {
 int runWindow(int argc, char** argv, const host::HostOptions& options, const core::Bundle& bundle) {
     auto& loop = core::RunLoop::main();
     host::Host host(options);
-    auto screen = host::DemoScreen::create(host.window()->bounds());
-    host.window()->addSubview(screen);
-    screen->attach(host);
+    // The application, or with --demo the toolkit's demonstration screen.
+    std::shared_ptr<host::DemoScreen> screen;
+    if (hasFlag(argc, argv, "--demo")) {
+        screen = host::DemoScreen::create(host.window()->bounds());
+        host.window()->addSubview(screen);
+        screen->attach(host);
+    } else {
+        AppDelegate::Options options;
+        options.window = host.window();
+        ui::Application::shared().setDelegate(std::make_shared<AppDelegate>(std::move(options)));
+    }
     const auto screenshot = optionValue(argc, argv, "--screenshot");
 
     if (hasFlag(argc, argv, "--headless")) {
         host.activate();
+        // The start screen decides off the main thread: give its answer a moment to arrive.
+        for (int turn = 0; turn < 50; ++turn) {
+            loop.runUntilIdle();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
         loop.runUntilIdle();
         if (screenshot) {
             if (auto saved = host.saveScreenshot(*screenshot); !saved) {
@@ -169,6 +187,9 @@ int main(int argc, char** argv) {
         loop.quit();
     });
     const int status = runWindow(argc, argv, *hostOptions, *bundle);
+    // The application's objects go now, while the process-wide services they leave are still there.
+    ui::Application::shared().setDelegate(nullptr);
+    ZFKeyboardObserver::sharedKeyboardObserver().stop();
     // The window may have closed without a signal: give the watcher one to end on.
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();

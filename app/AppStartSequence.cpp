@@ -1,0 +1,60 @@
+#include "app/AppStartSequence.h"
+
+#include "app/FirstRunScreen.h"
+#include "app/SignUpSequence.h"
+#include "foundation/DorvellaAnalytics.h"
+#include "foundation/DorvellaViewController.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Theme.h"
+#include "model/account/Domain.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+
+namespace {
+constexpr double kButtonFontSize = 16;
+} // namespace
+
+AppStartSequence::SyncInBranch& AppStartSequence::syncInBranch() {
+    static SyncInBranch branch;
+    return branch;
+}
+
+void AppStartSequence::performWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
+                                            std::shared_ptr<model::Domain> domain, bool animated) {
+    const auto navigation = initiator ? initiator->navigationController() : nullptr;
+    if (!navigation)
+        return;
+    auto page = FirstRunScreen::make();
+    if (!page) {
+        // Without the first-run page the one way on is creating the account.
+        SignUpSequence::performWithInitiator(initiator, std::move(domain));
+        return;
+    }
+    auto welcome = page->viewController();
+    welcome->navigationItem()->setHidesBackButton(true);
+    welcome->navigationItem()->setBackBarButtonItem(Theme::backButton());
+    welcome->setTitle(LocalizedStringForKey("screens.start.title"));
+    page->setProperties([](FirstRunScreen::Properties& properties) {
+        properties[FirstRunScreen::kWelcomeAnnotationString] =
+            LocalizedStringForKey("screens.start.annotation");
+        properties[FirstRunScreen::kWelcomeTopButtonIconImage] = ui::imageNamed("firstRunSignUpIcon");
+        properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
+            LocalizedStringForKey("screens.start.button.title.1");
+        properties[FirstRunScreen::kWelcomeTopButtonFont] = Theme::lightFontWithSize(kButtonFontSize);
+        properties[FirstRunScreen::kWelcomeBottomButtonIconImage] = ui::imageNamed("firstRunSyncInIcon");
+        properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
+            LocalizedStringForKey("screens.start.button.title.2");
+        properties[FirstRunScreen::kWelcomeBottomButtonFont] = Theme::lightFontWithSize(kButtonFontSize);
+    });
+    page->setTopButtonTap([domain](const std::shared_ptr<FirstRunScreen>& screen) {
+        SignUpSequence::performWithInitiator(screen->viewController(), domain);
+    });
+    page->setBottomButtonTap([domain](const std::shared_ptr<FirstRunScreen>& screen) {
+        if (const auto& restore = syncInBranch())
+            restore(screen->viewController(), domain);
+    });
+    if (const auto analytics = DorvellaAnalytics::sharedAnalytics())
+        analytics->trackViewDidAppear("Welcome");
+    navigation->pushViewController(std::move(welcome), animated);
+}

@@ -1,0 +1,87 @@
+// The application's launch, headless: the delegate's launch steps up to the first frame of the
+// start screen in a phone window at scale 2, against the floor of the same window drawing one
+// frame filled by a single view, measured in the same run.
+#include "app/AppDelegate.h"
+#include "foundation/DorvellaScreens.h"
+#include "foundation/DorvellaServices.h"
+#include "foundation/Environment.h"
+#include "model/account/Domain.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/FontSystem.h"
+#include "platform/host/Host.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+namespace {
+
+const host::HostOptions kPhone{ui::Idiom::Phone, 2};
+
+struct Setting {
+    Setting() {
+        core::RunLoop::main().bindToCurrentThread();
+        const std::filesystem::path resources = std::filesystem::path(DV_SOURCE_DIR) / "resources";
+        core::Bundle::setMainResourcesDirectory(resources);
+        (void)gfx::FontSystem::shared().useConfigFile(resources / "fonts" / "fonts.conf");
+    }
+    core::paths::ScopedDataDirectoryForTesting data;
+};
+
+Setting& setting() {
+    static Setting shared;
+    return shared;
+}
+
+void BM_LaunchToTheStartScreensFirstFrame(benchmark::State& state) {
+    auto& loop = core::RunLoop::main();
+    setting();
+    for (auto _ : state) {
+        host::Host host(kPhone);
+        AppDelegate::Options options;
+        options.domain = model::Domain::create(setting().data.path());
+        options.window = host.window();
+        auto delegate = std::make_shared<AppDelegate>(std::move(options));
+        ui::Application::shared().setDelegate(delegate);
+        host.activate();
+        benchmark::DoNotOptimize(host.render());
+
+        state.PauseTiming();
+        // The start screen's listing runs on; let it answer before the next launch.
+        loop.runFor(0.05);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        loop.runUntilIdle();
+        ui::Application::shared().resetForTesting();
+        DorvellaScreens::shared() = {};
+        DorvellaServices::shared() = {};
+        Environment::setSharedEnvironment(nullptr);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LaunchToTheStartScreensFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The floor: the same window, its first frame filled by one view.
+void BM_FloorOneFilledFrame(benchmark::State& state) {
+    setting();
+    for (auto _ : state) {
+        host::Host host(kPhone);
+        auto view = ui::View::create(host.window()->bounds());
+        view->setBackgroundColor(gfx::Color::hex(0xF2EFE8));
+        host.window()->addSubview(view);
+        host.activate();
+        benchmark::DoNotOptimize(host.render());
+        state.PauseTiming();
+        ui::Application::shared().resetForTesting();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FloorOneFilledFrame)->Unit(benchmark::kMillisecond);
+
+} // namespace

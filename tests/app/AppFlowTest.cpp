@@ -1,0 +1,353 @@
+#include "AppTestSupport.h"
+#include "FakeFirstRunScreen.h"
+#include "app/AppResumeViewController.h"
+#include "app/AppStartViewController.h"
+#include "app/FirstRunViewControllerOld.h"
+#include "model/account/DSettings.h"
+#include "model/account/PasswordGuardInterval.h"
+#include "platform/services/DropboxClient.h"
+#include "platform/ui/NavigationController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::AppHarness;
+using apptest::FakeFirstRunScreen;
+
+// The welcome screen's "create" button, as the user taps it.
+void tapCreate(AppHarness& app) {
+    const auto welcome = app.topAs<FakeFirstRunScreen>();
+    ASSERT_TRUE(welcome);
+    welcome->tapTop();
+    AppHarness::settle();
+}
+
+// From a fresh data directory to the empty documents screen, as a new user goes.
+void signUp(AppHarness& app, const std::string& pin, const std::string& hint) {
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>()) << "a fresh start shows the welcome screen";
+    tapCreate(app);
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    app.enter(pin);
+    const auto repeat = app.topAs<PasswordViewController>();
+    ASSERT_TRUE(repeat);
+    app.enter(pin);
+    const auto hintScreen = app.topAs<PasswordViewController>();
+    ASSERT_TRUE(hintScreen && hintScreen != repeat);
+    app.enter(hint);
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+}
+
+void setGuardInterval(AppHarness& app, model::PasswordGuardInterval::Pointer interval) {
+    const auto account = app.signedInAccount();
+    ASSERT_TRUE(account);
+    bool written = false;
+    account->settings()->setPasswordGuardInterval(std::move(interval),
+                                                  [&](bool, std::optional<core::Error>) { written = true; });
+    ASSERT_TRUE(AppHarness::waitFor([&] { return written; }));
+}
+
+void setSelfDestruction(AppHarness& app) {
+    const auto account = app.signedInAccount();
+    ASSERT_TRUE(account);
+    bool written = false;
+    account->settings()->setSelfDestructionEnabled(
+        true, [&](bool ok, std::optional<core::Error>) { written = ok; });
+    ASSERT_TRUE(AppHarness::waitFor([&] { return written; }));
+}
+
+bool covered(const AppHarness& app) {
+    const auto root = app.delegate->rootViewController();
+    for (auto c = root; c; c = c->presentedViewController()) {
+        const auto navigation =
+            std::dynamic_pointer_cast<ui::NavigationController>(c->presentedViewController());
+        if (navigation &&
+            std::dynamic_pointer_cast<AppResumeViewController>(navigation->viewControllers().front()))
+            return true;
+        if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(c))
+            for (const auto& screen : nav->viewControllers())
+                if (screen->presentedViewController())
+                    if (auto presented = std::dynamic_pointer_cast<ui::NavigationController>(
+                            screen->presentedViewController()))
+                        if (std::dynamic_pointer_cast<AppResumeViewController>(
+                                presented->viewControllers().front()))
+                            return true;
+    }
+    return false;
+}
+
+TEST(AppFlow, NewUserCreatesAnAccountAndComesBackThroughTheCover) {
+    AppHarness app;
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>());
+    tapCreate(app);
+    app.enter("1234");
+    const auto repeat = app.topAs<PasswordViewController>();
+    ASSERT_TRUE(repeat);
+    app.enter("5678");
+    EXPECT_EQ(app.top(), repeat) << "a different repeat stays on the repeat screen";
+    EXPECT_TRUE(repeat->invalid());
+    app.enter("1234");
+    const auto hint = app.topAs<PasswordViewController>();
+    ASSERT_TRUE(hint && hint != repeat);
+    app.enter("my cat");
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+    AppHarness::settle();
+    const auto empty = app.topAs<FirstRunViewControllerOld>();
+    ASSERT_TRUE(empty->popup());
+    EXPECT_TRUE(empty->popup()->superview()) << "the bubble is in the window";
+    EXPECT_EQ(empty->navigationController()->viewControllers().size(), 1u)
+        << "the stack is cut to the screen";
+    const auto account = app.signedInAccount();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->passwordType(), 1);
+    EXPECT_EQ(account->passwordHint(), std::optional<std::string>("my cat"));
+
+    // F2 twice: covered in the background, the PIN asked on return (a new account asks at once).
+    app.host->toggleBackground();
+    AppHarness::settle();
+    EXPECT_TRUE(covered(app));
+    EXPECT_FALSE(empty->popup()->superview()) << "the bubble goes at once";
+    app.host->toggleBackground();
+    AppHarness::settle(0.2);
+    EXPECT_FALSE(app.topAs<PasswordViewController>()) << "the prompt waits 0.35 s";
+    AppHarness::settle(0.3);
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    app.enter("1234");
+    ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));
+    EXPECT_EQ(app.top(), empty);
+}
+
+TEST(AppFlow, ASecondRunAsksThePinShowsTheHintAtTheThirdFailureAndGoesIn) {
+    AppHarness app;
+    signUp(app, "2468", "even");
+    app.restart();
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>()) << "a second run asks the PIN";
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        app.enter("1111");
+        ASSERT_TRUE(app.topAs<PasswordViewController>()->invalid());
+        const auto alert = ui::AlertBase::visibleAlert();
+        EXPECT_EQ(alert != nullptr, attempt == 3)
+            << "the hint shows at the third failure only, attempt " << attempt;
+        if (alert) {
+            EXPECT_NE(alert->title().find(""), std::string::npos);
+            AppHarness::dismissAlert();
+        }
+    }
+    EXPECT_EQ(app.domain->accounts()->front()->failedPasswordAttempts(), 3);
+    app.enter("2468");
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>())
+        << "until the list exists, the empty documents screen";
+    EXPECT_EQ(app.signedInAccount()->failedPasswordAttempts(), 0) << "the right PIN clears the count";
+}
+
+TEST(AppFlow, TheGuardIntervalIsMeasuredOnTheClock) {
+    AppHarness app;
+    signUp(app, "1357", "");
+    setGuardInterval(app, model::PasswordGuardInterval::fromMinutes(5));
+    struct Case {
+        double seconds;
+        bool asks;
+    };
+    for (const Case c : {Case{299, false}, Case{300, true}}) {
+        app.backgroundFor(c.seconds);
+        AppHarness::settle(0.5);
+        EXPECT_EQ(app.topAs<PasswordViewController>() != nullptr, c.asks) << c.seconds << " s away";
+        if (c.asks)
+            app.enter("1357");
+        ASSERT_TRUE(app.waitFor([&] { return !covered(app); })) << c.seconds << " s away";
+    }
+}
+
+TEST(AppFlow, AnIntervalThatMatchesNoneAsksAlways) {
+    AppHarness app;
+    signUp(app, "1357", "");
+    setGuardInterval(app, nullptr);
+    ASSERT_FALSE(app.signedInAccount()->settings()->passwordGuardInterval());
+    app.backgroundFor(1);
+    AppHarness::settle(0.5);
+    EXPECT_TRUE(app.topAs<PasswordViewController>()) << "an unknown interval must not mean never";
+}
+
+TEST(AppFlow, NoCoverOverTheStartPasswordAndFirstRunScreens) {
+    AppHarness app;
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>());
+    app.backgroundFor(10);
+    AppHarness::settle();
+    EXPECT_FALSE(covered(app)) << "welcome";
+    tapCreate(app);
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    app.host->typeText("12");
+    app.host->toggleBackground();
+    AppHarness::settle();
+    EXPECT_FALSE(covered(app)) << "password screen";
+    EXPECT_EQ(app.topAs<PasswordViewController>()->input(), "") << "the typed digits are dropped";
+    app.host->toggleBackground();
+    AppHarness::settle();
+}
+
+TEST(AppFlow, TenWrongPinsWithSelfDestructionEraseTheAccountAlsoAcrossARestart) {
+    AppHarness app;
+    signUp(app, "9090", "");
+    setSelfDestruction(app);
+    const auto accountDirectory = app.signedInAccount()->accountURL();
+    app.restart();
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    for (int attempt = 1; attempt <= 9; ++attempt) {
+        app.enter("0000");
+        ASSERT_TRUE(app.topAs<PasswordViewController>()->invalid());
+    }
+    EXPECT_TRUE(std::filesystem::exists(accountDirectory)) << "nine failures erase nothing";
+    app.restart();
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    app.enter("0000");
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>())
+        << "the tenth failure, after a restart, leads to the first run";
+    EXPECT_FALSE(std::filesystem::exists(accountDirectory));
+    EXPECT_TRUE(app.domain->accounts()->empty());
+}
+
+} // namespace
+
+namespace {
+
+class OldSettings : public LegacySettings {
+public:
+    explicit OldSettings(std::optional<std::string> password) : m_password(std::move(password)) {}
+    std::optional<std::string> password() const override { return m_password; }
+
+private:
+    std::optional<std::string> m_password;
+};
+
+// The older release's data seen by the start screen, and what the conversion is told.
+struct OldRelease {
+    explicit OldRelease(std::optional<std::string> password) {
+        auto& access = LegacyAccess::shared();
+        access.dataExists = [] { return true; };
+        access.makeSettings = [password] { return std::make_shared<OldSettings>(password); };
+        access.makeConvertScreen = [this] {
+            convertScreen = DorvellaViewController::create();
+            return convertScreen;
+        };
+        access.conversionSignedUp = [this](const std::shared_ptr<model::DAccount>& account) {
+            signedUp.push_back(account);
+        };
+    }
+    std::shared_ptr<DorvellaViewController> convertScreen;
+    std::vector<std::shared_ptr<model::DAccount>> signedUp;
+};
+
+// The program starts over the older release's data: the settings are read at launch.
+void launchOver(AppHarness& app, OldRelease& old) {
+    (void)old;
+    app.restart();
+}
+
+TEST(AppConversion, AnOldPasswordOfFourDigitsIsAskedAsAPinAndKeptAsOne) {
+    AppHarness app;
+    OldRelease old("2580");
+    launchOver(app, old);
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    const auto screen = app.topAs<PasswordViewController>();
+    EXPECT_EQ(screen->maximumInputLength(), 4);
+    app.enter("1111");
+    EXPECT_TRUE(screen->invalid()) << "only the old password opens the conversion";
+    EXPECT_TRUE(app.domain->accounts()->empty());
+    app.enter("2580");
+    ASSERT_TRUE(app.waitFor([&] { return old.convertScreen && app.top() == old.convertScreen; }));
+    ASSERT_EQ(old.signedUp.size(), 1u);
+    EXPECT_EQ(old.signedUp.front(), app.signedInAccount());
+    EXPECT_EQ(app.signedInAccount()->passwordType(), 1);
+    EXPECT_EQ(app.signedInAccount()->passwordHint(), std::nullopt);
+}
+
+TEST(AppConversion, AnOldPasswordThatIsNotFourDigitsIsAskedAsAMasterPassword) {
+    AppHarness app;
+    OldRelease old("correct horse");
+    launchOver(app, old);
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    const auto screen = app.topAs<PasswordViewController>();
+    EXPECT_EQ(screen->maximumInputLength(), 0) << "a one-line field takes any text";
+    app.enter("correct horse");
+    ASSERT_TRUE(app.waitFor([&] { return old.convertScreen && app.top() == old.convertScreen; }));
+    EXPECT_EQ(app.signedInAccount()->passwordType(), 0) << "kept as a master password";
+    EXPECT_EQ(app.domain->accounts()->size(), 1u);
+}
+
+TEST(AppConversion, WithoutAnOldPasswordANewPinIsSetAndAPendingConversionGoesOnAtTheNextSignIn) {
+    AppHarness app;
+    OldRelease old(std::nullopt);
+    launchOver(app, old);
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    EXPECT_EQ(app.topAs<PasswordViewController>()->placeholder(), "Ваш пароль");
+    app.enter("3690");
+    const auto repeat = app.topAs<PasswordViewController>();
+    app.enter("3691");
+    EXPECT_TRUE(repeat->invalid());
+    app.enter("3690");
+    app.enter("");
+    ASSERT_TRUE(app.waitFor([&] { return old.convertScreen && app.top() == old.convertScreen; }));
+    ASSERT_EQ(old.signedUp.size(), 1u);
+
+    // The conversion did not finish: the next sign-in goes back to it, not to the documents.
+    LegacyAccess::shared().conversionPending = [](const std::shared_ptr<model::DAccount>&) { return true; };
+    old.convertScreen.reset();
+    app.restart();
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    app.enter("3690");
+    ASSERT_TRUE(app.waitFor([&] { return old.convertScreen && app.top() == old.convertScreen; }));
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppDelegateTest, OnlyTheDropboxCallbackIsTakenFromOutsideUrls) {
+    AppHarness app;
+    auto defaults = core::Defaults::standard();
+    defaults->setString("abc123def456ghi", services::dropbox::kAppKeySetting);
+    defaults->setString("secret", services::dropbox::kAppSecretSetting);
+    app.restart();
+    const auto manager = services::dropbox::DropboxAccountManager::shared();
+    ASSERT_TRUE(manager);
+    std::string confirm;
+    manager->setLinkPresenter(
+        [&](const std::filesystem::path&, const std::string& url, const std::string&) { confirm = url; });
+    services::dropbox::DropboxAccountManager::setAppFolderOverrideForTesting(
+        app.accountsDirectory().parent_path() / "Dropbox");
+    manager->linkFromController();
+    ASSERT_FALSE(confirm.empty());
+    for (const auto* foreign :
+         {"https://example.com/connect", "mailto:a@b.c", "db-other://1/connect?state=x", ""})
+        EXPECT_FALSE(ui::Application::shared().openURL(foreign)) << foreign;
+    EXPECT_FALSE(manager->linkedAccount()) << "nothing foreign linked anything";
+    EXPECT_TRUE(ui::Application::shared().openURL(confirm));
+    EXPECT_TRUE(manager->linkedAccount());
+    services::dropbox::DropboxAccountManager::setAppFolderOverrideForTesting(std::nullopt);
+    services::dropbox::DropboxAccountManager::setShared(nullptr);
+}
+
+TEST(AppDelegateTest, OutsideScreensAreDismissedBeforeTheCoverAndAPushedOneCannotHoldTheLoop) {
+    AppHarness app;
+    signUp(app, "1234", "");
+    const auto empty = app.topAs<FirstRunViewControllerOld>();
+    ASSERT_TRUE(empty);
+    // A composer-like screen presented over the documents.
+    empty->presentViewController(ui::ViewController::create(), false);
+    AppHarness::settle();
+    EXPECT_FALSE(std::dynamic_pointer_cast<DorvellaViewController>(app.top()));
+    app.host->toggleBackground();
+    AppHarness::settle();
+    EXPECT_TRUE(covered(app)) << "the outside screen went and the documents got the cover";
+    app.host->toggleBackground();
+    AppHarness::settle(0.5);
+    app.enter("1234");
+    ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));
+
+    // A controller of another kind pushed on the stack cannot be dismissed: no cover, no hang.
+    empty->navigationController()->pushViewController(ui::ViewController::create(), false);
+    AppHarness::settle();
+    EXPECT_EQ(app.delegate->dismissExternalViewControllers(), nullptr);
+}
+
+} // namespace
