@@ -1,7 +1,8 @@
 // The desktop program: says which version and data directory it uses, opens the window of the
 // chosen idiom and scale and runs the main run loop until the window closes, ending cleanly on
 // SIGINT or SIGTERM too. `--headless` renders without a display; `--screenshot FILE` writes the
-// first frame shown (read back from the window, or rendered headless) as PNG and quits. The window
+// first frame shown (read back from the window, or rendered headless) as PNG and quits
+// (`--screenshot-after SECONDS`: the frame shown after that long in the window). The window
 // shows the application; `--demo` shows the toolkit's demonstration screen instead.
 #include "app/AppDelegate.h"
 #include "foundation/Environment.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -131,7 +133,7 @@ int runWindow(int argc, char** argv, const host::HostOptions& options, const cor
     host::SdlWindowHost window(host);
     int status = 0;
     if (screenshot) {
-        window.onPresented = [&] {
+        auto take = [&] {
             auto pixels = window.readBack();
             auto saved = pixels ? saveImage(**pixels, *screenshot) : core::Status(pixels.error());
             if (!saved) {
@@ -141,6 +143,16 @@ int runWindow(int argc, char** argv, const host::HostOptions& options, const cor
             window.onPresented = nullptr;
             loop.quit();
         };
+        // `--screenshot-after SECONDS`: the frame shown once the application has had that long.
+        const double after = std::atof(optionValue(argc, argv, "--screenshot-after").value_or("0").c_str());
+        if (after > 0) {
+            loop.postAfter(after, [&, take] {
+                window.onPresented = take;
+                host.window()->setNeedsRedraw();
+            });
+        } else {
+            window.onPresented = take;
+        }
     }
     if (auto opened = window.open(bundle.productDisplayName().value_or("Dorvella")); !opened) {
         core::logLine(opened.error().describe());
