@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuBirthSertificate.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuBirthSertificatePageViewController.h"
 
 namespace templates {
 
@@ -54,6 +55,10 @@ RuBirthCertificateTemplate::textDescriptionAttributeGroups(const model::DDocumen
              DocumentAttributeItem1Make(title("document.attribute.dates.delivery.1"),
                                         defaultDate(dates ? dates->delivery() : std::nullopt))}),
     };
+}
+
+DocumentTemplate::PagePointer RuBirthCertificateTemplate::page1ViewController() const {
+    return RuBirthSertificatePageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

@@ -3,6 +3,7 @@
 #include "model/documents/DRuDiploma.h"
 #include "model/documents/DisplayNames.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuDiplomaPageViewController.h"
 
 namespace templates {
 
@@ -48,6 +49,10 @@ DocumentTemplate::Groups RuDiplomaTemplate::textDescriptionAttributeGroups(const
              DocumentAttributeItem1Make(DiplomaDisciplineDisplayName(kind, title.strings()),
                                         degree ? degree->discipline() : std::nullopt)}),
     };
+}
+
+DocumentTemplate::PagePointer RuDiplomaTemplate::page1ViewController() const {
+    return RuDiplomaPageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

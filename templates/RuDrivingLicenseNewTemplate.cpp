@@ -2,6 +2,8 @@
 
 #include "model/documents/DRuDrivingLicenseNew.h"
 #include "templates/DrivingLicenseCategoryGroups.h"
+#include "templates/RuDrivingLicenseNewPage1ViewController.h"
+#include "templates/RuDrivingLicenseNewPage2ViewController.h"
 
 namespace templates {
 
@@ -57,6 +59,14 @@ RuDrivingLicenseNewTemplate::textDescriptionAttributeGroups(const model::DDocume
         title("drivinglicense.attribute.notes.14"),
         {DocumentAttributeItem1Make(title("drivinglicense.attribute.notes.1"), licence.notes())}));
     return groups;
+}
+
+DocumentTemplate::PagePointer RuDrivingLicenseNewTemplate::page1ViewController() const {
+    return RuDrivingLicenseNewPage1ViewController::create(page1BackgroundImage());
+}
+
+DocumentTemplate::PagePointer RuDrivingLicenseNewTemplate::page2ViewController() const {
+    return RuDrivingLicenseNewPage2ViewController::create(page2BackgroundImage());
 }
 
 } // namespace templates

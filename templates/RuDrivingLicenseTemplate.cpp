@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuDrivingLicense.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuDrivingLicensePageViewController.h"
 
 namespace templates {
 
@@ -42,6 +43,10 @@ RuDrivingLicenseTemplate::textDescriptionAttributeGroups(const model::DDocument&
                                     defaultDate(dates ? dates->expiration() : std::nullopt)),
          DocumentAttributeItem1Make(title("document.attribute.deliveredBy.1"), licence.deliveredBy()),
          DocumentAttributeItem1Make(title("document.attribute.notes.2"), licence.notes())})};
+}
+
+DocumentTemplate::PagePointer RuDrivingLicenseTemplate::page1ViewController() const {
+    return RuDrivingLicensePageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

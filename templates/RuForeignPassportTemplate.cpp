@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuForeignPassport.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuForeignPassportPageViewController.h"
 
 namespace templates {
 
@@ -33,6 +34,10 @@ RuForeignPassportTemplate::textDescriptionAttributeGroups(const model::DDocument
                                     defaultDate(dates ? dates->delivery() : std::nullopt)),
          DocumentAttributeItem1Make(title("document.attribute.dates.expiration.1"),
                                     defaultDate(dates ? dates->expiration() : std::nullopt))})};
+}
+
+DocumentTemplate::PagePointer RuForeignPassportTemplate::page1ViewController() const {
+    return RuForeignPassportPageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuInnSertificate.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuInnPageViewController.h"
 
 namespace templates {
 
@@ -21,6 +22,10 @@ RuInnCertificateTemplate::textDescriptionAttributeGroups(const model::DDocument&
          DocumentAttributeItem1Make(title("document.attribute.dates.delivery.1"),
                                     defaultDate(dates ? dates->delivery() : std::nullopt)),
          SerialAndNumberAttributeItem(certificate.serial(), certificate.number(), title.strings())})};
+}
+
+DocumentTemplate::PagePointer RuInnCertificateTemplate::page1ViewController() const {
+    return RuInnPageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuMarriageCertificate.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuMarriageCertificatePageViewController.h"
 
 namespace templates {
 
@@ -50,6 +51,10 @@ RuMarriageCertificateTemplate::textDescriptionAttributeGroups(const model::DDocu
              DocumentAttributeItem1Make(title("document.attribute.dates.delivery.1"),
                                         defaultDate(dates ? dates->delivery() : std::nullopt))}),
     };
+}
+
+DocumentTemplate::PagePointer RuMarriageCertificateTemplate::page1ViewController() const {
+    return RuMarriageCertificatePageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

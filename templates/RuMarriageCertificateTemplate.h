@@ -13,6 +13,7 @@ public:
     using TemplateKind::TemplateKind;
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
+    PagePointer page1ViewController() const override;
 };
 
 } // namespace templates

@@ -3,6 +3,7 @@
 #include "foundation/ImageHelpers.h"
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuMedicalInsurancePolicyCardPageViewController.h"
 
 namespace templates {
 
@@ -39,6 +40,11 @@ DocumentTemplate::ImagePointer RuMedicalInsurancePolicyCardTemplate::pageFrontSi
 
 DocumentTemplate::ImagePointer RuMedicalInsurancePolicyCardTemplate::pageBackSideImage() const {
     return images::imageWithContentsOfFile(contentFilePath({"page", "2.png"}), 1.0);
+}
+
+DocumentTemplate::PagePointer RuMedicalInsurancePolicyCardTemplate::page1ViewController() const {
+    return RuMedicalInsurancePolicyCardPageViewController::create(page1BackgroundImage(),
+                                                                  pageFrontSideImage(), pageBackSideImage());
 }
 
 } // namespace templates

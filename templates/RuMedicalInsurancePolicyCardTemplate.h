@@ -14,6 +14,7 @@ public:
     using TemplateKind::TemplateKind;
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
+    PagePointer page1ViewController() const override;
     // {content}/page/1.png and {content}/page/2.png at scale 1; none when missing.
     ImagePointer pageFrontSideImage() const;
     ImagePointer pageBackSideImage() const;

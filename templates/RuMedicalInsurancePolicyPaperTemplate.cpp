@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuMedicalInsurancePolicyPaper.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuMedicalInsurancePolicyPaperPageViewController.h"
 
 namespace templates {
 
@@ -22,6 +23,10 @@ RuMedicalInsurancePolicyPaperTemplate::textDescriptionAttributeGroups(const mode
                                                   defaultDate(person ? person->birthDate() : std::nullopt)),
                        DocumentAttributeItem1Make(title("document.attribute.dates.expiration.3"),
                                                   defaultDate(dates ? dates->expiration() : std::nullopt))})};
+}
+
+DocumentTemplate::PagePointer RuMedicalInsurancePolicyPaperTemplate::page1ViewController() const {
+    return RuMedicalInsurancePolicyPaperPageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

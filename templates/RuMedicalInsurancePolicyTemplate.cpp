@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuMedicalInsurancePolicyOld.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuMedicalInsurancePolicyPageViewController.h"
 
 namespace templates {
 
@@ -33,6 +34,10 @@ RuMedicalInsurancePolicyTemplate::textDescriptionAttributeGroups(const model::DD
                                                   defaultDate(period ? period->begin() : std::nullopt)),
                        DocumentAttributeItem1Make(title("document.attribute.contract.period.end.1"),
                                                   defaultDate(period ? period->end() : std::nullopt))})};
+}
+
+DocumentTemplate::PagePointer RuMedicalInsurancePolicyTemplate::page1ViewController() const {
+    return RuMedicalInsurancePolicyPageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

@@ -2,6 +2,8 @@
 
 #include "model/documents/DRuMilitaryID.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuMilitaryIDPage1ViewController.h"
+#include "templates/RuMilitaryIDPage2ViewController.h"
 
 namespace templates {
 
@@ -46,6 +48,14 @@ RuMilitaryIDTemplate::textDescriptionAttributeGroups(const model::DDocument& doc
                                     reserve ? reserve->staff() : std::nullopt),
          DocumentAttributeItem1Make(title("militaryid.attribute.suitability"), nameOf(id.suitability())),
          DocumentAttributeItem1Make(title("militaryid.attribute.commissariat"), id.commissariat())})};
+}
+
+DocumentTemplate::PagePointer RuMilitaryIDTemplate::page1ViewController() const {
+    return RuMilitaryIDPage1ViewController::create(page1BackgroundImage());
+}
+
+DocumentTemplate::PagePointer RuMilitaryIDTemplate::page2ViewController() const {
+    return RuMilitaryIDPage2ViewController::create(page2BackgroundImage());
 }
 
 } // namespace templates

@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuPensionInsuranceSertificate.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuPensionInsuranceCertificatePageViewController.h"
 
 namespace templates {
 
@@ -25,6 +26,10 @@ RuPensionInsuranceCertificateTemplate::textDescriptionAttributeGroups(const mode
                                     person ? person->birthPlace() : std::nullopt),
          DocumentAttributeItem1Make(title("document.attribute.dates.delivery.4"),
                                     defaultDate(dates ? dates->delivery() : std::nullopt))})};
+}
+
+DocumentTemplate::PagePointer RuPensionInsuranceCertificateTemplate::page1ViewController() const {
+    return RuPensionInsuranceCertificatePageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

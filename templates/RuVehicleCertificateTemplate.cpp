@@ -2,6 +2,8 @@
 
 #include "model/documents/DRuVehicleSertificate.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuVehicleSertificatePage1ViewController.h"
+#include "templates/RuVehicleSertificatePage2ViewController.h"
 
 namespace templates {
 
@@ -57,6 +59,14 @@ RuVehicleCertificateTemplate::textDescriptionAttributeGroups(const model::DDocum
                                         motor(&DRuVSEngine::capacity)),
              DocumentAttributeItem1Make(title("document.attribute.notes.2"), certificate.notes())}),
     };
+}
+
+DocumentTemplate::PagePointer RuVehicleCertificateTemplate::page1ViewController() const {
+    return RuVehicleSertificatePage1ViewController::create(page1BackgroundImage());
+}
+
+DocumentTemplate::PagePointer RuVehicleCertificateTemplate::page2ViewController() const {
+    return RuVehicleSertificatePage2ViewController::create(page2BackgroundImage());
 }
 
 } // namespace templates

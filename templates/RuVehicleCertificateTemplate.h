@@ -13,6 +13,8 @@ public:
     using TemplateKind::TemplateKind;
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
+    PagePointer page1ViewController() const override;
+    PagePointer page2ViewController() const override;
 };
 
 } // namespace templates

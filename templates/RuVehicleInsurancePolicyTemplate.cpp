@@ -2,6 +2,7 @@
 
 #include "model/documents/DRuVehicleInsurancePolicy.h"
 #include "templates/DescriptionValues.h"
+#include "templates/RuVehicleInsurancePolicyPageViewController.h"
 
 namespace templates {
 
@@ -30,6 +31,10 @@ RuVehicleInsurancePolicyTemplate::textDescriptionAttributeGroups(const model::DD
          DocumentAttributeItem1Make(title("document.attribute.company.address"), insurer(&DCompany::address)),
          DocumentAttributeItem1Make(title("document.attribute.company.phone.2"), insurer(&DCompany::phone)),
          DocumentAttributeItem1Make(title("document.attribute.company.agent"), insurer(&DCompany::agent))})};
+}
+
+DocumentTemplate::PagePointer RuVehicleInsurancePolicyTemplate::page1ViewController() const {
+    return RuVehicleInsurancePolicyPageViewController::create(page1BackgroundImage());
 }
 
 } // namespace templates

@@ -109,12 +109,16 @@ inline constexpr CategoryTable kTablePad{{{0, "A", 59},
                                          104,
                                          12};
 
-// The marks of the categories box on the front.
+// The marks of the categories box on the front: letters A to D are squares labelHeight wide, the
+// pairs BE, CE and DE pairWidth, the tram and the trolleybus their own widths.
 struct CategoryMarks {
     double fontSize{0};
     double labelHeight{0};
+    double pairWidth{0};
+    double tramWidth{0};
+    double trolleybusWidth{0};
 };
-inline constexpr CategoryMarks kMarksPhone{9, 11};
-inline constexpr CategoryMarks kMarksPad{12, 16};
+inline constexpr CategoryMarks kMarksPhone{9, 11, 17.5, 49, 56.5};
+inline constexpr CategoryMarks kMarksPad{12, 16, 22.5, 54, 71.5};
 
 } // namespace templates::pages::ru_driving_license_new
