@@ -94,6 +94,8 @@ public:
 
     // Waits until the steps queued so far on both queues have run (tests, and the conversion).
     void waitForQueues();
+    // The queue the loads run on (a test may hold it busy to keep the load from ending).
+    core::SerialQueue& storeLoadQueue() { return m_storeLoadQueue; }
 
 private:
     CoreDataController(core::files::Path documentsDirectory, Stores stores);

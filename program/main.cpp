@@ -22,6 +22,8 @@
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
 #include "templates/TemplateHost.h"
+// The older release's data for the start screens.
+#include "legacy/LegacyWiring.h"
 
 #include <algorithm>
 #include <chrono>
@@ -191,6 +193,7 @@ int main(int argc, char** argv) {
     useProjectFonts(*bundle);
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
+    legacy::LegacyWiring::installForProgram();
 
     // A watcher thread turns a signal into a quit of the main loop.
     std::thread watcher([&loop, signals] {
