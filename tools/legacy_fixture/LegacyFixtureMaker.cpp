@@ -8,6 +8,7 @@
 #include "legacy/PropertyList.h"
 #include "legacy/TransformerCatalog.h"
 #include "platform/core/Uuid.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 
 #include <algorithm>
@@ -91,6 +92,22 @@ core::Result<LegacyImage> picture(Random& random, bool png) {
                         random.between(0, 255) / 255.0),
         {static_cast<double>(random.between(4, 12)), static_cast<double>(random.between(4, 12))});
     auto bytes = png ? image->encodePng() : image->encodeJpeg(60);
+    if (!bytes)
+        return bytes.error();
+    return LegacyImage{std::move(*bytes)};
+}
+
+// A photographed page: a gradient of the page's size with a coloured band, as JPEG.
+core::Result<LegacyImage> pagePicture(Random& random, int width, int height) {
+    auto image = gfx::Image::create(width, height);
+    {
+        gfx::Context context(*image);
+        const double hue = random.between(0, 255) / 255.0;
+        for (int y = 0; y < height; y += 8)
+            context.fillRect({0, static_cast<double>(y), static_cast<double>(width), 8},
+                             gfx::Color::rgb(0.95 - 0.3 * y / height, 0.9, 0.85 * hue + 0.1));
+    }
+    auto bytes = image->encodeJpeg(60);
     if (!bytes)
         return bytes.error();
     return LegacyImage{std::move(*bytes)};
@@ -476,6 +493,7 @@ public:
             std::int64_t timestamp;
             legacy::PropertyList::Format format;
             std::vector<const char*> items; // "scan", "missing", "other"
+            bool extra{false};
         };
         const bool damaged = m_options.damagedScans;
         std::vector<Plan> plans{
@@ -489,7 +507,7 @@ public:
             if (row.extra && m_options.scansPerExtraDocument > 0)
                 plans.push_back({std::get<std::int64_t>(row.values.at("timestamp")),
                                  legacy::PropertyList::Format::binary,
-                                 std::vector<const char*>(m_options.scansPerExtraDocument, "scan")});
+                                 std::vector<const char*>(m_options.scansPerExtraDocument, "scan"), true});
         const auto scanPassword = m_options.passwords.find(legacy::PasswordFamily::scanImage);
         if (!scanPassword)
             return fixtureError("the scan-image test password is needed");
@@ -511,7 +529,9 @@ public:
                     items.push_back({{"file", name}, {"missing", true}});
                     continue;
                 }
-                auto image = picture(m_random, false);
+                auto image = plan.extra && m_options.extraScanWidth > 0
+                                 ? pagePicture(m_random, m_options.extraScanWidth, m_options.extraScanHeight)
+                                 : picture(m_random, false);
                 if (!image)
                     return image.error();
                 const auto& transformer = kind == "other" ? otherTransformer : scanTransformer;

@@ -43,6 +43,9 @@ public:
         // file), each with this many good scans.
         std::size_t extraDocuments{0};
         std::size_t scansPerExtraDocument{0};
+        // The pixel size of those scans (a photographed page); 0 keeps the small random pictures.
+        int extraScanWidth{0};
+        int extraScanHeight{0};
     };
 
     LegacyFixtureMaker() = delete;

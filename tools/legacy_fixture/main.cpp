@@ -3,12 +3,22 @@
 //
 //   dorvella-legacy-fixture --out DIR [--seed N] [--numbering forward|reverse]
 //                           [--passwords FILE] [--manifest FILE]
+//                           [--whole-scans] [--old-password TEXT --bundle-id ID] [--install]
+//
+// --whole-scans leaves out the missing and undecodable scans, so the tree converts whole.
+// --old-password seeds the older release's keychain item (service ID.password, key "password") in
+// DIR/Keychain.json; ID is the program's bundle identifier (resources/Info.json).
+// --install makes DIR a data directory the program converts from: it records the passwords file
+// in DIR/defaults.json under "LegacyPasswordsFile".
 //
 // Without --passwords, test passwords drawn from the seed are used and written to
 // DIR/../legacy-passwords.json (never the real ones). The manifest goes to --manifest, else to
 // DIR/../legacy-manifest.json, so the documents directory holds only what the older release kept.
 
+#include "legacy/Settings.h"
+#include "platform/core/Defaults.h"
 #include "platform/core/Files.h"
+#include "platform/services/Keychain.h"
 #include "tools/legacy_fixture/LegacyFixtureMaker.h"
 
 #include <cstdio>
@@ -19,17 +29,27 @@ namespace {
 
 int usage() {
     std::fprintf(stderr, "usage: dorvella-legacy-fixture --out DIR [--seed N] [--numbering forward|reverse] "
-                         "[--passwords FILE] [--manifest FILE]\n");
+                         "[--passwords FILE] [--manifest FILE] [--whole-scans] "
+                         "[--old-password TEXT --bundle-id ID] [--install]\n");
     return 2;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string out, passwordsFile, manifestFile;
+    std::string out, passwordsFile, manifestFile, oldPassword, bundleIdentifier;
+    bool install = false;
     legacy_fixture::LegacyFixtureMaker::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
+        if (option == "--whole-scans") {
+            options.damagedScans = false;
+            continue;
+        }
+        if (option == "--install") {
+            install = true;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const std::string value = argv[++i];
@@ -44,10 +64,14 @@ int main(int argc, char** argv) {
             passwordsFile = value;
         else if (option == "--manifest")
             manifestFile = value;
+        else if (option == "--old-password")
+            oldPassword = value;
+        else if (option == "--bundle-id")
+            bundleIdentifier = value;
         else
             return usage();
     }
-    if (out.empty())
+    if (out.empty() || (!oldPassword.empty() && bundleIdentifier.empty()))
         return usage();
     const core::files::Path directory = std::filesystem::absolute(out);
     if (auto status = core::files::createDirectories(directory); !status) {
@@ -83,5 +107,26 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("documents directory: %s\nmanifest: %s\n", directory.c_str(), manifestPath.c_str());
+    if (!oldPassword.empty()) {
+        services::Keychain keychain(directory / services::Keychain::kFileName);
+        const auto service =
+            legacy::Settings::serviceForKey(bundleIdentifier, legacy::Settings::kPasswordKey);
+        if (auto status = keychain.setString(oldPassword, service, legacy::Settings::kPasswordKey); !status) {
+            std::fprintf(stderr, "%s\n", status.error().describe().c_str());
+            return 1;
+        }
+        std::printf("old password in the keychain: %s\n", keychain.file().c_str());
+    }
+    if (install) {
+        const auto passwords = passwordsFile.empty() ? directory.parent_path() / "legacy-passwords.json"
+                                                     : std::filesystem::absolute(passwordsFile);
+        core::Defaults defaults(directory / core::Defaults::kFileName);
+        defaults.setString(passwords.string(), legacy::LegacyPasswords::kFileSettingKey);
+        if (auto status = defaults.synchronize(); !status) {
+            std::fprintf(stderr, "%s\n", status.error().describe().c_str());
+            return 1;
+        }
+        std::printf("passwords file recorded in %s\n", defaults.file().c_str());
+    }
     return 0;
 }
