@@ -1,5 +1,5 @@
 // Converting the older release's data against the work it cannot avoid, measured in one run:
-// 200 old documents with 3 scans each (640 x 480 pages) converted into a new account, from loading
+// 200 old documents with 3 scans each (400 x 300 pages) converted into a new account, from loading
 // the old store to removing it (floor: the same 600 scan files decrypted and decoded, plus one
 // save of 200 new documents holding the same pictures into a new account; goal: at most 1.3 times
 // the floor).
@@ -48,8 +48,8 @@ const Fixture& fixture() {
         options.damagedScans = false;
         options.extraDocuments = kDocuments;
         options.scansPerExtraDocument = kScansPerDocument;
-        options.extraScanWidth = 640;
-        options.extraScanHeight = 480;
+        options.extraScanWidth = 400;
+        options.extraScanHeight = 300;
         f.passwords = options.passwords;
         if (!legacy_fixture::LegacyFixtureMaker::write(f.pristine, options))
             std::abort();
