@@ -21,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
 
@@ -51,12 +52,23 @@ const Fixture& fixture() {
         options.extraScanWidth = 400;
         options.extraScanHeight = 300;
         f.passwords = options.passwords;
-        if (!legacy_fixture::LegacyFixtureMaker::write(f.pristine, options))
+        const auto manifest = legacy_fixture::LegacyFixtureMaker::write(f.pristine, options);
+        if (!manifest)
             std::abort();
-        for (const auto& folder : *core::files::listNames(f.pristine / "Scans"))
-            for (const auto& name : *core::files::listNames(f.pristine / "Scans" / folder))
+        // The scans the conversion brings over: those of every document but the notes.
+        std::vector<std::string> folders;
+        for (const auto& document : (*manifest)["documents"])
+            if (document["entity"] != "Notes" && document["values"].contains("timestamp"))
+                folders.push_back(
+                    std::to_string(document["values"]["timestamp"]["number"].get<std::int64_t>()));
+        for (const auto& folder : folders) {
+            if (!core::files::exists(f.pristine / "Scans" / folder))
+                continue;
+            const auto names = core::files::listNames(f.pristine / "Scans" / folder);
+            for (const auto& name : names.ok() ? *names : std::vector<std::string>())
                 if (name != "List.sca")
                     f.scanFiles.push_back(f.pristine / "Scans" / folder / name);
+        }
         return f;
     }();
     return made;
