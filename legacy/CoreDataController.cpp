@@ -79,15 +79,16 @@ bool CoreDataController::shouldConvertStores() const {
 }
 
 void CoreDataController::load() {
-    // The stores are only dropped by the removal, which takes the lock; a load after it finds none.
-    Store* local = nullptr;
-    Store* iCloud = nullptr;
+    // The stores are only dropped by the removal, which takes the lock; a load after it finds none,
+    // and one before it keeps its stores alive until it is done.
+    std::shared_ptr<Store> local;
+    std::shared_ptr<Store> iCloud;
     {
         const std::lock_guard lock(m_mergeLock);
         if (m_removed)
             return;
-        local = m_localStore.get();
-        iCloud = m_iCloudStore.get();
+        local = m_localStore;
+        iCloud = m_iCloudStore;
     }
     if (shouldConvertStores()) {
         // No local file: the iCloud documents become the local ones (in memory).
@@ -185,6 +186,8 @@ std::vector<std::string> CoreDataController::problems() const {
 
 void CoreDataController::removeFromDisk(std::function<void(core::Status)> completion) {
     m_storeWriteQueue.async([this, completion = std::move(completion)] {
+        // A load under way ends first: the files are not taken from under its read.
+        m_storeLoadQueue.drain();
         m_blockNotifyChanges = true;
         core::Status status;
         {

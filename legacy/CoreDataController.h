@@ -108,8 +108,9 @@ private:
     const bool m_iCloudAvailable;
     // Guards the stores and the union: the merge, the fetch and the removal.
     mutable std::mutex m_mergeLock;
-    std::unique_ptr<Store> m_localStore;
-    std::unique_ptr<Store> m_iCloudStore;
+    // Shared with a load in progress, so a removal never deletes a store under it.
+    std::shared_ptr<Store> m_localStore;
+    std::shared_ptr<Store> m_iCloudStore;
     std::optional<std::vector<Document>> m_merged;
     // Why the local store did not load, for fetch().
     std::optional<core::Error> m_loadError;
