@@ -59,6 +59,7 @@ void DorvellaBackgroundView::finishBuildingLayout() {
         m_topLine = ui::View::create();
         m_topLine->setBackgroundColor(ColorRGB(209, 206, 202));
         addSubview(m_topLine);
+        m_topLineConstraint = std::make_shared<LayoutConstraint>(m_topLine, LayoutConstraint::Attribute::Top);
     }
     setNeedsLayout();
 }
@@ -75,7 +76,8 @@ void DorvellaBackgroundView::updateConstraints() {
         updateConstraintsIphone();
     else
         updateConstraintsIpad();
-    m_topLineOffset = topLayoutGuideLength();
+    if (m_topLineConstraint)
+        m_topLineConstraint->setConstant(topLayoutGuideLength());
 }
 
 void DorvellaBackgroundView::layoutSubviews() {
@@ -85,8 +87,13 @@ void DorvellaBackgroundView::layoutSubviews() {
         m_backgroundImage->setFrame(b);
     if (m_whiteLayer)
         m_whiteLayer->setFrame(b);
-    if (m_topLine)
-        m_topLine->setFrame(gfx::Rect(0, m_topLineOffset, b.width(), 1));
+    if (m_topLine) {
+        m_topLine->setFrame(gfx::Rect(0, m_topLine->frame().y(), b.width(), 1));
+        m_topLineConstraint->apply();
+    }
+    for (const auto& constraint : {m_topGuideConstraint, m_bottomGuideConstraint})
+        if (constraint)
+            constraint->apply();
     if (isUserInterfaceIdiomIphone())
         layoutSubviewsIphone();
     else

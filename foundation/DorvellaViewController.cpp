@@ -4,6 +4,7 @@
 #include "foundation/Environment.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/ModalPopup.h"
+#include "foundation/PageControlTitleView.h"
 #include "foundation/Theme.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"

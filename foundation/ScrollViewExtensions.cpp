@@ -1,5 +1,8 @@
 #include "foundation/ScrollViewExtensions.h"
 
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,7 +85,40 @@ gfx::Point scrollContentOffsetForViewAtBottomPosition(const ui::ScrollView& scro
     if (onlyIfNotVisible && shows)
         return scroll.contentOffset();
     const double top = scroll.contentInset().top;
+    const gfx::Rect frame = view.frame();
+    if (frame.height() > visible.height()) {
+        if (const auto caret = caretRectAtSelectionEnd(view)) {
+            const double caretBottom = frame.y() + caret->y() + caret->height();
+            if (caretBottom < frame.y() + visible.height())
+                return {0, frame.y() - top};
+            return {0, std::min(caretBottom, frame.maxY()) - visible.height() - top};
+        }
+    }
     return {0, std::max(bottom.y - visible.height() - top, -top)};
+}
+
+std::optional<gfx::Rect> caretRectAtSelectionEnd(const ui::View& view) {
+    if (const auto* field = dynamic_cast<const ui::TextField*>(&view))
+        return field->caretRectForPosition(field->selectedRange().end());
+    if (const auto* text = dynamic_cast<const ui::TextView*>(&view))
+        return text->caretRectForPosition(text->selectedRange().end());
+    return std::nullopt;
+}
+
+std::shared_ptr<ui::View> firstResponder(const ui::ScrollView& view) {
+    for (const auto& subview : view.subviews())
+        if (subview->isFirstResponder())
+            return subview;
+    return nullptr;
+}
+
+void adjustScrollContentOffsetForFirstResponderWithKeyboardHeight(ui::ScrollView& view,
+                                                                  double keyboardHeight) {
+    const auto responder = firstResponder(view);
+    if (!responder)
+        return;
+    view.setContentOffset(
+        scrollContentOffsetForViewAtBottomPosition(view, *responder, keyboardHeight, false));
 }
 
 } // namespace scrolls

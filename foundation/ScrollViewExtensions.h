@@ -2,6 +2,9 @@
 
 #include "platform/ui/ScrollView.h"
 
+#include <memory>
+#include <optional>
+
 // One-coordinate accessors of a scroll view, the bounce tests of the page gallery and the keyboard
 // rule of the editors: which content offset brings a view's bottom just above the keyboard. The
 // setters keep the other coordinate and never animate.
@@ -29,7 +32,21 @@ gfx::Rect getVisibleContentFrameWithKeyboardHeight(const ui::ScrollView& view, d
 gfx::Point getBottomLeftPointOfView(const ui::ScrollView& scroll, const ui::View& view);
 // The content offset that puts the bottom of `view` (a direct subview) just above the keyboard,
 // never above the content's start; the current one when `onlyIfNotVisible` and it shows already.
+// A text field or text view taller than the visible part follows its caret (the end of its
+// selection): a caret in its first visible screenful puts its top at the top, any other caret
+// (or the view's bottom, whichever is higher) just above the keyboard.
 gfx::Point scrollContentOffsetForViewAtBottomPosition(const ui::ScrollView& scroll, const ui::View& view,
                                                       double keyboardHeight, bool onlyIfNotVisible);
+// The caret at the end of the selection of a text field or text view, in its coordinates; none
+// for other views.
+std::optional<gfx::Rect> caretRectAtSelectionEnd(const ui::View& view);
+
+// The first direct subview, in subview order, that is first responder; deeper views are not
+// searched.
+std::shared_ptr<ui::View> firstResponder(const ui::ScrollView& view);
+// When a direct subview is first responder, moves the content (without animation) so that it
+// shows above a keyboard of the height.
+void adjustScrollContentOffsetForFirstResponderWithKeyboardHeight(ui::ScrollView& view,
+                                                                  double keyboardHeight);
 
 } // namespace scrolls

@@ -3,6 +3,7 @@
 #include "foundation/Environment.h"
 #include "foundation/ImageHelpers.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/PageControlTitleView.h"
 #include "foundation/SharedGraphics.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 namespace {
 
@@ -237,6 +240,8 @@ void Theme::setUpButton(ui::Button& button, const std::string& title, const gfx:
 }
 
 void Theme::setUpAppearance() {
+    ui::TextField::setAppearanceTintColor(blueTintColor());
+    ui::TextView::setAppearanceTintColor(blueTintColor());
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
 }
 
@@ -272,18 +277,28 @@ std::shared_ptr<ui::Label> Theme::navigationBarLabelWithTitle(const std::string&
     return label;
 }
 
-std::shared_ptr<ui::View> Theme::navigationBarTitleViewWithTitle(const std::string& title, double fontSize,
-                                                                 const gfx::Color& textColor) {
-    auto label = navigationBarLabelWithTitle(title, fontSize, textColor);
-    const gfx::Rect fitted = label->frame();
-    auto view = ui::View::create(gfx::Rect(0, 0, fitted.width(), 44));
-    label->setFrame(gfx::Rect(0, (44 - fitted.height()) / 2, fitted.width(), fitted.height()));
-    view->addSubview(label);
+std::shared_ptr<PageControlTitleView>
+Theme::navigationBarPageControlTitleViewWithTitle(const std::string& title, double fontSize,
+                                                  const gfx::Color& textColor) {
+    auto view = PageControlTitleView::initWithLabel(navigationBarLabelWithTitle(title, fontSize, textColor));
+    const gfx::Rect frame = view->frame();
+    view->setFrame(gfx::Rect(frame.x(), frame.y(), frame.width(), 44));
     return view;
 }
 
-std::shared_ptr<ui::View> Theme::navigationBarTitleViewWithTitle(const std::string& title,
-                                                                 const gfx::Color& textColor) {
+std::shared_ptr<PageControlTitleView>
+Theme::navigationBarPageControlTitleViewWithTitle(const std::string& title, const gfx::Color& textColor) {
+    return navigationBarPageControlTitleViewWithTitle(title, navigationBarDefaultFontSize(), textColor);
+}
+
+std::shared_ptr<PageControlTitleView> Theme::navigationBarTitleViewWithTitle(const std::string& title,
+                                                                             double fontSize,
+                                                                             const gfx::Color& textColor) {
+    return navigationBarPageControlTitleViewWithTitle(title, fontSize, textColor);
+}
+
+std::shared_ptr<PageControlTitleView> Theme::navigationBarTitleViewWithTitle(const std::string& title,
+                                                                             const gfx::Color& textColor) {
     return navigationBarTitleViewWithTitle(title, navigationBarDefaultFontSize(), textColor);
 }
 

@@ -11,14 +11,18 @@
 #include <vector>
 
 namespace ui {
+class ActivityIndicatorView;
 class BarButtonItem;
 class Button;
+class Control;
 class DatePicker;
 class Label;
 class NavigationController;
+class SegmentedControl;
 class Switch;
 class TextFieldDelegate;
 class TextViewDelegate;
+class Toolbar;
 class View;
 enum class KeyboardType;
 } // namespace ui
@@ -29,10 +33,12 @@ class EnumPicker;
 class IconPickerTextField;
 class IconTextPicker;
 class InputMaskTextField;
+class PageControlTitleView;
 class PickerTextField;
 class PickerValue;
 class SettingsButton;
 class ZTLocalizedStrings;
+class ZTSegmentedImageControl;
 
 // A row drawn in the house style (edit fields, settings rows, the categories row): the flags
 // Theme::drawDorvellaControl reads.
@@ -116,6 +122,8 @@ public:
     static void setUpBrownButton(ui::Button& button, const std::string& title);
     // One colour: the title in white, the colour as the normal background, corners of 2.
     static void setUpButton(ui::Button& button, const std::string& title, const gfx::Color& color);
+    // Once at launch, before the first screen: text fields and text views made from then on take
+    // the blue tint; the status band shows light content.
     static void setUpAppearance();
     // Shows the status band in light content.
     static void restoreStatusBar();
@@ -127,11 +135,18 @@ public:
     static void setNavigationControllerStyleWhite(ui::NavigationController& navigation);
     static std::shared_ptr<ui::Label> navigationBarLabelWithTitle(const std::string& title, double fontSize,
                                                                   const gfx::Color& textColor);
-    // The label in a view 44 points high, for a navigation item's title view.
-    static std::shared_ptr<ui::View>
+    // The label in a page-dots title view 44 points high, for a navigation item's title view (the
+    // document page container adds the dots).
+    static std::shared_ptr<PageControlTitleView>
+    navigationBarPageControlTitleViewWithTitle(const std::string& title, double fontSize,
+                                               const gfx::Color& textColor);
+    static std::shared_ptr<PageControlTitleView>
+    navigationBarPageControlTitleViewWithTitle(const std::string& title, const gfx::Color& textColor);
+    // The same title view, for every screen title.
+    static std::shared_ptr<PageControlTitleView>
     navigationBarTitleViewWithTitle(const std::string& title, double fontSize, const gfx::Color& textColor);
-    static std::shared_ptr<ui::View> navigationBarTitleViewWithTitle(const std::string& title,
-                                                                     const gfx::Color& textColor);
+    static std::shared_ptr<PageControlTitleView> navigationBarTitleViewWithTitle(const std::string& title,
+                                                                                 const gfx::Color& textColor);
 
     // -- bar items; the list forms hold exactly one item, ready for a navigation item's list
     using Action = std::function<void()>;
@@ -150,6 +165,21 @@ public:
     static Items barCloseButton(Action action);
     static Items barEditButton(Action action);
     static Items barCreateButton(Action action);
+    // An item whose view is a running spinner: black for a non-zero style, white for 0.
+    static std::shared_ptr<ui::BarButtonItem> barActivityButtonWithStyle(int style);
+    // A running spinner in the blue tint (not an item), with flexible margins on all sides.
+    static std::shared_ptr<ui::ActivityIndicatorView> blueActivityIndicatorView();
+
+    // -- the keyboard's bar and the two segmented controls
+    using ControlAction = std::function<void(ui::Control&)>;
+    // The bar over the keyboard, in the default style, sized to fit.
+    static std::shared_ptr<ui::Toolbar> keyboardToolbar();
+    // Previous (0) and next (1) arrows in their own colours, momentary, without frames; the
+    // action hears every change.
+    static std::shared_ptr<ui::SegmentedControl> keyboardSegmentedControl(ControlAction action);
+    // The text page (0) and the page pictures (1), with white dividers.
+    static std::shared_ptr<ZTSegmentedImageControl>
+    documentPageContainerSegmentedControl(ControlAction action);
 
     // -- rows
     // Draws the background of a house-style row into the context: the fill, the separators along

@@ -7,6 +7,7 @@
 #include "foundation/ZDPopupView.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/services/MailComposeViewController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Screen.h"
 
@@ -56,6 +57,25 @@ void UIUtility::tryNetworkAction(const std::function<void()>& action) {
     }
     if (action)
         action();
+}
+
+void UIUtility::trySendMail(
+    const std::function<void(const std::shared_ptr<services::MailComposeViewController>&)>& action) {
+    if (services::MailComposeViewController::canSendMail()) {
+        if (action)
+            action(services::MailComposeViewController::create());
+        return;
+    }
+    showMessagePopup(formatted("send.email.not.available", {deviceModel()}));
+}
+
+void UIUtility::showMessagePopup(const std::string& message) {
+    auto popup = ZDPopupView::create();
+    popup->setMessage(message);
+    popup->setCancelButtonWithTitle(
+        LocalizedStringForKey("option.ok"),
+        [](const std::shared_ptr<ZDPopupView>& shown) { HideModalPopupIfShown(shown, true); });
+    ShowModalPopup(popup);
 }
 
 std::string UIUtility::sendMessageFooter() {

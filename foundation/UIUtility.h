@@ -10,6 +10,9 @@
 namespace ui {
 class AlertView;
 }
+namespace services {
+class MailComposeViewController;
+}
 
 // The small decisions several screens share around outside services: what to tell the user when
 // mail, messages or the network are not there, the footer of every outgoing mail, the install
@@ -25,6 +28,12 @@ public:
     static void showNetworkNotAvailablePopupWithTitle(const std::optional<std::string>& title);
     // Runs the action at once when the network is reachable; otherwise shows the network popup.
     static void tryNetworkAction(const std::function<void()>& action);
+    // When mail can be sent, hands a new composer to the action (which fills and presents it);
+    // otherwise shows a popup saying so, closed by its "option.ok" button.
+    static void trySendMail(
+        const std::function<void(const std::shared_ptr<services::MailComposeViewController>&)>& action);
+    // A popup without title: the message and an "option.ok" button that hides it.
+    static void showMessagePopup(const std::string& message);
     // The HTML footer appended to every outgoing mail body.
     static std::string sendMessageFooter();
     // The install popup's text for the installed and total megabytes, its progress part

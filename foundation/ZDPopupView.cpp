@@ -4,6 +4,7 @@
 #include "foundation/ImageHelpers.h"
 #include "foundation/Theme.h"
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 
@@ -156,6 +157,12 @@ void ZDPopupView::layoutSubviews() {
         y = titleHeight() + kMargin;
     }
     m_titleLabel->setHidden(m_titleLabel->text().empty());
+    if (m_activityIndicator) {
+        m_activityIndicator->sizeToFit();
+        const gfx::Size size = m_activityIndicator->bounds().size;
+        m_activityIndicator->setFrame(gfx::Rect(width / 2 - size.width / 2, y, size.width, size.height));
+        y += size.height + kMargin;
+    }
     if (!m_messageLabel->text().empty()) {
         const double height = messageHeight(width - 2 * kInset);
         m_messageLabel->setFrame(gfx::Rect(kInset, y, width - 2 * kInset, height));
@@ -170,11 +177,21 @@ void ZDPopupView::layoutSubviews() {
         m_otherButton->setFrame(gfx::Rect(width - gap - buttonWidth, y, buttonWidth, kButtonHeight));
 }
 
+void ZDPopupView::setActivityIndicator(bool shown) {
+    if (m_activityIndicator)
+        m_activityIndicator->removeFromSuperview();
+    m_activityIndicator = shown ? Theme::blueActivityIndicatorView() : nullptr;
+    if (m_activityIndicator)
+        addSubview(m_activityIndicator);
+    setNeedsLayout();
+}
+
 gfx::Size ZDPopupView::sizeThatFits(gfx::Size) const {
     const double width = popupWidth();
     const double title = m_titleLabel->text().empty() ? 0 : titleHeight();
     const double message = messageHeight(width - 2 * kInset);
     const double buttons = m_cancelButton || m_otherButton ? kButtonHeight : 0;
-    const int gaps = 1 + (message > 0) + (buttons > 0);
-    return {width, title + message + buttons + kMargin * gaps};
+    const double spinner = m_activityIndicator ? m_activityIndicator->sizeThatFits({}).height : 0;
+    const int gaps = 1 + (spinner > 0) + (message > 0) + (buttons > 0);
+    return {width, title + spinner + message + buttons + kMargin * gaps};
 }

@@ -10,8 +10,9 @@
 #include <string>
 
 namespace ui {
+class ActivityIndicatorView;
 class Button;
-}
+} // namespace ui
 
 // The program's own dialog: a white card of a fixed width per idiom with an optional blue title
 // in a band at the top (a titled card shows the "zdPopup" picture behind everything), an optional
@@ -31,6 +32,11 @@ public:
     void setAttributedMessage(const gfx::AttributedString& message);
     void setAttributedMessage(const std::string& text, double lineSpacing, gfx::TextAlignment alignment);
     std::string message() const { return m_messageLabel->text(); }
+    // Yes: a new running blue spinner under the title (an earlier one goes); no: none.
+    void setActivityIndicator(bool shown);
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator() const {
+        return m_activityIndicator;
+    }
     // A brown button on the left; its tap calls the action with the popup (none: the tap does nothing).
     void setCancelButtonWithTitle(const std::string& title, Action action);
     // The second button, styled by type (0 red, 1 blue, 2 brown).
@@ -62,6 +68,7 @@ private:
     std::shared_ptr<ui::Label> m_titleLabel;
     std::shared_ptr<ui::Label> m_messageLabel;
     std::shared_ptr<ui::ImageView> m_backgroundImage;
+    std::shared_ptr<ui::ActivityIndicatorView> m_activityIndicator;
     std::shared_ptr<ui::Button> m_cancelButton;
     std::shared_ptr<ui::Button> m_otherButton;
 };

@@ -66,4 +66,23 @@ double glideDuration(double start, double target, double rate) {
     return std::log(kRestDistance / distance) / std::log(rate);
 }
 
+double overshootOffset(double start, double target, double edge, double rate, double elapsed) {
+    // The glide x(t) = target - (target - start) * rate^t passes the edge when rate^t equals
+    // (target - edge) / (target - start), at the speed (target - edge) * -ln(rate).
+    const double toTarget = target - start;
+    const double past = target - edge;
+    if (toTarget == 0 || past / toTarget <= 0 || past / toTarget >= 1)
+        return glideOffset(start, edge, rate, elapsed);
+    const double atEdge = std::log(past / toTarget) / std::log(rate);
+    if (elapsed <= atEdge)
+        return target - toTarget * std::pow(rate, elapsed);
+    const double speed = std::clamp(past * -std::log(rate), -kEdgeArrivalLimit, kEdgeArrivalLimit);
+    // A critically damped spring from the edge: out to speed / (k e), then back.
+    const double s = elapsed - atEdge;
+    const double beyond = speed * s * std::exp(-kEdgeSpring * s);
+    if (s > 1 / kEdgeSpring && std::abs(beyond) < kRestDistance)
+        return edge;
+    return edge + beyond;
+}
+
 } // namespace ui::scrollphysics

@@ -26,5 +26,13 @@ int targetPage(double offset, double velocity, double pageSize, int startPage, i
 double glideOffset(double start, double target, double rate, double elapsed);
 // How long (milliseconds) the glide from `start` to `target` takes to come to rest.
 double glideDuration(double start, double target, double rate);
+// A glide whose natural end `target` lies past `edge`: it runs as the glide up to the edge, goes
+// on past it as far as its speed there carries it against a stiff spring, and comes back to rest
+// exactly on the edge. The offset `elapsed` milliseconds after the release from `start`.
+double overshootOffset(double start, double target, double edge, double rate, double elapsed);
+// The spring past an edge: its stiffness (per millisecond) and the fastest arrival it takes
+// (points per millisecond), so a wild fling does not throw the content off the screen.
+inline constexpr double kEdgeSpring = 0.01;
+inline constexpr double kEdgeArrivalLimit = 4.0;
 
 } // namespace ui::scrollphysics

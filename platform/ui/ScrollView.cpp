@@ -284,6 +284,22 @@ void ScrollView::release(gfx::Point velocity) {
     if (auto d = delegate())
         d->scrollViewWillBeginDecelerating(*this);
     startGlide(target, rate);
+    // A fling into an edge it would have passed goes past it and springs back, as on the phone
+    // (not when paging, nor when the delegate chose another end).
+    if (!m_pagingEnabled && m_bounces) {
+        const gfx::Point natural{offset.x + physics::glideDistance(velocity.x, rate),
+                                 offset.y + physics::glideDistance(velocity.y, rate)};
+        auto beyond = [](double end, double edge, double at, double lowEdge, double highEdge) {
+            return (edge == lowEdge && end < lowEdge && at >= lowEdge) ||
+                   (edge == highEdge && end > highEdge && at <= highEdge);
+        };
+        if (canScrollHorizontally() && target.x != offset.x &&
+            beyond(natural.x, target.x, offset.x, lo.x, hi.x))
+            m_motionNatural.x = natural.x;
+        if (canScrollVertically() && target.y != offset.y &&
+            beyond(natural.y, target.y, offset.y, lo.y, hi.y))
+            m_motionNatural.y = natural.y;
+    }
 }
 
 // -- motion
@@ -298,6 +314,7 @@ void ScrollView::startGlide(gfx::Point target, double rate) {
     m_motion = Motion::Glide;
     m_motionFrom = contentOffset();
     m_motionTo = target;
+    m_motionNatural = target;
     m_motionRate = rate;
     m_motionStart = core::RunLoop::main().now();
     scheduleFrame();
@@ -326,8 +343,12 @@ void ScrollView::stepMotion() {
         return;
     case Motion::Glide: {
         const double ms = elapsed * 1000;
-        const gfx::Point at{physics::glideOffset(m_motionFrom.x, m_motionTo.x, m_motionRate, ms),
-                            physics::glideOffset(m_motionFrom.y, m_motionTo.y, m_motionRate, ms)};
+        auto along = [&](double from, double to, double natural) {
+            return natural != to ? physics::overshootOffset(from, natural, to, m_motionRate, ms)
+                                 : physics::glideOffset(from, to, m_motionRate, ms);
+        };
+        const gfx::Point at{along(m_motionFrom.x, m_motionTo.x, m_motionNatural.x),
+                            along(m_motionFrom.y, m_motionTo.y, m_motionNatural.y)};
         applyOffset(at);
         if (m_motion == Motion::Glide && at == m_motionTo) {
             m_motion = Motion::None;

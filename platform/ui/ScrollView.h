@@ -138,6 +138,8 @@ private:
     Motion m_motion{Motion::None};
     gfx::Point m_motionFrom;
     gfx::Point m_motionTo;
+    // Where a glide would end without the edges: past an edge it overshoots and springs back.
+    gfx::Point m_motionNatural;
     double m_motionStart{0};
     double m_motionRate{0.998};
     double m_zoomFrom{1};

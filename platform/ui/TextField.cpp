@@ -22,6 +22,23 @@ TextField::TextField(const gfx::Rect& frame) : Control(frame) {}
 
 void TextField::init() {
     Control::init();
+    if (const auto tint = appearanceTintColor())
+        setTintColor(tint);
+}
+
+namespace {
+std::optional<gfx::Color>& appearanceTintTextField() {
+    static std::optional<gfx::Color> tint;
+    return tint;
+}
+} // namespace
+
+void TextField::setAppearanceTintColor(std::optional<gfx::Color> color) {
+    appearanceTintTextField() = color;
+}
+
+std::optional<gfx::Color> TextField::appearanceTintColor() {
+    return appearanceTintTextField();
 }
 
 void TextField::setText(const std::string& value) {

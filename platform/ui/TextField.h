@@ -28,6 +28,10 @@ class TextField : public Control {
 public:
     static std::shared_ptr<TextField> create(const gfx::Rect& frame = {}) { return make<TextField>(frame); }
     void init() override;
+    // The tint every text field made from now on takes (caret and selection), as set once at
+    // launch; none leaves it to inherit its superview's.
+    static void setAppearanceTintColor(std::optional<gfx::Color> color);
+    static std::optional<gfx::Color> appearanceTintColor();
 
     // -- text; setting it from code moves the caret to the end and sends no editing-changed
     const std::string& text() const { return m_state.text(); }

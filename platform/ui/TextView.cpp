@@ -11,6 +11,27 @@ namespace ui {
 
 namespace text = core::text;
 
+void TextView::init() {
+    View::init();
+    if (const auto tint = appearanceTintColor())
+        setTintColor(tint);
+}
+
+namespace {
+std::optional<gfx::Color>& appearanceTintTextView() {
+    static std::optional<gfx::Color> tint;
+    return tint;
+}
+} // namespace
+
+void TextView::setAppearanceTintColor(std::optional<gfx::Color> color) {
+    appearanceTintTextView() = color;
+}
+
+std::optional<gfx::Color> TextView::appearanceTintColor() {
+    return appearanceTintTextView();
+}
+
 TextView::TextView(const gfx::Rect& frame) : View(frame) {
     setClipsToBounds(true);
 }

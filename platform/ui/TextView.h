@@ -31,6 +31,11 @@ public:
     static constexpr double kLineFragmentPadding = 5;
 
     static std::shared_ptr<TextView> create(const gfx::Rect& frame = {}) { return make<TextView>(frame); }
+    void init() override;
+    // The tint every text view made from now on takes (caret and selection), as set once at
+    // launch; none leaves it to inherit its superview's.
+    static void setAppearanceTintColor(std::optional<gfx::Color> color);
+    static std::optional<gfx::Color> appearanceTintColor();
 
     // -- text; setting it from code asks nobody and tells nobody
     const std::string& text() const { return m_state.text(); }

@@ -78,6 +78,51 @@ TEST_F(BackgroundView, StylesAndTheirLayers) {
     EXPECT_EQ(orphan->topLayoutGuideLength(), 0);
 }
 
+// A screen view that keeps its content under the bar and its footer above the toolbar with the
+// two guide slots, updating them from the guides in its constraint hook.
+class GuidedSample : public DorvellaBackgroundView {
+public:
+    using DorvellaBackgroundView::DorvellaBackgroundView;
+    std::shared_ptr<ui::View> content = ui::View::create(gfx::Rect(0, 0, 320, 100));
+    std::shared_ptr<ui::View> footer = ui::View::create(gfx::Rect(10, 0, 300, 30));
+    void buildLayout() override {
+        DorvellaBackgroundView::buildLayout();
+        addSubview(content);
+        addSubview(footer);
+        setTopLayoutGuideConstraint(
+            std::make_shared<LayoutConstraint>(content, LayoutConstraint::Attribute::Top));
+        setBottomLayoutGuideConstraint(
+            std::make_shared<LayoutConstraint>(footer, LayoutConstraint::Attribute::Bottom));
+    }
+    void updateConstraintsIphone() override {
+        topLayoutGuideConstraint()->setConstant(topLayoutGuideLength());
+        bottomLayoutGuideConstraint()->setConstant(bottomLayoutGuideLength() + 8);
+    }
+};
+
+TEST_F(BackgroundView, GuideSlotsKeepContentUnderTheBars) {
+    auto guides = std::make_shared<Guides>();
+    auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<GuidedSample>(guides, 1);
+    view->setFrame(gfx::Rect(0, 0, 320, 568));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->content->frame(), gfx::Rect(0, 64, 320, 100));
+    EXPECT_EQ(view->footer->frame(), gfx::Rect(10, 568 - 8 - 30, 300, 30));
+    EXPECT_EQ(view->topLineConstraint()->constant(), 64);
+    guides->top = 20; // the bar went away
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->content->frame().y(), 20);
+    EXPECT_EQ(view->topLineView()->frame().y(), 20);
+    // A new height keeps the footer at the bottom.
+    view->setFrame(gfx::Rect(0, 0, 320, 480));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->footer->frame().maxY(), 480 - 8);
+    // A rule whose view has left does nothing.
+    view->footer->removeFromSuperview();
+    view->bottomLayoutGuideConstraint()->apply();
+    EXPECT_EQ(view->footer->frame().maxY(), 480 - 8);
+}
+
 TEST_F(BackgroundView, BothStylesInBothIdioms) {
     auto guides = std::make_shared<Guides>();
     for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {

@@ -7,6 +7,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/Screen.h"
@@ -69,6 +70,36 @@ TEST_F(Popup, LayoutFollowsTheContent) {
     EXPECT_NEAR(right.x() - left.maxX(), left.x(), 1e-9);
     EXPECT_EQ(popup->backgroundColor(), gfx::Color::clear());
     EXPECT_EQ(popup->bounds().height(), 37 + 20 + popup->messageLabel()->frame().height() + 20 + 44 + 20);
+}
+
+TEST_F(Popup, ASpinnerSitsUnderTheTitleAndCountsInTheHeight) {
+    auto popup = ZDPopupView::create();
+    popup->setTitle("Установка");
+    popup->setActivityIndicator(true);
+    popup->setActivityIndicator(true); // the earlier spinner goes
+    popup->setMessage("Загрузка шаблонов...");
+    popup->setCancelButtonWithTitle("Отмена", nullptr);
+    int spinners = 0;
+    for (const auto& view : popup->subviews())
+        spinners += std::dynamic_pointer_cast<ui::ActivityIndicatorView>(view) != nullptr;
+    EXPECT_EQ(spinners, 1);
+    ASSERT_TRUE(popup->activityIndicator());
+    EXPECT_TRUE(popup->activityIndicator()->isAnimating());
+    EXPECT_EQ(popup->activityIndicator()->color(), Theme::blueTintColor());
+
+    popup->sizeToFit();
+    popup->layoutIfNeeded();
+    const gfx::Rect spinner = popup->activityIndicator()->frame();
+    EXPECT_EQ(spinner.y(), 37 + 20);
+    EXPECT_NEAR(spinner.midX(), 263 / 2.0, 1e-9);
+    EXPECT_EQ(popup->messageLabel()->frame().y(), spinner.maxY() + 20);
+    const double message = popup->messageLabel()->frame().height();
+    EXPECT_NEAR(popup->bounds().height(), 37 + 20 + spinner.height() + 20 + message + 20 + 44 + 20, 1e-9);
+
+    popup->setActivityIndicator(false);
+    EXPECT_EQ(popup->activityIndicator(), nullptr);
+    popup->sizeToFit();
+    EXPECT_NEAR(popup->bounds().height(), 37 + 20 + message + 20 + 44 + 20, 1e-9);
 }
 
 TEST_F(Popup, CloseHidesOnlyItsOwnPopup) {
@@ -140,6 +171,21 @@ TEST_F(Popup, LooksInBothIdioms) {
         EXPECT_TRUE(
             dvtest::matchesPicture(*dvtest::renderView(*popup, 2, gfx::Color::rgb(0.5, 0.5, 0.5)),
                                    std::string("popup-") + (idiom == ui::Idiom::Phone ? "iphone" : "ipad")));
+    }
+}
+
+TEST_F(Popup, TheInstallProgressPopupWithItsSpinner) {
+    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        ui::Screen::main().configure(idiom, 2);
+        auto popup = ZDPopupView::create();
+        popup->setTitle("Шаблоны документов");
+        popup->setActivityIndicator(true);
+        popup->setAttributedMessage(UIUtility::installPopupMessage(40, 10));
+        popup->setCancelButtonWithTitle("Отмена", nullptr);
+        popup->sizeToFit();
+        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*popup, 2, gfx::Color::rgb(0.5, 0.5, 0.5)),
+                                           std::string("popup-progress-") +
+                                               (idiom == ui::Idiom::Phone ? "iphone" : "ipad")));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "foundation/ScrollViewExtensions.h"
 #include "foundation/ZTView.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,74 @@ TEST(ScrollViewExtensionsTest, InsetsBounceAndTheKeyboardRule) {
     }
     const Rect visible = scrolls::getVisibleContentFrameWithKeyboardHeight(*scroll, 216);
     EXPECT_EQ(visible, Rect(0, 50 + 10, 320, 504 - 216 - 10)) << "the offset and the top inset move it down";
+}
+
+// A text view taller than what the keyboard leaves visible follows its caret.
+TEST(ScrollViewExtensionsTest, ATallTextViewFollowsItsCaret) {
+    auto scroll = ui::ScrollView::create(Rect(0, 0, 320, 504));
+    scroll->setContentSize({320, 2000});
+    scroll->setContentInset({10, 0, 0, 0});
+    auto text = ui::TextView::create(Rect(0, 300, 320, 600));
+    std::string lines;
+    for (int i = 0; i < 40; ++i)
+        lines += "строка " + std::to_string(i) + "\n";
+    text->setText(lines);
+    scroll->addSubview(text);
+    const double visible = 504 - 216 - 10;
+
+    text->setSelectedRange({0, 0}); // the caret in the first screenful: the top at the top
+    EXPECT_EQ(scrolls::scrollContentOffsetForViewAtBottomPosition(*scroll, *text, 216, false),
+              (Point{0, 300 - 10}));
+
+    const std::size_t middle = lines.find("строка 20");
+    text->setSelectedRange({0, middle}); // the end of the selection counts
+    const Rect caret = text->caretRectForPosition(middle);
+    ASSERT_GT(caret.maxY(), visible);
+    EXPECT_EQ(scrolls::scrollContentOffsetForViewAtBottomPosition(*scroll, *text, 216, false),
+              (Point{0, 300 + caret.maxY() - visible - 10}));
+
+    // A caret below the view's bottom (scrolled inside it) stops at the view's bottom.
+    text->setFrame(Rect(0, 300, 320, 300));
+    EXPECT_EQ(scrolls::scrollContentOffsetForViewAtBottomPosition(*scroll, *text, 216, false),
+              (Point{0, 600 - visible - 10}));
+    // A plain view of the same size has no caret: its bottom just above the keyboard.
+    auto plain = ui::View::create(Rect(0, 300, 320, 300));
+    scroll->addSubview(plain);
+    EXPECT_EQ(scrolls::scrollContentOffsetForViewAtBottomPosition(*scroll, *plain, 216, false),
+              (Point{0, 600 - visible - 10}));
+    EXPECT_FALSE(scrolls::caretRectAtSelectionEnd(*plain));
+}
+
+TEST(ScrollViewExtensionsTest, OnlyADirectSubviewCountsAsTheFirstResponder) {
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    auto window = ui::Window::create(Rect(0, 0, 320, 568));
+    auto scroll = ui::ScrollView::create(Rect(0, 0, 320, 504));
+    scroll->setContentSize({320, 1500});
+    window->addSubview(scroll);
+    auto first = ui::TextField::create(Rect(0, 100, 320, 44));
+    auto second = ui::TextField::create(Rect(0, 900, 320, 44));
+    auto box = ui::View::create(Rect(0, 1200, 320, 100));
+    auto deep = ui::TextField::create(Rect(0, 10, 320, 44));
+    box->addSubview(deep);
+    for (const auto& v : std::vector<std::shared_ptr<ui::View>>{first, second, box})
+        scroll->addSubview(v);
+
+    EXPECT_EQ(scrolls::firstResponder(*scroll), nullptr);
+    scrolls::adjustScrollContentOffsetForFirstResponderWithKeyboardHeight(*scroll, 216);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0})) << "nobody is first: nothing moves";
+
+    ASSERT_TRUE(deep->becomeFirstResponder());
+    EXPECT_EQ(scrolls::firstResponder(*scroll), nullptr) << "deeper views are not searched";
+    scrolls::adjustScrollContentOffsetForFirstResponderWithKeyboardHeight(*scroll, 216);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 0}));
+
+    ASSERT_TRUE(second->becomeFirstResponder());
+    EXPECT_EQ(scrolls::firstResponder(*scroll), second);
+    scrolls::adjustScrollContentOffsetForFirstResponderWithKeyboardHeight(*scroll, 216);
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 944 - (504 - 216)}));
+    loop.resetForTesting();
 }
 
 } // namespace

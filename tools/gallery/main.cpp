@@ -9,6 +9,7 @@
 #include "platform/host/Host.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/SdlWindowHost.h"
+#include "platform/ui/ViewController.h"
 #include "tools/gallery/GalleryScreen.h"
 
 #include <algorithm>
@@ -47,7 +48,10 @@ int main(int argc, char** argv) {
     }
     host::Host host(*options);
     auto screen = gallery::GalleryScreen::create(host.window()->bounds());
-    host.window()->addSubview(screen);
+    // The gallery is the root screen, so that its pages can present screens over it.
+    auto root = ui::ViewController::create();
+    root->setView(screen);
+    host.window()->setRootViewController(root);
     if (const auto page = optionValue(argc, argv, "--page"))
         screen->showPage(static_cast<std::size_t>(std::max(0, std::stoi(*page))));
 

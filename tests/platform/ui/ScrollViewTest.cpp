@@ -6,6 +6,7 @@
 #include "platform/ui/ScrollPhysics.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
@@ -79,6 +80,39 @@ TEST(ScrollPhysics, TheRubberBandGivesLessTheFurtherItIsPulled) {
     const double duration = physics::glideDuration(0, 499, physics::kDecelerationNormal);
     EXPECT_LT(physics::glideOffset(0, 499, physics::kDecelerationNormal, duration / 2), 499);
     EXPECT_EQ(physics::glideOffset(0, 499, physics::kDecelerationNormal, duration + 1), 499);
+}
+
+TEST(ScrollPhysics, AGlidePastAnEdgeOvershootsAndComesBackToIt) {
+    const double rate = physics::kDecelerationNormal;
+    const struct {
+        double start, velocity, edge;
+    } cases[] = {{1200, 2.0, 1432}, {1400, 0.5, 1432}, {300, -3.0, 0}, {1000, 9.0, 1432}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.velocity);
+        const double target = c.start + physics::glideDistance(c.velocity, rate);
+        const double sign = c.velocity > 0 ? 1 : -1;
+        ASSERT_GT((target - c.edge) * sign, 0) << "the glide would pass the edge";
+        double farthest = c.start;
+        double previous = c.start;
+        double restedAt = -1;
+        for (double ms = 0; ms < 6000; ms += 1) {
+            const double at = physics::overshootOffset(c.start, target, c.edge, rate, ms);
+            EXPECT_LT(std::abs(at - previous), physics::kEdgeArrivalLimit + std::abs(c.velocity) + 0.01)
+                << "no jump at " << ms;
+            previous = at;
+            farthest = sign > 0 ? std::max(farthest, at) : std::min(farthest, at);
+            if (at == c.edge && restedAt < 0 && (farthest - c.edge) * sign > 0)
+                restedAt = ms;
+        }
+        // Out past the edge by what its speed there carries, at most the limit's reach ...
+        const double speed = std::min((target - c.edge) * sign * -std::log(rate), physics::kEdgeArrivalLimit);
+        EXPECT_NEAR((farthest - c.edge) * sign, speed / (physics::kEdgeSpring * std::exp(1.0)), 0.5);
+        // ... and back to rest exactly on it.
+        EXPECT_GT(restedAt, 0);
+        EXPECT_EQ(physics::overshootOffset(c.start, target, c.edge, rate, 6000), c.edge);
+    }
+    // A glide that stops before the edge is a plain glide.
+    EXPECT_EQ(physics::overshootOffset(100, 200, 1432, rate, 50), physics::glideOffset(100, 200, rate, 50));
 }
 
 class Recorder : public ui::ScrollViewDelegate {
@@ -192,6 +226,33 @@ TEST_F(Scrolling, PulledPastTheEdgeItBandsAndBouncesBack) {
     scroll->setBounces(false);
     drag({160, 100}, {0, 200});
     EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+TEST_F(Scrolling, AFlingIntoTheEdgeOvershootsAndSpringsBack) {
+    scroll->setContentOffset({0, 1100});
+    drag({160, 400}, {0, -150}, 10); // 1.5 pt/ms towards the bottom edge at 1432
+    EXPECT_EQ(recorder->proposedTarget.y, 1432) << "the delegate hears the edge";
+    double farthest = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        loop.runFor(1.0 / 60);
+        farthest = std::max(farthest, scroll->contentOffset().y);
+    }
+    EXPECT_GT(farthest, 1432 + 20) << "it went past the edge";
+    EXPECT_LT(farthest, 1432 + 568 / 2);
+    EXPECT_EQ(scroll->contentOffset().y, 1432);
+    EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_EQ(std::count(recorder->calls.begin(), recorder->calls.end(), "didEndDecelerating"), 1);
+
+    // Without bouncing it stops at the edge.
+    scroll->setBounces(false);
+    scroll->setContentOffset({0, 1100});
+    drag({160, 400}, {0, -150}, 10);
+    farthest = 0;
+    for (int frame = 0; frame < 400; ++frame) {
+        loop.runFor(1.0 / 60);
+        farthest = std::max(farthest, scroll->contentOffset().y);
+    }
+    EXPECT_EQ(farthest, 1432);
 }
 
 TEST_F(Scrolling, PagingSettlesOnePageAwayAndTheWheelIsAShortDrag) {

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/core/Error.h"
+#include "platform/services/MailOutbox.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace ui {
+class Label;
+class TextView;
+} // namespace ui
+
+namespace services {
+
+class MailComposeViewController;
+
+// The composer's results, with the phone's values.
+enum class MailComposeResult { Cancelled = 0, Saved = 1, Sent = 2, Failed = 3 };
+
+class MailComposeDelegate {
+public:
+    virtual ~MailComposeDelegate() = default;
+    // The composer is still shown: the delegate dismisses it.
+    virtual void mailComposeControllerDidFinish(MailComposeViewController& controller,
+                                                MailComposeResult result,
+                                                const std::optional<core::Error>& error) = 0;
+};
+
+// The desktop's mail composer: shows the recipients, subject, body and attachments with Send and
+// Cancel; Send writes the mail into the outbox. It never dismisses itself: its delegate hears the
+// result and dismisses it.
+class MailComposeViewController : public ui::ViewController {
+public:
+    static std::shared_ptr<MailComposeViewController>
+    create(const MailOutbox& outbox = MailOutbox::shared()) {
+        return ui::make<MailComposeViewController>(outbox);
+    }
+    static bool canSendMail() { return MailOutbox::shared().canSendMail(); }
+
+    // Held weakly, as on the phone: the presenting screen keeps it.
+    void setMailComposeDelegate(std::weak_ptr<MailComposeDelegate> delegate) {
+        m_delegate = std::move(delegate);
+    }
+    void setToRecipients(std::vector<std::string> recipients);
+    void setSubject(std::string subject);
+    void setMessageBody(std::string body, bool isHTML);
+    void addAttachmentData(core::Bytes data, std::string mimeType, std::string fileName);
+    const MailMessage& message() const { return m_message; }
+
+    // What the Send and Cancel buttons do (tests press them).
+    void send();
+    void cancel();
+
+    void loadView() override;
+
+protected:
+    explicit MailComposeViewController(const MailOutbox& outbox) : m_outbox(outbox) {}
+
+private:
+    void finish(MailComposeResult result, const std::optional<core::Error>& error);
+    void showMessage();
+
+    const MailOutbox& m_outbox;
+    MailMessage m_message;
+    std::weak_ptr<MailComposeDelegate> m_delegate;
+    bool m_finished{false};
+    std::shared_ptr<ui::Label> m_header;
+    std::shared_ptr<ui::TextView> m_body;
+};
+
+} // namespace services

@@ -1,0 +1,112 @@
+#include "foundation/Environment.h"
+#include "foundation/UIUtility.h"
+#include "foundation/UtilityMFMailComposeViewControllerDelegate.h"
+#include "foundation/ZDPopupView.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Locale.h"
+#include "platform/core/RunLoop.h"
+#include "platform/services/MailComposeViewController.h"
+#include "platform/services/MailOutbox.h"
+#include "platform/ui/PopupPresenter.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
+#include "support/FileTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Mail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        Environment::setSharedEnvironment(nullptr);
+        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
+        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        window = ui::Window::create(ui::Screen::main().bounds());
+        window->makeKeyAndVisible();
+        screen = ui::ViewController::create();
+        window->setRootViewController(screen);
+        loop.runFor(1);
+        services::MailOutbox::shared().setFolder(dir / "outbox");
+    }
+    void TearDown() override {
+        ui::PopupPresenter::shared().hide(false);
+        loop.runFor(1);
+        services::MailOutbox::shared().setFolder(std::nullopt);
+        core::Bundle::setMainResourcesDirectory(std::nullopt);
+        core::locale::resetForTesting();
+        window.reset();
+        loop.resetForTesting();
+        loop.useSteadyClock();
+    }
+    std::shared_ptr<ZDPopupView> shownPopup() {
+        return std::dynamic_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    testing_support::TemporaryDirectory dir;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::ViewController> screen;
+};
+
+TEST_F(Mail, TheResultIsToldOnlyAfterTheComposerIsGone) {
+    const struct {
+        bool send;
+        bool outboxWorks;
+        std::optional<std::string> popup;
+    } cases[] = {
+        {true, true, "Письмо отправлено"}, {false, true, std::nullopt}, {true, false, "Не отправлено"}};
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<UtilityMFMailComposeViewControllerDelegate>();
+        delegate->setSuccessMessage("Письмо отправлено");
+        delegate->setFailureMessage("Не отправлено");
+        std::shared_ptr<services::MailComposeViewController> composer;
+        UIUtility::trySendMail([&](const auto& made) { composer = made; });
+        ASSERT_TRUE(composer);
+        composer->setMailComposeDelegate(delegate);
+        screen->presentViewController(composer, false);
+        loop.runFor(1);
+        if (!c.outboxWorks)
+            services::MailOutbox::shared().setMailSwitchedOff(true);
+        if (c.send)
+            composer->send();
+        else
+            composer->cancel();
+        EXPECT_FALSE(shownPopup()) << "not while the composer is up";
+        loop.runFor(2);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        const auto popup = shownPopup();
+        EXPECT_EQ(popup ? std::optional(popup->message()) : std::nullopt, c.popup);
+        if (popup) {
+            EXPECT_EQ(popup->title(), "");
+            ASSERT_TRUE(popup->cancelButton());
+            ui::PopupPresenter::shared().hide(false);
+            loop.runFor(1);
+        }
+        services::MailOutbox::shared().setMailSwitchedOff(false);
+    }
+}
+
+TEST_F(Mail, WithoutMailAPopupSaysSoAndNothingIsMade) {
+    services::MailOutbox::shared().setMailSwitchedOff(true);
+    int made = 0;
+    UIUtility::trySendMail([&](const auto&) { ++made; });
+    EXPECT_EQ(made, 0);
+    const auto popup = shownPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_NE(popup->message().find("iPhone"), std::string::npos) << popup->message();
+    services::MailOutbox::shared().setMailSwitchedOff(false);
+
+    ui::PopupPresenter::shared().hide(false);
+    loop.runFor(1);
+    UIUtility::trySendMail(nullptr); // mail works, no action: nothing shows
+    loop.runFor(1);
+    EXPECT_FALSE(shownPopup());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,151 @@
+#include "platform/core/RunLoop.h"
+#include "platform/services/MailComposeViewController.h"
+#include "platform/services/MailOutbox.h"
+#include "support/FileTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using services::MailComposeResult;
+using services::MailMessage;
+using services::MailOutbox;
+
+std::vector<std::filesystem::path> mails(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".eml")
+                found.push_back(entry.path());
+    return found;
+}
+
+// The text between two markers of a MIME text, the first occurrence after `from`.
+std::string between(const std::string& text, const std::string& a, const std::string& b,
+                    std::size_t from = 0) {
+    const auto start = text.find(a, from);
+    if (start == std::string::npos)
+        return {};
+    const auto end = text.find(b, start + a.size());
+    return text.substr(start + a.size(), end - start - a.size());
+}
+
+TEST(MailOutbox, SendsOnlyWhereTheFolderCanBeWrittenAndMailIsOn) {
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    EXPECT_FALSE(outbox.canSendMail()) << "no folder";
+    outbox.setFolder(dir / "outbox");
+    EXPECT_TRUE(outbox.canSendMail());
+    outbox.setMailSwitchedOff(true);
+    EXPECT_FALSE(outbox.canSendMail());
+    EXPECT_FALSE(outbox.send({}).ok());
+    outbox.setMailSwitchedOff(false);
+    // A folder that cannot be made (a file is in the way).
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "file", std::string_view("x")).ok());
+    outbox.setFolder(dir / "file" / "outbox");
+    EXPECT_FALSE(outbox.canSendMail());
+    const auto failed = outbox.send({});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().domain, services::kMailErrorDomain);
+}
+
+TEST(MailOutbox, WritesAMimeMessageWithItsAttachments) {
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    outbox.setFolder(dir / "outbox");
+    MailMessage message;
+    message.toRecipients = {"support@example.org"};
+    message.subject = "Паспорт";
+    message.body = "<b>Документ</b>";
+    message.bodyIsHTML = true;
+    message.attachments.push_back({core::bytesOf("first page"), "image/jpeg", "page.jpg"});
+    message.attachments.push_back({core::bytesOf("second page"), "image/jpeg", "page.jpg"});
+    message.attachments.push_back({core::bytesOf("x"), "", "a\"b\r\nX-Evil: 1.pdf"});
+    const auto sent = outbox.send(message);
+    ASSERT_TRUE(sent.ok()) << sent.error().describe();
+    ASSERT_EQ(mails(dir / "outbox"), std::vector<std::filesystem::path>{*sent});
+    const auto read = core::files::readFile(*sent);
+    ASSERT_TRUE(read.ok());
+    const std::string text = core::textOf(*read);
+
+    EXPECT_NE(text.find("To: support@example.org\r\n"), std::string::npos);
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "Subject: =?UTF-8?B?", "?="))), "Паспорт");
+    const std::string boundary = between(text, "boundary=\"", "\"");
+    ASSERT_FALSE(boundary.empty());
+    EXPECT_NE(text.find("--" + boundary + "--\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Content-Type: text/html; charset=UTF-8"), std::string::npos);
+    const auto bodyAt = text.find("Content-Type: text/html");
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "\r\n\r\n", "\r\n", bodyAt))), "<b>Документ</b>");
+    // Both attachments of the same name are there, in order.
+    const auto first = text.find("filename=\"page.jpg\"");
+    const auto second = text.find("filename=\"page.jpg\"", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "\r\n\r\n", "\r\n", first))), "first page");
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "\r\n\r\n", "\r\n", second))), "second page");
+    // A name cannot break out of its header.
+    EXPECT_EQ(text.find("\r\nX-Evil"), std::string::npos);
+    EXPECT_NE(text.find("Content-Type: application/octet-stream"), std::string::npos);
+
+    // Without attachments: one plain part.
+    MailMessage plain;
+    plain.subject = "Hello";
+    plain.body = "text";
+    const std::string single = MailOutbox::mimeText(plain, "b");
+    EXPECT_EQ(single.find("multipart"), std::string::npos);
+    EXPECT_NE(single.find("Subject: Hello\r\n"), std::string::npos);
+    EXPECT_NE(single.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos);
+}
+
+class Recorder : public services::MailComposeDelegate {
+public:
+    std::vector<MailComposeResult> results;
+    std::vector<bool> errors;
+    void mailComposeControllerDidFinish(services::MailComposeViewController&, MailComposeResult result,
+                                        const std::optional<core::Error>& error) override {
+        results.push_back(result);
+        errors.push_back(error.has_value());
+    }
+};
+
+TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
+    core::RunLoop::main().resetForTesting();
+    core::RunLoop::main().bindToCurrentThread();
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    outbox.setFolder(dir / "outbox");
+    const struct {
+        bool send;
+        bool folderWorks;
+        MailComposeResult result;
+        std::size_t written;
+    } cases[] = {{true, true, MailComposeResult::Sent, 1},
+                 {false, true, MailComposeResult::Cancelled, 0},
+                 {true, false, MailComposeResult::Failed, 0}};
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir / "outbox");
+        // A file in the way of the folder makes the write fail.
+        outbox.setFolder(c.folderWorks ? dir / "outbox" : dir / "blocker" / "outbox");
+        auto recorder = std::make_shared<Recorder>();
+        auto composer = services::MailComposeViewController::create(outbox);
+        composer->setMailComposeDelegate(recorder);
+        composer->setToRecipients({"a@example.org"});
+        composer->setSubject("Документы");
+        composer->setMessageBody("text", false);
+        composer->addAttachmentData(core::bytesOf("pdf"), "application/pdf", "doc.pdf");
+        composer->view(); // shown
+        if (c.send)
+            composer->send();
+        else
+            composer->cancel();
+        composer->send(); // a finished composer reports nothing more
+        EXPECT_EQ(recorder->results, std::vector<MailComposeResult>{c.result});
+        EXPECT_EQ(recorder->errors, std::vector<bool>{c.result == MailComposeResult::Failed});
+        EXPECT_EQ(mails(dir / "outbox").size(), c.written);
+    }
+    core::RunLoop::main().resetForTesting();
+}
+
+} // namespace
