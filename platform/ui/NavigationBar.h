@@ -3,6 +3,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/BarStyle.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -12,7 +13,6 @@
 
 namespace ui {
 
-enum class BarStyle { Default, Black };
 enum class BarMetrics { Default, LandscapePhone };
 
 // The font and colour of a bar's title.

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BarStyle.h"
 #include "platform/ui/View.h"
 
 #include <memory>
 #include <vector>
 
 namespace ui {
-
-enum class BarStyle { Default, Black };
 
 // A bar of items along the bottom of a screen: items at their own widths from the edges inwards,
 // fixed spaces at theirs (a negative one pulls the next item outwards), and the room left shared

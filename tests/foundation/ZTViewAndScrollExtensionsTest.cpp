@@ -114,7 +114,7 @@ TEST(ScrollViewExtensionsTest, ATallTextViewFollowsItsCaret) {
     auto text = ui::TextView::create(Rect(0, 300, 320, 600));
     std::string lines;
     for (int i = 0; i < 40; ++i)
-        lines += "строка " + std::to_string(i) + "\n";
+        lines += "line " + std::to_string(i) + "\n"; // ASCII: byte and UTF-16 offsets agree
     text->setText(lines);
     scroll->addSubview(text);
     const double visible = 504 - 216 - 10;
@@ -123,7 +123,7 @@ TEST(ScrollViewExtensionsTest, ATallTextViewFollowsItsCaret) {
     EXPECT_EQ(scrolls::scrollContentOffsetForViewAtBottomPosition(*scroll, *text, 216, false),
               (Point{0, 300 - 10}));
 
-    const std::size_t middle = lines.find("строка 20");
+    const std::size_t middle = lines.find("line 20");
     text->setSelectedRange({0, middle}); // the end of the selection counts
     const Rect caret = text->caretRectForPosition(middle);
     ASSERT_GT(caret.maxY(), visible);

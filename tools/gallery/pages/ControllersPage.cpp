@@ -15,6 +15,8 @@
 #include "platform/ui/Window.h"
 #include "tools/gallery/GalleryPage.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
 
 namespace gallery {
