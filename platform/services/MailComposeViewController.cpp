@@ -79,6 +79,8 @@ void MailComposeViewController::showMessage() {
 }
 
 void MailComposeViewController::send() {
+    if (m_finished)
+        return; // one result per composer, and no mail after it
     const auto sent = m_outbox.send(m_message);
     if (sent)
         finish(MailComposeResult::Sent, std::nullopt);
