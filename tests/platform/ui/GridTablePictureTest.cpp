@@ -107,8 +107,8 @@ TEST_F(GridAndTable, TheGridSelectedAndReordering) {
     EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2, std::nullopt), "grid-selected"));
 
     // Lift the first card and hold it over the third.
-    const gfx::Point first = grid->frameForItem({0, 0}).center();
-    const gfx::Point third = grid->frameForItem({0, 2}).center();
+    const gfx::Point first = grid->frameForItem({0, 0})->center();
+    const gfx::Point third = grid->frameForItem({0, 2})->center();
     window->sendTouch(ui::TouchPhase::Began, first, loop.now());
     loop.runFor(1.0);
     for (int i = 1; i <= 10; ++i) {
