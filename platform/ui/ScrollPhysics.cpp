@@ -71,8 +71,10 @@ double overshootOffset(double start, double target, double edge, double rate, do
     // (target - edge) / (target - start), at the speed (target - edge) * -ln(rate).
     const double toTarget = target - start;
     const double past = target - edge;
-    if (toTarget == 0 || past / toTarget <= 0 || past / toTarget >= 1)
-        return glideOffset(start, edge, rate, elapsed);
+    if (toTarget == 0 || past / toTarget <= 0)
+        return glideOffset(start, target, rate, elapsed); // it stops short of the edge
+    if (past / toTarget >= 1)
+        return glideOffset(start, edge, rate, elapsed); // it starts past the edge: back to it
     const double atEdge = std::log(past / toTarget) / std::log(rate);
     if (elapsed <= atEdge)
         return target - toTarget * std::pow(rate, elapsed);

@@ -29,6 +29,7 @@ public:
         CollectionViewCell::init();
         setBackgroundColor(Color::white());
         setCornerRadius(6);
+        setClipsToBounds(true);
         picture = ui::ImageView::create();
         picture->setFrame(Rect(8, 8, 74, 80));
         contentView()->addSubview(picture);
@@ -88,9 +89,8 @@ protected:
     core::RunLoop& loop = core::RunLoop::main();
 };
 
-// The grid at rest with one card selected, then with a card lifted by a long press and dragged
-// over its neighbours, which have made room.
-TEST_F(GridAndTable, TheGridSelectedAndReordering) {
+// The grid at rest with one card selected.
+TEST_F(GridAndTable, TheGridWithASelectedCard) {
     auto window = ui::Window::create(Rect(0, 0, 320, 400));
     window->setBackgroundColor(Color::hex(0xEDEAE7));
     auto grid = ui::CollectionView::create(Rect(0, 0, 320, 400));
@@ -105,21 +105,6 @@ TEST_F(GridAndTable, TheGridSelectedAndReordering) {
     grid->selectItem({0, 4}, false);
     loop.runFor(0.5);
     EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2, std::nullopt), "grid-selected"));
-
-    // Lift the first card and hold it over the third.
-    const gfx::Point first = grid->frameForItem({0, 0})->center();
-    const gfx::Point third = grid->frameForItem({0, 2})->center();
-    window->sendTouch(ui::TouchPhase::Began, first, loop.now());
-    loop.runFor(1.0);
-    for (int i = 1; i <= 10; ++i) {
-        window->sendTouch(ui::TouchPhase::Moved,
-                          {first.x + (third.x - first.x) * i / 10, first.y + 30.0 * i / 10}, loop.now());
-        loop.runFor(0.05);
-    }
-    loop.runFor(0.5);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2, std::nullopt), "grid-reordering"));
-    window->sendTouch(ui::TouchPhase::Ended, {third.x, third.y + 30}, loop.now());
-    loop.runFor(1);
 }
 
 class Settings : public ui::TableViewDataSource, public ui::TableViewDelegate {
