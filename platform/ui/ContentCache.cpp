@@ -12,9 +12,6 @@ namespace ui {
 
 namespace {
 
-// Points kept around the bounds.
-constexpr double kRim = 2;
-
 cairo_matrix_t deviceMatrix(const gfx::Context& context) {
     cairo_matrix_t m;
     cairo_get_matrix(context.cairo(), &m);
@@ -52,12 +49,9 @@ void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& boun
     const cairo_matrix_t m = deviceMatrix(context);
     const double left = m.xx * bounds.x() + m.x0;
     const double top = m.yy * bounds.y() + m.y0;
-    const Key key{bounds, m.xx, m.yy, left - std::floor(left), top - std::floor(top), clipRadius};
-    // A rim around the bounds keeps what is drawn just past them (the outer half of a line along
-    // an edge), as drawing in place would.
-    const double rimX = std::ceil(kRim * m.xx), rimY = std::ceil(kRim * m.yy);
-    const double pixelLeft = std::floor(left) - rimX;
-    const double pixelTop = std::floor(top) - rimY;
+    const double pixelLeft = std::floor(left);
+    const double pixelTop = std::floor(top);
+    const Key key{bounds, m.xx, m.yy, left - pixelLeft, top - pixelTop, clipRadius};
 
     bool redraw = stale || !m_valid;
     if (!redraw && !(key == m_key)) {
@@ -70,9 +64,9 @@ void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& boun
     if (redraw) {
         m_key = key;
         m_valid = true;
-        const int width = static_cast<int>(std::ceil(left + m.xx * bounds.width() - pixelLeft + rimX));
-        const int height = static_cast<int>(std::ceil(top + m.yy * bounds.height() - pixelTop + rimY));
-        if (bounds.isEmpty()) {
+        const int width = static_cast<int>(std::ceil(left + m.xx * bounds.width() - pixelLeft));
+        const int height = static_cast<int>(std::ceil(top + m.yy * bounds.height() - pixelTop));
+        if (width <= 0 || height <= 0) {
             m_image.reset();
             return;
         }
@@ -105,7 +99,8 @@ void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& boun
     cairo_save(cr);
     cairo_identity_matrix(cr);
     // Kept pixels are placed by the whole-pixel corner of where they are shown now.
-    cairo_set_source_surface(cr, m_image->surface(), pixelLeft, pixelTop);
+    cairo_set_source_surface(cr, m_image->surface(), std::floor(m.xx * bounds.x() + m.x0),
+                             std::floor(m.yy * bounds.y() + m.y0));
     cairo_paint_with_alpha(cr, context.alpha());
     cairo_restore(cr);
 }

@@ -14,8 +14,7 @@ class View;
 // What one view's drawRect drew, kept in pixels between frames. A frame then composes the kept
 // pixels and calls drawRect only for a view marked with setNeedsDisplay, or whose bounds, scale
 // or place within a device pixel changed. The pixels are drawn at the sub-pixel place where they
-// are shown, with a rim of two points around the bounds (a line along an edge keeps its outer
-// half), so a kept content looks exactly as if it had been drawn in place.
+// are shown, so a kept content looks exactly as if it had been drawn in place.
 class ContentCache final {
 public:
     // Whether content can be kept for the context's current transform: only a scale with a
