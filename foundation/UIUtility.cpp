@@ -66,7 +66,7 @@ void UIUtility::trySendMail(
             action(services::MailComposeViewController::create());
         return;
     }
-    showMessagePopup(formatted("send.email.not.available", {deviceModel()}));
+    showMessagePopup(LocalizedFormatForKey("send.email.not.available", {deviceModel()}));
 }
 
 void UIUtility::showMessagePopup(const std::string& message) {
