@@ -4,6 +4,7 @@
 // first frame shown (read back from the window, or rendered headless) as PNG and quits
 // (`--screenshot-after SECONDS`: the frame shown after that long in the window). The window
 // shows the application; `--demo` shows the toolkit's demonstration screen instead.
+#include "ShowDocument.h"
 #include "app/AppDelegate.h"
 #include "foundation/Environment.h"
 #include "foundation/ZFKeyboardObserver.h"
@@ -201,7 +202,12 @@ int main(int argc, char** argv) {
         sigwait(&signals, &received);
         loop.quit();
     });
-    const int status = runWindow(argc, argv, *hostOptions, *bundle);
+    const auto shownDocument = optionValue(argc, argv, "--show-document");
+    const int status = shownDocument
+                           ? showDocument(*shownDocument, *hostOptions, hasFlag(argc, argv, "--headless"),
+                                          optionValue(argc, argv, "--screenshot"),
+                                          bundle->productDisplayName().value_or("Dorvella"))
+                           : runWindow(argc, argv, *hostOptions, *bundle);
     // The application's objects go now, while the process-wide services they leave are still there.
     ui::Application::shared().setDelegate(nullptr);
     ZFKeyboardObserver::sharedKeyboardObserver().stop();

@@ -5,7 +5,11 @@
 #include "foundation/SharedFunctions.h"
 #include "model/documents/DBankCard.h"
 #include "model/documents/DisplayNames.h"
+#include "platform/ui/NamedImages.h"
+#include "templates/BankCardPage1ViewController.h"
 #include "templates/DescriptionValues.h"
+#include "templates/DocumentPageScreens.h"
+#include "templates/DocumentThumbnail.h"
 
 namespace templates {
 
@@ -118,6 +122,57 @@ BankCardTemplate::pagePaymentSystemImage(const model::DDocument& document) const
     const auto& system = as<model::DBankCard>(document).paymentSystem();
     const auto name = StringFromIntegerWithSuffix(system ? system->code() : 0, ".png");
     return images::imageWithContentsOfFile(page1FilePath({"paymentSystem", name}), 1.0);
+}
+
+DocumentTemplate::PagePointer BankCardTemplate::page1ViewController() const {
+    return BankCardPage1ViewController::create(documentLanguage().value_or("ru"));
+}
+
+DocumentTemplate::PagePointer BankCardTemplate::page2ViewController() const {
+    const auto& make = DocumentPageScreens::shared().makeTextPage;
+    if (!make)
+        return nullptr;
+    const auto self = std::static_pointer_cast<const BankCardTemplate>(shared_from_this());
+    return make(
+        [self](const model::DDocument& document) { return self->bankDetailsAttributeGroups(document); });
+}
+
+std::shared_ptr<DocumentThumbnail>
+BankCardTemplate::thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) const {
+    auto thumbnail = DocumentThumbnail::create();
+    const auto self = std::static_pointer_cast<const BankCardTemplate>(shared_from_this());
+    const auto file = [self](std::initializer_list<std::string> components) {
+        auto path = self->contentURL() / "thumbnail";
+        for (const auto& component : components)
+            path /= component;
+        return path.string();
+    };
+    const auto ready = [self, cache] { return cache && self->isUpToDate(); };
+    thumbnail->setGetBackImage(
+        [ready, file, cache](const model::DDocument* document) -> DocumentThumbnail::ImagePointer {
+            if (!ready())
+                return ui::imageNamed("documentThumbnailEmpty");
+            const auto* card = dynamic_cast<const model::DBankCard*>(document);
+            const auto code = card && card->color() ? card->color()->code() : 0;
+            return CachedStretchableImageWithContentsOfFile(
+                file({"frontSideColor", StringFromIntegerWithSuffix(code, ".png")}), *cache, 2.0);
+        });
+    thumbnail->setGetFrontImage(
+        [ready, file, cache](const model::DDocument*) -> DocumentThumbnail::ImagePointer {
+            if (!ready())
+                return nullptr;
+            return CachedImageWithContentsOfFile(file({"frontSideOverlay.png"}), *cache, 2.0);
+        });
+    thumbnail->setGetIconImage(
+        [ready, file, cache](const model::DDocument* document) -> DocumentThumbnail::ImagePointer {
+            if (!ready())
+                return nullptr;
+            const auto* card = dynamic_cast<const model::DBankCard*>(document);
+            const auto code = card ? (card->paymentSystem() ? card->paymentSystem()->code() : 0) : 2;
+            return CachedStretchableImageWithContentsOfFile(
+                file({"paymentSystem", StringFromIntegerWithSuffix(code, ".png")}), *cache, 2.0);
+        });
+    return thumbnail;
 }
 
 } // namespace templates

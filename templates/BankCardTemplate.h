@@ -26,6 +26,15 @@ public:
     // The bank details of the card's second page: one untitled group.
     Groups bankDetailsAttributeGroups(const model::DDocument& document) const;
 
+    // Page 1 is the card drawn from its parts, its back in the template's language; page 2 the
+    // text page of the bank details.
+    PagePointer page1ViewController() const override;
+    PagePointer page2ViewController() const override;
+    // The card in its colour with its payment system's badge (colour 0 and badge 2 without a
+    // document), while the template is installed and up to date.
+    std::shared_ptr<DocumentThumbnail>
+    thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) const override;
+
     // -- card part images, read anew at every call; none when the file is missing
     // {content}/page/1
     Path page1ContentURL() const;

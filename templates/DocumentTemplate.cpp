@@ -1,9 +1,17 @@
 #include "templates/DocumentTemplate.h"
 
+#include "foundation/DorvellaNavigationController.h"
+#include "foundation/DorvellaViewController.h"
 #include "foundation/ImageHelpers.h"
 #include "foundation/LocalizedStrings.h"
+#include "foundation/Theme.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/NavigationController.h"
+#include "templates/DocumentPageScreens.h"
+#include "templates/DocumentPageViewController.h"
+#include "templates/DocumentThumbnail.h"
 #include "templates/TemplateArchive.h"
 
 #include <cctype>
@@ -163,6 +171,92 @@ std::string DocumentTemplate::contentFilePath(std::initializer_list<std::string>
     for (const auto& component : components)
         path /= component;
     return path.string();
+}
+
+std::shared_ptr<DorvellaViewController> DocumentTemplate::documentPageContainerViewController() const {
+    if (!isUpToDate())
+        return textDocumentPageContainerViewController();
+    const auto& make = DocumentPageScreens::shared().makePageContainer;
+    if (!make)
+        return nullptr;
+    DocumentPageScreens::Pages pages;
+    for (const auto& hook : {&DocumentTemplate::page1ViewController, &DocumentTemplate::page2ViewController,
+                             &DocumentTemplate::page3ViewController}) {
+        auto page = (this->*hook)();
+        if (!page)
+            break;
+        pages.push_back(std::move(page));
+    }
+    return make(std::move(pages), pageEmergingWidth());
+}
+
+std::shared_ptr<DorvellaViewController> DocumentTemplate::textDocumentPageContainerViewController() const {
+    const auto& screens = DocumentPageScreens::shared();
+    if (!screens.makeTextPage || !screens.makePageContainer)
+        return nullptr;
+    const auto self = shared_from_this();
+    auto textPage = screens.makeTextPage([self](const model::DDocument& document) {
+        return self->textDescriptionAttributeGroups(document, false);
+    });
+    if (!textPage)
+        return nullptr;
+    return screens.makePageContainer({std::move(textPage)}, std::nullopt);
+}
+
+std::shared_ptr<DocumentThumbnail>
+DocumentTemplate::thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) const {
+    auto thumbnail = DocumentThumbnail::create();
+    const auto self = shared_from_this();
+    thumbnail->setGetBackImage([self, cache](const model::DDocument*) -> DocumentThumbnail::ImagePointer {
+        if (!self->isUpToDate() || !cache)
+            return ui::imageNamed("documentThumbnailEmpty");
+        return CachedImageWithContentsOfFile(self->contentFilePath({"thumbnail.png"}), *cache, 2.0);
+    });
+    return thumbnail;
+}
+
+std::shared_ptr<ui::ViewController> DocumentTemplate::createEditorViewController() const {
+    const auto& make = DocumentPageScreens::shared().makeEditor;
+    return make ? make(typeCode()) : nullptr;
+}
+
+void DocumentTemplate::presentCreateDocumentEditor(
+    const std::shared_ptr<ui::ViewController>& presenter) const {
+    presentEditDocumentEditor(nullptr, presenter, nullptr);
+}
+
+void DocumentTemplate::presentEditDocumentEditor(std::shared_ptr<model::DDocument> document,
+                                                 const std::shared_ptr<ui::ViewController>& presenter,
+                                                 std::shared_ptr<DocumentScanGalleryDataSource> scans) const {
+    auto editor = createEditorViewController();
+    if (!editor || !presenter)
+        return;
+    if (const auto& setUp = DocumentPageScreens::shared().setUpEditor)
+        setUp(*editor, std::move(document), presenter, std::move(scans));
+    if (!IsIpad()) {
+        if (const auto navigation = presenter->navigationController())
+            navigation->pushViewController(std::move(editor), true);
+        return;
+    }
+    auto navigation = DorvellaNavigationController::create(std::move(editor));
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+    Theme::setNavigationControllerStyleWhite(*navigation);
+    presenter->presentViewController(std::move(navigation), true);
+}
+
+void DocumentTemplate::dismissEditor(const std::shared_ptr<ui::ViewController>& editor) {
+    if (!editor)
+        return;
+    if (!IsIpad()) {
+        if (const auto navigation = editor->navigationController())
+            navigation->popViewController(true);
+        return;
+    }
+    auto presented = std::static_pointer_cast<ui::ViewController>(editor->navigationController());
+    if (!presented)
+        presented = editor;
+    if (const auto presenter = presented->presentingViewController())
+        presenter->dismissViewController(true);
 }
 
 } // namespace templates

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/ImageHelpers.h"
 #include "platform/core/Result.h"
 #include "templates/DocumentAttributeFunctions.h"
 #include "templates/TemplateValues.h"
@@ -11,9 +12,15 @@
 #include <string>
 #include <vector>
 
+class DocumentScanGalleryDataSource;
+class DorvellaViewController;
 class ZTLocalizedStrings;
 namespace templates {
 class DocumentPageViewController;
+class DocumentThumbnail;
+} // namespace templates
+namespace ui {
+class ViewController;
 }
 namespace gfx {
 class Image;
@@ -29,7 +36,7 @@ namespace templates {
 // of the type reads as a text description. A template holds only its root and language; all
 // lasting state is on disk and read again at every question. Each document type has its own class
 // (TemplateKind below); the fixed values come from kTemplateValues.
-class DocumentTemplate {
+class DocumentTemplate : public std::enable_shared_from_this<DocumentTemplate> {
 public:
     using Pointer = std::shared_ptr<DocumentTemplate>;
     using Path = std::filesystem::path;
@@ -59,6 +66,32 @@ public:
     virtual PagePointer page1ViewController() const { return nullptr; }
     virtual PagePointer page2ViewController() const { return nullptr; }
     virtual PagePointer page3ViewController() const { return nullptr; }
+
+    // -- the document viewer; the container and the text page come from DocumentPageScreens
+    // The drawn pages up to the first the template does not have, in a page container, when the
+    // template is installed and up to date; else the text page.
+    virtual std::shared_ptr<DorvellaViewController> documentPageContainerViewController() const;
+    // A container holding only the text page of this template's description.
+    std::shared_ptr<DorvellaViewController> textDocumentPageContainerViewController() const;
+
+    // -- the card in the lists (hook): the base shows {content}/thumbnail.png at scale 2 through
+    // the cache while the template is installed and up to date, else "documentThumbnailEmpty";
+    // the install state is read again whenever the card is drawn.
+    virtual std::shared_ptr<DocumentThumbnail>
+    thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) const;
+
+    // -- editors (the editor itself comes from DocumentPageScreens)
+    // A new editor of this template's type; none when there is none.
+    virtual std::shared_ptr<ui::ViewController> createEditorViewController() const;
+    // The editor for a new document, from the presenter.
+    void presentCreateDocumentEditor(const std::shared_ptr<ui::ViewController>& presenter) const;
+    // The editor for the document (none: a new one), the presenter being its delegate: pushed on the
+    // presenter's navigation stack on a phone, in a white form sheet of its own on a tablet.
+    void presentEditDocumentEditor(std::shared_ptr<model::DDocument> document,
+                                   const std::shared_ptr<ui::ViewController>& presenter,
+                                   std::shared_ptr<DocumentScanGalleryDataSource> scans) const;
+    // Closes an editor shown by presentEditDocumentEditor.
+    static void dismissEditor(const std::shared_ptr<ui::ViewController>& editor);
 
     // The document as titled groups of labelled values. `secure` is set when the text leaves the
     // device (mail, message); the base answers no groups.

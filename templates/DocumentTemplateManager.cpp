@@ -144,4 +144,10 @@ bool DocumentTemplateManager::passes(const DocumentTemplate& documentTemplate, b
     return documentTemplate.isInstalled() == onlyInstalled;
 }
 
+std::shared_ptr<DorvellaViewController>
+DocumentTemplateManager::documentPageContainerViewControllerForDocument(const model::DDocument& document) {
+    const auto found = templateFor(document);
+    return found ? found->documentPageContainerViewController() : nullptr;
+}
+
 } // namespace templates

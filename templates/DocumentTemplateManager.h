@@ -43,6 +43,10 @@ public:
     // The float sum of sizeInBytes over the templates that pass the same filter, in order.
     static float templatesSizeInBytes(const std::vector<Pointer>& templates, bool onlyInstalled,
                                       bool onlyNotInstalled);
+    // The document's template's page container (drawn pages or the text page); none without a
+    // template.
+    static std::shared_ptr<DorvellaViewController>
+    documentPageContainerViewControllerForDocument(const model::DDocument& document);
 
 private:
     static bool passes(const DocumentTemplate& documentTemplate, bool onlyInstalled, bool onlyNotInstalled);

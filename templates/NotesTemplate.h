@@ -15,6 +15,10 @@ public:
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
     float sizeInBytes() const override;
+    // A note always opens on the text page, installed or not.
+    std::shared_ptr<DorvellaViewController> documentPageContainerViewController() const override {
+        return textDocumentPageContainerViewController();
+    }
 };
 
 } // namespace templates

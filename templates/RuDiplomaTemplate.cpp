@@ -2,7 +2,9 @@
 
 #include "model/documents/DRuDiploma.h"
 #include "model/documents/DisplayNames.h"
+#include "platform/ui/NamedImages.h"
 #include "templates/DescriptionValues.h"
+#include "templates/DocumentThumbnail.h"
 #include "templates/RuDiplomaPageViewController.h"
 
 namespace templates {
@@ -53,6 +55,22 @@ DocumentTemplate::Groups RuDiplomaTemplate::textDescriptionAttributeGroups(const
 
 DocumentTemplate::PagePointer RuDiplomaTemplate::page1ViewController() const {
     return RuDiplomaPageViewController::create(page1BackgroundImage());
+}
+
+std::shared_ptr<DocumentThumbnail>
+RuDiplomaTemplate::thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) const {
+    auto thumbnail = DocumentThumbnail::create();
+    const auto self = shared_from_this();
+    thumbnail->setGetBackImage([self,
+                                cache](const model::DDocument* document) -> DocumentThumbnail::ImagePointer {
+        if (!cache || !self->isUpToDate())
+            return ui::imageNamed("documentThumbnailEmpty");
+        const auto* diploma = dynamic_cast<const model::DRuDiploma*>(document);
+        const bool honours = diploma && diploma->isCumLaude();
+        return CachedImageWithContentsOfFile(
+            (self->contentURL() / "thumbnail" / (honours ? "red.png" : "blue.png")).string(), *cache, 2.0);
+    });
+    return thumbnail;
 }
 
 } // namespace templates

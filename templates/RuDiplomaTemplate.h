@@ -14,6 +14,10 @@ public:
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
     PagePointer page1ViewController() const override;
+    // {content}/thumbnail/red.png for a diploma with honours, blue.png otherwise (and in the
+    // create-document gallery), while the template is installed and up to date.
+    std::shared_ptr<DocumentThumbnail>
+    thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) const override;
 };
 
 } // namespace templates

@@ -1,5 +1,7 @@
 #include "templates/ZTTextLine.h"
 
+#include "templates/TextParam.h"
+
 namespace templates {
 
 ZTTextLine TextLineMakeAligned(double x, double endX, double baseLine, gfx::TextAlignment alignment) {
@@ -13,6 +15,11 @@ ZTTextLine TextLineMakeAligned(double x, double endX, double baseLine, gfx::Text
 
 ZTTextLine TextLineMake(double x, double endX, double baseLine) {
     return TextLineMakeAligned(x, endX, baseLine, gfx::TextAlignment::Left);
+}
+
+ZTTextLine TextLineFromSlot(const pages::Slot& slot, double width, double height) {
+    return TextLineMakeAligned(slot.x.resolve(width), slot.endX.resolve(width), slot.baseline.resolve(height),
+                               textAlignmentOf(slot.align));
 }
 
 } // namespace templates

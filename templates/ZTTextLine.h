@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/AttributedString.h"
+#include "templates/pages/PageTable.h"
 
 namespace templates {
 
@@ -18,5 +19,8 @@ public:
 
 ZTTextLine TextLineMakeAligned(double x, double endX, double baseLine, gfx::TextAlignment alignment);
 ZTTextLine TextLineMake(double x, double endX, double baseLine);
+// The line of a page table's slot; coordinates counted from the end are taken from the width and
+// height of the view drawn on.
+ZTTextLine TextLineFromSlot(const pages::Slot& slot, double width, double height);
 
 } // namespace templates

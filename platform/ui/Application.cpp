@@ -85,6 +85,7 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::sendMemoryWarning() {
+    post(kDidReceiveMemoryWarningNotification);
     const auto window = Window::keyWindow();
     if (!window || !window->rootViewController())
         return;

@@ -48,7 +48,8 @@ public:
     void terminate();
     // Hands a URL to the delegate; answers its reply (no when there is no delegate).
     bool openURL(const std::string& url);
-    // Sends a memory warning to every controller of the key window.
+    // Posts the memory-warning notification, then sends the warning to every controller of the
+    // key window.
     void sendMemoryWarning();
 
     // -- status band of the key window (kept here too, so it may be set before the window exists)
@@ -68,6 +69,8 @@ public:
     static constexpr const char* kDidBecomeActiveNotification = "ApplicationDidBecomeActive";
     static constexpr const char* kWillResignActiveNotification = "ApplicationWillResignActive";
     static constexpr const char* kWillTerminateNotification = "ApplicationWillTerminate";
+    // Posted by sendMemoryWarning before the controllers hear it: caches empty themselves.
+    static constexpr const char* kDidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarning";
 
 private:
     Application() = default;
