@@ -1,7 +1,13 @@
 #include "templates/UkDrivingLicenseTemplate.h"
 
+#include "foundation/ImageHelpers.h"
+#include "model/documents/DDocumentUtility.h"
 #include "model/documents/DUkDrivingLicense.h"
+#include "templates/DescriptionValues.h"
+#include "templates/DocumentPageViewController.h"
 #include "templates/DrivingLicenseCategoryGroups.h"
+#include "templates/PageValues.h"
+#include "templates/pages/UkDrivingLicensePages.h"
 
 namespace templates {
 
@@ -59,6 +65,72 @@ std::string UkDrivingLicenseTemplate::page1ImagePath() const {
 
 std::string UkDrivingLicenseTemplate::photoPlaceholderPath() const {
     return contentFilePath({"page", "1", "photoPlaceholder.png"});
+}
+
+DocumentTemplate::PagePointer UkDrivingLicenseTemplate::page1ViewController() const {
+    namespace table = pages::uk_driving_license;
+    return UkPageDrawing(table::kPage1Phone, table::kPage1Pad)
+        .withValues(&page1Values)
+        .withPhoto(photoPlaceholderPath())
+        .makePage(images::imageWithContentsOfFile(page1ImagePath(), 2.0));
+}
+
+DocumentTemplate::PagePointer UkDrivingLicenseTemplate::page2ViewController() const {
+    namespace table = pages::uk_driving_license;
+    return UkPageDrawing(table::kPage2Phone, table::kPage2Pad)
+        .withValues(&page2Values)
+        .withRows(table::kRowsPhone, table::kCellsPhone, table::kRowsPad, table::kCellsPad, &page2Rows)
+        .makePage(page2BackgroundImage());
+}
+
+UkPageDrawing::Values UkDrivingLicenseTemplate::page1Values(const model::DDocument& document) {
+    const auto& licence = as<model::DUkDrivingLicense>(document);
+    const auto* person = holder(licence);
+    const auto& issue = licence.dates();
+    const auto field = [&](auto member) { return person ? (person->*member)() : std::nullopt; };
+    using model::DPerson;
+    return {
+        {"person.lastName", page_values::upper(field(&DPerson::lastName))},
+        {"person.firstName", page_values::upper(field(&DPerson::firstName))},
+        {"person.birthDate", defaultDate(person ? person->birthDate() : std::nullopt)},
+        {"person.birthPlace", field(&DPerson::birthPlace)},
+        {"dates.delivery", defaultDate(issue ? issue->delivery() : std::nullopt)},
+        {"dates.expiration", defaultDate(issue ? issue->expiration() : std::nullopt)},
+        {"serialAndNumber", page_values::upper(model::DDocumentUtility::defaultFormatSerial(
+                                licence.serial(), licence.number()))},
+        {"categories", licence.categoriesNamesWithDelimiter(" ")},
+        {"deliveredBy", licence.deliveredBy()},
+        {"notes", licence.notes()},
+        {"person.lastNameEn", page_values::upper(field(&DPerson::lastNameEn))},
+        {"person.firstNameEn", page_values::upper(field(&DPerson::firstNameEn))},
+        {"person.middleName", page_values::upper(field(&DPerson::middleName))},
+    };
+}
+
+UkPageDrawing::Values UkDrivingLicenseTemplate::page2Values(const model::DDocument& document) {
+    return {{"restrictions", as<model::DUkDrivingLicense>(document).restrictions()}};
+}
+
+std::vector<UkPageDrawing::RowEntry> UkDrivingLicenseTemplate::page2Rows(const model::DDocument& document) {
+    std::vector<UkPageDrawing::RowEntry> entries;
+    const auto& categories = as<model::DUkDrivingLicense>(document).categories();
+    if (!categories)
+        return entries;
+    for (const auto& category : *categories) {
+        const auto& categoryDates = category.dates();
+        UkPageDrawing::RowEntry entry;
+        if (category.type())
+            entry.typeCode = category.type()->code();
+        entry.cells = {
+            {"category.dates.delivery",
+             defaultDate(categoryDates ? categoryDates->delivery() : std::nullopt)},
+            {"category.dates.expiration",
+             defaultDate(categoryDates ? categoryDates->expiration() : std::nullopt)},
+            {"category.notes", category.notes()},
+        };
+        entries.push_back(std::move(entry));
+    }
+    return entries;
 }
 
 } // namespace templates

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/DocumentTemplate.h"
+#include "templates/UkPageDrawing.h"
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,11 @@ public:
     using TemplateKind::TemplateKind;
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
+    // The issuing body's first line moves up when the body takes both of its lines.
+    PagePointer page1ViewController() const override;
+    // The texts of the page by slot name: issuing body and names upper-cased, dates "dd/MM/yyyy",
+    // the service numbers in their masks.
+    static UkPageDrawing::Values pageValues(const model::DDocument& document);
 };
 
 } // namespace templates

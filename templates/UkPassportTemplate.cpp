@@ -1,8 +1,16 @@
 #include "templates/UkPassportTemplate.h"
 
+#include "foundation/DateExtensions.h"
 #include "foundation/ImageHelpers.h"
+#include "foundation/StringExtensions.h"
+#include "model/documents/DDocumentUtility.h"
 #include "model/documents/DUkPassport.h"
+#include "platform/core/Text.h"
+#include "platform/ui/Label.h"
 #include "templates/DescriptionValues.h"
+#include "templates/DocumentPageViewController.h"
+#include "templates/PageValues.h"
+#include "templates/pages/UkPassportPages.h"
 
 namespace templates {
 
@@ -60,6 +68,101 @@ DocumentTemplate::ImagePointer UkPassportTemplate::page1BackgroundImage() const 
 
 std::string UkPassportTemplate::photoPlaceholderPath() const {
     return contentFilePath({"page", "photoPlaceholder.png"});
+}
+
+namespace {
+
+// The serial and number print faded.
+void fadedLabel(ui::Label& label, std::size_t, std::size_t) {
+    label.setAlpha(0.75);
+}
+
+// The holder's names and birth, as both name pages draw them.
+void addHolder(UkPageDrawing::Values& values, const model::DPerson* person) {
+    values["person.lastName"] = person ? person->lastName() : std::nullopt;
+    values["person.firstName"] = person ? person->firstName() : std::nullopt;
+    values["person.middleName"] = person ? person->middleName() : std::nullopt;
+    values["person.birthDate"] =
+        page_values::gmtDate(person ? person->birthDate() : std::nullopt, "dd MMMM yyyy року", "uk");
+    values["person.birthPlace"] = person ? person->birthPlace() : std::nullopt;
+}
+
+} // namespace
+
+DocumentTemplate::PagePointer UkPassportTemplate::page1ViewController() const {
+    namespace table = pages::uk_passport;
+    return UkPageDrawing(table::kPage1Phone, table::kPage1Pad)
+        .withTitles(documentLanguageStrings())
+        .withValues(&page1Values)
+        .withCompletion("serialAndNumber", fadedLabel, fadedLabel)
+        .withPhoto(photoPlaceholderPath())
+        .makePage(page1BackgroundImage());
+}
+
+DocumentTemplate::PagePointer UkPassportTemplate::page2ViewController() const {
+    namespace table = pages::uk_passport;
+    return UkPageDrawing(table::kPage2Phone, table::kPage2Pad)
+        .withTitles(ZTLocalizedStrings::localizedStringsForLanguage("uk"),
+                    ZTLocalizedStrings::localizedStringsForLanguage("ru"))
+        .withValues(&page2Values)
+        .makePage(page1BackgroundImage());
+}
+
+DocumentTemplate::PagePointer UkPassportTemplate::page3ViewController() const {
+    namespace table = pages::uk_passport;
+    return UkPageDrawing(table::kPage3Phone, table::kPage3Pad)
+        .withTitles(ZTLocalizedStrings::localizedStringsForLanguage("uk"),
+                    ZTLocalizedStrings::localizedStringsForLanguage("ru"))
+        .withValues(&page3Values)
+        .makePage(page1BackgroundImage());
+}
+
+UkPageDrawing::Values UkPassportTemplate::page1Values(const model::DDocument& document) {
+    const auto& passport = as<model::DRuPassport>(document);
+    UkPageDrawing::Values values;
+    addHolder(values, holder(passport));
+    values["serialAndNumber"] = model::DDocumentUtility::defaultFormatSerial(
+        page_values::upper(passport.serial()), passport.number());
+    return values;
+}
+
+UkPageDrawing::Values UkPassportTemplate::page2Values(const model::DDocument& document) {
+    const auto& passport = as<model::DRuPassport>(document);
+    UkPageDrawing::Values values;
+    addHolder(values, holder(passport));
+    values["deliveredBy"] = passport.deliveredBy();
+    const auto delivery = passport.dates() ? passport.dates()->delivery() : std::nullopt;
+    if (delivery) {
+        values["dates.delivery.day"] = dates::gmtDayNumber(*delivery);
+        values["dates.delivery.monthAndYear"] = strings::capitalizedFirstLetterString(
+            dates::gmtStringWithFormat(*delivery, "MMMM yyyy р.", "uk"));
+    }
+    return values;
+}
+
+UkPageDrawing::Values UkPassportTemplate::page3Values(const model::DDocument& document) {
+    const auto& passport = as<model::DRuPassport>(document);
+    UkPageDrawing::Values values;
+    const auto& registration = passport.registration();
+    if (!registration)
+        return values;
+    values["registration.department"] = registration->department();
+    if (const auto& residence = registration->residence()) {
+        values["registration.residence.region"] = residence->region();
+        values["registration.residence.district"] = residence->district();
+        values["registration.residence.point"] = residence->point();
+        values["registration.residence.street"] = residence->street();
+        values["registration.residence.building"] = residence->building();
+        values["registration.residence.corpus"] = residence->corpus();
+        values["registration.residence.apartment"] = residence->apartment();
+    }
+    if (const auto& date = registration->date()) {
+        values["registration.date.day"] = dates::gmtDayNumber(*date);
+        values["registration.date.month"] =
+            core::text::lowercase(dates::gmtStringWithFormat(*date, "MMMM", "uk"));
+        values["registration.date.year"] = dates::gmtYear(*date);
+    }
+    return values;
 }
 
 std::string UkPassportTemplate::formatPageLineTitleWithKey(std::string_view key,

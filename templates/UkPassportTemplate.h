@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/DocumentTemplate.h"
+#include "templates/UkPageDrawing.h"
 
 #include <string>
 #include <string_view>
@@ -13,10 +14,20 @@ public:
     using TemplateKind::TemplateKind;
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
+    // Three pages over the one page picture, each drawing its rules and titles when it loads.
+    PagePointer page1ViewController() const override;
+    PagePointer page2ViewController() const override;
+    PagePointer page3ViewController() const override;
     // {content}/page/page.png at scale 2; none when missing.
     ImagePointer page1BackgroundImage() const override;
     // {content}/page/photoPlaceholder.png
     std::string photoPlaceholderPath() const;
+    // The texts each page draws, by the slot names of its table: page 1 the names, serial and
+    // number, birth date and place; page 2 the same with the issuing body and the date of issue
+    // split into day and "month year"; page 3 the registration.
+    static UkPageDrawing::Values page1Values(const model::DDocument& document);
+    static UkPageDrawing::Values page2Values(const model::DDocument& document);
+    static UkPageDrawing::Values page3Values(const model::DDocument& document);
     // "uk text / ru text" of the key; a key a table lacks stands for itself.
     static std::string formatPageLineTitleWithKey(std::string_view key, const ZTLocalizedStrings& ukStrings,
                                                   const ZTLocalizedStrings& ruStrings);

@@ -3,6 +3,9 @@
 #include "model/documents/DUkPensionInsuranceCertificate.h"
 #include "platform/core/Text.h"
 #include "templates/DescriptionValues.h"
+#include "templates/DocumentPageViewController.h"
+#include "templates/PageValues.h"
+#include "templates/pages/UkPensionInsuranceCertificatePages.h"
 
 namespace templates {
 
@@ -35,6 +38,32 @@ UkPensionInsuranceCertificateTemplate::textDescriptionAttributeGroups(const mode
          SerialAndNumberAttributeItem(serial, certificate.number(), title.strings()),
          DocumentAttributeItem1Make(title("snils.attribute.service.number"),
                                     service ? service->number1() : std::nullopt)})};
+}
+
+DocumentTemplate::PagePointer UkPensionInsuranceCertificateTemplate::page1ViewController() const {
+    namespace table = pages::uk_pension_insurance_certificate;
+    return UkPageDrawing(table::kPhone, table::kPad).withValues(&pageValues).makePage(page1BackgroundImage());
+}
+
+UkPageDrawing::Values UkPensionInsuranceCertificateTemplate::pageValues(const model::DDocument& document) {
+    const auto& certificate = as<model::DUkPensionInsuranceCertificate>(document);
+    const auto* person = holder(certificate);
+    const auto& service = certificate.service();
+    const auto& issue = certificate.dates();
+    return {
+        {"serial", page_values::upper(certificate.serial())},
+        {"number", certificate.number()},
+        {"certificateNumber", certificate.certificateNumber()},
+        {"person.lastName", person ? person->lastName() : std::nullopt},
+        {"person.firstName", person ? person->firstName() : std::nullopt},
+        {"person.middleName", person ? person->middleName() : std::nullopt},
+        {"person.birthDateAndPlace",
+         person ? OptionalString(person->birthDateAndPlaceWithDateFormat("dd.MM.yyyyр.", true))
+                : std::nullopt},
+        {"dates.delivery", defaultDate(issue ? issue->delivery() : std::nullopt)},
+        {"deliveredBy", certificate.deliveredBy()},
+        {"service.number1", service ? service->number1() : std::nullopt},
+    };
 }
 
 } // namespace templates

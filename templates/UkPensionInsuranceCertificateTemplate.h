@@ -1,6 +1,7 @@
 #pragma once
 
 #include "templates/DocumentTemplate.h"
+#include "templates/UkPageDrawing.h"
 
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ public:
     using TemplateKind::TemplateKind;
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
+    PagePointer page1ViewController() const override;
+    // The texts of the page by slot name; the birth line is "dd.MM.yyyyр." and the upper-cased
+    // place, the second service number is not drawn.
+    static UkPageDrawing::Values pageValues(const model::DDocument& document);
 };
 
 } // namespace templates
