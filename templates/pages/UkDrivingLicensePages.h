@@ -74,9 +74,11 @@ inline constexpr Slot kCellsPhone[] = {
     medium("category.dates.expiration", 143, 193.5, 0, {8, 3}),
     slot("category.notes", 197, 275, 0, {10, 0}),
 };
+// 68 points hold a date of the form's face at 13 points, not of our wider substitute: a date may
+// give up a point rather than be cut.
 inline constexpr Slot kCellsPad[] = {
-    medium("category.dates.delivery", 119, 187, 0, {13, 0}),
-    medium("category.dates.expiration", 190, 258, 0, {13, 0}),
+    medium("category.dates.delivery", 119, 187, 0, {12, 1}),
+    medium("category.dates.expiration", 190, 258, 0, {12, 1}),
     slot("category.notes", 261, 367, 0, {12, 0}),
 };
 inline constexpr Slot kPage2PhoneSlots[] = {slot("restrictions", 35, 275, 230, {10, 0})};

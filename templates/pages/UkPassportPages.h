@@ -237,7 +237,9 @@ inline constexpr Slot kPage3PhoneSlots[] = {
     slot("registration.residence.apartment", 204, 258, 301, {14, 0}).centred(),
     slot("registration.date.day", 28, 66, 331, {14, 0}).centred(),
     slot("registration.date.month", 77, 185, 331, {14, 0}).centred(),
-    slot("registration.date.year", 192, 226, 331, {14, 0}).centred(),
+    // 34 points hold four digits of the form's face at 14 points, not of our wider substitute: the
+    // year may give up a point rather than be cut.
+    slot("registration.date.year", 192, 226, 331, {13, 1}).centred(),
 };
 inline constexpr Slot kPage3PadSlots[] = {
     slot("registration.department", 51, lessEnd(20), 80, {18, 0}),
