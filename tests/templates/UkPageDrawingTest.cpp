@@ -313,6 +313,14 @@ TEST_F(InstalledUkTemplate, PassportPhotoShowsThePlaceholderUntilAPictureArrives
     ASSERT_TRUE(serial);
     EXPECT_DOUBLE_EQ(serial->alpha(), 0.75);
 
+    // A photo that gives no picture (one that does not decrypt answers so) keeps the placeholder.
+    auto unreadable = std::make_shared<model::DPerson>();
+    unreadable->setPhoto(std::make_shared<model::DImage>());
+    document->setPerson(unreadable);
+    page->fillWithDocument(document);
+    ASSERT_TRUE(page->textDraw()->imageView()->image());
+    EXPECT_EQ(page->textDraw()->imageView()->image()->size(), gfx::Size(82, 111));
+
     // A held picture replaces it at once.
     auto person = std::make_shared<model::DPerson>();
     person->setPhoto(model::DImage::initWithImage(gfx::Image::solid(gfx::Color::black(), {10, 10})));
