@@ -6,6 +6,8 @@
 // shows the application; `--demo` shows the toolkit's demonstration screen instead.
 #include "ShowDocument.h"
 #include "app/AppDelegate.h"
+#include "app/FirstRunScreen.h"
+#include "app/FirstRunViewController.h"
 #include "foundation/Environment.h"
 #include "foundation/ZFKeyboardObserver.h"
 #include "platform/core/Bundle.h"
@@ -195,6 +197,10 @@ int main(int argc, char** argv) {
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     legacy::LegacyWiring::installForProgram();
+    // The welcome, restore and update pages of the start sequences.
+    FirstRunScreen::factory() = [] {
+        return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
+    };
 
     // A watcher thread turns a signal into a quit of the main loop.
     std::thread watcher([&loop, signals] {

@@ -2,6 +2,7 @@
 
 #include "FakeFirstRunScreen.h"
 #include "app/AppDelegate.h"
+#include "app/FirstRunViewController.h"
 #include "app/LegacyAccess.h"
 #include "app/PasswordViewController.h"
 #include "foundation/DorvellaScreens.h"
@@ -40,8 +41,12 @@ namespace apptest {
 // program over the same data directory.
 class AppHarness {
 public:
-    explicit AppHarness(ui::Idiom idiom = ui::Idiom::Phone, std::string language = "ru")
-        : m_idiom(idiom), m_language(std::move(language)) {
+    // The first-run pages: the recording stand-in, or the real page (tapped through the window).
+    enum class FirstRunPage { Fake, Real };
+
+    explicit AppHarness(ui::Idiom idiom = ui::Idiom::Phone, std::string language = "ru",
+                        FirstRunPage page = FirstRunPage::Fake)
+        : m_idiom(idiom), m_language(std::move(language)), m_page(page) {
         core::Bundle::setMainResourcesDirectory(std::filesystem::path(DV_SOURCE_DIR) / "resources");
         core::locale::setLanguageOverride(m_language);
         launch();
@@ -122,7 +127,12 @@ private:
         ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
         DorvellaScreens::shared() = {};
         DorvellaServices::shared() = {};
-        FakeFirstRunScreen::install();
+        if (m_page == FirstRunPage::Real)
+            FirstRunScreen::factory() = [] {
+                return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
+            };
+        else
+            FakeFirstRunScreen::install();
         ui::Application::shared().resetForTesting();
         ui::forgetNamedImages();
         host = std::make_unique<host::Host>(host::HostOptions{m_idiom, 2});
@@ -169,6 +179,7 @@ private:
 
     ui::Idiom m_idiom;
     std::string m_language;
+    FirstRunPage m_page{FirstRunPage::Fake};
     core::paths::ScopedDataDirectoryForTesting m_data;
     std::shared_ptr<core::ManualClock> m_clock;
 };

@@ -1,0 +1,99 @@
+#include "AppScreenTestSupport.h"
+#include "AppTestSupport.h"
+#include "app/AppUpdateSequence.h"
+#include "app/FirstRunButtonPanelView.h"
+#include "app/FirstRunView.h"
+#include "app/FirstRunViewController.h"
+#include "app/PasswordViewController.h"
+#include "foundation/SettingsButton.h"
+#include "platform/services/Reachability.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
+#include "templates/DocumentPackageManager.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::AppHarness;
+using apptest::StackHarness;
+
+// A tap in the middle of the view, through the window as the user makes it.
+void tapCentre(host::Host& host, const ui::View& view) {
+    host.tap(view.convertPointToView(view.bounds().center(), nullptr));
+}
+
+std::shared_ptr<FirstRunButtonPanelView> panelOf(const std::shared_ptr<ui::ViewController>& screen) {
+    const auto page = std::dynamic_pointer_cast<FirstRunViewController>(screen);
+    return page && page->firstRunView() ? page->firstRunView()->buttonPanelView() : nullptr;
+}
+
+TEST(FirstRunFlow, AFreshStartShowsTheWelcomePageAndCreateLeadsToThePin) {
+    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == ui::Idiom::Phone ? "phone" : "tablet");
+        AppHarness app(idiom, "ru", AppHarness::FirstRunPage::Real);
+        ASSERT_TRUE(app.waitForTop<FirstRunViewController>()) << "a fresh start shows the welcome page";
+        const auto welcome = app.top();
+        EXPECT_TRUE(welcome->navigationItem()->hidesBackButton()) << "no way back from the welcome";
+        const auto panel = panelOf(welcome);
+        ASSERT_TRUE(panel && panel->topButton());
+        AppHarness::settle(0.5);
+        tapCentre(*app.host, *panel->topButton());
+        AppHarness::settle();
+        const auto pin = app.topAs<PasswordViewController>();
+        ASSERT_TRUE(pin) << "create leads on to the PIN";
+        EXPECT_EQ(pin->navigationController()->viewControllers().size(), 3u) << "start, welcome, PIN";
+    }
+}
+
+// The update offer on the real page, over a template host that has nothing: every install fails.
+class UpdatePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        FirstRunScreen::factory() = [] {
+            return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
+        };
+        services::Reachability::setShared(std::make_shared<services::FakeReachability>(true));
+        templates::DocumentTemplateInstaller::Options options;
+        options.hostBaseURL = "file://" + (stack.data.path() / "no-host").string();
+        manager = templates::DocumentPackageManager::create(options);
+        AppUpdateSequence::performWithInitiator(stack.root, manager, [this] { ++completions; });
+        StackHarness::settle();
+        step1 = std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation->topViewController());
+        ASSERT_TRUE(step1);
+        panel = panelOf(step1);
+        ASSERT_TRUE(panel && panel->topButton() && panel->bottomButton());
+    }
+    void TearDown() override {
+        FirstRunScreen::factory() = nullptr;
+        services::Reachability::setShared(nullptr);
+    }
+
+    StackHarness stack;
+    std::shared_ptr<templates::DocumentPackageManager> manager;
+    std::shared_ptr<FirstRunViewController> step1;
+    std::shared_ptr<FirstRunButtonPanelView> panel;
+    int completions{0};
+};
+
+TEST_F(UpdatePage, LaterTappedOnThePageEndsTheOffer) {
+    tapCentre(*stack.host, *panel->bottomButton());
+    StackHarness::settle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(stack.navigation->topViewController(), step1);
+}
+
+TEST_F(UpdatePage, InstallShowsTheProgressRowAndAFailureBringsTheButtonsBack) {
+    const std::string title = panel->topButton()->title();
+    tapCentre(*stack.host, *panel->topButton());
+    EXPECT_TRUE(panel->progressCancelButton()) << "the progress row while it downloads";
+    ASSERT_TRUE(AppHarness::waitFor([] { return ui::AlertBase::visibleAlert() != nullptr; }));
+    AppHarness::dismissAlert();
+    StackHarness::settle(1);
+    ASSERT_TRUE(panel->topButton()) << "the buttons are back";
+    EXPECT_FALSE(panel->progressCancelButton());
+    EXPECT_EQ(panel->topButton()->title(), title);
+    EXPECT_EQ(completions, 0);
+}
+
+} // namespace
