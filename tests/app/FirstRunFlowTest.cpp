@@ -4,7 +4,9 @@
 #include "app/FirstRunButtonPanelView.h"
 #include "app/FirstRunView.h"
 #include "app/FirstRunViewController.h"
+#include "app/FirstRunViewControllerOld.h"
 #include "app/PasswordViewController.h"
+#include "foundation/LocalizedStrings.h"
 #include "foundation/SettingsButton.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Button.h"
@@ -44,6 +46,39 @@ TEST(FirstRunFlow, AFreshStartShowsTheWelcomePageAndCreateLeadsToThePin) {
         ASSERT_TRUE(pin) << "create leads on to the PIN";
         EXPECT_EQ(pin->navigationController()->viewControllers().size(), 3u) << "start, welcome, PIN";
     }
+}
+
+// An account made through the real welcome page.
+void signUpThroughTheWelcomePage(AppHarness& app, const std::string& pin) {
+    ASSERT_TRUE(app.waitForTop<FirstRunViewController>());
+    AppHarness::settle(0.5);
+    tapCentre(*app.host, *panelOf(app.top())->topButton());
+    AppHarness::settle();
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    app.enter(pin);
+    app.enter(pin);
+    app.enter("hint");
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+}
+
+TEST(FirstRunFlow, ASignInAfterAnUpgradeOffersThePackagesAndLaterGoesOn) {
+    AppHarness app(ui::Idiom::Phone, "ru", AppHarness::FirstRunPage::Real);
+    signUpThroughTheWelcomePage(app, "1234");
+    // The version an older release recorded.
+    app.environment->setLastRunAppVersion(std::string("1.3"));
+    app.restart();
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    app.enter("1234");
+    ASSERT_TRUE(app.waitForTop<FirstRunViewController>()) << "the update offer";
+    const auto offer = app.top();
+    EXPECT_EQ(offer->title(), LocalizedStringForKey("screens.update.1.title"));
+    const auto panel = panelOf(offer);
+    ASSERT_TRUE(panel && panel->bottomButton());
+    AppHarness::settle(0.5);
+    tapCentre(*app.host, *panel->bottomButton());
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>()) << "later opens the documents";
+    EXPECT_EQ(app.environment->lastRunAppVersion(), std::optional<std::string>(app.environment->version()))
+        << "the offer is not made again";
 }
 
 // The update offer on the real page, over a template host that has nothing: every install fails.

@@ -109,6 +109,10 @@ TEST_F(FirstRunPanel, ASwitchAskedForDuringAFadeWaitsForIt) {
          'P'},
         {"buttons while already on buttons", {{1, false}}, 'B', 'B'},
         {"progress twice", {{1, true}, {0.1, true}}, 'X', 'P'},
+        // The fade is over but the spinner waits: the buttons wait too, they never fade in
+        // over a progress row that is still being finished.
+        {"progress, then buttons in the pause before the spinner", {{1, true}, {0.4, false}}, 'P', 'B'},
+        {"buttons, then progress inside the fade", {{1, true}, {1, false}, {0.1, true}}, 'X', 'P'},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
