@@ -60,43 +60,24 @@ void CollectionView::contentOffsetDidChange() {
 // -- cells
 
 void CollectionView::registerCell(const std::string& identifier, CellFactory factory) {
-    m_factories[identifier] = std::move(factory);
+    m_cells.registerCell(identifier, std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier,
                                                                         IndexPath) {
-    auto& pool = m_pool[identifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_factories.find(identifier);
-    if (factory == m_factories.end())
-        throw std::logic_error("no cell is registered for \"" + identifier + "\"");
-    auto cell = factory->second();
-    cell->m_reuseIdentifier = identifier;
-    return cell;
+    return m_cells.dequeue(identifier);
 }
 
-void CollectionView::enqueue(const std::shared_ptr<CollectionViewCell>& cell) {
-    cell->removeFromSuperview();
-    cell->setHighlighted(false);
-    cell->setSelected(false);
+void CollectionView::resetForPool(CollectionViewCell& cell) {
     View::performWithoutAnimation([&] {
-        cell->setAlpha(1);
-        cell->setTransform({});
+        cell.setAlpha(1);
+        cell.setTransform({});
     });
-    m_pool[cell->reuseIdentifier()].push_back(cell);
 }
 
 void CollectionView::reloadData() {
-    const auto cells = m_cells;
-    m_cells.clear();
-    for (const auto& [path, cell] : cells)
-        enqueue(cell);
-    m_selected.clear();
+    m_cells.recycleAll();
+    m_selection.clear();
     invalidateLayout();
 }
 
@@ -113,29 +94,19 @@ int CollectionView::numberOfItems(int section) {
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const {
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [path, cell] : m_cells)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : m_cells)
-        paths.push_back(path);
-    return paths;
+    return m_cells.paths();
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(IndexPath path) const {
-    const auto found = m_cells.find(path);
-    return found == m_cells.end() ? nullptr : found->second;
+    return m_cells.at(path);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const {
-    for (const auto& [path, c] : m_cells)
-        if (c.get() == &cell)
-            return path;
-    return std::nullopt;
+    return m_cells.pathOf(cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(gfx::Point point) {
@@ -216,7 +187,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::makeCell(IndexPath path) {
             cell->setFrame(*frame);
         cell->setAlpha(m_fadeInNewCells ? 0 : 1);
     });
-    cell->setSelected(m_selected.contains(path));
+    cell->setSelected(m_selection.isSelected(path));
     insertSubview(cell, 0); // below the indicators' layer and the lifted cell
     return cell;
 }
@@ -235,18 +206,14 @@ void CollectionView::layoutSubviews() {
         }
     if (m_lifted)
         wanted.insert(m_lifted->from);
-    const auto cells = m_cells;
-    for (const auto& [path, cell] : cells)
-        if (!wanted.contains(path)) {
-            m_cells.erase(path);
-            enqueue(cell);
-        }
+    m_cells.recycleAllBut(wanted);
+    auto& shown = m_cells.shown();
     for (const auto& path : wanted) {
-        auto& cell = m_cells[path];
+        auto& cell = shown[path];
         if (!cell) {
             cell = makeCell(path);
             if (!cell) {
-                m_cells.erase(path);
+                shown.erase(path);
                 continue;
             }
         }
@@ -343,7 +310,7 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates,
 
     std::map<IndexPath, std::shared_ptr<CollectionViewCell>> kept;
     std::vector<std::shared_ptr<CollectionViewCell>> leaving;
-    for (const auto& [path, cell] : m_cells) {
+    for (const auto& [path, cell] : m_cells.shown()) {
         const auto to = mapping.find(path);
         if (to != mapping.end() && (to->second.section < static_cast<int>(m_counts.size())) &&
             to->second.item < m_counts[static_cast<std::size_t>(to->second.section)])
@@ -351,12 +318,8 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates,
         else
             leaving.push_back(cell);
     }
-    m_cells = std::move(kept);
-    std::set<IndexPath> selected;
-    for (const auto& path : m_selected)
-        if (const auto to = mapping.find(path); to != mapping.end())
-            selected.insert(to->second);
-    m_selected = std::move(selected);
+    m_cells.rename(std::move(kept));
+    m_selection.remap(mapping);
 
     m_fadeInNewCells = true;
     std::weak_ptr<CollectionView> weak = std::static_pointer_cast<CollectionView>(shared_from_this());
@@ -371,7 +334,7 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates,
         [weak, leaving, completion = std::move(completion)](bool finished) {
             if (auto self = weak.lock())
                 for (const auto& cell : leaving)
-                    self->enqueue(cell);
+                    self->m_cells.recycle(cell);
             if (completion)
                 completion(finished);
         });
@@ -380,60 +343,50 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates,
 
 // -- selection
 
+CellSelection::CellLookup CollectionView::cellLookup() const {
+    return [this](IndexPath path) { return cellForItem(path); };
+}
+
 void CollectionView::selectItem(IndexPath path, bool) {
-    m_selected.insert(path);
-    if (auto cell = cellForItem(path))
-        cell->setSelected(true);
+    m_selection.select(path, cellLookup());
 }
 
 void CollectionView::deselectItem(IndexPath path, bool) {
-    m_selected.erase(path);
-    if (auto cell = cellForItem(path))
-        cell->setSelected(false);
+    m_selection.deselect(path, cellLookup());
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForSelectedItems() const {
-    return {m_selected.begin(), m_selected.end()};
-}
-
-void CollectionView::highlight(std::optional<IndexPath> path) {
-    if (m_touched && m_touched != path)
-        if (auto cell = cellForItem(*m_touched))
-            cell->setHighlighted(false);
-    m_touched = path;
-    if (path)
-        if (auto cell = cellForItem(*path))
-            cell->setHighlighted(true);
+    return m_selection.selected();
 }
 
 void CollectionView::touchesBegan(const Touch& touch) {
-    if (!m_allowsSelection || isDecelerating())
+    if (!allowsSelection() || isDecelerating())
         return;
-    highlight(indexPathForItemAtPoint(touch.locationIn(this)));
+    m_selection.highlight(indexPathForItemAtPoint(touch.locationIn(this)), cellLookup());
 }
 
 void CollectionView::touchesMoved(const Touch&) {}
 
 void CollectionView::touchesEnded(const Touch& touch) {
-    const auto path = m_touched;
-    highlight(std::nullopt);
+    const auto path = m_selection.touched();
+    m_selection.highlight(std::nullopt, cellLookup());
     if (!path || indexPathForItemAtPoint(touch.locationIn(this)) != path)
         return;
     auto keep = shared_from_this();
-    const auto previous = m_selected;
-    for (const auto& p : previous)
-        if (p != *path) {
-            deselectItem(p, false);
+    m_selection.tap(
+        *path, cellLookup(),
+        [this](IndexPath p) {
             if (auto d = collectionDelegate())
                 d->didDeselectItem(*this, p);
-        }
-    selectItem(*path, false);
-    if (auto d = collectionDelegate())
-        d->didSelectItem(*this, *path);
+        },
+        [this](IndexPath p) {
+            if (auto d = collectionDelegate())
+                d->didSelectItem(*this, p);
+        });
 }
 
 void CollectionView::touchesCancelled(const Touch&) {
-    highlight(std::nullopt);
+    m_selection.highlight(std::nullopt, cellLookup());
 }
 
 // -- reordering
@@ -448,7 +401,7 @@ void CollectionView::handleReorder(LongPressGestureRecognizer& press) {
         auto cell = path ? cellForItem(*path) : nullptr;
         if (!cell)
             return;
-        highlight(std::nullopt);
+        m_selection.highlight(std::nullopt, cellLookup());
         const gfx::Point centre = cell->center();
         m_lifted = Lift{*path, *path, {location.x - centre.x, location.y - centre.y}, cell};
         bringSubviewToFront(*cell);
@@ -525,8 +478,8 @@ void CollectionView::drop() {
     if (lift.from != lift.at && source)
         source->moveItem(*this, lift.from, lift.at);
     // The cells now stand for the items in their new order.
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> renamed;
-    for (const auto& [path, cell] : m_cells) {
+    ReusableCells<CollectionViewCell>::Shown renamed;
+    for (const auto& [path, cell] : m_cells.shown()) {
         IndexPath to = path;
         if (path.section == lift.from.section && lift.from != lift.at) {
             if (path == lift.from)
@@ -542,7 +495,7 @@ void CollectionView::drop() {
         }
         renamed[to] = cell;
     }
-    m_cells = std::move(renamed);
+    m_cells.rename(std::move(renamed));
     m_layoutValid = false;
     View::animate(kUpdateDuration, [&] {
         lift.cell->setTransform({});

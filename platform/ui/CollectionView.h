@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/ui/CellSelection.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/LongPressGestureRecognizer.h"
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 
 #include <functional>
@@ -69,8 +71,8 @@ public:
     void reloadSections(const std::set<int>& sections);
 
     // -- selection (from code: no delegate call)
-    bool allowsSelection() const { return m_allowsSelection; }
-    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+    bool allowsSelection() const { return m_selection.allowsSelection(); }
+    void setAllowsSelection(bool allows) { m_selection.setAllowsSelection(allows); }
     void selectItem(IndexPath path, bool animated);
     void deselectItem(IndexPath path, bool animated);
     std::vector<IndexPath> indexPathsForSelectedItems() const;
@@ -110,25 +112,22 @@ private:
     void prepareLayout();
     // Where an item is drawn: its own slot, or the one it makes room in while another is dragged.
     std::optional<gfx::Rect> slotFrame(IndexPath path);
-    void enqueue(const std::shared_ptr<CollectionViewCell>& cell);
+    // Whatever an update or a lift left on a cell, undone before it waits for reuse.
+    static void resetForPool(CollectionViewCell& cell);
+    CellSelection::CellLookup cellLookup() const;
     std::shared_ptr<CollectionViewCell> makeCell(IndexPath path);
     void handleReorder(LongPressGestureRecognizer& press);
     void dragLifted(gfx::Point location);
     void autoScroll();
     void drop();
-    void highlight(std::optional<IndexPath> path);
 
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_collectionDelegate;
     CollectionViewFlowLayout m_layout;
     bool m_layoutValid{false};
     std::vector<int> m_counts;
-    std::map<std::string, CellFactory> m_factories;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> m_pool;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_cells;
-    std::set<IndexPath> m_selected;
-    bool m_allowsSelection{true};
-    std::optional<IndexPath> m_touched;
+    ReusableCells<CollectionViewCell> m_cells{&CollectionView::resetForPool};
+    CellSelection m_selection;
 
     std::vector<Update> m_updates;
     bool m_inBatch{false};

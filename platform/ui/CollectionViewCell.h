@@ -36,8 +36,7 @@ protected:
     virtual void stateDidChange() {}
 
 private:
-    friend class CollectionView;
-    friend class TableView;
+    template <class> friend class ReusableCells;
     void showState();
 
     std::shared_ptr<View> m_contentView;

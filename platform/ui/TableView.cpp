@@ -73,41 +73,19 @@ void TableView::boundsSizeDidChange() {
 // -- cells
 
 void TableView::registerCell(const std::string& identifier, CellFactory factory) {
-    m_factories[identifier] = std::move(factory);
+    m_cells.registerCell(identifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier) {
-    auto& pool = m_pool[identifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    const auto factory = m_factories.find(identifier);
-    if (factory == m_factories.end())
-        throw std::logic_error("no cell is registered for \"" + identifier + "\"");
-    auto cell = factory->second();
-    cell->m_reuseIdentifier = identifier;
-    return cell;
-}
-
-void TableView::enqueue(const std::shared_ptr<TableViewCell>& cell) {
-    cell->removeFromSuperview();
-    cell->setHighlighted(false);
-    cell->setSelected(false);
-    m_pool[cell->reuseIdentifier()].push_back(cell);
+    return m_cells.dequeue(identifier);
 }
 
 void TableView::reloadData() {
-    const auto cells = m_cells;
-    m_cells.clear();
-    for (const auto& [path, cell] : cells)
-        enqueue(cell);
+    m_cells.recycleAll();
     for (const auto& [section, header] : m_headers)
         header->removeFromSuperview();
     m_headers.clear();
-    m_selected.clear();
+    m_selection.clear();
     m_valid = false;
     setNeedsLayout();
 }
@@ -153,22 +131,15 @@ int TableView::numberOfRows(int section) {
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [path, cell] : m_cells)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRow(IndexPath path) const {
-    const auto found = m_cells.find(path);
-    return found == m_cells.end() ? nullptr : found->second;
+    return m_cells.at(path);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const {
-    for (const auto& [path, c] : m_cells)
-        if (c.get() == &cell)
-            return path;
-    return std::nullopt;
+    return m_cells.pathOf(cell);
 }
 
 std::optional<gfx::Rect> TableView::rectForRow(IndexPath path) {
@@ -224,21 +195,17 @@ void TableView::layoutSubviews() {
             if (gfx::Rect(0, section.rowTops[r], visible.width(), section.rowHeights[r]).intersects(visible))
                 wanted.insert({static_cast<int>(s), static_cast<int>(r)});
     }
-    const auto cells = m_cells;
-    for (const auto& [path, cell] : cells)
-        if (!wanted.contains(path)) {
-            m_cells.erase(path);
-            enqueue(cell);
-        }
+    m_cells.recycleAllBut(wanted);
+    auto& shown = m_cells.shown();
     for (const auto& path : wanted) {
-        auto& cell = m_cells[path];
+        auto& cell = shown[path];
         if (!cell && source) {
             cell = source->cellForRow(*this, path);
             if (!cell) {
-                m_cells.erase(path);
+                shown.erase(path);
                 continue;
             }
-            cell->setSelected(m_selected.contains(path));
+            cell->setSelected(m_selection.isSelected(path));
             insertSubview(cell, 0);
         }
         if (cell)
@@ -281,58 +248,48 @@ void TableView::drawAfterSubviews(gfx::Context& context, const gfx::Rect& rect) 
 
 // -- selection
 
+CellSelection::CellLookup TableView::cellLookup() const {
+    return [this](IndexPath path) { return cellForRow(path); };
+}
+
 void TableView::selectRow(IndexPath path, bool) {
-    m_selected.insert(path);
-    if (auto cell = cellForRow(path))
-        cell->setSelected(true);
+    m_selection.select(path, cellLookup());
 }
 
 void TableView::deselectRow(IndexPath path, bool) {
-    m_selected.erase(path);
-    if (auto cell = cellForRow(path))
-        cell->setSelected(false);
+    m_selection.deselect(path, cellLookup());
 }
 
 std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
-    return {m_selected.begin(), m_selected.end()};
-}
-
-void TableView::highlight(std::optional<IndexPath> path) {
-    if (m_touched && m_touched != path)
-        if (auto cell = cellForRow(*m_touched))
-            cell->setHighlighted(false);
-    m_touched = path;
-    if (path)
-        if (auto cell = cellForRow(*path))
-            cell->setHighlighted(true);
+    return m_selection.selected();
 }
 
 void TableView::touchesBegan(const Touch& touch) {
-    if (!m_allowsSelection || isDecelerating())
+    if (!allowsSelection() || isDecelerating())
         return;
-    highlight(indexPathForRowAtPoint(touch.locationIn(this)));
+    m_selection.highlight(indexPathForRowAtPoint(touch.locationIn(this)), cellLookup());
 }
 
 void TableView::touchesEnded(const Touch& touch) {
-    const auto path = m_touched;
-    highlight(std::nullopt);
+    const auto path = m_selection.touched();
+    m_selection.highlight(std::nullopt, cellLookup());
     if (!path || indexPathForRowAtPoint(touch.locationIn(this)) != path)
         return;
     auto keep = shared_from_this();
-    const auto previous = m_selected;
-    for (const auto& p : previous)
-        if (p != *path) {
-            deselectRow(p, false);
+    m_selection.tap(
+        *path, cellLookup(),
+        [this](IndexPath p) {
             if (auto d = tableDelegate())
                 d->didDeselectRow(*this, p);
-        }
-    selectRow(*path, false);
-    if (auto d = tableDelegate())
-        d->didSelectRow(*this, *path);
+        },
+        [this](IndexPath p) {
+            if (auto d = tableDelegate())
+                d->didSelectRow(*this, p);
+        });
 }
 
 void TableView::touchesCancelled(const Touch&) {
-    highlight(std::nullopt);
+    m_selection.highlight(std::nullopt, cellLookup());
 }
 
 } // namespace ui

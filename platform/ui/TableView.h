@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/CellSelection.h"
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -57,8 +59,8 @@ public:
     std::optional<gfx::Rect> rectForHeader(int section);
 
     // -- selection
-    bool allowsSelection() const { return m_allowsSelection; }
-    void setAllowsSelection(bool allows) { m_allowsSelection = allows; }
+    bool allowsSelection() const { return m_selection.allowsSelection(); }
+    void setAllowsSelection(bool allows) { m_selection.setAllowsSelection(allows); }
     void selectRow(IndexPath path, bool animated);
     void deselectRow(IndexPath path, bool animated);
     std::vector<IndexPath> indexPathsForSelectedRows() const;
@@ -82,8 +84,7 @@ private:
         std::vector<double> rowHeights;
     };
     void prepare();
-    void enqueue(const std::shared_ptr<TableViewCell>& cell);
-    void highlight(std::optional<IndexPath> path);
+    CellSelection::CellLookup cellLookup() const;
 
     std::weak_ptr<TableViewDataSource> m_dataSource;
     std::weak_ptr<TableViewDelegate> m_tableDelegate;
@@ -95,13 +96,9 @@ private:
 
     bool m_valid{false};
     std::vector<Section> m_sections;
-    std::map<std::string, CellFactory> m_factories;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_pool;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_cells;
+    ReusableCells<TableViewCell> m_cells;
     std::map<int, std::shared_ptr<View>> m_headers;
-    std::set<IndexPath> m_selected;
-    bool m_allowsSelection{true};
-    std::optional<IndexPath> m_touched;
+    CellSelection m_selection;
 };
 
 } // namespace ui
