@@ -1,7 +1,6 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/ui/EditMenu.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -379,22 +378,19 @@ bool TextField::keyDown(const KeyPress& press) {
     // A wheel standing in for the keyboard turns with Up and Down.
     if ((press.key == Key::Up || press.key == Key::Down) && m_inputView && m_inputView->keyDown(press))
         return true;
-    const bool word = press.control || press.alt;
+    // One line: Up goes to its start, Down to its end.
+    auto move = TextEditCommands::caretMove(press);
+    if (press.key == Key::Up)
+        move = CaretMove::LineStart;
+    else if (press.key == Key::Down)
+        move = CaretMove::LineEnd;
+    if (move) {
+        m_state.moveCaret(*move, press.shift);
+        scrollToCaret();
+        setNeedsDisplay();
+        return true;
+    }
     switch (press.key) {
-    case Key::Left:
-        m_state.moveCaret(word ? CaretMove::WordLeft : CaretMove::CharacterLeft, press.shift);
-        break;
-    case Key::Right:
-        m_state.moveCaret(word ? CaretMove::WordRight : CaretMove::CharacterRight, press.shift);
-        break;
-    case Key::Home:
-    case Key::Up:
-        m_state.moveCaret(CaretMove::LineStart, press.shift);
-        break;
-    case Key::End:
-    case Key::Down:
-        m_state.moveCaret(CaretMove::LineEnd, press.shift);
-        break;
     case Key::Backspace:
         deleteBackward();
         return true;
@@ -410,56 +406,15 @@ bool TextField::keyDown(const KeyPress& press) {
     default:
         return Control::keyDown(press);
     }
-    scrollToCaret();
-    setNeedsDisplay();
-    return true;
 }
 
 bool TextField::canPerformAction(EditAction action) const {
-    const TextRange selection = m_state.selectedRange();
-    switch (action) {
-    case EditAction::Copy:
-    case EditAction::Cut:
-        return selection.length > 0 && !m_traits.secureTextEntry;
-    case EditAction::Delete:
-        return selection.length > 0;
-    case EditAction::Paste:
-        return m_editing && Pasteboard::general().hasString();
-    case EditAction::Select:
-        return selection.length == 0 && !isEmpty();
-    case EditAction::SelectAll:
-        return !isEmpty() && selection.length < m_state.length();
-    }
-    return false;
+    return m_commands.canPerform(
+        action, {.editable = true, .editing = m_editing, .copyable = !m_traits.secureTextEntry});
 }
 
 void TextField::performAction(EditAction action) {
-    const TextRange selection = m_state.selectedRange();
-    switch (action) {
-    case EditAction::Copy:
-        Pasteboard::general().setString(text::substring(m_state.text(), selection));
-        break;
-    case EditAction::Cut: {
-        const std::string cut = text::substring(m_state.text(), selection);
-        if (applyUserChange({selection, {}}))
-            Pasteboard::general().setString(cut);
-        break;
-    }
-    case EditAction::Delete:
-        applyUserChange({selection, {}});
-        break;
-    case EditAction::Paste:
-        if (auto pasted = Pasteboard::general().string())
-            applyUserChange(m_state.replacingSelection(*pasted));
-        break;
-    case EditAction::Select:
-        m_state.selectWord(m_state.caret() == m_state.length() && m_state.caret() > 0 ? m_state.caret() - 1
-                                                                                      : m_state.caret());
-        break;
-    case EditAction::SelectAll:
-        m_state.selectAll();
-        break;
-    }
+    m_commands.perform(action, [this](const TextChange& change) { return applyUserChange(change); });
     scrollToCaret();
     setNeedsDisplay();
 }
@@ -615,14 +570,8 @@ void TextField::touchesBegan(const Touch& touch) {
     m_pressOnCaret = m_editing && m_state.selectedRange().length == 0 && indexAt(point) == m_state.caret();
     if (!m_editing && !becomeFirstResponder())
         return;
-    if (touch.tapCount >= 3) {
-        m_state.selectAll();
-    } else if (touch.tapCount == 2) {
-        m_state.selectWord(indexAt(point));
-    } else {
-        m_state.placeCaret(indexAt(point), false);
+    if (m_commands.click(touch.tapCount, indexAt(point)))
         m_dragging = true;
-    }
     scrollToCaret();
     setNeedsDisplay();
 }

@@ -3,6 +3,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/TextEditCommands.h"
 #include "platform/ui/TextEditingState.h"
 #include "platform/ui/TextFieldDelegate.h"
 
@@ -165,6 +166,7 @@ private:
     void textDidChange();
 
     TextEditingState m_state;
+    TextEditCommands m_commands{m_state};
     std::string m_placeholder;
     std::optional<gfx::AttributedString> m_attributedPlaceholder;
     gfx::Font m_font{gfx::Font::systemFont(17)};

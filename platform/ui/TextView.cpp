@@ -1,15 +1,12 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/core/NotificationCenter.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace ui {
-
-namespace text = core::text;
 
 void TextView::init() {
     View::init();
@@ -242,28 +239,21 @@ bool TextView::setMarkedText(const std::string& value, std::size_t cursor) {
 }
 
 bool TextView::keyDown(const KeyPress& press) {
-    const bool word = press.control || press.alt;
-    const bool vertical = press.key == Key::Up || press.key == Key::Down;
+    if (const auto move = TextEditCommands::caretMove(press)) {
+        m_state.moveCaret(*move, press.shift);
+        m_goalX.reset();
+        selectionChanged();
+        return true;
+    }
     switch (press.key) {
-    case Key::Left:
-        m_state.moveCaret(word ? CaretMove::WordLeft : CaretMove::CharacterLeft, press.shift);
-        break;
-    case Key::Right:
-        m_state.moveCaret(word ? CaretMove::WordRight : CaretMove::CharacterRight, press.shift);
-        break;
     case Key::Up:
     case Key::Down: {
         if (!m_goalX)
             m_goalX = caretRectForPosition(m_state.caret()).x();
         m_state.placeCaret(verticalMove(press.key == Key::Up ? -1 : 1), press.shift);
-        break;
+        selectionChanged();
+        return true;
     }
-    case Key::Home:
-        m_state.moveCaret(CaretMove::LineStart, press.shift);
-        break;
-    case Key::End:
-        m_state.moveCaret(CaretMove::LineEnd, press.shift);
-        break;
     case Key::Backspace:
         if (!m_editable)
             return View::keyDown(press);
@@ -283,58 +273,17 @@ bool TextView::keyDown(const KeyPress& press) {
     default:
         return View::keyDown(press);
     }
-    if (!vertical)
-        m_goalX.reset();
-    selectionChanged();
-    return true;
 }
 
 bool TextView::canPerformAction(EditAction action) const {
-    const TextRange selection = m_state.selectedRange();
-    switch (action) {
-    case EditAction::Copy:
-        return selection.length > 0;
-    case EditAction::Cut:
-    case EditAction::Delete:
-        return m_editable && selection.length > 0;
-    case EditAction::Paste:
-        return m_editable && m_editing && Pasteboard::general().hasString();
-    case EditAction::Select:
-        return selection.length == 0 && !m_state.text().empty();
-    case EditAction::SelectAll:
-        return !m_state.text().empty() && selection.length < m_state.length();
-    }
-    return false;
+    return m_commands.canPerform(action, {.editable = m_editable, .editing = m_editing, .copyable = true});
 }
 
 void TextView::performAction(EditAction action) {
-    const TextRange selection = m_state.selectedRange();
-    switch (action) {
-    case EditAction::Copy:
-        Pasteboard::general().setString(text::substring(m_state.text(), selection));
-        return;
-    case EditAction::Cut: {
-        const std::string cut = text::substring(m_state.text(), selection);
-        if (applyUserChange({selection, {}}))
-            Pasteboard::general().setString(cut);
-        return;
-    }
-    case EditAction::Delete:
-        applyUserChange({selection, {}});
-        return;
-    case EditAction::Paste:
-        if (auto pasted = Pasteboard::general().string())
-            applyUserChange(m_state.replacingSelection(*pasted));
-        return;
-    case EditAction::Select:
-        m_state.selectWord(m_state.caret() == m_state.length() && m_state.caret() > 0 ? m_state.caret() - 1
-                                                                                      : m_state.caret());
-        break;
-    case EditAction::SelectAll:
-        m_state.selectAll();
-        break;
-    }
-    selectionChanged();
+    const auto outcome =
+        m_commands.perform(action, [this](const TextChange& change) { return applyUserChange(change); });
+    if (outcome == TextEditCommands::Outcome::SelectionMoved)
+        selectionChanged();
 }
 
 bool TextView::shouldBecomeFirstResponder() {
@@ -390,15 +339,8 @@ void TextView::touchesBegan(const Touch& touch) {
         return View::touchesBegan(touch);
     if (!isFirstResponder() && !becomeFirstResponder())
         return;
-    const gfx::Point point = touch.locationIn(this);
-    if (touch.tapCount >= 3) {
-        m_state.selectAll();
-    } else if (touch.tapCount == 2) {
-        m_state.selectWord(indexAt(point));
-    } else {
-        m_state.placeCaret(indexAt(point), false);
+    if (m_commands.click(touch.tapCount, indexAt(touch.locationIn(this))))
         m_dragging = true;
-    }
     m_goalX.reset();
     selectionChanged();
 }

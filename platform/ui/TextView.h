@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/gfx/TextLayout.h"
+#include "platform/ui/TextEditCommands.h"
 #include "platform/ui/TextEditingState.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/View.h"
@@ -116,6 +117,7 @@ private:
     std::size_t verticalMove(int lines) const;
 
     TextEditingState m_state;
+    TextEditCommands m_commands{m_state};
     gfx::Font m_font{gfx::Font::systemFont(12)};
     gfx::Color m_textColor{gfx::Color::black()};
     EdgeInsets m_inset{8, 0, 8, 0};
