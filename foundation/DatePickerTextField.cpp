@@ -9,51 +9,10 @@ constexpr const char* kFieldFormat = "dd MMMM yyyy";
 
 } // namespace
 
-// -- the proxy ---------------------------------------------------------------------------------
-
-bool DatePickerTextFieldDelegate::textFieldShouldBeginEditing(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldBeginEditing(field);
-}
-
-bool DatePickerTextFieldDelegate::textFieldShouldEndEditing(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldEndEditing(field);
-}
-
-void DatePickerTextFieldDelegate::textFieldDidEndEditing(ui::TextField& field) {
-    if (auto outer = m_outer.lock())
-        outer->textFieldDidEndEditing(field);
-}
-
-bool DatePickerTextFieldDelegate::textFieldShouldChangeCharacters(ui::TextField& field,
-                                                                  core::text::Range range,
-                                                                  const std::string& replacement) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldChangeCharacters(field, range, replacement);
-}
-
-bool DatePickerTextFieldDelegate::textFieldShouldClear(ui::TextField& field) {
-    if (auto outer = m_outer.lock(); outer && !outer->textFieldShouldClear(field))
-        return false;
-    m_field.setDate(std::nullopt);
-    return true;
-}
-
-bool DatePickerTextFieldDelegate::textFieldShouldReturn(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldReturn(field);
-}
-
-void DatePickerTextFieldDelegate::pickerTextFieldDidPickObject(ui::TextField&, const PickerValue& value) {
-    if (auto outer = std::dynamic_pointer_cast<PickerTextFieldDelegate>(m_outer.lock()))
-        outer->pickerTextFieldDidPickObject(m_field, value);
-}
-
 // -- the field ---------------------------------------------------------------------------------
 
 DatePickerTextField::DatePickerTextField(std::shared_ptr<ui::DatePicker> picker)
-    : EditTextField(gfx::Rect()), m_picker(std::move(picker)) {}
+    : AbsPickerTextField(gfx::Rect()), m_picker(std::move(picker)) {}
 
 DatePickerTextField::~DatePickerTextField() {
     // The shared picker outlives the field: it must never call a field that is gone.
@@ -62,11 +21,8 @@ DatePickerTextField::~DatePickerTextField() {
 }
 
 void DatePickerTextField::init() {
-    EditTextField::init();
-    setCanPerformActionBlock([](const ZTTextField&, ui::EditAction) { return false; });
+    AbsPickerTextField::init();
     setInputView(m_picker);
-    m_proxy = std::make_shared<DatePickerTextFieldDelegate>(*this);
-    setDelegate(m_proxy);
     std::weak_ptr<View> weak = weak_from_this();
     addAction(
         [weak](ui::Control&) {
@@ -127,11 +83,10 @@ void DatePickerTextField::editingDidBegin() {
         auto self = std::static_pointer_cast<DatePickerTextField>(weak.lock());
         if (!self)
             return;
-        if (auto outer = self->m_proxy->outerDelegate())
+        if (auto outer = self->outerDelegate())
             outer->textFieldDidBeginEditing(*self);
     };
-    if (m_skipPick) {
-        m_skipPick = false;
+    if (takeSkipPick()) {
         if (!m_date) {
             tellBegin();
             return;
@@ -152,5 +107,5 @@ void DatePickerTextField::editingDidBegin() {
 void DatePickerTextField::pickerValueChanged() {
     setText(pickerText(m_picker->date(), std::nullopt));
     m_date = m_picker->date();
-    m_proxy->pickerTextFieldDidPickObject(*this, object());
+    reportPick(object());
 }

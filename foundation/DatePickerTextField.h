@@ -1,44 +1,17 @@
 #pragma once
 
-#include "foundation/EditTextField.h"
-#include "foundation/PickerTextFieldDelegate.h"
+#include "foundation/AbsPickerTextField.h"
 #include "platform/core/Dates.h"
 #include "platform/ui/DatePicker.h"
 
 #include <memory>
 #include <optional>
 
-class DatePickerTextField;
-
-// The date field's own delegate: passes every question to the screen (the outer delegate) and
-// forgets the date when the field is cleared.
-class DatePickerTextFieldDelegate final : public PickerTextFieldDelegate {
-public:
-    explicit DatePickerTextFieldDelegate(DatePickerTextField& field) : m_field(field) {}
-    void setOuterDelegate(std::weak_ptr<ui::TextFieldDelegate> outer) { m_outer = std::move(outer); }
-    std::shared_ptr<ui::TextFieldDelegate> outerDelegate() const { return m_outer.lock(); }
-
-    bool textFieldShouldBeginEditing(ui::TextField& field) override;
-    // The field tells the outer delegate itself (after its start of editing).
-    void textFieldDidBeginEditing(ui::TextField&) override {}
-    bool textFieldShouldEndEditing(ui::TextField& field) override;
-    void textFieldDidEndEditing(ui::TextField& field) override;
-    bool textFieldShouldChangeCharacters(ui::TextField& field, core::text::Range range,
-                                         const std::string& replacement) override;
-    bool textFieldShouldClear(ui::TextField& field) override;
-    bool textFieldShouldReturn(ui::TextField& field) override;
-    void pickerTextFieldDidPickObject(ui::TextField& field, const PickerValue& value) override;
-
-private:
-    DatePickerTextField& m_field; // the field owns its delegate
-    std::weak_ptr<ui::TextFieldDelegate> m_outer;
-};
-
 // The field of every date of a document: a date picker (shared by all date fields) instead of
 // a keyboard; the text is the picked day as "dd MMMM yyyy" in the picker's language, and dates go
 // in and out as midnight GMT of the day. It offers no edit menu. It attaches itself to the shared
 // picker only while it is being edited.
-class DatePickerTextField : public EditTextField {
+class DatePickerTextField : public AbsPickerTextField {
 public:
     static std::shared_ptr<DatePickerTextField> create(std::shared_ptr<ui::DatePicker> picker) {
         return ui::make<DatePickerTextField>(std::move(picker));
@@ -54,12 +27,6 @@ public:
     // Takes only a date; anything else is ignored.
     void setObject(const PickerValue& value) override;
 
-    void setOuterDelegate(std::weak_ptr<ui::TextFieldDelegate> outer) {
-        m_proxy->setOuterDelegate(std::move(outer));
-    }
-    // The next start of editing picks nothing into an empty field (reached by previous/next).
-    bool nextTimeDisablePickValueOnBeginEdit() const { return m_skipPick; }
-    void setNextTimeDisablePickValueOnBeginEdit(bool skip) { m_skipPick = skip; }
     void setPickerBackgroundColor(const gfx::Color& color);
     const std::shared_ptr<ui::DatePicker>& picker() const { return m_picker; }
 
@@ -68,6 +35,9 @@ public:
 
 protected:
     explicit DatePickerTextField(std::shared_ptr<ui::DatePicker> picker);
+    // The outer delegate hears of it after the field's own start of editing (and its pick).
+    void editingBegan(ui::TextField&) override {}
+    void forgetValue() override { setDate(std::nullopt); }
 
 private:
     void editingDidBegin();
@@ -75,7 +45,5 @@ private:
     std::string pickerText(core::Date date, const core::ZoneName& zone) const;
 
     std::shared_ptr<ui::DatePicker> m_picker;
-    std::shared_ptr<DatePickerTextFieldDelegate> m_proxy;
     std::optional<core::Date> m_date; // midnight of the day in the device's zone, or the picked moment
-    bool m_skipPick{false};
 };

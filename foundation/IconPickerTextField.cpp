@@ -1,66 +1,9 @@
 #include "foundation/IconPickerTextField.h"
 
-// -- the proxy ---------------------------------------------------------------------------------
-
-bool IconPickerTextFieldDelegate::textFieldShouldBeginEditing(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldBeginEditing(field);
-}
-
-void IconPickerTextFieldDelegate::textFieldDidBeginEditing(ui::TextField& field) {
-    if (auto outer = m_outer.lock())
-        outer->textFieldDidBeginEditing(field);
-    if (m_field.m_skipPick) {
-        m_field.m_skipPick = false;
-        return;
-    }
-    m_field.pickSelectedRow();
-}
-
-bool IconPickerTextFieldDelegate::textFieldShouldEndEditing(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldEndEditing(field);
-}
-
-void IconPickerTextFieldDelegate::textFieldDidEndEditing(ui::TextField& field) {
-    if (auto outer = m_outer.lock())
-        outer->textFieldDidEndEditing(field);
-}
-
-bool IconPickerTextFieldDelegate::textFieldShouldChangeCharacters(ui::TextField& field,
-                                                                  core::text::Range range,
-                                                                  const std::string& replacement) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldChangeCharacters(field, range, replacement);
-}
-
-bool IconPickerTextFieldDelegate::textFieldShouldClear(ui::TextField& field) {
-    if (auto outer = m_outer.lock(); outer && !outer->textFieldShouldClear(field))
-        return false;
-    // The value goes with its picture: an emptied field must not keep saving the old object.
-    m_field.forgetValue();
-    return true;
-}
-
-bool IconPickerTextFieldDelegate::textFieldShouldReturn(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldReturn(field);
-}
-
-void IconPickerTextFieldDelegate::pickerTextFieldDidPickObject(ui::TextField&, const PickerValue& value) {
-    if (auto outer = std::dynamic_pointer_cast<PickerTextFieldDelegate>(m_outer.lock()))
-        outer->pickerTextFieldDidPickObject(m_field, value);
-}
-
-// -- the field ---------------------------------------------------------------------------------
-
 void IconPickerTextField::init() {
-    EditTextField::init();
-    setCanPerformActionBlock([](const ZTTextField&, ui::EditAction) { return false; });
+    AbsPickerTextField::init();
     m_pickerView = ui::PickerView::create(gfx::Rect(0, 0, 320, ui::PickerView::kDefaultHeight));
     setInputView(m_pickerView);
-    m_proxy = std::make_shared<IconPickerTextFieldDelegate>(*this);
-    setDelegate(m_proxy);
 }
 
 void IconPickerTextField::setPicker(std::shared_ptr<IconTextPicker> picker) {
@@ -114,5 +57,5 @@ void IconPickerTextField::forgetValue() {
 
 void IconPickerTextField::pickerViewDidSelectObject(ui::PickerView&, const Object& object, int) {
     setIconObject(object);
-    m_proxy->pickerTextFieldDidPickObject(*this, object ? PickerValue(object) : PickerValue());
+    reportPick(object ? PickerValue(object) : PickerValue());
 }

@@ -1,64 +1,9 @@
 #include "foundation/PickerTextField.h"
 
-// -- the proxy ---------------------------------------------------------------------------------
-
-bool PickerTextFieldProxy::textFieldShouldBeginEditing(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldBeginEditing(field);
-}
-
-void PickerTextFieldProxy::textFieldDidBeginEditing(ui::TextField& field) {
-    if (auto outer = m_outer.lock())
-        outer->textFieldDidBeginEditing(field);
-    if (m_field.m_skipPick) {
-        m_field.m_skipPick = false;
-        return;
-    }
-    m_field.pickSelectedRow();
-}
-
-bool PickerTextFieldProxy::textFieldShouldEndEditing(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldEndEditing(field);
-}
-
-void PickerTextFieldProxy::textFieldDidEndEditing(ui::TextField& field) {
-    if (auto outer = m_outer.lock())
-        outer->textFieldDidEndEditing(field);
-}
-
-bool PickerTextFieldProxy::textFieldShouldChangeCharacters(ui::TextField& field, core::text::Range range,
-                                                           const std::string& replacement) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldChangeCharacters(field, range, replacement);
-}
-
-bool PickerTextFieldProxy::textFieldShouldClear(ui::TextField& field) {
-    if (auto outer = m_outer.lock(); outer && !outer->textFieldShouldClear(field))
-        return false;
-    m_field.setObject({}); // the clear operation empties the text
-    return true;
-}
-
-bool PickerTextFieldProxy::textFieldShouldReturn(ui::TextField& field) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldReturn(field);
-}
-
-void PickerTextFieldProxy::pickerTextFieldDidPickObject(ui::TextField&, const PickerValue& value) {
-    if (auto outer = std::dynamic_pointer_cast<PickerTextFieldDelegate>(m_outer.lock()))
-        outer->pickerTextFieldDidPickObject(m_field, value);
-}
-
-// -- the field ---------------------------------------------------------------------------------
-
 void PickerTextField::init() {
-    EditTextField::init();
-    setCanPerformActionBlock([](const ZTTextField&, ui::EditAction) { return false; });
+    AbsPickerTextField::init();
     m_pickerView = ui::PickerView::create(gfx::Rect(0, 0, 320, ui::PickerView::kDefaultHeight));
     setInputView(m_pickerView);
-    m_proxy = std::make_shared<PickerTextFieldProxy>(*this);
-    setDelegate(m_proxy);
 }
 
 void PickerTextField::setPicker(std::shared_ptr<EnumPicker> picker) {
@@ -99,7 +44,7 @@ void PickerTextField::pickerViewDidSelectRow(ui::PickerView&, int, const std::st
         setText(title); // the not-set row shows that nothing is chosen
     if (m_didPick)
         m_didPick(value);
-    m_proxy->pickerTextFieldDidPickObject(*this, value);
+    reportPick(value);
     if (m_invalidateSuperview)
         if (auto parent = superview())
             parent->setNeedsLayout();
