@@ -13,7 +13,7 @@ void EditTextField::init() {
     setTextColor(Theme::blueTintColor());
     setFont(Theme::fontWithSize(16));
     m_caretVisible = true;
-    m_flags.highlightColorDisabled = true;
+    setHighlightColorDisabled(true);
 }
 
 // -- value ----------------------------------------------------------------------------------------
@@ -228,11 +228,11 @@ void EditTextField::layoutSubviews() {
     const double height = bounds().height();
     double usable = height;
     double dy = 0;
-    if (!m_flags.topSeparatorHidden) {
+    if (!topSeparatorHidden()) {
         usable -= 1;
         dy = 0.5;
     }
-    if (!m_flags.bottomSeparatorHidden)
+    if (!bottomSeparatorHidden())
         usable -= 1;
     layoutDisclosureIndicatorInHeight(usable, dy);
     if (m_clearButton) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/DorvellaRowLook.h"
 #include "foundation/PickerValue.h"
 #include "foundation/Theme.h"
 #include "foundation/ZTTextField.h"
@@ -28,7 +29,7 @@ enum class EditTextFieldClearButtonMode {
 //
 // Every field of the editors, the password fields and the detail fields of settings rows are
 // edit fields or subclasses; `object` is the value a form reads and writes, whatever the kind.
-class EditTextField : public ZTTextField, public DorvellaControl {
+class EditTextField : public ZTTextField, public DorvellaRowLook {
 public:
     static std::shared_ptr<EditTextField> create(const gfx::Rect& frame = {}) {
         return ui::make<EditTextField>(frame);
@@ -76,21 +77,7 @@ public:
     void setPlaceholderColor(std::optional<gfx::Color> color);
     void setPlaceholder(const std::string& placeholder) override;
 
-    // -- the row's look flags; setting one does not redraw
-    bool topSeparatorHidden() const override { return m_flags.topSeparatorHidden; }
-    void setTopSeparatorHidden(bool hidden) { m_flags.topSeparatorHidden = hidden; }
-    bool bottomSeparatorHidden() const override { return m_flags.bottomSeparatorHidden; }
-    void setBottomSeparatorHidden(bool hidden) { m_flags.bottomSeparatorHidden = hidden; }
-    bool topShadowVisible() const override { return m_flags.topShadowVisible; }
-    void setTopShadowVisible(bool visible) { m_flags.topShadowVisible = visible; }
-    bool bottomShadowVisible() const override { return m_flags.bottomShadowVisible; }
-    void setBottomShadowVisible(bool visible) { m_flags.bottomShadowVisible = visible; }
-    bool secondaryStyled() const override { return m_flags.secondaryStyled; }
-    void setSecondaryStyled(bool styled) { m_flags.secondaryStyled = styled; }
-    bool isTransparent() const override { return m_flags.transparent; }
-    void setTransparent(bool transparent) { m_flags.transparent = transparent; }
-    bool isHighlightColorDisabled() const override { return m_flags.highlightColorDisabled; }
-    void setHighlightColorDisabled(bool disabled) { m_flags.highlightColorDisabled = disabled; }
+    // -- the row's look flags (DorvellaRowLook) and the control's own state
     bool isHighlighted() const override { return Control::isHighlighted(); }
     bool isEnabled() const override { return Control::isEnabled(); }
 
@@ -120,20 +107,9 @@ private:
     void applyClearButtonRule();
     void removeDisclosureView();
 
-    struct LookFlags {
-        bool topSeparatorHidden{false};
-        bool bottomSeparatorHidden{false};
-        bool topShadowVisible{false};
-        bool bottomShadowVisible{false};
-        bool secondaryStyled{false};
-        bool transparent{false};
-        bool highlightColorDisabled{true};
-    };
-
     EditTextFieldClearButtonMode m_clearButtonMode{EditTextFieldClearButtonMode::Never};
     std::shared_ptr<ui::Button> m_clearButton;
     std::shared_ptr<ui::ImageView> m_disclosureView;
-    LookFlags m_flags;
     bool m_disclosureIndicatorVisible{false};
     bool m_caretVisible{true};
     double m_caretHeight{0};

@@ -12,7 +12,7 @@ void EditTextView::init() {
     setTextColor(Theme::blueTintColor());
     setFont(Theme::fontWithSize(16));
     setBackgroundColor(gfx::Color::clear());
-    m_flags.enabled = true;
+    m_enabled = true;
     std::weak_ptr<View> weak = weak_from_this();
     core::NotificationCenter::defaultCenter().addObserver(
         this, kTextDidChangeNotification, this, [weak](const core::Notification&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/DorvellaRowLook.h"
 #include "foundation/Theme.h"
 #include "foundation/ZTTextView.h"
 
@@ -11,7 +12,7 @@
 // house row, drawn by a background view behind the text view, and a placeholder the view draws
 // itself while it is empty. The look flags are its own (a text view is no control); disabled
 // only dims the row, the view stays editable.
-class EditTextView : public ZTTextView, public DorvellaControl {
+class EditTextView : public ZTTextView, public DorvellaRowLook {
 public:
     static std::shared_ptr<EditTextView> create(const gfx::Rect& frame = {}) {
         return ui::make<EditTextView>(frame);
@@ -31,28 +32,14 @@ public:
     void setText(const std::string& text) override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 
-    // -- look flags; setting one does not redraw
-    bool topSeparatorHidden() const override { return m_flags.topSeparatorHidden; }
-    void setTopSeparatorHidden(bool hidden) { m_flags.topSeparatorHidden = hidden; }
-    bool bottomSeparatorHidden() const override { return m_flags.bottomSeparatorHidden; }
-    void setBottomSeparatorHidden(bool hidden) { m_flags.bottomSeparatorHidden = hidden; }
-    bool topShadowVisible() const override { return m_flags.topShadowVisible; }
-    void setTopShadowVisible(bool visible) { m_flags.topShadowVisible = visible; }
-    bool bottomShadowVisible() const override { return m_flags.bottomShadowVisible; }
-    void setBottomShadowVisible(bool visible) { m_flags.bottomShadowVisible = visible; }
-    bool secondaryStyled() const override { return m_flags.secondaryStyled; }
-    void setSecondaryStyled(bool styled) { m_flags.secondaryStyled = styled; }
-    bool isTransparent() const override { return m_flags.transparent; }
-    void setTransparent(bool transparent) { m_flags.transparent = transparent; }
-    bool isHighlightColorDisabled() const override { return m_flags.highlightColorDisabled; }
-    void setHighlightColorDisabled(bool disabled) { m_flags.highlightColorDisabled = disabled; }
-    bool isHighlighted() const override { return m_flags.highlighted; }
-    void setHighlighted(bool highlighted) { m_flags.highlighted = highlighted; }
-    bool isEnabled() const override { return m_flags.enabled; }
-    void setEnabled(bool enabled) { m_flags.enabled = enabled; }
+    // -- look flags (DorvellaRowLook) and the row's own state; setting one does not redraw
+    bool isHighlighted() const override { return m_highlighted; }
+    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    bool isEnabled() const override { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
     // Kept for the row's flags; no arrow is drawn.
-    bool disclosureIndicatorVisible() const override { return m_flags.disclosureIndicatorVisible; }
-    void setDisclosureIndicatorVisible(bool visible) { m_flags.disclosureIndicatorVisible = visible; }
+    bool disclosureIndicatorVisible() const override { return m_disclosureIndicatorVisible; }
+    void setDisclosureIndicatorVisible(bool visible) { m_disclosureIndicatorVisible = visible; }
 
     // Where the placeholder is drawn, inside the frame's size.
     static constexpr double kPlaceholderX = 5;
@@ -67,5 +54,7 @@ private:
     std::string m_placeholder;
     std::optional<gfx::Color> m_placeholderColor{gfx::Color::white(0.702)};
     bool m_shouldDrawPlaceholder{false};
-    DorvellaControlFlags m_flags;
+    bool m_highlighted{false};
+    bool m_enabled{true};
+    bool m_disclosureIndicatorVisible{false};
 };
