@@ -1,26 +1,29 @@
 #include "app/MultiLinePasswordEditView.h"
 
+#include "foundation/EditTextView.h"
 #include "foundation/ImageHelpers.h"
 #include "foundation/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextView.h"
+
+namespace {
+
+// The text runs this far into the frame's margins above and below the text area, so the first
+// line (and the placeholder with it) stands closer to the border.
+constexpr double kTextOverhang = 4;
+
+} // namespace
 
 void MultiLinePasswordEditView::init() {
     AbsPasswordEditView::init();
     m_background = ui::ImageView::create(images::stretchableImageNamed("passwordTextFieldBorder"));
     addSubview(m_background);
-    m_textView = ui::TextView::create();
+    m_textView = EditTextView::create();
     m_textView->setDelegate(std::static_pointer_cast<MultiLinePasswordEditView>(shared_from_this()));
-    m_textView->setTextContainerInset({-4, 0, -4, 0});
-    m_textView->setBackgroundColor(gfx::Color::clear());
+    // The border is the frame's picture; the field draws no row of its own.
+    m_textView->setTransparent(true);
+    m_textView->setPlaceholderColor(Theme::textFieldPlaceholderColor());
     addSubview(m_textView);
-    m_placeholderLabel = ui::Label::create();
-    m_placeholderLabel->setBackgroundColor(gfx::Color::clear());
-    m_placeholderLabel->setTextColor(Theme::textFieldPlaceholderColor());
-    m_placeholderLabel->setUserInteractionEnabled(false);
-    addSubview(m_placeholderLabel);
 }
 
 void MultiLinePasswordEditView::layoutSubviews() {
@@ -29,12 +32,8 @@ void MultiLinePasswordEditView::layoutSubviews() {
     m_background->setFrame(background);
     const gfx::Rect text{background.x() + 6, background.y() + 9, background.width() - 12,
                          kTextViewPreferredHeight};
-    m_textView->setFrame(text);
-    // The placeholder stands where the first line of text starts.
-    const double padding = ui::TextView::kLineFragmentPadding;
-    const double lineHeight = m_placeholderLabel->sizeThatFits({text.width(), 1e6}).height;
-    m_placeholderLabel->setFrame({text.x() + padding, text.y() + m_textView->textContainerInset().top,
-                                  text.width() - 2 * padding, lineHeight});
+    m_textView->setFrame(
+        {text.x(), text.y() - kTextOverhang, text.width(), text.height() + 2 * kTextOverhang});
     if (m_ownHintButton)
         m_ownHintButton->setFrame({text.maxX() - kHintButtonSize, text.midY() - kHintButtonSize / 2,
                                    kHintButtonSize, kHintButtonSize});
@@ -62,23 +61,30 @@ void MultiLinePasswordEditView::setInvalidStyle(bool invalid) {
 
 void MultiLinePasswordEditView::setText(const std::string& text) {
     m_textView->setText(text);
-    updatePlaceholderVisibility();
 }
 
 void MultiLinePasswordEditView::setPlaceholder(const std::string& placeholder) {
-    m_placeholderLabel->setText(placeholder);
-    updatePlaceholderVisibility();
-    setNeedsLayout();
+    m_textView->setPlaceholder(placeholder);
 }
 
-void MultiLinePasswordEditView::updatePlaceholderVisibility() {
-    m_placeholderLabel->setHidden(!m_textView->text().empty());
+void MultiLinePasswordEditView::setKeyboardType(ui::KeyboardType type) {
+    m_textView->setKeyboardType(type);
+}
+
+void MultiLinePasswordEditView::setReturnKeyType(ui::ReturnKeyType type) {
+    m_textView->setReturnKeyType(type);
+}
+
+void MultiLinePasswordEditView::setAutocapitalizationType(ui::Capitalization type) {
+    m_textView->setCapitalization(type);
+}
+
+void MultiLinePasswordEditView::setEnablesReturnKeyAutomatically(bool enables) {
+    m_textView->setEnablesReturnKeyAutomatically(enables);
 }
 
 void MultiLinePasswordEditView::setFont(const gfx::Font& font) {
     m_textView->setFont(font);
-    m_placeholderLabel->setFont(font);
-    setNeedsLayout();
 }
 
 void MultiLinePasswordEditView::setTextColor(const gfx::Color& color) {
@@ -86,7 +92,9 @@ void MultiLinePasswordEditView::setTextColor(const gfx::Color& color) {
 }
 
 void MultiLinePasswordEditView::setPlaceholderColor(const gfx::Color& color) {
-    m_placeholderLabel->setTextColor(color);
+    m_textView->setPlaceholderColor(color);
+    // The field draws its placeholder itself: a new colour shows at once.
+    m_textView->setNeedsDisplay();
 }
 
 void MultiLinePasswordEditView::setHintButtonHidden(bool hidden) {

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "app/AbsPasswordEditView.h"
-#include "platform/ui/TextViewDelegate.h"
+#include "foundation/ZTTextView.h"
 
 #include <memory>
+
+class EditTextView;
 
 namespace ui {
 class Button;
 class ImageView;
-class Label;
-class TextView;
 } // namespace ui
 
-// The hint's multi-line field in its bordered frame, with a hint button of its own centred on the
-// text. Return confirms instead of breaking the line.
-class MultiLinePasswordEditView : public AbsPasswordEditView, public ui::TextViewDelegate {
+// The hint's multi-line edit field, transparent, in its bordered frame, with a hint button of its
+// own centred on the text. The field draws its own placeholder. Return confirms instead of
+// breaking the line, and the keyboard shows the screen's return key and capitals.
+class MultiLinePasswordEditView : public AbsPasswordEditView, public ZTTextViewDelegate {
 public:
     static std::shared_ptr<MultiLinePasswordEditView> create() {
         return ui::make<MultiLinePasswordEditView>();
@@ -31,14 +32,17 @@ public:
     void setInvalidStyle(bool invalid) override;
     void setText(const std::string& text) override;
     void setPlaceholder(const std::string& placeholder) override;
+    void setKeyboardType(ui::KeyboardType type) override;
+    void setReturnKeyType(ui::ReturnKeyType type) override;
+    void setAutocapitalizationType(ui::Capitalization type) override;
+    void setEnablesReturnKeyAutomatically(bool enables) override;
     void setFont(const gfx::Font& font) override;
     void setTextColor(const gfx::Color& color) override;
     void setPlaceholderColor(const gfx::Color& color) override;
     void setHintButtonHidden(bool hidden) override;
 
-    const std::shared_ptr<ui::TextView>& textView() const { return m_textView; }
+    const std::shared_ptr<EditTextView>& textView() const { return m_textView; }
     const std::shared_ptr<ui::ImageView>& textViewBackground() const { return m_background; }
-    const std::shared_ptr<ui::Label>& placeholderLabel() const { return m_placeholderLabel; }
     // This kind's own hint button (null while hidden).
     const std::shared_ptr<ui::Button>& ownHintButton() const { return m_ownHintButton; }
 
@@ -50,10 +54,7 @@ protected:
     void didMoveToWindow() override;
 
 private:
-    void updatePlaceholderVisibility();
-
     std::shared_ptr<ui::ImageView> m_background;
-    std::shared_ptr<ui::TextView> m_textView;
-    std::shared_ptr<ui::Label> m_placeholderLabel;
+    std::shared_ptr<EditTextView> m_textView;
     std::shared_ptr<ui::Button> m_ownHintButton;
 };

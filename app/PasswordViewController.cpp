@@ -16,7 +16,6 @@
 #include "foundation/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
@@ -277,11 +276,7 @@ void PasswordViewController::setInvalid(bool invalid) {
 void PasswordViewController::setBusy(bool busy) {
     m_busy = busy;
     if (busy) {
-        auto spinner = ui::ActivityIndicatorView::create(style() == 1 ? ui::ActivityIndicatorStyle::Gray
-                                                                      : ui::ActivityIndicatorStyle::White);
-        spinner->sizeToFit();
-        spinner->startAnimating();
-        navigationItem()->setRightBarButtonItems({ui::BarButtonItem::withCustomView(std::move(spinner))});
+        navigationItem()->setRightBarButtonItems({Theme::barActivityButtonWithStyle(style())});
     } else {
         setPositiveButtonTitle(m_positiveButtonTitle);
     }

@@ -1,26 +1,27 @@
 #include "app/SingleLinePasswordEditView.h"
 
+#include "foundation/EditTextField.h"
 #include "foundation/ImageHelpers.h"
 #include "foundation/Theme.h"
-#include "platform/gfx/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextField.h"
 
 void SingleLinePasswordEditView::init() {
     AbsPasswordEditView::init();
     m_background = ui::ImageView::create(images::stretchableImageNamed("passwordTextFieldBorder"));
     addSubview(m_background);
-    m_textField = ui::TextField::create();
-    // The text stands inside the border: empty side views keep it off both edges.
-    m_textField->setLeftView(ui::View::create({0, 0, kTextInset, kFieldHeight}));
-    m_textField->setLeftViewMode(ui::TextFieldViewMode::Always);
-    m_textField->setRightView(ui::View::create({0, 0, kTextInset, kFieldHeight}));
-    m_textField->setRightViewMode(ui::TextFieldViewMode::Always);
+    m_textField = EditTextField::create();
+    // The border is the frame's picture; the field draws no row of its own.
+    m_textField->setTransparent(true);
+    m_textField->setTextLeftPadding(kTextInset);
+    m_textField->setTextRightPadding(kTextInset);
+    m_textField->setCaretVisible(true);
+    m_textField->setCaretHeight(kCaretHeight);
     m_textField->setCapitalization(ui::Capitalization::None);
+    // A password is neither copied out nor pasted in.
+    m_textField->setCanPerformActionBlock([](const ZTTextField&, ui::EditAction) { return false; });
     m_textField->setDelegate(std::static_pointer_cast<SingleLinePasswordEditView>(shared_from_this()));
-    m_placeholderColor = Theme::textFieldPlaceholderColor();
     addSubview(m_textField);
 }
 
@@ -82,20 +83,11 @@ void SingleLinePasswordEditView::setText(const std::string& text) {
 }
 
 void SingleLinePasswordEditView::setPlaceholder(const std::string& placeholder) {
-    m_placeholder = placeholder;
-    applyPlaceholder();
+    m_textField->setPlaceholder(placeholder);
 }
 
 void SingleLinePasswordEditView::setPlaceholderColor(const gfx::Color& color) {
-    m_placeholderColor = color;
-    applyPlaceholder();
-}
-
-void SingleLinePasswordEditView::applyPlaceholder() {
-    gfx::TextAttributes attributes;
-    attributes.color = m_placeholderColor;
-    m_textField->setPlaceholder(m_placeholder);
-    m_textField->setAttributedPlaceholder(gfx::AttributedString(m_placeholder, attributes));
+    m_textField->setPlaceholderColor(color);
 }
 
 void SingleLinePasswordEditView::setKeyboardType(ui::KeyboardType type) {

@@ -5,15 +5,17 @@
 
 #include <memory>
 
+class EditTextField;
+
 namespace ui {
 class ImageView;
 class Label;
-class TextField;
 } // namespace ui
 
-// The master password's one-line field in its bordered frame. While busy the typed bullets stay
-// in sight, greyed, in a label over the field, and go back into it when busy ends. The field
-// offers no copy, paste or select.
+// The master password's one-line edit field, transparent, in its bordered frame, with a caret
+// shorter than the line. While busy the typed bullets stay in sight, greyed, in a label over the
+// field, and go back into it when busy ends. The field offers no edit menu at all: no copy, cut,
+// paste or select, neither from the menu nor from the keyboard's shortcuts.
 class SingleLinePasswordEditView : public AbsPasswordEditView, public ui::TextFieldDelegate {
 public:
     static std::shared_ptr<SingleLinePasswordEditView> create() {
@@ -23,6 +25,7 @@ public:
 
     static constexpr double kFieldHeight = 44;
     static constexpr double kTextInset = 11;
+    static constexpr double kCaretHeight = 22;
 
     void layoutSubviews() override;
 
@@ -38,7 +41,7 @@ public:
     void setTextColor(const gfx::Color& color) override;
     void setPlaceholderColor(const gfx::Color& color) override;
 
-    const std::shared_ptr<ui::TextField>& textField() const { return m_textField; }
+    const std::shared_ptr<EditTextField>& textField() const { return m_textField; }
     const std::shared_ptr<ui::ImageView>& fieldBackground() const { return m_background; }
     // Only while busy with a non-empty text.
     const std::shared_ptr<ui::Label>& busyLabel() const { return m_busyLabel; }
@@ -52,11 +55,7 @@ protected:
     void didMoveToWindow() override;
 
 private:
-    void applyPlaceholder();
-
     std::shared_ptr<ui::ImageView> m_background;
-    std::shared_ptr<ui::TextField> m_textField;
+    std::shared_ptr<EditTextField> m_textField;
     std::shared_ptr<ui::Label> m_busyLabel;
-    std::string m_placeholder;
-    gfx::Color m_placeholderColor;
 };

@@ -73,6 +73,13 @@ public:
     const std::weak_ptr<TextViewDelegate>& delegate() const { return m_delegate; }
     void setDelegate(std::weak_ptr<TextViewDelegate> delegate) { m_delegate = std::move(delegate); }
 
+    // -- the keyboard the band shows while the view is edited (its return key, capitals)
+    const TextInputTraits& traits() const { return m_traits; }
+    void setKeyboardType(KeyboardType type) { m_traits.keyboardType = type; }
+    void setReturnKeyType(ReturnKeyType type) { m_traits.returnKeyType = type; }
+    void setCapitalization(Capitalization capitalization) { m_traits.capitalization = capitalization; }
+    void setEnablesReturnKeyAutomatically(bool enables) { m_traits.enablesReturnKeyAutomatically = enables; }
+
     // Edits as a user's, through the filter; each answers whether the edit was made.
     bool insertText(const std::string& text) override;
     bool deleteBackward();
@@ -80,6 +87,7 @@ public:
     // -- responder
     bool canBecomeFirstResponder() const override { return m_editable || m_selectable; }
     bool isTextInputResponder() const override { return m_editable; }
+    TextInputTraits textInputTraits() const override { return m_traits; }
     std::optional<gfx::Rect> textInputRect() const override;
     // Shown on top of the band while the view is edited (a previous/next/Done bar).
     std::shared_ptr<View> inputAccessoryView() const override { return m_inputAccessoryView; }
@@ -126,6 +134,7 @@ private:
     bool m_editing{false};
     double m_offsetY{0};
     std::weak_ptr<TextViewDelegate> m_delegate;
+    TextInputTraits m_traits;
     std::shared_ptr<View> m_inputAccessoryView;
     mutable std::optional<gfx::TextLayout> m_layout;
     mutable bool m_layoutValid{false};

@@ -5,6 +5,7 @@
 #include "app/MultiLinePasswordEditView.h"
 #include "app/PasswordView.h"
 #include "app/SingleLinePasswordEditView.h"
+#include "foundation/EditTextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Label.h"

@@ -85,13 +85,16 @@ TEST_P(PasswordPictures, MasterPasswordAndHint) {
         const std::string name = std::string("password-") + picture.name + suffix();
         EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host->window(), 2), name)) << name;
     }
-    ScreenHarness harness{idiom(), language()};
-    auto hint = PasswordViewController::hintPasswordViewController();
-    harness.push(hint);
-    harness.host->typeText("Кличка первой собаки");
-    ScreenHarness::settle(0.5);
-    const std::string name = "password-hint-typed" + suffix();
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host->window(), 2), name)) << name;
+    // The hint's placeholder, then the text where the placeholder stood.
+    for (const std::string typed : {"", "Кличка первой собаки"}) {
+        ScreenHarness harness{idiom(), language()};
+        auto hint = PasswordViewController::hintPasswordViewController();
+        harness.push(hint);
+        harness.host->typeText(typed);
+        ScreenHarness::settle(0.5);
+        const std::string name = (typed.empty() ? "password-hint-empty" : "password-hint-typed") + suffix();
+        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host->window(), 2), name)) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(IdiomsAndLanguages, PasswordPictures,

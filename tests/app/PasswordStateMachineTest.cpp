@@ -5,6 +5,7 @@
 #include "app/PasswordViewControllerInvalidState.h"
 #include "app/PasswordViewControllerNonEmptyState.h"
 #include "app/SingleLinePasswordEditView.h"
+#include "foundation/EditTextField.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"

@@ -15,6 +15,8 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -25,7 +27,8 @@
 namespace apptest {
 
 // A window of the idiom in the headless host, a navigation stack with a plain screen at its root,
-// the manual clock, instant animations and keyboard band, and the keyboard observer listening.
+// the manual clock, instant animations and keyboard band, the keyboard observer listening, and the
+// text tint the program sets at launch (so a caret is drawn in its colour whatever ran before).
 class ScreenHarness {
 public:
     explicit ScreenHarness(ui::Idiom idiom, std::string language = "ru", double scale = 2) {
@@ -39,6 +42,8 @@ public:
         loop.useManualClock();
         ui::Animator::main().setInstant(true);
         ui::KeyboardBand::setInstant(true);
+        ui::TextField::setAppearanceTintColor(Theme::blueTintColor());
+        ui::TextView::setAppearanceTintColor(Theme::blueTintColor());
         ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
         ZFKeyboardObserver::sharedKeyboardObserver().start();
         Environment::setSharedEnvironment(nullptr);
@@ -59,6 +64,8 @@ public:
         root.reset();
         host.reset();
         ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
+        ui::TextView::setAppearanceTintColor(std::nullopt);
+        ui::TextField::setAppearanceTintColor(std::nullopt);
         ui::KeyboardBand::setInstant(false);
         ui::Animator::main().setInstant(false);
         ui::Screen::main().configure(ui::Idiom::Phone, 2);

@@ -5,6 +5,8 @@
 #include "app/PasswordViewControllerInvalidState.h"
 #include "app/PasswordViewControllerNonEmptyState.h"
 #include "app/SingleLinePasswordEditView.h"
+#include "foundation/EditTextField.h"
+#include "foundation/EditTextView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

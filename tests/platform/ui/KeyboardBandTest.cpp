@@ -6,6 +6,7 @@
 #include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/KeyboardPictureView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -119,6 +120,36 @@ TEST_F(KeyboardBandTest, FourNotificationsInOrderAcrossFocusChangesAndRotation) 
         {"did-show", Rect(0, 352, 320, 216), Rect(0, 158, 568, 162)},
     };
     EXPECT_EQ(heard, turned);
+}
+
+TEST_F(KeyboardBandTest, TheBandShowsTheKeyboardAMultiLineViewAsksFor) {
+    ui::KeyboardBand::setInstant(true);
+    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    struct Case {
+        ui::ReturnKeyType returnKey;
+        ui::Capitalization capitals;
+        ui::KeyboardType keyboard;
+    };
+    const Case cases[] = {
+        {ui::ReturnKeyType::Done, ui::Capitalization::Sentences, ui::KeyboardType::Default},
+        {ui::ReturnKeyType::Next, ui::Capitalization::None, ui::KeyboardType::NumbersAndPunctuation},
+        {ui::ReturnKeyType::Default, ui::Capitalization::Words, ui::KeyboardType::Default},
+    };
+    for (const auto& c : cases) {
+        auto view = ui::TextView::create(Rect(0, 20, 320, 80));
+        view->setReturnKeyType(c.returnKey);
+        view->setCapitalization(c.capitals);
+        view->setKeyboardType(c.keyboard);
+        view->setEnablesReturnKeyAutomatically(true);
+        host.window()->addSubview(view);
+        ASSERT_TRUE(view->becomeFirstResponder());
+        const auto shown = host.window()->keyboardBand().keyboardPicture()->traits();
+        EXPECT_EQ(shown.returnKeyType, c.returnKey);
+        EXPECT_EQ(shown.capitalization, c.capitals);
+        EXPECT_EQ(shown.keyboardType, c.keyboard);
+        EXPECT_TRUE(shown.enablesReturnKeyAutomatically);
+        view->removeFromSuperview();
+    }
 }
 
 TEST_F(KeyboardBandTest, TheBandSlidesForItsDurationAndEveryWillHasItsDid) {

@@ -1,0 +1,222 @@
+#include "PasswordTestSupport.h"
+#include "app/DigitPasswordEditView.h"
+#include "app/MultiLinePasswordEditView.h"
+#include "app/SingleLinePasswordEditView.h"
+#include "foundation/EditTextField.h"
+#include "foundation/EditTextView.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using apptest::ActionLog;
+using apptest::ScreenHarness;
+
+enum class Kind { Master, Pin, Hint };
+
+const char* nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::Master:
+        return "master";
+    case Kind::Pin:
+        return "PIN";
+    case Kind::Hint:
+        return "hint";
+    }
+    return "?";
+}
+
+std::shared_ptr<PasswordViewController> screenOf(Kind kind) {
+    switch (kind) {
+    case Kind::Master:
+        return PasswordViewController::masterPasswordViewController();
+    case Kind::Pin:
+        return PasswordViewController::pinPasswordViewController();
+    case Kind::Hint:
+        return PasswordViewController::hintPasswordViewController();
+    }
+    return nullptr;
+}
+
+// The pasteboard as a test left it is no business of the next one.
+class PasteboardGuard {
+public:
+    explicit PasteboardGuard(const std::string& text) { ui::Pasteboard::general().setString(text); }
+    ~PasteboardGuard() { ui::Pasteboard::general().setString(""); }
+    PasteboardGuard(const PasteboardGuard&) = delete;
+    PasteboardGuard& operator=(const PasteboardGuard&) = delete;
+};
+
+bool offers(const std::vector<ui::EditAction>& actions, ui::EditAction action) {
+    return std::find(actions.begin(), actions.end(), action) != actions.end();
+}
+
+TEST(PasswordEditFields, EditMenuAndPastePerKind) {
+    struct Case {
+        Kind kind;
+        const char* typed;
+        const char* pasteboard;
+        bool offersAnything;
+        const char* inputAfterPaste;
+    };
+    const Case cases[] = {
+        // A password is never pasted in.
+        {Kind::Master, "s3cret", "stolen", false, "s3cret"},
+        // The PIN's hidden field takes a paste, through the digit filter and the four places.
+        {Kind::Pin, "1", "2x34567", true, "1234"},
+        {Kind::Pin, "12", "abc", true, "12"},
+        // The hint is the user's own text, cut at its maximum.
+        {Kind::Hint, "Dog", " name", true, "Dog name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " + " + c.pasteboard);
+        PasteboardGuard pasteboard(c.pasteboard);
+        ScreenHarness harness{ui::Idiom::Phone};
+        auto screen = screenOf(c.kind);
+        harness.push(screen);
+        harness.host->typeText(c.typed);
+        const auto offered = harness.host->window()->editMenu().offeredActions();
+        EXPECT_EQ(!offered.empty(), c.offersAnything);
+        EXPECT_EQ(offers(offered, ui::EditAction::Paste), c.offersAnything);
+        harness.host->pressControl('v');
+        EXPECT_EQ(screen->input(), c.inputAfterPaste);
+    }
+}
+
+TEST(PasswordEditFields, MasterPasswordIsNeverCopiedOrCut) {
+    PasteboardGuard pasteboard("kept");
+    ScreenHarness harness{ui::Idiom::Phone};
+    auto screen = PasswordViewController::masterPasswordViewController();
+    harness.push(screen);
+    harness.host->typeText("s3cret");
+    auto edit = std::dynamic_pointer_cast<SingleLinePasswordEditView>(screen->editView());
+    ASSERT_TRUE(edit);
+    auto& menu = harness.host->window()->editMenu();
+    const auto field = edit->textField()->convertRectToView(edit->textField()->bounds(), nullptr);
+    harness.host->doubleTap(gfx::Point{field.x() + 40, field.midY()});
+    ScreenHarness::settle();
+    EXPECT_TRUE(edit->textField()->isFirstResponder());
+    EXPECT_FALSE(menu.isVisible()) << "a double tap offers no menu";
+    for (const char shortcut : {'a', 'c', 'x'})
+        harness.host->pressControl(shortcut);
+    EXPECT_TRUE(menu.offeredActions().empty());
+    EXPECT_EQ(ui::Pasteboard::general().string(), std::string("kept")) << "nothing copied out";
+    EXPECT_EQ(screen->input(), "s3cret") << "nothing cut";
+}
+
+TEST(PasswordEditFields, KeyboardOfEachKindShowsItsReturnKeyAndCapitals) {
+    struct Case {
+        Kind kind;
+        ui::KeyboardType keyboard;
+        ui::ReturnKeyType returnKey;
+        ui::Capitalization capitals;
+    };
+    const Case cases[] = {
+        {Kind::Master, ui::KeyboardType::Default, ui::ReturnKeyType::Next, ui::Capitalization::None},
+        {Kind::Pin, ui::KeyboardType::NumberPad, ui::ReturnKeyType::Next, ui::Capitalization::None},
+        {Kind::Hint, ui::KeyboardType::Default, ui::ReturnKeyType::Done, ui::Capitalization::Sentences},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(nameOf(c.kind));
+        ScreenHarness harness{ui::Idiom::Phone};
+        auto screen = screenOf(c.kind);
+        harness.push(screen);
+        const auto first = harness.host->window()->firstResponder();
+        ASSERT_TRUE(first);
+        const auto traits = first->textInputTraits();
+        EXPECT_EQ(traits.keyboardType, c.keyboard);
+        EXPECT_EQ(traits.returnKeyType, c.returnKey);
+        if (c.kind != Kind::Pin) { // the number pad has no letters
+            EXPECT_EQ(traits.capitalization, c.capitals);
+        }
+    }
+}
+
+TEST(PasswordEditFields, ReturnKeySubmitsFromTheMinimumOnly) {
+    struct Case {
+        Kind kind;
+        const char* typed;
+        std::vector<std::string> submitted;
+    };
+    const Case cases[] = {
+        {Kind::Master, "", {}},       {Kind::Master, "a", {"a"}},
+        {Kind::Pin, "123", {}}, // three digits are no PIN
+        {Kind::Hint, "", {""}}, // an empty hint may be confirmed
+        {Kind::Hint, "Cat", {"Cat"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(nameOf(c.kind)) + " '" + c.typed + "'");
+        ScreenHarness harness{ui::Idiom::Phone};
+        auto screen = screenOf(c.kind);
+        ActionLog log;
+        log.attach(*screen);
+        harness.push(screen);
+        harness.host->typeText(c.typed);
+        harness.host->pressKey(host::Key::Return);
+        ScreenHarness::settle();
+        EXPECT_EQ(log.positives, c.submitted);
+        EXPECT_EQ(screen->input(), c.typed) << "no line break, nothing lost";
+    }
+}
+
+TEST(PasswordEditFields, MasterCaretIsShorterThanTheLineAndCentred) {
+    struct Case {
+        const char* typed;
+        double fontSize; // the bullets are large, the placeholder small
+    };
+    const Case cases[] = {{"", 15}, {"pw", 40}, {"correct horse battery", 40}};
+    ScreenHarness harness{ui::Idiom::Phone};
+    auto screen = PasswordViewController::masterPasswordViewController();
+    harness.push(screen);
+    auto edit = std::dynamic_pointer_cast<SingleLinePasswordEditView>(screen->editView());
+    ASSERT_TRUE(edit);
+    const auto& field = edit->textField();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        screen->setInput("");
+        harness.host->typeText(c.typed);
+        ASSERT_DOUBLE_EQ(field->font()->pointSize(), c.fontSize);
+        const auto caret = field->caretRectForPosition(field->text().size());
+        EXPECT_DOUBLE_EQ(caret.height(), SingleLinePasswordEditView::kCaretHeight);
+        EXPECT_DOUBLE_EQ(caret.y(), (field->bounds().height() - caret.height()) / 2);
+        EXPECT_GT(caret.width(), 0);
+    }
+}
+
+TEST(PasswordEditFields, BusySpinnerTakesTheScreenStyle) {
+    struct Case {
+        int style;
+        gfx::Color colour;
+    };
+    const Case cases[] = {{0, gfx::Color::white()}, {1, gfx::Color::black()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        ScreenHarness harness{ui::Idiom::Phone};
+        auto screen = PasswordViewController::masterPasswordViewController();
+        screen->setStyle(c.style);
+        harness.push(screen);
+        harness.host->typeText("pw");
+        screen->setBusy(true);
+        const auto& items = screen->navigationItem()->rightBarButtonItems();
+        ASSERT_EQ(items.size(), 1u);
+        auto spinner = std::dynamic_pointer_cast<ui::ActivityIndicatorView>(items.front()->customView());
+        ASSERT_TRUE(spinner);
+        EXPECT_TRUE(spinner->isAnimating());
+        EXPECT_EQ(spinner->color(), c.colour);
+        screen->setBusy(false);
+        ASSERT_EQ(screen->navigationItem()->rightBarButtonItems().size(), 1u);
+        EXPECT_FALSE(screen->navigationItem()->rightBarButtonItems().front()->customView());
+    }
+}
+
+} // namespace
