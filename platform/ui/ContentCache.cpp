@@ -18,19 +18,41 @@ cairo_matrix_t deviceMatrix(const gfx::Context& context) {
     return m;
 }
 
-// True when no pixel of the image holds anything (premultiplied: all bits zero).
-bool isBlank(gfx::Image& image) {
+// The smallest box of pixels that holds everything the image holds (premultiplied: a pixel with
+// all bits zero holds nothing), or none for a blank image.
+std::optional<ContentCache::PixelBox> inkBox(gfx::Image& image) {
     cairo_surface_t* surface = image.surface();
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
-    const std::size_t rowBytes = static_cast<std::size_t>(image.pixelWidth()) * 4;
+    const int width = image.pixelWidth();
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    auto pixel = [](const unsigned char* row, int x) {
+        std::uint32_t value;
+        std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
+        return value;
+    };
+    int top = -1, bottom = -1, left = width, right = -1;
     for (int y = 0; y < image.pixelHeight(); ++y) {
         const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-        if (row[0] != 0 || std::memcmp(row, row + 1, rowBytes - 1) != 0)
-            return false;
+        if (row[0] == 0 && std::memcmp(row, row + 1, rowBytes - 1) == 0)
+            continue;
+        if (top < 0)
+            top = y;
+        bottom = y;
+        // Only the columns outside the box found so far need a look.
+        int x = 0;
+        while (x < left && pixel(row, x) == 0)
+            ++x;
+        left = std::min(left, x);
+        int end = width - 1;
+        while (end > right && pixel(row, end) == 0)
+            --end;
+        right = std::max(right, end);
     }
-    return true;
+    if (top < 0)
+        return std::nullopt;
+    return ContentCache::PixelBox{left, top, right - left + 1, bottom - top + 1};
 }
 
 struct CairoDeleter {
@@ -88,7 +110,8 @@ void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& boun
                 drawing.clipToRoundedRect(bounds, *clipRadius);
             view.drawRect(drawing, bounds);
         }
-        if (isBlank(*m_image)) {
+        m_ink = inkBox(*m_image);
+        if (!m_ink) {
             m_image.reset();
             return;
         }
@@ -98,9 +121,13 @@ void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& boun
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    // Kept pixels are placed by the whole-pixel corner of where they are shown now.
-    cairo_set_source_surface(cr, m_image->surface(), std::floor(m.xx * bounds.x() + m.x0),
-                             std::floor(m.yy * bounds.y() + m.y0));
+    // Kept pixels are placed by the whole-pixel corner of where they are shown now. Only the box
+    // that holds ink is composed: the blank pixels around it would leave the target as it is.
+    const double x = std::floor(m.xx * bounds.x() + m.x0);
+    const double y = std::floor(m.yy * bounds.y() + m.y0);
+    cairo_rectangle(cr, x + m_ink->x, y + m_ink->y, m_ink->width, m_ink->height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, m_image->surface(), x, y);
     cairo_paint_with_alpha(cr, context.alpha());
     cairo_restore(cr);
 }

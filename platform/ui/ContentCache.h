@@ -30,6 +30,14 @@ public:
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_image; }
 
+    // A box of whole pixels of the kept image.
+    struct PixelBox {
+        int x{0};
+        int y{0};
+        int width{0};
+        int height{0};
+    };
+
 private:
     struct Key {
         gfx::Rect bounds;
@@ -42,6 +50,8 @@ private:
     };
 
     std::shared_ptr<gfx::Image> m_image;
+    // Where the kept image holds ink; set whenever m_image is.
+    std::optional<PixelBox> m_ink;
     Key m_key;
     bool m_valid{false};
 };

@@ -151,6 +151,60 @@ TEST(DisplayPass, KeptContentLooksLikeContentDrawnInPlace) {
     }
 }
 
+// Marks one device pixel wide at the four edges of its bounds and a soft one inside; drawn
+// either through its kept pixels or in place every frame.
+class EdgeMarksView : public ui::View {
+public:
+    static std::shared_ptr<EdgeMarksView> create(const Rect& frame, bool keeps) {
+        auto view = ui::make<EdgeMarksView>(frame);
+        view->m_keeps = keeps;
+        return view;
+    }
+    bool keepsDrawnContent() const override { return m_keeps; }
+
+    void drawRect(gfx::Context& context, const Rect& rect) override {
+        const double px = 0.5; // at scale 2
+        context.fillRect(Rect(rect.x(), rect.y() + 7, px, 3), Color::hex(0x1F5FBF));
+        context.fillRect(Rect(rect.maxX() - px, rect.y() + 12, px, 2), Color::hex(0xD0021B));
+        context.fillRect(Rect(rect.x() + 9, rect.y(), 4, px), Color::hex(0x2E9E44));
+        context.fillRect(Rect(rect.x() + 20, rect.maxY() - px, 3, px), Color::black());
+        context.fillEllipse(Rect(rect.x() + 14, rect.y() + 6, 9, 7), Color::hex(0x1F5FBF).withAlpha(0.4));
+    }
+
+protected:
+    using View::View;
+
+private:
+    bool m_keeps{true};
+};
+
+// Kept pixels are composed over a busy background exactly as the drawing in place leaves it,
+// down to the outermost pixels of the bounds, where the view was drawn, moved and faded.
+TEST(DisplayPass, KeptContentReachesTheEdgesOfItsBounds) {
+    auto scene = [](bool keeps, Rect frame, double alpha) {
+        auto window = ui::Window::create(Rect(0, 0, 80, 60));
+        window->setBackgroundColor(Color::hex(0xF3E9D2));
+        auto stripe = ui::View::create(Rect(0, 20, 80, 9));
+        stripe->setBackgroundColor(Color::hex(0x8A5A2B).withAlpha(0.7));
+        window->addSubview(stripe);
+        auto marks = EdgeMarksView::create(Rect(10, 10, 30, 25), keeps);
+        window->addSubview(marks);
+        ui::Renderer::render(*window, 2); // drawn once where it starts
+        marks->setFrame(frame);
+        marks->setAlpha(alpha);
+        return ui::Renderer::render(*window, 2);
+    };
+    const Rect places[] = {Rect(10, 10, 30, 25), Rect(31, 17.5, 30, 25), Rect(-4.5, 40, 30, 25)};
+    for (const Rect& place : places) {
+        for (const double alpha : {1.0, 0.6}) {
+            SCOPED_TRACE(testing::Message() << place.x() << "," << place.y() << " alpha " << alpha);
+            const auto kept = scene(true, place, alpha);
+            const auto inPlace = scene(false, place, alpha);
+            EXPECT_EQ(largestDifference(*kept, *inPlace), 0);
+        }
+    }
+}
+
 TEST(ThreeAxisScale, XAndYAreTheTransformAndZIsKept) {
     auto view = ui::View::create(Rect(0, 0, 100, 60));
     view->setAnchorPoint({0, 0});
