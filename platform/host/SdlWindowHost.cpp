@@ -143,6 +143,9 @@ core::Status SdlWindowHost::open(const std::string& title) {
     m_sdlStarted = true;
     // Pixels go to the screen one for one: no filtering, no scaling.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's own pixels, not a GL texture: SDL would otherwise load the GL driver (a
+    // software rasteriser with threads of its own under Xvfb) only to copy our frame.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int width = m_host.options().pixelWidth();
     const int height = m_host.options().pixelHeight();
     const bool resizable = m_host.options().idiom == ui::Idiom::Pad;

@@ -5,6 +5,7 @@
 #include "app/FirstRunViewControllerOld.h"
 #include "model/account/DSettings.h"
 #include "model/account/PasswordGuardInterval.h"
+#include "model/store/PPassword.h"
 #include "platform/services/DropboxClient.h"
 #include "platform/ui/NavigationController.h"
 
@@ -204,6 +205,50 @@ TEST(AppFlow, TenWrongPinsWithSelfDestructionEraseTheAccountAlsoAcrossARestart) 
         << "the tenth failure, after a restart, leads to the first run";
     EXPECT_FALSE(std::filesystem::exists(accountDirectory));
     EXPECT_TRUE(app.domain->accounts()->empty());
+}
+
+// Several accounts: the start offers the one whose directory name comes first, whatever order
+// the directories were made in or the file system lists them in. The names are chosen so that
+// the first made and the last made are both other accounts.
+TEST(AppFlow, WithSeveralAccountsTheSameOneIsOfferedAtEveryStart) {
+    AppHarness app;
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>());
+    struct Made {
+        const char* pin;
+        const char* name;
+    };
+    const Made made[] = {{"1111", "BBBBBBBB-0000-4000-8000-000000000000"},
+                         {"2222", "AAAAAAAA-0000-4000-8000-000000000000"},
+                         {"3333", "CCCCCCCC-0000-4000-8000-000000000000"}};
+    for (const Made& m : made) {
+        bool created = false;
+        app.domain->signUpWithPassword(
+            model::PPassword::pinPassword(m.pin, std::string("hint ") + m.pin),
+            [&](std::optional<bool> ok, std::optional<core::Error>) { created = ok == true; });
+        ASSERT_TRUE(AppHarness::waitFor([&] { return created; })) << m.pin;
+        app.domain->queue()->drain();
+        const auto account = app.signedInAccount();
+        ASSERT_TRUE(account);
+        std::filesystem::rename(account->accountURL(), app.accountsDirectory() / m.name);
+    }
+    // Each round the directories are made anew in another order, which changes the listing order
+    // of most file systems.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2}, {2, 1, 0}, {1, 2, 0}, {2, 0, 1}};
+    for (const auto& order : orders) {
+        for (const int i : order) {
+            const auto directory = app.accountsDirectory() / made[i].name;
+            const auto moved = app.accountsDirectory().parent_path() / made[i].name;
+            std::filesystem::rename(directory, moved);
+            std::filesystem::rename(moved, directory);
+        }
+        app.restart();
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+        EXPECT_EQ(app.topAs<PasswordViewController>()->invalidHint(), "hint 2222")
+            << "order " << order[0] << order[1] << order[2];
+    }
+    app.enter("2222");
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+    EXPECT_EQ(app.signedInAccount()->accountURL().filename(), made[1].name);
 }
 
 } // namespace

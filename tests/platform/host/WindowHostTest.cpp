@@ -5,6 +5,8 @@
 #include "support/PictureTest.h"
 
 #include <SDL.h>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -97,13 +99,40 @@ TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
     screen->insertText("x");
     window.pump(0);
     EXPECT_EQ(window.framesPresented(), 2);
+}
 
-    // A post from another thread wakes the window's wait at once.
-    bool ran = false;
-    std::thread poster([&] { loop.post([&] { ran = true; }); });
-    poster.join();
-    window.pump(5);
-    EXPECT_TRUE(ran);
+// Work that a background thread posts while the window sleeps in SDL's queue runs without any
+// input: the wait ends on the post, long before the guard below (which only keeps a broken wake
+// from hanging the test). Each round posts from a new thread, after the window has gone to sleep.
+TEST_F(DemoTest, WindowWakesForPostsFromOtherThreadsWithoutInput) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0); // another driver (x11 under Xvfb) may be asked for
+    host::Host h({ui::Idiom::Phone, 1});
+    host::SdlWindowHost window(h);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    loop.useSteadyClock();
+    h.activate();
+    while (window.pump(0) && !loop.isIdle()) {
+    }
+    constexpr double kGuardSeconds = 20;
+    for (int round = 0; round < 5; ++round) {
+        std::atomic<bool> ran{false};
+        std::thread poster([&] {
+            // Let the window fall asleep first; a post that comes earlier is found without waking.
+            std::this_thread::sleep_for(std::chrono::milliseconds(round == 0 ? 0 : 150));
+            loop.post([&] { ran = true; });
+        });
+        const auto start = std::chrono::steady_clock::now();
+        while (!ran &&
+               std::chrono::steady_clock::now() - start < std::chrono::duration<double>(kGuardSeconds))
+            ASSERT_TRUE(window.pump(kGuardSeconds));
+        const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - start;
+        poster.join();
+        ASSERT_TRUE(ran) << "round " << round;
+        ASSERT_LT(waited.count(), kGuardSeconds / 2)
+            << "round " << round << ": the wait ran out instead of waking";
+    }
+    loop.useManualClock();
 }
 
 // SDL's events reach the application as the host's input: typed text, keys, the mouse as a
