@@ -10,8 +10,8 @@
 #include <algorithm>
 
 std::shared_ptr<DocumentShowcaseViewController>
-DocumentShowcaseViewController::create(std::shared_ptr<model::DDocument> document) {
-    return ui::make<DocumentShowcaseViewController>(std::move(document));
+DocumentShowcaseViewController::create(std::shared_ptr<model::DDocument> document, std::size_t firstPage) {
+    return ui::make<DocumentShowcaseViewController>(std::move(document), firstPage);
 }
 
 void DocumentShowcaseViewController::viewDidLoad() {
@@ -61,9 +61,9 @@ void DocumentShowcaseViewController::reloadPages() {
             m_pages.push_back(std::move(page));
         }
     }
-    m_current = 0;
+    m_current = m_pages.empty() ? 0 : std::min(m_firstPage, m_pages.size() - 1);
     if (!m_pages.empty())
-        m_pages.front()->pageDidAppear();
+        m_pages[m_current]->pageDidAppear();
     layoutPages();
     updateNavigationItem();
 }

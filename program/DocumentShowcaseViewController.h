@@ -21,7 +21,9 @@ class DocumentTemplate;
 class DocumentShowcaseViewController : public DorvellaViewController,
                                        public templates::DocumentPageViewControllerDelegate {
 public:
-    static std::shared_ptr<DocumentShowcaseViewController> create(std::shared_ptr<model::DDocument> document);
+    // Opens on page `firstPage` (from 0), or on the last when the template has fewer.
+    static std::shared_ptr<DocumentShowcaseViewController> create(std::shared_ptr<model::DDocument> document,
+                                                                  std::size_t firstPage = 0);
 
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
@@ -39,14 +41,15 @@ public:
     void documentPageRequestUpdateNavigationItem(templates::DocumentPageViewController& page) override;
 
 protected:
-    explicit DocumentShowcaseViewController(std::shared_ptr<model::DDocument> document)
-        : m_document(std::move(document)) {}
+    DocumentShowcaseViewController(std::shared_ptr<model::DDocument> document, std::size_t firstPage)
+        : m_document(std::move(document)), m_firstPage(firstPage) {}
 
 private:
     void layoutPages();
     void updateNavigationItem();
 
     std::shared_ptr<model::DDocument> m_document;
+    std::size_t m_firstPage{0};
     std::shared_ptr<DocumentShowcaseView> m_strip;
     std::vector<std::shared_ptr<templates::DocumentPageViewController>> m_pages;
     double m_emergingWidth{0};

@@ -2,6 +2,8 @@
 
 #include "DocumentShowcaseViewController.h"
 #include "foundation/DorvellaNavigationController.h"
+#include "foundation/Environment.h"
+#include "foundation/Theme.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -42,17 +44,23 @@ void installTemplate(const templates::DocumentTemplate::Pointer& documentTemplat
 } // namespace
 
 int showDocument(const std::filesystem::path& file, const host::HostOptions& options, bool headless,
-                 const std::optional<std::string>& screenshot, const std::string& windowTitle) {
+                 const std::optional<std::string>& screenshot, const std::string& windowTitle,
+                 std::size_t firstPage) {
     auto document = templates::DocumentSample::read(file);
     if (!document) {
         core::logLine("no document in " + file.string() + ": " + document.error().describe());
         return 1;
     }
+    // The idiom of --idiom reaches the templates (which pages, which art) and the bar through the
+    // environment, as in the application.
+    Environment::setSharedEnvironment(std::make_shared<Environment>());
     auto& loop = core::RunLoop::main();
     host::Host host(options);
-    const auto screen = DocumentShowcaseViewController::create(*document);
+    const auto screen = DocumentShowcaseViewController::create(*document, firstPage);
     installTemplate(templates::DocumentTemplateManager::templateFor(**document), screen);
-    host.window()->setRootViewController(DorvellaNavigationController::create(screen));
+    auto navigation = DorvellaNavigationController::create(screen);
+    Theme::setNavigationControllerStyleDefault(*navigation);
+    host.window()->setRootViewController(std::move(navigation));
 
     if (headless) {
         host.activate();

@@ -3,7 +3,8 @@
 // SIGINT or SIGTERM too. `--headless` renders without a display; `--screenshot FILE` writes the
 // first frame shown (read back from the window, or rendered headless) as PNG and quits
 // (`--screenshot-after SECONDS`: the frame shown after that long in the window). The window
-// shows the application; `--demo` shows the toolkit's demonstration screen instead.
+// shows the application; `--demo` shows the toolkit's demonstration screen instead;
+// `--show-document FILE` shows a document's drawn pages (`--page N`: opening on page N).
 #include "ShowDocument.h"
 #include "app/AppDelegate.h"
 #include "app/FirstRunScreen.h"
@@ -82,6 +83,13 @@ std::string defaultTemplateHost() {
 
 bool hasFlag(int argc, char** argv, std::string_view name) {
     return std::any_of(argv + 1, argv + argc, [name](const char* arg) { return arg == name; });
+}
+
+// `--page N` with --show-document: the page to open on, counted from 1 (the first when absent or
+// not a page number).
+std::size_t firstPageOption(int argc, char** argv) {
+    const int page = std::atoi(optionValue(argc, argv, "--page").value_or("1").c_str());
+    return page > 1 ? static_cast<std::size_t>(page - 1) : 0;
 }
 
 void useProjectFonts(const core::Bundle& bundle) {
@@ -209,11 +217,12 @@ int main(int argc, char** argv) {
         loop.quit();
     });
     const auto shownDocument = optionValue(argc, argv, "--show-document");
-    const int status = shownDocument
-                           ? showDocument(*shownDocument, *hostOptions, hasFlag(argc, argv, "--headless"),
-                                          optionValue(argc, argv, "--screenshot"),
-                                          bundle->productDisplayName().value_or("Dorvella"))
-                           : runWindow(argc, argv, *hostOptions, *bundle);
+    const int status =
+        shownDocument
+            ? showDocument(*shownDocument, *hostOptions, hasFlag(argc, argv, "--headless"),
+                           optionValue(argc, argv, "--screenshot"),
+                           bundle->productDisplayName().value_or("Dorvella"), firstPageOption(argc, argv))
+            : runWindow(argc, argv, *hostOptions, *bundle);
     // The application's objects go now, while the process-wide services they leave are still there.
     ui::Application::shared().setDelegate(nullptr);
     ZFKeyboardObserver::sharedKeyboardObserver().stop();
