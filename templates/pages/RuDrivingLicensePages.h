@@ -23,8 +23,10 @@ inline constexpr Slot kPhoneSlots[] = {
     bold("person.livePlace", 178, 297, 153, {11, 0}),
     bold("person.livePlace", 178, 297, 164, {11, 0}),
     bold("deliveredBy", 14.5, 154, 188.5, {13, 0}),
-    bold("dates.delivery", 232, 297, 177, {12, 0}),
-    bold("dates.expiration", 232, 297, 188.5, {12, 0}),
+    // 65 points (79.5 on iPad) hold a date of the form's bold face at 12 (14) points, not of our
+    // wider substitute: a date may give up points rather than be cut.
+    bold("dates.delivery", 232, 297, 177, {10, 2}),
+    bold("dates.expiration", 232, 297, 188.5, {10, 2}),
     bold("notes", 60, 297, 203.5, {11, 0}),
     bold("notes", 60, 297, 213.5, {11, 0}),
 };
@@ -42,8 +44,8 @@ inline constexpr Slot kPadSlots[] = {
     bold("person.livePlace", 226, 365.5, 188.5, {13, 0}),
     bold("person.livePlace", 226, 365.5, 202, {13, 0}),
     bold("deliveredBy", 18.5, 192.5, 232.5, {16, 0}),
-    bold("dates.delivery", 286, 365.5, 218, {14, 0}),
-    bold("dates.expiration", 286, 365.5, 232.5, {14, 0}),
+    bold("dates.delivery", 286, 365.5, 218, {13, 1}),
+    bold("dates.expiration", 286, 365.5, 232.5, {13, 1}),
     bold("notes", 71, 365.5, 251, {13, 0}),
     bold("notes", 71, 365.5, 263, {13, 0}),
 };

@@ -14,7 +14,9 @@ inline constexpr Slot kPhoneSlots[] = {
     slot("dates.delivery.month", 138.5, 195.5, 257, {14, 0}).centred(),
     slot("dates.delivery.year", 205, 243, 257, {14, 0}).centred(),
     slot("serial", 138, 167.5, 343, {13, 0}).centred(),
-    slot("number", 180, 247, 343, {13, 0}).centred(),
+    // 67 points (100.5 on iPad) hold the nine digits of a number in the form's face at 13 (18)
+    // points, not in our wider substitute: the number may give up points rather than be cut.
+    slot("number", 180, 247, 343, {11, 2}).centred(),
 };
 inline constexpr Slot kPadSlots[] = {
     slot("person.fullNameRu", 31.5, 364, 178, {20, 0}).centred(),
@@ -24,7 +26,7 @@ inline constexpr Slot kPadSlots[] = {
     slot("dates.delivery.month", 207.5, 293, 383.5, {20, 0}).centred(),
     slot("dates.delivery.year", 307, 364, 383.5, {20, 0}).centred(),
     slot("serial", 207, 250.5, 512, {18, 0}).centred(),
-    slot("number", 269.5, 370, 512, {18, 0}).centred(),
+    slot("number", 269.5, 370, 512, {17, 1}).centred(),
 };
 
 inline constexpr PageTable kPhone{"103", 264, 352, kPhoneSlots, {}, {}, {}};

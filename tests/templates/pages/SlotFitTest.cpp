@@ -1,0 +1,70 @@
+#include "platform/gfx/Font.h"
+#include "platform/gfx/FontSystem.h"
+#include "platform/gfx/TextMeasurer.h"
+#include "templates/pages/PageTables.h"
+
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+
+using namespace templates::pages;
+
+namespace {
+
+// Short values of a fixed shape (dates, years, numbers of a known length) must show whole on the
+// paper, in the project's own faces, at the smallest size their slot allows: a cut date or number
+// is a wrong value on the page. Each case takes the widest realistic value of its shape.
+struct FitCase {
+    const char* name;
+    const Slot& slot;
+    double pageWidth;
+    std::string text;
+};
+
+class SlotFitTest : public ::testing::TestWithParam<FitCase> {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(
+            gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf").ok());
+        gfx::TextMeasurer::setShared(nullptr);
+    }
+};
+
+void PrintTo(const FitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const Slot& only(const PageTable& page, std::string_view value) {
+    return page.slotsOf(value).front();
+}
+
+TEST_P(SlotFitTest, TheWidestValueOfItsShapeShowsWhole) {
+    const auto& c = GetParam();
+    const double width = c.slot.endX.resolve(c.pageWidth) - c.slot.x.resolve(c.pageWidth);
+    const gfx::Font font(std::string(faceName(c.slot.face)), c.slot.font.location);
+    EXPECT_LE(gfx::TextMeasurer::shared().singleLineWidth(c.text, font), width)
+        << c.text << " at " << c.slot.font.location << " points in " << width;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ShortValues, SlotFitTest,
+    ::testing::Values(FitCase{"OldLicenceIssuePhone", only(ru_driving_license::kPhone, "dates.delivery"),
+                              ru_driving_license::kPhone.width, "28.08.2028"},
+                      FitCase{"OldLicenceExpiryPhone", only(ru_driving_license::kPhone, "dates.expiration"),
+                              ru_driving_license::kPhone.width, "28.08.2028"},
+                      FitCase{"OldLicenceExpiryPad", only(ru_driving_license::kPad, "dates.expiration"),
+                              ru_driving_license::kPad.width, "28.08.2028"},
+                      FitCase{"TaxCertificateNumberPhone", only(ru_inn_certificate::kPhone, "number"),
+                              ru_inn_certificate::kPhone.width, "008800880"},
+                      FitCase{"TaxCertificateNumberPad", only(ru_inn_certificate::kPad, "number"),
+                              ru_inn_certificate::kPad.width, "008800880"},
+                      FitCase{"UkPassportRegistrationYearPhone",
+                              only(uk_passport::kPage3Phone, "registration.date.year"),
+                              uk_passport::kPage3Phone.width, "2008"},
+                      FitCase{"UkLicenceRowIssuePad", uk_driving_license::kCellsPad[0],
+                              uk_driving_license::kPage2Pad.width, "28.08.2028"},
+                      FitCase{"UkLicenceRowExpiryPhone", uk_driving_license::kCellsPhone[1],
+                              uk_driving_license::kPage2Phone.width, "28.08.2028"}),
+    [](const ::testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+} // namespace
