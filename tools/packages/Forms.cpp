@@ -140,9 +140,9 @@ constexpr V kInsuranceBoxes[] = {
     "period.end.month.1",  "period.end.month.2",  "period.end.year.3",    "period.end.year.4",
 };
 constexpr Heading kInsuranceHeadings[] = {
-    {"СТРАХОВОЙ ПОЛИС", 0.5, 0.18, 0.05},
-    {"обязательного страхования гражданской ответственности", 0.5, 0.225, 0.028, Face::Regular, true, true},
-    {"владельцев транспортных средств", 0.5, 0.26, 0.028, Face::Regular, true, true},
+    {"СТРАХОВОЙ ПОЛИС", 0.5, 0.165, 0.05},
+    {"обязательного страхования гражданской ответственности", 0.5, 0.21, 0.028, Face::Regular, true, true},
+    {"владельцев транспортных средств", 0.5, 0.245, 0.028, Face::Regular, true, true},
 };
 
 // -- pension insurance certificate (105): the number in four boxes
@@ -207,7 +207,7 @@ constexpr Caption kMedicalPaperCaptions[] = {
 constexpr Heading kMedicalPaperHeadings[] = {
     {"ПОЛИС", 0.5, 0.13, 0.075},
     {"обязательного медицинского страхования", 0.5, 0.19, 0.036, Face::Regular, true, true},
-    {"Бланк №", 0.5, 0.915, 0.03, Face::Regular, true, true},
+    {"Бланк №", 0.5, 0.928, 0.03, Face::Regular, true, true},
 };
 
 // -- medical insurance card (108), front and back

@@ -1,6 +1,10 @@
+#include "platform/gfx/Font.h"
+#include "platform/gfx/FontSystem.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "templates/pages/PageTables.h"
 #include "tools/packages/Form.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -63,5 +67,64 @@ TEST(Forms, PagesThatDrawTheirOwnFormAreBlank) {
         EXPECT_NE(caption.value, "award");
         EXPECT_NE(caption.value, "award.degree");
         EXPECT_NE(caption.value, "degree.disciplineTitle");
+    }
+}
+
+namespace {
+
+struct Band {
+    double left{0};
+    double right{0};
+    double top{0};
+    double bottom{0};
+
+    bool overlaps(const Band& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// Where a value's letters (or its box) may stand: the slot's width, cap height above the baseline
+// and descent below it at the slot's largest size.
+Band valueBand(const templates::pages::Slot& slot, const PageTable& table, bool boxed) {
+    const double size = slot.font.largest();
+    const double baseline = slot.baseline.resolve(table.height);
+    const double above = boxed ? 0.95 : 0.72;
+    const double below = boxed ? 0.35 : 0.2;
+    return {slot.x.resolve(table.width), slot.endX.resolve(table.width), baseline - above * size,
+            baseline + below * size};
+}
+
+Band headingBand(const Heading& heading, const PageTable& table) {
+    const gfx::Font font(std::string(faceName(heading.face)), heading.size * table.width);
+    const double width = gfx::TextMeasurer::shared().singleLineWidth(heading.text, font);
+    double left = heading.x * table.width;
+    if (heading.centred)
+        left -= width / 2;
+    const double baseline = heading.y * table.height;
+    return {left, left + width, baseline - 0.72 * font.pointSize(), baseline + 0.2 * font.pointSize()};
+}
+
+} // namespace
+
+// The form's free text is placed by fractions of the page, the values by each idiom's own table:
+// on one idiom or the other a heading could run into a value or its box.
+TEST(Forms, HeadingsKeepClearOfTheValuesOnBothIdioms) {
+    ASSERT_TRUE(gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf").ok());
+    for (const auto& pair : kAllPages) {
+        const Form* form = formFor(pair.phone->name);
+        if (!form)
+            continue;
+        for (const PageTable* table : {pair.phone, pair.pad}) {
+            SCOPED_TRACE(std::string(table->name) + (table == pair.phone ? " iphone" : " ipad"));
+            for (const auto& heading : form->headings) {
+                const Band text = headingBand(heading, *table);
+                for (const auto& slot : table->slots) {
+                    const bool boxed =
+                        std::find(form->boxed.begin(), form->boxed.end(), slot.value) != form->boxed.end();
+                    EXPECT_FALSE(text.overlaps(valueBand(slot, *table, boxed)))
+                        << "\"" << heading.text << "\" runs into " << slot.value;
+                }
+            }
+        }
     }
 }
