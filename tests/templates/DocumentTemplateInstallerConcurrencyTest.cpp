@@ -33,19 +33,33 @@ TEST(DocumentTemplateInstallerConcurrencyTest, CancelsAtAnyMomentEndOnceAndLeave
         installer->setDelegate(recorder);
         installer->startWithCompletion(nullptr);
         runMainFor(0.01 * round);
+        // On a loaded machine a late round's small packages can all arrive before the cancel; that
+        // run has ended (on this thread) and has nothing left to cancel.
+        const bool cancelledWhileRunning = recorder->completions.empty();
+        if (round == 0) {
+            ASSERT_TRUE(cancelledWhileRunning);
+        }
         installer->cancelAndUninstall(round % 2 == 0);
         ASSERT_TRUE(runMainUntil([&] { return !recorder->completions.empty(); }));
         runMainFor(0.2);
         ASSERT_EQ(recorder->completions.size(), 1u);
-        EXPECT_EQ(recorder->completions[0]->code, core::kUserCancelledErrorCode);
+        const auto& completion = recorder->completions[0];
+        if (cancelledWhileRunning) {
+            ASSERT_TRUE(completion.has_value()) << "a cancelled run ended as a success";
+            EXPECT_TRUE(completion->isUserCancelled()) << codeOf(completion);
+        } else {
+            EXPECT_FALSE(completion.has_value()) << codeOf(completion);
+        }
         for (const auto& t : templates) {
             const auto names = core::files::listNames(t->templateDirectory());
             if (names.ok()) {
                 EXPECT_EQ(*names, std::vector<std::string>{"1"}) << t->typeCode();
                 EXPECT_TRUE(std::filesystem::exists(t->contentURL() / "thumbnail.png")) << t->typeCode();
             }
-            if (round % 2 == 0) {
+            if (cancelledWhileRunning && round % 2 == 0) {
                 EXPECT_FALSE(names.ok()) << "uninstalled: " << t->typeCode();
+            } else if (!cancelledWhileRunning) {
+                EXPECT_TRUE(names.ok()) << "installed before the cancel: " << t->typeCode();
             }
         }
     }
