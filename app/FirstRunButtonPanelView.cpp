@@ -101,6 +101,8 @@ FirstRunButtonPanelView::makeButton(const char* iconKey, const char* titleKey, c
     }
     const auto font = m_properties ? m_properties->font(fontKey) : std::nullopt;
     button->setTitleFont(font.value_or(Theme::lightFontWithSize(kDefaultTitleFontSize)));
+    // Longer translations give up a few points rather than lose their end.
+    button->setMinimumTitleFontSize(kMinimumTitleFontSize);
     button->setTopSeparatorHidden(false);
     button->setBottomSeparatorHidden(false);
     button->setDisclosureIndicatorVisible(true);

@@ -31,6 +31,7 @@ public:
     static constexpr double kButtonHeight = 55;
     static constexpr double kPanelHeight = 110;
     static constexpr double kDefaultTitleFontSize = 16;
+    static constexpr double kMinimumTitleFontSize = 12;
 
     void setDelegate(std::weak_ptr<FirstRunButtonPanelDelegate> delegate) {
         m_delegate = std::move(delegate);

@@ -228,6 +228,17 @@ void SettingsButton::setSwitchOffTitleColor(std::optional<gfx::Color> color) {
     setNeedsDisplay();
 }
 
+double SettingsButton::minimumTitleFontSize() const {
+    return m_titleLabel->minimumFontSize();
+}
+
+void SettingsButton::setMinimumTitleFontSize(double size) {
+    if (size == minimumTitleFontSize())
+        return;
+    m_titleLabel->setMinimumFontSize(size);
+    setNeedsLayout();
+}
+
 void SettingsButton::setTitlePositionAlwaysLeft(bool left) {
     m_titleAlwaysLeft = left;
     setNeedsLayout();
@@ -340,20 +351,17 @@ void SettingsButton::layoutSubviews() {
     }
     const double end = contentEndX();
 
-    m_titleLabel->sizeToFit();
-    double titleX;
-    if (m_iconView)
-        titleX = m_iconView->frame().x() + m_iconView->frame().width() + m_iconTitlePadding;
-    else if (m_detailLabel || m_detailPicker || m_switch || m_arrowView || m_titleAlwaysLeft)
-        titleX = m_padding;
-    else
-        titleX = (width - m_titleLabel->frame().width()) / 2;
-    place(*m_titleLabel, titleX);
-    if (titleX + m_titleLabel->frame().width() > end) {
-        gfx::Rect frame = m_titleLabel->frame();
-        frame.size.width = std::max(0.0, end - titleX);
-        m_titleLabel->setFrame(frame);
-    }
+    // A title starts after the icon or at the padding, or is centred; a centred one has the room
+    // that stays symmetric between the content's end and the same inset at the left.
+    const bool centred =
+        !m_iconView && !m_detailLabel && !m_detailPicker && !m_switch && !m_arrowView && !m_titleAlwaysLeft;
+    const double start =
+        m_iconView ? m_iconView->frame().x() + m_iconView->frame().width() + m_iconTitlePadding : m_padding;
+    const double room = std::max(0.0, centred ? 2 * end - width : end - start);
+    gfx::Size title = m_titleLabel->sizeThatFits({room, 0});
+    title.width = std::min(title.width, room);
+    const double titleX = centred ? (width - title.width) / 2 : start;
+    m_titleLabel->setFrame({titleX, centreY - title.height / 2, title.width, title.height});
 
     for (ui::View* detail :
          {static_cast<ui::View*>(m_detailPicker.get()), static_cast<ui::View*>(m_detailLabel.get())}) {

@@ -84,6 +84,11 @@ public:
     void setDetailColor(std::optional<gfx::Color> color);
     const std::optional<gfx::Color>& switchOffTitleColor() const { return m_switchOffTitleColor; }
     void setSwitchOffTitleColor(std::optional<gfx::Color> color);
+    // 0 (the default) cuts a title that does not fit its room; above 0 a plain title first gives
+    // up whole points down to this size. The room ends where the content at the right ends and is
+    // kept symmetric for a centred title.
+    double minimumTitleFontSize() const;
+    void setMinimumTitleFontSize(double size);
     bool titlePositionAlwaysLeft() const { return m_titleAlwaysLeft; }
     void setTitlePositionAlwaysLeft(bool left);
     double padding() const { return m_padding; }

@@ -72,6 +72,28 @@ void Label::setLineBreakMode(gfx::LineBreakMode mode) {
     });
 }
 
+void Label::setMinimumFontSize(double size) {
+    size = std::max(0.0, size);
+    if (size == m_minimumFontSize)
+        return;
+    m_minimumFontSize = size;
+    textChanged();
+}
+
+gfx::Font Label::fittedFont(double width) const {
+    if (m_minimumFontSize <= 0 || m_attributed || m_numberOfLines != 1 || width <= 0 || m_text.empty())
+        return m_font;
+    auto options = layoutOptions();
+    const auto fits = [&](const gfx::Font& font) {
+        options.defaultFont = font;
+        return gfx::TextMeasurer::shared().boundingSize(m_text, {0, 0}, options).width <= width;
+    };
+    gfx::Font font = m_font;
+    while (!fits(font) && font.pointSize() > m_minimumFontSize)
+        font = font.withSize(std::max(m_minimumFontSize, font.pointSize() - 1));
+    return font;
+}
+
 gfx::TextLayoutOptions Label::layoutOptions() const {
     gfx::TextLayoutOptions options;
     options.defaultFont = m_font;
@@ -91,12 +113,15 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (m_text.empty())
         return {0, 0};
     const double width = m_numberOfLines != 1 && size.width > 0 ? size.width : 0;
-    return gfx::TextMeasurer::shared().boundingSize(m_text, {width, 0}, layoutOptions());
+    auto options = layoutOptions();
+    options.defaultFont = fittedFont(size.width);
+    return gfx::TextMeasurer::shared().boundingSize(m_text, {width, 0}, options);
 }
 
 const gfx::TextLayout& Label::textLayout() const {
     if (!m_layout) {
         auto options = layoutOptions();
+        options.defaultFont = fittedFont(bounds().width());
         options.width = bounds().width();
         options.height = bounds().height();
         m_layout = std::make_unique<gfx::TextLayout>(m_text, options);

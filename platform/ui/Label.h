@@ -38,9 +38,18 @@ public:
     void setNumberOfLines(int lines);
     gfx::LineBreakMode lineBreakMode() const { return m_lineBreakMode; }
     void setLineBreakMode(gfx::LineBreakMode mode);
+    // 0 (the default) cuts a one-line plain text that is wider than the bounds. Above 0 the text
+    // first gives up whole points, never going below this size, and is cut only if it still does
+    // not fit. Multi-line and attributed texts are always drawn in their own fonts.
+    double minimumFontSize() const { return m_minimumFontSize; }
+    void setMinimumFontSize(double size);
+    // The font the text is drawn in at the current width: the label's font, or a smaller one of
+    // the same face when the text gives up points.
+    gfx::Font drawnFont() const { return fittedFont(bounds().width()); }
 
-    // The text's size: a one-line label measures its text unbounded; a multi-line label wraps it
-    // in `size.width` (unbounded when 0).
+    // The text's size: a one-line label measures its text unbounded (with a minimum font size and
+    // a `size.width` above 0, in the font it would be drawn in at that width; it can still be
+    // wider); a multi-line label wraps it in `size.width` (unbounded when 0).
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 
@@ -54,6 +63,7 @@ protected:
 
 private:
     gfx::TextLayoutOptions layoutOptions() const;
+    gfx::Font fittedFont(double width) const;
     void textChanged();
     void restyle(const std::function<void(gfx::TextAttributes&)>& change);
     void boundsSizeDidChange() override;
@@ -65,6 +75,7 @@ private:
     gfx::TextAlignment m_alignment{gfx::TextAlignment::Natural};
     int m_numberOfLines{1};
     gfx::LineBreakMode m_lineBreakMode{gfx::LineBreakMode::TruncateTail};
+    double m_minimumFontSize{0};
     mutable std::unique_ptr<gfx::TextLayout> m_layout;
 };
 

@@ -3,6 +3,7 @@
 #include "foundation/PickerTextField.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "platform/host/Host.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyboardBand.h"
@@ -70,6 +71,67 @@ TEST_F(SettingsButtonTest, TheTitleStandsWhereTheRowsPartsLeaveRoom) {
 
     row->setDetail(""); // nothing to show: no label
     EXPECT_FALSE(row->detailLabel());
+}
+
+TEST_F(SettingsButtonTest, ATitleTooLongForItsRoomGivesUpPointsDownToTheMinimumThenIsCut) {
+    enum class Outcome { Keeps, Shrinks, IsCut };
+    const std::string fits = "Создать учетную запись";
+    const std::string shrinks = "Восстановить из резервной копии";
+    const std::string tooLong = "Восстановить все документы из резервной копии в облаке";
+    const struct {
+        const std::string& title;
+        bool centred; // else after an icon, with the arrow at the right
+        double width;
+        double minimum;
+        Outcome outcome;
+    } cases[] = {
+        {fits, false, 320, 12, Outcome::Keeps},     {shrinks, false, 320, 12, Outcome::Shrinks},
+        {tooLong, false, 320, 12, Outcome::IsCut},  {shrinks, false, 320, 0, Outcome::IsCut},
+        {shrinks, true, 260, 12, Outcome::Shrinks}, {tooLong, true, 260, 12, Outcome::IsCut},
+    };
+    row->setTitleFont(Theme::lightFontWithSize(16));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title + (c.centred ? " centred" : " after the icon") + " min " +
+                     std::to_string(c.minimum));
+        row->setIcon(c.centred ? nullptr : gfx::Image::create(24, 24, 1));
+        row->setDisclosureIndicatorVisible(!c.centred);
+        row->setFrame({0, 100, c.width, 55});
+        row->setMinimumTitleFontSize(c.minimum);
+        row->setTitle(c.title);
+        const gfx::Rect frame = titleFrame();
+        const ui::Label& label = *row->titleLabel();
+        const double start = c.centred ? c.width - row->contentEndX() : 18 + 24 + 18;
+        const double room = row->contentEndX() - start;
+        EXPECT_DOUBLE_EQ(frame.x(), c.centred ? (c.width - frame.width()) / 2 : start);
+        EXPECT_LE(frame.x() + frame.width(), row->contentEndX() + 1e-9);
+        EXPECT_GE(frame.x(), start - 1e-9);
+
+        const double size = label.drawnFont().pointSize();
+        const auto widthAt = [&](double points) {
+            return gfx::TextMeasurer::shared().singleLineWidth(c.title, Theme::lightFontWithSize(points));
+        };
+        EXPECT_EQ(label.textLayout().isTruncated(), c.outcome == Outcome::IsCut);
+        switch (c.outcome) {
+        case Outcome::Keeps:
+            EXPECT_EQ(size, 16);
+            break;
+        case Outcome::Shrinks: // only the points it must give up
+            EXPECT_GT(widthAt(16), room);
+            EXPECT_LT(size, 16);
+            EXPECT_GE(size, c.minimum);
+            EXPECT_GT(widthAt(size + 1), room);
+            break;
+        case Outcome::IsCut:
+            EXPECT_EQ(size, c.minimum > 0 ? c.minimum : 16);
+            EXPECT_DOUBLE_EQ(frame.width(), room);
+            break;
+        }
+    }
+    // The title's own font is not touched: a shorter title is drawn at 16 points again.
+    row->setTitle(fits);
+    titleFrame();
+    EXPECT_EQ(row->titleLabel()->font()->pointSize(), 16);
+    EXPECT_EQ(row->titleLabel()->drawnFont().pointSize(), 16);
 }
 
 TEST_F(SettingsButtonTest, PartsAreCentredInTheHeightTheSeparatorsLeave) {
