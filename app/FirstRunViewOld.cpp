@@ -5,6 +5,8 @@
 #include "foundation/ViewExtensions.h"
 #include "platform/ui/NamedImages.h"
 
+#include <algorithm>
+
 gfx::Font FirstRunViewOld::annotationLabelFont() {
     return Theme::fontWithSize(IsIpad() ? 18 : 13);
 }
@@ -42,12 +44,19 @@ void FirstRunViewOld::layoutSubviews() {
     const auto area = bounds();
     const auto photo = m_photoImageView->image();
     const double photoHeight = photo ? photo->height() : 0;
-    m_photoImageView->setFrame(
-        {0, topLayoutGuideLength() + m_topLayoutGuideOffset, area.size.width, photoHeight});
-    const double annotationY = m_photoImageView->frame().origin.y + photoHeight + annotationTop();
-    const auto annotation = m_annotationLabel->sizeThatFits({area.size.width, 0});
-    m_annotationLabel->setFrame({0, annotationY, area.size.width, annotation.height});
+    // The explanation keeps the portrait measure when the screen is turned: no wider than tall.
+    const double annotationWidth = std::min(area.size.width, area.size.height);
+    const auto annotation = m_annotationLabel->sizeThatFits({annotationWidth, 0});
     const auto footer = m_footerView->sizeThatFits({area.size.width, 0});
-    m_footerView->setFrame(
-        {0, area.size.height - kFooterBottom - footer.height, area.size.width, footer.height});
+    const double footerY = area.size.height - kFooterBottom - footer.height;
+    // The offset lets the photo rise under the bars only as far as the explanation needs to stay
+    // clear of the footer: with room to spare the photo stays whole below the bars.
+    const double top = topLayoutGuideLength();
+    const double overlap = top + photoHeight + annotationTop() + annotation.height - footerY;
+    const double rise = std::clamp(overlap, 0.0, std::max(0.0, -m_topLayoutGuideOffset));
+    m_photoImageView->setFrame({0, top - rise, area.size.width, photoHeight});
+    const double annotationY = m_photoImageView->frame().origin.y + photoHeight + annotationTop();
+    m_annotationLabel->setFrame(
+        {(area.size.width - annotationWidth) / 2, annotationY, annotationWidth, annotation.height});
+    m_footerView->setFrame({0, footerY, area.size.width, footer.height});
 }

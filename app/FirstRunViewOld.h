@@ -14,7 +14,8 @@ public:
     void buildLayout() override;
     void layoutSubviews() override;
 
-    // Added to the top guide's length: 0 in portrait, -120 in landscape (the controller sets it).
+    // How far the photo may rise under the top bars: 0 in portrait, -120 in landscape (the
+    // controller sets it). It rises only as far as the explanation needs to clear the footer.
     double topLayoutGuideOffset() const { return m_topLayoutGuideOffset; }
     void setTopLayoutGuideOffset(double offset);
 

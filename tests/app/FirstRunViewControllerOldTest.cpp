@@ -84,12 +84,11 @@ TEST_P(EmptyScreen, TheFooterIsSizedToItsText) {
 
 INSTANTIATE_TEST_SUITE_P(Idioms, EmptyScreen, ::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad));
 
-TEST(EmptyScreenLandscape, OnTheTabletThePhotoRisesAndTheBubbleTurnsWithTheInterface) {
+TEST(EmptyScreenLandscape, OnTheTabletThePhotoStaysBelowTheBarsAndTheBubbleTurnsWithTheInterface) {
     StackHarness stack(ui::Idiom::Pad);
     auto screen = FirstRunViewControllerOld::create();
     stack.push(screen);
     const auto view = screen->firstRunView();
-    const double portraitPhotoY = view->photoImageView()->frame().origin.y;
     struct Case {
         bool left;
         ui::InterfaceOrientation orientation;
@@ -100,8 +99,8 @@ TEST(EmptyScreenLandscape, OnTheTabletThePhotoRisesAndTheBubbleTurnsWithTheInter
         ASSERT_EQ(stack.host->window()->interfaceOrientation(), c.orientation);
         EXPECT_DOUBLE_EQ(view->topLayoutGuideOffset(), -120);
         view->layoutIfNeeded();
-        const double guides = view->photoImageView()->frame().origin.y - portraitPhotoY;
-        EXPECT_LT(guides, -100) << "the photo moves up by 120 less the landscape bar's difference";
+        // The landscape height leaves room for everything: the photo is not hidden under the bars.
+        EXPECT_DOUBLE_EQ(view->photoImageView()->frame().origin.y, view->topLayoutGuideLength());
         const auto popup = screen->popup();
         EXPECT_EQ(popup->interfaceOrientation(), c.orientation);
         EXPECT_NEAR(std::abs(popup->transform().b), 1, 1e-9) << "turned a quarter";
@@ -113,7 +112,34 @@ TEST(EmptyScreenLandscape, OnTheTabletThePhotoRisesAndTheBubbleTurnsWithTheInter
         const auto frame = popup->frame();
         EXPECT_GE(frame.origin.x, 0);
         EXPECT_LE(frame.origin.x + frame.size.width, s.width) << "the whole bubble is on the screen";
+        const auto annotation = view->annotationLabel()->convertRectToView(view->annotationLabel()->bounds(),
+                                                                           stack.host->window().get());
+        EXPECT_FALSE(annotation.intersects(frame)) << "the bubble leaves the explanation readable";
     }
+}
+
+TEST(EmptyScreenLandscape, ThePhotoRisesOnlyAsFarAsTheExplanationNeedsToClearTheFooter) {
+    StackHarness stack(ui::Idiom::Pad);
+    auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<FirstRunViewOld>({}, 0);
+    view->setTopLayoutGuideOffset(-120);
+    // Narrower than every height tried, so the explanation keeps one measure throughout.
+    const auto layOut = [&](double height) {
+        view->setFrame({0, 0, 200, height});
+        view->layoutIfNeeded();
+        return view->photoImageView()->frame().origin.y;
+    };
+    const double tall = 1000;
+    EXPECT_DOUBLE_EQ(layOut(tall), 0) << "room to spare";
+    // The height at which the explanation just touches the footer.
+    const double annotationBottom =
+        view->annotationLabel()->frame().origin.y + view->annotationLabel()->frame().size.height;
+    const double touching = tall - (view->footerView()->frame().origin.y - annotationBottom);
+    ASSERT_GT(touching - 300, 200);
+    EXPECT_NEAR(layOut(touching), 0, 1e-9);
+    EXPECT_NEAR(layOut(touching - 50), -50, 1e-9);
+    EXPECT_NEAR(layOut(touching - 300), -120, 1e-9) << "never more than the offset";
+    view->setTopLayoutGuideOffset(0);
+    EXPECT_NEAR(layOut(touching - 50), 0, 1e-9) << "portrait: never";
 }
 
 } // namespace
