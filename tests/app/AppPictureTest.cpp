@@ -5,6 +5,7 @@
 #include "platform/ui/Window.h"
 #include "support/PictureTest.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -25,8 +26,12 @@ void expectWindow(StackHarness& stack, const std::string& name) {
     EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host->window(), 2), name)) << name;
 }
 
+// Every screen in both idioms and both languages.
+constexpr Look kLooks[] = {
+    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+
 TEST(AppPictures, TheCover) {
-    for (const Look look : {Look{ui::Idiom::Phone, "ru"}, Look{ui::Idiom::Pad, "uk"}}) {
+    for (const Look look : kLooks) {
         StackHarness stack(look.idiom, look.language);
         stack.push(AppResumeViewController::create());
         expectWindow(stack, "app-cover" + look.suffix());
@@ -34,8 +39,7 @@ TEST(AppPictures, TheCover) {
 }
 
 TEST(AppPictures, TheEmptyDocumentsScreenWithItsBubble) {
-    for (const Look look :
-         {Look{ui::Idiom::Phone, "ru"}, Look{ui::Idiom::Phone, "uk"}, Look{ui::Idiom::Pad, "ru"}}) {
+    for (const Look look : kLooks) {
         StackHarness stack(look.idiom, look.language);
         stack.push(FirstRunViewControllerOld::create());
         expectWindow(stack, "app-empty" + look.suffix());
@@ -43,28 +47,36 @@ TEST(AppPictures, TheEmptyDocumentsScreenWithItsBubble) {
 }
 
 TEST(AppPictures, TheEmptyDocumentsScreenInTabletLandscape) {
-    StackHarness stack(ui::Idiom::Pad, "uk");
-    stack.push(FirstRunViewControllerOld::create());
-    stack.host->turnDevice(true);
-    expectWindow(stack, "app-empty-ipad-landscape-uk");
+    for (const char* language : {"ru", "uk"}) {
+        StackHarness stack(ui::Idiom::Pad, language);
+        stack.push(FirstRunViewControllerOld::create());
+        stack.host->turnDevice(true);
+        expectWindow(stack, std::string("app-empty-ipad-landscape-") + language);
+    }
 }
 
 TEST(AppPictures, TheAlerts) {
-    {
-        StackHarness stack(ui::Idiom::Phone, "ru");
-        alerts::showBackupNoFoundAlertView("iCloud");
-        expectWindow(stack, "app-alert-backup-not-found-iphone-ru");
-    }
-    {
-        StackHarness stack(ui::Idiom::Pad, "uk");
-        alerts::showSyncErrorAlertView("Не вдалося відновити дані з резервної копії в Dropbox.", [] {});
-        expectWindow(stack, "app-alert-sync-error-ipad-uk");
-    }
-    {
-        StackHarness stack(ui::Idiom::Phone, "uk");
-        alerts::showBackupReminderAlertView({});
-        expectWindow(stack, "app-alert-reminder-iphone-uk");
-    }
+    const struct {
+        const char* name;
+        std::function<void(const std::string& language)> show;
+    } shown[] = {
+        {"icloud-unavailable", [](const std::string&) { alerts::showICloudUnavailableAlertView(); }},
+        {"sync-error",
+         [](const std::string& language) {
+             alerts::showSyncErrorAlertView(
+                 language == "uk" ? "Не вдалося відновити дані з резервної копії в Dropbox."
+                                  : "Не удалось восстановить данные из резервной копии в Dropbox.",
+                 [] {});
+         }},
+        {"backup-not-found", [](const std::string&) { alerts::showBackupNoFoundAlertView("iCloud"); }},
+        {"reminder", [](const std::string&) { alerts::showBackupReminderAlertView({}); }},
+    };
+    for (const auto& alert : shown)
+        for (const Look look : kLooks) {
+            StackHarness stack(look.idiom, look.language);
+            alert.show(look.language);
+            expectWindow(stack, std::string("app-alert-") + alert.name + look.suffix());
+        }
 }
 
 } // namespace
