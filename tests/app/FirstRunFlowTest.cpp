@@ -9,10 +9,12 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/SettingsButton.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "templates/DocumentPackageManager.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,6 +47,42 @@ TEST(FirstRunFlow, AFreshStartShowsTheWelcomePageAndCreateLeadsToThePin) {
         const auto pin = app.topAs<PasswordViewController>();
         ASSERT_TRUE(pin) << "create leads on to the PIN";
         EXPECT_EQ(pin->navigationController()->viewControllers().size(), 3u) << "start, welcome, PIN";
+    }
+}
+
+TEST(FirstRunFlow, AFastDoubleTapOnCreateShowsOnePin) {
+    // The second tap lands while the push slides (real slides here), or just after: it reaches
+    // the PIN screen where it is, not the welcome page sliding away.
+    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        for (const double gap : {0.0, 0.05, 0.15, 0.35}) {
+            SCOPED_TRACE(std::string(idiom == ui::Idiom::Phone ? "phone" : "tablet") + " gap " +
+                         std::to_string(gap));
+            AppHarness app(idiom, "ru", AppHarness::FirstRunPage::Real);
+            ASSERT_TRUE(app.waitForTop<FirstRunViewController>());
+            AppHarness::settle(0.5);
+            ui::Animator::main().setInstant(false);
+            const auto button = panelOf(app.top())->topButton();
+            int taps = 0;
+            button->addTarget([&taps] { ++taps; });
+            const auto point = button->convertPointToView(button->bounds().center(), nullptr);
+            app.host->tap(point);
+            AppHarness::settle(gap);
+            app.host->tap(point);
+            AppHarness::settle(1);
+            ui::Animator::main().setInstant(true);
+            EXPECT_EQ(taps, 1);
+            const auto pin = app.topAs<PasswordViewController>();
+            ASSERT_TRUE(pin);
+            EXPECT_TRUE(pin->input().empty()) << "the second tap typed nothing";
+            const auto stack = pin->navigationController()->viewControllers();
+            EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
+                                    [](const auto& c) {
+                                        return std::dynamic_pointer_cast<PasswordViewController>(c) !=
+                                               nullptr;
+                                    }),
+                      1);
+            EXPECT_EQ(stack.size(), 3u) << "start, welcome, PIN";
+        }
     }
 }
 
