@@ -67,6 +67,10 @@ TEST_F(UpdateOffer, AFailedInstallIsShownAndTheButtonsComeBack) {
 TEST_F(UpdateOffer, CancellingTheInstallBringsTheButtonsBackWithoutAMessage) {
     step1->tapTop();
     step1->tapCancel();
+    // The cancelled run ends once its downloads have wound down on their own thread; none of it
+    // may outlive the test.
+    waitFor([this] { return manager->installingPackage() == nullptr; });
+    ASSERT_EQ(manager->installingPackage(), nullptr);
     StackHarness::settle(1);
     EXPECT_FALSE(step1->progressRunning());
     EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "a cancel is not a failure";
