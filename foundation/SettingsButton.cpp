@@ -358,7 +358,7 @@ void SettingsButton::layoutSubviews() {
     const double start =
         m_iconView ? m_iconView->frame().x() + m_iconView->frame().width() + m_iconTitlePadding : m_padding;
     const double room = std::max(0.0, centred ? 2 * end - width : end - start);
-    gfx::Size title = m_titleLabel->sizeThatFits({room, 0});
+    gfx::Size title = m_titleLabel->sizeShrunkToWidth(room);
     title.width = std::min(title.width, room);
     const double titleX = centred ? (width - title.width) / 2 : start;
     m_titleLabel->setFrame({titleX, centreY - title.height / 2, title.width, title.height});

@@ -113,9 +113,15 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (m_text.empty())
         return {0, 0};
     const double width = m_numberOfLines != 1 && size.width > 0 ? size.width : 0;
+    return gfx::TextMeasurer::shared().boundingSize(m_text, {width, 0}, layoutOptions());
+}
+
+gfx::Size Label::sizeShrunkToWidth(double width) const {
+    if (m_text.empty())
+        return {0, 0};
     auto options = layoutOptions();
-    options.defaultFont = fittedFont(size.width);
-    return gfx::TextMeasurer::shared().boundingSize(m_text, {width, 0}, options);
+    options.defaultFont = fittedFont(width);
+    return gfx::TextMeasurer::shared().boundingSize(m_text, {0, 0}, options);
 }
 
 const gfx::TextLayout& Label::textLayout() const {

@@ -47,10 +47,12 @@ public:
     // the same face when the text gives up points.
     gfx::Font drawnFont() const { return fittedFont(bounds().width()); }
 
-    // The text's size: a one-line label measures its text unbounded (with a minimum font size and
-    // a `size.width` above 0, in the font it would be drawn in at that width; it can still be
-    // wider); a multi-line label wraps it in `size.width` (unbounded when 0).
+    // The text's size: a one-line label measures its text unbounded; a multi-line label wraps it
+    // in `size.width` (unbounded when 0).
     gfx::Size sizeThatFits(gfx::Size size) const override;
+    // The one-line size of the text in the font it is drawn in at `width` (see minimumFontSize);
+    // it can still be wider than `width`, and is sizeThatFits's without a minimum.
+    gfx::Size sizeShrunkToWidth(double width) const;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
 
     // The text laid out in the current bounds, as drawn (kept until something changes).

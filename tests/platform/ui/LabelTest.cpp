@@ -76,6 +76,57 @@ TEST(Label, StyleSettersRestyleAttributedText) {
     EXPECT_EQ(label->font(), Font("TimesNewRomanPSMT", 11));
 }
 
+TEST(Label, AMinimumFontSizeShrinksOnlyAOneLinePlainTextAndMeasuresItAtItsWidth) {
+    const Font font("HelveticaNeue-Light", 16);
+    const std::string text = "Восстановить из резервной копии";
+    const double natural = gfx::TextMeasurer::shared().singleLineWidth(text, font);
+    const double width = natural * 0.85; // needs a few points, no more than four
+    const struct {
+        const char* name;
+        int lines;
+        bool attributed;
+        bool shrinks;
+    } cases[] = {
+        {"one line", 1, false, true},
+        {"several lines", 0, false, false},
+        {"attributed", 1, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto label = Label::create();
+        label->setNumberOfLines(c.lines);
+        if (c.attributed)
+            label->setAttributedText(gfx::AttributedString(text, {.font = font}));
+        else {
+            label->setFont(font);
+            label->setText(text);
+        }
+        label->setMinimumFontSize(12);
+        label->setFrame(Rect(0, 0, width, 40));
+        const double drawn = label->drawnFont().pointSize();
+        EXPECT_EQ(label->font(), font) << "the label's own font stays";
+        if (!c.shrinks) {
+            EXPECT_EQ(drawn, 16);
+            continue;
+        }
+        EXPECT_LT(drawn, 16);
+        EXPECT_GE(drawn, 12);
+        EXPECT_FALSE(label->textLayout().isTruncated());
+        // Measured at a width, the text is as wide as it is drawn there.
+        EXPECT_NEAR(label->sizeShrunkToWidth(width).width,
+                    gfx::TextMeasurer::shared().singleLineWidth(text, font.withSize(drawn)), 1e-6);
+        EXPECT_LE(label->sizeShrunkToWidth(width).width, width);
+        // Sizing to fit is not sticky: it measures the text at full size whatever the bounds.
+        label->sizeToFit();
+        EXPECT_NEAR(label->bounds().width(), natural, 1e-6);
+        EXPECT_EQ(label->drawnFont().pointSize(), 16);
+        label->setFrame(Rect(0, 0, width, 40));
+        label->setMinimumFontSize(0);
+        EXPECT_EQ(label->drawnFont().pointSize(), 16) << "0 cuts instead";
+        EXPECT_TRUE(label->textLayout().isTruncated());
+    }
+}
+
 TEST(ImageView, PlacesItsImageByTheContentMode) {
     const Rect bounds(0, 0, 100, 50);
     const Size image{20, 10};
