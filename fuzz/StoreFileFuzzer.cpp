@@ -11,6 +11,7 @@
 #include "model/store/DContext.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
+#include "model/store/PStoreFile.h"
 #include "platform/core/Files.h"
 
 #include <cstdlib>
@@ -37,9 +38,25 @@ Fixture& fixture() {
     return instance;
 }
 
-void readHeader(std::string_view bytes) {
-    const auto header = model::PStore::openAccountWithStoreData(
-        core::ByteView(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+// The store file's two members as sign-in finds them must be those of a parse of the whole file.
+void compareReadings(core::ByteView bytes) {
+    const auto split = model::PStoreFile::read(bytes, model::PStoreFile::Reading::split);
+    const auto whole = model::PStoreFile::read(bytes, model::PStoreFile::Reading::whole);
+    if (split.has_value() != whole.has_value())
+        std::abort();
+    if (!split)
+        return;
+    const auto* a = split->header();
+    const auto* b = whole->header();
+    if (split->isObject() != whole->isObject() || (a == nullptr) != (b == nullptr) || (a && *a != *b) ||
+        split->data() != whole->data())
+        std::abort();
+}
+
+void readHeader(std::string_view text) {
+    const core::ByteView bytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    compareReadings(bytes);
+    const auto header = model::PStore::openAccountWithStoreData(bytes);
     if (header) {
         // What is read is written back as it was read, and reads back the same.
         const auto again = model::PAccount::initWithDictionary(header->toDictionary());

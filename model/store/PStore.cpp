@@ -2,6 +2,7 @@
 
 #include "model/store/PCryptor.h"
 #include "model/store/PStoreError.h"
+#include "model/store/PStoreFile.h"
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -10,9 +11,6 @@
 
 namespace model {
 namespace {
-
-constexpr std::string_view kAccountKey{"account"};
-constexpr std::string_view kDataKey{"data"};
 
 // The platform's error for bytes that are not JSON.
 core::Error jsonError(std::string_view what) {
@@ -99,13 +97,13 @@ core::Result<PAccount> PStore::openAccountWithStoreURL(const Path& storeURL) {
 }
 
 core::Result<PAccount> PStore::openAccountWithStoreData(core::ByteView storeData) {
-    auto file = parseJson(storeData, "store file");
+    const auto file = PStoreFile::read(storeData);
     if (!file)
-        return file.error();
-    const auto account = file->is_object() ? file->find(kAccountKey) : file->end();
-    if (!file->is_object() || account == file->end() || !account->is_object())
+        return jsonError("store file");
+    const nlohmann::json* header = file->header();
+    if (!file->isObject() || header == nullptr || !header->is_object())
         return missingHeaderError("store data");
-    return PAccount::initWithDictionary(*account);
+    return PAccount::initWithDictionary(*header);
 }
 
 core::Result<bool> PStore::checkPassword(std::string_view password, const Path& storeURL) {
@@ -167,21 +165,22 @@ core::Result<PStore::Loaded> PStore::read(const Path& storeURL, std::string_view
     auto bytes = core::files::readFile(storeURL);
     if (!bytes)
         return withUnderlying(PStoreError::invalidStoreURLErrorWithURL(storeURL), bytes.error());
-    auto file = parseJson(*bytes, storeURL.string());
+    // The Base64 text is read in place: the bytes outlive its use.
+    const auto file = PStoreFile::read(*bytes);
     if (!file)
-        return file.error();
-    if (!file->is_object())
+        return jsonError(storeURL.string());
+    if (!file->isObject())
         return PStoreError::damagedStoreError(storeURL, "not a dictionary");
-    const auto header = file->find(kAccountKey);
-    if (header == file->end() || !header->is_object())
+    const nlohmann::json* header = file->header();
+    if (header == nullptr || !header->is_object())
         return missingHeaderError(storeURL.string());
     auto account = PAccount::initWithDictionary(*header);
     if (!account)
         return account.error();
-    const auto encrypted = file->find(kDataKey);
-    if (encrypted == file->end() || !encrypted->is_string())
+    const auto encrypted = file->data();
+    if (!encrypted)
         return PStoreError::damagedStoreError(storeURL, "no encrypted data");
-    auto data = dataDictionaryFromBase64EncryptedData(encrypted->get_ref<const std::string&>(), password);
+    auto data = dataDictionaryFromBase64EncryptedData(*encrypted, password);
     if (!data)
         return data.error();
     if (auto tables = normaliseTables(*data, storeURL); !tables)
