@@ -4,6 +4,7 @@
 #include "platform/core/Uuid.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <deque>
 #include <filesystem>
@@ -34,20 +35,46 @@ struct NameHash {
 // Upper-cased UUID -> the names with it (views into the listing, or into an upper-cased copy).
 using Candidates = std::unordered_multimap<std::string_view, std::string_view, NameHash, std::equal_to<>>;
 
+// The upper-case form of each hexadecimal digit; 0 for any other byte.
+constexpr std::array<char, 256> kUpperHexDigit = [] {
+    std::array<char, 256> table{};
+    for (char c = '0'; c <= '9'; ++c)
+        table[static_cast<unsigned char>(c)] = c;
+    for (char c = 'A'; c <= 'F'; ++c) {
+        table[static_cast<unsigned char>(c)] = c;
+        table[static_cast<unsigned char>(c - 'A' + 'a')] = c;
+    }
+    return table;
+}();
+
+constexpr std::size_t kUuidLength = 36;
+
+// Whether UUID text starts at `text` (which holds at least 36 bytes); if so, its upper-case form.
+bool upperCasedUuidAt(const char* text, char* upperCased) {
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return false;
+    for (std::size_t i = 0; i < kUuidLength; ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            upperCased[i] = '-';
+            continue;
+        }
+        const char digit = kUpperHexDigit[static_cast<unsigned char>(text[i])];
+        if (digit == 0)
+            return false;
+        upperCased[i] = digit;
+    }
+    return true;
+}
+
 // Crosses off every candidate whose UUID appears within the strings of the data, keys and values at
-// any depth, in any case. Stops as soon as none is left.
+// any depth, in any case. Stops as soon as none is left. Runs over every string of the account at
+// each sign-in, so it calls nothing per character.
 void crossOffNamedIn(std::string_view text, Candidates& candidates) {
-    constexpr std::size_t kLength = 36;
-    for (std::size_t at = 0; at + kLength <= text.size() && !candidates.empty(); ++at) {
-        if (text[at + 8] != '-')
+    char upperCased[kUuidLength];
+    for (std::size_t at = 0; at + kUuidLength <= text.size() && !candidates.empty(); ++at) {
+        if (!upperCasedUuidAt(text.data() + at, upperCased))
             continue;
-        const auto found = text.substr(at, kLength);
-        if (!core::isUuidString(found))
-            continue;
-        char upperCased[kLength];
-        for (std::size_t i = 0; i < kLength; ++i)
-            upperCased[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(found[i])));
-        const auto [first, last] = candidates.equal_range(std::string_view(upperCased, kLength));
+        const auto [first, last] = candidates.equal_range(std::string_view(upperCased, kUuidLength));
         candidates.erase(first, last);
     }
 }

@@ -96,6 +96,16 @@ TEST_F(PLeftoversTest, APictureNamedAnywhereInTheDataStays) {
         {"as a key", [&](const std::string& name) { return json(R"({"t":{")" + name + R"(":1}})"); }, true},
         {"in lower case",
          [&](const std::string& name) { return json(R"({"uid":")" + lower(name) + R"("})"); }, true},
+        {"overlapping other UUID text",
+         [&](const std::string& name) {
+             return json(R"({"s":"AAAAAAAA-AAAA-AAAA-AAAA-AAAA)" + name + R"("})");
+         },
+         true},
+        {"right after a named UUID",
+         [&](const std::string& name) {
+             return json(R"({"s":")" + core::makeUuidString() + lower(name) + R"("})");
+         },
+         true},
         {"inside a longer text",
          [&](const std::string& name) { return json(R"({"path":"im/)" + name + R"(.jpg"})"); }, true},
         {"nowhere",
