@@ -17,6 +17,25 @@ constexpr double kUnderlapFactor = 0.3;
 // A back swipe let go faster than this (points a second) pops even short of half the width.
 constexpr double kSwipeVelocity = 500;
 
+// The stack's view. While the stack changes it takes no touches: a tap on the screen that is on
+// its way (out, or in while a change waits) must not ask for a second change.
+class StackContainer : public View {
+public:
+    static std::shared_ptr<StackContainer> create(const gfx::Rect& frame) {
+        return make<StackContainer>(frame);
+    }
+    void setChanging(std::function<bool()> changing) { m_changing = std::move(changing); }
+    bool isUserInteractionEnabled() const override {
+        return View::isUserInteractionEnabled() && !(m_changing && m_changing());
+    }
+
+protected:
+    using View::View;
+
+private:
+    std::function<bool()> m_changing;
+};
+
 bool contains(const std::vector<std::shared_ptr<ViewController>>& list,
               const std::shared_ptr<ViewController>& c) {
     return std::find(list.begin(), list.end(), c) != list.end();
@@ -30,10 +49,14 @@ void NavigationController::init() {
 }
 
 void NavigationController::loadView() {
-    auto container = View::create(Screen::main().bounds());
+    auto container = StackContainer::create(Screen::main().bounds());
     container->setClipsToBounds(true);
     container->addSubview(m_bar);
     std::weak_ptr<ViewController> weak = weak_from_this();
+    container->setChanging([weak] {
+        const auto self = weak.lock();
+        return self && self->asNavigationController()->isChangingStack();
+    });
     m_bar->onBack = [weak] {
         if (const auto self = weak.lock())
             if (auto* navigation = self->asNavigationController())
@@ -76,6 +99,10 @@ double NavigationController::navigationBarHeight() const {
 }
 
 // -- stack changes
+
+bool NavigationController::isChangingStack() const {
+    return m_transitioning || m_plannedStack != m_stack;
+}
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {
     if (!controller || contains(m_plannedStack, controller))

@@ -13,7 +13,8 @@ namespace ui {
 // A stack of screens under a navigation bar. Push slides the new screen in from the right over
 // the old one; pop slides the top out to the right. The bar shows the top screen's navigation item
 // with a back button to the one below. A change asked for while a transition runs is applied
-// after it, in order.
+// after it, in order. While the stack changes (a slide runs, or a change waits for one) the stack
+// takes no touches, so a fast second tap cannot ask for the same change twice.
 //
 // Appearance: only the top screen is shown; screens dropped from the stack while hidden hear
 // nothing; a popped screen has left the stack (no parent) by its did-disappear.
@@ -32,6 +33,9 @@ public:
     std::shared_ptr<ViewController> topViewController() const;
     // The top screen, or what it presents.
     std::shared_ptr<ViewController> visibleViewController() const;
+
+    // A slide runs or a requested change has not been applied yet.
+    bool isChangingStack() const;
 
     void pushViewController(std::shared_ptr<ViewController> controller, bool animated);
     // Answers the screen that leaves (the top when nothing is queued), or null with one screen left.

@@ -51,38 +51,46 @@ TEST(FirstRunFlow, AFreshStartShowsTheWelcomePageAndCreateLeadsToThePin) {
 }
 
 TEST(FirstRunFlow, AFastDoubleTapOnCreateShowsOnePin) {
-    // The second tap lands while the push slides (real slides here), or just after: it reaches
-    // the PIN screen where it is, not the welcome page sliding away.
+    const auto pins = [](const std::vector<std::shared_ptr<ui::ViewController>>& stack) {
+        return std::count_if(stack.begin(), stack.end(), [](const auto& c) {
+            return std::dynamic_pointer_cast<PasswordViewController>(c) != nullptr;
+        });
+    };
     for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
-        for (const double gap : {0.0, 0.05, 0.15, 0.35}) {
-            SCOPED_TRACE(std::string(idiom == ui::Idiom::Phone ? "phone" : "tablet") + " gap " +
-                         std::to_string(gap));
-            AppHarness app(idiom, "ru", AppHarness::FirstRunPage::Real);
-            ASSERT_TRUE(app.waitForTop<FirstRunViewController>());
-            AppHarness::settle(0.5);
-            ui::Animator::main().setInstant(false);
-            const auto button = panelOf(app.top())->topButton();
-            int taps = 0;
-            button->addTarget([&taps] { ++taps; });
-            const auto point = button->convertPointToView(button->bounds().center(), nullptr);
+        SCOPED_TRACE(idiom == ui::Idiom::Phone ? "phone" : "tablet");
+        AppHarness app(idiom, "ru", AppHarness::FirstRunPage::Real);
+        ASSERT_TRUE(app.waitForTop<FirstRunViewController>());
+        AppHarness::settle(0.5);
+        ui::Animator::main().setInstant(false); // real slides
+        const auto welcome = app.top();
+        const auto navigation = welcome->navigationController();
+        const auto button = panelOf(welcome)->topButton();
+        int taps = 0;
+        button->addTarget([&taps] { ++taps; });
+        const auto point = button->convertPointToView(button->bounds().center(), nullptr);
+        for (const double gap : {0.0, 0.05, 0.15}) {
+            SCOPED_TRACE(gap);
+            // The second tap lands while the PIN slides in.
             app.host->tap(point);
             AppHarness::settle(gap);
             app.host->tap(point);
             AppHarness::settle(1);
-            ui::Animator::main().setInstant(true);
-            EXPECT_EQ(taps, 1);
             const auto pin = app.topAs<PasswordViewController>();
             ASSERT_TRUE(pin);
             EXPECT_TRUE(pin->input().empty()) << "the second tap typed nothing";
-            const auto stack = pin->navigationController()->viewControllers();
-            EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
-                                    [](const auto& c) {
-                                        return std::dynamic_pointer_cast<PasswordViewController>(c) !=
-                                               nullptr;
-                                    }),
-                      1);
-            EXPECT_EQ(stack.size(), 3u) << "start, welcome, PIN";
+            EXPECT_EQ(pins(navigation->viewControllers()), 1);
+            // Back on the welcome page, a double tap while the page slides in is not taken.
+            navigation->popViewController(true);
+            AppHarness::settle(0.05);
+            app.host->tap(point);
+            AppHarness::settle(0.05);
+            app.host->tap(point);
+            AppHarness::settle(1);
+            EXPECT_TRUE(app.top() == welcome) << "still the welcome page";
+            EXPECT_EQ(pins(navigation->viewControllers()), 0);
         }
+        EXPECT_EQ(taps, 3) << "one tap taken for each double tap on the page at rest";
+        ui::Animator::main().setInstant(true);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -116,6 +117,50 @@ TEST_F(Navigation, RequestsDuringATransitionApplyAfterItInOrder) {
     EXPECT_EQ(navigation->topViewController(), b);
     EXPECT_EQ(b->appearance(), ui::Appearance::Appeared);
     EXPECT_EQ(c->appearance(), ui::Appearance::Disappeared);
+}
+
+TEST_F(Navigation, TheStackTakesNoTouchesWhileItChanges) {
+    auto a = page("A");
+    auto navigation = shown(a);
+    // A's button pushes a new screen on every tap, as a careless screen would.
+    auto button = ui::Control::create({60, 300, 200, 60});
+    a->view()->addSubview(button);
+    std::weak_ptr<ui::NavigationController> weak = navigation;
+    int pushes = 0;
+    button->addAction(
+        [&, weak](ui::Control&) {
+            ++pushes;
+            if (const auto stack = weak.lock())
+                stack->pushViewController(page("P" + std::to_string(pushes)), true);
+        },
+        ui::ControlEvent::TouchUpInside);
+    const gfx::Point point{160, 330};
+
+    // A double tap: the second lands while the push slides.
+    tap(point);
+    EXPECT_TRUE(navigation->isChangingStack());
+    core::RunLoop::main().runFor(0.1);
+    tap(point);
+    settle();
+    EXPECT_EQ(pushes, 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
+    EXPECT_FALSE(navigation->isChangingStack());
+
+    // Back to A: taps while A slides in (the pop waiting behind a running slide, then sliding) are
+    // not taken; once it is in place a tap works again.
+    navigation->pushViewController(page("B"), true);
+    navigation->popToViewController(a, true);
+    for (int i = 0; i < 5; ++i) {
+        tap(point);
+        core::RunLoop::main().runFor(0.1);
+    }
+    EXPECT_EQ(pushes, 1);
+    settle();
+    EXPECT_EQ(navigation->topViewController(), a);
+    tap(point);
+    settle();
+    EXPECT_EQ(pushes, 2);
+    EXPECT_EQ(navigation->viewControllers().size(), 2u);
 }
 
 TEST_F(Navigation, ScreensDroppedWhileHiddenHearNothing) {
