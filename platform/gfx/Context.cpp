@@ -100,7 +100,24 @@ void Context::setAlpha(double alpha) {
     m_alpha.back() *= std::clamp(alpha, 0.0, 1.0);
 }
 
-void Context::beginTransparencyLayer(double alpha) {
+void Context::beginTransparencyLayer(double alpha, const std::optional<Rect>& reach) {
+    // Saved here and restored once the layer is composited, with the clip to the reach: a layer
+    // is as large as the clip, and clearing and composing a whole target for a small view is
+    // most of the cost of a faded rule.
+    cairo_save(m_cr);
+    if (reach) {
+        cairo_matrix_t m;
+        cairo_get_matrix(m_cr, &m);
+        const AffineTransform device{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
+        const Rect box = device.apply(*reach);
+        // Whole pixels, so that the pixels inside are drawn exactly as without the clip.
+        const double left = std::floor(box.minX()), top = std::floor(box.minY());
+        const double right = std::ceil(box.maxX()), bottom = std::ceil(box.maxY());
+        cairo_identity_matrix(m_cr);
+        cairo_rectangle(m_cr, left, top, right - left, bottom - top);
+        cairo_set_matrix(m_cr, &m);
+        cairo_clip(m_cr);
+    }
     cairo_push_group(m_cr); // saves the Cairo state; pop_group restores it
     m_layerAlpha.push_back(std::clamp(alpha, 0.0, 1.0));
     m_alpha.push_back(1.0); // the layer's alpha is applied once, when it is composited
@@ -114,6 +131,7 @@ void Context::endTransparencyLayer() {
     m_layerAlpha.pop_back();
     m_alpha.pop_back();
     cairo_paint_with_alpha(m_cr, layerAlpha * alpha());
+    cairo_restore(m_cr);
 }
 
 void Context::setColor(const Color& color) {

@@ -58,8 +58,10 @@ public:
     // Multiplies the alpha of everything drawn from now on (until restore).
     void setAlpha(double alpha);
     double alpha() const { return m_alpha.back(); }
-    // Everything drawn between begin and end is composited as one layer with the alpha.
-    void beginTransparencyLayer(double alpha);
+    // Everything drawn between begin and end is composited as one layer with the alpha. With a
+    // reach (current coordinates) the layer holds only the whole device pixels around it: what is
+    // drawn past them is lost, so the reach must hold everything drawn in the layer.
+    void beginTransparencyLayer(double alpha, const std::optional<Rect>& reach = std::nullopt);
     void endTransparencyLayer();
 
     // -- shapes

@@ -68,6 +68,12 @@ bool ContentCache::canKeep(const gfx::Context& context) {
 
 void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& bounds,
                         std::optional<double> clipRadius, bool stale) {
+    update(view, context, bounds, clipRadius, stale);
+    compose(context, bounds);
+}
+
+void ContentCache::update(View& view, const gfx::Context& context, const gfx::Rect& bounds,
+                          std::optional<double> clipRadius, bool stale) {
     const cairo_matrix_t m = deviceMatrix(context);
     const double left = m.xx * bounds.x() + m.x0;
     const double top = m.yy * bounds.y() + m.y0;
@@ -111,13 +117,15 @@ void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& boun
             view.drawRect(drawing, bounds);
         }
         m_ink = inkBox(*m_image);
-        if (!m_ink) {
+        if (!m_ink)
             m_image.reset();
-            return;
-        }
     }
+}
+
+void ContentCache::compose(gfx::Context& context, const gfx::Rect& bounds) const {
     if (!m_image)
         return;
+    const cairo_matrix_t m = deviceMatrix(context);
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_identity_matrix(cr);

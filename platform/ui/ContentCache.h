@@ -23,9 +23,15 @@ public:
 
     // Draws the view's content (its drawRect for `bounds`, the view's own coordinates being the
     // context's current ones), cut by the view's own rounded clip when it has one: from the kept
-    // pixels while they fit, else by drawing anew.
+    // pixels while they fit, else by drawing anew. The same as update, then compose.
     void draw(View& view, gfx::Context& context, const gfx::Rect& bounds, std::optional<double> clipRadius,
               bool stale);
+    // Draws the content anew into the kept pixels when they do not fit the context's transform or
+    // are stale; draws nothing into the context.
+    void update(View& view, const gfx::Context& context, const gfx::Rect& bounds,
+                std::optional<double> clipRadius, bool stale);
+    // Composes the kept pixels at the context's place for `bounds`, with the context's alpha.
+    void compose(gfx::Context& context, const gfx::Rect& bounds) const;
 
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_image; }

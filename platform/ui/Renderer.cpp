@@ -1,6 +1,7 @@
 #include "platform/ui/Renderer.h"
 
 #include "platform/ui/ContentCache.h"
+#include "platform/ui/ScrollView.h"
 
 #include <cmath>
 
@@ -10,11 +11,16 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
     const double alpha = view.presentationAlpha();
     if (view.isHidden() || alpha < 0.01)
         return;
-    const bool layer = alpha < 1.0;
-    if (layer)
-        context.beginTransparencyLayer(alpha);
     const gfx::Rect bounds = view.presentationBounds();
     const double radius = view.cornerRadius();
+    // Brought up to date before the layer is chosen: whether the content is blank decides it.
+    ContentCache* const kept = keptContent(view, context, bounds);
+    const bool faded = alpha < 1.0;
+    const bool layer = faded && !paintsOnce(view, kept);
+    if (layer)
+        context.beginTransparencyLayer(alpha, reach(view, context));
+    else if (faded)
+        context.setAlpha(alpha); // undone by the caller's saved state
     if (view.shadowOpacity() > 0)
         drawShadow(view, context, bounds);
     const gfx::Color background = view.presentationBackgroundColor();
@@ -22,7 +28,10 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
         context.fillRoundedRect(bounds, radius, background);
     {
         gfx::Context::SavedState own(context);
-        drawContent(view, context, bounds);
+        if (kept)
+            kept->compose(context, bounds);
+        else
+            drawInPlace(view, context, bounds);
     }
     {
         gfx::Context::SavedState saved(context);
@@ -50,22 +59,37 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
         context.endTransparencyLayer();
 }
 
-void Renderer::drawContent(View& view, gfx::Context& context, const gfx::Rect& bounds) {
+ContentCache* Renderer::keptContent(View& view, const gfx::Context& context, const gfx::Rect& bounds) {
+    if (!view.keepsDrawnContent() || !ContentCache::canKeep(context)) {
+        view.m_drawnContent.reset();
+        return nullptr;
+    }
     const bool stale = view.m_needsDisplay;
     view.m_needsDisplay = false;
     // The view's own clip goes where its content is drawn, so that an edge is cut once.
     const std::optional<double> clip =
         view.clipsToBounds() ? std::optional(view.cornerRadius()) : std::nullopt;
-    if (!view.keepsDrawnContent() || !ContentCache::canKeep(context)) {
-        view.m_drawnContent.reset();
-        if (clip)
-            context.clipToRoundedRect(bounds, *clip);
-        view.drawRect(context, bounds);
-        return;
-    }
     if (!view.m_drawnContent)
         view.m_drawnContent = std::make_unique<ContentCache>();
-    view.m_drawnContent->draw(view, context, bounds, clip, stale);
+    view.m_drawnContent->update(view, context, bounds, clip, stale);
+    return view.m_drawnContent.get();
+}
+
+void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds) {
+    view.m_needsDisplay = false;
+    if (view.clipsToBounds())
+        context.clipToRoundedRect(bounds, view.cornerRadius());
+    view.drawRect(context, bounds);
+}
+
+bool Renderer::paintsOnce(const View& view, const ContentCache* kept) {
+    // A leaf with nothing but its background, or nothing but its kept content, paints one thing:
+    // its alpha can go on that paint, which looks as a layer would, without one. A scroll view
+    // draws its indicators over the rest.
+    if (!kept || !view.subviews().empty() || view.shadowOpacity() > 0 || view.borderWidth() > 0 ||
+        dynamic_cast<const ScrollView*>(&view))
+        return false;
+    return view.presentationBackgroundColor().isClear() || kept->isEmpty();
 }
 
 void Renderer::drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds) {
@@ -94,6 +118,47 @@ void Renderer::drawShadow(View& view, gfx::Context& context, const gfx::Rect& bo
         context.fillRoundedRect(ring, std::max(0.0, corner + grow), colour.withAlpha(ringAlpha));
     }
     context.endTransparencyLayer();
+}
+
+std::optional<gfx::Rect> Renderer::reach(const View& view, const gfx::Context& context) {
+    // Content drawn in place (a turned view) is not cut to its bounds.
+    if (!ContentCache::canKeep(context))
+        return std::nullopt;
+    const auto box = subtreeReach(view);
+    if (!box)
+        return std::nullopt;
+    const double spare = 1 / context.scale();
+    return box->insetBy(-spare, -spare);
+}
+
+std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
+    // A view that draws in place every frame may draw past its bounds; kept content, the
+    // background, the border and what draws over the subviews stay within them.
+    if (!view.keepsDrawnContent())
+        return std::nullopt;
+    const gfx::Rect bounds = view.presentationBounds();
+    gfx::Rect box = bounds;
+    if (view.shadowOpacity() > 0) {
+        const auto& path = view.shadowPath();
+        const double radius = view.shadowRadius();
+        box = box.unionWith((path ? path->rect : bounds)
+                                .offsetBy(view.shadowOffset().width, view.shadowOffset().height)
+                                .insetBy(-radius, -radius));
+    }
+    if (view.clipsToBounds())
+        return box;
+    for (const auto& child : view.subviews()) {
+        if (child->isHidden())
+            continue;
+        const gfx::AffineTransform placed = child->presentationTransformToSuperview();
+        if (placed.b != 0 || placed.c != 0 || placed.a <= 0 || placed.d <= 0)
+            return std::nullopt; // turned or mirrored: drawn in place
+        const auto inner = subtreeReach(*child);
+        if (!inner)
+            return std::nullopt;
+        box = box.unionWith(placed.apply(*inner));
+    }
+    return box;
 }
 
 void Renderer::draw(View& view, gfx::Context& context) {

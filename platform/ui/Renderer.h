@@ -9,6 +9,8 @@
 
 namespace ui {
 
+class ContentCache;
+
 // Draws a view tree: each view's background (with its corner radius), its own content, its
 // subviews in order and its border on top, with its alpha as one layer. A view's own content is
 // what its drawRect drew last, kept between frames until the view asks for display (ContentCache).
@@ -25,8 +27,16 @@ public:
 
 private:
     static void drawSubtree(View& view, gfx::Context& context);
-    static void drawContent(View& view, gfx::Context& context, const gfx::Rect& bounds);
+    // The view's kept content, drawn anew if it must be; null for a view drawn in place.
+    static ContentCache* keptContent(View& view, const gfx::Context& context, const gfx::Rect& bounds);
+    static void drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds);
+    // Whether everything the view draws is one paint, which can take the view's alpha.
+    static bool paintsOnce(const View& view, const ContentCache* kept);
     static void drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds);
+    // Where the view's subtree can leave ink, in the view's coordinates, with a device pixel to
+    // spare; none when that is not known.
+    static std::optional<gfx::Rect> reach(const View& view, const gfx::Context& context);
+    static std::optional<gfx::Rect> subtreeReach(const View& view);
 };
 
 } // namespace ui

@@ -6,7 +6,9 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -202,6 +204,88 @@ TEST(DisplayPass, KeptContentReachesTheEdgesOfItsBounds) {
             const auto inPlace = scene(false, place, alpha);
             EXPECT_EQ(largestDifference(*kept, *inPlace), 0);
         }
+    }
+}
+
+// Each channel of `over` at `alpha` over `under`: what a layer of the view at full alpha,
+// composited with the alpha, leaves (premultiplied pixels mix linearly).
+std::shared_ptr<gfx::Image> mixed(gfx::Image& over, gfx::Image& under, double alpha) {
+    auto result = gfx::Image::create(over.pixelWidth(), over.pixelHeight(), over.scale());
+    cairo_surface_flush(over.surface());
+    cairo_surface_flush(under.surface());
+    const int stride = cairo_image_surface_get_stride(over.surface());
+    const auto* a = cairo_image_surface_get_data(over.surface());
+    const auto* b = cairo_image_surface_get_data(under.surface());
+    auto* out = cairo_image_surface_get_data(result->surface());
+    for (int i = 0; i < stride * over.pixelHeight(); ++i)
+        out[i] = static_cast<unsigned char>(std::lround(alpha * a[i] + (1 - alpha) * b[i]));
+    cairo_surface_mark_dirty(result->surface());
+    return result;
+}
+
+// A faded view is drawn the cheap way (its alpha on its one paint, or a layer only as large as
+// its subtree reaches) with the look of its whole drawing made at full alpha, then faded.
+TEST(DisplayPass, AFadedViewLooksAsItsDrawingFadedAsAWhole) {
+    const Color blue = Color::hex(0x1F5FBF), red = Color::hex(0xD0021B);
+    auto boxed = [](const Rect& frame, const Color& colour) {
+        auto view = ui::View::create(frame);
+        view->setBackgroundColor(colour);
+        return view;
+    };
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> make;
+    };
+    const Case cases[] = {
+        {"background only", [&] { return boxed(Rect(10.3, 20.5, 40, 0.5), blue); }},
+        {"content only",
+         [&] { return std::shared_ptr<ui::View>(CountingView::create(Rect(12.25, 8.5, 50, 40))); }},
+        {"background and content",
+         [&] {
+             auto view = CountingView::create(Rect(12.25, 8.5, 50, 40));
+             view->setBackgroundColor(red.withAlpha(0.8));
+             return std::shared_ptr<ui::View>(view);
+         }},
+        {"background and border",
+         [&] {
+             auto view = boxed(Rect(20, 20, 30, 20), red);
+             view->setBorderWidth(3);
+             view->setBorderColor(blue);
+             return view;
+         }},
+        {"subviews past the bounds, a shadow past those",
+         [&] {
+             auto view = boxed(Rect(30.5, 30.25, 20, 10), red);
+             auto child = boxed(Rect(-25.75, 12.5, 30, 14), blue);
+             child->addSubview(boxed(Rect(22, -30.5, 12, 12), Color::black()));
+             child->setShadowOpacity(0.8);
+             child->setShadowRadius(6);
+             child->setShadowOffset({3, 4});
+             view->addSubview(child);
+             view->addSubview(CountingView::create(Rect(24.5, -20, 30, 30)));
+             return view;
+         }},
+    };
+    constexpr double kAlpha = 0.55;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = [&](std::optional<double> alpha) {
+            auto window = ui::Window::create(Rect(0, 0, 120, 90));
+            window->setBackgroundColor(Color::hex(0xF3E9D2));
+            auto stripe = ui::View::create(Rect(0, 25, 120, 9));
+            stripe->setBackgroundColor(Color::hex(0x8A5A2B).withAlpha(0.7));
+            window->addSubview(stripe);
+            if (alpha) {
+                auto view = c.make();
+                view->setAlpha(*alpha);
+                window->addSubview(view);
+            }
+            ui::Renderer::render(*window, 2);
+            return ui::Renderer::render(*window, 2); // the second frame composes kept content
+        };
+        const auto faded = scene(kAlpha);
+        const auto expected = mixed(*scene(1.0), *scene(std::nullopt), kAlpha);
+        EXPECT_LE(largestDifference(*faded, *expected), 2);
     }
 }
 
