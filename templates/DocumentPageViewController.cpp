@@ -8,6 +8,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "templates/DocumentPageView.h"
 
 namespace templates {
 
@@ -38,7 +39,7 @@ void DocumentPageViewController::viewDidLoad() {
 void DocumentPageViewController::loadPageView() {
     std::shared_ptr<ui::ImageView> imageView;
     if (m_pageImage) {
-        imageView = ui::ImageView::create(m_pageImage);
+        imageView = DocumentPageView::create(m_pageImage);
         imageView->setAutoresizingMask(ui::AutoresizingNone);
         imageView->setFrame(gfx::Rect(gfx::Point{0, 0}, m_pageImage->size()));
     }
@@ -49,6 +50,12 @@ void DocumentPageViewController::loadPageView() {
         return;
     }
     m_pageView = imageView;
+}
+
+void DocumentPageViewController::didReceiveMemoryWarning() {
+    DorvellaViewController::didReceiveMemoryWarning();
+    if (auto* keeper = dynamic_cast<ui::KeepsSubtreePicture*>(m_pageView.get()))
+        keeper->subtreePicture().clear();
 }
 
 void DocumentPageViewController::viewWillLayoutSubviews() {

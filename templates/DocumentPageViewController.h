@@ -105,6 +105,8 @@ public:
     // (less the min insets) starts at the offset; a shorter one is centred in that band, or in the
     // smaller band of the max insets when it fits there.
     void viewWillLayoutSubviews() override;
+    // Lets the kept picture of the page go.
+    void didReceiveMemoryWarning() override;
     virtual void pageDidAppear() { m_pageVisible = true; }
     virtual void pageDidDisappear() { m_pageVisible = false; }
     // The page's alpha when scrolled fully aside.

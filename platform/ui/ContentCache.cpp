@@ -3,6 +3,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
@@ -90,6 +91,8 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
         redraw = !(movedOnly && !m_image);
     }
     if (redraw) {
+        static std::atomic<std::uint64_t> drawings{0};
+        m_generation = ++drawings;
         m_key = key;
         m_valid = true;
         const int width = static_cast<int>(std::ceil(left + m.xx * bounds.width() - pixelLeft));

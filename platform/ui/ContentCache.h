@@ -4,6 +4,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Image.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -35,6 +36,8 @@ public:
 
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_image; }
+    // Changes whenever the content is drawn anew; no two drawings of any caches share one.
+    std::uint64_t generation() const { return m_generation; }
 
     // A box of whole pixels of the kept image.
     struct PixelBox {
@@ -60,6 +63,7 @@ private:
     std::optional<PixelBox> m_ink;
     Key m_key;
     bool m_valid{false};
+    std::uint64_t m_generation{0};
 };
 
 } // namespace ui

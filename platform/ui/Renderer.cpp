@@ -3,7 +3,10 @@
 #include "platform/ui/ContentCache.h"
 #include "platform/ui/ScrollView.h"
 
+#include <bit>
+#include <cairo.h>
 #include <cmath>
+#include <cstdint>
 
 namespace ui {
 
@@ -11,6 +14,13 @@ void Renderer::drawSubtree(View& view, gfx::Context& context) {
     const double alpha = view.presentationAlpha();
     if (view.isHidden() || alpha < 0.01)
         return;
+    if (auto* keeper = dynamic_cast<KeepsSubtreePicture*>(&view);
+        keeper && drawKeptPicture(view, keeper->subtreePicture(), context))
+        return;
+    drawTree(view, context, alpha);
+}
+
+void Renderer::drawTree(View& view, gfx::Context& context, double alpha) {
     const gfx::Rect bounds = view.presentationBounds();
     const double radius = view.cornerRadius();
     // Brought up to date before the layer is chosen: whether the content is blank decides it.
@@ -159,6 +169,122 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
         box = box.unionWith(placed.apply(*inner));
     }
     return box;
+}
+
+bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context) {
+    const auto signature = pictureSignature(view, context);
+    if (!signature) {
+        picture.clear();
+        return false;
+    }
+    if (!picture.holds(*signature)) {
+        if (!picture.seenAgain(*signature))
+            return false;
+        const auto box = reach(view, context);
+        if (!box)
+            return false;
+        cairo_matrix_t m;
+        cairo_get_matrix(context.cairo(), &m);
+        const gfx::Rect device = gfx::AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.apply(*box);
+        const double left = std::floor(device.minX()), top = std::floor(device.minY());
+        const int width = static_cast<int>(std::ceil(device.maxX()) - left);
+        const int height = static_cast<int>(std::ceil(device.maxY()) - top);
+        if (width <= 0 || height <= 0)
+            return false;
+        auto image = gfx::Image::create(width, height, context.scale());
+        {
+            // The same mapping as the target's, shifted by whole pixels to the picture's corner.
+            cairo_t* cr = cairo_create(image->surface());
+            cairo_matrix_t shifted = m;
+            shifted.x0 -= left;
+            shifted.y0 -= top;
+            cairo_set_matrix(cr, &shifted);
+            gfx::Context drawing(cr, context.scale());
+            cairo_destroy(cr); // the drawing context holds its own reference
+            drawTree(view, drawing, view.presentationAlpha());
+        }
+        picture.keep(std::move(image), static_cast<int>(left - std::floor(m.x0)),
+                     static_cast<int>(top - std::floor(m.y0)), *signature);
+    }
+    picture.compose(context);
+    return true;
+}
+
+namespace {
+
+void sign(SubtreePicture::Signature& signature, double value) {
+    signature.push_back(std::bit_cast<std::uint64_t>(value));
+}
+
+void sign(SubtreePicture::Signature& signature, const gfx::Rect& rect) {
+    for (const double value : {rect.x(), rect.y(), rect.width(), rect.height()})
+        sign(signature, value);
+}
+
+void sign(SubtreePicture::Signature& signature, const gfx::Color& colour) {
+    for (const double value : {colour.red, colour.green, colour.blue, colour.alpha})
+        sign(signature, value);
+}
+
+} // namespace
+
+std::optional<SubtreePicture::Signature> Renderer::pictureSignature(const View& view,
+                                                                    const gfx::Context& context) {
+    if (!ContentCache::canKeep(context))
+        return std::nullopt;
+    cairo_matrix_t m;
+    cairo_get_matrix(context.cairo(), &m);
+    SubtreePicture::Signature signature;
+    // The scale and the place within a device pixel; whole pixels only move the picture.
+    for (const double value : {m.xx, m.yy, m.x0 - std::floor(m.x0), m.y0 - std::floor(m.y0)})
+        sign(signature, value);
+    if (!signSubtree(view, signature, true))
+        return std::nullopt;
+    return signature;
+}
+
+bool Renderer::signSubtree(const View& view, SubtreePicture::Signature& signature, bool root) {
+    signature.push_back(reinterpret_cast<std::uintptr_t>(&view));
+    signature.push_back(view.isHidden());
+    if (view.isHidden())
+        return true;
+    // Drawn in place, or drawing by the clock (a scroll view's indicators): not known by its state.
+    if (!view.keepsDrawnContent() || dynamic_cast<const ScrollView*>(&view))
+        return false;
+    if (!root) {
+        const gfx::AffineTransform placed = view.presentationTransformToSuperview();
+        if (placed.b != 0 || placed.c != 0 || placed.a <= 0 || placed.d <= 0)
+            return false;
+        for (const double value : {placed.a, placed.d, placed.tx, placed.ty})
+            sign(signature, value);
+    }
+    sign(signature, view.presentationAlpha());
+    sign(signature, view.presentationBounds());
+    sign(signature, view.cornerRadius());
+    signature.push_back(view.clipsToBounds());
+    sign(signature, view.presentationBackgroundColor());
+    sign(signature, view.borderWidth());
+    sign(signature, view.borderColor());
+    sign(signature, view.shadowOpacity());
+    sign(signature, view.shadowRadius());
+    sign(signature, view.shadowOffset().width);
+    sign(signature, view.shadowOffset().height);
+    sign(signature, view.shadowColor());
+    const auto& path = view.shadowPath();
+    signature.push_back(path.has_value());
+    if (path) {
+        sign(signature, path->rect);
+        sign(signature, path->cornerRadius);
+    }
+    // Content about to be drawn anew, or drawn anew since: a new picture.
+    signature.push_back(view.m_needsDisplay);
+    signature.push_back(view.m_drawnContent ? view.m_drawnContent->generation() : 0);
+    const auto& children = view.subviews();
+    signature.push_back(children.size());
+    for (const auto& child : children)
+        if (!signSubtree(*child, signature, false))
+            return false;
+    return true;
 }
 
 void Renderer::draw(View& view, gfx::Context& context) {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/SubtreePicture.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -27,6 +28,16 @@ public:
 
 private:
     static void drawSubtree(View& view, gfx::Context& context);
+    // The view and its subtree drawn view by view, the view at the alpha.
+    static void drawTree(View& view, gfx::Context& context, double alpha);
+    // Composes the view's kept picture, made anew when the subtree changed and then stayed the
+    // same for a frame; answers no when the subtree is drawn view by view this frame.
+    static bool drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context);
+    // What the subtree draws, at the context's scale and place within a pixel; none for a
+    // subtree that is not known by its state.
+    static std::optional<SubtreePicture::Signature> pictureSignature(const View& view,
+                                                                     const gfx::Context& context);
+    static bool signSubtree(const View& view, SubtreePicture::Signature& signature, bool root);
     // The view's kept content, drawn anew if it must be; null for a view drawn in place.
     static ContentCache* keptContent(View& view, const gfx::Context& context, const gfx::Rect& bounds);
     static void drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds);

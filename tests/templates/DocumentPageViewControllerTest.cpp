@@ -11,9 +11,13 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/SubtreePicture.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/RuPassportPage1ViewController.h"
 
+#include <cairo.h>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,6 +42,16 @@ std::vector<std::string> labelTexts(const ui::View& view) {
         if (const auto label = std::dynamic_pointer_cast<ui::Label>(subview))
             texts.push_back(label->text());
     return texts;
+}
+
+bool samePixels(gfx::Image& a, gfx::Image& b) {
+    cairo_surface_flush(a.surface());
+    cairo_surface_flush(b.surface());
+    const int stride = cairo_image_surface_get_stride(a.surface());
+    return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() &&
+           stride == cairo_image_surface_get_stride(b.surface()) &&
+           std::memcmp(cairo_image_surface_get_data(a.surface()), cairo_image_surface_get_data(b.surface()),
+                       static_cast<std::size_t>(stride) * a.pixelHeight()) == 0;
 }
 
 class RecordingDelegate final : public templates::DocumentPageViewControllerDelegate {
@@ -162,6 +176,46 @@ TEST_F(DocumentPageViewControllerTest, FillingAgainLeavesOnlyTheNewValues) {
     EXPECT_EQ(labelTexts(*page->pageView()), std::vector<std::string>{"second"});
     EXPECT_EQ(page->pageView()->subviews().size(), 2u) << "one label and one rule";
     EXPECT_TRUE(page->labels().empty());
+}
+
+// Frames of an unchanged page compose it as one kept picture; a new fill shows at once, and a
+// memory warning lets the picture go.
+TEST_F(DocumentPageViewControllerTest, ASettledPageIsComposedAsOnePicture) {
+    auto makePage = [] {
+        const auto page = DocumentPageViewController::create(sheet(280, 370));
+        page->setFillBlockIphone([](templates::ZTTextDraw& draw, const model::DDocument& document) {
+            draw.setFont(Theme::fontWithSize(10));
+            draw.drawText(document.name(), {templates::TextLineMake(10, 200, 20)});
+            draw.drawLines({templates::TextLineMake(10, 200, 22)}, 0.5, gfx::Color::black());
+        });
+        return page;
+    };
+    auto document = [](const char* name) {
+        auto passport = std::make_shared<model::DRuPassport>();
+        passport->setName(name);
+        return passport;
+    };
+    const auto page = makePage();
+    page->fillWithDocument(document("first"));
+    const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page->pageView().get());
+    ASSERT_NE(kept, nullptr);
+    for (int frame = 0; frame < 3; ++frame)
+        ui::Renderer::render(*page->pageView(), 2);
+    const auto composed = kept->subtreePicture().composedCount();
+    EXPECT_GE(composed, 1u);
+
+    page->fillWithDocument(document("second"));
+    const auto fresh = makePage();
+    fresh->fillWithDocument(document("second"));
+    const auto expected = ui::Renderer::render(*fresh->pageView(), 2);
+    for (int frame = 0; frame < 3; ++frame)
+        EXPECT_TRUE(samePixels(*ui::Renderer::render(*page->pageView(), 2), *expected)) << "frame " << frame;
+    EXPECT_GT(kept->subtreePicture().composedCount(), composed);
+
+    page->didReceiveMemoryWarning();
+    const auto afterWarning = kept->subtreePicture().composedCount();
+    ui::Renderer::render(*page->pageView(), 2);
+    EXPECT_EQ(kept->subtreePicture().composedCount(), afterWarning) << "drawn view by view";
 }
 
 TEST_F(DocumentPageViewControllerTest, TitleAlphaAndEditButton) {

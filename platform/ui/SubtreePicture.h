@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/gfx/Context.h"
+#include "platform/gfx/Image.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ui {
+
+// One picture of a view's whole drawing (its subtree), kept by the renderer while nothing in the
+// subtree changes: a frame then composes one picture instead of every view of the subtree. Kept
+// for a view that opts in (KeepsSubtreePicture), such as a drawn document page: a page picture
+// with dozens of values, rules and titles over it that stay put frame after frame.
+//
+// What the subtree drew is known by its signature: every view's place, look and kept content, and
+// the device scale and place within a pixel. A subtree that changes at every frame (an animation)
+// is drawn view by view: a picture is made only once the same signature is seen two frames in a
+// row, so a change costs one frame drawn the usual way, never a picture per frame.
+class SubtreePicture final {
+public:
+    using Signature = std::vector<std::uint64_t>;
+
+    // Lets the pixels and the signatures go (memory warnings, leaving the window).
+    void clear();
+    // Holds a picture for the signature.
+    bool holds(const Signature& signature) const { return m_image && signature == m_signature; }
+    // Remembers the signature seen at this frame; answers whether it was also the last frame's.
+    bool seenAgain(const Signature& signature);
+    // The new picture for the signature; its top left corner is (dx, dy) device pixels from the
+    // whole pixel where the view's origin lies.
+    void keep(std::shared_ptr<gfx::Image> image, int dx, int dy, Signature signature);
+    // Composes the picture for the view's origin at the context's current coordinates, with the
+    // context's alpha.
+    void compose(gfx::Context& context) const;
+
+    // How many frames composed a kept picture (for tests and diagnostics).
+    std::uint64_t composedCount() const { return m_composed; }
+
+private:
+    std::shared_ptr<gfx::Image> m_image;
+    int m_dx{0};
+    int m_dy{0};
+    Signature m_signature;
+    Signature m_lastSeen;
+    mutable std::uint64_t m_composed{0};
+};
+
+// A view class that mixes this in has its subtree kept as one picture by the renderer.
+class KeepsSubtreePicture {
+public:
+    virtual ~KeepsSubtreePicture() = default;
+    SubtreePicture& subtreePicture() { return m_subtreePicture; }
+    const SubtreePicture& subtreePicture() const { return m_subtreePicture; }
+
+private:
+    SubtreePicture m_subtreePicture;
+};
+
+} // namespace ui

@@ -1,0 +1,180 @@
+#include "platform/ui/SubtreePicture.h"
+
+#include "platform/gfx/Context.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <cairo.h>
+#include <cstdlib>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+using gfx::Color;
+using gfx::Rect;
+
+class KeptView : public ui::View, public ui::KeepsSubtreePicture {
+public:
+    static std::shared_ptr<KeptView> create(const Rect& frame) { return ui::make<KeptView>(frame); }
+
+protected:
+    using View::View;
+};
+
+// A disc in a colour that only shows after asking for display.
+class DiscView : public ui::View {
+public:
+    static std::shared_ptr<DiscView> create(const Rect& frame) { return ui::make<DiscView>(frame); }
+    Color colour{Color::hex(0x1F5FBF)};
+    void drawRect(gfx::Context& context, const Rect& rect) override { context.fillEllipse(rect, colour); }
+
+protected:
+    using View::View;
+};
+
+// A page like a document's: a picture-sized base with labels, a faded rule, a disc and a
+// shadowed box over it; built with or without keeping its picture.
+struct Page {
+    std::shared_ptr<ui::Window> window = ui::Window::create(Rect(0, 0, 160, 120));
+    std::shared_ptr<ui::View> page;
+    std::shared_ptr<ui::Label> name = ui::Label::create(Rect(10.5, 10, 120, 20));
+    std::shared_ptr<ui::View> rule = ui::View::create(Rect(10, 32.25, 120, 0.5));
+    std::shared_ptr<DiscView> disc = DiscView::create(Rect(20, 40, 30, 30));
+    std::shared_ptr<ui::View> box = ui::View::create(Rect(70, 45, 40, 25));
+    double scale{2};
+
+    explicit Page(bool keeps) {
+        page = keeps ? std::shared_ptr<ui::View>(KeptView::create(Rect(5, 5, 140, 100)))
+                     : ui::View::create(Rect(5, 5, 140, 100));
+        page->setBackgroundColor(Color::hex(0xF3E9D2));
+        name->setText("ИВАНОВА Anna");
+        name->setFont(gfx::Font("HelveticaNeue", 13));
+        rule->setBackgroundColor(Color::black());
+        rule->setAlpha(0.5);
+        box->setBackgroundColor(Color::hex(0xD0021B));
+        box->setShadowOpacity(0.6);
+        box->setShadowRadius(4);
+        for (const auto& view :
+             {std::static_pointer_cast<ui::View>(name), rule, std::static_pointer_cast<ui::View>(disc), box})
+            page->addSubview(view);
+        window->addSubview(page);
+    }
+    std::shared_ptr<gfx::Image> render() { return ui::Renderer::render(*window, scale); }
+    std::uint64_t composed() const {
+        const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
+        return kept ? kept->subtreePicture().composedCount() : 0;
+    }
+};
+
+int largestDifference(gfx::Image& a, gfx::Image& b) {
+    cairo_surface_flush(a.surface());
+    cairo_surface_flush(b.surface());
+    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+        return 255;
+    int worst = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y) {
+        const auto* ra =
+            cairo_image_surface_get_data(a.surface()) + y * cairo_image_surface_get_stride(a.surface());
+        const auto* rb =
+            cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface());
+        for (int x = 0; x < a.pixelWidth() * 4; ++x)
+            worst = std::max(worst, std::abs(int(ra[x]) - int(rb[x])));
+    }
+    return worst;
+}
+
+// Whatever changes in the kept subtree, every frame shows what drawing it view by view shows,
+// and once it stays the same the frames compose the kept picture.
+TEST(SubtreePicture, EveryFrameShowsTheSubtreeAsItIsNow) {
+    struct Change {
+        const char* name;
+        std::function<void(Page&)> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [](Page&) {}},
+        {"a label's text", [](Page& p) { p.name->setText("ПЕТРОВ Pyotr"); }},
+        {"a label's font", [](Page& p) { p.name->setFont(gfx::Font("HelveticaNeue", 9)); }},
+        {"content asked for again",
+         [](Page& p) {
+             p.disc->colour = Color::hex(0x2E9E44);
+             p.disc->setNeedsDisplay();
+         }},
+        {"a subview moved within a pixel", [](Page& p) { p.box->setFrame(Rect(70.3, 45.5, 40, 25)); }},
+        {"a subview resized", [](Page& p) { p.box->setFrame(Rect(70, 45, 20, 25)); }},
+        {"a subview hidden", [](Page& p) { p.disc->setHidden(true); }},
+        {"a subview faded", [](Page& p) { p.box->setAlpha(0.3); }},
+        {"a subview recoloured", [](Page& p) { p.rule->setBackgroundColor(Color::hex(0x1F5FBF)); }},
+        {"a shadow changed", [](Page& p) { p.box->setShadowRadius(9); }},
+        {"a subview removed", [](Page& p) { p.name->removeFromSuperview(); }},
+        {"a subview added",
+         [](Page& p) {
+             auto added = ui::View::create(Rect(100, 10, 20, 20));
+             added->setBackgroundColor(Color::black());
+             p.page->addSubview(added);
+         }},
+        {"a subview's subview added",
+         [](Page& p) {
+             auto added = ui::View::create(Rect(5, 5, 10, 10));
+             added->setBackgroundColor(Color::white());
+             p.box->addSubview(added);
+         }},
+        {"the page moved by whole pixels", [](Page& p) { p.page->setFrame(Rect(9, 2, 140, 100)); }},
+        {"the page moved within a pixel", [](Page& p) { p.page->setFrame(Rect(5.25, 5.5, 140, 100)); }},
+        {"the page faded", [](Page& p) { p.page->setAlpha(0.6); }},
+        {"another scale", [](Page& p) { p.scale = 1; }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        Page kept(true);
+        Page plain(false);
+        for (int frame = 0; frame < 3; ++frame) { // settled: the picture is kept
+            kept.render();
+            plain.render();
+        }
+        const auto before = kept.composed();
+        EXPECT_GE(before, 1u);
+        change.apply(kept);
+        change.apply(plain);
+        for (int frame = 0; frame < 4; ++frame) {
+            SCOPED_TRACE(frame);
+            const auto fromKept = kept.render();
+            const auto drawn = plain.render();
+            EXPECT_LE(largestDifference(*fromKept, *drawn), 1);
+        }
+        EXPECT_GT(kept.composed(), before); // settled again on the new state
+    }
+}
+
+// A subtree whose look is not known by its state (a view drawn in place every frame) is drawn
+// view by view, and a cleared picture is made again.
+TEST(SubtreePicture, OnlyASubtreeKnownByItsStateIsKept) {
+    class InPlace : public ui::View {
+    public:
+        bool keepsDrawnContent() const override { return false; }
+
+    protected:
+        using View::View;
+    };
+    Page page(true);
+    page.page->addSubview(ui::make<InPlace>(Rect(0, 0, 10, 10)));
+    for (int frame = 0; frame < 4; ++frame)
+        page.render();
+    EXPECT_EQ(page.composed(), 0u);
+
+    Page cleared(true);
+    for (int frame = 0; frame < 3; ++frame)
+        cleared.render();
+    const auto before = cleared.composed();
+    auto& picture = dynamic_cast<ui::KeepsSubtreePicture&>(*cleared.page).subtreePicture();
+    picture.clear();
+    const auto first = cleared.render(); // seen once since the clear: drawn view by view
+    EXPECT_EQ(cleared.composed(), before);
+    const auto again = cleared.render();
+    EXPECT_EQ(cleared.composed(), before + 1);
+    EXPECT_EQ(largestDifference(*first, *again), 0);
+}
+
+} // namespace
