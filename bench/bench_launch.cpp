@@ -1,6 +1,7 @@
 // The application's launch, headless: the delegate's launch steps up to the first frame of the
 // start screen in a phone window at scale 2, against the floor of the same window drawing one
-// frame filled by a single view, measured in the same run.
+// frame filled by a single view, measured in the same run. Each launch reads its images and string
+// tables afresh, as a new process does: the caches of the process are emptied between launches.
 #include "app/AppDelegate.h"
 #include "foundation/DorvellaScreens.h"
 #include "foundation/DorvellaServices.h"
@@ -9,6 +10,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/StringTable.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
@@ -62,6 +64,8 @@ void BM_LaunchToTheStartScreensFirstFrame(benchmark::State& state) {
         DorvellaScreens::shared() = {};
         DorvellaServices::shared() = {};
         Environment::setSharedEnvironment(nullptr);
+        ui::forgetNamedImages();
+        core::string_tables::clearCacheForTesting();
         state.ResumeTiming();
     }
 }

@@ -115,6 +115,10 @@ std::optional<std::vector<std::string>> Defaults::stringArrayForKey(std::string_
 
 void Defaults::set(std::string_view key, nlohmann::json value) {
     std::lock_guard lock(m_mutex);
+    // Storing what is already there leaves nothing to write: the launch records its version at
+    // every start.
+    if (const auto it = m_values->find(key); it != m_values->end() && *it == value)
+        return;
     (*m_values)[std::string(key)] = std::move(value);
     m_dirty = true;
 }

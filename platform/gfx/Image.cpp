@@ -1,11 +1,14 @@
 #include "platform/gfx/Image.h"
 
 #include <algorithm>
+#include <bit>
 #include <cairo.h>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <png.h>
 #include <vector>
 
 namespace gfx {
@@ -88,15 +91,106 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message) {
 struct PngReader {
     core::ByteView bytes;
     std::size_t offset = 0;
+    char message[200] = {};
 };
 
-cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
-    auto* reader = static_cast<PngReader*>(closure);
-    if (reader->offset + length > reader->bytes.size())
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, reader->bytes.data() + reader->offset, length);
+void readPngBytes(png_structp png, png_bytep out, std::size_t length) {
+    auto* reader = static_cast<PngReader*>(png_get_io_ptr(png));
+    if (length > reader->bytes.size() - reader->offset)
+        png_error(png, "the data ends early");
+    std::memcpy(out, reader->bytes.data() + reader->offset, length);
     reader->offset += length;
-    return CAIRO_STATUS_SUCCESS;
+}
+
+// libpng's fatal errors jump back to decodePng, like libjpeg's to decodeJpeg.
+void pngErrorExit(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<PngReader*>(png_get_error_ptr(png));
+    if (reader)
+        std::snprintf(reader->message, sizeof reader->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void pngSilence(png_structp, png_const_charp) {}
+
+// Cairo's premultiplied form of a straight-alpha pixel, rounded as Cairo rounds.
+std::uint32_t premultiplied(std::uint32_t pixel) {
+    const std::uint32_t alpha = pixel >> 24;
+    if (alpha == 0xFF)
+        return pixel;
+    if (alpha == 0)
+        return 0;
+    const auto times = [alpha](std::uint32_t colour) {
+        const std::uint32_t t = alpha * colour + 0x80;
+        return ((t + (t >> 8)) >> 8) & 0xFF;
+    };
+    return (alpha << 24) | (times((pixel >> 16) & 0xFF) << 16) | (times((pixel >> 8) & 0xFF) << 8) |
+           times(pixel & 0xFF);
+}
+
+// Decodes straight into the surface's rows in Cairo's pixel order (RGB24 for an image without
+// alpha, premultiplied ARGB32 with it), without a conversion pass of its own. The zlib stream's
+// Adler-32 is not checked: the chunk CRCs, which are, already cover every byte of it. Returns the
+// surface or null with the reader's message filled.
+cairo_surface_t* decodePng(PngReader& reader) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, pngErrorExit, pngSilence);
+    if (!png)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    cairo_surface_t* volatile surface = nullptr;
+    png_bytep* volatile rows = nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        delete[] rows;
+        if (surface)
+            cairo_surface_destroy(surface);
+        return nullptr;
+    }
+#ifdef PNG_IGNORE_ADLER32
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+    png_set_read_fn(png, &reader, readPngBytes);
+    png_read_info(png, info);
+    // Palettes, grey levels below 8 bits and transparent colours become 8-bit RGB or RGBA.
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    if constexpr (std::endian::native == std::endian::little) {
+        png_set_bgr(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    } else {
+        png_set_swap_alpha(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_BEFORE);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const bool alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0;
+    const int width = static_cast<int>(png_get_image_width(png, info));
+    const int height = static_cast<int>(png_get_image_height(png, info));
+    surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || png_get_rowbytes(png, info) != width * 4u)
+        png_error(png, "the image is too large");
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    rows = new png_bytep[static_cast<std::size_t>(height)];
+    for (int y = 0; y < height; ++y)
+        rows[y] = data + static_cast<std::ptrdiff_t>(y) * stride;
+    png_read_image(png, rows);
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    delete[] rows;
+    if (alpha) {
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, row + x * 4, sizeof pixel);
+                pixel = premultiplied(pixel);
+                std::memcpy(row + x * 4, &pixel, sizeof pixel);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
 }
 
 cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int length) {
@@ -149,11 +243,9 @@ core::Result<std::shared_ptr<const Image>> Image::decode(core::ByteView bytes, d
     }
     if (isPng(bytes)) {
         PngReader reader{bytes};
-        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPng, &reader);
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            return imageError(kCorrupt, "the PNG data is damaged");
-        }
+        cairo_surface_t* surface = decodePng(reader);
+        if (!surface)
+            return imageError(kCorrupt, std::string("the PNG data is damaged: ") + reader.message);
         return std::shared_ptr<const Image>(adopt(surface, scale));
     }
     return imageError(kUnknownFormat, "the data is neither JPEG nor PNG");

@@ -1,10 +1,10 @@
 #include "platform/core/Defaults.h"
 
-#include "support/FileTestSupport.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "support/FileTestSupport.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -151,6 +151,26 @@ TEST_F(DefaultsTest, FailedSynchronizeKeepsTheOldFileAndTriesAgainLater) {
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     ASSERT_TRUE(defaults.synchronize().ok()) << "the change is still waiting to be written";
     EXPECT_EQ(Defaults(file()).stringForKey("value"), "new");
+}
+
+TEST_F(DefaultsTest, StoringTheSameValueAgainLeavesNothingToWrite) {
+    Defaults defaults(file());
+    defaults.setString("1.5", "LastRunAppVersion");
+    defaults.setBool(true, "ICloudSyncOn");
+    ASSERT_TRUE(defaults.synchronize().ok());
+    const std::string before = contentOf(file());
+    // With the directory read-only a write would fail: only a change may try one.
+    testing_support::makeReadOnly(dir.path());
+    {
+        testing_support::ScopedPermissionChecks checks;
+        defaults.setString("1.5", "LastRunAppVersion");
+        defaults.setBool(true, "ICloudSyncOn");
+        EXPECT_TRUE(defaults.synchronize().ok()) << "the same values again ask for no write";
+        defaults.setString("1.6", "LastRunAppVersion");
+        EXPECT_FALSE(defaults.synchronize().ok()) << "a new value is written";
+    }
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(contentOf(file()), before);
 }
 
 TEST_F(DefaultsTest, StandardStoreLivesInTheDataDirectoryAndFollowsIt) {

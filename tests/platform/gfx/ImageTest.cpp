@@ -1,7 +1,12 @@
 #include "platform/gfx/Image.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <png.h>
+#include <vector>
 
 namespace {
 
@@ -16,6 +21,78 @@ std::shared_ptr<gfx::Image> twoColourImage() {
     cairo_fill(cr);
     cairo_destroy(cr);
     return image;
+}
+
+// A PNG of the given form written by libpng itself, its samples counted up from `seed` so that
+// every pixel differs and the alphas run through 0, partial and 255.
+struct PngForm {
+    const char* name;
+    int colourType;
+    int bitDepth;
+    int interlace;
+    bool transparentColour; // a tRNS chunk
+};
+
+void appendBytes(png_structp png, png_bytep data, std::size_t length) {
+    auto* out = static_cast<core::Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+core::Bytes pngOf(const PngForm& form, int width, int height) {
+    core::Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, width, height, form.bitDepth, form.colourType, form.interlace,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> palette;
+    std::vector<png_byte> paletteAlpha;
+    if (form.colourType == PNG_COLOR_TYPE_PALETTE) {
+        for (int i = 0; i < 16; ++i) {
+            palette.push_back({static_cast<png_byte>(i * 16), static_cast<png_byte>(255 - i * 9),
+                               static_cast<png_byte>(i * 5)});
+            paletteAlpha.push_back(static_cast<png_byte>(i * 17));
+        }
+        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+        if (form.transparentColour)
+            png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
+    } else if (form.transparentColour) {
+        png_color_16 colour{};
+        colour.gray = 3;
+        colour.red = 3;
+        colour.green = 4;
+        colour.blue = 5;
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
+    png_write_info(png, info);
+    const std::size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<std::vector<png_byte>> rows(static_cast<std::size_t>(height),
+                                            std::vector<png_byte>(rowBytes));
+    unsigned value = 0;
+    for (auto& row : rows)
+        for (auto& byte : row)
+            byte = static_cast<png_byte>(value++ * 37 % 256);
+    std::vector<png_bytep> pointers;
+    for (auto& row : rows)
+        pointers.push_back(row.data());
+    png_write_image(png, pointers.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+struct ByteReader {
+    const core::Bytes* bytes;
+    std::size_t offset;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (reader->offset + length > reader->bytes->size())
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes->data() + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
 }
 
 TEST(Image, JpegRoundTripKeepsSizeAndColours) {
@@ -53,6 +130,71 @@ TEST(Image, DamagedOrForeignDataIsAnError) {
     core::Bytes empty;
     for (const auto* bytes : {&truncated, &foreign, &empty}) {
         auto decoded = gfx::Image::decode(*bytes);
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error().domain, "GfxImageErrorDomain");
+    }
+}
+
+// Every form a PNG can take reads as Cairo's own reader gives it: the same pixel format and the
+// same premultiplied pixels.
+TEST(Image, PngFormsReadAsCairoReadsThem) {
+    const PngForm forms[] = {
+        {"RGB 8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false},
+        {"RGBA 8", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE, false},
+        {"RGBA 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE, false},
+        {"RGB 8 interlaced", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_ADAM7, false},
+        {"RGBA 8 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7, false},
+        {"RGB 8 with a transparent colour", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, true},
+        {"grey 1", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE, false},
+        {"grey 4 with a transparent level", PNG_COLOR_TYPE_GRAY, 4, PNG_INTERLACE_NONE, true},
+        {"grey 16", PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE, false},
+        {"grey and alpha 8", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE, false},
+        {"palette 4", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, false},
+        {"palette 4 with alphas", PNG_COLOR_TYPE_PALETTE, 4, PNG_INTERLACE_NONE, true},
+    };
+    for (const auto& form : forms) {
+        const core::Bytes png = pngOf(form, 13, 7);
+        ByteReader reader{&png, 0};
+        cairo_surface_t* expected = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+        ASSERT_EQ(cairo_surface_status(expected), CAIRO_STATUS_SUCCESS) << form.name;
+        const auto decoded = gfx::Image::decode(png, 2.0);
+        ASSERT_TRUE(decoded.ok()) << form.name << ": " << decoded.error().describe();
+        cairo_surface_t* surface = (*decoded)->surface();
+        EXPECT_EQ(cairo_image_surface_get_format(surface), cairo_image_surface_get_format(expected))
+            << form.name;
+        ASSERT_EQ((*decoded)->pixelWidth(), 13) << form.name;
+        ASSERT_EQ((*decoded)->pixelHeight(), 7) << form.name;
+        // The stored, premultiplied words; an opaque format's unused byte does not count.
+        const std::uint32_t mask =
+            cairo_image_surface_get_format(expected) == CAIRO_FORMAT_RGB24 ? 0xFFFFFFu : ~0u;
+        const auto word = [](cairo_surface_t* image, int x, int y) {
+            std::uint32_t value;
+            std::memcpy(&value,
+                        cairo_image_surface_get_data(image) + y * cairo_image_surface_get_stride(image) +
+                            x * 4,
+                        sizeof value);
+            return value;
+        };
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 13; ++x)
+                EXPECT_EQ(word(surface, x, y) & mask, word(expected, x, y) & mask)
+                    << form.name << " at " << x << "," << y;
+        cairo_surface_destroy(expected);
+    }
+}
+
+// A PNG cut short, or with a byte of its image data changed (the chunk's CRC no longer matches),
+// is an error, not a picture of noise.
+TEST(Image, DamagedPngIsAnError) {
+    const core::Bytes png = pngOf({"RGB 8", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE, false}, 40, 30);
+    ASSERT_TRUE(gfx::Image::decode(png).ok());
+    const core::Bytes cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    core::Bytes changed = png;
+    const auto data = std::search(changed.begin(), changed.end(), std::begin("IDAT"), std::end("IDAT") - 1);
+    ASSERT_NE(data, changed.end());
+    data[12] ^= 0x40;
+    for (const core::Bytes* bytes : std::initializer_list<const core::Bytes*>{&cut, &changed}) {
+        const auto decoded = gfx::Image::decode(*bytes);
         ASSERT_FALSE(decoded.ok());
         EXPECT_EQ(decoded.error().domain, "GfxImageErrorDomain");
     }
