@@ -14,8 +14,10 @@ bool Timer::isValid() const {
 }
 
 RunLoop& RunLoop::main() {
-    static RunLoop loop;
-    return loop;
+    // Never destroyed: worker threads (downloads, saves) may still post while the process exits,
+    // after static destructors have run.
+    static RunLoop* const loop = new RunLoop;
+    return *loop;
 }
 
 RunLoop::RunLoop() : m_thread(std::this_thread::get_id()), m_clock(std::make_shared<SteadyClock>()) {}

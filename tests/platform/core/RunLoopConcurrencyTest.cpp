@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <latch>
 #include <thread>
@@ -142,6 +143,27 @@ TEST_F(RunLoopConcurrencyTest, QuitAskedBeforeRunEndsItBeforeItsFirstTurn) {
     EXPECT_FALSE(ran);
     loop.resetForTesting();
     EXPECT_FALSE(loop.isQuitting());
+}
+
+// A worker thread (a download, a save) can still post while the process exits; the main loop
+// must outlive every such post rather than be torn down under it.
+TEST(RunLoopAtExitTest, PostsDuringTheProcessExitFindTheMainLoopWhole) {
+    // Earlier tests leave pool threads behind; a plain fork could inherit their locks held.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            RunLoop::main().post([] {});
+            std::atomic<int> posted{0};
+            std::thread([&posted] {
+                // Bounded, so a slow exit cannot grow the queue without end.
+                for (int i = 0; i < 200000; ++i, ++posted)
+                    RunLoop::main().post([] {});
+            }).detach();
+            while (posted < 100)
+                std::this_thread::yield();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
