@@ -123,11 +123,14 @@ core::Result<DAccount::Opened> DAccount::open(const Path& accountURL, std::strin
             imageStoreURLWithAccountURL(accountURL), accountURL / kPasswordChangeDirectoryName);
         !recovered)
         return recovered.error();
+    // One listing of the picture directory serves the whole opening: the temporary files among
+    // them, whether each picture is there, and which pictures nothing names.
+    auto imageFiles = PImageStore::listFiles(imageStoreURLWithAccountURL(accountURL));
     // Then what cut-off writes left goes: temporary copies of "ob" and of pictures, and what remains
     // of the password change. A leftover that stays costs space only, so it never stops the sign-in.
     const PLeftovers leftovers(storeURLWithAccountURL(accountURL), imageStoreURLWithAccountURL(accountURL),
                                accountURL / kPasswordChangeDirectoryName);
-    if (auto removed = leftovers.remove(); !removed)
+    if (auto removed = imageFiles ? leftovers.remove(*imageFiles) : leftovers.remove(); !removed)
         core::logLine("leftovers of an interrupted write stay: " + removed.error().describe());
     auto store = PStore::initOpenWithURL(storeURLWithAccountURL(accountURL), password);
     if (!store)
@@ -138,15 +141,16 @@ core::Result<DAccount::Opened> DAccount::open(const Path& accountURL, std::strin
         PImageStore::initWithURL(imageStoreURLWithAccountURL(accountURL), std::string(password));
     if (!imageStore)
         return imageStore.error();
-    // Every scan and photograph asks whether its picture is there: one listing of the directory
-    // answers them all, and tells which pictures nothing names.
-    (*imageStore)->rememberFiles();
+    // Every scan and photograph asks whether its picture is there: the listing answers them all.
+    if (imageFiles)
+        (*imageStore)->rememberFiles(std::move(*imageFiles));
+    else
+        (*imageStore)->rememberFiles();
     // A save cut off between its pictures and the store file leaves pictures that nothing names.
     if (const auto* data = (*store)->data()) {
         const auto& listed = (*imageStore)->rememberedFiles();
-        auto removed = listed ? leftovers.removeUnnamedPictures(
-                                    *data, std::vector<std::string>(listed->begin(), listed->end()))
-                              : leftovers.removeUnnamedPictures(*data);
+        auto removed =
+            listed ? leftovers.removeUnnamedPictures(*data, *listed) : leftovers.removeUnnamedPictures(*data);
         if (!removed)
             core::logLine("unnamed pictures stay: " + removed.error().describe());
         if (!removed || *removed > 0)

@@ -73,13 +73,12 @@ core::Status PImageStore::checkImageExistsAtRef(const PRef& ref) const {
     return core::success();
 }
 
-void PImageStore::rememberFiles() {
-    m_knownFiles.reset();
-    const std::unique_ptr<DIR, int (*)(DIR*)> directory(::opendir(m_directory.c_str()), ::closedir);
-    if (!directory)
-        return;
+std::optional<std::unordered_set<std::string>> PImageStore::listFiles(const Path& directory) {
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(directory.c_str()), ::closedir);
+    if (!listing)
+        return std::nullopt;
     std::unordered_set<std::string> names;
-    while (const dirent* entry = ::readdir(directory.get())) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name(entry->d_name);
         if (name == "." || name == "..")
             continue;
@@ -87,11 +86,19 @@ void PImageStore::rememberFiles() {
         // not give the type, the entry is looked at.
         bool file = entry->d_type == DT_REG;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN)
-            file = core::files::isFile(m_directory / std::string(name));
+            file = core::files::isFile(directory / std::string(name));
         if (file)
             names.emplace(name);
     }
-    m_knownFiles = std::move(names);
+    return names;
+}
+
+void PImageStore::rememberFiles() {
+    m_knownFiles = listFiles(m_directory);
+}
+
+void PImageStore::rememberFiles(std::unordered_set<std::string> files) {
+    m_knownFiles = std::move(files);
 }
 
 core::Status PImageStore::insertImage(const gfx::Image& image, const PRef& ref) {

@@ -54,6 +54,8 @@ public:
     // change of the directory through this store (which forgets it). Without a list (or when the
     // listing fails) every question looks at the file itself.
     void rememberFiles();
+    // Takes a listing of this store's directory made by listFiles() instead of listing it again.
+    void rememberFiles(std::unordered_set<std::string> files);
     void forgetFiles() { m_knownFiles.reset(); }
     // The names listed (files only), or none.
     const std::optional<std::unordered_set<std::string>>& rememberedFiles() const { return m_knownFiles; }
@@ -105,6 +107,9 @@ public:
     void setPassword(std::string password) { m_password = std::move(password); }
     // The writer of every image file (tests put in a failing one).
     void setFileWriter(FileWriter writer) { m_writer = std::move(writer); }
+    // The names of a directory's files and links to files (never directories), as rememberFiles()
+    // lists them; none when the directory cannot be listed.
+    static std::optional<std::unordered_set<std::string>> listFiles(const Path& directory);
     // The picture files of a directory (UUID names only), sorted.
     static core::Result<std::vector<std::string>> imageNames(const Path& directory);
 

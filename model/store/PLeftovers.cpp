@@ -119,6 +119,17 @@ PLeftovers::PLeftovers(Path storeURL, Path imagesURL, Path passwordChangeURL)
       m_passwordChangeURL(std::move(passwordChangeURL)) {}
 
 std::vector<PLeftovers::Path> PLeftovers::find() const {
+    std::vector<std::string> names;
+    if (auto listed = core::files::listNames(m_imagesURL); listed.ok())
+        names = std::move(*listed);
+    return findAmong(names);
+}
+
+std::vector<PLeftovers::Path> PLeftovers::find(const FileNames& imageFiles) const {
+    return findAmong(imageFiles);
+}
+
+template <class Names> std::vector<PLeftovers::Path> PLeftovers::findAmong(const Names& imageNames) const {
     std::vector<Path> found;
     // A temporary file is a plain file: a directory or link of that name is someone else's.
     const std::string storeName = m_storeURL.filename().string();
@@ -127,12 +138,11 @@ std::vector<PLeftovers::Path> PLeftovers::find() const {
             if (core::files::temporaryFileTarget(name) == storeName &&
                 isRegularFile(m_storeURL.parent_path() / name))
                 found.push_back(m_storeURL.parent_path() / name);
-    if (auto names = core::files::listNames(m_imagesURL); names.ok())
-        for (const auto& name : *names) {
-            const auto target = core::files::temporaryFileTarget(name);
-            if (target && core::isUuidString(*target) && isRegularFile(m_imagesURL / name))
-                found.push_back(m_imagesURL / name);
-        }
+    for (const auto& name : imageNames) {
+        const auto target = core::files::temporaryFileTarget(name);
+        if (target && core::isUuidString(*target) && isRegularFile(m_imagesURL / name))
+            found.push_back(m_imagesURL / name);
+    }
     if (core::files::exists(m_passwordChangeURL))
         found.push_back(m_passwordChangeURL);
     std::sort(found.begin(), found.end());
@@ -143,15 +153,30 @@ core::Result<std::size_t> PLeftovers::remove() const {
     return removeEach(find());
 }
 
+core::Result<std::size_t> PLeftovers::remove(FileNames& imageFiles) const {
+    const auto found = find(imageFiles);
+    auto removed = removeEach(found);
+    for (const auto& path : found)
+        if (path.parent_path() == m_imagesURL && !core::files::exists(path))
+            imageFiles.erase(path.filename().string());
+    return removed;
+}
+
 std::vector<PLeftovers::Path> PLeftovers::findUnnamedPictures(const nlohmann::json& data) const {
     auto pictures = PImageStore::imageNames(m_imagesURL);
     if (!pictures.ok())
         return {};
-    return findUnnamedPictures(data, *pictures);
+    return findUnnamedAmong(data, *pictures);
 }
 
 std::vector<PLeftovers::Path> PLeftovers::findUnnamedPictures(const nlohmann::json& data,
-                                                              const std::vector<std::string>& names) const {
+                                                              const FileNames& names) const {
+    return findUnnamedAmong(data, names);
+}
+
+template <class Names>
+std::vector<PLeftovers::Path> PLeftovers::findUnnamedAmong(const nlohmann::json& data,
+                                                           const Names& names) const {
     Candidates candidates;
     candidates.reserve(names.size());
     std::deque<std::string> upperCopies; // stable, for the rare name not in upper case
@@ -178,7 +203,7 @@ core::Result<std::size_t> PLeftovers::removeUnnamedPictures(const nlohmann::json
 }
 
 core::Result<std::size_t> PLeftovers::removeUnnamedPictures(const nlohmann::json& data,
-                                                            const std::vector<std::string>& names) const {
+                                                            const FileNames& names) const {
     return removeEach(findUnnamedPictures(data, names));
 }
 

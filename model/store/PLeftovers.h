@@ -5,6 +5,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace model {
@@ -21,26 +22,34 @@ namespace model {
 class PLeftovers final {
 public:
     using Path = core::files::Path;
+    // Names of the image directory listed already (PImageStore::listFiles), so that opening an
+    // account lists it once.
+    using FileNames = std::unordered_set<std::string>;
 
     PLeftovers(Path storeURL, Path imagesURL, Path passwordChangeURL);
 
     // Every leftover there is now, in a stable order.
     std::vector<Path> find() const;
+    std::vector<Path> find(const FileNames& imageFiles) const;
     // Removes every leftover; the number removed. The first failure is the error, after the rest
-    // were still tried.
+    // were still tried. The second form also takes the pictures' temporary files it removed out of
+    // the listing.
     core::Result<std::size_t> remove() const;
+    core::Result<std::size_t> remove(FileNames& imageFiles) const;
 
     // Picture files (UUID names) of the image directory whose name is in no string anywhere in the
     // store's decrypted data, key or value, in any case: only what surely nothing names.
     std::vector<Path> findUnnamedPictures(const nlohmann::json& data) const;
     core::Result<std::size_t> removeUnnamedPictures(const nlohmann::json& data) const;
     // The same over names of the image directory listed already (other names are ignored).
-    std::vector<Path> findUnnamedPictures(const nlohmann::json& data,
-                                          const std::vector<std::string>& names) const;
-    core::Result<std::size_t> removeUnnamedPictures(const nlohmann::json& data,
-                                                    const std::vector<std::string>& names) const;
+    std::vector<Path> findUnnamedPictures(const nlohmann::json& data, const FileNames& names) const;
+    core::Result<std::size_t> removeUnnamedPictures(const nlohmann::json& data, const FileNames& names) const;
 
 private:
+    template <class Names> std::vector<Path> findAmong(const Names& imageNames) const;
+    template <class Names>
+    std::vector<Path> findUnnamedAmong(const nlohmann::json& data, const Names& names) const;
+
     Path m_storeURL;
     Path m_imagesURL;
     Path m_passwordChangeURL;

@@ -1,6 +1,7 @@
 #include "model/store/PLeftovers.h"
 
 #include "StoreTestSupport.h"
+#include "model/store/PImageStore.h"
 #include "platform/core/Uuid.h"
 
 #include <algorithm>
@@ -35,47 +36,57 @@ protected:
     storetest::TemporaryDirectory dir;
 };
 
+// Found by a listing of their own, or among the image directory's listing made for the sign-in, which
+// then loses the names removed.
 TEST_F(PLeftoversTest, OnlyTemporaryFilesOfTheStoreAndOfPicturesAndThePasswordChangeAreLeftovers) {
-    const std::string uuid = core::makeUuidString();
-    const auto picturePath = picture();
-    const std::string pictureName = picturePath.filename().string();
-    const std::vector<files::Path> ours = {
-        dir / (".ob." + uuid + ".tmp"),
-        images() / ("." + pictureName + "." + uuid + ".tmp"),
-        images() / ("." + lower(core::makeUuidString()) + "." + uuid + ".tmp"),
-    };
-    const std::vector<files::Path> theirs = {
-        dir / (".ob." + uuid + ".old"),
-        dir / (".im." + uuid + ".tmp"),
-        dir / (".other." + uuid + ".tmp"),
-        dir / "ob.tmp",
-        images() / (".ob." + uuid + ".tmp"),
-        images() / (".readme." + uuid + ".tmp"),
-        images() / "notes",
-        dir / ("." + pictureName + "." + uuid + ".tmp"),
-    };
-    for (const auto& path : ours)
-        storetest::writeText(path, "partial");
-    for (const auto& path : theirs)
-        storetest::writeText(path, "keep");
-    ASSERT_TRUE(files::createDirectories(dir / "temp" / "im").ok());
-    // Directories of the temporary pattern are not temporary files.
-    ASSERT_TRUE(files::createDirectories(dir / (".ob." + core::makeUuidString() + ".tmp")).ok());
-    ASSERT_TRUE(
-        files::createDirectories(images() / ("." + core::makeUuidString() + "." + uuid + ".tmp")).ok());
+    for (const bool listed : {false, true}) {
+        SCOPED_TRACE(listed ? "with a listing" : "listing by itself");
+        const std::string uuid = core::makeUuidString();
+        const auto picturePath = picture();
+        const std::string pictureName = picturePath.filename().string();
+        const std::vector<files::Path> ours = {
+            dir / (".ob." + uuid + ".tmp"),
+            images() / ("." + pictureName + "." + uuid + ".tmp"),
+            images() / ("." + lower(core::makeUuidString()) + "." + uuid + ".tmp"),
+        };
+        const std::vector<files::Path> theirs = {
+            dir / (".ob." + uuid + ".old"),
+            dir / (".im." + uuid + ".tmp"),
+            dir / (".other." + uuid + ".tmp"),
+            dir / "ob.tmp",
+            images() / (".ob." + uuid + ".tmp"),
+            images() / (".readme." + uuid + ".tmp"),
+            images() / "notes",
+            dir / ("." + pictureName + "." + uuid + ".tmp"),
+        };
+        for (const auto& path : ours)
+            storetest::writeText(path, "partial");
+        for (const auto& path : theirs)
+            storetest::writeText(path, "keep");
+        ASSERT_TRUE(files::createDirectories(dir / "temp" / "im").ok());
+        // Directories of the temporary pattern are not temporary files.
+        ASSERT_TRUE(files::createDirectories(dir / (".ob." + core::makeUuidString() + ".tmp")).ok());
+        ASSERT_TRUE(
+            files::createDirectories(images() / ("." + core::makeUuidString() + "." + uuid + ".tmp")).ok());
 
-    auto expected = ours;
-    expected.push_back(dir / "temp");
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(leftovers().find(), expected);
-    const auto removed = leftovers().remove();
-    ASSERT_TRUE(removed.ok());
-    EXPECT_EQ(*removed, expected.size());
-    EXPECT_TRUE(leftovers().find().empty());
-    for (const auto& path : theirs)
-        EXPECT_TRUE(files::isFile(path)) << path;
-    EXPECT_TRUE(files::isFile(picturePath));
-    EXPECT_TRUE(files::isFile(dir / "ob"));
+        auto expected = ours;
+        expected.push_back(dir / "temp");
+        std::sort(expected.begin(), expected.end());
+        auto listing = model::PImageStore::listFiles(images());
+        ASSERT_TRUE(listing);
+        EXPECT_EQ(listed ? leftovers().find(*listing) : leftovers().find(), expected);
+        const auto removed = listed ? leftovers().remove(*listing) : leftovers().remove();
+        ASSERT_TRUE(removed.ok());
+        EXPECT_EQ(*removed, expected.size());
+        EXPECT_TRUE(leftovers().find().empty());
+        for (const auto& path : theirs)
+            EXPECT_TRUE(files::isFile(path)) << path;
+        EXPECT_TRUE(files::isFile(picturePath));
+        EXPECT_TRUE(files::isFile(dir / "ob"));
+        if (listed) {
+            EXPECT_EQ(*listing, *model::PImageStore::listFiles(images()));
+        }
+    }
 }
 
 TEST_F(PLeftoversTest, APictureNamedAnywhereInTheDataStays) {
