@@ -231,28 +231,16 @@ class Reader {
 public:
     explicit Reader(const Json& dictionary) : m_source(dictionary) {}
 
+    // One lookup per field: a whole account is read on every sign-in.
     template <class M> void read(std::string_view key, M& field) {
-        if (Codec<M>::read(value(key), field))
-            markRead(key);
+        const auto found = lookUp(key);
+        if (Codec<M>::read(storedValue(found), field))
+            mark(found);
     }
     // The raw stored value of a key that the caller reads by itself; null when absent. A stored ""
     // is no value, whatever the field's kind: it reads as none and is not written back.
-    const Json* value(std::string_view key) const {
-        const Json* stored = PSerializer::valueForKey(m_source, key);
-        if (stored != nullptr && stored->is_string() && stored->get_ref<const std::string&>().empty())
-            return nullptr;
-        return stored;
-    }
-    void markRead(std::string_view key) {
-        if (!m_source.is_object())
-            return;
-        const auto found = m_source.find(key);
-        if (found == m_source.end())
-            return;
-        const std::string* taken = &found.key();
-        if (std::find(m_taken.begin(), m_taken.end(), taken) == m_taken.end())
-            m_taken.push_back(taken);
-    }
+    const Json* value(std::string_view key) const { return storedValue(lookUp(key)); }
+    void markRead(std::string_view key) { mark(lookUp(key)); }
     StoredExtras extras() && {
         if (!m_source.is_object() || m_taken.size() == m_source.size())
             return StoredExtras();
@@ -264,6 +252,24 @@ public:
     }
 
 private:
+    Json::const_iterator lookUp(std::string_view key) const {
+        return m_source.is_object() ? m_source.find(key) : m_source.cend();
+    }
+    const Json* storedValue(Json::const_iterator found) const {
+        if (found == m_source.cend() || found->is_null())
+            return nullptr;
+        if (found->is_string() && found->get_ref<const std::string&>().empty())
+            return nullptr;
+        return &*found;
+    }
+    void mark(Json::const_iterator found) {
+        if (found == m_source.cend())
+            return;
+        const std::string* taken = &found.key();
+        if (std::find(m_taken.begin(), m_taken.end(), taken) == m_taken.end())
+            m_taken.push_back(taken);
+    }
+
     const Json& m_source;
     // The source's own key strings of the members taken (stable while the source lives).
     std::vector<const std::string*> m_taken;
