@@ -10,6 +10,11 @@ bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
+bool isNumberOrLiteralCharacter(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '+' ||
+           c == '-' || c == '.';
+}
+
 // The top level of one JSON object, member by member. It judges only the structure between the
 // members; each value other than a plain string is judged by a parse of its own text.
 class TopLevelScanner {
@@ -66,7 +71,9 @@ public:
             // A number or a literal; anything else (a byte-order mark, say) is left to the whole parse.
             if (first != '-' && (first < '0' || first > '9') && first != 't' && first != 'f' && first != 'n')
                 return std::nullopt;
-            while (!atEnd() && !isSpace(peek()) && peek() != ',' && peek() != '}' && peek() != ']')
+            // Only the characters of numbers and literals: the parser of a piece takes a zero byte
+            // for its end, so the piece must stop before one.
+            while (!atEnd() && isNumberOrLiteralCharacter(peek()))
                 ++m_at;
         }
         if (m_at == from)

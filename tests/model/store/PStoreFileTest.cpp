@@ -66,6 +66,8 @@ TEST(PStoreFile, TheSplitReadsEveryFileAsTheWholeParseDoes) {
         "{\"x\":\xef\xbb\xbf"
         "1}",
         std::string(R"({"account":{},"data":"x"})") + '\0',
+        std::string(R"({"data":"A","data":5)") + '\0' + R"(,"account":{}})",
+        std::string(R"({"account":{"a":1)") + '\0' + "}}",
     };
     for (const auto& text : cases) {
         const auto split = PStoreFile::read(viewOf(text), PStoreFile::Reading::split);
