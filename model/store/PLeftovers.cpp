@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -68,14 +69,24 @@ bool upperCasedUuidAt(const char* text, char* upperCased) {
 
 // Crosses off every candidate whose UUID appears within the strings of the data, keys and values at
 // any depth, in any case. Stops as soon as none is left. Runs over every string of the account at
-// each sign-in, so it calls nothing per character.
+// each sign-in: since every UUID has its first hyphen 8 characters in, only the places 8 before a
+// hyphen are looked at.
 void crossOffNamedIn(std::string_view text, Candidates& candidates) {
+    if (text.size() < kUuidLength)
+        return;
+    constexpr std::size_t kFirstHyphen = 8;
+    const char* const lastHyphen = text.data() + (text.size() - kUuidLength) + kFirstHyphen;
     char upperCased[kUuidLength];
-    for (std::size_t at = 0; at + kUuidLength <= text.size() && !candidates.empty(); ++at) {
-        if (!upperCasedUuidAt(text.data() + at, upperCased))
-            continue;
-        const auto [first, last] = candidates.equal_range(std::string_view(upperCased, kUuidLength));
-        candidates.erase(first, last);
+    for (const char* from = text.data() + kFirstHyphen; from <= lastHyphen && !candidates.empty();) {
+        const auto* hyphen =
+            static_cast<const char*>(std::memchr(from, '-', static_cast<std::size_t>(lastHyphen - from) + 1));
+        if (hyphen == nullptr)
+            return;
+        if (upperCasedUuidAt(hyphen - kFirstHyphen, upperCased)) {
+            const auto [first, last] = candidates.equal_range(std::string_view(upperCased, kUuidLength));
+            candidates.erase(first, last);
+        }
+        from = hyphen + 1;
     }
 }
 

@@ -117,6 +117,8 @@ TEST_F(PLeftoversTest, APictureNamedAnywhereInTheDataStays) {
              return json(R"({"s":")" + core::makeUuidString() + lower(name) + R"("})");
          },
          true},
+        {"at the end of a text of hyphens",
+         [&](const std::string& name) { return json(R"({"s":"--------a-b-c-)" + name + R"("})"); }, true},
         {"inside a longer text",
          [&](const std::string& name) { return json(R"({"path":"im/)" + name + R"(.jpg"})"); }, true},
         {"nowhere",
