@@ -2,13 +2,17 @@
 // start screen in a phone window at scale 2, against the floor of the same window drawing one
 // frame filled by a single view, measured in the same run. Each launch reads its images and string
 // tables afresh, as a new process does: the caches of the process are emptied between launches.
+// Only what the program keeps on disk for its next start (decoded pixels of large images) serves
+// the next launch; the first launch after installing has none.
 #include "app/AppDelegate.h"
 #include "foundation/DorvellaScreens.h"
 #include "foundation/DorvellaServices.h"
 #include "foundation/Environment.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/StringTable.h"
 #include "platform/gfx/FontSystem.h"
@@ -33,6 +37,8 @@ struct Setting {
         const std::filesystem::path resources = std::filesystem::path(DV_SOURCE_DIR) / "resources";
         core::Bundle::setMainResourcesDirectory(resources);
         (void)gfx::FontSystem::shared().useConfigFile(resources / "fonts" / "fonts.conf");
+        // As the program does: the pixels of large images decoded at one launch serve the next.
+        ui::keepDecodedImagesIn(data.path() / "Caches" / "Images");
     }
     core::paths::ScopedDataDirectoryForTesting data;
 };
@@ -42,7 +48,10 @@ Setting& setting() {
     return shared;
 }
 
-void BM_LaunchToTheStartScreensFirstFrame(benchmark::State& state) {
+// One launch per iteration. `firstStart`: the data directory holds no decoded pixels kept by an
+// earlier start, as after installing (they are removed between launches); otherwise the first
+// iteration keeps them and the others read them, as every later start of the program does.
+void launch(benchmark::State& state, bool firstStart) {
     auto& loop = core::RunLoop::main();
     setting();
     for (auto _ : state) {
@@ -59,6 +68,7 @@ void BM_LaunchToTheStartScreensFirstFrame(benchmark::State& state) {
         // The start screen's listing runs on; let it answer before the next launch.
         loop.runFor(0.05);
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        core::BackgroundPool::shared().waitUntilIdle();
         loop.runUntilIdle();
         ui::Application::shared().resetForTesting();
         DorvellaScreens::shared() = {};
@@ -66,10 +76,21 @@ void BM_LaunchToTheStartScreensFirstFrame(benchmark::State& state) {
         Environment::setSharedEnvironment(nullptr);
         ui::forgetNamedImages();
         core::string_tables::clearCacheForTesting();
+        if (firstStart)
+            (void)core::files::removeAll(setting().data.path() / "Caches");
         state.ResumeTiming();
     }
 }
+
+void BM_LaunchToTheStartScreensFirstFrame(benchmark::State& state) {
+    launch(state, false);
+}
 BENCHMARK(BM_LaunchToTheStartScreensFirstFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FirstLaunchAfterInstalling(benchmark::State& state) {
+    launch(state, true);
+}
+BENCHMARK(BM_FirstLaunchAfterInstalling)->Unit(benchmark::kMillisecond);
 
 // The floor: the same window, its first frame filled by one view.
 void BM_FloorOneFilledFrame(benchmark::State& state) {

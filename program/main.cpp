@@ -25,6 +25,7 @@
 #include "platform/services/CloudContainer.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NamedImages.h"
 #include "templates/TemplateHost.h"
 // The older release's data for the start screens.
 #include "legacy/LegacyWiring.h"
@@ -202,6 +203,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     useProjectFonts(*bundle);
+    // The start screen's background decodes once; later starts read its kept pixels.
+    ui::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     legacy::LegacyWiring::installForProgram();

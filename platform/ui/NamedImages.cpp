@@ -1,6 +1,9 @@
 #include "platform/ui/NamedImages.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Queues.h"
+#include "platform/ui/DecodedImageCache.h"
 
 #include <map>
 #include <mutex>
@@ -12,6 +15,7 @@ namespace {
 struct Cache {
     std::mutex mutex;
     std::map<std::tuple<std::string, Idiom, double>, std::shared_ptr<const gfx::Image>> images;
+    std::optional<core::files::Path> keptDirectory;
 };
 
 Cache& cache() {
@@ -19,14 +23,37 @@ Cache& cache() {
     return instance;
 }
 
-std::shared_ptr<const gfx::Image> load(const std::string& name, Idiom idiom, double screenScale) {
+// A large image's decoded pixels are kept for the next start of the program when a directory is
+// given; the file is written off the main thread, after the image is in use.
+std::shared_ptr<const gfx::Image> read(const core::files::Path& path, double scale,
+                                       const std::optional<core::files::Path>& keptDirectory) {
+    if (!keptDirectory) {
+        auto image = gfx::Image::load(path, scale);
+        return image ? *image : nullptr;
+    }
+    const DecodedImageCache kept(*keptDirectory);
+    if (auto image = kept.find(path, scale))
+        return image;
+    auto image = gfx::Image::load(path, scale);
+    if (!image)
+        return nullptr;
+    if (DecodedImageCache::worthKeeping(**image))
+        core::BackgroundPool::shared().async([kept, path, decoded = *image] {
+            if (auto stored = kept.store(path, *decoded); !stored)
+                core::logLine("decoded image not kept: " + stored.error().describe());
+        });
+    return *image;
+}
+
+std::shared_ptr<const gfx::Image> load(const std::string& name, Idiom idiom, double screenScale,
+                                       const std::optional<core::files::Path>& keptDirectory) {
     const auto bundle = core::Bundle::main();
     const auto candidates = namedImageCandidates(name, idiom, screenScale);
     for (const char* directory : {"images", ""})
         for (const auto& candidate : candidates)
             if (auto path = bundle->pathForResource(candidate.file, "png", directory))
-                if (auto image = gfx::Image::load(*path, candidate.scale))
-                    return *image;
+                if (auto image = read(*path, candidate.scale, keptDirectory))
+                    return image;
     return nullptr;
 }
 
@@ -55,9 +82,15 @@ std::shared_ptr<const gfx::Image> imageNamed(const std::string& name) {
     const auto key = std::make_tuple(name, screen.idiom(), screen.scale());
     if (auto it = c.images.find(key); it != c.images.end())
         return it->second;
-    auto image = load(name, screen.idiom(), screen.scale());
+    auto image = load(name, screen.idiom(), screen.scale(), c.keptDirectory);
     c.images.emplace(key, image); // a missing image is remembered too: resources do not change
     return image;
+}
+
+void keepDecodedImagesIn(std::optional<core::files::Path> directory) {
+    auto& c = cache();
+    std::lock_guard guard(c.mutex);
+    c.keptDirectory = std::move(directory);
 }
 
 void forgetNamedImages() {

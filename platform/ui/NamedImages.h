@@ -1,9 +1,11 @@
 #pragma once
 
+#include "platform/core/Files.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Screen.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,11 @@ std::shared_ptr<const gfx::Image> imageNamed(const std::string& name);
 
 // Forgets the images read so far (tests that change the bundle, the idiom or the scale).
 void forgetNamedImages();
+
+// Keeps the decoded pixels of large images in `directory` between starts of the program, so that
+// the next start reads them instead of decoding the PNG again (see DecodedImageCache). nullopt,
+// the default, keeps none.
+void keepDecodedImagesIn(std::optional<core::files::Path> directory);
 
 // The files looked for, best first, with the scale each is read at: the rule of imageNamed.
 struct NamedImageCandidate {
