@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -77,10 +79,23 @@ bool keptFormat(std::uint32_t format) {
     return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
 }
 
-cairo_user_data_key_t kPixelsKey;
+// A mapped kept file, unmapped when the surface over it goes (or when it never got one).
+class Mapping final {
+public:
+    Mapping(void* address, std::size_t length) : m_address(address), m_length(length) {}
+    ~Mapping() { ::munmap(m_address, m_length); }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
 
-void freePixels(void* pixels) {
-    delete[] static_cast<unsigned char*>(pixels);
+private:
+    void* m_address;
+    std::size_t m_length;
+};
+
+cairo_user_data_key_t kMappingKey;
+
+void unmap(void* mapping) {
+    delete static_cast<Mapping*>(mapping);
 }
 
 } // namespace
@@ -125,18 +140,24 @@ std::shared_ptr<const gfx::Image> DecodedImageCache::find(const core::files::Pat
     if (static_cast<int>(header.stride) != stride ||
         static_cast<std::size_t>(status.st_size) != sizeof header + length)
         return nullptr;
-    // Read straight into the surface's memory: nothing is cleared first, every byte is read.
-    std::unique_ptr<unsigned char[]> pixels(new unsigned char[length]);
-    if (!readAll(file.get(), pixels.get(), length))
+    // The rows are mapped, not read, and filled at once so that the first frame does not fault
+    // page by page; then made writable, privately: a write would only copy its page, never reach
+    // the file. The file is only ever replaced whole (renamed over), never cut short in place.
+    const std::size_t mapped = sizeof header + length;
+    void* const map = ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+    if (map == MAP_FAILED)
         return nullptr;
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(pixels.get(), format, width, height, stride);
+    auto mapping = std::make_unique<Mapping>(map, mapped);
+    if (::mprotect(map, mapped, PROT_READ | PROT_WRITE) != 0)
+        return nullptr;
+    unsigned char* const pixels = static_cast<unsigned char*>(map) + sizeof header;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, format, width, height, stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_surface_set_user_data(surface, &kPixelsKey, pixels.get(), freePixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_set_user_data(surface, &kMappingKey, mapping.get(), unmap) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    pixels.release(); // the surface frees them
+    (void)mapping.release(); // the surface unmaps it when it goes
     return gfx::Image::adopt(surface, scale);
 }
 
