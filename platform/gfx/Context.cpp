@@ -246,9 +246,13 @@ void Context::strokeRectInside(const Rect& rect, const Color& color, double widt
     cairo_stroke(m_cr);
 }
 
-void Context::drawImagePart(const Image& image, const Rect& source, const Rect& destination, double alpha,
-                            const std::optional<Color>& tint) {
-    if (source.isEmpty() || destination.isEmpty())
+namespace {
+
+// The source part of the image stretched to the destination, drawn within the clip: painted, or
+// as a mask of the tint (already set as the source, with its alpha) when tinted.
+void paintImagePart(cairo_t* cr, const Image& image, const Rect& source, const Rect& destination,
+                    const Rect& clip, double alpha, bool tinted) {
+    if (source.isEmpty() || destination.isEmpty() || clip.isEmpty())
         return;
     // A sub-surface keeps the edge pixels of other parts out of the filter's reach.
     cairo_surface_t* part = cairo_surface_create_for_rectangle(image.surface(), source.x(), source.y(),
@@ -261,19 +265,27 @@ void Context::drawImagePart(const Image& image, const Rect& source, const Rect& 
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
 
-    cairo_save(m_cr);
-    cairo_rectangle(m_cr, destination.x(), destination.y(), destination.width(), destination.height());
-    cairo_clip(m_cr);
-    if (tint) {
-        setColor(tint->withAlpha(tint->alpha * alpha));
-        cairo_mask(m_cr, pattern);
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.x(), clip.y(), clip.width(), clip.height());
+    cairo_clip(cr);
+    if (tinted) {
+        cairo_mask(cr, pattern);
     } else {
-        cairo_set_source(m_cr, pattern);
-        cairo_paint_with_alpha(m_cr, alpha * this->alpha());
+        cairo_set_source(cr, pattern);
+        cairo_paint_with_alpha(cr, alpha);
     }
-    cairo_restore(m_cr);
+    cairo_restore(cr);
     cairo_pattern_destroy(pattern);
     cairo_surface_destroy(part);
+}
+
+} // namespace
+
+void Context::drawImagePart(const Image& image, const Rect& source, const Rect& destination, double alpha,
+                            const std::optional<Color>& tint) {
+    if (tint)
+        setColor(tint->withAlpha(tint->alpha * alpha));
+    paintImagePart(m_cr, image, source, destination, destination, alpha * this->alpha(), tint.has_value());
 }
 
 void Context::drawImage(const Image& image, const Rect& rect, double alpha, std::optional<Color> tint) {
@@ -300,11 +312,34 @@ void Context::drawImage(const Image& image, const Rect& rect, double alpha, std:
     const double sy[4] = {0, caps.top * s, ph - caps.bottom * s, ph};
     const double dx[4] = {dst.minX(), dst.minX() + left, dst.maxX() - right, dst.maxX()};
     const double dy[4] = {dst.minY(), dst.minY() + top, dst.maxY() - bottom, dst.maxY()};
+    // Where one part's pixels end and the next one's begin: on whole device pixels, each pixel
+    // drawn by one part. Two parts cut within a pixel would each cover part of it, and what lies
+    // under the image would show through as a faint line. The parts keep their places and sizes;
+    // the one before the cut reaches to it with its edge pixels.
+    double cx[4] = {dx[0], dx[1], dx[2], dx[3]};
+    double cy[4] = {dy[0], dy[1], dy[2], dy[3]};
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+        // A cut next to an empty part stays: no part would reach over to it.
+        auto snap = [](double* cuts, const double* edges, double scale, double offset) {
+            for (int i = 1; i <= 2; ++i)
+                if (edges[i - 1] < edges[i] && edges[i] < edges[i + 1])
+                    cuts[i] = std::clamp((std::ceil(edges[i] * scale + offset - 1e-9) - offset) / scale,
+                                         cuts[i - 1], edges[i + 1]);
+        };
+        snap(cx, dx, m.xx, m.x0);
+        snap(cy, dy, m.yy, m.y0);
+    }
+    if (tint)
+        setColor(tint->withAlpha(tint->alpha * alpha));
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
-            drawImagePart(
-                image, Rect(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]),
-                Rect(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]), alpha, tint);
+            paintImagePart(m_cr, image,
+                           Rect(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]),
+                           Rect(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]),
+                           Rect(cx[column], cy[row], cx[column + 1] - cx[column], cy[row + 1] - cy[row]),
+                           alpha * this->alpha(), tint.has_value());
 }
 
 void Context::drawImageTiled(const Image& image, const Rect& rect) {

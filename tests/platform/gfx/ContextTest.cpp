@@ -2,6 +2,7 @@
 
 #include "platform/gfx/TextMeasurer.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +132,41 @@ TEST(Context, StretchableImagesKeepTheirCaps) {
     EXPECT_EQ(small->pixel(0, 0), kRed);
     EXPECT_EQ(small->pixel(3, 3), kRed);
     EXPECT_EQ(small->pixel(4, 4), kNone);
+}
+
+// A stretched picture's parts meet on whole device pixels, wherever the cap edges fall: a pixel
+// shared by two parts would let what lies under the picture show through as a faint line.
+TEST(Context, StretchedPartsMeetOnWholeDevicePixels) {
+    // An opaque 10 x 10 point picture at scale 2 stretched about its middle pixel: its right and
+    // bottom caps are 4.5 points, so at scale 1 their edges fall within a pixel.
+    auto source = Image::create(20, 20, 2);
+    {
+        Context context(*source);
+        context.fillRect(Rect(0, 0, 10, 10), Color::rgb(1, 0, 0));
+    }
+    const auto stretchable = source->stretchable(5, 5);
+    const struct {
+        double scale;
+        Rect where;
+    } cases[] = {{1, Rect(0, 0, 16, 16)}, {1, Rect(3, 2, 15.5, 13)}, {2, Rect(0.25, 0.75, 13.3, 12.1)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.where.x() << "," << c.where.y() << " x" << c.scale);
+        auto image = canvas(20, c.scale);
+        {
+            Context context(*image);
+            context.drawImage(*stretchable, c.where);
+        }
+        // Every pixel wholly inside the rectangle is wholly covered.
+        const int left = static_cast<int>(std::ceil(c.where.minX() * c.scale));
+        const int right = static_cast<int>(std::floor(c.where.maxX() * c.scale));
+        const int top = static_cast<int>(std::ceil(c.where.minY() * c.scale));
+        const int bottom = static_cast<int>(std::floor(c.where.maxY() * c.scale));
+        int uncovered = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                uncovered += image->pixel(x, y) != kRed;
+        EXPECT_EQ(uncovered, 0);
+    }
 }
 
 TEST(Context, TemplateImagesAreFilledWithTheTint) {
