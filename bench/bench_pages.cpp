@@ -2,6 +2,7 @@
 // page 2) through the view renderer, against painting the page picture alone with Cairo into a
 // surface of the same size, in the same run; and the fill that lays the values out.
 #include "model/documents/DDocument.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
@@ -24,7 +25,7 @@ namespace {
 constexpr double kScale = 2;
 
 // The templates' root in a directory of its own for the run, with the phone packages of the
-// passports installed (their real pictures) and the project's fonts.
+// passports installed (their real pictures), the project's fonts and string tables.
 class PageWorld final {
 public:
     static PageWorld& shared() {
@@ -48,6 +49,8 @@ public:
 private:
     PageWorld() {
         core::RunLoop::main().bindToCurrentThread();
+        // The program's string tables, so that the forms print their titles as the program does.
+        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
         (void)gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf");
         m_root = std::filesystem::temp_directory_path() / ("dv-bench-pages-" + std::to_string(::getpid()));
         core::paths::setDataDirectoryOption(m_root);
