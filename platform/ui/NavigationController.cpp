@@ -28,6 +28,8 @@ public:
     bool isUserInteractionEnabled() const override {
         return View::isUserInteractionEnabled() && !(m_changing && m_changing());
     }
+    // It only holds the screens' views: nothing of its own to keep.
+    bool keepsDrawnContent() const override { return false; }
 
 protected:
     using View::View;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "platform/ui/GestureArena.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TransitionQueue.h"
-#include "platform/ui/GestureArena.h"
 #include "platform/ui/View.h"
 
 #include <cstddef>
@@ -41,6 +41,9 @@ public:
 
     static std::shared_ptr<Window> create(const gfx::Rect& frame) { return make<Window>(frame); }
     void init() override;
+    // A window draws nothing of its own (its background and views only): nothing to keep, and no
+    // window-sized buffer to fill and search at its first frame.
+    bool keepsDrawnContent() const override { return false; }
 
     // -- passes
     // Something on screen changed since the last draw.
@@ -129,7 +132,6 @@ public:
     // menu of this window.
     KeyboardBand& keyboardBand() { return *m_keyboardBand; }
     EditMenu& editMenu() { return *m_editMenu; }
-
 
 protected:
     void subviewOrderDidChange() override;
