@@ -16,6 +16,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/host/DemoScreen.h"
@@ -233,6 +234,9 @@ int main(int argc, char** argv) {
     pthread_kill(watcher.native_handle(), SIGTERM);
     watcher.join();
 
+    // Work still running in the background (a listing, a save) ends before the process does: past
+    // this point the libraries it needs, OpenSSL among them, may already be shut down.
+    core::BackgroundPool::shared().waitUntilIdle();
     if (auto saved = core::Defaults::standard()->synchronize(); !saved)
         core::logLine("defaults not saved: " + saved.error().describe());
     return status;
