@@ -1,5 +1,6 @@
 #include "platform/core/Files.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Uuid.h"
 
 #include <cerrno>
@@ -21,27 +22,6 @@ Error errorFrom(const std::error_code& ec, const std::string& what, const Path& 
 Error errnoError(const std::string& what, const Path& path) {
     return Error::posix(errno, what + " " + path.string());
 }
-
-// Closes the descriptor when it goes out of scope.
-class FileDescriptor final {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd;
-    }
-
-private:
-    int m_fd;
-};
 
 Status syncDirectory(const Path& directory) {
     FileDescriptor fd(

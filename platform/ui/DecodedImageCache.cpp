@@ -1,5 +1,7 @@
 #include "platform/ui/DecodedImageCache.h"
 
+#include "platform/core/FileDescriptor.h"
+
 #include <cairo.h>
 #include <cerrno>
 #include <cstdint>
@@ -12,6 +14,9 @@
 #include <unistd.h>
 
 namespace ui {
+
+using core::FileDescriptor;
+
 namespace {
 
 constexpr char kMagic[8] = {'D', 'V', 'P', 'I', 'X', 'E', 'L', '1'};
@@ -46,21 +51,6 @@ std::optional<SourceIdentity> identityOf(const core::files::Path& source) {
     return SourceIdentity{static_cast<std::int64_t>(size),
                           static_cast<std::int64_t>(time.time_since_epoch().count())};
 }
-
-class FileDescriptor final {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
 
 bool readAll(int fd, unsigned char* out, std::size_t length) {
     while (length > 0) {
