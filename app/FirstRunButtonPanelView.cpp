@@ -53,36 +53,19 @@ void FirstRunButtonPanelView::showProgressRow() {
         view->setAlpha(0);
         addSubview(view);
     }
-    setNeedsLayout();
-    m_setProgressIsAnimating = true;
-    std::weak_ptr<FirstRunButtonPanelView> weak = self();
-    ui::View::animate(
-        kFadeDuration, kFadeDelay, ui::AnimationOption::CurveEaseIn,
-        [weak] {
-            const auto panel = weak.lock();
-            if (!panel)
-                return;
-            panel->m_progressTitleLabel->setAlpha(1);
-            panel->m_progressCancelButton->setAlpha(1);
-            if (panel->m_topButton)
-                panel->m_topButton->setAlpha(0);
-            if (panel->m_bottomButton)
-                panel->m_bottomButton->setAlpha(0);
-        },
-        [weak](bool) {
-            const auto panel = weak.lock();
-            if (!panel)
-                return;
-            panel->removeButtons();
-            dispatch::afterDelay(kSpinnerDelay, [weak] {
-                const auto later = weak.lock();
-                if (!later)
-                    return;
-                if (later->m_progressIndicator)
-                    later->m_progressIndicator->setAlpha(1);
-                later->fadeDidEnd();
-            });
-        });
+    // The spinner comes in a moment after the rest of the row.
+    crossFade({m_progressTitleLabel, m_progressCancelButton}, {m_topButton, m_bottomButton},
+              [](FirstRunButtonPanelView& panel) {
+                  panel.removeButtons();
+                  dispatch::afterDelay(kSpinnerDelay, [weak = std::weak_ptr(panel.self())] {
+                      const auto later = weak.lock();
+                      if (!later)
+                          return;
+                      if (later->m_progressIndicator)
+                          later->m_progressIndicator->setAlpha(1);
+                      later->fadeDidEnd();
+                  });
+              });
 }
 
 std::shared_ptr<SettingsButton>
@@ -125,26 +108,31 @@ void FirstRunButtonPanelView::showButtons() {
     m_bottomButton->setAlpha(0);
     addSubview(m_topButton);
     addSubview(m_bottomButton);
+    const auto row = progressRow();
+    crossFade({m_topButton, m_bottomButton}, {row.begin(), row.end()}, [](FirstRunButtonPanelView& panel) {
+        panel.removeProgressRow();
+        panel.fadeDidEnd();
+    });
+}
+
+void FirstRunButtonPanelView::crossFade(std::vector<std::shared_ptr<ui::View>> shown,
+                                        std::vector<std::shared_ptr<ui::View>> hidden,
+                                        std::function<void(FirstRunButtonPanelView&)> ended) {
     setNeedsLayout();
     m_setProgressIsAnimating = true;
-    std::weak_ptr<FirstRunButtonPanelView> weak = self();
     ui::View::animate(
         kFadeDuration, kFadeDelay, ui::AnimationOption::CurveEaseIn,
-        [weak] {
-            const auto panel = weak.lock();
-            if (!panel)
-                return;
-            panel->m_topButton->setAlpha(1);
-            panel->m_bottomButton->setAlpha(1);
-            for (const auto& view : panel->progressRow())
+        [shown = std::move(shown), hidden = std::move(hidden)] {
+            for (const auto& view : shown)
+                if (view)
+                    view->setAlpha(1);
+            for (const auto& view : hidden)
                 if (view)
                     view->setAlpha(0);
         },
-        [weak](bool) {
-            if (const auto panel = weak.lock()) {
-                panel->removeProgressRow();
-                panel->fadeDidEnd();
-            }
+        [weak = std::weak_ptr(self()), ended = std::move(ended)](bool) {
+            if (const auto panel = weak.lock())
+                ended(*panel);
         });
 }
 

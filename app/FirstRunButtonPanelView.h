@@ -4,7 +4,9 @@
 #include "platform/ui/View.h"
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class FirstRunButtonPanelDelegate;
 class SettingsButton;
@@ -67,6 +69,10 @@ private:
     void showButtons();
     std::shared_ptr<SettingsButton> makeButton(const char* iconKey, const char* titleKey, const char* fontKey,
                                                void (FirstRunButtonPanelView::*action)());
+    // Fades `shown` in and `hidden` out together (nulls skipped); `ended` runs if the panel is still there.
+    void crossFade(std::vector<std::shared_ptr<ui::View>> shown,
+                   std::vector<std::shared_ptr<ui::View>> hidden,
+                   std::function<void(FirstRunButtonPanelView&)> ended);
     void removeButtons();
     void removeProgressRow();
     // Spinner, text and cancel button; null where missing.
