@@ -291,13 +291,7 @@ TEST_P(FirstRunPictures, UpdateWithProgress) {
         dvtest::matchesPicture(*dvtest::renderView(*stack.host->window(), 2), name("update-progress")));
 }
 
-INSTANTIATE_TEST_SUITE_P(IdiomsAndLanguages, FirstRunPictures,
-                         ::testing::Combine(::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad),
-                                            ::testing::Values(std::string("ru"), std::string("uk"))),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == ui::Idiom::Phone ? "Iphone"
-                                                                                            : "Ipad") +
-                                    (std::get<1>(info.param) == "ru" ? "Ru" : "Uk");
-                         });
+INSTANTIATE_TEST_SUITE_P(IdiomsAndLanguages, FirstRunPictures, apptest::idiomsAndLanguages(),
+                         apptest::idiomAndLanguageName);
 
 } // namespace

@@ -97,13 +97,7 @@ TEST_P(PasswordPictures, MasterPasswordAndHint) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(IdiomsAndLanguages, PasswordPictures,
-                         ::testing::Combine(::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad),
-                                            ::testing::Values(std::string("ru"), std::string("uk"))),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param) == ui::Idiom::Phone ? "Iphone"
-                                                                                            : "Ipad") +
-                                    (std::get<1>(info.param) == "ru" ? "Ru" : "Uk");
-                         });
+INSTANTIATE_TEST_SUITE_P(IdiomsAndLanguages, PasswordPictures, apptest::idiomsAndLanguages(),
+                         apptest::idiomAndLanguageName);
 
 } // namespace

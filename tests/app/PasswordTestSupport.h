@@ -22,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace apptest {
@@ -100,5 +101,17 @@ struct ActionLog {
         screen.setNegative([this](const std::shared_ptr<PasswordViewController>&) { ++negatives; });
     }
 };
+
+// Picture tests over both idioms and both languages: the parameters and their readable names.
+inline auto idiomsAndLanguages() {
+    return ::testing::Combine(::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad),
+                              ::testing::Values(std::string("ru"), std::string("uk")));
+}
+
+inline std::string
+idiomAndLanguageName(const ::testing::TestParamInfo<std::tuple<ui::Idiom, std::string>>& info) {
+    return std::string(std::get<0>(info.param) == ui::Idiom::Phone ? "Iphone" : "Ipad") +
+           (std::get<1>(info.param) == "ru" ? "Ru" : "Uk");
+}
 
 } // namespace apptest
