@@ -88,7 +88,7 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
         // again at its new place so that it keeps the look of drawing in place.
         const bool movedOnly = key.bounds == m_key.bounds && key.scaleX == m_key.scaleX &&
                                key.scaleY == m_key.scaleY && key.clipRadius == m_key.clipRadius;
-        redraw = !(movedOnly && !m_image);
+        redraw = !(movedOnly && !m_shown);
     }
     if (redraw) {
         static std::atomic<std::uint64_t> drawings{0};
@@ -97,19 +97,24 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
         m_valid = true;
         const int width = static_cast<int>(std::ceil(left + m.xx * bounds.width() - pixelLeft));
         const int height = static_cast<int>(std::ceil(top + m.yy * bounds.height() - pixelTop));
+        m_shown.reset();
         if (width <= 0 || height <= 0) {
-            m_image.reset();
+            m_drawn.reset();
             return;
         }
-        if (m_image && m_image->pixelWidth() == width && m_image->pixelHeight() == height) {
-            gfx::Context clear(*m_image);
+        if (showSoleImage(view, key, width, height)) {
+            m_drawn.reset();
+            return;
+        }
+        if (m_drawn && m_drawn->pixelWidth() == width && m_drawn->pixelHeight() == height) {
+            gfx::Context clear(*m_drawn);
             clear.clearAll();
         } else {
-            m_image = gfx::Image::create(width, height, context.scale());
+            m_drawn = gfx::Image::create(width, height, context.scale());
         }
         {
             // The same mapping as the target's, shifted by whole pixels to the image's corner.
-            std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(m_image->surface()));
+            std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(m_drawn->surface()));
             cairo_matrix_t shifted = m;
             shifted.x0 -= pixelLeft;
             shifted.y0 -= pixelTop;
@@ -119,14 +124,54 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
                 drawing.clipToRoundedRect(bounds, *clipRadius);
             view.drawRect(drawing, bounds);
         }
-        m_ink = inkBox(*m_image);
-        if (!m_ink)
-            m_image.reset();
+        m_originX = m_originY = 0;
+        m_ink = inkBox(*m_drawn);
+        if (m_ink)
+            m_shown = m_drawn;
+        else
+            m_drawn.reset();
     }
 }
 
+bool ContentCache::showSoleImage(const View& view, const Key& key, int width, int height) {
+    const auto sole = view.soleImage(key.bounds);
+    if (!sole || !sole->image)
+        return false;
+    const gfx::Image& image = *sole->image;
+    // The image's pixels are the device's when its box falls on whole device pixels at its own
+    // size; anything else is filtered by drawing.
+    const double x = (sole->where.x() - key.bounds.x()) * key.scaleX + key.fractionX;
+    const double y = (sole->where.y() - key.bounds.y()) * key.scaleY + key.fractionY;
+    const double shownWidth = sole->where.width() * key.scaleX;
+    const double shownHeight = sole->where.height() * key.scaleY;
+    constexpr double kTolerance = 1e-6;
+    auto whole = [](double value) { return std::abs(value - std::round(value)) < kTolerance; };
+    if (!whole(x) || !whole(y) || std::abs(shownWidth - image.pixelWidth()) > kTolerance ||
+        std::abs(shownHeight - image.pixelHeight()) > kTolerance)
+        return false;
+    // Drawn content is cut to the pixels of the bounds; a clip of the bounds cuts the same only
+    // where their edges fall on whole pixels, and a rounded one never does.
+    if (key.clipRadius) {
+        const double right = key.fractionX + key.bounds.width() * key.scaleX;
+        const double bottom = key.fractionY + key.bounds.height() * key.scaleY;
+        if (*key.clipRadius > 0 || !whole(key.fractionX) || !whole(key.fractionY) || !whole(right) ||
+            !whole(bottom))
+            return false;
+    }
+    m_originX = static_cast<int>(std::round(x));
+    m_originY = static_cast<int>(std::round(y));
+    const int left = std::max(0, m_originX), top = std::max(0, m_originY);
+    const int right = std::min(width, m_originX + image.pixelWidth());
+    const int bottom = std::min(height, m_originY + image.pixelHeight());
+    if (right > left && bottom > top) {
+        m_shown = sole->image;
+        m_ink = PixelBox{left - m_originX, top - m_originY, right - left, bottom - top};
+    }
+    return true;
+}
+
 void ContentCache::compose(gfx::Context& context, const gfx::Rect& bounds) const {
-    if (!m_image)
+    if (!m_shown)
         return;
     const cairo_matrix_t m = deviceMatrix(context);
     cairo_t* cr = context.cairo();
@@ -136,9 +181,10 @@ void ContentCache::compose(gfx::Context& context, const gfx::Rect& bounds) const
     // that holds ink is composed: the blank pixels around it would leave the target as it is.
     const double x = std::floor(m.xx * bounds.x() + m.x0);
     const double y = std::floor(m.yy * bounds.y() + m.y0);
-    cairo_rectangle(cr, x + m_ink->x, y + m_ink->y, m_ink->width, m_ink->height);
+    const double originX = x + m_originX, originY = y + m_originY;
+    cairo_rectangle(cr, originX + m_ink->x, originY + m_ink->y, m_ink->width, m_ink->height);
     cairo_clip(cr);
-    cairo_set_source_surface(cr, m_image->surface(), x, y);
+    cairo_set_source_surface(cr, m_shown->surface(), originX, originY);
     cairo_paint_with_alpha(cr, context.alpha());
     cairo_restore(cr);
 }

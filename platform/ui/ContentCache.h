@@ -12,7 +12,8 @@ namespace ui {
 
 class View;
 
-// What one view's drawRect drew, kept in pixels between frames. A frame then composes the kept
+// What one view's drawRect drew, kept in pixels between frames (or, for a view whose drawing is
+// one image shown as it is, that image's own pixels). A frame then composes the kept
 // pixels and calls drawRect only for a view marked with setNeedsDisplay, or whose bounds, scale
 // or place within a device pixel changed. The pixels are drawn at the sub-pixel place where they
 // are shown, so a kept content looks exactly as if it had been drawn in place.
@@ -35,7 +36,7 @@ public:
     void compose(gfx::Context& context, const gfx::Rect& bounds) const;
 
     // The last drawing left no pixel (nothing to compose).
-    bool isEmpty() const { return m_valid && !m_image; }
+    bool isEmpty() const { return m_valid && !m_shown; }
     // Changes whenever the content is drawn anew; no two drawings of any caches share one.
     std::uint64_t generation() const { return m_generation; }
 
@@ -58,8 +59,18 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
-    std::shared_ptr<gfx::Image> m_image;
-    // Where the kept image holds ink; set whenever m_image is.
+    // Shows the view's sole image itself when it lands on whole device pixels at its own scale;
+    // answers no when it must be drawn.
+    bool showSoleImage(const View& view, const Key& key, int width, int height);
+
+    // What drawRect drew, reused for the next drawing of the same size.
+    std::shared_ptr<gfx::Image> m_drawn;
+    // What is composed: the drawn pixels or the view's sole image; null when nothing shows.
+    std::shared_ptr<const gfx::Image> m_shown;
+    // Where m_shown's first pixel lies from the whole-pixel corner of the view's bounds.
+    int m_originX{0};
+    int m_originY{0};
+    // The part of m_shown that holds ink, in its pixels; set whenever m_shown is.
     std::optional<PixelBox> m_ink;
     Key m_key;
     bool m_valid{false};

@@ -74,6 +74,13 @@ gfx::Rect ImageView::placement(ContentMode mode, gfx::Size size, const gfx::Rect
     return gfx::Rect(x, y, size.width, size.height);
 }
 
+std::optional<View::SoleImage> ImageView::soleImage(const gfx::Rect& bounds) const {
+    const auto& image = shownImage();
+    if (!image || image->isStretchable() || image->renderingMode() == gfx::ImageRenderingMode::AlwaysTemplate)
+        return std::nullopt;
+    return SoleImage{image, placement(contentMode(), image->size(), bounds)};
+}
+
 void ImageView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     const auto& image = shownImage();
     if (!image)

@@ -26,6 +26,7 @@ public:
     // The point size of the image shown.
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    std::optional<SoleImage> soleImage(const gfx::Rect& bounds) const override;
 
     // Where an image of `imageSize` goes in `bounds` for the content mode.
     static gfx::Rect placement(ContentMode mode, gfx::Size imageSize, const gfx::Rect& bounds);

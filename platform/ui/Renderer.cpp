@@ -70,7 +70,7 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha) {
 }
 
 ContentCache* Renderer::keptContent(View& view, const gfx::Context& context, const gfx::Rect& bounds) {
-    if (!view.keepsDrawnContent() || !ContentCache::canKeep(context)) {
+    if (!view.keepsDrawnContent() || !view.drawsOwnContent() || !ContentCache::canKeep(context)) {
         view.m_drawnContent.reset();
         return nullptr;
     }
@@ -87,6 +87,8 @@ ContentCache* Renderer::keptContent(View& view, const gfx::Context& context, con
 
 void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds) {
     view.m_needsDisplay = false;
+    if (!view.drawsOwnContent())
+        return;
     if (view.clipsToBounds())
         context.clipToRoundedRect(bounds, view.cornerRadius());
     view.drawRect(context, bounds);
@@ -96,10 +98,11 @@ bool Renderer::paintsOnce(const View& view, const ContentCache* kept) {
     // A leaf with nothing but its background, or nothing but its kept content, paints one thing:
     // its alpha can go on that paint, which looks as a layer would, without one. A scroll view
     // draws its indicators over the rest.
-    if (!kept || !view.subviews().empty() || view.shadowOpacity() > 0 || view.borderWidth() > 0 ||
-        dynamic_cast<const ScrollView*>(&view))
+    const bool ownContent = view.drawsOwnContent();
+    if ((ownContent && !kept) || !view.subviews().empty() || view.shadowOpacity() > 0 ||
+        view.borderWidth() > 0 || dynamic_cast<const ScrollView*>(&view))
         return false;
-    return view.presentationBackgroundColor().isClear() || kept->isEmpty();
+    return !ownContent || view.presentationBackgroundColor().isClear() || kept->isEmpty();
 }
 
 void Renderer::drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds) {

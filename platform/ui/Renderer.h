@@ -38,7 +38,8 @@ private:
     static std::optional<SubtreePicture::Signature> pictureSignature(const View& view,
                                                                      const gfx::Context& context);
     static bool signSubtree(const View& view, SubtreePicture::Signature& signature, bool root);
-    // The view's kept content, drawn anew if it must be; null for a view drawn in place.
+    // The view's kept content, drawn anew if it must be; null for a view drawn in place or one with
+    // nothing of its own to draw.
     static ContentCache* keptContent(View& view, const gfx::Context& context, const gfx::Rect& bounds);
     static void drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds);
     // Whether everything the view draws is one paint, which can take the view's alpha.

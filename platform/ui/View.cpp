@@ -7,6 +7,7 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace ui {
 
@@ -584,6 +585,11 @@ void View::setNeedsDisplay() {
 }
 
 void View::drawRect(gfx::Context&, const Rect&) {}
+
+bool View::drawsOwnContent() const {
+    // Every view is made through make<T>, so a plain view is exactly this class.
+    return typeid(*this) != typeid(detail::Made<View>);
+}
 
 // -- hit testing
 

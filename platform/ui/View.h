@@ -229,6 +229,17 @@ public:
     // more than its own state (its place in the superview, the clock) answers no: it is drawn in
     // place at every frame.
     virtual bool keepsDrawnContent() const { return true; }
+    // Whether the view has content of its own to draw. A view of the plain class has only its
+    // background, border and subviews: nothing is kept for it.
+    bool drawsOwnContent() const;
+    // An image that is the whole of what drawRect draws in `bounds`: drawn as it is, untinted, in
+    // `where`. The renderer shows such an image's own pixels where they land on whole device
+    // pixels at its scale, rather than keeping a drawn copy.
+    struct SoleImage {
+        std::shared_ptr<const gfx::Image> image;
+        gfx::Rect where;
+    };
+    virtual std::optional<SoleImage> soleImage(const gfx::Rect& /*bounds*/) const { return std::nullopt; }
     // Draws over the subviews (a scroll view's indicators), in the view's own coordinates.
     virtual void drawAfterSubviews(gfx::Context& /*context*/, const gfx::Rect& /*rect*/) {}
 

@@ -1,4 +1,5 @@
 #include "platform/gfx/Context.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -286,6 +287,95 @@ TEST(DisplayPass, AFadedViewLooksAsItsDrawingFadedAsAWhole) {
         const auto faded = scene(kAlpha);
         const auto expected = mixed(*scene(1.0), *scene(std::nullopt), kAlpha);
         EXPECT_LE(largestDifference(*faded, *expected), 2);
+    }
+}
+
+// An image view whose image may be shown from its own pixels (where it lands on whole device
+// pixels at its own scale), or is always drawn into kept pixels, as any other content.
+class PlacedImageView : public ui::ImageView {
+public:
+    static std::shared_ptr<PlacedImageView> create(std::shared_ptr<const gfx::Image> image, bool ownPixels) {
+        auto view = ui::make<PlacedImageView>(std::move(image));
+        view->m_ownPixels = ownPixels;
+        return view;
+    }
+    std::optional<SoleImage> soleImage(const Rect& bounds) const override {
+        return m_ownPixels ? ImageView::soleImage(bounds) : std::nullopt;
+    }
+
+protected:
+    using ImageView::ImageView;
+
+private:
+    bool m_ownPixels{true};
+};
+
+// A picture with ink to its edges: opaque (no alpha channel) or with see-through parts.
+std::shared_ptr<const gfx::Image> pictureOf(int width, int height, double scale, bool opaque) {
+    cairo_surface_t* surface =
+        cairo_image_surface_create(opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    for (int y = 0; y < height; y += 3)
+        for (int x = 0; x < width; x += 4) {
+            cairo_set_source_rgba(cr, (x % 7) / 7.0, (y % 5) / 5.0, 0.5, opaque || (x + y) % 8 ? 1.0 : 0.3);
+            cairo_rectangle(cr, x, y, (x / 4) % 2 ? 4 : 3, 3);
+            cairo_fill(cr);
+        }
+    cairo_destroy(cr);
+    return gfx::Image::adopt(surface, scale);
+}
+
+// What an image view shows straight from its image's pixels is what drawing the image leaves,
+// over a busy background, wherever the view lands, however its image is placed, cut or faded.
+TEST(DisplayPass, AnImageShownFromItsOwnPixelsLooksAsDrawn) {
+    struct Case {
+        const char* name;
+        Rect frame;
+        ui::ContentMode mode;
+        bool clips;
+        double cornerRadius;
+        double alpha;
+        double imageScale;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"whole pixels, opaque", Rect(10, 8, 30, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2, true},
+        {"whole pixels, see-through", Rect(10.5, 8, 30, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2,
+         false},
+        {"within a device pixel", Rect(10.25, 8.75, 30, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2,
+         true},
+        {"scaled to fill", Rect(10, 8, 33, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2, true},
+        {"another scale", Rect(10, 8, 30, 20), ui::ContentMode::Center, false, 0, 1, 1, true},
+        {"wider than the bounds, cut", Rect(10, 8, 24, 20), ui::ContentMode::Center, true, 0, 1, 2, true},
+        {"wider than the bounds, not cut", Rect(10, 8, 24, 20), ui::ContentMode::Center, false, 0, 1, 2,
+         false},
+        {"centred at a half pixel, cut", Rect(10, 8, 24.5, 20), ui::ContentMode::Center, true, 0, 1, 2, true},
+        {"rounded corners", Rect(10, 8, 30, 20), ui::ContentMode::ScaleToFill, true, 6, 1, 2, true},
+        {"faded", Rect(10, 8, 30, 20), ui::ContentMode::ScaleToFill, false, 0, 0.6, 2, false},
+        {"past the window's edge", Rect(-6, 50, 30, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = [&](bool ownPixels) {
+            auto window = ui::Window::create(Rect(0, 0, 80, 60));
+            window->setBackgroundColor(Color::hex(0xF3E9D2));
+            auto stripe = ui::View::create(Rect(0, 12, 80, 9));
+            stripe->setBackgroundColor(Color::hex(0x8A5A2B).withAlpha(0.7));
+            window->addSubview(stripe);
+            auto view = PlacedImageView::create(pictureOf(60, 40, c.imageScale, c.opaque), ownPixels);
+            view->setContentMode(c.mode);
+            view->setFrame(c.frame);
+            view->setClipsToBounds(c.clips);
+            view->setCornerRadius(c.cornerRadius);
+            view->setAlpha(c.alpha);
+            window->addSubview(view);
+            ui::Renderer::render(*window, 2);
+            // A new picture after the first frame shows at the next.
+            view->setImage(pictureOf(60, 40, c.imageScale, c.opaque));
+            ui::Renderer::render(*window, 2);
+            return ui::Renderer::render(*window, 2);
+        };
+        EXPECT_EQ(largestDifference(*scene(true), *scene(false)), 0);
     }
 }
 
