@@ -3,7 +3,9 @@
 // frame filled by a single view, measured in the same run. Each launch reads its images and string
 // tables afresh, as a new process does: the caches of the process are emptied between launches.
 // Only what the program keeps on disk for its next start (decoded pixels of large images) serves
-// the next launch; the first launch after installing has none.
+// the next launch; the first launch after installing has none. The launches and the floor alike
+// start after the same idle pause, as a program starts on an idle machine: measured back to back,
+// the floor would find its memory in the processor's caches, where no start finds it.
 #include "app/AppDelegate.h"
 #include "foundation/DorvellaScreens.h"
 #include "foundation/DorvellaServices.h"
@@ -48,11 +50,19 @@ Setting& setting() {
     return shared;
 }
 
+// Between two measured starts: the run loop's remaining work, the background pool's and the
+// same idle time, whatever ran before.
+void settle() {
+    core::RunLoop::main().runFor(0.05);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    core::BackgroundPool::shared().waitUntilIdle();
+    core::RunLoop::main().runUntilIdle();
+}
+
 // One launch per iteration. `firstStart`: the data directory holds no decoded pixels kept by an
 // earlier start, as after installing (they are removed between launches); otherwise the first
 // iteration keeps them and the others read them, as every later start of the program does.
 void launch(benchmark::State& state, bool firstStart) {
-    auto& loop = core::RunLoop::main();
     setting();
     for (auto _ : state) {
         host::Host host(kPhone);
@@ -66,10 +76,7 @@ void launch(benchmark::State& state, bool firstStart) {
 
         state.PauseTiming();
         // The start screen's listing runs on; let it answer before the next launch.
-        loop.runFor(0.05);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        core::BackgroundPool::shared().waitUntilIdle();
-        loop.runUntilIdle();
+        settle();
         ui::Application::shared().resetForTesting();
         DorvellaScreens::shared() = {};
         DorvellaServices::shared() = {};
@@ -104,6 +111,7 @@ void BM_FloorOneFilledFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(host.render());
         state.PauseTiming();
         ui::Application::shared().resetForTesting();
+        settle();
         state.ResumeTiming();
     }
 }
