@@ -56,8 +56,10 @@ bool AppDelegate::didFinishLaunching() {
     // 2
     m_domain = m_options.domain ? m_options.domain : model::Domain::sharedDomain();
     // 3
-    Environment::setSharedEnvironment(m_options.environment ? m_options.environment
-                                                            : std::make_shared<Environment>());
+    const auto environment = m_options.environment ? m_options.environment : std::make_shared<Environment>();
+    Environment::setSharedEnvironment(environment);
+    // The environment resource is read once: the later steps take their keys from it.
+    const EnvironmentSettings& keys = environment->settings();
     // 4: the older release's settings read its password now, once.
     if (const auto& make = LegacyAccess::shared().makeSettings)
         m_settings = make();
@@ -66,7 +68,7 @@ bool AppDelegate::didFinishLaunching() {
     // 6
     m_didReturnFromBackground = false;
     // 7
-    DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>());
+    DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>(keys.analyticsTrackingId));
     // 8, 9
     setUpDropbox();
     // 10
@@ -82,7 +84,6 @@ bool AppDelegate::didFinishLaunching() {
         m_options.packageManager ? m_options.packageManager : templates::DocumentPackageManager::create();
     fillServiceSlots();
     // 11, 12: the ids come from the environment resource, never from the code.
-    const auto keys = EnvironmentSettings::fromBundle();
     services::CrashReporter::shared().enableWithAppId(keys.crashReporterAppId);
     services::UsageSession::shared().startSessionWithKey(keys.usageSessionKey);
     // 13

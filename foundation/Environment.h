@@ -64,6 +64,8 @@ public:
     std::string version() const;
     std::string appName() const;
 
+    // The environment resource's settings, read once when the environment was made.
+    const EnvironmentSettings& settings() const { return m_settings; }
     const std::string& appHttpLink() const { return m_settings.appHttpLink; }
     const std::string& appItemsLink() const { return m_settings.appItemsLink; }
     const std::string& vkWebLink() const { return m_settings.vkWebLink; }

@@ -5,7 +5,7 @@
 
 namespace core {
 
-SerialQueue::SerialQueue(std::string label) : m_label(std::move(label)), m_worker([this] { loop(); }) {}
+SerialQueue::SerialQueue(std::string label) : m_label(std::move(label)) {}
 
 SerialQueue::~SerialQueue() {
     {
@@ -13,13 +13,19 @@ SerialQueue::~SerialQueue() {
         m_stopping = true;
     }
     m_ready.notify_all();
-    m_worker.join();
+    if (m_worker.joinable())
+        m_worker.join();
 }
 
 void SerialQueue::async(Block block) {
     {
         std::lock_guard lock(m_mutex);
         m_blocks.push_back(std::move(block));
+        // The thread starts with the first block: a queue never given work costs no thread.
+        if (!m_worker.joinable()) {
+            m_worker = std::thread([this] { loop(); });
+            m_workerId = m_worker.get_id();
+        }
     }
     m_ready.notify_one();
 }

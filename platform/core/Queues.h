@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -10,8 +11,9 @@
 
 namespace core {
 
-// A serial queue: its blocks run one at a time, in submission order, on the queue's own thread.
-// The destructor runs what was already submitted, then joins the thread.
+// A serial queue: its blocks run one at a time, in submission order, on the queue's own thread,
+// started with the first block. The destructor runs what was already submitted, then joins the
+// thread.
 class SerialQueue final {
 public:
     using Block = std::function<void()>;
@@ -25,7 +27,7 @@ public:
     // Runs the block on the queue and waits for it. Calling it from the queue's own thread runs
     // the block at once (it would otherwise wait for itself).
     void sync(const Block& block);
-    bool isCurrent() const { return std::this_thread::get_id() == m_worker.get_id(); }
+    bool isCurrent() const { return std::this_thread::get_id() == m_workerId.load(); }
     // Waits until every block submitted before this call has run.
     void drain();
     const std::string& label() const { return m_label; }
@@ -39,6 +41,8 @@ private:
     std::deque<Block> m_blocks;
     bool m_stopping{false};
     std::thread m_worker;
+    // The worker's id, read without the lock; no thread's id until it starts.
+    std::atomic<std::thread::id> m_workerId;
 };
 
 // The shared concurrent pool of default priority: no order between blocks, several may run at once.

@@ -3,7 +3,9 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,6 +40,31 @@ TEST(SerialQueueConcurrency, RunsBlocksOneAtATimeInSubmissionOrderOnItsOwnThread
     EXPECT_FALSE(onCaller.load());
     for (int i = 0; i < 300; ++i)
         ASSERT_EQ(order[i], i);
+}
+
+// The threads of this process, as the system lists them.
+std::size_t threadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+TEST(SerialQueueConcurrency, AQueueStartsItsThreadWithItsFirstBlock) {
+    const std::size_t before = threadCount();
+    {
+        std::vector<std::unique_ptr<core::SerialQueue>> queues;
+        for (int i = 0; i < 6; ++i)
+            queues.push_back(std::make_unique<core::SerialQueue>("test.idle"));
+        EXPECT_EQ(threadCount(), before) << "a queue given no work costs no thread";
+        std::atomic<int> onOwnThread{0};
+        for (const auto& queue : queues)
+            queue->sync([&] { onOwnThread += queue->isCurrent() ? 1 : 0; });
+        EXPECT_EQ(onOwnThread.load(), 6);
+        EXPECT_EQ(threadCount(), before + 6);
+        EXPECT_FALSE(queues.front()->isCurrent());
+    }
+    EXPECT_EQ(threadCount(), before) << "each started thread is joined";
 }
 
 TEST(SerialQueueConcurrency, SubmissionsFromSeveralThreadsKeepEachThreadsOrder) {
