@@ -127,6 +127,30 @@ std::uint32_t premultiplied(std::uint32_t pixel) {
            times(pixel & 0xFF);
 }
 
+// Widens a row of `width` RGB triples, stored from byte `width` of the row on, to Cairo's RGB24
+// pixels from byte 0 on. Every triple is read before a pixel is written over it: pixels x to x + 3
+// end at byte 4x + 15, the triples after them start at byte width + 3x + 12, and x + 4 <= width.
+void widenRgbRow(unsigned char* row, int width) {
+    const unsigned char* triple = row + width;
+    int x = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels from three words: each pixel's bytes moved to the top, then reversed.
+        const auto pixel = [](std::uint32_t rgb) { return __builtin_bswap32(rgb << 8) | 0xFF000000u; };
+        for (; x + 4 <= width; x += 4, triple += 12) {
+            std::uint32_t word[3];
+            std::memcpy(word, triple, sizeof word);
+            const std::uint32_t pixels[4] = {pixel(word[0]), pixel((word[0] >> 24) | (word[1] << 8)),
+                                             pixel((word[1] >> 16) | (word[2] << 16)), pixel(word[2] >> 8)};
+            std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, pixels, sizeof pixels);
+        }
+    }
+    for (; x < width; ++x, triple += 3) {
+        const std::uint32_t pixel =
+            0xFF000000u | (std::uint32_t{triple[0]} << 16) | (std::uint32_t{triple[1]} << 8) | triple[2];
+        std::memcpy(row + static_cast<std::ptrdiff_t>(x) * 4, &pixel, sizeof pixel);
+    }
+}
+
 // Decodes straight into the surface's rows in Cairo's pixel order (RGB24 for an image without
 // alpha, premultiplied ARGB32 with it), without a conversion pass of its own. The zlib stream's
 // Adler-32 is not checked: the chunk CRCs, which are, already cover every byte of it. Returns the
@@ -150,6 +174,30 @@ cairo_surface_t* decodePng(PngReader& reader) {
 #endif
     png_set_read_fn(png, &reader, readPngBytes);
     png_read_info(png, info);
+    if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8 &&
+        png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && !png_get_valid(png, info, PNG_INFO_tRNS)) {
+        // The common large picture (a photograph, a background): its rows are read as they are
+        // stored and widened to Cairo's pixels in place, which costs far less than libpng's own
+        // per-pixel conversions.
+        png_read_update_info(png, info);
+        const int width = static_cast<int>(png_get_image_width(png, info));
+        const int height = static_cast<int>(png_get_image_height(png, info));
+        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+            png_get_rowbytes(png, info) != width * 3u)
+            png_error(png, "the image is too large");
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            png_read_row(png, row + width, nullptr);
+            widenRgbRow(row, width);
+        }
+        png_read_end(png, nullptr);
+        png_destroy_read_struct(&png, &info, nullptr);
+        cairo_surface_mark_dirty(surface);
+        return surface;
+    }
     // Palettes, grey levels below 8 bits and transparent colours become 8-bit RGB or RGBA.
     png_set_expand(png);
     png_set_strip_16(png);
