@@ -26,6 +26,8 @@ public:
     // The point size of the image shown.
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    // The image shown, untinted and not stretched. A subclass that draws more than the image in
+    // drawRect answers none.
     std::optional<SoleImage> soleImage(const gfx::Rect& bounds) const override;
 
     // Where an image of `imageSize` goes in `bounds` for the content mode.
