@@ -80,6 +80,9 @@ public:
 
     void scrollWheel(const ScrollEvent& event) override;
     void drawAfterSubviews(gfx::Context& context, const gfx::Rect& rect) override;
+    // Only the indicators, over the subviews: nothing of its own is kept, so scrolling (a new
+    // bounds origin at every step) draws nothing anew.
+    bool drawsOwnContent() const override { return false; }
 
     // How long a wheel must rest before its short drag is let go.
     static constexpr double kWheelRelease = 0.08;

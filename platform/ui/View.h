@@ -229,9 +229,10 @@ public:
     // more than its own state (its place in the superview, the clock) answers no: it is drawn in
     // place at every frame.
     virtual bool keepsDrawnContent() const { return true; }
-    // Whether the view has content of its own to draw. A view of the plain class has only its
-    // background, border and subviews: nothing is kept for it.
-    bool drawsOwnContent() const;
+    // Whether drawRect draws anything: no, for a view of the plain class, which has only its
+    // background, border and subviews; nothing is kept for a view that answers no. A class whose
+    // drawRect is the plain one may answer no too; a subclass of it that draws answers yes.
+    virtual bool drawsOwnContent() const;
     // An image that is the whole of what drawRect draws in `bounds`: drawn as it is, untinted, in
     // `where`. The renderer shows such an image's own pixels where they land on whole device
     // pixels at its scale, rather than keeping a drawn copy.
