@@ -6,6 +6,7 @@
 #include "platform/ui/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host {
 
@@ -18,11 +19,28 @@ Host::Host(const HostOptions& options)
 
 Host::~Host() = default;
 
+namespace {
+
+// Whether the window's own background covers every pixel of the frame, leaving nothing of the
+// last frame to clear: opaque, square, shown in full and ending on whole pixels.
+bool coversTheFrame(const ui::Window& window, const gfx::Image& frame) {
+    const gfx::Rect bounds = window.presentationBounds();
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-9; };
+    return !window.isHidden() && window.presentationAlpha() >= 1.0 &&
+           window.presentationBackgroundColor().alpha >= 1.0 && window.cornerRadius() <= 0 &&
+           whole(bounds.width() * frame.scale()) && whole(bounds.height() * frame.scale()) &&
+           std::lround(bounds.width() * frame.scale()) == frame.pixelWidth() &&
+           std::lround(bounds.height() * frame.scale()) == frame.pixelHeight();
+}
+
+} // namespace
+
 const std::shared_ptr<gfx::Image>& Host::render() {
     m_window->runLayoutPass();
     {
         gfx::Context context(*m_frame);
-        context.clearAll();
+        if (!coversTheFrame(*m_window, *m_frame))
+            context.clearAll();
         ui::Renderer::draw(*m_window, context);
     }
     m_window->didRedraw();

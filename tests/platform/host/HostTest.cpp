@@ -47,6 +47,44 @@ TEST(HostOptions, ReadsIdiomAndScale) {
     }
 }
 
+// Whatever the window's background, a frame holds nothing of the frame before it: it looks as the
+// first frame of a new host showing the same window does.
+TEST(Host, AFrameKeepsNothingOfTheLastOne) {
+    const struct {
+        const char* name;
+        gfx::Color background;
+        double alpha;
+        double cornerRadius;
+    } cases[] = {
+        {"opaque", gfx::Color::white(), 1, 0},   {"see-through", gfx::Color::white(1, 0.5), 1, 0},
+        {"clear", gfx::Color::clear(), 1, 0},    {"faded", gfx::Color::white(), 0.6, 0},
+        {"rounded", gfx::Color::white(), 1, 12},
+    };
+    const HostOptions options{ui::Idiom::Phone, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto dress = [&](host::Host& host) {
+            host.window()->setBackgroundColor(c.background);
+            host.window()->setAlpha(c.alpha);
+            host.window()->setCornerRadius(c.cornerRadius);
+        };
+        host::Host host(options);
+        dress(host);
+        auto red = ui::View::create(host.window()->bounds());
+        red->setBackgroundColor(gfx::Color::hex(0xD0021B));
+        host.window()->addSubview(red);
+        host.render();
+        red->removeFromSuperview();
+        const auto second = host.render();
+
+        host::Host fresh(options);
+        dress(fresh);
+        const auto first = fresh.render();
+        for (const auto& [x, y] : {std::pair{0, 0}, std::pair{160, 300}, std::pair{319, 567}})
+            EXPECT_EQ(second->pixel(x, y), first->pixel(x, y)) << x << "," << y;
+    }
+}
+
 // Takes focus, typing and copies.
 class Typist : public ui::View {
 public:
