@@ -246,6 +246,9 @@ void BarButtonItem::updateButton() {
     m_button->setTintColor(m_tint);
     m_button->setEnabled(m_enabled);
     m_button->sizeToFit();
+    // The bar sized and placed the button; it does so again for the button's new size.
+    if (const auto bar = m_button->superview())
+        bar->setNeedsLayout();
 }
 
 } // namespace ui

@@ -7,6 +7,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -208,6 +209,36 @@ TEST_F(Navigation, BarItemsAndTheBackItemTitle) {
     b->navigationItem()->setLeftBarButtonItems({});
     b->navigationItem()->setHidesBackButton(true);
     EXPECT_FALSE(navigation->navigationBar()->backButtonTitle());
+}
+
+// A bar item changed after the bar placed it (enabled, a new title, a tint) keeps the bar's full
+// height and stays clear of the bar's edge: the bar lays its items out again.
+TEST_F(Navigation, ABarItemChangedInPlaceIsLaidOutAgain) {
+    const struct {
+        const char* what;
+        std::function<void(ui::BarButtonItem&)> change;
+    } cases[] = {
+        {"enabled", [](ui::BarButtonItem& item) { item.setEnabled(true); }},
+        {"a longer title", [](ui::BarButtonItem& item) { item.setTitle("Сохранить и выйти"); }},
+        {"a tint", [](ui::BarButtonItem& item) { item.setTintColor(gfx::Color::hex(0xD0021B)); }},
+    };
+    for (const auto& c : cases) {
+        auto a = page("A");
+        auto right = ui::BarButtonItem::withTitle("Далее");
+        right->setEnabled(false);
+        a->navigationItem()->setRightBarButtonItem(right);
+        auto navigation = shown(a);
+        settle();
+        const auto bar = navigation->navigationBar();
+        const gfx::Rect placed = right->view()->frame();
+        c.change(*right);
+        window->runLayoutPass();
+        const gfx::Rect now = right->view()->frame();
+        EXPECT_EQ(now.height(), placed.height()) << c.what;
+        EXPECT_EQ(now.y(), placed.y()) << c.what;
+        EXPECT_NEAR(bar->bounds().width() - now.maxX(), bar->bounds().width() - placed.maxX(), 1e-9)
+            << c.what;
+    }
 }
 
 TEST_F(Navigation, ADragFromTheLeftEdgePopsWhenLetGoPastHalfway) {
