@@ -17,6 +17,10 @@ std::shared_ptr<gfx::Image> renderViewWithFonts(ui::View& view, double scale,
                                                 std::optional<gfx::Color> background,
                                                 const std::string& fontsConfiguration);
 
+// The largest difference of any byte of the two images' stored (premultiplied) pixels: 0 for the
+// same pixels, 255 when the sizes differ.
+int largestDifference(const gfx::Image& a, const gfx::Image& b);
+
 // Compares with <directory>/<name>.png (see matchesPicture).
 ::testing::AssertionResult matchesPictureIn(const std::string& directory, const gfx::Image& image,
                                             const std::string& name, int tolerance);

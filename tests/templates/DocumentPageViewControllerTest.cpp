@@ -13,6 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/SubtreePicture.h"
+#include "support/PictureComparison.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/RuPassportPage1ViewController.h"
 
@@ -42,16 +43,6 @@ std::vector<std::string> labelTexts(const ui::View& view) {
         if (const auto label = std::dynamic_pointer_cast<ui::Label>(subview))
             texts.push_back(label->text());
     return texts;
-}
-
-bool samePixels(gfx::Image& a, gfx::Image& b) {
-    cairo_surface_flush(a.surface());
-    cairo_surface_flush(b.surface());
-    const int stride = cairo_image_surface_get_stride(a.surface());
-    return a.pixelWidth() == b.pixelWidth() && a.pixelHeight() == b.pixelHeight() &&
-           stride == cairo_image_surface_get_stride(b.surface()) &&
-           std::memcmp(cairo_image_surface_get_data(a.surface()), cairo_image_surface_get_data(b.surface()),
-                       static_cast<std::size_t>(stride) * a.pixelHeight()) == 0;
 }
 
 class RecordingDelegate final : public templates::DocumentPageViewControllerDelegate {
@@ -209,7 +200,8 @@ TEST_F(DocumentPageViewControllerTest, ASettledPageIsComposedAsOnePicture) {
     fresh->fillWithDocument(document("second"));
     const auto expected = ui::Renderer::render(*fresh->pageView(), 2);
     for (int frame = 0; frame < 3; ++frame)
-        EXPECT_TRUE(samePixels(*ui::Renderer::render(*page->pageView(), 2), *expected)) << "frame " << frame;
+        EXPECT_EQ(dvtest::largestDifference(*ui::Renderer::render(*page->pageView(), 2), *expected), 0)
+            << "frame " << frame;
     EXPECT_GT(kept->subtreePicture().composedCount(), composed);
 
     page->didReceiveMemoryWarning();

@@ -5,6 +5,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/NamedImages.h"
 #include "support/FileTestSupport.h"
+#include "support/PictureComparison.h"
 
 #include <cairo.h>
 #include <cstring>
@@ -33,20 +34,6 @@ std::shared_ptr<gfx::Image> patterned(cairo_format_t format, int width, int heig
     return image;
 }
 
-bool samePixels(const gfx::Image& a, const gfx::Image& b) {
-    cairo_surface_t* sa = a.surface();
-    cairo_surface_t* sb = b.surface();
-    if (cairo_image_surface_get_format(sa) != cairo_image_surface_get_format(sb) ||
-        a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
-        return false;
-    const std::size_t row = static_cast<std::size_t>(a.pixelWidth()) * 4;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        if (std::memcmp(cairo_image_surface_get_data(sa) + y * cairo_image_surface_get_stride(sa),
-                        cairo_image_surface_get_data(sb) + y * cairo_image_surface_get_stride(sb), row) != 0)
-            return false;
-    return true;
-}
-
 class DecodedImageCacheTest : public ::testing::Test {
 protected:
     files::Path source() const { return dir / "background@2x.png"; }
@@ -64,7 +51,8 @@ TEST_F(DecodedImageCacheTest, KeptPixelsReadBackAsTheyWereInBothFormats) {
         ASSERT_TRUE(cache().store(source(), *image).ok());
         const auto read = cache().find(source(), 3);
         ASSERT_TRUE(read) << format;
-        EXPECT_TRUE(samePixels(*read, *image)) << format;
+        EXPECT_EQ(cairo_image_surface_get_format(read->surface()), format);
+        EXPECT_EQ(dvtest::largestDifference(*read, *image), 0) << format;
         EXPECT_DOUBLE_EQ(read->scale(), 3) << format;
     }
 }
@@ -161,7 +149,8 @@ TEST_F(DecodedImageCacheTest, NamedImagesKeepLargeImagesForTheNextStart) {
     ui::forgetNamedImages();
     const auto next = ui::imageNamed("background");
     ASSERT_TRUE(next);
-    EXPECT_TRUE(samePixels(*next, *marked));
+    EXPECT_EQ(cairo_image_surface_get_format(next->surface()), CAIRO_FORMAT_ARGB32);
+    EXPECT_EQ(dvtest::largestDifference(*next, *marked), 0);
     EXPECT_DOUBLE_EQ(next->scale(), 2);
 
     ui::keepDecodedImagesIn(std::nullopt);

@@ -3,6 +3,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/PictureComparison.h"
 
 #include <cairo.h>
 #include <cmath>
@@ -48,21 +49,6 @@ struct Scene {
     }
     std::shared_ptr<gfx::Image> render() { return ui::Renderer::render(*window, 2); }
 };
-
-int largestDifference(gfx::Image& a, gfx::Image& b) {
-    cairo_surface_flush(a.surface());
-    cairo_surface_flush(b.surface());
-    int worst = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        const auto* ra =
-            cairo_image_surface_get_data(a.surface()) + y * cairo_image_surface_get_stride(a.surface());
-        const auto* rb =
-            cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface());
-        for (int x = 0; x < a.pixelWidth() * 4; ++x)
-            worst = std::max(worst, std::abs(int(ra[x]) - int(rb[x])));
-    }
-    return worst;
-}
 
 TEST(DisplayPass, OnlyAViewThatAskedForDisplayDrawsAgain) {
     Scene scene;
@@ -150,7 +136,7 @@ TEST(DisplayPass, KeptContentLooksLikeContentDrawnInPlace) {
         fresh.view->setTransform(gfx::AffineTransform::scale(c.scale, c.scale));
         fresh.view->setFrame(Rect(c.x, c.y, fresh.view->frame().width(), fresh.view->frame().height()));
         const auto drawnInPlace = fresh.render();
-        EXPECT_LE(largestDifference(*fromKept, *drawnInPlace), 2);
+        EXPECT_LE(dvtest::largestDifference(*fromKept, *drawnInPlace), 2);
     }
 }
 
@@ -203,7 +189,7 @@ TEST(DisplayPass, KeptContentReachesTheEdgesOfItsBounds) {
             SCOPED_TRACE(testing::Message() << place.x() << "," << place.y() << " alpha " << alpha);
             const auto kept = scene(true, place, alpha);
             const auto inPlace = scene(false, place, alpha);
-            EXPECT_EQ(largestDifference(*kept, *inPlace), 0);
+            EXPECT_EQ(dvtest::largestDifference(*kept, *inPlace), 0);
         }
     }
 }
@@ -286,7 +272,7 @@ TEST(DisplayPass, AFadedViewLooksAsItsDrawingFadedAsAWhole) {
         };
         const auto faded = scene(kAlpha);
         const auto expected = mixed(*scene(1.0), *scene(std::nullopt), kAlpha);
-        EXPECT_LE(largestDifference(*faded, *expected), 2);
+        EXPECT_LE(dvtest::largestDifference(*faded, *expected), 2);
     }
 }
 
@@ -375,7 +361,7 @@ TEST(DisplayPass, AnImageShownFromItsOwnPixelsLooksAsDrawn) {
             ui::Renderer::render(*window, 2);
             return ui::Renderer::render(*window, 2);
         };
-        EXPECT_EQ(largestDifference(*scene(true), *scene(false)), 0);
+        EXPECT_EQ(dvtest::largestDifference(*scene(true), *scene(false)), 0);
     }
 }
 

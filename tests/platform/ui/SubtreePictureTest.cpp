@@ -5,6 +5,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "support/PictureComparison.h"
 
 #include <cairo.h>
 #include <cstdlib>
@@ -69,23 +70,6 @@ struct Page {
     }
 };
 
-int largestDifference(gfx::Image& a, gfx::Image& b) {
-    cairo_surface_flush(a.surface());
-    cairo_surface_flush(b.surface());
-    if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
-        return 255;
-    int worst = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y) {
-        const auto* ra =
-            cairo_image_surface_get_data(a.surface()) + y * cairo_image_surface_get_stride(a.surface());
-        const auto* rb =
-            cairo_image_surface_get_data(b.surface()) + y * cairo_image_surface_get_stride(b.surface());
-        for (int x = 0; x < a.pixelWidth() * 4; ++x)
-            worst = std::max(worst, std::abs(int(ra[x]) - int(rb[x])));
-    }
-    return worst;
-}
-
 // Whatever changes in the kept subtree, every frame shows what drawing it view by view shows,
 // and once it stays the same the frames compose the kept picture.
 TEST(SubtreePicture, EveryFrameShowsTheSubtreeAsItIsNow) {
@@ -142,7 +126,7 @@ TEST(SubtreePicture, EveryFrameShowsTheSubtreeAsItIsNow) {
             SCOPED_TRACE(frame);
             const auto fromKept = kept.render();
             const auto drawn = plain.render();
-            EXPECT_LE(largestDifference(*fromKept, *drawn), 1);
+            EXPECT_LE(dvtest::largestDifference(*fromKept, *drawn), 1);
         }
         EXPECT_GT(kept.composed(), before); // settled again on the new state
     }
@@ -174,7 +158,7 @@ TEST(SubtreePicture, OnlyASubtreeKnownByItsStateIsKept) {
     EXPECT_EQ(cleared.composed(), before);
     const auto again = cleared.render();
     EXPECT_EQ(cleared.composed(), before + 1);
-    EXPECT_EQ(largestDifference(*first, *again), 0);
+    EXPECT_EQ(dvtest::largestDifference(*first, *again), 0);
 }
 
 } // namespace
