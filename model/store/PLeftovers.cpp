@@ -130,17 +130,10 @@ PLeftovers::PLeftovers(Path storeURL, Path imagesURL, Path passwordChangeURL)
       m_passwordChangeURL(std::move(passwordChangeURL)) {}
 
 std::vector<PLeftovers::Path> PLeftovers::find() const {
-    std::vector<std::string> names;
-    if (auto listed = core::files::listNames(m_imagesURL); listed.ok())
-        names = std::move(*listed);
-    return findAmong(names);
+    return find(PImageStore::listFiles(m_imagesURL).value_or(FileNames{}));
 }
 
-std::vector<PLeftovers::Path> PLeftovers::find(const FileNames& imageFiles) const {
-    return findAmong(imageFiles);
-}
-
-template <class Names> std::vector<PLeftovers::Path> PLeftovers::findAmong(const Names& imageNames) const {
+std::vector<PLeftovers::Path> PLeftovers::find(const FileNames& imageNames) const {
     std::vector<Path> found;
     // A temporary file is a plain file: a directory or link of that name is someone else's.
     const std::string storeName = m_storeURL.filename().string();
@@ -174,20 +167,14 @@ core::Result<std::size_t> PLeftovers::remove(FileNames& imageFiles) const {
 }
 
 std::vector<PLeftovers::Path> PLeftovers::findUnnamedPictures(const nlohmann::json& data) const {
-    auto pictures = PImageStore::imageNames(m_imagesURL);
-    if (!pictures.ok())
+    const auto pictures = PImageStore::listFiles(m_imagesURL);
+    if (!pictures)
         return {};
-    return findUnnamedAmong(data, *pictures);
+    return findUnnamedPictures(data, *pictures);
 }
 
 std::vector<PLeftovers::Path> PLeftovers::findUnnamedPictures(const nlohmann::json& data,
                                                               const FileNames& names) const {
-    return findUnnamedAmong(data, names);
-}
-
-template <class Names>
-std::vector<PLeftovers::Path> PLeftovers::findUnnamedAmong(const nlohmann::json& data,
-                                                           const Names& names) const {
     Candidates candidates;
     candidates.reserve(names.size());
     std::deque<std::string> upperCopies; // stable, for the rare name not in upper case

@@ -46,10 +46,6 @@ public:
     core::Result<std::size_t> removeUnnamedPictures(const nlohmann::json& data, const FileNames& names) const;
 
 private:
-    template <class Names> std::vector<Path> findAmong(const Names& imageNames) const;
-    template <class Names>
-    std::vector<Path> findUnnamedAmong(const nlohmann::json& data, const Names& names) const;
-
     Path m_storeURL;
     Path m_imagesURL;
     Path m_passwordChangeURL;
