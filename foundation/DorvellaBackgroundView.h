@@ -68,8 +68,8 @@ public:
     virtual void updateConstraintsIpad() {}
     void layoutSubviews() override;
     // The background is its subviews' and its colour: a screen-sized view with nothing of its own
-    // to keep (a subclass that draws is drawn in place at every frame).
-    bool keepsDrawnContent() const override { return false; }
+    // to keep (a subclass that draws in drawRect answers yes).
+    bool drawsOwnContent() const override { return false; }
     virtual void layoutSubviewsIphone() {}
     virtual void layoutSubviewsIpad() {}
 

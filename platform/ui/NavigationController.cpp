@@ -29,7 +29,7 @@ public:
         return View::isUserInteractionEnabled() && !(m_changing && m_changing());
     }
     // It only holds the screens' views: nothing of its own to keep.
-    bool keepsDrawnContent() const override { return false; }
+    bool drawsOwnContent() const override { return false; }
 
 protected:
     using View::View;

@@ -43,7 +43,7 @@ public:
     void init() override;
     // A window draws nothing of its own (its background and views only): nothing to keep, and no
     // window-sized buffer to fill and search at its first frame.
-    bool keepsDrawnContent() const override { return false; }
+    bool drawsOwnContent() const override { return false; }
 
     // -- passes
     // Something on screen changed since the last draw.
