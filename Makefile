@@ -15,16 +15,16 @@ run: release
 	./build/release/program/dorvella $(ARGS)
 
 debug: deps
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address -DDV_CLANG_CHECK=ON
 	cmake --build build/asan -j $(JOBS)
 
 test: debug
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
-# The concurrency tests under ThreadSanitizer.
+# The concurrency tests under ThreadSanitizer: their programs alone are built.
 tsan: deps
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=thread
-	cmake --build build/tsan -j $(JOBS)
+	cmake --build build/tsan -j $(JOBS) --target concurrency_tests
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L concurrency
 
 # The crash drill at length: DRILL_KILLS kills of a worker saving into an account of
