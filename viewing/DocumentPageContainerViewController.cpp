@@ -23,6 +23,8 @@
 #include "templates/DocumentTemplate.h"
 #include "templates/DocumentTemplateManager.h"
 #include "viewing/DocumentAttributeGroupTextFormatter.h"
+#include "viewing/DocumentScanGalleryDataSource.h"
+#include "viewing/ScansPageViewController.h"
 
 #include <algorithm>
 
@@ -46,27 +48,15 @@ std::vector<templates::GroupPointer> secureGroups(const model::DDocument& docume
 
 } // namespace
 
-DocumentPageContainerViewController::ScansPageFactory&
-DocumentPageContainerViewController::scansPageFactory() {
-    static ScansPageFactory factory;
-    return factory;
-}
-
 std::shared_ptr<DocumentPageContainerViewController>
 DocumentPageContainerViewController::initWithPages(std::vector<Page> pages) {
+    pages.erase(std::remove(pages.begin(), pages.end(), nullptr), pages.end());
+    pages.insert(pages.begin(), ScansPageViewController::create());
     return ui::make<DocumentPageContainerViewController>(std::move(pages));
 }
 
 DocumentPageContainerViewController::DocumentPageContainerViewController(std::vector<Page> pages)
-    : m_pages(std::move(pages)) {
-    m_pages.erase(std::remove(m_pages.begin(), m_pages.end(), nullptr), m_pages.end());
-    if (const auto& make = scansPageFactory()) {
-        if (auto scans = make()) {
-            m_pages.insert(m_pages.begin(), std::move(scans));
-            m_hasScansPage = true;
-        }
-    }
-}
+    : m_pages(std::move(pages)) {}
 
 std::shared_ptr<DocumentPageContainerView> DocumentPageContainerViewController::containerView() const {
     return std::dynamic_pointer_cast<DocumentPageContainerView>(viewIfLoaded());
@@ -82,6 +72,7 @@ void DocumentPageContainerViewController::loadView() {
 void DocumentPageContainerViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
     const auto self = std::static_pointer_cast<DocumentPageContainerViewController>(shared_from_this());
+    m_scans = DocumentScanGalleryDataSource::create(m_document, Theme::viewScanThumbnailSize());
     std::vector<std::shared_ptr<ui::View>> views;
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         const auto& page = m_pages[i];
@@ -99,6 +90,16 @@ void DocumentPageContainerViewController::viewDidLoad() {
         views.push_back(page->view());
     }
     containerView()->setPages(std::move(views), m_page2EmergingWidth);
+    if (const auto scansPage = std::dynamic_pointer_cast<ScansPageViewController>(m_pages.front())) {
+        const auto weak = weakOf(*this);
+        scansPage->addTapOnEmptySpaceRecognizer(
+            ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& recognizer) {
+                if (recognizer.state() != ui::GestureRecognizer::State::Ended)
+                    return;
+                if (const auto self = weak.lock())
+                    self->requestDismiss();
+            }));
+    }
 }
 
 void DocumentPageContainerViewController::addTapGestureRecognizerToPage(const Page& page) {
@@ -234,8 +235,11 @@ void DocumentPageContainerViewController::documentPageContainerViewDidTapOutside
 
 void DocumentPageContainerViewController::documentPageDidTapEdit(
     templates::DocumentPageViewController& page) {
-    if (m_hasScansPage && !m_pages.empty() && m_pages.front().get() == &page)
+    if (m_hasScansPage && !m_pages.empty() && m_pages.front().get() == &page) {
+        if (auto* scansPage = dynamic_cast<ScansPageViewController*>(&page))
+            scansPage->editScans();
         return;
+    }
     if (!m_document)
         return;
     if (const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*m_document))

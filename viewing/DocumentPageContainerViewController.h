@@ -26,7 +26,7 @@ class ActionSheet;
 class AlertView;
 } // namespace ui
 
-// One open document: its scans page first (when the program provides one), then the pages its
+// One open document: its scans page first, then the pages its
 // template draws or its text page, side by side in a pager, over the blurred documents list whose
 // child it is; its title and bar items go to the list's bar meanwhile. From here the document is
 // paged through, edited, sent by e-mail (text, or text and scans) or SMS, shown as text (phone in
@@ -39,11 +39,9 @@ class DocumentPageContainerViewController : public DorvellaViewController,
 public:
     using Page = std::shared_ptr<templates::DocumentPageViewController>;
     using Block = std::function<void()>;
-    // Makes the scans page that leads every document's pages; the program fills it.
-    using ScansPageFactory = std::function<Page()>;
 
+    // The scans page, then the given pages.
     static std::shared_ptr<DocumentPageContainerViewController> initWithPages(std::vector<Page> pages);
-    static ScansPageFactory& scansPageFactory();
 
     const std::vector<Page>& pages() const { return m_pages; }
     bool hasScansPage() const { return m_hasScansPage; }
@@ -129,7 +127,7 @@ private:
     void presentComposer(const std::shared_ptr<services::MailComposeViewController>& composer);
 
     std::vector<Page> m_pages;
-    bool m_hasScansPage{false};
+    bool m_hasScansPage{true};
     std::shared_ptr<model::DDocument> m_document;
     std::weak_ptr<DocumentPageContainerViewControllerDelegate> m_delegate;
     double m_page2EmergingWidth{0};

@@ -1,6 +1,6 @@
 #include "viewing/DocumentAttributeGroupDataSource.h"
 
-#include "ViewingTestSupport.h"
+#include "ListTestSupport.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"

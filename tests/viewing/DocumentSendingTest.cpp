@@ -1,4 +1,4 @@
-#include "ViewingTestSupport.h"
+#include "ListTestSupport.h"
 #include "foundation/Environment.h"
 #include "foundation/UIUtility.h"
 #include "model/documents/DScan.h"

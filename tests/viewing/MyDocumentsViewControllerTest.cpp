@@ -1,4 +1,4 @@
-#include "ViewingTestSupport.h"
+#include "ListTestSupport.h"
 #include "foundation/Environment.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/Label.h"
