@@ -30,6 +30,7 @@
 #include "templates/TemplateHost.h"
 // The older release's data for the start screens.
 #include "legacy/LegacyWiring.h"
+#include "viewing/ViewingWiring.h"
 
 #include <algorithm>
 #include <chrono>
@@ -209,6 +210,8 @@ int main(int argc, char** argv) {
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     legacy::LegacyWiring::installForProgram();
+    // The documents list, the document viewer and the text page.
+    viewing::wireScreens();
     // The welcome, restore and update pages of the start sequences.
     FirstRunScreen::factory() = [] {
         return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
