@@ -161,11 +161,21 @@ TEST_F(EditorTest, PreviousAndNextNeverStopOnThePhotoOrTheScansRow) {
 
 TEST_F(EditorTest, TheKeyboardBandPushesTheFormUpAndLetsItDownAgain) {
     app.present(editor);
-    const auto latin = field("NAME SURNAME");
-    app.tap(*latin);
+    app.tap(*field("Фамилия"));
     const auto& scroll = *editor->editView()->scrollView();
     EXPECT_GT(editor->editView()->keyboardHeightInViewCoordinates(), 100);
     EXPECT_DOUBLE_EQ(scroll.contentInset().bottom, editor->editView()->keyboardHeightInViewCoordinates());
+    // A field low in the form, reached with the bar, is scrolled up above the band.
+    for (int i = 0; i < 4; ++i)
+        editor->toNextEdit();
+    EditorHarness::settle();
+    const auto latin = field("NAME SURNAME");
+    ASSERT_TRUE(latin->isFirstResponder());
+    const auto shown = latin->convertRectToView(latin->bounds(), nullptr);
+    const double bandTop =
+        app.host->window()->bounds().height() - editor->editView()->keyboardHeightInViewCoordinates();
+    EXPECT_LE(shown.maxY(), bandTop + 0.5);
+    EXPECT_GT(shown.y(), 0);
     editor->done();
     EditorHarness::settle();
     EXPECT_DOUBLE_EQ(scroll.contentInset().bottom, 0);
