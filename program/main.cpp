@@ -7,6 +7,7 @@
 // `--show-document FILE` shows a document's drawn pages (`--page N`: opening on page N).
 #include "ShowDocument.h"
 #include "app/AppDelegate.h"
+#include "app/AppWiring.h"
 #include "app/FirstRunScreen.h"
 #include "app/FirstRunViewController.h"
 #include "foundation/Environment.h"
@@ -209,6 +210,8 @@ int main(int argc, char** argv) {
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     legacy::LegacyWiring::installForProgram();
+    // The settings screens behind the gear, the sync and package pages and the first run's packages.
+    installAppWiring();
     // The welcome, restore and update pages of the start sequences.
     FirstRunScreen::factory() = [] {
         return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
