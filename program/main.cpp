@@ -7,6 +7,7 @@
 // `--show-document FILE` shows a document's drawn pages (`--page N`: opening on page N).
 #include "ShowDocument.h"
 #include "app/AppDelegate.h"
+#include "app/AppWiring.h"
 #include "app/FirstRunScreen.h"
 #include "app/FirstRunViewController.h"
 #include "foundation/Environment.h"
@@ -30,7 +31,9 @@
 #include "templates/TemplateHost.h"
 // The older release's data for the start screens.
 #include "legacy/LegacyWiring.h"
+#include "viewing/ScanWiring.h"
 #include "viewing/ViewingWiring.h"
+#include "editing/EditingWiring.h"
 
 #include <algorithm>
 #include <chrono>
@@ -212,6 +215,12 @@ int main(int argc, char** argv) {
     legacy::LegacyWiring::installForProgram();
     // The documents list, the document viewer and the text page.
     viewing::wireScreens();
+    // The scan gallery editor.
+    viewing::wireScanScreens();
+    // The editors and the create-document screen.
+    editing::wireScreens();
+    // The settings screens behind the gear, the sync and package pages and the first run's packages.
+    installAppWiring();
     // The welcome, restore and update pages of the start sequences.
     FirstRunScreen::factory() = [] {
         return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
