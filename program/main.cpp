@@ -9,6 +9,7 @@
 #include "app/AppDelegate.h"
 #include "app/FirstRunScreen.h"
 #include "app/FirstRunViewController.h"
+#include "editing/EditingWiring.h"
 #include "foundation/Environment.h"
 #include "foundation/ZFKeyboardObserver.h"
 #include "platform/core/Bundle.h"
@@ -209,6 +210,8 @@ int main(int argc, char** argv) {
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     legacy::LegacyWiring::installForProgram();
+    // The document editors the templates make, and their scan services.
+    editing::wireScreens();
     // The welcome, restore and update pages of the start sequences.
     FirstRunScreen::factory() = [] {
         return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
