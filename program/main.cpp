@@ -7,9 +7,9 @@
 // `--show-document FILE` shows a document's drawn pages (`--page N`: opening on page N).
 #include "ShowDocument.h"
 #include "app/AppDelegate.h"
+#include "app/AppWiring.h"
 #include "app/FirstRunScreen.h"
 #include "app/FirstRunViewController.h"
-#include "editing/EditingWiring.h"
 #include "foundation/Environment.h"
 #include "foundation/ZFKeyboardObserver.h"
 #include "platform/core/Bundle.h"
@@ -31,6 +31,9 @@
 #include "templates/TemplateHost.h"
 // The older release's data for the start screens.
 #include "legacy/LegacyWiring.h"
+#include "viewing/ScanWiring.h"
+#include "viewing/ViewingWiring.h"
+#include "editing/EditingWiring.h"
 
 #include <algorithm>
 #include <chrono>
@@ -210,8 +213,14 @@ int main(int argc, char** argv) {
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     legacy::LegacyWiring::installForProgram();
-    // The document editors the templates make, and their scan services.
+    // The documents list, the document viewer and the text page.
+    viewing::wireScreens();
+    // The scan gallery editor.
+    viewing::wireScanScreens();
+    // The editors and the create-document screen.
     editing::wireScreens();
+    // The settings screens behind the gear, the sync and package pages and the first run's packages.
+    installAppWiring();
     // The welcome, restore and update pages of the start sequences.
     FirstRunScreen::factory() = [] {
         return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
