@@ -59,6 +59,8 @@ void SecuritySettingsView::buildLayout() {
         [](const PickerValue& value) { return intervalName(value, true); },
         [weak](const PickerValue& value) {
             const auto self = weak.lock();
+            if (self)
+                self->m_askPasswordIntervalButton->setNeedsLayout();
             const auto delegate = self ? self->securityDelegate() : nullptr;
             const auto interval = std::dynamic_pointer_cast<const PasswordGuardInterval>(value.enumObject());
             if (delegate && interval)
@@ -114,6 +116,8 @@ model::PasswordGuardInterval::Pointer SecuritySettingsView::passwordGuardInterva
 
 void SecuritySettingsView::setPasswordGuardInterval(const model::PasswordGuardInterval::Pointer& interval) {
     m_askPasswordIntervalButton->setDetailObject(interval ? PickerValue(interval) : PickerValue());
+    // The name's width changes with the value.
+    m_askPasswordIntervalButton->setNeedsLayout();
 }
 
 void SecuritySettingsView::pinPasswordSwitchChanged() {

@@ -5,6 +5,7 @@
 #include "app/FirstRunViewControllerOld.h"
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsViewController.h"
+#include "foundation/PickerTextField.h"
 #include "model/account/DSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -174,6 +175,10 @@ TEST(SecuritySettingsFlow, IntervalAndSelfDestructionAreWrittenToTheAccount) {
     const auto view = s.security->securityView();
     const auto settings = s.app.signedInAccount()->settings();
     EXPECT_EQ(view->passwordGuardInterval(), settings->passwordGuardInterval());
+    // The row shows the interval's short name in full.
+    const auto& field = view->askPasswordIntervalButton()->detailTextField();
+    EXPECT_EQ(field->text(), "Сразу");
+    EXPECT_GT(field->frame().width(), 30) << field->frame().width();
     const bool initially = settings->selfDestructionEnabled();
     EXPECT_EQ(view->isDataSelfDestruvtionOptionSwitchOn(), initially);
     tapCentre(s.app, *view->removeDataOnPasswordFailsSwitchButton()->switchControl());
