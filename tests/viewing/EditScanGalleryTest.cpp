@@ -80,16 +80,16 @@ struct ScansFlow {
     }
     std::shared_ptr<EditScanGalleryViewController> editor() const {
         if (auto top = std::dynamic_pointer_cast<EditScanGalleryViewController>(
-                stack.navigation->topViewController()))
+                stack.navigation()->topViewController()))
             return top;
         if (auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(
-                stack.navigation->presentedViewController()))
+                stack.navigation()->presentedViewController()))
             return std::dynamic_pointer_cast<EditScanGalleryViewController>(sheet->topViewController());
         return nullptr;
     }
     ui::CollectionView& grid() const { return *editor()->galleryView()->collectionView(); }
     void tap(gfx::Point point) {
-        stack.host->tap(point);
+        stack.host().tap(point);
         settle();
     }
     void tapItem(int row) { tap(viewingtest::itemCentreInWindow(grid(), row)); }
@@ -115,7 +115,7 @@ struct ScansFlow {
         sheet->actionSheet()->pressButton(sheet->actionSheet()->indexOfButtonWithTitle("Выбрать из альбома"));
         settle();
         auto picker = std::dynamic_pointer_cast<services::ImagePickerController>(
-            stack.navigation->presentedViewController());
+            stack.navigation()->presentedViewController());
         ASSERT_TRUE(picker);
         auto grids = viewingtest::viewsOfType<ui::CollectionView>(picker->topViewController()->view());
         ASSERT_EQ(grids.size(), 1u);
@@ -145,7 +145,7 @@ TEST(EditScanGallery, TheCardOpensTheEditorAndAPickedPhotoIsAddedAndSavedAtOnce)
     EXPECT_TRUE(flow.editor()->navigationItem()->rightBarButtonItems().empty()) << "nothing to select";
 
     flow.addPhotoThroughTheSheet();
-    EXPECT_FALSE(flow.stack.navigation->presentedViewController()) << "the library closed";
+    EXPECT_FALSE(flow.stack.navigation()->presentedViewController()) << "the library closed";
     EXPECT_EQ(flow.editor()->galleryView()->cellCount(), 1);
     EXPECT_EQ(flow.grid().numberOfItems(0), 2);
     EXPECT_TRUE(flow.barItem("Выбрать")) << "the select button once a scan is shown";
@@ -216,7 +216,7 @@ TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
     flow.page->editScans();
     flow.settle();
     ASSERT_TRUE(flow.editor());
-    ASSERT_TRUE(flow.stack.navigation->presentedViewController()) << "a form sheet";
+    ASSERT_TRUE(flow.stack.navigation()->presentedViewController()) << "a form sheet";
     EXPECT_TRUE(flow.barItem("Закрыть"));
     flow.tapBarItem("Выбрать");
     const auto& left = flow.editor()->navigationItem()->leftBarButtonItems();
@@ -227,7 +227,7 @@ TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Закрыть", "Отмена"}));
     flow.tapBarItem("Отмена");
     flow.tapBarItem("Закрыть");
-    EXPECT_FALSE(flow.stack.navigation->presentedViewController());
+    EXPECT_FALSE(flow.stack.navigation()->presentedViewController());
 }
 
 TEST(EditScanGalleryPictures, BothModes) {
@@ -237,7 +237,7 @@ TEST(EditScanGalleryPictures, BothModes) {
         ScansFlow flow(3, look.idiom, look.language);
         flow.page->editScans();
         flow.settle();
-        const auto window = flow.stack.host->window();
+        const auto window = flow.stack.host().window();
         std::string name = "scan-editor-browse" + look.suffix();
         EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2), name)) << name;
         flow.editor()->didTapEdit();
