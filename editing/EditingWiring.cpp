@@ -1,11 +1,13 @@
 #include "editing/EditingWiring.h"
 
+#include "app/ScreenTransition.h"
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditNotesViewController.h"
 #include "editing/EditorServices.h"
 #include "foundation/DorvellaScreens.h"
 #include "model/documents/DDocumentType.h"
 #include "templates/DocumentPageScreens.h"
+#include "viewing/DocumentScanGalleryDataSource.h"
 
 #include <map>
 
@@ -22,6 +24,25 @@ std::map<long, EditorFactory>& registry() {
         return made;
     }();
     return factories;
+}
+
+// The viewer's scan list as an editor uses it.
+class DocumentScans final : public EditorScans {
+public:
+    explicit DocumentScans(std::shared_ptr<DocumentScanGalleryDataSource> source)
+        : m_source(std::move(source)) {}
+    bool changed() const override { return m_source->changed(); }
+    void rememberChanges() override { m_source->rememberChanges(); }
+    void dropChanges() override { m_source->dropChanges(); }
+    std::vector<std::shared_ptr<model::DScan>> scans() const override { return m_source->scans(); }
+    const std::shared_ptr<DocumentScanGalleryDataSource>& source() const { return m_source; }
+
+private:
+    std::shared_ptr<DocumentScanGalleryDataSource> m_source;
+};
+
+std::shared_ptr<EditorScans> adapt(const std::shared_ptr<DocumentScanGalleryDataSource>& source) {
+    return source ? std::make_shared<DocumentScans>(source) : nullptr;
 }
 
 } // namespace
@@ -50,8 +71,19 @@ void wireScreens() {
         editor->setEditDocument(std::move(document));
         editor->setDelegate(std::dynamic_pointer_cast<EditDocumentViewControllerDelegate>(presenter));
         if (scans)
-            if (const auto& adapt = EditorServices::shared().adaptScans)
-                editor->setSharedScansDataSource(adapt(scans));
+            if (const auto& adaptScans = EditorServices::shared().adaptScans)
+                editor->setSharedScansDataSource(adaptScans(scans));
+    };
+    auto& services = EditorServices::shared();
+    services.adaptScans = adapt;
+    services.makeScans = [](const std::shared_ptr<model::DDocument>& document, gfx::Size thumbnail) {
+        return adapt(DocumentScanGalleryDataSource::create(document, thumbnail));
+    };
+    services.presentScanGallery = [](const std::shared_ptr<EditDocumentViewController>& editor,
+                                     const std::shared_ptr<EditorScans>& scans) {
+        const auto shared = std::dynamic_pointer_cast<DocumentScans>(scans);
+        if (const auto transitions = editor ? editor->transitions() : nullptr; transitions && shared)
+            transitions->presentScanGalleryForEditWithScansDataSource(shared->source());
     };
     DorvellaScreens::shared().isDocumentEditor = [](const ui::ViewController& controller) {
         return dynamic_cast<const EditDocumentViewController*>(&controller) != nullptr;
