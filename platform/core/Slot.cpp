@@ -74,15 +74,20 @@ std::vector<State> all() {
 }
 
 void clearAll() {
-    std::vector<SlotBase*> slots;
-    {
-        auto& r = registry();
-        std::lock_guard lock(r.mutex);
-        slots = r.slots;
+    // One at a time, outside the lock: what a slot held may end slots of its own as it goes.
+    auto& r = registry();
+    for (;;) {
+        SlotBase* filled = nullptr;
+        {
+            std::lock_guard lock(r.mutex);
+            const auto found = std::find_if(r.slots.begin(), r.slots.end(),
+                                            [](const SlotBase* slot) { return slot->isFilled(); });
+            if (found == r.slots.end())
+                return;
+            filled = *found;
+        }
+        filled->clear();
     }
-    // Outside the lock: what a slot held may end slots of its own as it goes.
-    for (auto* slot : slots)
-        slot->clear();
 }
 
 } // namespace slots

@@ -63,8 +63,10 @@ public:
     }
     ~Slot() override = default;
 
+    // What fills it: any callable of the signature, but never another slot (that is a copy).
     template <typename F>
-    requires std::is_constructible_v<Function, F> Slot& operator=(F&& function) {
+        requires(!std::is_base_of_v<SlotBase, std::remove_cvref_t<F>> && std::is_constructible_v<Function, F>)
+    Slot& operator=(F&& function) {
         m_function = Function(std::forward<F>(function));
         return *this;
     }
