@@ -5,6 +5,7 @@
 #include "foundation/ScrollViewExtensions.h"
 #include "foundation/Theme.h"
 #include "model/documents/DisplayNames.h"
+#include "platform/ui/WeakSelf.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::shared_ptr<SecuritySettingsViewDelegate> SecuritySettingsView::securityDele
 }
 
 std::weak_ptr<SecuritySettingsView> SecuritySettingsView::weakSelf() {
-    return std::static_pointer_cast<SecuritySettingsView>(shared_from_this());
+    return ui::sharedSelf(this);
 }
 
 void SecuritySettingsView::buildLayout() {
@@ -96,8 +97,7 @@ void SecuritySettingsView::buildLayout() {
     m_removeDataButton = ui::Button::create(ui::ButtonType::Custom);
     Theme::setUpButton(*m_removeDataButton, LocalizedStringForKey("screens.settings.security.option.remove"),
                        0);
-    m_removeDataButton->addTarget(std::static_pointer_cast<SecuritySettingsView>(shared_from_this()),
-                                  &SecuritySettingsView::removeDataButtonTap,
+    m_removeDataButton->addTarget(ui::sharedSelf(this), &SecuritySettingsView::removeDataButtonTap,
                                   ui::ControlEvent::TouchUpInside);
 
     addSubview(m_scrollView);

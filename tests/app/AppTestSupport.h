@@ -49,13 +49,11 @@ public:
     explicit AppHarness(ui::Idiom idiom = ui::Idiom::Phone, std::string language = "ru",
                         FirstRunPage page = FirstRunPage::Fake)
         : dvtest::ScreenHarness({idiom, std::move(language)}), m_page(page) {
+        // No older release's data unless a test gives some.
+        LegacyAccess::shared().fillWithNoOlderData();
         launch();
     }
-    ~AppHarness() {
-        shutDown();
-        LegacyAccess::shared() = {};
-        AppDelegate::SequenceFactories::shared() = {};
-    }
+    ~AppHarness() { shutDown(); }
 
     // Ends this run and starts the program again over the same data.
     void restart() {
@@ -107,6 +105,12 @@ private:
             };
         else
             FakeFirstRunScreen::install();
+        DorvellaScreens::shared().makeDocumentsList = [] {
+            return std::shared_ptr<DorvellaViewController>();
+        };
+        DorvellaScreens::shared().makeFirstRunPackageList = [](std::function<void()>, std::function<void()>) {
+            return std::shared_ptr<DorvellaViewController>();
+        };
         AppDelegate::Options options;
         options.domain = domain();
         options.environment = environment();

@@ -8,36 +8,54 @@
 #include "foundation/EnvironmentSettings.h"
 #include "foundation/Theme.h"
 #include "foundation/ZFKeyboardObserver.h"
+#include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DUser.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Slot.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "templates/DocumentPackageManager.h"
 #include "templates/DocumentPageScreens.h"
 
+#include <gtest/gtest.h>
+
 namespace dvtest {
 
 namespace {
 
-void emptySlots() {
+// The slots the program's launch fills: a restart starts them over.
+void emptyLaunchSlots() {
     DorvellaScreens::shared() = {};
     DorvellaServices::shared() = {};
     templates::DocumentPageScreens::shared() = {};
 }
 
-} // namespace
-
-ScreenHarness::ScreenHarness(DeviceOptions options) : HostHarness(std::move(options)) {
-    setUpScreens();
+// Every slot of every layer (those of the higher layers exist once anything reached them).
+void emptySlots() {
+    emptyLaunchSlots();
+    core::slots::clearAll();
 }
+
+} // namespace
 
 ScreenHarness::~ScreenHarness() {
     tearDownScreens();
+    emptySlots();
+    core::slots::setEmptyCallHandler(nullptr);
+}
+
+ScreenHarness::ScreenHarness(DeviceOptions options) : HostHarness(std::move(options)) {
+    emptySlots();
+    setUpScreens();
 }
 
 void ScreenHarness::setUpScreens() {
-    emptySlots();
+    emptyLaunchSlots();
+    core::slots::setEmptyCallHandler(
+        [](const std::string& name) { ADD_FAILURE() << "the empty slot " << name << " was called"; });
     ui::TextField::setAppearanceTintColor(Theme::blueTintColor());
     ui::TextView::setAppearanceTintColor(Theme::blueTintColor());
     ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
@@ -48,6 +66,18 @@ void ScreenHarness::setUpScreens() {
         core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
         [idiom] { return std::optional<UserInterfaceIdiom>(idiom); }, clock());
     Environment::setSharedEnvironment(m_environment);
+    // The services every screen reads: the harness's registry and packages (made when first
+    // asked, on the main thread), the signed-in user's first folder, no older release's settings.
+    // The slots are emptied before the harness ends, so `this` never outlives it.
+    auto& services = DorvellaServices::shared();
+    services.domain = [this] { return domain(); };
+    services.packageManager = [this] { return packageManager(); };
+    services.defaultFolder = [this]() -> std::shared_ptr<model::DFolder> {
+        const auto account = domain()->signedInAccount();
+        const auto user = account ? account->user() : nullptr;
+        return user && !user->folders().empty() ? user->folders().front() : nullptr;
+    };
+    services.settings = [] { return std::shared_ptr<LegacySettings>(); };
 }
 
 void ScreenHarness::tearDownScreens() {
@@ -63,7 +93,7 @@ void ScreenHarness::tearDownScreens() {
     m_root.reset();
     m_packageManager.reset();
     m_domain.reset();
-    emptySlots();
+    emptyLaunchSlots();
     Environment::setSharedEnvironment(nullptr);
     m_environment.reset();
     ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
@@ -89,7 +119,6 @@ void ScreenHarness::push(const std::shared_ptr<ui::ViewController>& screen) {
 const std::shared_ptr<model::Domain>& ScreenHarness::domain() {
     if (!m_domain) {
         m_domain = model::Domain::create(dataDirectory());
-        DorvellaServices::shared().domain = [weak = std::weak_ptr(m_domain)] { return weak.lock(); };
     }
     return m_domain;
 }
@@ -97,9 +126,6 @@ const std::shared_ptr<model::Domain>& ScreenHarness::domain() {
 const std::shared_ptr<templates::DocumentPackageManager>& ScreenHarness::packageManager() {
     if (!m_packageManager) {
         m_packageManager = templates::DocumentPackageManager::create();
-        DorvellaServices::shared().packageManager = [weak = std::weak_ptr(m_packageManager)] {
-            return weak.lock();
-        };
     }
     return m_packageManager;
 }

@@ -21,9 +21,11 @@ namespace dvtest {
 // the idiom, orientation and language, manual clock, instant animations and keyboard band, a
 // data directory of its own, pasteboard, alerts, popups), and above the platform: a shared
 // environment of the idiom on the harness's clock and the data directory's defaults, the text
-// tint the program sets at launch, the keyboard observer listening, and empty screen and service
-// slots (a test fills the ones its screen reaches). The template registry and the defaults live
-// in the data directory, so they start empty too. On its end every one of these is put back.
+// tint the program sets at launch, the keyboard observer listening, the service slots filled
+// with the harness's own registry and packages (made when first asked), and every other slot
+// empty: a test fills the ones its screen reaches, and calling an empty one fails the test,
+// naming the slot. The template registry and the defaults live in the data directory, so they
+// start empty too. On its end every one of these is put back.
 //
 //     dvtest::ScreenHarness harness({ui::Idiom::Pad, "uk"});
 //     harness.showStack();
@@ -45,14 +47,16 @@ public:
     // Pushes onto the stack (made if needed) without animation and lets the screen appear.
     void push(const std::shared_ptr<ui::ViewController>& screen);
 
-    // The account registry over the data directory, given to the screens through the service
-    // slot; made on first use.
+    // The account registry over the data directory, which the service slot gives the screens;
+    // made on first use. (A test may fill the service slots with its own.)
     const std::shared_ptr<model::Domain>& domain();
-    // A package manager over the data directory's templates, given through the service slot.
+    // A package manager over the data directory's templates, given through the service slot;
+    // made on first use.
     const std::shared_ptr<templates::DocumentPackageManager>& packageManager();
 
     // Ends this run and starts over the same data directory (the program restarted): the window,
-    // the environment and the slots are made anew.
+    // the environment and the slots the launch fills (screens, services, pages) are made anew;
+    // the other slots keep what the test gave them.
     void restart();
 
 private:
