@@ -64,7 +64,11 @@ void EditDocumentView::layoutSubviews() {
     updateLayout();
     // The bottom inset belongs to the keyboard band while it shows.
     const gfx::EdgeInsets insets{topLayoutGuideLength(), 0, scrolls::bottomInset(*m_scrollView), 0};
+    // A form resting at its top keeps resting there, under the bars rather than behind them.
+    const bool atTop = scrolls::contentOffsetY(*m_scrollView) == -m_scrollView->contentInset().top;
     m_scrollView->setContentInset(insets);
+    if (atTop)
+        scrolls::setContentOffsetY(*m_scrollView, -insets.top);
     m_scrollView->setScrollIndicatorInsets(insets);
     const bool hasDeleteButton = m_deleteButton->superview() == m_scrollView;
     double bottom = hasDeleteButton ? m_deleteButton->frame().maxY() : 0;

@@ -237,6 +237,11 @@ void EditDocumentViewController::scanGalleryDidChangeScansWithCount(long count) 
     fillScanTextFieldWithScanCount(count);
 }
 
+void EditDocumentViewController::editScanGalleryViewControllerDidChangeScansWithCount(
+    EditScanGalleryViewController&, int count) {
+    fillScanTextFieldWithScanCount(count);
+}
+
 void EditDocumentViewController::toScanEditGallery() {
     auto& services = EditorServices::shared();
     if (!m_sharedScans) {

@@ -9,6 +9,7 @@
 #include "foundation/PickerTextFieldDelegate.h"
 #include "model/documents/DDocumentType.h"
 #include "platform/ui/TextViewDelegate.h"
+#include "viewing/EditScanGalleryViewControllerDelegate.h"
 
 #include <functional>
 #include <memory>
@@ -47,7 +48,8 @@ class EditDocumentViewController : public DorvellaViewController,
                                    public PickerTextFieldDelegate,
                                    public ui::TextViewDelegate,
                                    public EditDocumentViewDelegate,
-                                   public EditAutoFillOptionsViewDelegate {
+                                   public EditAutoFillOptionsViewDelegate,
+                                   public EditScanGalleryViewControllerDelegate {
 public:
     using Blocks = std::vector<std::shared_ptr<EditorBlock>>;
     using Picture = std::shared_ptr<const gfx::Image>;
@@ -131,6 +133,9 @@ public:
 
     // -- what the scan gallery and the photo sheet tell
     void scanGalleryDidChangeScansWithCount(long count);
+    bool respondsToDidChangeScansWithCount() const override { return true; }
+    void editScanGalleryViewControllerDidChangeScansWithCount(EditScanGalleryViewController& editor,
+                                                              int count) override;
     void photoActionSheetDidPickPhoto(Picture photo);
     void photoActionSheetDidDestructPhoto();
 

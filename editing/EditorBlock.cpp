@@ -4,6 +4,7 @@
 #include "foundation/EditTextField.h"
 #include "foundation/SettingsButton.h"
 #include "foundation/Theme.h"
+#include "foundation/ZTTextView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -78,7 +79,11 @@ double EditorBlock::updateAtY(double y, const HeightBlock& heightForEditControl)
         const auto superview = control->superview();
         const double width = superview ? superview->bounds().width() : control->frame().width();
         const double height = heightForEditControl ? heightForEditControl(control, y) : kDefaultControlHeight;
-        control->setFrame({0, y, width, height});
+        // A text view's rectangle is that of its row background; the text sits inset in it.
+        if (auto* textView = dynamic_cast<ZTTextView*>(control.get()))
+            textView->setOuterFrame({0, y, width, height});
+        else
+            control->setFrame({0, y, width, height});
         y += height;
     }
     return y + kBlockGap - titleHeight - kTitleGap;

@@ -7,6 +7,7 @@
 #include "foundation/DorvellaScreens.h"
 #include "foundation/DorvellaServices.h"
 #include "foundation/DorvellaViewController.h"
+#include "foundation/EditTextView.h"
 #include "foundation/Environment.h"
 #include "foundation/EnvironmentSettings.h"
 #include "foundation/Theme.h"
@@ -22,6 +23,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/AlertBase.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardBand.h"
@@ -29,12 +31,14 @@
 #include "platform/ui/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "templates/DocumentPageScreens.h"
 
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <thread>
@@ -53,6 +57,18 @@ inline std::shared_ptr<ui::View> findView(const std::shared_ptr<ui::View>& root,
         if (auto found = findView(child, match))
             return found;
     return nullptr;
+}
+
+// A one-line field or text view with the placeholder.
+inline std::shared_ptr<ui::View> findPlaceholder(const std::shared_ptr<ui::View>& root,
+                                                 const std::string& text) {
+    return findView(root, [&](ui::View& view) {
+        if (auto* field = dynamic_cast<ui::TextField*>(&view))
+            return field->placeholder() == text;
+        if (auto* textView = dynamic_cast<EditTextView*>(&view))
+            return textView->placeholder() == text;
+        return false;
+    });
 }
 
 // A label or button showing exactly the text.
@@ -247,6 +263,19 @@ public:
         const auto found = findText(host->window(), text);
         ASSERT_TRUE(found) << "nothing shows " << text;
         tap(*found);
+    }
+    // Taps the bar button with the title on the top navigation bar (the form sheet's on the tablet).
+    void tapBarItem(const std::string& title) {
+        const auto top = host->window()->rootViewController()->topPresentedController();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(top);
+        ASSERT_TRUE(stack);
+        const auto found = findText(stack->navigationBar(), title);
+        ASSERT_TRUE(found) << "no bar button " << title;
+        tap(*found);
+    }
+    static std::string alertMessage() {
+        const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+        return alert ? alert->message() : std::string();
     }
     static void pressAlertButton(const std::string& title) {
         const auto alert = ui::AlertBase::visibleAlert();

@@ -94,7 +94,7 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
     harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json")});
     harness.skipBackupReminder();
     harness.showList();
-    harness.host->tap(harness.itemCenter(0));
+    harness.host().tap(harness.itemCenter(0));
     harness.settle(1);
     ASSERT_TRUE(harness.list->documentPresented());
     const auto container =
@@ -113,7 +113,7 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
 
     // The pager's empty area beside the page closes it.
     const auto scroll = container->containerView()->scrollView();
-    harness.host->tap(scroll->convertPointToView({scroll->contentOffset().x + 4, 200}, nullptr));
+    harness.host().tap(scroll->convertPointToView({scroll->contentOffset().x + 4, 200}, nullptr));
     harness.settle(1);
     EXPECT_FALSE(harness.list->documentPresented());
     EXPECT_FALSE(harness.list->presentedContainer());
@@ -174,16 +174,16 @@ TEST(MyDocumentsViewControllerTest, ALongPressDragReordersTheFolder) {
     const auto start = harness.itemCenter(0);
     const auto target = harness.itemCenter(2);
     auto& loop = core::RunLoop::main();
-    harness.host->mouseDown(start);
+    harness.host().mouseDown(start);
     loop.runFor(0.7);
     ASSERT_TRUE(harness.grid()->isReordering());
     for (int step = 1; step <= 10; ++step) {
         loop.runFor(0.03);
-        harness.host->mouseDragged(
+        harness.host().mouseDragged(
             {start.x + (target.x - start.x) * step / 10, start.y + (target.y - start.y) * step / 10});
     }
     loop.runFor(0.5);
-    harness.host->mouseUp(target);
+    harness.host().mouseUp(target);
     harness.settle(1);
     EXPECT_EQ(folderNames(*harness.folder), (std::vector{before[1], before[2], before[0]}));
     EXPECT_EQ(cardTitles(harness), folderNames(*harness.folder));

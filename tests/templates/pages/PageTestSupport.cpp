@@ -47,7 +47,8 @@ void usePinnedFonts() {
 } // namespace
 
 PageHarness::PageHarness(UserInterfaceIdiom idiom, bool realArt)
-    : m_idiom(idiom), m_realArt(realArt), m_scopedIdiom(idiom) {
+    : m_idiom(idiom), m_realArt(realArt),
+      m_harness({idiom == UserInterfaceIdiom::Pad ? ui::Idiom::Pad : ui::Idiom::Phone, "ru"}) {
     usePinnedFonts();
 }
 
