@@ -19,6 +19,8 @@ bound=${QUIT_DRILL_BOUND:-20}
 latest=${QUIT_DRILL_LATEST_MS:-4000}
 
 RANDOM=$seed
+# Job control: a program started in the background otherwise has SIGINT ignored from the start.
+set -m
 rm -rf "$work"
 mkdir -p "$work"
 data="$work/data"

@@ -225,7 +225,7 @@ TEST_F(EditorTest, APickedPhotoReplacesTheStoredOneAndARemovedOneGoes) {
         const auto photoField = edit->documentEdit()->person.photo.control();
         local.tap(*photoField);
         ASSERT_EQ(local.photoSheets.size(), 1u);
-        EXPECT_EQ(local.photoSheets[0].size, gfx::Size(198, 266));
+        EXPECT_EQ(local.photoSheets[0].size, (gfx::Size{198, 266}));
         EXPECT_TRUE(local.photoSheets[0].offerRemove);
         EXPECT_FALSE(photoField->isFirstResponder());
         if (c.pick)
