@@ -45,14 +45,11 @@ void CreateDocumentView::setEmptyView(std::shared_ptr<ui::View> view) {
 void CreateDocumentView::setDropDownPackages(std::vector<long> packages,
                                              std::optional<long> selectedPackage) {
     m_packages = std::move(packages);
-    auto* grid = dynamic_cast<DocumentsCollectionView*>(m_collectionView.get());
     if (m_packages.empty()) {
         if (m_dropDown) {
             m_dropDown->removeFromSuperview();
             m_dropDown.reset();
             m_header.reset();
-            if (grid)
-                grid->setFixedTopContentInset(0);
         }
         return;
     }
@@ -73,8 +70,6 @@ void CreateDocumentView::setDropDownPackages(std::vector<long> packages,
             m_dropDown->selectRowAtIndex(static_cast<std::int32_t>(found - m_packages.begin()), false);
     }
     addSubview(m_dropDown);
-    if (grid)
-        grid->setFixedTopContentInset(kDropDownHeight);
     setNeedsLayout();
 }
 

@@ -70,6 +70,16 @@ void CreateDocumentViewController::viewDidAppear(bool animated) {
         analytics->trackViewDidAppear("AddDocumentsList");
 }
 
+void CreateDocumentViewController::viewWillLayoutSubviews() {
+    DorvellaViewController::viewWillLayoutSubviews();
+    // The grid starts under the bars, and under the package drop-down when there is one.
+    const auto view = createView();
+    if (const auto collection = collectionView())
+        collection->setFixedTopContentInset(
+            topLayoutGuideLength() +
+            (view && view->dropDownView() ? CreateDocumentView::kDropDownHeight : 0));
+}
+
 void CreateDocumentViewController::updateViewComponents() {
     const auto view = createView();
     if (!view)
@@ -98,6 +108,7 @@ void CreateDocumentViewController::updateViewComponents() {
     view->setDropDownPackages(installed.size() >= 2 ? installed : std::vector<long>{}, m_shownPackage);
     if (m_emptyView)
         m_emptyView->updateConstraintsWithHeight(view->bounds().height());
+    view->setNeedsLayout();
 }
 
 void CreateDocumentViewController::setCollectionViewDocumentItems(std::optional<long> packageType,

@@ -37,6 +37,7 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
 
     // Reads the installed packages, chooses the one to show and shows it.
     void updateViewComponents();
