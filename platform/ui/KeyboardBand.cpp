@@ -117,6 +117,8 @@ void KeyboardBand::finishSlide() {
         return;
     const Pending pending = std::exchange(m_pending, {});
     ++m_slide;
+    if (pending.didName == keyboard::kDidShowNotification && m_view)
+        m_view->setUserInteractionEnabled(true); // in place: the keys are where they are drawn
     if (pending.didName == keyboard::kDidHideNotification && m_view)
         m_view->removeFromSuperview();
     post(pending.didName, pending.begin, pending.end, kDuration);
@@ -159,6 +161,9 @@ void KeyboardBand::update() {
         m_visible = true;
         m_frame = end;
         m_height = height;
+        // While it slides, its keys are not where a finger would find them: touches are not taken
+        // (a second tap that opened the screen lands on no key).
+        m_view->setUserInteractionEnabled(false);
         post(keyboard::kWillShowNotification, begin, end, kDuration);
         slideTo(interfaceFrame(height, true));
         scheduleFinish(keyboard::kDidShowNotification, begin, end);

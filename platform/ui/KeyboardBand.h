@@ -17,7 +17,8 @@ class Window;
 // The desktop's stand-in for the phone's on-screen keyboard, one per window. While the first
 // responder wants a band it stands at the bottom of the window: the responder's input view (a
 // picker wheel) or a picture of the keyboard, with its accessory view on top. Showing posts
-// will-show (with the end frame in window coordinates, the duration and the curve), slides in,
+// will-show (with the end frame in window coordinates, the duration and the curve), slides in
+// (taking no touches until it stands),
 // then posts did-show; moving focus keeps the band and posts will-show and did-show again only
 // when its frame changes; hiding posts will-hide, slides out, then did-hide. A resize of the
 // window or a turn of the interface re-posts with the new frame. The band stands at the bottom of

@@ -313,6 +313,10 @@ void KeyboardPictureView::track(gfx::Point point) {
 void KeyboardPictureView::touchesBegan(const Touch& touch) {
     const gfx::Point point = touch.locationIn(this);
     m_downOn.reset();
+    // A finger that lands while screens slide (the second tap of the one that opened this field's
+    // screen) was not aimed at a key.
+    if (Window* w = window(); w && w->transitions().isRunning())
+        return;
     const auto all = keys();
     for (std::size_t i = 0; i < all.size(); ++i)
         if (all[i].rect.contains(point))

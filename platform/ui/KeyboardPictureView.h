@@ -16,7 +16,8 @@ namespace ui {
 // window's first responder through the same path as the physical keyboard: a letter or digit
 // types itself, the shift key shifts the next letter, the delete key deletes backwards, the space
 // bar and the return key do what they say, and the mode key switches between the letters and the
-// numbers. A key types when the finger comes up on it; sliding off it types nothing.
+// numbers. A key types when the finger comes up on it; sliding off it types nothing, nor does a
+// finger that lands while screens slide.
 class KeyboardPictureView : public View {
 public:
     static std::shared_ptr<KeyboardPictureView> create(const gfx::Rect& frame = {}) {
