@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps run release debug test tsan drill bench fuzz art format clean
+.PHONY: deps run release debug test tsan drill quit-drill bench fuzz art format clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -15,16 +15,16 @@ run: release
 	./build/release/program/dorvella $(ARGS)
 
 debug: deps
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address
+	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address -DDV_CLANG_CHECK=ON
 	cmake --build build/asan -j $(JOBS)
 
 test: debug
 	cd build/asan && ctest --output-on-failure -j $(JOBS)
 
-# The concurrency tests under ThreadSanitizer.
+# The concurrency tests under ThreadSanitizer: their programs alone are built.
 tsan: deps
 	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=thread
-	cmake --build build/tsan -j $(JOBS)
+	cmake --build build/tsan -j $(JOBS) --target concurrency_tests
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L concurrency
 
 # The crash drill at length: DRILL_KILLS kills of a worker saving into an account of
@@ -37,6 +37,15 @@ drill: deps
 	cmake --build build/release -j $(JOBS) --target dorvella-drill
 	./build/release/tools/drill/dorvella-drill --kills $(DRILL_KILLS) --documents $(DRILL_DOCUMENTS) \
 	    --seed $(DRILL_SEED)
+
+# The quit drill at length: QUIT_ROUNDS starts of the program (a release build, in a virtual
+# display) on an older release's documents, each quit by SIGTERM or SIGINT at a random instant.
+QUIT_ROUNDS ?= 100
+quit-drill: deps
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target dorvella dorvella-legacy-fixture
+	./scripts/quit-drill.sh build/release/program/dorvella build/release/tools/legacy_fixture/dorvella-legacy-fixture \
+	    $(QUIT_ROUNDS) $(DRILL_SEED)
 
 # Every libFuzzer target under ASan and UBSan (clang), FUZZ_SECONDS each, FUZZ_JOBS at a time.
 FUZZ_SECONDS ?= 600

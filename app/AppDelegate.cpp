@@ -4,9 +4,11 @@
 #include "app/AppStartSequence.h"
 #include "app/AppStartViewController.h"
 #include "app/AskPasswordSequence.h"
-#include "app/CancellableSequence.h"
+#include "app/ChangePasswordSequence.h"
+#include "app/DropboxLinkViewController.h"
 #include "app/LegacyAccess.h"
 #include "app/ScreenTransition.h"
+#include "app/SyncInSequence.h"
 #include "foundation/DorvellaAnalytics.h"
 #include "foundation/DorvellaNavigationController.h"
 #include "foundation/DorvellaScreens.h"
@@ -37,11 +39,6 @@ constexpr int kMaxExternalDismissals = 16;
 
 } // namespace
 
-AppDelegate::SequenceFactories& AppDelegate::SequenceFactories::shared() {
-    static SequenceFactories factories;
-    return factories;
-}
-
 AppDelegate::AppDelegate(Options options) : m_options(std::move(options)) {}
 
 AppDelegate::~AppDelegate() = default;
@@ -61,8 +58,7 @@ bool AppDelegate::didFinishLaunching() {
     // The environment resource is read once: the later steps take their keys from it.
     const EnvironmentSettings& keys = environment->settings();
     // 4: the older release's settings read its password now, once.
-    if (const auto& make = LegacyAccess::shared().makeSettings)
-        m_settings = make();
+    m_settings = LegacyAccess::shared().makeSettings();
     // 5
     ZFKeyboardObserver::sharedKeyboardObserver().start();
     // 6
@@ -74,11 +70,8 @@ bool AppDelegate::didFinishLaunching() {
     // 10
     m_transitions = std::make_shared<ScreenTransition>();
     m_askPasswordSequence = std::make_shared<AskPasswordSequence>();
-    const auto& factories = SequenceFactories::shared();
-    if (factories.makeChangePasswordSequence)
-        m_changePasswordSequence = factories.makeChangePasswordSequence();
-    if (factories.makeSyncInSequence)
-        m_syncInSequence = factories.makeSyncInSequence();
+    m_changePasswordSequence = ChangePasswordSequence::create();
+    m_syncInSequence = SyncInSequence::create();
     m_appStartSequence = AppStartSequence::create();
     m_packageManager =
         m_options.packageManager ? m_options.packageManager : templates::DocumentPackageManager::create();
@@ -108,6 +101,8 @@ void AppDelegate::setUpDropbox() {
         return;
     }
     DropboxAccountManager::setShared(*manager);
+    // Linking shows our link page over whatever screen asked for it.
+    (*manager)->setLinkPresenter(&DropboxLinkViewController::presentOverTopScreen);
     // Without a linked account the linker makes the file system when a link completes.
     if (const auto account = (*manager)->linkedAccount())
         services::dropbox::DropboxFileSystem::setShared(

@@ -18,11 +18,12 @@ class Window;
 } // namespace ui
 class AppStartSequence;
 class AskPasswordSequence;
-class CancellableSequence;
+class ChangePasswordSequence;
 class DorvellaViewController;
 class Environment;
 class LegacySettings;
 class ScreenTransition;
+class SyncInSequence;
 
 // The program's application delegate: builds the process-wide objects at launch in a fixed order
 // and shows the window with the start screen; covers the screen when the program goes to the
@@ -38,12 +39,6 @@ public:
         std::shared_ptr<Environment> environment;
         std::shared_ptr<templates::DocumentPackageManager> packageManager;
         std::shared_ptr<ui::Window> window;
-    };
-    // The sequences of the settings screens, made at launch when provided.
-    struct SequenceFactories {
-        std::function<std::shared_ptr<CancellableSequence>()> makeChangePasswordSequence;
-        std::function<std::shared_ptr<CancellableSequence>()> makeSyncInSequence;
-        static SequenceFactories& shared();
     };
 
     explicit AppDelegate(Options options = {});
@@ -79,10 +74,10 @@ public:
     const std::shared_ptr<LegacySettings>& settings() const { return m_settings; }
     const std::shared_ptr<ScreenTransition>& transitions() const { return m_transitions; }
     const std::shared_ptr<AskPasswordSequence>& askPasswordSequence() const { return m_askPasswordSequence; }
-    const std::shared_ptr<CancellableSequence>& changePasswordSequence() const {
+    const std::shared_ptr<ChangePasswordSequence>& changePasswordSequence() const {
         return m_changePasswordSequence;
     }
-    const std::shared_ptr<CancellableSequence>& syncInSequence() const { return m_syncInSequence; }
+    const std::shared_ptr<SyncInSequence>& syncInSequence() const { return m_syncInSequence; }
     const std::shared_ptr<AppStartSequence>& appStartSequence() const { return m_appStartSequence; }
     const std::shared_ptr<templates::DocumentPackageManager>& packageManager() const {
         return m_packageManager;
@@ -99,8 +94,8 @@ private:
     std::shared_ptr<LegacySettings> m_settings;
     std::shared_ptr<ScreenTransition> m_transitions;
     std::shared_ptr<AskPasswordSequence> m_askPasswordSequence;
-    std::shared_ptr<CancellableSequence> m_changePasswordSequence;
-    std::shared_ptr<CancellableSequence> m_syncInSequence;
+    std::shared_ptr<ChangePasswordSequence> m_changePasswordSequence;
+    std::shared_ptr<SyncInSequence> m_syncInSequence;
     std::shared_ptr<AppStartSequence> m_appStartSequence;
     std::shared_ptr<templates::DocumentPackageManager> m_packageManager;
     bool m_didReturnFromBackground{false};

@@ -15,11 +15,6 @@ namespace {
 constexpr double kButtonFontSize = 16;
 } // namespace
 
-AppStartSequence::SyncInBranch& AppStartSequence::syncInBranch() {
-    static SyncInBranch branch;
-    return branch;
-}
-
 void AppStartSequence::performWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
                                             std::shared_ptr<model::Domain> domain, bool animated) {
     const auto navigation = initiator ? initiator->navigationController() : nullptr;
@@ -50,10 +45,10 @@ void AppStartSequence::performWithInitiator(const std::shared_ptr<ui::ViewContro
     page->setTopButtonTap([domain](const std::shared_ptr<FirstRunScreen>& screen) {
         SignUpSequence::performWithInitiator(screen->viewController(), domain);
     });
-    page->setBottomButtonTap([domain](const std::shared_ptr<FirstRunScreen>& screen) {
-        if (const auto& restore = syncInBranch())
-            restore(screen->viewController(), domain);
-    });
+    page->setBottomButtonTap(
+        [self = shared_from_this(), domain](const std::shared_ptr<FirstRunScreen>& screen) {
+            self->syncInWithInitiator(screen->viewController(), domain);
+        });
     if (const auto analytics = DorvellaAnalytics::sharedAnalytics())
         analytics->trackViewDidAppear("Welcome");
     navigation->pushViewController(std::move(welcome), animated);

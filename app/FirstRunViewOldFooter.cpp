@@ -1,10 +1,10 @@
 #include "app/FirstRunViewOldFooter.h"
 
-#include "app/PatternView.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
 #include "foundation/ViewExtensions.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/PatternView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,8 +23,8 @@ void FirstRunViewOldFooter::init() {
     m_imageView = ui::ImageView::create(ui::imageNamed("entranceAttention"));
     addSubview(m_imageView);
     const auto dots = ui::imageNamed("entranceAttentionPoint");
-    m_leftDotsView = PatternView::create(dots);
-    m_rightDotsView = PatternView::create(dots);
+    m_leftDotsView = ui::PatternView::create(dots);
+    m_rightDotsView = ui::PatternView::create(dots);
     addSubview(m_leftDotsView);
     addSubview(m_rightDotsView);
     m_label = ui::Label::create();

@@ -9,6 +9,7 @@ pkg_check_modules(DV_CAIRO REQUIRED IMPORTED_TARGET cairo pangocairo pango fontc
 pkg_check_modules(DV_SDL REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(DV_JPEG REQUIRED IMPORTED_TARGET libjpeg)
 pkg_check_modules(DV_PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(DV_EXIF REQUIRED IMPORTED_TARGET libexif)
 pkg_check_modules(DV_MINIZIP REQUIRED IMPORTED_TARGET minizip zlib)
 pkg_check_modules(DV_CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(DV_SQLITE REQUIRED IMPORTED_TARGET sqlite3)

@@ -1,27 +1,20 @@
 #pragma once
 
-#include "foundation/AbsPickerTextField.h"
 #include "foundation/IconTextPicker.h"
-#include "platform/ui/PickerView.h"
+#include "foundation/WheelPickerTextField.h"
 
 #include <functional>
 #include <memory>
 
 // A field whose value is chosen on a wheel of icons (card colours, payment systems): the text is
 // the object's title and its icon stands at the left. No edit menu.
-class IconPickerTextField : public AbsPickerTextField, public IconTextPickerDelegate {
+class IconPickerTextField : public WheelPickerTextField<IconTextPicker, IconTextPickerDelegate> {
 public:
     using Object = IconTextPicker::Object;
 
     static std::shared_ptr<IconPickerTextField> create(const gfx::Rect& frame = {}) {
         return ui::make<IconPickerTextField>(frame);
     }
-    void init() override;
-
-    // Wires the picker to the wheel and to this field.
-    void setPicker(std::shared_ptr<IconTextPicker> picker);
-    const std::shared_ptr<IconTextPicker>& picker() const { return m_picker; }
-    const std::shared_ptr<ui::PickerView>& pickerView() const { return m_pickerView; }
 
     const Object& iconObject() const { return m_object; }
     // Stores the object (none too), turns the wheel to it, shows its icon and its text.
@@ -32,7 +25,6 @@ public:
     // Turns the wheel to the object's row; none, or an object not in the list, turns nothing.
     void setSelectedObject(const Object& object);
 
-    void setPickerBackgroundColor(const gfx::Color& color) { m_pickerView->setBackgroundColor(color); }
     void setTransformTextFieldText(std::function<std::string(const Object&)> transform) {
         m_transformText = std::move(transform);
     }
@@ -40,15 +32,13 @@ public:
     void pickerViewDidSelectObject(ui::PickerView& picker, const Object& object, int index) override;
 
 protected:
-    using AbsPickerTextField::AbsPickerTextField;
+    using WheelPickerTextField::WheelPickerTextField;
     // The wheel's row.
     void pickSelectedRow() override;
     // The icon goes with the value.
     void forgetValue() override;
 
 private:
-    std::shared_ptr<ui::PickerView> m_pickerView;
-    std::shared_ptr<IconTextPicker> m_picker;
     Object m_object;
     std::function<std::string(const Object&)> m_transformText;
 };

@@ -1,25 +1,18 @@
 #pragma once
 
-#include "foundation/AbsPickerTextField.h"
 #include "foundation/EnumPicker.h"
-#include "platform/ui/PickerView.h"
+#include "foundation/WheelPickerTextField.h"
 
 #include <functional>
 #include <memory>
 
 // A field whose value is chosen on a wheel from a value list (an EnumPicker): the text is the
 // value's title (or what transformTextFieldText makes of it). No edit menu.
-class PickerTextField : public AbsPickerTextField, public EnumPickerDelegate {
+class PickerTextField : public WheelPickerTextField<EnumPicker, EnumPickerDelegate> {
 public:
     static std::shared_ptr<PickerTextField> create(const gfx::Rect& frame = {}) {
         return ui::make<PickerTextField>(frame);
     }
-    void init() override;
-
-    // Wires the picker to the wheel and to this field.
-    void setPicker(std::shared_ptr<EnumPicker> picker);
-    const std::shared_ptr<EnumPicker>& picker() const { return m_picker; }
-    const std::shared_ptr<ui::PickerView>& pickerView() const { return m_pickerView; }
 
     PickerValue object() const override { return m_object; }
     // Stores the value; a value also turns the wheel to it and shows its text; none keeps both.
@@ -27,7 +20,6 @@ public:
     // Turns the wheel to the value's row; none, or a value without a row, turns nothing.
     void setSelectedObject(const PickerValue& value);
 
-    void setPickerBackgroundColor(const gfx::Color& color) { m_pickerView->setBackgroundColor(color); }
     void setInvalidateSuperviewLayoutOnChange(bool invalidate) { m_invalidateSuperview = invalidate; }
     void setTransformTextFieldText(std::function<std::string(const PickerValue&)> transform) {
         m_transformText = std::move(transform);
@@ -38,14 +30,12 @@ public:
                                 const PickerValue& value) override;
 
 protected:
-    using AbsPickerTextField::AbsPickerTextField;
+    using WheelPickerTextField::WheelPickerTextField;
     // The wheel's row.
     void pickSelectedRow() override;
     void forgetValue() override { setObject({}); }
 
 private:
-    std::shared_ptr<ui::PickerView> m_pickerView;
-    std::shared_ptr<EnumPicker> m_picker;
     PickerValue m_object;
     bool m_invalidateSuperview{false};
     std::function<std::string(const PickerValue&)> m_transformText;

@@ -51,6 +51,18 @@ void setBottomInset(ui::ScrollView& view, double bottom) {
     view.setScrollIndicatorInsets(inset);
 }
 
+void setTopInsetKeepingContentBelowIt(ui::ScrollView& view, double top) {
+    const double oldTop = view.contentInset().top;
+    const gfx::EdgeInsets inset{top, 0, 0, 0};
+    if (view.contentInset() == inset)
+        return;
+    const bool atStart = contentOffsetY(view) <= -oldTop;
+    view.setContentInset(inset);
+    view.setScrollIndicatorInsets(inset);
+    if (atStart)
+        setContentOffsetY(view, -top);
+}
+
 bool isBouncingLeft(const ui::ScrollView& view) {
     return view.contentOffset().x < 0;
 }

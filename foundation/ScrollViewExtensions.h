@@ -22,6 +22,10 @@ double bottomInset(const ui::ScrollView& view);
 // The content inset gets the new bottom; the indicator insets become the same four values.
 void setBottomInset(ui::ScrollView& view, double bottom);
 
+// The content and indicator insets get this top (0 elsewhere), as under the top bars; a view
+// resting at the start of its content moves with the new top, so the content starts below it.
+void setTopInsetKeepingContentBelowIt(ui::ScrollView& view, double top);
+
 bool isBouncingLeft(const ui::ScrollView& view);
 bool isBouncingRight(const ui::ScrollView& view);
 bool isBouncingX(const ui::ScrollView& view);

@@ -169,7 +169,7 @@ void Theme::drawDorvellaControl(const DorvellaControlFlags& flags, gfx::Context&
     const gfx::Color base = flags.highlighted && !flags.highlightColorDisabled
                                 ? settingsButtonHighlightColor()
                                 : gfx::Color::white();
-    context.fillRect(rect, gfx::Color(base.red, base.green, base.blue, alpha));
+    context.fillRect(rect, base.withAlpha(alpha));
 
     const double width = rect.width();
     const double height = rect.height();

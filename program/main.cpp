@@ -5,10 +5,11 @@
 // (`--screenshot-after SECONDS`: the frame shown after that long in the window). The window
 // shows the application; `--demo` shows the toolkit's demonstration screen instead;
 // `--show-document FILE` shows a document's drawn pages (`--page N`: opening on page N).
+// `--help` lists the options, `--version` prints the version; a command line it cannot read is
+// named on standard error with the usage, and the program exits with status 2.
 #include "ShowDocument.h"
 #include "app/AppDelegate.h"
-#include "app/FirstRunScreen.h"
-#include "app/FirstRunViewController.h"
+#include "app/PrivateFolders.h"
 #include "foundation/Environment.h"
 #include "foundation/ZFKeyboardObserver.h"
 #include "platform/core/Bundle.h"
@@ -19,17 +20,19 @@
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/FontSystem.h"
+#include "platform/host/CommandLine.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostOptions.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/CloudContainer.h"
+#include "platform/services/MailOutbox.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NamedImages.h"
 #include "templates/TemplateHost.h"
-// The older release's data for the start screens.
-#include "legacy/LegacyWiring.h"
+// The slots of the lower libraries, filled by the higher ones.
+#include "program/Wiring.h"
 
 #include <algorithm>
 #include <chrono>
@@ -44,29 +47,20 @@
 
 namespace {
 
-// The value of "--name value" on the command line, or nullopt.
-std::optional<std::string> optionValue(int argc, char** argv, std::string_view name) {
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (argv[i] == name)
-            return std::string(argv[i + 1]);
-    }
-    return std::nullopt;
-}
-
 std::string defaultTemplateHost();
 
-void applyOptions(int argc, char** argv) {
+void applyOptions(const host::CommandLine& line) {
     // The resources of the source tree, unless DORVELLA_RESOURCES names others.
     core::Bundle::setDefaultMainResourcesDirectory(DV_DEFAULT_RESOURCES_DIR);
-    if (auto dataDir = optionValue(argc, argv, "--data-dir"))
+    if (auto dataDir = line.value("--data-dir"))
         core::paths::setDataDirectoryOption(std::filesystem::path(*dataDir));
-    if (auto language = optionValue(argc, argv, "--language"))
+    if (auto language = line.value("--language"))
         core::locale::setLanguageOverride(*language);
-    if (auto idiom = optionValue(argc, argv, "--idiom"))
+    if (auto idiom = line.value("--idiom"))
         setDeviceIdiomSetting(parseIdiomOption(*idiom));
     // Packages from a local folder are always within reach; otherwise the machine's routes decide,
     // unless DORVELLA_REACHABILITY forces an answer.
-    const auto templateHost = optionValue(argc, argv, "--template-host").value_or(defaultTemplateHost());
+    const auto templateHost = line.value("--template-host").value_or(defaultTemplateHost());
     templates::TemplateHost::setBaseURL(templateHost);
     services::Reachability::setShared(
         std::make_shared<services::SystemReachability>(services::reachabilityModeForTemplateHost(
@@ -83,14 +77,10 @@ std::string defaultTemplateHost() {
     return "file://" + folder.string();
 }
 
-bool hasFlag(int argc, char** argv, std::string_view name) {
-    return std::any_of(argv + 1, argv + argc, [name](const char* arg) { return arg == name; });
-}
-
 // `--page N` with --show-document: the page to open on, counted from 1 (the first when absent or
 // not a page number).
-std::size_t firstPageOption(int argc, char** argv) {
-    const int page = std::atoi(optionValue(argc, argv, "--page").value_or("1").c_str());
+std::size_t firstPageOption(const host::CommandLine& line) {
+    const int page = std::atoi(line.value("--page").value_or("1").c_str());
     return page > 1 ? static_cast<std::size_t>(page - 1) : 0;
 }
 
@@ -112,12 +102,12 @@ core::Status saveImage(const gfx::Image& image, const std::string& path) {
 }
 
 // Shows the screen in the window (or renders it headless); the exit status of the program.
-int runWindow(int argc, char** argv, const host::HostOptions& options, const core::Bundle& bundle) {
+int runWindow(const host::CommandLine& line, const host::HostOptions& options, const core::Bundle& bundle) {
     auto& loop = core::RunLoop::main();
     host::Host host(options);
     // The application, or with --demo the toolkit's demonstration screen.
     std::shared_ptr<host::DemoScreen> screen;
-    if (hasFlag(argc, argv, "--demo")) {
+    if (line.has("--demo")) {
         screen = host::DemoScreen::create(host.window()->bounds());
         host.window()->addSubview(screen);
         screen->attach(host);
@@ -126,9 +116,9 @@ int runWindow(int argc, char** argv, const host::HostOptions& options, const cor
         options.window = host.window();
         ui::Application::shared().setDelegate(std::make_shared<AppDelegate>(std::move(options)));
     }
-    const auto screenshot = optionValue(argc, argv, "--screenshot");
+    const auto screenshot = line.value("--screenshot");
 
-    if (hasFlag(argc, argv, "--headless")) {
+    if (line.has("--headless")) {
         host.activate();
         // The start screen decides off the main thread: give its answer a moment to arrive.
         for (int turn = 0; turn < 50; ++turn) {
@@ -159,7 +149,7 @@ int runWindow(int argc, char** argv, const host::HostOptions& options, const cor
             loop.quit();
         };
         // `--screenshot-after SECONDS`: the frame shown once the application has had that long.
-        const double after = std::atof(optionValue(argc, argv, "--screenshot-after").value_or("0").c_str());
+        const double after = std::atof(line.value("--screenshot-after").value_or("0").c_str());
         if (after > 0) {
             loop.postAfter(after, [&, take] {
                 window.onPresented = take;
@@ -180,6 +170,19 @@ int runWindow(int argc, char** argv, const host::HostOptions& options, const cor
 } // namespace
 
 int main(int argc, char** argv) {
+    const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "dorvella").filename().string();
+    const auto parsed = host::CommandLine::parse(argc, argv);
+    if (!parsed) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error().message.c_str(),
+                     host::CommandLine::usage(program).c_str());
+        return 2;
+    }
+    const host::CommandLine& line = *parsed;
+    if (line.has("--help")) {
+        std::fputs(host::CommandLine::usage(program).c_str(), stdout);
+        return 0;
+    }
+
     auto& loop = core::RunLoop::main();
     loop.bindToCurrentThread();
 
@@ -189,30 +192,38 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
-    applyOptions(argc, argv);
+    applyOptions(line);
     const auto bundle = core::Bundle::main();
     const auto version = bundle->productDisplayVersion();
     if (!version)
         core::logLine("no version in " + (bundle->resourcesDirectory() / "Info.json").string());
+    if (line.has("--version")) {
+        std::printf("%s %s\n", bundle->productDisplayName().value_or("Dorvella").c_str(),
+                    version.value_or("(unknown version)").c_str());
+        return version ? 0 : 1;
+    }
     std::printf("%s %s\ndata directory: %s\n", bundle->productDisplayName().value_or("dorvella").c_str(),
                 version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
     std::fflush(stdout);
 
     const auto hostOptions = host::HostOptions::parse(argc, argv);
     if (!hostOptions) {
-        std::fprintf(stderr, "%s\n", hostOptions.error().message.c_str());
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), hostOptions.error().message.c_str(),
+                     host::CommandLine::usage(program).c_str());
         return 2;
     }
+    // Folders an older build made open to everyone are closed before anything is read from them.
+    if (auto tightened =
+            PrivateFolders(core::paths::dataDirectory(), services::MailOutbox::shared().folder()).tighten();
+        !tightened)
+        core::logLine("data directory not made private: " + tightened.error().describe());
     useProjectFonts(*bundle);
     // The start screen's background decodes once; later starts read its kept pixels.
     ui::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
-    legacy::LegacyWiring::installForProgram();
-    // The welcome, restore and update pages of the start sequences.
-    FirstRunScreen::factory() = [] {
-        return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
-    };
+    // Every slot of the lower libraries filled by the higher ones.
+    program::wireProgram();
 
     // A watcher thread turns a signal into a quit of the main loop.
     std::thread watcher([&loop, signals] {
@@ -220,13 +231,12 @@ int main(int argc, char** argv) {
         sigwait(&signals, &received);
         loop.quit();
     });
-    const auto shownDocument = optionValue(argc, argv, "--show-document");
+    const auto shownDocument = line.value("--show-document");
     const int status =
         shownDocument
-            ? showDocument(*shownDocument, *hostOptions, hasFlag(argc, argv, "--headless"),
-                           optionValue(argc, argv, "--screenshot"),
-                           bundle->productDisplayName().value_or("Dorvella"), firstPageOption(argc, argv))
-            : runWindow(argc, argv, *hostOptions, *bundle);
+            ? showDocument(*shownDocument, *hostOptions, line.has("--headless"), line.value("--screenshot"),
+                           bundle->productDisplayName().value_or("Dorvella"), firstPageOption(line))
+            : runWindow(line, *hostOptions, *bundle);
     // The application's objects go now, while the process-wide services they leave are still there.
     ui::Application::shared().setDelegate(nullptr);
     ZFKeyboardObserver::sharedKeyboardObserver().stop();

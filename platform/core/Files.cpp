@@ -62,12 +62,30 @@ bool isFile(const Path& path) {
 Status createDirectories(const Path& path) {
     if (isDirectory(path))
         return success();
-    std::error_code ec;
-    fs::create_directories(path, ec);
-    if (ec)
-        return errorFrom(ec, "create directory", path);
+    if (path.empty())
+        return Error::posix(ENOENT, "create directory (no path)");
+    // The missing ancestors first, each made 0700 (another process may make one at the same time).
+    if (const Path parent = path.parent_path(); !parent.empty() && parent != path && !isDirectory(parent)) {
+        if (auto made = createDirectories(parent); !made)
+            return made;
+    }
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
+        return errnoError("create directory", path);
     if (!isDirectory(path))
         return Error::posix(EEXIST, "create directory " + path.string());
+    return success();
+}
+
+Status makePrivate(const Path& directory) {
+    struct stat info {};
+    if (::stat(directory.c_str(), &info) != 0)
+        return errnoError("make private", directory);
+    if (!S_ISDIR(info.st_mode))
+        return Error::posix(ENOTDIR, "make private " + directory.string());
+    if ((info.st_mode & 077) == 0)
+        return success();
+    if (::chmod(directory.c_str(), info.st_mode & 07700) != 0)
+        return errnoError("make private", directory);
     return success();
 }
 

@@ -19,8 +19,12 @@ bool exists(const Path& path);
 bool isDirectory(const Path& path);
 bool isFile(const Path& path); // exists and is not a directory
 
-// Creates the directory with all missing parents; succeeds at once when it exists already.
+// Creates the directory with all missing parents; succeeds at once when it exists already. What it
+// creates is private (0700): the program keeps identity documents, and nothing of them is for other
+// users of the machine.
 Status createDirectories(const Path& path);
+// Takes the group's and others' rights off an existing directory; fails when it is not one.
+Status makePrivate(const Path& directory);
 // Removes a file or a whole directory tree; fails when nothing is there.
 Status removeAll(const Path& path);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.

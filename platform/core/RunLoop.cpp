@@ -104,19 +104,17 @@ bool RunLoop::isQuitting() const {
 }
 
 void RunLoop::setWakeHandler(std::function<void()> wake) {
-    std::lock_guard lock(m_mutex);
+    // Waits for a call of the previous handler under way on another thread: once this returns,
+    // the host may take down what its handler used (SDL's event queue and window).
+    std::lock_guard lock(m_wakeHandlerMutex);
     m_wakeHandler = std::move(wake);
 }
 
 void RunLoop::wake() {
-    std::function<void()> handler;
-    {
-        std::lock_guard lock(m_mutex);
-        handler = m_wakeHandler;
-    }
     m_wakeup.notify_all();
-    if (handler)
-        handler();
+    std::lock_guard lock(m_wakeHandlerMutex);
+    if (m_wakeHandler)
+        m_wakeHandler();
 }
 
 double RunLoop::now() const {
@@ -324,6 +322,7 @@ void RunLoop::resetForTesting() {
     m_observers.clear();
     m_tracking = false;
     m_quit = false;
+    std::lock_guard handlerLock(m_wakeHandlerMutex);
     m_wakeHandler = nullptr;
 }
 

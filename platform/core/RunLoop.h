@@ -87,6 +87,7 @@ public:
     // when work is waiting now.
     std::optional<double> secondsUntilNextWork() const;
     // A host that sleeps on its own event queue (SDL) sets this to be woken by cross-thread posts.
+    // The handler runs on the posting thread, never after a later setWakeHandler has returned.
     void setWakeHandler(std::function<void()> wake);
 
     // -- clock and test driving
@@ -134,6 +135,8 @@ private:
     int m_nextObserver{1};
     bool m_tracking{false};
     bool m_quit{false};
+    // Held while the handler runs, so replacing it waits for a call under way.
+    std::mutex m_wakeHandlerMutex;
     std::function<void()> m_wakeHandler;
     std::shared_ptr<Clock> m_clock;
     std::shared_ptr<ManualClock> m_manualClock;

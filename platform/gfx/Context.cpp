@@ -291,8 +291,25 @@ void Context::drawImagePart(const Image& image, const Rect& source, const Rect& 
 void Context::drawImage(const Image& image, const Rect& rect, double alpha, std::optional<Color> tint) {
     if (rect.isEmpty() || image.pixelWidth() == 0 || image.pixelHeight() == 0)
         return;
+    if (image.orientation() != ImageOrientation::Up && image.isStretchable()) {
+        drawImage(*image.upright(), rect, alpha, tint);
+        return;
+    }
     const Rect dst = rect.standardized();
     const double pw = image.pixelWidth(), ph = image.pixelHeight();
+    if (image.orientation() != ImageOrientation::Up) {
+        // The stored pixels turned upright into the rectangle.
+        const bool swap = swapsSides(image.orientation());
+        const AffineTransform turn = orientationTransform(image.orientation(), {pw, ph});
+        const cairo_matrix_t matrix{turn.a, turn.b, turn.c, turn.d, turn.tx, turn.ty};
+        cairo_save(m_cr);
+        cairo_translate(m_cr, dst.x(), dst.y());
+        cairo_scale(m_cr, dst.width() / (swap ? ph : pw), dst.height() / (swap ? pw : ph));
+        cairo_transform(m_cr, &matrix);
+        drawImagePart(image, Rect(0, 0, pw, ph), Rect(0, 0, pw, ph), alpha, tint);
+        cairo_restore(m_cr);
+        return;
+    }
     if (!image.isStretchable()) {
         drawImagePart(image, Rect(0, 0, pw, ph), dst, alpha, tint);
         return;
@@ -345,6 +362,10 @@ void Context::drawImage(const Image& image, const Rect& rect, double alpha, std:
 void Context::drawImageTiled(const Image& image, const Rect& rect) {
     if (rect.isEmpty() || image.pixelWidth() == 0)
         return;
+    if (image.orientation() != ImageOrientation::Up) {
+        drawImageTiled(*image.upright(), rect);
+        return;
+    }
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.surface());
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, image.scale(), image.scale());

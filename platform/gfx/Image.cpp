@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <jerror.h>
 #include <jpeglib.h>
+#include <libexif/exif-data.h>
+#include <memory>
 #include <png.h>
 #include <vector>
 
@@ -36,6 +39,8 @@ struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // libjpeg only warns when the data ends early, and makes up the rest of the picture.
+    bool endedEarly;
 };
 
 void jpegErrorExit(j_common_ptr info) {
@@ -46,14 +51,45 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilence(j_common_ptr, int) {}
 
-// Returns the surface or null with `message` filled.
-cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message) {
+void jpegNoteEarlyEnd(j_common_ptr info, int level) {
+    auto* manager = reinterpret_cast<JpegErrorManager*>(info->err);
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        manager->endedEarly = true;
+}
+
+struct ExifDataDeleter {
+    void operator()(ExifData* data) const { exif_data_unref(data); }
+};
+
+// The orientation in an APP1 segment's EXIF block (starting "Exif\0\0"). libexif reads only the
+// segment's bytes; a damaged block, one whose directories point back into themselves, or a tag of
+// the wrong form reads as Up.
+gfx::ImageOrientation exifOrientation(const unsigned char* segment, unsigned int length) {
+    static constexpr unsigned char kExifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    if (length < sizeof kExifHeader || std::memcmp(segment, kExifHeader, sizeof kExifHeader) != 0)
+        return ImageOrientation::Up;
+    const std::unique_ptr<ExifData, ExifDataDeleter> data(exif_data_new());
+    if (!data)
+        return ImageOrientation::Up;
+    // As stored: no tags made up for missing ones, none dropped.
+    exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data.get(), segment, length);
+    ExifEntry* entry = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
+    if (!entry || entry->format != EXIF_FORMAT_SHORT || entry->components < 1 || !entry->data ||
+        entry->size < 2)
+        return ImageOrientation::Up;
+    return imageOrientationFromExif(exif_get_short(entry->data, exif_data_get_byte_order(data.get())));
+}
+
+// Returns the surface, with `orientation` set from its EXIF block, or null with `message` filled.
+cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientation& orientation) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = jpegErrorExit;
-    errors.base.emit_message = jpegSilence;
+    errors.base.emit_message = jpegNoteEarlyEnd;
     errors.message[0] = 0;
+    errors.endedEarly = false;
     cairo_surface_t* volatile surface = nullptr;
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
@@ -64,7 +100,23 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message) {
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
     jpeg_read_header(&info, TRUE);
+    orientation = ImageOrientation::Up;
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next)
+        if (marker->marker == JPEG_APP0 + 1) {
+            orientation = exifOrientation(marker->data, marker->data_length);
+            if (orientation != ImageOrientation::Up)
+                break;
+        }
+    if (info.image_width > static_cast<JDIMENSION>(Image::kMaximumSide) ||
+        info.image_height > static_cast<JDIMENSION>(Image::kMaximumSide) ||
+        static_cast<long long>(info.image_width) * info.image_height > Image::kMaximumPixels) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "the picture is too large (%u x %u pixels)", info.image_width,
+                      info.image_height);
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
     info.out_color_space = JCS_EXT_BGRA; // Cairo's ARGB32 in memory order on little-endian machines
     jpeg_start_decompress(&info);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
@@ -84,6 +136,12 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (errors.endedEarly) {
+        // The rest of the picture would be made-up grey.
+        cairo_surface_destroy(surface);
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", "the data ends early");
+        return nullptr;
+    }
     cairo_surface_mark_dirty(surface);
     return surface;
 }
@@ -281,13 +339,79 @@ bool encodeJpegRows(const unsigned char* data, int width, int height, int stride
 
 } // namespace
 
+ImageOrientation imageOrientationFromExif(int value) {
+    switch (value) {
+    case 2:
+        return ImageOrientation::UpMirrored;
+    case 3:
+        return ImageOrientation::Down;
+    case 4:
+        return ImageOrientation::DownMirrored;
+    case 5:
+        return ImageOrientation::LeftMirrored;
+    case 6:
+        return ImageOrientation::Right;
+    case 7:
+        return ImageOrientation::RightMirrored;
+    case 8:
+        return ImageOrientation::Left;
+    default:
+        return ImageOrientation::Up;
+    }
+}
+
+int exifValue(ImageOrientation orientation) {
+    for (int value = 1; value <= 8; ++value)
+        if (imageOrientationFromExif(value) == orientation)
+            return value;
+    return 1;
+}
+
+bool swapsSides(ImageOrientation orientation) {
+    switch (orientation) {
+    case ImageOrientation::Left:
+    case ImageOrientation::Right:
+    case ImageOrientation::LeftMirrored:
+    case ImageOrientation::RightMirrored:
+        return true;
+    default:
+        return false;
+    }
+}
+
+AffineTransform orientationTransform(ImageOrientation orientation, Size stored) {
+    const double w = stored.width, h = stored.height;
+    switch (orientation) {
+    case ImageOrientation::Up:
+        return {};
+    case ImageOrientation::UpMirrored:
+        return {-1, 0, 0, 1, w, 0};
+    case ImageOrientation::Down:
+        return {-1, 0, 0, -1, w, h};
+    case ImageOrientation::DownMirrored:
+        return {1, 0, 0, -1, 0, h};
+    case ImageOrientation::LeftMirrored: // across the main diagonal
+        return {0, 1, 1, 0, 0, 0};
+    case ImageOrientation::Right: // a quarter clockwise: the stored top row becomes the right column
+        return {0, 1, -1, 0, h, 0};
+    case ImageOrientation::RightMirrored:
+        return {0, -1, -1, 0, h, w};
+    case ImageOrientation::Left: // a quarter anticlockwise: the stored top row becomes the left column
+        return {0, -1, 1, 0, 0, w};
+    }
+    return {};
+}
+
 core::Result<std::shared_ptr<const Image>> Image::decode(core::ByteView bytes, double scale) {
     if (isJpeg(bytes)) {
         char message[JMSG_LENGTH_MAX] = {};
-        cairo_surface_t* surface = decodeJpeg(bytes, message);
+        ImageOrientation orientation = ImageOrientation::Up;
+        cairo_surface_t* surface = decodeJpeg(bytes, message, orientation);
         if (!surface)
             return imageError(kCorrupt, std::string("the JPEG data is damaged: ") + message);
-        return std::shared_ptr<const Image>(adopt(surface, scale));
+        auto image = adopt(surface, scale);
+        image->m_orientation = orientation;
+        return std::shared_ptr<const Image>(image);
     }
     if (isPng(bytes)) {
         PngReader reader{bytes};
@@ -329,6 +453,8 @@ int Image::pixelHeight() const {
 }
 
 core::Result<core::Bytes> Image::encodeJpeg(int quality) const {
+    if (m_orientation != ImageOrientation::Up)
+        return upright()->encodeJpeg(quality);
     if (pixelWidth() == 0 || pixelHeight() == 0)
         return imageError(kEncodeFailed, "an empty image has no JPEG form");
     cairo_surface_flush(m_surface);
@@ -348,6 +474,8 @@ core::Result<core::Bytes> Image::encodeJpeg(int quality) const {
 }
 
 core::Result<core::Bytes> Image::encodePng() const {
+    if (m_orientation != ImageOrientation::Up)
+        return upright()->encodePng();
     core::Bytes out;
     if (cairo_surface_write_to_png_stream(m_surface, writeBytes, &out) != CAIRO_STATUS_SUCCESS)
         return imageError(kEncodeFailed, "PNG encoding failed");
@@ -387,7 +515,36 @@ std::shared_ptr<Image> Image::sharingPixels() const {
     copy->m_capInsets = m_capInsets;
     copy->m_stretchable = m_stretchable;
     copy->m_renderingMode = m_renderingMode;
+    copy->m_orientation = m_orientation;
     return copy;
+}
+
+std::shared_ptr<const Image> Image::withOrientation(ImageOrientation orientation) const {
+    auto copy = sharingPixels();
+    copy->m_orientation = orientation;
+    return copy;
+}
+
+std::shared_ptr<const Image> Image::upright() const {
+    if (m_orientation == ImageOrientation::Up)
+        return sharingPixels();
+    const Size stored{static_cast<double>(pixelWidth()), static_cast<double>(pixelHeight())};
+    const bool swap = swapsSides(m_orientation);
+    auto image = create(swap ? pixelHeight() : pixelWidth(), swap ? pixelWidth() : pixelHeight(), m_scale);
+    cairo_t* cr = cairo_create(image->surface());
+    const AffineTransform turn = orientationTransform(m_orientation, stored);
+    const cairo_matrix_t matrix{turn.a, turn.b, turn.c, turn.d, turn.tx, turn.ty};
+    cairo_transform(cr, &matrix);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, m_surface, 0, 0);
+    // Whole pixels onto whole pixels: nothing to filter.
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    image->m_capInsets = m_capInsets;
+    image->m_stretchable = m_stretchable;
+    image->m_renderingMode = m_renderingMode;
+    return image;
 }
 
 std::shared_ptr<const Image> Image::withScale(double scale) const {
@@ -405,7 +562,13 @@ std::shared_ptr<const Image> Image::resized(Size size, double scale) const {
     if (w == 0 || h == 0 || pixelWidth() == 0 || pixelHeight() == 0)
         return image;
     cairo_t* cr = cairo_create(image->surface());
-    cairo_scale(cr, static_cast<double>(w) / pixelWidth(), static_cast<double>(h) / pixelHeight());
+    const bool swap = swapsSides(m_orientation);
+    cairo_scale(cr, static_cast<double>(w) / (swap ? pixelHeight() : pixelWidth()),
+                static_cast<double>(h) / (swap ? pixelWidth() : pixelHeight()));
+    const AffineTransform turn = orientationTransform(
+        m_orientation, {static_cast<double>(pixelWidth()), static_cast<double>(pixelHeight())});
+    const cairo_matrix_t matrix{turn.a, turn.b, turn.c, turn.d, turn.tx, turn.ty};
+    cairo_transform(cr, &matrix);
     cairo_set_source_surface(cr, m_surface, 0, 0);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
@@ -426,12 +589,15 @@ std::shared_ptr<const Image> Image::cropped(const Rect& pixelRect) const {
     cairo_paint(cr);
     cairo_destroy(cr);
     image->m_renderingMode = m_renderingMode;
+    image->m_orientation = m_orientation;
     return image;
 }
 
 std::shared_ptr<const Image> Image::centreCropped(Size aspect) const {
     if (aspect.isEmpty() || pixelWidth() == 0 || pixelHeight() == 0)
         return nullptr;
+    if (m_orientation != ImageOrientation::Up)
+        return upright()->centreCropped(aspect);
     const double ratio = aspect.width / aspect.height;
     double w = pixelWidth();
     double h = w / ratio;
@@ -453,6 +619,7 @@ std::shared_ptr<const Image> Image::tinted(const Color& color) const {
     image->m_capInsets = m_capInsets;
     image->m_stretchable = m_stretchable;
     image->m_renderingMode = ImageRenderingMode::AlwaysOriginal;
+    image->m_orientation = m_orientation;
     return image;
 }
 

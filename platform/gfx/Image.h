@@ -16,12 +16,34 @@ namespace gfx {
 // view's tint colour).
 enum class ImageRenderingMode { Automatic, AlwaysOriginal, AlwaysTemplate };
 
-// A bitmap with a scale (pixels per point), held in a Cairo image surface (ARGB32, premultiplied).
-// Images are shared as `std::shared_ptr<const Image>` and treated as immutable once made, so they
-// can cross threads; drawing into a new image goes through a fresh one.
+// How an image's stored pixels are turned to show it upright, as a camera records it: the stored
+// picture turned half round (Down), a quarter anticlockwise (Left) or clockwise (Right), and the
+// same four mirrored left to right.
+enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
+
+// The orientation an EXIF orientation tag names (1 to 8); any other value is Up.
+ImageOrientation imageOrientationFromExif(int value);
+// The EXIF tag value (1 to 8) of an orientation.
+int exifValue(ImageOrientation orientation);
+// Whether the orientation turns the picture a quarter, so that its shown width is its stored height.
+bool swapsSides(ImageOrientation orientation);
+// Where each stored pixel position of a picture `storedSize` pixels large shows upright.
+AffineTransform orientationTransform(ImageOrientation orientation, Size storedSize);
+
+// A bitmap with a scale (pixels per point) and an orientation, held in a Cairo image surface
+// (ARGB32, premultiplied). The stored pixels are as the source held them; the point size, drawing,
+// redrawing to a size and encoding honour the orientation and show the picture upright. Images are
+// shared as `std::shared_ptr<const Image>` and treated as immutable once made, so they can cross
+// threads; drawing into a new image goes through a fresh one.
 class Image final {
 public:
-    // Decodes JPEG or PNG bytes (told apart by their signature). Errors name what was wrong.
+    // A JPEG larger than this in either side is refused rather than decoded (pixels).
+    static constexpr int kMaximumSide = 32767;
+    // A JPEG with more pixels than this is refused (a 12000 x 9000 photograph is taken).
+    static constexpr long long kMaximumPixels = 120'000'000;
+
+    // Decodes JPEG or PNG bytes (told apart by their signature); a JPEG's EXIF orientation becomes
+    // the image's (a damaged or missing EXIF block reads as Up). Errors name what was wrong.
     static core::Result<std::shared_ptr<const Image>> decode(core::ByteView bytes, double scale = 1.0);
     static core::Result<std::shared_ptr<const Image>> load(const core::files::Path& path, double scale = 1.0);
     // A new transparent image of the given pixel size, for drawing into.
@@ -35,23 +57,29 @@ public:
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
 
+    // The stored pixels' size, before the orientation turns them.
     int pixelWidth() const;
     int pixelHeight() const;
     double scale() const { return m_scale; }
-    // Size in points.
-    double width() const { return pixelWidth() / m_scale; }
-    double height() const { return pixelHeight() / m_scale; }
+    ImageOrientation orientation() const { return m_orientation; }
+    // Size in points, upright: a quarter-turned picture's sides are swapped.
+    double width() const { return (swapsSides(m_orientation) ? pixelHeight() : pixelWidth()) / m_scale; }
+    double height() const { return (swapsSides(m_orientation) ? pixelWidth() : pixelHeight()) / m_scale; }
     Size size() const { return {width(), height()}; }
 
     // -- derived images. The pixels are shared where they do not change.
     // The same pixels at another scale.
     std::shared_ptr<const Image> withScale(double scale) const;
-    // Redrawn stretched to exactly `size` points at `scale` (the aspect ratio is not kept).
+    // The same pixels shown in another orientation.
+    std::shared_ptr<const Image> withOrientation(ImageOrientation orientation) const;
+    // The picture's pixels turned upright, orientation Up (this image itself when it already is).
+    std::shared_ptr<const Image> upright() const;
+    // Redrawn upright, stretched to exactly `size` points at `scale` (the aspect ratio is not kept).
     std::shared_ptr<const Image> resized(Size size, double scale) const;
-    // The pixels of `pixelRect` (clamped to the image), at the same scale; null when nothing of
-    // the image is inside the rectangle.
+    // The stored pixels of `pixelRect` (clamped to the image), at the same scale and orientation;
+    // null when nothing of the image is inside the rectangle.
     std::shared_ptr<const Image> cropped(const Rect& pixelRect) const;
-    // The largest centred part with the aspect ratio of `aspect`.
+    // The largest centred part of the upright picture with the aspect ratio of `aspect`.
     std::shared_ptr<const Image> centreCropped(Size aspect) const;
     // The colour wherever the image has ink, with the image's alpha.
     std::shared_ptr<const Image> tinted(const Color& color) const;
@@ -67,12 +95,14 @@ public:
     std::shared_ptr<const Image> withRenderingMode(ImageRenderingMode mode) const;
     ImageRenderingMode renderingMode() const { return m_renderingMode; }
 
-    // JPEG with quality 0-100 (the phone's 0.85 is 85). Transparency is dropped.
+    // JPEG with quality 0-100 (the phone's 0.85 is 85), written upright. Transparency is dropped.
     core::Result<core::Bytes> encodeJpeg(int quality) const;
+    // PNG, written upright.
     core::Result<core::Bytes> encodePng() const;
 
+    // The stored pixels.
     cairo_surface_t* surface() const { return m_surface; }
-    // The pixel at (x, y) as 0xAARRGGBB, un-premultiplied (tests, picture comparison).
+    // The stored pixel at (x, y) as 0xAARRGGBB, un-premultiplied (tests, picture comparison).
     std::uint32_t pixel(int x, int y) const;
 
 private:
@@ -85,6 +115,7 @@ private:
     EdgeInsets m_capInsets;
     bool m_stretchable{false};
     ImageRenderingMode m_renderingMode{ImageRenderingMode::Automatic};
+    ImageOrientation m_orientation{ImageOrientation::Up};
 };
 
 } // namespace gfx

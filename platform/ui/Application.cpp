@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/NamedImages.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -85,6 +86,7 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::sendMemoryWarning() {
+    dropUnusedNamedImages();
     post(kDidReceiveMemoryWarningNotification);
     const auto window = Window::keyWindow();
     if (!window || !window->rootViewController())

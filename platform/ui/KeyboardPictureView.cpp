@@ -1,8 +1,10 @@
 #include "platform/ui/KeyboardPictureView.h"
 
 #include "platform/core/Text.h"
+#include "platform/ui/Window.h"
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -12,6 +14,7 @@ namespace {
 const gfx::Color kBackground = gfx::Color::hex(0xD1D4D9);
 const gfx::Color kKey = gfx::Color::white();
 const gfx::Color kDarkKey = gfx::Color::hex(0xACB3BC);
+const gfx::Color kPressedKey = gfx::Color::hex(0x8E949C);
 const gfx::Color kKeyShadow = gfx::Color::hex(0x898A8D);
 const gfx::Color kInk = gfx::Color::black();
 constexpr const char* kFace = "HelveticaNeue";
@@ -64,12 +67,24 @@ std::vector<std::string> characters(std::string_view text) {
 KeyboardPictureView::KeyboardPictureView(const gfx::Rect& frame) : View(frame) {
     setBackgroundColor(kBackground);
     setOpaque(true);
+    m_shifted = m_traits.capitalization != Capitalization::None;
 }
 
 void KeyboardPictureView::setTraits(const TextInputTraits& traits) {
     if (traits == m_traits)
         return;
     m_traits = traits;
+    reset();
+}
+
+void KeyboardPictureView::reset() {
+    const bool shifted = m_traits.capitalization != Capitalization::None;
+    m_pressed.reset();
+    m_downOn.reset();
+    if (shifted == m_shifted && !m_otherPage)
+        return;
+    m_shifted = shifted;
+    m_otherPage = false;
     setNeedsDisplay();
 }
 
@@ -98,44 +113,67 @@ std::string KeyboardPictureView::returnKeyTitle(ReturnKeyType type, const std::s
     }
 }
 
-void KeyboardPictureView::drawKey(gfx::Context& context, const gfx::Rect& rect, const std::string& title,
-                                  bool dark, double fontSize) const {
-    context.fillRoundedRect({rect.x(), rect.y() + 1, rect.width(), rect.height()}, 5, kKeyShadow);
-    context.fillRoundedRect(rect, 5, dark ? kDarkKey : kKey);
-    if (!title.empty())
-        drawCentred(context, title, rect, fontSize);
-}
-
-void KeyboardPictureView::drawRect(gfx::Context& context, const gfx::Rect& /*rect*/) {
+KeyboardPictureView::Page KeyboardPictureView::page() const {
     switch (m_traits.keyboardType) {
     case KeyboardType::NumberPad:
-        drawPad(context, false);
-        break;
+        return Page::DigitPad;
     case KeyboardType::PhonePad:
-        drawPad(context, true);
-        break;
+        return Page::PhonePad;
     case KeyboardType::NumbersAndPunctuation:
-        drawNumbersAndPunctuation(context);
-        break;
+        return m_otherPage ? Page::Letters : Page::Numbers;
     default:
-        drawLetters(context);
-        break;
+        return m_otherPage ? Page::Numbers : Page::Letters;
     }
 }
 
-void KeyboardPictureView::drawBottomRow(gfx::Context& context, double y, double height,
-                                        const std::string& switchTitle) {
+bool KeyboardPictureView::showsNumbers() const {
+    return page() == Page::Numbers;
+}
+
+std::vector<KeyboardPictureView::KeyCap> KeyboardPictureView::keys() const {
+    std::vector<KeyCap> keys;
+    switch (page()) {
+    case Page::DigitPad:
+        addPad(keys, false);
+        break;
+    case Page::PhonePad:
+        addPad(keys, true);
+        break;
+    case Page::Numbers:
+        addNumbersAndPunctuation(keys);
+        break;
+    case Page::Letters:
+        addLetters(keys);
+        break;
+    }
+    return keys;
+}
+
+std::optional<KeyboardPictureView::KeyCap> KeyboardPictureView::keyAt(gfx::Point point) const {
+    for (auto& key : keys())
+        if (key.rect.contains(point))
+            return key;
+    return std::nullopt;
+}
+
+void KeyboardPictureView::addBottomRow(std::vector<KeyCap>& keys, double y, double height,
+                                       const std::string& switchTitle) const {
     const double w = bounds().width();
     const double gap = 6;
     const double side = std::round(w * 0.25);
-    drawKey(context, {3, y, side - gap, height}, switchTitle, true, 15);
+    keys.push_back({KeyKind::ModeSwitch, {3, y, side - gap, height}, switchTitle, "", true, false, 15});
     const std::string& space = namesFor(m_language).space;
-    drawKey(context, {side, y, w - 2 * side, height}, space, false, 15);
-    drawKey(context, {w - side + gap - 3, y, side - gap, height},
-            returnKeyTitle(m_traits.returnKeyType, m_language), true, 15);
+    keys.push_back({KeyKind::Space, {side, y, w - 2 * side, height}, space, " ", false, false, 15});
+    keys.push_back({KeyKind::Return,
+                    {w - side + gap - 3, y, side - gap, height},
+                    returnKeyTitle(m_traits.returnKeyType, m_language),
+                    "",
+                    true,
+                    false,
+                    15});
 }
 
-void KeyboardPictureView::drawLetters(gfx::Context& context) {
+void KeyboardPictureView::addLetters(std::vector<KeyCap>& keys) const {
     const KeyNames& names = namesFor(m_language);
     const double w = bounds().width();
     const double h = bounds().height();
@@ -146,26 +184,38 @@ void KeyboardPictureView::drawLetters(gfx::Context& context) {
     const std::size_t widest = characters(names.rows[0]).size();
     const double pitch = w / static_cast<double>(widest);
     const double gap = std::max(3.0, std::round(pitch * 0.18));
-    const bool upper = m_traits.capitalization != Capitalization::None;
     for (int row = 0; row < 3; ++row) {
-        auto keys = characters(names.rows[row]);
+        const auto letters = characters(names.rows[row]);
         const double y = row * rowHeight + top;
-        double x = (w - pitch * static_cast<double>(keys.size())) / 2;
-        for (const auto& key : keys) {
-            drawKey(context, {x + gap / 2, y, pitch - gap, keyHeight},
-                    upper ? core::text::uppercase(key) : key, false, std::round(keyHeight * 0.55));
+        double x = (w - pitch * static_cast<double>(letters.size())) / 2;
+        for (const auto& letter : letters) {
+            const std::string shown = m_shifted ? core::text::uppercase(letter) : letter;
+            keys.push_back({KeyKind::Character,
+                            {x + gap / 2, y, pitch - gap, keyHeight},
+                            shown,
+                            shown,
+                            false,
+                            false,
+                            std::round(keyHeight * 0.55)});
             x += pitch;
         }
         if (row == 2) {
-            const double side = (w - pitch * static_cast<double>(keys.size())) / 2;
-            drawKey(context, {3, y, side - gap - 3, keyHeight}, "\u21E7", true, 16);
-            drawKey(context, {w - side + gap, y, side - gap - 3, keyHeight}, "\u232B", true, 16);
+            const double side = (w - pitch * static_cast<double>(letters.size())) / 2;
+            keys.push_back(
+                {KeyKind::Shift, {3, y, side - gap - 3, keyHeight}, "\u21E7", "", true, false, 16});
+            keys.push_back({KeyKind::Delete,
+                            {w - side + gap, y, side - gap - 3, keyHeight},
+                            "\u232B",
+                            "",
+                            true,
+                            false,
+                            16});
         }
     }
-    drawBottomRow(context, 3 * rowHeight + top, keyHeight, "123");
+    addBottomRow(keys, 3 * rowHeight + top, keyHeight, "123");
 }
 
-void KeyboardPictureView::drawPad(gfx::Context& context, bool phone) {
+void KeyboardPictureView::addPad(std::vector<KeyCap>& keys, bool phone) const {
     const double w = bounds().width();
     const double h = bounds().height();
     const double keyWidth = (w - 2) / 3;
@@ -175,12 +225,20 @@ void KeyboardPictureView::drawPad(gfx::Context& context, bool phone) {
         const gfx::Rect rect{(i % 3) * (keyWidth + 1), 1 + (i / 3) * (keyHeight + 0.5), keyWidth,
                              keyHeight - 0.5};
         const bool dark = i == 9 || i == 11;
-        context.fillRect(rect, dark ? kDarkKey : kKey);
-        drawCentred(context, digits[i], rect, i == 9 || i == 11 ? 18 : 26);
+        KeyCap key{KeyKind::Character, rect, digits[i], digits[i], dark, true, dark ? 18.0 : 26.0};
+        if (i == 11) {
+            key.kind = KeyKind::Delete;
+            key.text.clear();
+        } else if (i == 9) {
+            // The phone pad's symbols key types the plus of an international number.
+            key.kind = phone ? KeyKind::Character : KeyKind::Inert;
+            key.text = phone ? "+" : "";
+        }
+        keys.push_back(std::move(key));
     }
 }
 
-void KeyboardPictureView::drawNumbersAndPunctuation(gfx::Context& context) {
+void KeyboardPictureView::addNumbersAndPunctuation(std::vector<KeyCap>& keys) const {
     const double w = bounds().width();
     const double h = bounds().height();
     const double rowHeight = h / 4;
@@ -190,22 +248,135 @@ void KeyboardPictureView::drawNumbersAndPunctuation(gfx::Context& context) {
     const double pitch = w / 10;
     const double gap = std::max(3.0, std::round(pitch * 0.18));
     for (int row = 0; row < 3; ++row) {
-        auto keys = characters(rows[row]);
+        const auto symbols = characters(rows[row]);
         const double keyPitch = row == 2 ? pitch * 1.4 : pitch;
-        double x = (w - keyPitch * static_cast<double>(keys.size())) / 2;
+        double x = (w - keyPitch * static_cast<double>(symbols.size())) / 2;
         const double y = row * rowHeight + top;
-        for (const auto& key : keys) {
-            drawKey(context, {x + gap / 2, y, keyPitch - gap, keyHeight}, key, false,
-                    std::round(keyHeight * 0.55));
+        for (const auto& symbol : symbols) {
+            keys.push_back({KeyKind::Character,
+                            {x + gap / 2, y, keyPitch - gap, keyHeight},
+                            symbol,
+                            symbol,
+                            false,
+                            false,
+                            std::round(keyHeight * 0.55)});
             x += keyPitch;
         }
         if (row == 2) {
-            const double side = (w - keyPitch * static_cast<double>(keys.size())) / 2;
-            drawKey(context, {3, y, side - gap - 3, keyHeight}, "#+=", true, 15);
-            drawKey(context, {w - side + gap, y, side - gap - 3, keyHeight}, "\u232B", true, 16);
+            const double side = (w - keyPitch * static_cast<double>(symbols.size())) / 2;
+            // The page of further symbols is not drawn: its key stays put.
+            keys.push_back({KeyKind::Inert, {3, y, side - gap - 3, keyHeight}, "#+=", "", true, false, 15});
+            keys.push_back({KeyKind::Delete,
+                            {w - side + gap, y, side - gap - 3, keyHeight},
+                            "\u232B",
+                            "",
+                            true,
+                            false,
+                            16});
         }
     }
-    drawBottomRow(context, 3 * rowHeight + top, keyHeight, "АБВ");
+    addBottomRow(keys, 3 * rowHeight + top, keyHeight, "АБВ");
+}
+
+void KeyboardPictureView::drawKey(gfx::Context& context, const KeyCap& key, bool pressed) const {
+    const gfx::Color face = pressed ? kPressedKey : key.dark ? kDarkKey : kKey;
+    if (key.flat) {
+        context.fillRect(key.rect, face);
+    } else {
+        const gfx::Rect& r = key.rect;
+        context.fillRoundedRect({r.x(), r.y() + 1, r.width(), r.height()}, 5, kKeyShadow);
+        context.fillRoundedRect(r, 5, face);
+    }
+    if (!key.title.empty())
+        drawCentred(context, key.title, key.rect, key.fontSize);
+}
+
+void KeyboardPictureView::drawRect(gfx::Context& context, const gfx::Rect& /*rect*/) {
+    const auto all = keys();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        drawKey(context, all[i], m_pressed == i && all[i].kind != KeyKind::Inert);
+}
+
+void KeyboardPictureView::track(gfx::Point point) {
+    std::optional<std::size_t> under;
+    const auto all = keys();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].rect.contains(point))
+            under = i;
+    const std::optional<std::size_t> pressed = under == m_downOn ? under : std::nullopt;
+    if (pressed != m_pressed) {
+        m_pressed = pressed;
+        setNeedsDisplay();
+    }
+}
+
+void KeyboardPictureView::touchesBegan(const Touch& touch) {
+    const gfx::Point point = touch.locationIn(this);
+    m_downOn.reset();
+    const auto all = keys();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (all[i].rect.contains(point))
+            m_downOn = i;
+    track(point);
+}
+
+void KeyboardPictureView::touchesMoved(const Touch& touch) {
+    track(touch.locationIn(this));
+}
+
+void KeyboardPictureView::touchesEnded(const Touch& touch) {
+    track(touch.locationIn(this));
+    const auto pressed = std::exchange(m_pressed, std::nullopt);
+    m_downOn.reset();
+    setNeedsDisplay();
+    if (!pressed)
+        return;
+    const auto all = keys();
+    if (*pressed < all.size())
+        press(all[*pressed]);
+}
+
+void KeyboardPictureView::touchesCancelled(const Touch& /*touch*/) {
+    m_downOn.reset();
+    if (std::exchange(m_pressed, std::nullopt))
+        setNeedsDisplay();
+}
+
+void KeyboardPictureView::press(const KeyCap& key) {
+    // Typing may move focus and refill the band: the view stays alive until it is done.
+    const auto keep = shared_from_this();
+    Window* const target = window();
+    switch (key.kind) {
+    case KeyKind::Character:
+    case KeyKind::Space:
+        if (target)
+            target->sendText(key.text);
+        // A capital is for one letter, unless the field capitalises everything.
+        if (key.kind == KeyKind::Character && m_shifted && page() == Page::Letters &&
+            m_traits.capitalization != Capitalization::AllCharacters) {
+            m_shifted = false;
+            setNeedsDisplay();
+        }
+        break;
+    case KeyKind::Delete:
+        if (target)
+            target->sendKey({Key::Backspace});
+        break;
+    case KeyKind::Return:
+        if (target)
+            target->sendKey({Key::Return});
+        break;
+    case KeyKind::Shift:
+        m_shifted = !m_shifted;
+        setNeedsDisplay();
+        break;
+    case KeyKind::ModeSwitch:
+        m_otherPage = !m_otherPage;
+        setNeedsDisplay();
+        break;
+    case KeyKind::Inert:
+        break;
+    }
 }
 
 } // namespace ui

@@ -93,6 +93,14 @@ void keepDecodedImagesIn(std::optional<core::files::Path> directory) {
     c.keptDirectory = std::move(directory);
 }
 
+std::size_t dropUnusedNamedImages() {
+    auto& c = cache();
+    std::lock_guard guard(c.mutex);
+    // Names with no image stay: remembering them costs nothing and spares the search.
+    return std::erase_if(c.images,
+                         [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+}
+
 void forgetNamedImages() {
     auto& c = cache();
     std::lock_guard guard(c.mutex);

@@ -21,6 +21,11 @@ std::shared_ptr<const gfx::Image> imageNamed(const std::string& name);
 // Forgets the images read so far (tests that change the bundle, the idiom or the scale).
 void forgetNamedImages();
 
+// Lets go of the images that nobody but the cache holds (the application's memory warning); an
+// image still shown stays, and one let go of is read again when next asked for. Answers how many
+// were let go of.
+std::size_t dropUnusedNamedImages();
+
 // Keeps the decoded pixels of large images in `directory` between starts of the program, so that
 // the next start reads them instead of decoding the PNG again (see DecodedImageCache). nullopt,
 // the default, keeps none.

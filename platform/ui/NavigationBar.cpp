@@ -50,7 +50,7 @@ public:
         } else {
             // The platform's own chevron, 12.5 points high, in the tint colour.
             const gfx::Color tint = tintColor();
-            const gfx::Color ink(tint.red, tint.green, tint.blue, tint.alpha * alpha);
+            const gfx::Color ink = tint.withAlpha(tint.alpha * alpha);
             const double mid = b.height() / 2;
             context.strokeLine({10.5, mid - 10.5}, {2, mid}, ink, 3);
             context.strokeLine({2, mid}, {10.5, mid + 10.5}, ink, 3);
@@ -61,7 +61,7 @@ public:
             context.drawString(
                 m_title,
                 gfx::Rect(x + kBackTitleGap, (b.height() - 21) / 2, b.width() - x - kBackTitleGap, 21),
-                kBackTitleFont, gfx::Color(tint.red, tint.green, tint.blue, tint.alpha * alpha));
+                kBackTitleFont, tint.withAlpha(tint.alpha * alpha));
         }
     }
 

@@ -69,6 +69,7 @@ void NavigationController::loadView() {
         if (const auto self = weak.lock())
             self->asNavigationController()->backSwipe(static_cast<PanGestureRecognizer&>(recognizer));
     });
+    m_backSwipe->setEnabled(m_backSwipeEnabled);
     container->addGestureRecognizer(m_backSwipe);
     if (const auto top = topViewController()) {
         container->insertSubviewBelow(top->view(), *m_bar);
@@ -383,6 +384,12 @@ bool NavigationController::disablesAutomaticKeyboardDismissal() const {
 }
 
 // -- back swipe
+
+void NavigationController::setBackSwipeEnabled(bool enabled) {
+    m_backSwipeEnabled = enabled;
+    if (m_backSwipe)
+        m_backSwipe->setEnabled(enabled);
+}
 
 void NavigationController::backSwipe(PanGestureRecognizer& recognizer) {
     if (!isViewLoaded() || m_plannedStack.size() < 2 || m_plannedStack != m_stack || m_transitioning)

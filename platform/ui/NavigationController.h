@@ -57,7 +57,17 @@ public:
     const std::shared_ptr<View>& toolbar() const { return m_toolbar; }
     void setToolbar(std::shared_ptr<View> toolbar);
     bool isToolbarHidden() const { return m_toolbarHidden; }
+    // The edge swipe that pops the top screen (a full-screen gallery switches it off while shown).
+    const std::shared_ptr<EdgePanGestureRecognizer>& interactivePopGestureRecognizer() const {
+        return m_backSwipe;
+    }
     void setToolbarHidden(bool hidden, bool animated = false);
+
+    // -- the back swipe from the left edge (on by default); a screen that owns horizontal drags
+    // (an image viewer's pager) switches it off while it is shown. Switched off mid-swipe, the
+    // screen slides back.
+    bool isBackSwipeEnabled() const { return m_backSwipeEnabled; }
+    void setBackSwipeEnabled(bool enabled);
 
     // -- policies answered by the top screen
     bool shouldAutorotate() const override;
@@ -98,6 +108,7 @@ private:
     bool m_transitioning{false};
     // The back swipe in progress.
     bool m_swiping{false};
+    bool m_backSwipeEnabled{true};
     std::shared_ptr<EdgePanGestureRecognizer> m_backSwipe;
 };
 

@@ -208,13 +208,13 @@ void ProgressOverlay::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     const gfx::Color white = gfx::Color::white();
 
     if (m_mode == ProgressOverlayMode::Indeterminate) {
-        const gfx::Point centre(midX, y + kSpinnerSize / 2);
+        const gfx::Point centre{midX, y + kSpinnerSize / 2};
         for (int i = 0; i < 12; ++i) {
             // The brightest spoke moves round one step per tick.
             const int age = (m_spinnerStep - i + 12) % 12;
             const double angle = i * std::numbers::pi / 6 - std::numbers::pi / 2;
-            const gfx::Point inner(centre.x + 9 * std::cos(angle), centre.y + 9 * std::sin(angle));
-            const gfx::Point outer(centre.x + 17 * std::cos(angle), centre.y + 17 * std::sin(angle));
+            const gfx::Point inner{centre.x + 9 * std::cos(angle), centre.y + 9 * std::sin(angle)};
+            const gfx::Point outer{centre.x + 17 * std::cos(angle), centre.y + 17 * std::sin(angle)};
             context.strokeLine(inner, outer, gfx::Color::white(1, 1.0 - age * 0.07), 3.5);
         }
         y += kSpinnerSize + kPadding;

@@ -221,25 +221,66 @@ void ScrollView::dragTo(gfx::Point unbanded) {
     applyOffset(offset);
 }
 
+std::shared_ptr<ScrollView> ScrollView::outerPager() const {
+    for (auto v = superview(); v; v = v->superview())
+        if (auto* scroll = dynamic_cast<ScrollView*>(v.get()); scroll && scroll->isPagingEnabled())
+            return std::static_pointer_cast<ScrollView>(v);
+    return nullptr;
+}
+
+void ScrollView::dragHandedOn(gfx::Point excess) {
+    if (!m_handedDragging) {
+        m_handedDragging = true;
+        beginDrag();
+    }
+    dragTo({m_dragStartOffset.x + excess.x, m_dragStartOffset.y + excess.y});
+}
+
 void ScrollView::handlePan(PanGestureRecognizer& pan) {
     auto keep = shared_from_this();
     switch (pan.state()) {
     case GestureRecognizer::State::Began:
         beginDrag();
+        m_handedTo.reset();
         [[fallthrough]];
     case GestureRecognizer::State::Changed: {
         const gfx::Point t = pan.translationInView(this);
-        dragTo({m_dragStartOffset.x - t.x, m_dragStartOffset.y - t.y});
+        gfx::Point unbanded{m_dragStartOffset.x - t.x, m_dragStartOffset.y - t.y};
+        if (const auto pager = outerPager()) {
+            // Along an axis both can move, what goes past this view's edge moves the pager; once
+            // handed on, the drag stays with the pager (back to its start) until the finger lifts.
+            const gfx::Point lo = minimumContentOffset(), hi = maximumContentOffset();
+            gfx::Point excess;
+            if (canScrollHorizontally() && pager->canScrollHorizontally())
+                excess.x = unbanded.x - std::clamp(unbanded.x, lo.x, hi.x);
+            if (canScrollVertically() && pager->canScrollVertically())
+                excess.y = unbanded.y - std::clamp(unbanded.y, lo.y, hi.y);
+            if (excess != gfx::Point{} || !m_handedTo.expired()) {
+                m_handedTo = pager;
+                unbanded = {unbanded.x - excess.x, unbanded.y - excess.y};
+                pager->dragHandedOn(excess);
+            }
+        }
+        dragTo(unbanded);
         break;
     }
-    case GestureRecognizer::State::Ended: {
-        const gfx::Point v = pan.velocityInView(this);
+    case GestureRecognizer::State::Ended:
+    case GestureRecognizer::State::Cancelled: {
+        const bool ended = pan.state() == GestureRecognizer::State::Ended;
+        const gfx::Point v = ended ? pan.velocityInView(this) : gfx::Point{};
+        if (const auto pager = m_handedTo.lock()) {
+            m_handedTo.reset();
+            // The pager pages with the finger's speed; this view stays at its edge.
+            pager->m_handedDragging = false;
+            const gfx::Point pagerV = ended ? pan.velocityInView(pager.get()) : gfx::Point{};
+            pager->release({pager->canScrollHorizontally() ? -pagerV.x / 1000 : 0,
+                            pager->canScrollVertically() ? -pagerV.y / 1000 : 0});
+            release({0, 0});
+            break;
+        }
         release({canScrollHorizontally() ? -v.x / 1000 : 0, canScrollVertically() ? -v.y / 1000 : 0});
         break;
     }
-    case GestureRecognizer::State::Cancelled:
-        release({0, 0});
-        break;
     default:
         break;
     }
@@ -270,7 +311,6 @@ void ScrollView::release(gfx::Point velocity) {
     if (auto d = delegate())
         d->scrollViewWillEndDragging(*this, velocity, target);
     m_dragging = false;
-    setTrackingMode(false);
     // The delegate may have asked for any offset; a glide ends within the edges.
     target = clampedOffset(target);
     const bool glides = std::abs(target.x - offset.x) >= physics::kRestDistance ||
@@ -278,6 +318,7 @@ void ScrollView::release(gfx::Point velocity) {
     if (auto d = delegate())
         d->scrollViewDidEndDragging(*this, glides);
     if (!glides) {
+        setTrackingMode(false);
         applyOffset(target);
         return;
     }
@@ -305,6 +346,9 @@ void ScrollView::release(gfx::Point velocity) {
 // -- motion
 
 void ScrollView::stopMotion() {
+    // A glide stopped ends the tracking it kept (a drag that stops it takes tracking up again).
+    if (m_motion == Motion::Glide && !m_dragging)
+        setTrackingMode(false);
     m_motion = Motion::None;
     ++m_frameGeneration;
     m_frameScheduled = false;
@@ -352,6 +396,7 @@ void ScrollView::stepMotion() {
         applyOffset(at);
         if (m_motion == Motion::Glide && at == m_motionTo) {
             m_motion = Motion::None;
+            setTrackingMode(false);
             if (auto d = delegate())
                 d->scrollViewDidEndDecelerating(*this);
             return;

@@ -15,7 +15,9 @@ namespace ui {
 // A touch that moves past the pan's slop becomes a scroll and cancels the content's touch; a tap
 // still reaches the content. While dragged the main run loop is in tracking mode; glides and
 // animated offsets run on run-loop deadlines in every mode. The mouse wheel is a short drag with
-// its momentum; Ctrl+wheel zooms about the pointer.
+// its momentum; Ctrl+wheel zooms about the pointer. The run loop stays in tracking mode from the
+// drag until its glide ends. A scroll view inside a pager (a zoomed page) hands the part of a drag
+// that goes past its own edge on to the pager, which moves and pages with it.
 class ScrollView : public View {
 public:
     static std::shared_ptr<ScrollView> create(const gfx::Rect& frame = {}) { return make<ScrollView>(frame); }
@@ -106,6 +108,10 @@ private:
     void beginDrag();
     void dragTo(gfx::Point unbanded);
     void release(gfx::Point velocityPerMs);
+    // The nearest paging scroll view around this one, which takes a drag past this one's edge.
+    std::shared_ptr<ScrollView> outerPager() const;
+    // The pager's side of a handed drag: `excess` points past the inner view's edge.
+    void dragHandedOn(gfx::Point excess);
     void stopMotion();
     void startGlide(gfx::Point target, double rate);
     void scheduleFrame();
@@ -137,6 +143,9 @@ private:
     bool m_inTrackingMode{false};
     gfx::Point m_dragStartOffset;
     gfx::Point m_dragStartPage;
+    // The pager this view's drag went on to, while it does.
+    std::weak_ptr<ScrollView> m_handedTo;
+    bool m_handedDragging{false};
 
     Motion m_motion{Motion::None};
     gfx::Point m_motionFrom;

@@ -46,13 +46,12 @@ public:
 
         if (m_activity) {
             // Twelve spokes fading round, as the phone's small spinner.
-            const gfx::Point centre(10, 10);
+            const gfx::Point centre{10, 10};
             for (int i = 0; i < 12; ++i) {
                 const double angle = i * std::numbers::pi / 6;
-                const gfx::Point inner(centre.x + 3 * std::cos(angle), centre.y + 3 * std::sin(angle));
-                const gfx::Point outer(centre.x + 6 * std::cos(angle), centre.y + 6 * std::sin(angle));
-                context.strokeLine(inner, outer,
-                                   gfx::Color(ink.red, ink.green, ink.blue, 0.25 + 0.75 * i / 11), 1.2);
+                const gfx::Point inner{centre.x + 3 * std::cos(angle), centre.y + 3 * std::sin(angle)};
+                const gfx::Point outer{centre.x + 6 * std::cos(angle), centre.y + 6 * std::sin(angle)};
+                context.strokeLine(inner, outer, ink.withAlpha(0.25 + 0.75 * i / 11), 1.2);
             }
         }
     }

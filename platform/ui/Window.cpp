@@ -155,12 +155,45 @@ void Window::placeInterfaceViews() {
 }
 
 void Window::deviceDidRotate(InterfaceOrientation orientation) {
-    if (orientation == InterfaceOrientation::Unknown || orientation == m_interfaceOrientation)
+    if (orientation == InterfaceOrientation::Unknown)
+        return;
+    m_deviceOrientation = orientation;
+    if (orientation == m_interfaceOrientation)
         return;
     const auto top = topViewController();
     if (top &&
         (!top->shouldAutorotate() || !(top->supportedInterfaceOrientations() & orientationBit(orientation))))
         return;
+    turnInterface(orientation);
+}
+
+void Window::attemptRotationToDeviceOrientation() {
+    const auto top = topViewController();
+    if (!top)
+        return;
+    const unsigned allowed = top->supportedInterfaceOrientations();
+    InterfaceOrientation target = m_interfaceOrientation;
+    if (top->shouldAutorotate() && (allowed & orientationBit(m_deviceOrientation))) {
+        target = m_deviceOrientation;
+    } else if (!(allowed & orientationBit(m_interfaceOrientation))) {
+        const InterfaceOrientation preferred = top->preferredInterfaceOrientationForPresentation();
+        if (allowed & orientationBit(preferred)) {
+            target = preferred;
+        } else {
+            for (const auto candidate :
+                 {InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeRight,
+                  InterfaceOrientation::LandscapeLeft, InterfaceOrientation::PortraitUpsideDown})
+                if (allowed & orientationBit(candidate)) {
+                    target = candidate;
+                    break;
+                }
+        }
+    }
+    if (target != m_interfaceOrientation)
+        turnInterface(target);
+}
+
+void Window::turnInterface(InterfaceOrientation orientation) {
     const InterfaceOrientation from = m_interfaceOrientation;
     const auto root = m_rootViewController;
     if (root)
@@ -210,6 +243,10 @@ void Window::endOfTurn() {
     // is drawn in this turn.
     Animator::main().tick();
     m_updateScheduled = false;
+    // A new top screen (or a changed policy) may want the interface turned; not in the middle of
+    // a slide or a turn.
+    if (!m_transitions.isRunning())
+        attemptRotationToDeviceOrientation();
     runLayoutPass();
     if (m_needsRedraw && onNeedsRedraw)
         onNeedsRedraw();

@@ -106,6 +106,14 @@ public:
     // The device turned: when the top controller allows the orientation, the interface follows
     // (will-rotate, new bounds and layout, will-animate-rotation inside the turn, did-rotate after).
     void deviceDidRotate(InterfaceOrientation orientation);
+    InterfaceOrientation deviceOrientation() const { return m_deviceOrientation; }
+    // Turns the interface as the top screen's rotation policy asks now: to the device's
+    // orientation when the screen turns with the device and allows it, else, when the screen does
+    // not allow the interface's orientation, to its preferred one (or the first it allows). The
+    // window asks at the end of every turn in which no transition runs, so a screen that leaves
+    // (a closed document, an image viewer left in landscape) turns the interface back at once; a
+    // screen that changes its policy while shown calls it itself.
+    void attemptRotationToDeviceOrientation();
     // The duration of a turn.
     static constexpr double kRotationDuration = 0.3;
     // Posted after the interface turned; the sender is the window.
@@ -149,6 +157,7 @@ private:
     void endOfTurn();
     // Places the root-level views and the status band for the interface orientation.
     void placeInterfaceViews();
+    void turnInterface(InterfaceOrientation orientation);
 
     int m_observer{0};
     bool m_updateScheduled{false};
@@ -171,6 +180,7 @@ private:
     TransitionQueue m_transitions;
     StatusBar m_statusBar;
     InterfaceOrientation m_interfaceOrientation{InterfaceOrientation::Portrait};
+    InterfaceOrientation m_deviceOrientation{InterfaceOrientation::Portrait};
 };
 
 } // namespace ui

@@ -253,10 +253,10 @@ TEST(EnvironmentSettings, ReadsKnownMembersAndRejectsDamage) {
 TEST(EnvironmentSettings, ShippedFileNamesEveryLink) {
     const auto settings = EnvironmentSettings::load(kResources / "Environment.json");
     ASSERT_TRUE(settings.ok()) << settings.error().describe();
-    for (const auto* link : {&settings->appHttpLink, &settings->vkWebLink})
+    // The rating link is opened without a check, so it must be one the desktop opens.
+    for (const auto* link : {&settings->appHttpLink, &settings->vkWebLink, &settings->appItemsLink})
         EXPECT_EQ(link->rfind("https://", 0), 0u) << *link;
-    for (const auto* link : {&settings->appItemsLink, &settings->vkAppLink})
-        EXPECT_NE(link->find("://"), std::string::npos) << *link;
+    EXPECT_NE(settings->vkAppLink.find("://"), std::string::npos) << settings->vkAppLink;
     EXPECT_NE(settings->supportMailAddress.find('@'), std::string::npos);
     EXPECT_FALSE(settings->analyticsTrackingId.empty());
     EXPECT_FALSE(settings->crashReporterAppId.empty());

@@ -308,7 +308,7 @@ TEST_F(InstalledUkTemplate, PassportPhotoShowsThePlaceholderUntilAPictureArrives
     ASSERT_TRUE(imageView);
     EXPECT_EQ(imageView->frame(), gfx::Rect(93, 34, 82, 111));
     ASSERT_TRUE(imageView->image());
-    EXPECT_EQ(imageView->image()->size(), gfx::Size(82, 111));
+    EXPECT_EQ(imageView->image()->size(), (gfx::Size{82, 111}));
     const auto* serial = labelWithText(*page->textDraw(), "КВ 123456");
     ASSERT_TRUE(serial);
     EXPECT_DOUBLE_EQ(serial->alpha(), 0.75);
@@ -319,7 +319,7 @@ TEST_F(InstalledUkTemplate, PassportPhotoShowsThePlaceholderUntilAPictureArrives
     document->setPerson(unreadable);
     page->fillWithDocument(document);
     ASSERT_TRUE(page->textDraw()->imageView()->image());
-    EXPECT_EQ(page->textDraw()->imageView()->image()->size(), gfx::Size(82, 111));
+    EXPECT_EQ(page->textDraw()->imageView()->image()->size(), (gfx::Size{82, 111}));
 
     // A held picture replaces it at once.
     auto person = std::make_shared<model::DPerson>();
@@ -327,7 +327,7 @@ TEST_F(InstalledUkTemplate, PassportPhotoShowsThePlaceholderUntilAPictureArrives
     document->setPerson(person);
     page->fillWithDocument(document);
     ASSERT_TRUE(page->textDraw()->imageView()->image());
-    EXPECT_EQ(page->textDraw()->imageView()->image()->size(), gfx::Size(10, 10));
+    EXPECT_EQ(page->textDraw()->imageView()->image()->size(), (gfx::Size{10, 10}));
 }
 
 TEST_F(InstalledUkTemplate, EmptyPassportKeepsItsFormAndDrawsEmptySlots) {

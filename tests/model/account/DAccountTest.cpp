@@ -6,8 +6,10 @@
 #include "model/documents/DScan.h"
 #include "model/store/PStore.h"
 
+#include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -58,6 +60,30 @@ protected:
         return core::files::readFile(path).valueOr({});
     }
 };
+
+// Other users of the machine see nothing of an account: not its name, not how many pictures it has.
+TEST_F(DAccountTest, KeepsEveryFolderAndFileToItsOwner) {
+    const auto account = accountWithPictures();
+    ASSERT_TRUE(account);
+    int folders = 0, files = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(documents.path(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        struct stat info {};
+        ASSERT_EQ(::lstat(it->path().c_str(), &info), 0) << it->path();
+        if (S_ISDIR(info.st_mode)) {
+            ++folders;
+            EXPECT_EQ(info.st_mode & 0777, 0700u) << it->path();
+        } else {
+            ++files;
+            EXPECT_EQ(info.st_mode & 0777, 0600u) << it->path();
+        }
+    }
+    EXPECT_FALSE(ec) << ec.message();
+    // Accounts, the account and its picture folder; the store and the three pictures.
+    EXPECT_GE(folders, 3);
+    EXPECT_GE(files, 4);
+}
 
 TEST_F(DAccountTest, OpeningReadsOnlyTheHeader) {
     const auto created = signUp(PPassword::masterPassword("пароль", "подсказка"));

@@ -118,6 +118,39 @@ TEST_F(RunLoopConcurrencyTest, WakeHandlerIsToldOfCrossThreadPosts) {
     loop.runUntilIdle();
 }
 
+// The window host takes down SDL's event queue right after removing its handler: a post from a
+// background thread must not be inside the old handler then.
+TEST_F(RunLoopConcurrencyTest, RemovedWakeHandlerIsNotRunAfterward) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<bool> removed{false};
+        std::atomic<int> late{0};
+        std::atomic<int> wakes{0};
+        loop.setWakeHandler([&] {
+            ++wakes;
+            std::this_thread::sleep_for(200us); // a handler's call takes a while (a syscall)
+            if (removed)
+                ++late;
+        });
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> posters;
+        for (int i = 0; i < 3; ++i)
+            posters.emplace_back([&] {
+                while (!stop)
+                    loop.post([] {});
+            });
+        while (wakes < 3)
+            std::this_thread::yield();
+        loop.setWakeHandler(nullptr);
+        removed = true;
+        std::this_thread::sleep_for(2ms);
+        stop = true;
+        for (auto& poster : posters)
+            poster.join();
+        EXPECT_EQ(late.load(), 0) << "round " << round;
+        loop.runUntilIdle();
+    }
+}
+
 TEST_F(RunLoopConcurrencyTest, QuitFromAnotherThreadStopsRun) {
     std::latch running(1);
     signalWhenRunning(running);

@@ -2,6 +2,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Application.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,6 +92,33 @@ TEST_F(NamedImages, TheCacheKeepsPhoneAndTabletImagesApart) {
     EXPECT_EQ(phone->pixelWidth(), widthOf("icon@2x"));
     EXPECT_EQ(tablet->pixelWidth(), widthOf("icon~ipad@2x"));
     EXPECT_EQ(ui::imageNamed("icon"), tablet); // read once
+}
+
+} // namespace
+
+namespace {
+
+// On a memory warning the cache lets go of what nobody shows; what is shown stays the same image.
+TEST_F(NamedImages, AMemoryWarningDropsOnlyTheImagesNobodyHolds) {
+    writeImages({"icon", "icon~ipad"});
+    ui::Screen::main().configure(Idiom::Phone, 1);
+    ui::forgetNamedImages();
+    const auto held = ui::imageNamed("icon");
+    ASSERT_NE(held, nullptr);
+    ui::Screen::main().configure(Idiom::Pad, 1);
+    const std::weak_ptr<const gfx::Image> unheld = ui::imageNamed("icon");
+    ASSERT_FALSE(unheld.expired()) << "the cache keeps it";
+    EXPECT_EQ(ui::imageNamed("missing"), nullptr);
+
+    ui::Application::shared().sendMemoryWarning();
+    EXPECT_TRUE(unheld.expired());
+    ui::Screen::main().configure(Idiom::Phone, 1);
+    EXPECT_EQ(ui::imageNamed("icon"), held);
+    ui::Screen::main().configure(Idiom::Pad, 1);
+    const auto again = ui::imageNamed("icon");
+    ASSERT_NE(again, nullptr) << "read again when asked for";
+    EXPECT_EQ(again->pixelWidth(), widthOf("icon~ipad"));
+    EXPECT_EQ(ui::dropUnusedNamedImages(), 0u) << "everything left is held";
 }
 
 } // namespace

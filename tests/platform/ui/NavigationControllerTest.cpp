@@ -288,3 +288,52 @@ TEST_F(Navigation, HiddenBarAndToolbarMoveTheGuides) {
 }
 
 } // namespace
+
+namespace {
+
+// A drag from the left edge pops the top screen, unless the stack's back swipe is switched off;
+// switched off halfway, the screen slides back.
+TEST_F(Navigation, TheBackSwipePopsUnlessSwitchedOff) {
+    const auto swipe = [&](double to, const std::function<void(int)>& atStep = {}) {
+        auto& loop = core::RunLoop::main();
+        double t = loop.now();
+        window->sendTouch(ui::TouchPhase::Began, {2, 300}, t);
+        for (int i = 1; i <= 10; ++i) {
+            loop.runFor(0.03);
+            window->sendTouch(ui::TouchPhase::Moved, {2 + (to - 2) * i / 10, 300}, t += 0.03);
+            if (atStep)
+                atStep(i);
+        }
+        loop.runFor(0.3); // rests before lifting: no throw
+        window->sendTouch(ui::TouchPhase::Ended, {to, 300}, t + 0.3);
+        settle();
+    };
+    const struct {
+        const char* name;
+        bool enabled;
+        bool switchOffHalfway;
+        std::size_t left;
+    } cases[] = {
+        {"on", true, false, 1},
+        {"off", false, false, 2},
+        {"switched off halfway", true, true, 2},
+    };
+    for (const auto& c : cases) {
+        auto a = page("A");
+        auto b = page("B");
+        auto navigation = shown(a);
+        navigation->pushViewController(b, false);
+        settle();
+        navigation->setBackSwipeEnabled(c.enabled);
+        swipe(250, [&](int step) {
+            if (c.switchOffHalfway && step == 5)
+                navigation->setBackSwipeEnabled(false);
+        });
+        EXPECT_EQ(navigation->viewControllers().size(), c.left) << c.name;
+        if (c.left == 2) {
+            EXPECT_EQ(b->view()->frame().x(), 0) << c.name << ": the screen stands where it was";
+        }
+    }
+}
+
+} // namespace

@@ -181,7 +181,7 @@ TEST_F(Scrolling, AFlingGlidesToWhereThePhysicsSaysAndTheDelegateHearsEachStep) 
     EXPECT_NEAR(recorder->velocity.y, 1.0, 0.02);
     EXPECT_NEAR(recorder->proposedTarget.y, 100 + 499 * recorder->velocity.y, 1e-6);
     EXPECT_TRUE(scroll->isDecelerating());
-    EXPECT_FALSE(loop.isTracking());
+    EXPECT_TRUE(loop.isTracking()) << "the loop tracks until the glide ends";
     loop.runFor(0.2);
     const double midway = scroll->contentOffset().y;
     EXPECT_GT(midway, 100);
@@ -193,6 +193,7 @@ TEST_F(Scrolling, AFlingGlidesToWhereThePhysicsSaysAndTheDelegateHearsEachStep) 
                                         "willBeginDecelerating", "didEndDecelerating"}));
     EXPECT_GT(recorder->scrolls, 10);
     EXPECT_FALSE(scroll->isDecelerating());
+    EXPECT_FALSE(loop.isTracking());
 }
 
 TEST_F(Scrolling, TheDelegateMayMoveTheTargetAndSettingTheOffsetStopsTheGlide) {
@@ -339,6 +340,83 @@ TEST_F(Scrolling, ZoomScalesTheContentWithinTheLimits) {
     EXPECT_NE(scroll->zoomScale(), 2);
     loop.runFor(1);
     EXPECT_EQ(scroll->zoomScale(), 2);
+}
+
+// A block posted for the default mode waits while a glide runs, and runs once it ends or a finger
+// stops it.
+TEST_F(Scrolling, TrackingLastsUntilTheGlideEnds) {
+    for (const bool stoppedByAFinger : {false, true}) {
+        scroll->setContentOffset({0, 0});
+        int ran = 0;
+        drag({160, 400}, {0, -100});
+        loop.postForDefaultMode([&] { ++ran; });
+        loop.runFor(0.1);
+        ASSERT_TRUE(scroll->isDecelerating());
+        EXPECT_EQ(ran, 0);
+        if (stoppedByAFinger) {
+            window->sendTouch(TouchPhase::Began, {160, 300}, loop.now());
+            window->sendTouch(TouchPhase::Ended, {160, 300}, loop.now() + 0.05);
+        }
+        loop.runFor(10);
+        EXPECT_FALSE(loop.isTracking()) << stoppedByAFinger;
+        EXPECT_EQ(ran, 1) << stoppedByAFinger;
+    }
+}
+
+// An offset set inside an animation block is where the scroll view stands at once and after the
+// block's animation.
+TEST_F(Scrolling, AnOffsetSetInsideAnAnimationBlockLandsWhereAsked) {
+    ui::Animator::main().setInstant(false);
+    for (const bool animatedOffset : {false, true}) {
+        scroll->setContentOffset({0, 40});
+        ui::View::animate(0.3, [&] { scroll->setContentOffset({0, 700}, animatedOffset); });
+        loop.runFor(0.1);
+        if (!animatedOffset) {
+            EXPECT_EQ(scroll->contentOffset(), (Point{0, 700}));
+        }
+        loop.runFor(1);
+        EXPECT_EQ(scroll->contentOffset(), (Point{0, 700})) << animatedOffset;
+        EXPECT_EQ(scroll->presentationBounds().origin, (Point{0, 700})) << animatedOffset;
+    }
+}
+
+// A zoomed page inside a pager: dragged within, it pans the picture; dragged past its edge, the
+// rest of the drag moves the pager, which turns the page when let go.
+TEST_F(Scrolling, AZoomedPageHandsTheDragPastItsEdgeToThePager) {
+    scroll->setPagingEnabled(true);
+    scroll->setContentSize({320 * 3, 568});
+    scroll->setContentOffset({320, 0});
+    auto zoomer = std::make_shared<Zoomer>();
+    auto page = ui::ScrollView::create(Rect(320, 0, 320, 568));
+    zoomer->content = ui::View::create(Rect(0, 0, 320, 568));
+    page->addSubview(zoomer->content);
+    page->setContentSize({320, 568});
+    page->setDelegate(zoomer);
+    page->setMaximumZoomScale(2);
+    page->setZoomScale(2); // 640 x 1136, the middle shown: 160 from either side
+    scroll->addSubview(page);
+    ASSERT_EQ(page->contentOffset(), (Point{160, 284}));
+
+    // Within the picture: only the page moves.
+    drag({200, 300}, {100, 0}, 10, 0.3);
+    loop.runFor(1);
+    EXPECT_EQ(page->contentOffset().x, 60);
+    EXPECT_EQ(scroll->contentOffset().x, 320);
+
+    // 60 more to the page's left edge, the other 200 move the pager: let go, it turns back a page.
+    drag({100, 300}, {260, 0}, 10, 0.3);
+    EXPECT_EQ(page->contentOffset().x, 0);
+    loop.runFor(2);
+    EXPECT_EQ(scroll->contentOffset().x, 0);
+    EXPECT_EQ(page->contentOffset().x, 0) << "the page stays at its edge";
+    EXPECT_FALSE(loop.isTracking());
+
+    // A short drag past the edge: let go, the pager returns to its page.
+    scroll->setContentOffset({320, 0});
+    page->setContentOffset({0, 284});
+    drag({100, 300}, {40, 0}, 10, 0.3);
+    loop.runFor(2);
+    EXPECT_EQ(scroll->contentOffset().x, 320);
 }
 
 } // namespace

@@ -307,6 +307,54 @@ TEST_F(Controllers, InterfaceTurnsOnlyWhereTheTopControllerAllows) {
     }
 }
 
+// The interface follows the top screen's policy as soon as the top changes or its policy does:
+// a viewer left in landscape turns the phone back to the portrait list, and a screen that turns
+// with the device comes up in the device's orientation.
+TEST_F(Controllers, TheInterfaceTurnsWithTheTopScreensPolicyWithoutWaitingForTheDevice) {
+    ui::Screen::main().configure(ui::Idiom::Phone, 2);
+    makeWindow();
+    auto list = recorder("A");
+    list->orientations = ui::OrientationMask::Portrait;
+    list->autorotates = false;
+    window->setRootViewController(list);
+    settle();
+
+    // The device turns under the portrait list: nothing turns.
+    window->deviceDidRotate(InterfaceOrientation::LandscapeRight);
+    settle();
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);
+
+    // A viewer that turns comes up: the interface takes the device's orientation at once.
+    auto viewer = recorder("B");
+    viewer->orientations = ui::OrientationMask::AllButUpsideDown;
+    list->presentViewController(viewer, true);
+    settle();
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::LandscapeRight);
+
+    // Its policy changes to portrait only and it asks for a re-check: the interface turns back,
+    // the device still on its side.
+    viewer->orientations = ui::OrientationMask::Portrait;
+    take();
+    window->attemptRotationToDeviceOrientation();
+    settle();
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);
+    EXPECT_EQ(take(), (Log{"A:willRotate1", "B:willRotate1", "A:willAnimateRotation", "B:willAnimateRotation",
+                           "A:didRotate3", "B:didRotate3"}));
+    viewer->orientations = ui::OrientationMask::AllButUpsideDown;
+    window->attemptRotationToDeviceOrientation();
+    settle();
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::LandscapeRight);
+
+    // The viewer is closed in landscape: the list below turns the phone back.
+    list->dismissViewController(true);
+    settle();
+    EXPECT_EQ(window->interfaceOrientation(), InterfaceOrientation::Portrait);
+    EXPECT_EQ(window->deviceOrientation(), InterfaceOrientation::LandscapeRight);
+    const Rect f = list->view()->frame();
+    EXPECT_NEAR(f.width(), window->bounds().width(), 1e-9);
+    EXPECT_NEAR(f.height(), window->bounds().height(), 1e-9);
+}
+
 TEST_F(Controllers, WindowLevelsKeepAlertsAboveLaterViews) {
     auto a = shownRoot();
     window->showStatusBand();

@@ -1,0 +1,164 @@
+#include "app/PackageSettingsView.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/ScrollViewExtensions.h"
+#include "foundation/Theme.h"
+#include "foundation/ViewExtensions.h"
+#include "model/documents/DisplayNames.h"
+#include "platform/core/Format.h"
+#include "platform/ui/TransitionQueue.h"
+#include "platform/ui/WeakSelf.h"
+
+#include <vector>
+
+namespace {
+
+constexpr double kFirstRowHeight = 46;
+constexpr double kRowHeight = 45;
+constexpr double kTitleBaselineAboveRow = 8;
+constexpr double kFooterGap = 5;
+constexpr double kBottomGap = 20;
+
+void fitHeight(ui::Label& label, double y, double width) {
+    label.setFrame({0, y, width, label.sizeThatFits({width, 0}).height});
+}
+
+} // namespace
+
+std::shared_ptr<PackageSettingsViewDelegate> PackageSettingsView::packageDelegate() const {
+    return std::dynamic_pointer_cast<PackageSettingsViewDelegate>(delegate().lock());
+}
+
+std::shared_ptr<SettingsButton> PackageSettingsView::makeRow(long type) {
+    auto row = SettingsButton::create();
+    row->setTitle(PackageTypeDisplayName(type).value_or(std::string()));
+    row->setTitleFont(Theme::settingsControlsTitleFont());
+    row->setDetailFont(Theme::settingsControlsDetailFont());
+    row->setDisclosureIndicatorVisible(false);
+    row->setTitlePositionAlwaysLeft(true);
+    const auto weak = ui::weakSelf(this);
+    row->addTarget([weak, type] {
+        const auto self = weak.lock();
+        if (const auto delegate = self ? self->packageDelegate() : nullptr)
+            delegate->packageSettingsViewDidTapPackageOption(*self, type);
+    });
+    return row;
+}
+
+std::shared_ptr<ui::Label> PackageSettingsView::makeLabel(const char* key, bool footer) {
+    auto label = ui::Label::create();
+    label->setText(LocalizedStringForKey(key));
+    label->setTextColor(Theme::grayTextColor());
+    label->setBackgroundColor(gfx::Color::clear());
+    if (footer) {
+        label->setFont(Theme::fontWithSize(isUserInterfaceIdiomIphone() ? 11 : 13));
+        label->setNumberOfLines(2);
+        label->setTextAlignment(gfx::TextAlignment::Center);
+    } else {
+        label->setFont(Theme::settingsControlsTitleFont());
+    }
+    return label;
+}
+
+void PackageSettingsView::buildLayout() {
+    DorvellaBackgroundView::buildLayout();
+    m_scrollView = ui::ScrollView::create();
+    m_scrollView->setAlwaysBounceVertical(true);
+    m_scrollView->setBackgroundColor(gfx::Color::clear());
+    m_ruPackageButton = makeRow(templates::DocumentPackage::kRussian);
+    m_ukPackageButton = makeRow(templates::DocumentPackage::kUkrainian);
+    m_installedGroupTitleLabel = makeLabel("screens.settings.package.group.installed.title", false);
+    m_availableGroupTitleLabel = makeLabel("screens.settings.package.group.available.title", false);
+    m_availableGroupFooterLabel = makeLabel("screens.settings.package.group.available.footer", true);
+    m_footerLabel = makeLabel(isUserInterfaceIdiomIphone() ? "screens.settings.package.footer.1"
+                                                           : "screens.settings.package.footer.2",
+                              true);
+    addSubview(m_scrollView);
+    const std::vector<std::shared_ptr<ui::View>> subviews{
+        m_ruPackageButton,          m_ukPackageButton,           m_installedGroupTitleLabel,
+        m_availableGroupTitleLabel, m_availableGroupFooterLabel, m_footerLabel};
+    for (const auto& view : subviews)
+        m_scrollView->addSubview(view);
+}
+
+void PackageSettingsView::reloadViewAnimated(bool animated) {
+    setNeedsLayout();
+    if (animated)
+        ui::runTransition(true, kAnimationDuration, [this] { layoutIfNeeded(); }, {});
+}
+
+void PackageSettingsView::layoutSubviews() {
+    DorvellaBackgroundView::layoutSubviews();
+    if (!m_scrollView)
+        return;
+    const double top = topLayoutGuideLength();
+    m_scrollView->setFrame(bounds());
+    scrolls::setTopInsetKeepingContentBelowIt(*m_scrollView, top);
+    const double padding = Theme::settingsControlsVerticalPadding();
+    const double width = m_scrollView->bounds().width();
+
+    const auto delegate = packageDelegate();
+    struct Row {
+        std::shared_ptr<SettingsButton> button;
+        std::shared_ptr<templates::DocumentPackage> package;
+    };
+    std::vector<Row> installed;
+    std::vector<Row> available;
+    for (const auto& [button, type] :
+         {std::pair{m_ruPackageButton, templates::DocumentPackage::kRussian},
+          std::pair{m_ukPackageButton, templates::DocumentPackage::kUkrainian}}) {
+        const auto package =
+            delegate ? delegate->packageSettingsViewDocumentPackageWithType(*this, type) : nullptr;
+        button->setDetail("");
+        if (package && package->installed()) {
+            installed.push_back({button, package});
+        } else {
+            if (package)
+                button->setDetail(LocalizedFormatForKey(
+                    "screens.settings.package.size",
+                    {core::FormatArgument(static_cast<double>(package->installationSizeInMB()))}));
+            available.push_back({button, package});
+        }
+    }
+
+    double y = padding;
+    const auto layoutGroup = [&](const std::vector<Row>& rows, ui::Label& title) {
+        bool first = true;
+        for (const auto& row : rows) {
+            const double height = first ? kFirstRowHeight : kRowHeight;
+            row.button->setTopSeparatorHidden(!first);
+            row.button->setFrame({0, y, width, height});
+            if (first) {
+                title.setAlpha(1);
+                title.setFrame(
+                    {Theme::dorvellaControlPadding(), 0, width, title.sizeThatFits({width, 0}).height});
+                labels::setTopBaseLineY(title, y - kTitleBaselineAboveRow);
+            }
+            y += height;
+            first = false;
+        }
+    };
+    if (!installed.empty()) {
+        layoutGroup(installed, *m_installedGroupTitleLabel);
+        y += padding;
+    } else {
+        m_installedGroupTitleLabel->setAlpha(0);
+    }
+    if (!available.empty()) {
+        layoutGroup(available, *m_availableGroupTitleLabel);
+        y += kFooterGap;
+        m_availableGroupFooterLabel->setAlpha(1);
+        fitHeight(*m_availableGroupFooterLabel, y, width);
+    } else {
+        m_availableGroupTitleLabel->setAlpha(0);
+        m_availableGroupFooterLabel->setAlpha(0);
+    }
+    if (!installed.empty()) {
+        m_footerLabel->setAlpha(1);
+        const double height = m_footerLabel->sizeThatFits({width, 0}).height;
+        m_footerLabel->setFrame(
+            {0, m_scrollView->bounds().height() - top - kBottomGap - height, width, height});
+    } else {
+        m_footerLabel->setAlpha(0);
+    }
+}

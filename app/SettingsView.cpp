@@ -1,0 +1,149 @@
+#include "app/SettingsView.h"
+
+#include "foundation/Environment.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/ScrollViewExtensions.h"
+#include "foundation/Theme.h"
+#include "foundation/ViewExtensions.h"
+#include "platform/core/Format.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/WeakSelf.h"
+
+#include <algorithm>
+
+namespace {
+
+// The VK row's icon sits 3 points nearer the edge and the title 3 points nearer the icon.
+constexpr double kVkIconInset = 3;
+
+} // namespace
+
+std::shared_ptr<SettingsViewDelegate> SettingsView::settingsDelegate() const {
+    return std::dynamic_pointer_cast<SettingsViewDelegate>(delegate().lock());
+}
+
+std::shared_ptr<SettingsButton> SettingsView::makeRow(const char* icon, const char* titleKey,
+                                                      bool topSeparatorHidden,
+                                                      void (SettingsViewDelegate::*tap)(SettingsView&)) {
+    auto row = SettingsButton::create();
+    row->setIcon(ui::imageNamed(icon));
+    row->setTitle(LocalizedStringForKey(titleKey));
+    row->setTitleFont(Theme::settingsControlsTitleFont());
+    row->setTopSeparatorHidden(topSeparatorHidden);
+    const auto weak = ui::weakSelf(this);
+    row->addTarget([weak, tap] {
+        const auto self = weak.lock();
+        const auto delegate = self ? self->settingsDelegate() : nullptr;
+        if (delegate)
+            ((*delegate).*tap)(*self);
+    });
+    return row;
+}
+
+std::shared_ptr<ui::Label> SettingsView::makeFooterLabel(const std::string& text, double phoneSize,
+                                                         double padSize) {
+    auto label = ui::Label::create();
+    label->setText(text);
+    label->setFont(Theme::fontWithSize(isUserInterfaceIdiomIphone() ? phoneSize : padSize));
+    label->setTextColor(Theme::grayTextColor());
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setBackgroundColor(gfx::Color::clear());
+    label->setNumberOfLines(0);
+    return label;
+}
+
+void SettingsView::buildLayout() {
+    DorvellaBackgroundView::buildLayout();
+    m_scrollView = ui::ScrollView::create();
+    m_scrollView->setAlwaysBounceVertical(true);
+    m_scrollView->setBackgroundColor(gfx::Color::clear());
+
+    m_securityButton = makeRow("settingsSecurityButtonIcon", "screens.settings.option.security", false,
+                               &SettingsViewDelegate::settingsViewDidTapSecurityOption);
+    m_syncButton = makeRow("settingsSyncButtonIcon", "screens.settings.option.sync", true,
+                           &SettingsViewDelegate::settingsViewDidTapSyncOption);
+    m_packagesButton = makeRow("settingsPackagesButtonIcon", "screens.settings.option.packages", true,
+                               &SettingsViewDelegate::settingsViewDidTapPackagesOption);
+    m_contactButton = makeRow("settingsContactButtonIcon", "screens.settings.option.message", false,
+                              &SettingsViewDelegate::settingsViewDidTapContactOption);
+    m_rateButton = makeRow("settingsRateButtonIcon", "screens.settings.option.rate", false,
+                           &SettingsViewDelegate::settingsViewDidTapRateOption);
+    m_vkButton = makeRow("settingsVkButtonIcon", "screens.settings.option.vk", true,
+                         &SettingsViewDelegate::settingsViewDidTapVKOption);
+    m_vkButton->setIconPadding(m_vkButton->iconPadding() - kVkIconInset);
+    m_vkButton->setIconTitlePadding(m_vkButton->iconTitlePadding() - kVkIconInset);
+
+    const auto environment = Environment::sharedEnvironment();
+    const std::string appName = environment ? environment->appName() : std::string();
+    const std::string version = environment ? environment->version() : std::string();
+    m_appNameLabel = makeFooterLabel(appName, 15, 17);
+    m_versionLabel = makeFooterLabel(
+        LocalizedFormatForKey("screens.settings.footer.version", {core::FormatArgument(version)}), 11, 13);
+    m_securityLabel = makeFooterLabel(LocalizedStringForKey("screens.settings.footer.aes"), 11, 13);
+
+    addSubview(m_scrollView);
+    for (const auto& row :
+         {m_securityButton, m_syncButton, m_packagesButton, m_contactButton, m_rateButton, m_vkButton})
+        m_scrollView->addSubview(row);
+    for (const auto& label : {m_appNameLabel, m_versionLabel, m_securityLabel})
+        m_scrollView->addSubview(label);
+}
+
+double SettingsView::appNameLabelBottomPadding() const {
+    return isUserInterfaceIdiomIphone() ? 54 : 72;
+}
+
+double SettingsView::versionLabelBottomPadding() const {
+    return isUserInterfaceIdiomIphone() ? 40 : 56;
+}
+
+double SettingsView::securityLabelBottomPadding() const {
+    return isUserInterfaceIdiomIphone() ? 16 : 27;
+}
+
+void SettingsView::placeFooterLabel(ui::Label& label, double visibleHeight, double bottomPadding) const {
+    const double width = bounds().width();
+    const double height = label.sizeThatFits({width, 0}).height;
+    label.setFrame({0, 0, width, height});
+    labels::setTopBaseLineY(label, visibleHeight - bottomPadding);
+}
+
+void SettingsView::layoutSubviews() {
+    DorvellaBackgroundView::layoutSubviews();
+    if (!m_scrollView)
+        return;
+    const double top = topLayoutGuideLength();
+    m_scrollView->setFrame(bounds());
+    scrolls::setTopInsetKeepingContentBelowIt(*m_scrollView, top);
+
+    const double padding = Theme::settingsControlsVerticalPadding();
+    const double width = m_scrollView->bounds().width();
+    double y = padding;
+    const auto place = [&](SettingsButton& row, double height) {
+        row.setFrame({0, y, width, height});
+        y += height;
+    };
+    place(*m_securityButton, kFirstRowHeight);
+    place(*m_syncButton, kRowHeight);
+    place(*m_packagesButton, kRowHeight);
+    y += padding;
+    place(*m_contactButton, kFirstRowHeight);
+    y += padding;
+    place(*m_rateButton, kFirstRowHeight);
+    place(*m_vkButton, kRowHeight);
+
+    const double visibleHeight = m_scrollView->bounds().height() - top;
+    placeFooterLabel(*m_appNameLabel, visibleHeight, appNameLabelBottomPadding());
+    placeFooterLabel(*m_versionLabel, visibleHeight, versionLabelBottomPadding());
+    placeFooterLabel(*m_securityLabel, visibleHeight, securityLabelBottomPadding());
+    // Too little room: the footer follows the rows at the group padding and the content scrolls.
+    const double shortfall = (y + padding) - m_appNameLabel->frame().y();
+    if (shortfall > 0)
+        for (const auto& label : {m_appNameLabel, m_versionLabel, m_securityLabel}) {
+            auto frame = label->frame();
+            frame.origin.y += shortfall;
+            label->setFrame(frame);
+        }
+    m_scrollView->setContentSize(
+        {width, labels::topBaseLineY(*m_securityLabel) + securityLabelBottomPadding()});
+}

@@ -1,0 +1,247 @@
+#include "app/SyncInSequence.h"
+
+#include "app/DorvellaAlerts.h"
+#include "app/PasswordViewController.h"
+#include "foundation/Environment.h"
+#include "foundation/LocalizedStrings.h"
+#include "model/store/DFuture.h"
+#include "platform/core/Format.h"
+#include "platform/core/Log.h"
+#include "platform/ui/NavigationController.h"
+
+namespace {
+
+constexpr int kNoBackupFoundCode = 2;
+constexpr int kWrongPasswordCode = 3;
+
+std::string failMessage(const std::string& serviceName) {
+    return LocalizedFormatForKey("Fail to restore from backup in cloud service named", {serviceName});
+}
+
+} // namespace
+
+// The arguments of one run, kept so that a repeat runs it again as it was.
+struct SyncInSequence::Run : std::enable_shared_from_this<SyncInSequence::Run> {
+    std::weak_ptr<SyncInSequence> sequence;
+    std::weak_ptr<ui::ViewController> initiator;
+    std::shared_ptr<model::Domain> domain;
+    DownloadBackupBlock download;
+    std::string serviceName;
+    Callbacks callbacks;
+    Block successAdditionalBlock;
+    bool animated{true};
+    // Where the entry keeps the download's handle.
+    std::function<void(std::shared_ptr<model::DFuture>)> keep;
+
+    std::shared_ptr<model::DFuture> start();
+    void downloaded(const std::optional<model::PAccount>& header, const std::optional<core::Error>& error);
+    void restore(const std::shared_ptr<PasswordViewController>& screen);
+};
+
+std::shared_ptr<model::DFuture> SyncInSequence::Run::start() {
+    const auto owner = sequence.lock();
+    if (!owner)
+        return nullptr;
+    owner->m_run = shared_from_this();
+    owner->m_initiatorVC = initiator;
+    owner->m_active = true;
+    owner->m_cancellation = callbacks.cancellation;
+    if (callbacks.sequenceDidStartDownloadBackup)
+        callbacks.sequenceDidStartDownloadBackup();
+    auto future = download(
+        callbacks.downloadProgress ? callbacks.downloadProgress : [](float) {},
+        [self = shared_from_this()](std::optional<model::PAccount> header, std::optional<core::Error> error) {
+            self->downloaded(header, error);
+        });
+    if (keep)
+        keep(future);
+    if (const auto owner = sequence.lock())
+        owner->m_downloadFuture = future;
+    return future;
+}
+
+void SyncInSequence::Run::downloaded(const std::optional<model::PAccount>& header,
+                                     const std::optional<core::Error>& error) {
+    const auto owner = sequence.lock();
+    if (!owner)
+        return;
+    if (error && error->isUserCancelled())
+        return;
+    if (error && error->code == kNoBackupFoundCode) {
+        alerts::showBackupNoFoundAlertView(serviceName);
+        owner->runCancellationOnce();
+        // Nothing more happens in this run: a later background must not pop a stale stack.
+        owner->m_active = false;
+        return;
+    }
+    if (!header) {
+        core::logLine("backup download failed: " + (error ? error->describe() : std::string("no header")));
+        alerts::showSyncErrorAlertView(
+            failMessage(serviceName), [self = shared_from_this()] { self->start(); },
+            [weakOwner = sequence] {
+                if (const auto owner = weakOwner.lock())
+                    owner->cancelAnimated(true);
+            });
+        return;
+    }
+    if (callbacks.sequenceDidFinishDownloadBackup)
+        callbacks.sequenceDidFinishDownloadBackup();
+    auto screen = PasswordViewController::passwordViewControllerWithPasswordType(header->passwordType());
+    if (!screen)
+        return;
+    screen->setAnnotation(LocalizedStringForKey("screens.password.annotation.6"));
+    screen->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.1"));
+    screen->setInvalidHint(header->passwordHint().value_or(std::string()));
+    const std::weak_ptr<Run> weak = weak_from_this();
+    screen->setPositive([weak](const std::shared_ptr<PasswordViewController>& s) {
+        if (const auto self = weak.lock())
+            self->restore(s);
+    });
+    screen->setNegative([weakOwner = sequence](const std::shared_ptr<PasswordViewController>&) {
+        if (const auto owner = weakOwner.lock())
+            owner->cancelAnimated(true);
+    });
+    const auto from = initiator.lock();
+    if (const auto navigation = from ? from->navigationController() : nullptr)
+        navigation->pushViewController(std::move(screen), true);
+}
+
+void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>& screen) {
+    const auto owner = sequence.lock();
+    if (!owner || !domain)
+        return;
+    screen->setBusy(true);
+    const std::weak_ptr<PasswordViewController> weakScreen = screen;
+    owner->m_syncInFuture = domain->syncInWithPassword(
+        screen->input(),
+        [self = shared_from_this(), weakScreen](bool restored, std::optional<core::Error> error) {
+            const auto screen = weakScreen.lock();
+            const auto owner = self->sequence.lock();
+            if (error && error->isUserCancelled()) {
+                if (screen)
+                    screen->setBusy(false);
+                return;
+            }
+            if (error && error->code == kWrongPasswordCode) {
+                if (screen) {
+                    screen->setBusy(false);
+                    screen->setInvalid(true);
+                }
+                return;
+            }
+            if (restored && !error) {
+                if (owner)
+                    owner->m_active = false;
+                if (self->successAdditionalBlock)
+                    self->successAdditionalBlock();
+                if (self->callbacks.completion)
+                    self->callbacks.completion();
+                return;
+            }
+            core::logLine("restore failed: " + (error ? error->describe() : std::string("no answer")));
+            if (screen)
+                screen->setBusy(false);
+            alerts::showSyncErrorAlertView(failMessage(self->serviceName), [self, weakScreen] {
+                if (const auto screen = weakScreen.lock())
+                    self->restore(screen);
+            });
+        });
+}
+
+void SyncInSequence::performICloudSyncInWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
+                                                      std::shared_ptr<model::Domain> domain,
+                                                      Callbacks callbacks, bool animated) {
+    if (!domain)
+        return;
+    const std::weak_ptr<model::Domain> weakDomain = domain;
+    auto download =
+        [weakDomain](model::Domain::BackupProgress progress,
+                     model::Domain::BackupHeaderCompletion completion) -> std::shared_ptr<model::DFuture> {
+        const auto domain = weakDomain.lock();
+        return domain ? domain->downloadICloudBackupWithProgress(std::move(progress), std::move(completion))
+                      : nullptr;
+    };
+    auto run = std::make_shared<Run>();
+    run->sequence = weak_from_this();
+    run->initiator = initiator;
+    run->domain = std::move(domain);
+    run->download = std::move(download);
+    run->serviceName = "iCloud";
+    run->callbacks = std::move(callbacks);
+    run->successAdditionalBlock = [] {
+        if (const auto environment = Environment::sharedEnvironment())
+            environment->setICloudSyncOn(true);
+    };
+    run->animated = animated;
+    run->keep = [weak = weak_from_this()](std::shared_ptr<model::DFuture> future) {
+        if (const auto self = weak.lock())
+            self->keepDownload(Service::ICloud, std::move(future));
+    };
+    run->start();
+}
+
+void SyncInSequence::performDropboxSyncInWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
+                                                       std::shared_ptr<model::Domain> domain,
+                                                       Callbacks callbacks, bool animated) {
+    if (!domain)
+        return;
+    const std::weak_ptr<model::Domain> weakDomain = domain;
+    auto download =
+        [weakDomain](model::Domain::BackupProgress progress,
+                     model::Domain::BackupHeaderCompletion completion) -> std::shared_ptr<model::DFuture> {
+        const auto domain = weakDomain.lock();
+        return domain ? domain->downloadDropboxBackupWithProgress(std::move(progress), std::move(completion))
+                      : nullptr;
+    };
+    auto run = std::make_shared<Run>();
+    run->sequence = weak_from_this();
+    run->initiator = initiator;
+    run->domain = std::move(domain);
+    run->download = std::move(download);
+    run->serviceName = "Dropbox";
+    run->callbacks = std::move(callbacks);
+    run->animated = animated;
+    run->keep = [weak = weak_from_this()](std::shared_ptr<model::DFuture> future) {
+        if (const auto self = weak.lock())
+            self->keepDownload(Service::Dropbox, std::move(future));
+    };
+    run->start();
+}
+
+std::shared_ptr<model::DFuture> SyncInSequence::performSyncInWithInitiator(
+    const std::shared_ptr<ui::ViewController>& initiator, std::shared_ptr<model::Domain> domain,
+    DownloadBackupBlock downloadBackupBlock, const std::string& cloudServiceName, Callbacks callbacks,
+    Block successAdditionalBlock, bool animated) {
+    auto run = std::make_shared<Run>();
+    run->sequence = weak_from_this();
+    run->initiator = initiator;
+    run->domain = std::move(domain);
+    run->download = std::move(downloadBackupBlock);
+    run->serviceName = cloudServiceName;
+    run->callbacks = std::move(callbacks);
+    run->successAdditionalBlock = std::move(successAdditionalBlock);
+    run->animated = animated;
+    return run->start();
+}
+
+void SyncInSequence::keepDownload(Service service, std::shared_ptr<model::DFuture> future) {
+    (service == Service::ICloud ? m_iCloudBackupDownloadFuture : m_dropboxBackupDownloadFuture) =
+        std::move(future);
+}
+
+void SyncInSequence::runCancellationOnce() {
+    if (auto cancellation = std::exchange(m_cancellation, nullptr))
+        cancellation();
+}
+
+void SyncInSequence::cancelAnimated(bool animated) {
+    for (const auto& future :
+         {m_iCloudBackupDownloadFuture, m_dropboxBackupDownloadFuture, m_downloadFuture, m_syncInFuture})
+        if (future)
+            future->cancel();
+    runCancellationOnce();
+    const auto initiator = m_initiatorVC.lock();
+    if (const auto navigation = initiator ? initiator->navigationController() : nullptr)
+        navigation->popToViewController(initiator, animated);
+    m_active = false;
+}

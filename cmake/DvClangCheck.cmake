@@ -1,0 +1,70 @@
+# The fuzz build compiles the tree with clang, which rejects some things GCC accepts (aggregates
+# built with parentheses, among others). A GCC build with DV_CLANG_CHECK therefore also runs clang
+# over every source with -fsyntax-only, file by file, as part of the build: an error stops the build
+# as a compile error would. No code is generated, and a stamp with clang's dependency list makes
+# each file checked again only when it or a header it reads changes.
+#
+#   dv_add_clang_check(<targets...>)   after every target is defined
+
+find_program(DV_CLANG_CXX NAMES clang++-14 clang++)
+option(DV_CLANG_CHECK "Check every source with clang -fsyntax-only as part of the build (make test)" OFF)
+
+# Every library and program defined in `dir` and below.
+function(dv_targets_below dir out)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    foreach(child ${children})
+        dv_targets_below(${child} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(dv_add_clang_check)
+    if(NOT DV_CLANG_CHECK OR CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+        return()
+    endif()
+    if(NOT DV_CLANG_CXX)
+        message(FATAL_ERROR "DV_CLANG_CHECK needs clang++ (scripts/setup-deps.sh installs it)")
+    endif()
+    dv_targets_below(${CMAKE_SOURCE_DIR} targets)
+    set(stamps)
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        get_target_property(sources ${target} SOURCES)
+        get_target_property(source_dir ${target} SOURCE_DIR)
+        # The target's include directories and definitions, its dependencies' included; of its
+        # options only the definitions (the rest are GCC's warnings and the sanitizers).
+        # (/usr/include is clang's own system directory: named with -I it breaks #include_next.)
+        set(includes "$<REMOVE_DUPLICATES:$<FILTER:$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>,EXCLUDE,^/usr/include/?$>>")
+        set(definitions "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_DEFINITIONS>,INCLUDE,.>")
+        set(option_definitions "$<FILTER:$<TARGET_PROPERTY:${target},COMPILE_OPTIONS>,INCLUDE,^-D>")
+        foreach(source ${sources})
+            if(NOT source MATCHES "\\.cpp$")
+                continue()
+            endif()
+            if(NOT IS_ABSOLUTE ${source})
+                set(source ${source_dir}/${source})
+            endif()
+            file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
+            set(stamp ${CMAKE_BINARY_DIR}/clang-check/${target}/${relative}.stamp)
+            add_custom_command(
+                OUTPUT ${stamp}
+                COMMAND ${DV_CLANG_CXX} -fsyntax-only -std=c++20 -w
+                        "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
+                        "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
+                        "${option_definitions}" -MD -MF ${stamp}.d -MT ${stamp}
+                        ${source}
+                COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+                DEPENDS ${source}
+                DEPFILE ${stamp}.d
+                COMMENT "clang check ${relative}"
+                COMMAND_EXPAND_LISTS VERBATIM)
+            list(APPEND stamps ${stamp})
+        endforeach()
+    endforeach()
+    add_custom_target(clang_check ALL DEPENDS ${stamps})
+endfunction()

@@ -1,0 +1,50 @@
+#include "editing/EditNotesViewController.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "model/documents/DNotes.h"
+
+namespace {
+
+const EditorControlRow kNotesRows[] = {
+    {.blockTitleKey = "document.attribute.notes.1",
+     .control = [](DocumentEditControls& controls) -> EditControlSlot& { return controls.notes; },
+     .factory = editorfactories::textView(),
+     .placeholderKey = "document.attribute.notes.1"},
+};
+
+} // namespace
+
+model::DDocumentType::Pointer EditNotesViewController::documentType() const {
+    return model::DNotes::type();
+}
+
+std::shared_ptr<model::DDocument> EditNotesViewController::newDocument() const {
+    return std::make_shared<model::DNotes>();
+}
+
+std::optional<std::string> EditNotesViewController::defaultName() const {
+    return model::DNotes::defaultName();
+}
+
+std::string EditNotesViewController::defaultDocumentNameInput() const {
+    return LocalizedStringForKey("document.attribute.notes.1");
+}
+
+void EditNotesViewController::viewDidLoad() {
+    EditDocumentViewController::viewDidLoad();
+    setTitle(LocalizedStringForKey("document.attribute.notes.1"));
+}
+
+void EditNotesViewController::addEditorBlocks(Blocks& blocks) {
+    EditDocumentViewController::addEditorBlocks(blocks);
+    addEditorBlocksFromTable(kNotesRows, blocks);
+}
+
+double EditNotesViewController::prefferedHeightForEditControl(const EditorBlock& block,
+                                                              const std::shared_ptr<ui::View>& control,
+                                                              double atY) {
+    const auto view = editView();
+    if (view && documentEdit()->notes.is(control.get()))
+        return view->bounds().height() - atY - kNotesBottomMargin - view->topLayoutGuideLength();
+    return EditDocumentViewController::prefferedHeightForEditControl(block, control, atY);
+}

@@ -1,0 +1,6 @@
+#include "editing/EditorServices.h"
+
+EditorServices& EditorServices::shared() {
+    static EditorServices services;
+    return services;
+}

@@ -1,0 +1,136 @@
+#include "platform/services/UrlOpener.h"
+
+#include "platform/core/Log.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace services {
+
+namespace {
+
+constexpr std::array<std::string_view, 3> kDesktopSchemes{"http", "https", "mailto"};
+
+std::mutex& sharedMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<UrlOpener>& sharedSlot() {
+    static std::shared_ptr<UrlOpener> opener;
+    return opener;
+}
+
+// Runs the opener in a grandchild so that nothing waits for it and no zombie is left: the child
+// only forks it and exits, and is reaped here at once. Everything the children use is made before
+// the fork (only async-signal-safe calls follow it); a close-on-exec pipe tells whether the exec
+// happened.
+bool spawnDetached(const std::string& program, const std::string& url) {
+    std::string programCopy = program;
+    std::string urlCopy = url;
+    char* argv[] = {programCopy.data(), urlCopy.data(), nullptr};
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(pipeEnds[0]);
+        close(pipeEnds[1]);
+        return false;
+    }
+    if (child == 0) {
+        close(pipeEnds[0]);
+        setsid();
+        const pid_t grandchild = fork();
+        if (grandchild == 0) {
+            const int devNull = open("/dev/null", O_RDWR);
+            if (devNull >= 0) {
+                dup2(devNull, STDIN_FILENO);
+                dup2(devNull, STDOUT_FILENO);
+            }
+            execvp(argv[0], argv);
+            const char failed = 1;
+            (void)!write(pipeEnds[1], &failed, 1);
+            _exit(127);
+        }
+        _exit(grandchild < 0 ? 127 : 0);
+    }
+    close(pipeEnds[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    char failed = 0;
+    ssize_t got = 0;
+    do {
+        got = read(pipeEnds[0], &failed, 1);
+    } while (got < 0 && errno == EINTR);
+    close(pipeEnds[0]);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+} // namespace
+
+std::string urlScheme(std::string_view url) {
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return {};
+    std::string scheme(url.substr(0, colon));
+    // RFC 3986: a letter, then letters, digits, "+", "-" or ".".
+    if (!std::isalpha(static_cast<unsigned char>(scheme.front())))
+        return {};
+    for (auto& c : scheme) {
+        const auto u = static_cast<unsigned char>(c);
+        if (!std::isalnum(u) && c != '+' && c != '-' && c != '.')
+            return {};
+        c = static_cast<char>(std::tolower(u));
+    }
+    return scheme;
+}
+
+bool UrlOpener::canOpenURL(std::string_view url) const {
+    const auto scheme = urlScheme(url);
+    return std::find(kDesktopSchemes.begin(), kDesktopSchemes.end(), scheme) != kDesktopSchemes.end();
+}
+
+std::shared_ptr<UrlOpener> UrlOpener::shared() {
+    std::lock_guard lock(sharedMutex());
+    auto& slot = sharedSlot();
+    if (!slot)
+        slot = std::make_shared<DesktopUrlOpener>();
+    return slot;
+}
+
+void UrlOpener::setShared(std::shared_ptr<UrlOpener> opener) {
+    std::lock_guard lock(sharedMutex());
+    sharedSlot() = std::move(opener);
+}
+
+bool DesktopUrlOpener::openURL(const std::string& url) {
+    if (!canOpenURL(url))
+        return false;
+    if (!spawnDetached(m_program, url)) {
+        core::logLine("could not start " + m_program + " for a link");
+        return false;
+    }
+    return true;
+}
+
+bool RecordingUrlOpener::openURL(const std::string& url) {
+    if (!canOpenURL(url))
+        return false;
+    std::lock_guard lock(m_mutex);
+    m_opened.push_back(url);
+    return true;
+}
+
+std::vector<std::string> RecordingUrlOpener::openedURLs() const {
+    std::lock_guard lock(m_mutex);
+    return m_opened;
+}
+
+} // namespace services

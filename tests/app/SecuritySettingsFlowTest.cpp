@@ -1,0 +1,218 @@
+#include "AppTestSupport.h"
+#include "app/AppWiring.h"
+#include "app/ChangePasswordSequence.h"
+#include "app/FirstRunPackageListViewController.h"
+#include "app/FirstRunViewControllerOld.h"
+#include "app/SecuritySettingsViewController.h"
+#include "app/SettingsViewController.h"
+#include "foundation/PickerTextField.h"
+#include "model/account/DSettings.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+
+#include <future>
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::AppHarness;
+using apptest::FakeFirstRunScreen;
+
+void tapCentre(AppHarness& app, const ui::View& view) {
+    app.host().tap(view.convertPointToView(view.bounds().center(), nullptr));
+    AppHarness::settle();
+}
+
+// A new user signs up with a PIN and lands on the empty documents screen.
+void signUp(AppHarness& app, const std::string& pin, const std::string& hint) {
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>());
+    app.topAs<FakeFirstRunScreen>()->tapTop();
+    AppHarness::settle();
+    app.enter(pin);
+    app.enter(pin);
+    app.enter(hint);
+    ASSERT_TRUE(app.waitForTop<FirstRunPackageListViewController>()) << "the packages are offered first";
+    app.topAs<FirstRunPackageListViewController>()->skipButtonTap();
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+}
+
+// From the empty documents screen's gear to the security page.
+std::shared_ptr<SecuritySettingsViewController> openSecurity(AppHarness& app) {
+    const auto empty = app.topAs<FirstRunViewControllerOld>();
+    if (!empty)
+        return nullptr;
+    empty->toSettings();
+    AppHarness::settle();
+    const auto settings = app.topAs<SettingsViewController>();
+    if (!settings)
+        return nullptr;
+    tapCentre(app, *settings->settingsView()->securityButton());
+    return app.topAs<SecuritySettingsViewController>();
+}
+
+struct SignedIn {
+    SignedIn() {
+        installAppWiring();
+        signUp(app, "1234", "digits");
+        security = openSecurity(app);
+    }
+    AppHarness app;
+    std::shared_ptr<SecuritySettingsViewController> security;
+};
+
+TEST(SecuritySettingsFlow, ThePinSwitchChangesToAMasterPasswordThatHoldsAfterARestart) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    const auto view = s.security->securityView();
+    EXPECT_TRUE(view->isPinPasswordOptionSwitchOn()) << "a PIN account shows the switch on";
+    EXPECT_FALSE(view->isRemoveDataOptionEnabled()) << "nothing to delete without documents";
+
+    tapCentre(s.app, *view->pinPasswordSwitchButton()->switchControl());
+    const auto oldScreen = s.app.topAs<PasswordViewController>();
+    ASSERT_TRUE(oldScreen) << "the switch starts a change after its pause";
+    EXPECT_TRUE(oldScreen->automaticPositiveActionWhenMaximumInput()) << "the old password is the PIN";
+    s.app.enter("9999");
+    EXPECT_EQ(s.app.top(), oldScreen);
+    EXPECT_TRUE(oldScreen->invalid()) << "a wrong old PIN is refused";
+    s.app.enter("1234");
+    const auto newScreen = s.app.topAs<PasswordViewController>();
+    ASSERT_TRUE(newScreen && newScreen != oldScreen);
+    EXPECT_FALSE(newScreen->automaticPositiveActionWhenMaximumInput()) << "the new one is a master password";
+    s.app.enter("correct horse");
+    const auto repeat = s.app.topAs<PasswordViewController>();
+    s.app.enter("correct hose");
+    EXPECT_EQ(s.app.top(), repeat);
+    EXPECT_TRUE(repeat->invalid());
+    s.app.enter("correct horse");
+    s.app.enter("the horse");
+    ASSERT_TRUE(s.app.waitFor([&] { return s.app.top() == s.security; }));
+    EXPECT_FALSE(s.app.delegate->changePasswordSequence()->active());
+    EXPECT_FALSE(view->isPinPasswordOptionSwitchOn());
+    const auto account = s.app.signedInAccount();
+    EXPECT_EQ(account->passwordType(), 0);
+    EXPECT_EQ(account->passwordHint(), std::optional<std::string>("the horse"));
+
+    s.app.restart();
+    ASSERT_TRUE(s.app.waitForTop<PasswordViewController>());
+    s.app.enter("correct horse");
+    EXPECT_TRUE(s.app.waitForTop<FirstRunViewControllerOld>()) << "the new master password opens the account";
+}
+
+TEST(SecuritySettingsFlow, TwoQuickSwitchTurnsStartOneChangeOfTheFinalKind) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    const auto& row = s.security->securityView()->pinPasswordSwitchButton();
+    const auto point =
+        row->switchControl()->convertPointToView(row->switchControl()->bounds().center(), nullptr);
+    s.app.host().tap(point);
+    AppHarness::settle(0.05);
+    s.app.host().tap(point);
+    AppHarness::settle(0.5);
+    const auto screen = s.app.topAs<PasswordViewController>();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(s.security->navigationController()->viewControllers().back(), screen);
+    const auto& stack = s.security->navigationController()->viewControllers();
+    EXPECT_EQ(stack[stack.size() - 2], s.security) << "one change started, not two";
+    s.app.enter("1234");
+    const auto newScreen = s.app.topAs<PasswordViewController>();
+    ASSERT_TRUE(newScreen && newScreen != screen);
+    EXPECT_TRUE(newScreen->automaticPositiveActionWhenMaximumInput()) << "off and on again: still a PIN";
+}
+
+TEST(SecuritySettingsFlow, TheOldPasswordScreenIsBusyWhileItsCheckRuns) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    tapCentre(s.app, *s.security->securityView()->changePasswordButton());
+    const auto oldScreen = s.app.topAs<PasswordViewController>();
+    ASSERT_TRUE(oldScreen);
+    // Hold the account queue so that the check cannot answer yet.
+    std::promise<void> release;
+    s.app.domain()->queue()->async([gate = release.get_future().share()] { gate.wait(); });
+    s.app.host().typeText("1234");
+    AppHarness::settle(0.3);
+    EXPECT_TRUE(oldScreen->busy());
+    oldScreen->positiveButtonTap();
+    release.set_value();
+    ASSERT_TRUE(s.app.waitFor([&] { return s.app.top() != oldScreen; }));
+    AppHarness::settle();
+    const auto& stack = s.security->navigationController()->viewControllers();
+    EXPECT_EQ(stack.size(), 4u) << "settings, security, old and one new-password screen: " << stack.size();
+}
+
+TEST(SecuritySettingsFlow, CancelOnTheBusyHintScreenKeepsTheOldPassword) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    tapCentre(s.app, *s.security->securityView()->changePasswordButton());
+    s.app.enter("1234");
+    s.app.enter("5555");
+    s.app.enter("5555");
+    const auto hint = s.app.topAs<PasswordViewController>();
+    ASSERT_TRUE(hint);
+    std::promise<void> release;
+    s.app.domain()->queue()->async([gate = release.get_future().share()] { gate.wait(); });
+    s.app.host().typeText("five");
+    s.app.host().pressKey(host::Key::Return);
+    AppHarness::settle(0.2);
+    EXPECT_TRUE(hint->busy());
+    hint->negativeButtonTap();
+    AppHarness::settle();
+    EXPECT_EQ(s.app.top(), s.security) << "the screens go at once";
+    EXPECT_FALSE(s.app.delegate->changePasswordSequence()->active());
+    release.set_value();
+    s.app.domain()->queue()->drain();
+    AppHarness::settle();
+    EXPECT_EQ(s.app.signedInAccount()->passwordHint(), std::optional<std::string>("digits"));
+
+    s.app.restart();
+    ASSERT_TRUE(s.app.waitForTop<PasswordViewController>());
+    s.app.enter("1234");
+    EXPECT_TRUE(s.app.waitForTop<FirstRunViewControllerOld>()) << "the old PIN still opens the account";
+}
+
+TEST(SecuritySettingsFlow, IntervalAndSelfDestructionAreWrittenToTheAccount) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    const auto view = s.security->securityView();
+    const auto settings = s.app.signedInAccount()->settings();
+    EXPECT_EQ(view->passwordGuardInterval(), settings->passwordGuardInterval());
+    // The row shows the interval's short name in full.
+    const auto& field = view->askPasswordIntervalButton()->detailTextField();
+    EXPECT_EQ(field->text(), "Сразу");
+    EXPECT_GT(field->frame().width(), 30) << field->frame().width();
+    const bool initially = settings->selfDestructionEnabled();
+    EXPECT_EQ(view->isDataSelfDestruvtionOptionSwitchOn(), initially);
+    tapCentre(s.app, *view->removeDataOnPasswordFailsSwitchButton()->switchControl());
+    EXPECT_EQ(settings->selfDestructionEnabled(), !initially);
+    // Picking "5 minutes" on the wheel reaches the account as 5 minutes.
+    const auto five = model::PasswordGuardInterval::objectForCode(4);
+    s.security->securitySettingsViewDidChangePasswordGuardInterval(*view, five);
+    ASSERT_TRUE(settings->passwordGuardInterval());
+    EXPECT_EQ(settings->passwordGuardInterval()->toMinutes(), 5);
+    s.app.domain()->queue()->drain();
+    AppHarness::settle();
+
+    s.app.restart();
+    ASSERT_TRUE(s.app.waitForTop<PasswordViewController>());
+    s.app.enter("1234");
+    ASSERT_TRUE(s.app.waitForTop<FirstRunViewControllerOld>());
+    const auto reread = s.app.signedInAccount()->settings();
+    EXPECT_EQ(reread->selfDestructionEnabled(), !initially);
+    EXPECT_EQ(reread->passwordGuardInterval()->toMinutes(), 5);
+}
+
+TEST(SecuritySettingsFlow, TheBackgroundEndsAChangeAndClosesTheDeleteQuestion) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    tapCentre(s.app, *s.security->securityView()->changePasswordButton());
+    s.app.enter("1234");
+    ASSERT_TRUE(s.app.delegate->changePasswordSequence()->active());
+    s.app.host().toggleBackground();
+    AppHarness::settle();
+    EXPECT_FALSE(s.app.delegate->changePasswordSequence()->active());
+    EXPECT_EQ(s.security->navigationController()->topViewController(), s.security)
+        << "the change's screens went back to the security page";
+    s.app.host().toggleBackground();
+    AppHarness::settle();
+}
+
+} // namespace

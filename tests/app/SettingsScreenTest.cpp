@@ -1,0 +1,171 @@
+#include "AppScreenTestSupport.h"
+#include "app/SecuritySettingsViewController.h"
+#include "app/SettingsView.h"
+#include "app/SettingsViewController.h"
+#include "foundation/ViewExtensions.h"
+#include "platform/services/MailComposeViewController.h"
+#include "platform/services/MailOutbox.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/NavigationController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::StackHarness;
+
+void tapCentre(host::Host& host, const ui::View& view) {
+    host.tap(view.convertPointToView(view.bounds().center(), nullptr));
+    StackHarness::settle();
+}
+
+// Records what the settings root tells its presenter.
+class RecordingSettingsDelegate final : public SettingsViewControllerDelegate {
+public:
+    void settingsViewControllerDidComplete(const std::shared_ptr<DorvellaViewController>&) override {
+        ++completed;
+    }
+    void settingsViewControllerDidDeleteAllData(const std::shared_ptr<DorvellaViewController>&) override {
+        ++deleted;
+    }
+    void settingsViewControllerDidRestorefromBackup(const std::shared_ptr<DorvellaViewController>&) override {
+        ++restored;
+    }
+    int completed{0};
+    int deleted{0};
+    int restored{0};
+};
+
+class UrlOpenerScope {
+public:
+    UrlOpenerScope() { services::UrlOpener::setShared(opener); }
+    ~UrlOpenerScope() { services::UrlOpener::setShared(nullptr); }
+    std::shared_ptr<services::RecordingUrlOpener> opener = std::make_shared<services::RecordingUrlOpener>();
+};
+
+// The footer keeps to the bottom of the visible area while the rows leave room, and follows the
+// rows at the group padding when they do not.
+TEST(SettingsView, FooterSitsAtTheBottomOrFollowsTheRows) {
+    const struct {
+        ui::Idiom idiom;
+        double height;
+        double appNamePadding, versionPadding, securityPadding;
+        bool roomy;
+    } cases[] = {
+        {ui::Idiom::Phone, 568, 54, 40, 16, true},
+        {ui::Idiom::Phone, 400, 54, 40, 16, false},
+        {ui::Idiom::Pad, 620, 72, 56, 27, true},
+        {ui::Idiom::Pad, 380, 72, 56, 27, false},
+    };
+    for (const auto& c : cases) {
+        StackHarness stack(c.idiom);
+        auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<SettingsView>({}, 0);
+        view->setFrame({0, 0, 320, c.height});
+        view->layoutIfNeeded();
+        const double p = 35;
+        EXPECT_EQ(view->securityButton()->frame(), (gfx::Rect{0, p, 320, 46}));
+        EXPECT_EQ(view->syncButton()->frame(), (gfx::Rect{0, p + 46, 320, 45}));
+        EXPECT_EQ(view->packagesButton()->frame(), (gfx::Rect{0, p + 91, 320, 45}));
+        EXPECT_EQ(view->contactButton()->frame(), (gfx::Rect{0, 2 * p + 136, 320, 46}));
+        EXPECT_EQ(view->rateButton()->frame(), (gfx::Rect{0, 3 * p + 182, 320, 46}));
+        EXPECT_EQ(view->vkButton()->frame(), (gfx::Rect{0, 3 * p + 228, 320, 45}));
+        const double vkBottom = view->vkButton()->frame().maxY();
+        const double appName = labels::topBaseLineY(*view->appNameLabel());
+        const double version = labels::topBaseLineY(*view->versionLabel());
+        const double security = labels::topBaseLineY(*view->securityLabel());
+        // The three baselines keep their distances in either case.
+        EXPECT_NEAR(version - appName, c.appNamePadding - c.versionPadding, 0.01) << c.height;
+        EXPECT_NEAR(security - appName, c.appNamePadding - c.securityPadding, 0.01) << c.height;
+        if (c.roomy) {
+            EXPECT_NEAR(appName, c.height - c.appNamePadding, 0.01) << c.height;
+            EXPECT_GE(view->appNameLabel()->frame().y(), vkBottom + p);
+        } else {
+            EXPECT_NEAR(view->appNameLabel()->frame().y(), vkBottom + p, 0.01) << c.height;
+        }
+        EXPECT_NEAR(view->scrollView()->contentSize().height, security + c.securityPadding, 0.01);
+        EXPECT_EQ(view->scrollView()->contentSize().height > c.height, !c.roomy) << c.height;
+    }
+}
+
+struct SettingsFixture {
+    SettingsFixture() {
+        settings->setDelegate(delegate);
+        stack.push(settings);
+    }
+    std::shared_ptr<SettingsView> view() const { return settings->settingsView(); }
+
+    StackHarness stack;
+    UrlOpenerScope urls;
+    std::shared_ptr<RecordingSettingsDelegate> delegate = std::make_shared<RecordingSettingsDelegate>();
+    std::shared_ptr<SettingsViewController> settings = SettingsViewController::create();
+};
+
+TEST(SettingsScreen, RateAndVkOpenLinksTheDesktopCanOpen) {
+    SettingsFixture f;
+    tapCentre(f.stack.host(), *f.view()->rateButton());
+    tapCentre(f.stack.host(), *f.view()->vkButton());
+    const auto environment = Environment::sharedEnvironment();
+    // The VK application's scheme is not the desktop's: its web page opens instead.
+    EXPECT_EQ(f.urls.opener->openedURLs(),
+              (std::vector<std::string>{environment->appItemsLink(), environment->vkWebLink()}));
+}
+
+TEST(SettingsScreen, ContactWritesToSupportWithTheVersionInTheSubject) {
+    SettingsFixture f;
+    const core::paths::ScopedDataDirectoryForTesting outbox;
+    services::MailOutbox::shared().setFolder(outbox.path() / "outbox");
+    tapCentre(f.stack.host(), *f.view()->contactButton());
+    const auto composer = std::dynamic_pointer_cast<services::MailComposeViewController>(
+        f.stack.navigation()->presentedViewController());
+    ASSERT_TRUE(composer) << (f.stack.navigation()->presentedViewController() ? "other" : "none") << " "
+                          << (ui::AlertBase::visibleAlert() ? "alert" : "") << " "
+                          << (f.settings->presentedViewController() ? "p" : "");
+    const auto environment = Environment::sharedEnvironment();
+    EXPECT_EQ(composer->message().toRecipients, std::vector<std::string>{environment->supportMailAddress()});
+    EXPECT_NE(composer->message().subject.find(environment->version()), std::string::npos)
+        << composer->message().subject;
+    const auto first = f.settings->mailDelegate();
+    ASSERT_TRUE(first);
+    composer->dismissViewController(false);
+    StackHarness::settle();
+    tapCentre(f.stack.host(), *f.view()->contactButton());
+    EXPECT_NE(f.settings->mailDelegate(), first) << "a second mail gets a delegate of its own";
+    if (auto again = f.settings->presentedViewController())
+        again->dismissViewController(false);
+    StackHarness::settle();
+    services::MailOutbox::shared().setFolder(std::nullopt);
+}
+
+TEST(SettingsScreen, RowsPushTheirPagesAndDoneTellsThePresenter) {
+    SettingsFixture f;
+    int syncMade = 0;
+    int packagesMade = 0;
+    DorvellaScreens::shared().makeSyncSettings = [&](std::weak_ptr<SettingsViewControllerDelegate> d) {
+        ++syncMade;
+        EXPECT_EQ(d.lock(), f.delegate) << "the sync page reports to the presenter";
+        return DorvellaViewController::create();
+    };
+    DorvellaScreens::shared().makePackageSettings = [&] {
+        ++packagesMade;
+        return DorvellaViewController::create();
+    };
+    tapCentre(f.stack.host(), *f.view()->securityButton());
+    const auto security =
+        std::dynamic_pointer_cast<SecuritySettingsViewController>(f.stack.navigation()->topViewController());
+    ASSERT_TRUE(security) << f.stack.navigation()->viewControllers().size();
+    EXPECT_EQ(security->delegate().lock(), f.delegate);
+    f.stack.navigation()->popToViewController(f.settings, false);
+    StackHarness::settle();
+    tapCentre(f.stack.host(), *f.view()->syncButton());
+    f.stack.navigation()->popToViewController(f.settings, false);
+    StackHarness::settle();
+    tapCentre(f.stack.host(), *f.view()->packagesButton());
+    EXPECT_EQ(syncMade, 1);
+    EXPECT_EQ(packagesMade, 1);
+    EXPECT_EQ(f.stack.navigation()->viewControllers().size(), 3u);
+
+    f.settings->doneButtonTap();
+    EXPECT_EQ(f.delegate->completed, 1);
+}
+
+} // namespace

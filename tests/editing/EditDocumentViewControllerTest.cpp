@@ -1,0 +1,391 @@
+#include "EditingTestSupport.h"
+#include "foundation/DatePickerTextField.h"
+#include "foundation/EditTextView.h"
+#include "foundation/InputMaskTextField.h"
+#include "foundation/KeyboardAccessoryInputView.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/PickerTextField.h"
+#include "foundation/SettingsButton.h"
+#include "model/account/DAccount.h"
+#include "model/documents/DCountry.h"
+#include "model/documents/DImage.h"
+#include "model/documents/DRuPassport.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ScrollView.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using edittest::EditorHarness;
+using edittest::findPlaceholder;
+using model::DPerson;
+
+// A test-only editor of a passport with a photo, names, a birth date, a country picker and the
+// combined Latin name, told as a block table.
+class PersonEditor : public EditDocumentViewController {
+public:
+    static std::shared_ptr<PersonEditor> create() { return ui::make<PersonEditor>(); }
+    gfx::Size scaledPhotoSize() const override { return {198, 266}; }
+    model::DDocumentType::Pointer documentType() const override { return model::DRuPassport::type(); }
+    std::shared_ptr<model::DDocument> newDocument() const override {
+        return std::make_shared<model::DRuPassport>();
+    }
+    std::optional<std::string> defaultName() const override { return model::DRuPassport::defaultName(); }
+    std::optional<std::string> createDocumentAnalyticsLabel() const override {
+        return "Create Test Passport";
+    }
+    void addEditorBlocks(Blocks& blocks) override {
+        EditDocumentViewController::addEditorBlocks(blocks);
+        static const EditorControlRow rows[] = {
+            {.blockTitleKey = "Владелец",
+             .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.person.photo; },
+             .factory = editorfactories::photoField(),
+             .fixedTexts = true},
+            {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.person.lastName; },
+             .factory = editorfactories::themeField(&Theme::lastNameTextFieldWithDelegate)},
+            {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.person.firstName; },
+             .factory = editorfactories::themeField(&Theme::firstNameTextFieldWithDelegate)},
+            {.blockTitleKey = "Рождение",
+             .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.person.birthDate; },
+             .factory = editorfactories::birthDateField(),
+             .fixedTexts = true},
+            {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.person.citizenship; },
+             .factory = editorfactories::pickerField([] {
+                 return std::vector<PickerValue>{
+                     PickerValue(std::make_shared<const model::DCountry>(643, "Россия", "Russia")),
+                     PickerValue(std::make_shared<const model::DCountry>(804, "Украина", "Ukraine"))};
+             }),
+             .placeholderKey = "Гражданство",
+             .fixedTexts = true},
+            {.blockTitleKey = "Латиницей",
+             .control = [](DocumentEditControls& c) -> EditControlSlot& {
+                 return c.person.firstAndLastNameEn;
+             },
+             .factory = editorfactories::textField(),
+             .placeholderKey = "NAME SURNAME",
+             .limit = 60L,
+             .fixedTexts = true},
+        };
+        addEditorBlocksFromTable(rows, blocks);
+        if (const auto& latin = documentEdit()->person.firstAndLastNameEn.control())
+            latin->setCapitalization(ui::Capitalization::AllCharacters);
+    }
+
+protected:
+    PersonEditor() = default;
+};
+
+std::shared_ptr<gfx::Image> picture(int side) {
+    return gfx::Image::create(side, side);
+}
+
+class EditorTest : public ::testing::Test {
+protected:
+    std::shared_ptr<model::DRuPassport> storePassport(const std::string& last, const std::string& first,
+                                                      std::shared_ptr<const gfx::Image> photo = nullptr) {
+        auto passport = std::make_shared<model::DRuPassport>();
+        passport->setName("Паспорт " + last);
+        DPerson person;
+        person.setLastName(last);
+        person.setFirstName(first);
+        person.setFirstNameEn("ANNA MARIA");
+        person.setLastNameEn("SMITH");
+        if (photo)
+            person.setPhoto(model::DImage::initWithImage(photo));
+        passport->setPerson(std::make_shared<DPerson>(person));
+        app.folder()->addDocuments({passport});
+        saveFolder();
+        return passport;
+    }
+    void saveFolder() {
+        bool saved = false;
+        app.folder()->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+        EditorHarness::waitFor([&] { return saved; });
+    }
+    std::shared_ptr<InputMaskTextField> field(const std::string& placeholder) {
+        return std::dynamic_pointer_cast<InputMaskTextField>(
+            findPlaceholder(app.host->window(), placeholder));
+    }
+    void waitHeard() {
+        EditorHarness::waitFor([&] { return !app.presenter->heard.empty(); });
+    }
+    // Makes the account's store file impossible to replace, until the returned guard ends.
+    std::shared_ptr<void> breakTheStore() {
+        const auto store = model::DAccount::storeURLWithAccountURL(app.account()->accountURL());
+        const auto aside = store.string() + ".aside";
+        std::filesystem::rename(store, aside);
+        std::filesystem::create_directories(store / "in-the-way");
+        return std::shared_ptr<void>(nullptr, [store, aside](void*) {
+            std::filesystem::remove_all(store);
+            std::filesystem::rename(aside, store);
+        });
+    }
+
+    EditorHarness app;
+    std::shared_ptr<PersonEditor> editor = PersonEditor::create();
+};
+
+TEST_F(EditorTest, PreviousAndNextNeverStopOnThePhotoOrTheScansRow) {
+    app.present(editor);
+    const auto name = field("Название документа");
+    const auto last = field("Фамилия");
+    const auto latin = field("NAME SURNAME");
+    ASSERT_TRUE(name && last && latin);
+    app.tap(*name);
+    EXPECT_EQ(editor->firstResponder(), name);
+    EXPECT_FALSE(editor->keyboardAccessoryInputView()->isPreviousActionEnabled());
+    EXPECT_TRUE(editor->keyboardAccessoryInputView()->isNextActionEnabled());
+    // Return on the name moves straight to the last name, over the scans row and the photo.
+    app.host->pressKey(host::Key::Return);
+    EditorHarness::settle();
+    EXPECT_TRUE(last->isFirstResponder());
+    editor->toPreviousEdit();
+    EditorHarness::settle();
+    EXPECT_TRUE(name->isFirstResponder());
+    // The bar's arrows walk on to the last field, whose return key ends editing.
+    for (int i = 0; i < 5; ++i) {
+        editor->toNextEdit();
+        EditorHarness::settle();
+    }
+    EXPECT_TRUE(latin->isFirstResponder());
+    EXPECT_FALSE(editor->keyboardAccessoryInputView()->isNextActionEnabled());
+    EXPECT_EQ(latin->traits().returnKeyType, ui::ReturnKeyType::Done);
+    EXPECT_EQ(last->traits().returnKeyType, ui::ReturnKeyType::Next);
+    app.host->pressKey(host::Key::Return);
+    EditorHarness::settle();
+    EXPECT_FALSE(latin->isFirstResponder());
+    EXPECT_EQ(editor->firstResponder(), nullptr);
+}
+
+TEST_F(EditorTest, TheKeyboardBandPushesTheFormUpAndLetsItDownAgain) {
+    app.present(editor);
+    app.tap(*field("Фамилия"));
+    const auto& scroll = *editor->editView()->scrollView();
+    EXPECT_GT(editor->editView()->keyboardHeightInViewCoordinates(), 100);
+    EXPECT_DOUBLE_EQ(scroll.contentInset().bottom, editor->editView()->keyboardHeightInViewCoordinates());
+    // A field low in the form, reached with the bar, is scrolled up above the band.
+    for (int i = 0; i < 4; ++i)
+        editor->toNextEdit();
+    EditorHarness::settle();
+    const auto latin = field("NAME SURNAME");
+    ASSERT_TRUE(latin->isFirstResponder());
+    const auto shown = latin->convertRectToView(latin->bounds(), nullptr);
+    const double bandTop =
+        app.host->window()->bounds().height() - editor->editView()->keyboardHeightInViewCoordinates();
+    EXPECT_LE(shown.maxY(), bandTop + 0.5);
+    EXPECT_GT(shown.y(), 0);
+    editor->done();
+    EditorHarness::settle();
+    EXPECT_DOUBLE_EQ(scroll.contentInset().bottom, 0);
+}
+
+TEST_F(EditorTest, AnUnchangedStoredPhotoIsNeitherDroppedNorStoredAgain) {
+    const auto passport = storePassport("Смирнова", "Анна", picture(40));
+    const auto storedPhoto = passport->person()->photo();
+    ASSERT_TRUE(storedPhoto && storedPhoto->isPersisted());
+    app.present(editor, passport);
+    EditorHarness::waitFor([&] { return editor->photo() != nullptr; });
+    EXPECT_TRUE(editor->photo());
+    // The Latin names stay as stored, not split anew from the combined field.
+    field("Фамилия")->setText("Смирнова-Петрова");
+    app.tapBarItem("Сохранить");
+    waitHeard();
+    ASSERT_EQ(app.presenter->heard.size(), 1u);
+    EXPECT_EQ(app.presenter->heard[0].what, "update");
+    ASSERT_TRUE(passport->person());
+    EXPECT_EQ(passport->person()->lastName(), "Смирнова-Петрова");
+    EXPECT_EQ(passport->person()->photo(), storedPhoto);
+    EXPECT_EQ(passport->person()->firstNameEn(), "ANNA MARIA");
+    EXPECT_EQ(passport->person()->lastNameEn(), "SMITH");
+}
+
+TEST_F(EditorTest, APickedPhotoReplacesTheStoredOneAndARemovedOneGoes) {
+    const struct {
+        const char* what;
+        bool pick;
+    } cases[] = {{"picked", true}, {"removed", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditorHarness local;
+        auto folder = local.folder();
+        auto passport = std::make_shared<model::DRuPassport>();
+        DPerson person;
+        person.setPhoto(model::DImage::initWithImage(picture(40)));
+        passport->setPerson(std::make_shared<DPerson>(person));
+        folder->addDocuments({passport});
+        bool saved = false;
+        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+        EditorHarness::waitFor([&] { return saved; });
+        const auto storedPhoto = passport->person()->photo();
+        auto edit = PersonEditor::create();
+        local.present(edit, passport);
+        EditorHarness::waitFor([&] { return edit->photo() != nullptr; });
+        const auto photoField = edit->documentEdit()->person.photo.control();
+        local.tap(*photoField);
+        ASSERT_EQ(local.photoSheets.size(), 1u);
+        EXPECT_EQ(local.photoSheets[0].size, (gfx::Size{198, 266}));
+        EXPECT_TRUE(local.photoSheets[0].offerRemove);
+        EXPECT_FALSE(photoField->isFirstResponder());
+        if (c.pick)
+            edit->photoActionSheetDidPickPhoto(picture(60));
+        else
+            edit->photoActionSheetDidDestructPhoto();
+        local.tapBarItem("Сохранить");
+        EditorHarness::waitFor([&] { return !local.presenter->heard.empty(); });
+        ASSERT_TRUE(passport->person());
+        if (c.pick) {
+            ASSERT_TRUE(passport->person()->photo());
+            EXPECT_NE(passport->person()->photo(), storedPhoto);
+            EXPECT_TRUE(passport->person()->photo()->isPersisted());
+        } else {
+            EXPECT_EQ(passport->person()->photo(), nullptr);
+        }
+    }
+}
+
+TEST_F(EditorTest, TheSheetOffersRemovalOnlyWhileAPhotoShows) {
+    app.present(editor);
+    app.tap(*editor->documentEdit()->person.photo.control());
+    ASSERT_EQ(app.photoSheets.size(), 1u);
+    EXPECT_FALSE(app.photoSheets[0].offerRemove);
+    editor->photoActionSheetDidPickPhoto(picture(30));
+    app.tap(*editor->documentEdit()->person.photo.control());
+    ASSERT_EQ(app.photoSheets.size(), 2u);
+    EXPECT_TRUE(app.photoSheets[1].offerRemove);
+    // Before the password cover, the sheet closes.
+    editor->prepareForAskPassword();
+    EXPECT_EQ(app.sheet->cancels, 1);
+}
+
+TEST_F(EditorTest, SuggestionsComeFromTheOtherDocumentsAndFollowTheTyping) {
+    storePassport("Иванова", "Анна");
+    storePassport("Иванова", "Мария");
+    storePassport("Петрова", "Анна");
+    app.present(editor);
+    const auto last = field("Фамилия");
+    app.tap(*last);
+    const auto& strip = editor->autoFillOptionsView();
+    ASSERT_TRUE(strip);
+    const auto options = [&] {
+        std::vector<std::string> texts;
+        for (const auto& option : strip->options())
+            texts.push_back(option.string() ? *option.string() : "?");
+        return texts;
+    };
+    EditorHarness::waitFor([&] { return !strip->options().empty(); });
+    EXPECT_EQ(options(), (std::vector<std::string>{"Иванова", "Петрова"}));
+    EXPECT_DOUBLE_EQ(strip->frame().maxY(), last->frame().y());
+    // Two keys at once: the first request is cancelled, only the latest answer shows.
+    app.host->typeText("П");
+    app.host->typeText("е");
+    EditorHarness::waitFor([&] { return options() == std::vector<std::string>{"Петрова"}; });
+    EXPECT_EQ(options(), (std::vector<std::string>{"Петрова"}));
+    // A tap on a suggestion fills the field.
+    app.tap(*strip->views()[0]);
+    EXPECT_EQ(last->text(), "Петрова");
+    // The combined Latin field suggests the joined Latin names, in capitals.
+    for (int i = 0; i < 4; ++i)
+        editor->toNextEdit();
+    ASSERT_TRUE(field("NAME SURNAME")->isFirstResponder());
+    EditorHarness::waitFor([&] { return !strip->options().empty(); });
+    EXPECT_EQ(options(), (std::vector<std::string>{"ANNA MARIA SMITH"}));
+    // A field without suggestions empties the strip.
+    editor->done();
+    app.tap(*field("Название документа"));
+    EXPECT_TRUE(strip->options().empty());
+}
+
+TEST_F(EditorTest, AFailedSaveKeepsTheEditorOpenAndCancelLeavesTheDocumentAsStored) {
+    const auto passport = storePassport("Смирнова", "Анна");
+    app.present(editor, passport);
+    field("Фамилия")->setText("Кузнецова");
+    {
+        const auto broken = breakTheStore();
+        app.tapBarItem("Сохранить");
+        EditorHarness::waitFor([&] { return !editor->isBusy(); });
+        EditorHarness::settle();
+    }
+    EXPECT_TRUE(app.presenter->heard.empty());
+    EXPECT_EQ(EditorHarness::alertMessage(),
+              LocalizedStringForKey("screens.documenteditor.save.failed.message"));
+    EditorHarness::pressAlertButton("OK");
+    // Everything typed is still there; the form takes touches again.
+    EXPECT_EQ(field("Фамилия")->text(), "Кузнецова");
+    EXPECT_TRUE(editor->view()->isUserInteractionEnabled());
+    app.tapBarItem("Отмена");
+    ASSERT_EQ(app.presenter->heard.size(), 1u);
+    EXPECT_EQ(app.presenter->heard[0].what, "cancel");
+    EXPECT_EQ(passport->person()->lastName(), "Смирнова");
+}
+
+TEST_F(EditorTest, AFailedSaveOfANewDocumentLeavesTheFolderAndASecondTryAddsItOnce) {
+    app.present(editor);
+    field("Фамилия")->setText("Орлова");
+    {
+        const auto broken = breakTheStore();
+        app.tapBarItem("Добавить");
+        EditorHarness::waitFor([&] { return !editor->isBusy(); });
+    }
+    EXPECT_TRUE(app.presenter->heard.empty());
+    EXPECT_TRUE(app.folder()->documents().empty());
+    EditorHarness::pressAlertButton("OK");
+    app.tapBarItem("Добавить");
+    waitHeard();
+    ASSERT_EQ(app.presenter->heard.size(), 1u);
+    EXPECT_EQ(app.presenter->heard[0].what, "add");
+    ASSERT_EQ(app.folder()->documents().size(), 1u);
+    EXPECT_EQ(app.folder()->documents()[0]->person()->lastName(), "Орлова");
+}
+
+TEST_F(EditorTest, TheBarAndTheFormTakeNoTouchesUntilTheStoreAnswers) {
+    app.present(editor);
+    const auto add = [&] {
+        const auto top = app.host->window()->rootViewController();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(top);
+        return edittest::findText(stack->navigationBar(), "Добавить");
+    }();
+    ASSERT_TRUE(add);
+    const auto rect = add->convertRectToView(add->bounds(), nullptr);
+    // Two quick taps: the second comes before the folder save has answered.
+    app.host->tap(rect.center());
+    EXPECT_TRUE(editor->isBusy());
+    app.host->tap(rect.center());
+    waitHeard();
+    EditorHarness::settle();
+    EXPECT_EQ(app.presenter->heard.size(), 1u);
+    EXPECT_EQ(app.folder()->documents().size(), 1u);
+}
+
+TEST_F(EditorTest, CreatingWithoutAFolderSaysSoInsteadOfLosingTheDocument) {
+    DorvellaServices::shared().defaultFolder = [] { return std::shared_ptr<model::DFolder>(); };
+    app.present(editor);
+    app.tapBarItem("Добавить");
+    EditorHarness::settle();
+    EXPECT_TRUE(app.presenter->heard.empty());
+    EXPECT_EQ(EditorHarness::alertMessage(),
+              LocalizedStringForKey("screens.documenteditor.no.folder.message"));
+}
+
+TEST_F(EditorTest, AFailedDeletePutsTheDocumentBackWhereItStood) {
+    const auto first = storePassport("Первая", "А");
+    const auto middle = storePassport("Средняя", "Б");
+    const auto last = storePassport("Последняя", "В");
+    app.present(editor, middle);
+    {
+        const auto broken = breakTheStore();
+        editor->askAndDeleteDocument();
+        EditorHarness::pressAlertButton("Да");
+        EditorHarness::waitFor([&] { return !editor->isBusy(); });
+    }
+    EXPECT_TRUE(app.presenter->heard.empty());
+    EXPECT_EQ(EditorHarness::alertMessage(),
+              LocalizedStringForKey("screens.documenteditor.delete.failed.message"));
+    EditorHarness::pressAlertButton("OK");
+    EXPECT_EQ(app.folder()->documents(),
+              (std::vector<std::shared_ptr<model::DDocument>>{first, middle, last}));
+    EXPECT_TRUE(middle->isPersisted());
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include "EditingTestSupport.h"
+#include "editing/EditNotesViewController.h"
+#include "foundation/EditTextView.h"
+#include "foundation/InputMaskTextField.h"
+#include "foundation/ViewExtensions.h"
+#include "model/documents/DNotes.h"
+#include "support/PictureTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using edittest::EditorHarness;
+
+struct Look {
+    ui::Idiom idiom;
+    const char* language;
+    std::string suffix() const {
+        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+    }
+};
+
+constexpr Look kLooks[] = {
+    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+
+void expectWindow(EditorHarness& app, const std::string& name) {
+    EditorHarness::settle(1);
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
+}
+
+TEST(EditingPictures, TheNotesEditorCreatingANote) {
+    for (const Look look : kLooks) {
+        EditorHarness app(look.idiom, look.language);
+        app.present(EditNotesViewController::create());
+        expectWindow(app, "notes-editor-create" + look.suffix());
+    }
+}
+
+TEST(EditingPictures, TheNotesEditorEditingANote) {
+    for (const Look look : kLooks) {
+        EditorHarness app(look.idiom, look.language);
+        auto note = std::make_shared<model::DNotes>();
+        note->setName(std::string(look.language) == "uk" ? "Покупки на тиждень" : "Покупки на неделю");
+        note->setNotes("Хлеб, молоко, сыр.\nПозвонить в банк до пятницы.");
+        app.folder()->addDocuments({note});
+        app.present(EditNotesViewController::create(), note);
+        expectWindow(app, "notes-editor-edit" + look.suffix());
+    }
+}
+
+// The suggestion strip over a field of a note's name, with one and with three options.
+TEST(EditingPictures, TheSuggestionStrip) {
+    const struct {
+        const char* name;
+        std::vector<PickerValue> options;
+    } strips[] = {
+        {"one", {"Иванова"}},
+        {"three", {"Иванова", "Петрова", "Константинопольская"}},
+    };
+    for (const auto& strip : strips)
+        for (const Look look : kLooks) {
+            EditorHarness app(look.idiom, look.language);
+            const auto editor = EditNotesViewController::create();
+            app.present(editor);
+            // The strip as the editor makes it, over the notes text.
+            const auto notes = editor->documentEdit()->notes.control();
+            const auto field = editor->documentEdit()->name.control();
+            app.tap(*field);
+            const auto& view = editor->autoFillOptionsView();
+            ASSERT_TRUE(view);
+            view->setEditControl(field);
+            view->setFrame({0, 0, editor->editView()->bounds().width(), EditAutoFillOptionsView::kHeight});
+            view->setOptions(strip.options);
+            // Anchored above the notes block so the whole strip shows below the bar.
+            view->setEditControl(nullptr);
+            views::setEndY(*view, notes->frame().y());
+            expectWindow(app, std::string("autofill-") + strip.name + look.suffix());
+        }
+}
+
+} // namespace

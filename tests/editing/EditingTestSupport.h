@@ -1,0 +1,304 @@
+#pragma once
+
+#include "editing/EditDocumentViewController.h"
+#include "editing/EditorServices.h"
+#include "foundation/DorvellaAnalytics.h"
+#include "foundation/DorvellaNavigationController.h"
+#include "foundation/DorvellaScreens.h"
+#include "foundation/DorvellaServices.h"
+#include "foundation/DorvellaViewController.h"
+#include "foundation/EditTextView.h"
+#include "foundation/Environment.h"
+#include "foundation/EnvironmentSettings.h"
+#include "foundation/Theme.h"
+#include "foundation/ZFKeyboardObserver.h"
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DUser.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/AlertBase.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/KeyboardBand.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "templates/DocumentPageScreens.h"
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace edittest {
+
+// The first shown view of the tree, depth first, that the test accepts.
+inline std::shared_ptr<ui::View> findView(const std::shared_ptr<ui::View>& root,
+                                          const std::function<bool(ui::View&)>& match) {
+    if (!root || root->isHidden() || root->alpha() <= 0)
+        return nullptr;
+    if (match(*root))
+        return root;
+    for (const auto& child : root->subviews())
+        if (auto found = findView(child, match))
+            return found;
+    return nullptr;
+}
+
+// A one-line field or text view with the placeholder.
+inline std::shared_ptr<ui::View> findPlaceholder(const std::shared_ptr<ui::View>& root,
+                                                 const std::string& text) {
+    return findView(root, [&](ui::View& view) {
+        if (auto* field = dynamic_cast<ui::TextField*>(&view))
+            return field->placeholder() == text;
+        if (auto* textView = dynamic_cast<EditTextView*>(&view))
+            return textView->placeholder() == text;
+        return false;
+    });
+}
+
+// A label or button showing exactly the text.
+inline std::shared_ptr<ui::View> findText(const std::shared_ptr<ui::View>& root, const std::string& text) {
+    return findView(root, [&](ui::View& view) {
+        if (auto* label = dynamic_cast<ui::Label*>(&view))
+            return label->text() == text;
+        if (auto* button = dynamic_cast<ui::Button*>(&view))
+            return button->currentTitle() == text;
+        return false;
+    });
+}
+
+// The presenter of an editor: writes down every outcome it is told.
+class RecordingPresenter : public DorvellaViewController, public EditDocumentViewControllerDelegate {
+public:
+    static std::shared_ptr<RecordingPresenter> create() { return ui::make<RecordingPresenter>(); }
+    struct Heard {
+        std::string what;
+        std::shared_ptr<model::DDocument> document;
+    };
+    std::vector<Heard> heard;
+    void
+    editDocumentViewControllerDidCancelEditDocument(EditDocumentViewController&,
+                                                    const std::shared_ptr<model::DDocument>& d) override {
+        heard.push_back({"cancel", d});
+    }
+    void editDocumentViewControllerDidAddDocument(EditDocumentViewController&,
+                                                  const std::shared_ptr<model::DDocument>& d) override {
+        heard.push_back({"add", d});
+    }
+    void editDocumentViewControllerDidUpdateDocument(EditDocumentViewController&,
+                                                     const std::shared_ptr<model::DDocument>& d) override {
+        heard.push_back({"update", d});
+    }
+    void editDocumentViewControllerDidDeleteDocument(EditDocumentViewController&,
+                                                     const std::shared_ptr<model::DDocument>& d) override {
+        heard.push_back({"delete", d});
+    }
+
+protected:
+    RecordingPresenter() = default;
+};
+
+// A scan list the test changes by hand, writing down what the editor does with it.
+class FakeScans : public EditorScans {
+public:
+    bool isChanged{false};
+    int remembered{0};
+    int dropped{0};
+    std::vector<std::shared_ptr<model::DScan>> list;
+    bool changed() const override { return isChanged; }
+    void rememberChanges() override {
+        ++remembered;
+        isChanged = false;
+    }
+    void dropChanges() override {
+        ++dropped;
+        isChanged = false;
+    }
+    std::vector<std::shared_ptr<model::DScan>> scans() const override { return list; }
+};
+
+class FakePhotoSheet : public EditorPhotoSheet {
+public:
+    int cancels{0};
+    void cancel() override { ++cancels; }
+};
+
+// One screen stack in the headless host over a signed-in PIN account: the environment of the
+// idiom, the project's resources, the manual clock, instant animations and keyboard band, the
+// account's default folder as the screens' folder, and the editor service slots filled with fakes
+// that write down what they are asked.
+class EditorHarness {
+public:
+    explicit EditorHarness(ui::Idiom idiom = ui::Idiom::Phone, const std::string& language = "ru") {
+        core::Bundle::setMainResourcesDirectory(std::filesystem::path(DV_SOURCE_DIR) / "resources");
+        core::locale::setLanguageOverride(language);
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        const auto clock = loop.useManualClock();
+        ui::Animator::main().setInstant(true);
+        ui::KeyboardBand::setInstant(true);
+        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
+        ZFKeyboardObserver::sharedKeyboardObserver().start();
+        DorvellaScreens::shared() = {};
+        DorvellaServices::shared() = {};
+        EditorServices::shared() = {};
+        host = std::make_unique<host::Host>(host::HostOptions{idiom, 2});
+        ui::forgetNamedImages();
+        const auto setting = idiom == ui::Idiom::Pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone;
+        Environment::setSharedEnvironment(std::make_shared<Environment>(
+            core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
+            [setting] { return std::optional<UserInterfaceIdiom>(setting); }, clock));
+        domain = model::Domain::create(data.path());
+        bool done = false;
+        domain->signUpWithPassword(model::PPassword::pinPassword("1357"),
+                                   [&](std::optional<bool>, std::optional<core::Error>) { done = true; });
+        waitFor([&] { return done; });
+        auto& services = DorvellaServices::shared();
+        services.domain = [d = domain] { return d; };
+        services.defaultFolder = [d = domain]() -> std::shared_ptr<model::DFolder> {
+            const auto account = d->signedInAccount();
+            const auto user = account ? account->user() : nullptr;
+            return user && !user->folders().empty() ? user->folders().front() : nullptr;
+        };
+        auto& editors = EditorServices::shared();
+        editors.makeScans = [this](const std::shared_ptr<model::DDocument>&, gfx::Size) {
+            madeScans = std::make_shared<FakeScans>();
+            return madeScans;
+        };
+        editors.presentScanGallery = [this](const std::shared_ptr<EditDocumentViewController>&,
+                                            const std::shared_ptr<EditorScans>& scans) {
+            galleries.push_back(scans);
+        };
+        editors.showPhotoSheet = [this](const std::shared_ptr<EditDocumentViewController>&, gfx::Size size,
+                                        bool offerRemove) {
+            photoSheets.push_back({size, offerRemove});
+            sheet = std::make_shared<FakePhotoSheet>();
+            return sheet;
+        };
+        presenter = RecordingPresenter::create();
+        navigation = DorvellaNavigationController::create(presenter);
+        Theme::setNavigationControllerStyleDefault(*navigation);
+        host->window()->setRootViewController(navigation);
+        host->activate();
+        settle();
+    }
+    ~EditorHarness() {
+        if (auto alert = ui::AlertBase::visibleAlert())
+            alert->dismissWithClickedButtonIndex(0, false);
+        domain->queue()->drain();
+        domain->secondaryQueue()->drain();
+        settle();
+        navigation.reset();
+        presenter.reset();
+        host.reset();
+        domain.reset();
+        DorvellaScreens::shared() = {};
+        DorvellaServices::shared() = {};
+        EditorServices::shared() = {};
+        templates::DocumentPageScreens::shared() = {};
+        Environment::setSharedEnvironment(nullptr);
+        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
+        ui::KeyboardBand::setInstant(false);
+        ui::Animator::main().setInstant(false);
+        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        ui::forgetNamedImages();
+        core::RunLoop::main().resetForTesting();
+    }
+    EditorHarness(const EditorHarness&) = delete;
+    EditorHarness& operator=(const EditorHarness&) = delete;
+
+    std::shared_ptr<model::DFolder> folder() const { return DorvellaServices::shared().defaultFolder(); }
+    std::shared_ptr<model::DAccount> account() const { return domain->signedInAccount(); }
+
+    // Shows the editor as a template does: pushed on the phone, in a form sheet on the tablet.
+    void present(const std::shared_ptr<EditDocumentViewController>& editor,
+                 std::shared_ptr<model::DDocument> document = nullptr) {
+        editor->setEditDocument(std::move(document));
+        editor->setDelegate(presenter);
+        if (ui::Screen::main().idiom() == ui::Idiom::Pad) {
+            auto sheet = DorvellaNavigationController::create(editor);
+            sheet->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+            Theme::setNavigationControllerStyleWhite(*sheet);
+            presenter->presentViewController(std::move(sheet), false);
+        } else {
+            navigation->pushViewController(editor, false);
+        }
+        settle();
+    }
+
+    // Runs the loop until the condition holds (store work runs on the account queue).
+    static void waitFor(const std::function<bool()>& condition, double seconds = 20) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!condition() && std::chrono::steady_clock::now() < end) {
+            core::RunLoop::main().runFor(0.02);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+    static void settle(double seconds = 0.5) { core::RunLoop::main().runFor(seconds); }
+
+    // Taps the centre of a view, as a finger would.
+    void tap(const ui::View& view) {
+        const auto rect = view.convertRectToView(view.bounds(), nullptr);
+        host->tap({rect.midX(), rect.midY()});
+        settle(0.3);
+    }
+    // Taps the label or button showing the text in the window; fails the test when none shows.
+    void tapText(const std::string& text) {
+        const auto found = findText(host->window(), text);
+        ASSERT_TRUE(found) << "nothing shows " << text;
+        tap(*found);
+    }
+    // Taps the bar button with the title on the top navigation bar (the form sheet's on the tablet).
+    void tapBarItem(const std::string& title) {
+        const auto top = host->window()->rootViewController()->topPresentedController();
+        auto stack = std::dynamic_pointer_cast<ui::NavigationController>(top);
+        ASSERT_TRUE(stack);
+        const auto found = findText(stack->navigationBar(), title);
+        ASSERT_TRUE(found) << "no bar button " << title;
+        tap(*found);
+    }
+    static std::string alertMessage() {
+        const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+        return alert ? alert->message() : std::string();
+    }
+    static void pressAlertButton(const std::string& title) {
+        const auto alert = ui::AlertBase::visibleAlert();
+        ASSERT_TRUE(alert) << "no alert shows";
+        const int index = alert->indexOfButtonWithTitle(title);
+        ASSERT_GE(index, 0) << title;
+        alert->pressButton(index);
+        settle();
+    }
+
+    core::paths::ScopedDataDirectoryForTesting data;
+    std::unique_ptr<host::Host> host;
+    std::shared_ptr<model::Domain> domain;
+    std::shared_ptr<RecordingPresenter> presenter;
+    std::shared_ptr<DorvellaNavigationController> navigation;
+    std::shared_ptr<FakeScans> madeScans;
+    std::vector<std::shared_ptr<EditorScans>> galleries;
+    struct SheetRequest {
+        gfx::Size size;
+        bool offerRemove;
+    };
+    std::vector<SheetRequest> photoSheets;
+    std::shared_ptr<FakePhotoSheet> sheet;
+};
+
+} // namespace edittest

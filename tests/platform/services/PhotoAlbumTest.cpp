@@ -1,0 +1,118 @@
+#include "platform/services/PhotoAlbum.h"
+
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
+#include "platform/services/PicturesFolder.h"
+#include "support/FileTestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
+
+namespace {
+
+using services::PhotoAlbum;
+using services::PicturesFolder;
+
+std::vector<std::filesystem::path> files(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            found.push_back(entry.path());
+    return found;
+}
+
+TEST(PicturesFolder, TakesTheUserDirsEntryWhenItIsAbsolute) {
+    const core::files::Path home("/home/anna");
+    const struct {
+        const char* text;
+        std::optional<std::string> expected;
+    } cases[] = {
+        {"XDG_PICTURES_DIR=\"$HOME/Изображения\"\n", "/home/anna/Изображения"},
+        {"# comment\nXDG_DESKTOP_DIR=\"$HOME/Desktop\"\n  XDG_PICTURES_DIR=\"/data/photos\"\n",
+         "/data/photos"},
+        {"XDG_PICTURES_DIR=\"Pictures\"\n", std::nullopt},
+        {"XDG_MUSIC_DIR=\"$HOME/Music\"\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto found = PicturesFolder::fromUserDirs(c.text, home);
+        EXPECT_EQ(found ? std::optional<std::string>(found->string()) : std::nullopt, c.expected) << c.text;
+    }
+}
+
+class PhotoAlbumTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::RunLoop::main().resetForTesting();
+        core::RunLoop::main().bindToCurrentThread();
+        album.setFolder(dir / "Pictures" / "Dorvella");
+    }
+    void TearDown() override { core::RunLoop::main().resetForTesting(); }
+
+    std::vector<std::optional<core::Error>> save(std::shared_ptr<const gfx::Image> image) {
+        std::vector<std::optional<core::Error>> answers;
+        album.addPhoto(std::move(image), [&answers](std::optional<core::Error> error) {
+            EXPECT_TRUE(core::RunLoop::main().isLoopThread());
+            answers.push_back(std::move(error));
+        });
+        EXPECT_TRUE(answers.empty()) << "the answer comes later";
+        core::BackgroundPool::shared().waitUntilIdle();
+        core::RunLoop::main().runUntilIdle();
+        return answers;
+    }
+
+    testing_support::TemporaryDirectory dir;
+    PhotoAlbum album;
+};
+
+TEST_F(PhotoAlbumTest, EverySaveIsANewJpegOnlyTheUserCanRead) {
+    const auto picture = gfx::Image::solid(gfx::Color::rgb(0.2, 0.4, 0.6), {30, 20});
+    for (int i = 0; i < 3; ++i) {
+        const auto answers = save(picture);
+        ASSERT_EQ(answers.size(), 1u);
+        EXPECT_FALSE(answers[0].has_value()) << answers[0]->message;
+    }
+    const auto saved = files(album.folder());
+    ASSERT_EQ(saved.size(), 3u) << "three names, none overwritten";
+    for (const auto& path : saved) {
+        EXPECT_EQ(path.extension(), ".jpg");
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0600u) << path;
+        const auto read = gfx::Image::load(path);
+        ASSERT_TRUE(read.ok());
+        EXPECT_EQ((*read)->pixelWidth(), 30);
+        EXPECT_EQ((*read)->pixelHeight(), 20);
+    }
+    struct stat folder {};
+    ASSERT_EQ(::stat(album.folder().c_str(), &folder), 0);
+    EXPECT_EQ(folder.st_mode & 0777, 0700u);
+}
+
+TEST_F(PhotoAlbumTest, FailuresAreAnsweredOnceAndWriteNothing) {
+    const auto picture = gfx::Image::solid(gfx::Color::white(), {4, 4});
+    // A file where the album folder should be made.
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocked", std::string_view("x")).ok());
+    album.setFolder(dir / "blocked" / "Dorvella");
+    auto answers = save(picture);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(answers[0].has_value());
+    EXPECT_EQ(answers[0]->domain, services::kPhotoAlbumErrorDomain);
+
+    album.setFolder(dir / "album");
+    answers = save(nullptr);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_TRUE(answers[0].has_value()) << "no picture";
+
+    album.setFailureForTesting(core::Error{"test", 7, "refused"});
+    answers = save(picture);
+    ASSERT_EQ(answers.size(), 1u);
+    ASSERT_TRUE(answers[0].has_value());
+    EXPECT_EQ(answers[0]->code, 7);
+    EXPECT_TRUE(files(dir / "album").empty());
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+#include "ListTestSupport.h"
+#include "foundation/Environment.h"
+#include "foundation/LocalizedStrings.h"
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/documents/DUser.h"
+#include "model/store/PPassword.h"
+#include "platform/ui/AlertBase.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
+#include "templates/DocumentTemplateManager.h"
+#include "templates/DocumentThumbnailCell.h"
+#include "templates/DocumentThumbnailView.h"
+#include "viewing/DocumentsCollectionView.h"
+#include "viewing/MyDocumentsFooterView.h"
+#include "viewing/MyDocumentsPlaceholderView.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sstream>
+
+using viewingtest::ListHarness;
+using viewingtest::sample;
+
+namespace {
+
+std::vector<std::string> cardTitles(ListHarness& harness) {
+    std::vector<std::string> titles;
+    for (int row = 0; row < harness.grid()->numberOfItems(0); ++row) {
+        const auto cell = std::dynamic_pointer_cast<templates::DocumentThumbnailCell>(
+            harness.grid()->cellForItem({0, row}));
+        if (!cell) {
+            titles.push_back("?");
+            continue;
+        }
+        const auto& card = *cell->thumbnailView();
+        // The card spreads the name over two lines: compare its words.
+        std::string words;
+        for (const auto& line : {card.titleLabel1()->text(), card.titleLabel2()->text()}) {
+            std::istringstream stream(line);
+            for (std::string word; stream >> word;)
+                words += (words.empty() ? "" : " ") + word;
+        }
+        titles.push_back(words);
+    }
+    return titles;
+}
+
+std::vector<std::string> folderNames(const model::DFolder& folder) {
+    std::vector<std::string> names;
+    for (const auto& document : folder.documents())
+        names.push_back(document->name().value_or(""));
+    return names;
+}
+
+TEST(MyDocumentsViewControllerTest, ShowsTheFolderInItsOrderOrThePlaceholder) {
+    ListHarness harness;
+    harness.showList();
+    ASSERT_TRUE(harness.list->collectionView()->placeholderView()) << "an empty folder shows the placeholder";
+    EXPECT_FALSE(harness.grid()->alwaysBounceVertical());
+
+    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json"), sample("200-full.json")});
+    harness.list->reloadDocuments();
+    harness.settle();
+    EXPECT_FALSE(harness.list->collectionView()->placeholderView());
+    EXPECT_TRUE(harness.grid()->alwaysBounceVertical());
+    EXPECT_EQ(cardTitles(harness), folderNames(*harness.folder));
+    // The items are read from the folder at every reload: a change of its order shows.
+    ASSERT_TRUE(harness.folder->reorderDocumentWithIndexes(0, 2));
+    harness.list->reloadDocuments();
+    harness.settle();
+    EXPECT_EQ(cardTitles(harness), folderNames(*harness.folder));
+}
+
+TEST(MyDocumentsViewControllerTest, BarItemsPerIdiom) {
+    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        ListHarness harness(idiom);
+        harness.showList();
+        const auto item = harness.list->navigationItem();
+        if (idiom == ui::Idiom::Phone) {
+            EXPECT_EQ(item->leftBarButtonItems().size(), 1u);
+            EXPECT_EQ(item->rightBarButtonItems().size(), 1u);
+        } else {
+            EXPECT_EQ(item->leftBarButtonItems().size(), 2u) << "settings then add, on the left";
+            EXPECT_TRUE(item->rightBarButtonItems().empty());
+        }
+    }
+}
+
+TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideClosesIt) {
+    ListHarness harness;
+    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json")});
+    harness.skipBackupReminder();
+    harness.showList();
+    harness.host().tap(harness.itemCenter(0));
+    harness.settle(1);
+    ASSERT_TRUE(harness.list->documentPresented());
+    const auto container =
+        std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
+    ASSERT_TRUE(container);
+    EXPECT_EQ(container->document(), harness.folder->documents()[0]);
+    EXPECT_TRUE(harness.list->isContainBlurView());
+    EXPECT_DOUBLE_EQ(harness.list->blurViewAlpha(), 1);
+
+    // A second choice while one is open (two quick taps) opens nothing more.
+    harness.list->documentsCollectionViewDidSelectDocumentItem(*harness.list->collectionView(),
+                                                               std::any(harness.folder->documents()[1]));
+    harness.settle(1);
+    EXPECT_EQ(harness.list->presentedContainer(), container);
+    EXPECT_EQ(harness.list->childViewControllers().size(), 1u);
+
+    // The pager's empty area beside the page closes it.
+    const auto scroll = container->containerView()->scrollView();
+    harness.host().tap(scroll->convertPointToView({scroll->contentOffset().x + 4, 200}, nullptr));
+    harness.settle(1);
+    EXPECT_FALSE(harness.list->documentPresented());
+    EXPECT_FALSE(harness.list->presentedContainer());
+    EXPECT_FALSE(harness.list->isContainBlurView());
+    EXPECT_EQ(harness.list->navigationItem()->rightBarButtonItems().size(), 1u)
+        << "the list's own items are back";
+}
+
+TEST(MyDocumentsViewControllerTest, TheBackupReminderComesOnceAndOnlyWithDocuments) {
+    ListHarness harness;
+    harness.showList();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "no reminder for an empty folder";
+    EXPECT_FALSE(Environment::sharedEnvironment()->isBackupReminderActionCompleted());
+
+    harness.folder->addDocuments({sample("0-full.json")});
+    harness.showList();
+    const auto alert = ui::AlertBase::visibleAlert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), "Внимание!");
+    EXPECT_TRUE(Environment::sharedEnvironment()->isBackupReminderActionCompleted());
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    harness.settle();
+
+    harness.showList();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "given once only";
+}
+
+TEST(MyDocumentsViewControllerTest, DocumentsOfOneTypeAskForItsTemplateOnce) {
+    ListHarness harness;
+    const auto two = std::vector{sample("0-full.json"), sample("0-empty.json"), sample("100-full.json")};
+    const auto missing = MyDocumentsViewController::missingTemplates(two);
+    std::set<long> identifiers;
+    for (const auto& documentTemplate : missing)
+        identifiers.insert(documentTemplate->identifier());
+    EXPECT_EQ(identifiers.size(), missing.size()) << "no template twice";
+    if (missing.size() != 2)
+        GTEST_SKIP() << "templates installed in this environment";
+    harness.folder->addDocuments(two);
+    harness.showList();
+    const auto footer = harness.list->myDocumentsView()->footerView();
+    ASSERT_TRUE(footer) << "missing templates show the footer";
+    const double megabytes =
+        templates::DocumentTemplateManager::templatesSizeInBytes(missing, false, true) / 1024.0 / 1024.0;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "(%.1f", megabytes);
+    EXPECT_NE(footer->text().find(expected), std::string::npos) << footer->text();
+    EXPECT_DOUBLE_EQ(footer->frame().origin.y + footer->frame().size.height,
+                     harness.list->view()->bounds().size.height)
+        << "slid up into view";
+}
+
+TEST(MyDocumentsViewControllerTest, ALongPressDragReordersTheFolder) {
+    ListHarness harness;
+    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json"), sample("200-full.json")});
+    harness.skipBackupReminder();
+    harness.showList();
+    const auto before = folderNames(*harness.folder);
+    const auto start = harness.itemCenter(0);
+    const auto target = harness.itemCenter(2);
+    auto& loop = core::RunLoop::main();
+    harness.host().mouseDown(start);
+    loop.runFor(0.7);
+    ASSERT_TRUE(harness.grid()->isReordering());
+    for (int step = 1; step <= 10; ++step) {
+        loop.runFor(0.03);
+        harness.host().mouseDragged(
+            {start.x + (target.x - start.x) * step / 10, start.y + (target.y - start.y) * step / 10});
+    }
+    loop.runFor(0.5);
+    harness.host().mouseUp(target);
+    harness.settle(1);
+    EXPECT_EQ(folderNames(*harness.folder), (std::vector{before[1], before[2], before[0]}));
+    EXPECT_EQ(cardTitles(harness), folderNames(*harness.folder));
+}
+
+} // namespace
+
+namespace {
+
+// A folder of a real account whose files go away under it: the next save fails.
+TEST(MyDocumentsReorderSaveTest, AFailedSaveIsToldAndTheSavedOrderComesBack) {
+    ListHarness harness;
+    const auto domain = model::Domain::create(harness.data.path());
+    std::shared_ptr<model::DAccount> account;
+    domain->queue()->sync([&] {
+        auto created = model::DAccount::createAccountWithPassword(model::PPassword::pinPassword("1234"),
+                                                                  domain->accountsURL(), domain);
+        ASSERT_TRUE(created.ok());
+        account = *created;
+    });
+    ASSERT_TRUE(account);
+    harness.folder = account->user()->folders().front();
+    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json"), sample("200-full.json")});
+    core::Result<bool> saved = false;
+    domain->queue()->sync([&] { saved = harness.folder->saveWithError(); });
+    ASSERT_TRUE(saved.ok() && *saved);
+    const auto before = folderNames(*harness.folder);
+    harness.skipBackupReminder();
+    harness.showList();
+
+    std::filesystem::remove_all(account->accountURL());
+    harness.list->documentsCollectionViewDidMoveItem(*harness.list->collectionView(), 0, 2);
+    EXPECT_NE(folderNames(*harness.folder), before) << "the new order shows at once";
+    ASSERT_TRUE(ListHarness::waitFor([] { return ui::AlertBase::visibleAlert() != nullptr; }));
+    harness.settle();
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), LocalizedStringForKey("screens.documentlist.reorder.error.message"));
+    EXPECT_EQ(folderNames(*harness.folder), before) << "back to the order on disk";
+    EXPECT_EQ(cardTitles(harness), before);
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    harness.settle();
+    domain->queue()->drain();
+}
+
+} // namespace

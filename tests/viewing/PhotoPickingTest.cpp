@@ -1,0 +1,229 @@
+#include "../app/AppScreenTestSupport.h"
+#include "ViewingTestSupport.h"
+#include "platform/services/ImagePickerController.h"
+#include "platform/services/PicturesFolder.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "support/FileTestSupport.h"
+#include "support/PictureTest.h"
+#include "viewing/ImageCropViewController.h"
+#include "viewing/ZFPhotoActionSheet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::StackHarness;
+using services::ImagePickerController;
+
+// Pictures of every kind the folder may hold.
+struct PicturesFixture {
+    PicturesFixture() {
+        const auto root = dir.path();
+        auto opaque = viewingtest::stripedPicture(600, 400);
+        write(root / "a-photo.jpg", *opaque->encodeJpeg(90));
+        // Transparent left half, opaque red right half.
+        auto clear = gfx::Image::create(40, 20);
+        auto red = gfx::Image::solid(gfx::Color::rgb(1, 0, 0), {20, 20});
+        {
+            cairo_t* cr = cairo_create(clear->surface());
+            cairo_set_source_surface(cr, red->surface(), 20, 0);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            cairo_surface_flush(clear->surface());
+        }
+        write(root / "b-clear.png", *clear->encodePng());
+        auto jpeg = *opaque->encodeJpeg(90);
+        jpeg.resize(200); // the header and nothing of the picture
+        write(root / "c-broken.jpg", jpeg);
+        write(root / "notes.txt", core::Bytes{'h', 'i'});
+        write(root / ".hidden.jpg", *opaque->encodeJpeg(90));
+        std::filesystem::create_directories(root / "Documents");
+        write(root / "Documents" / "inner.png", *viewingtest::stripedPicture(90, 60)->encodePng());
+        services::PicturesFolder::setOverride(root);
+    }
+    ~PicturesFixture() { services::PicturesFolder::setOverride(std::nullopt); }
+    static void write(const std::filesystem::path& path, const core::Bytes& bytes) {
+        ASSERT_TRUE(core::files::writeFileAtomically(path, core::ByteView(bytes.data(), bytes.size())).ok());
+    }
+    testing_support::TemporaryDirectory dir;
+};
+
+class Receiver final : public ZFPhotoActionSheetDelegate {
+public:
+    void photoActionSheetDidPickPhoto(ZFPhotoActionSheet&, std::shared_ptr<const gfx::Image> photo) override {
+        photos.push_back(std::move(photo));
+    }
+    void photoActionSheetDidDestructPhoto(ZFPhotoActionSheet&) override { ++destructs; }
+    std::vector<std::shared_ptr<const gfx::Image>> photos;
+    int destructs{0};
+};
+
+struct Picking {
+    explicit Picking(ui::Idiom idiom = ui::Idiom::Phone, const char* language = "ru")
+        : stack(idiom, language) {
+        sheet = ZFPhotoActionSheet::create(stack.stackRoot());
+        sheet->setDelegate(receiver);
+    }
+    std::shared_ptr<ImagePickerController> picker() const {
+        return std::dynamic_pointer_cast<ImagePickerController>(stack.navigation()->presentedViewController());
+    }
+    ui::CollectionView& grid() const {
+        auto top = picker()->topViewController();
+        auto grids = viewingtest::viewsOfType<ui::CollectionView>(top->view());
+        EXPECT_EQ(grids.size(), 1u);
+        return *grids.at(0);
+    }
+    void settle() {
+        viewingtest::settleAll();
+        StackHarness::settle(1);
+    }
+    void tapItem(int row) {
+        stack.host().tap(viewingtest::itemCentreInWindow(grid(), row));
+        settle();
+    }
+
+    PicturesFixture pictures;
+    StackHarness stack;
+    std::shared_ptr<Receiver> receiver = std::make_shared<Receiver>();
+    std::shared_ptr<ZFPhotoActionSheet> sheet;
+};
+
+TEST(PhotoPicking, TheSheetButtonsCountAmongTheOtherButtons) {
+    for (const bool destructive : {false, true}) {
+        Picking picking;
+        // Library, camera, remove, cancel by title.
+        const struct {
+            const char* title;
+            bool opensLibrary;
+            int destructs;
+        } presses[] = {{"From Camera", false, 0},
+                       {"Cancel", false, 0},
+                       {"Delete", false, 1},
+                       {"From Photo Library", true, 0}};
+        for (const auto& press : presses) {
+            const int destructsBefore = picking.receiver->destructs;
+            if (!destructive && std::string(press.title) == "Delete")
+                continue;
+            picking.sheet->showWithDestructiveButton(destructive);
+            picking.settle();
+            auto shown = picking.sheet->actionSheet();
+            ASSERT_TRUE(shown);
+            shown->pressButton(shown->indexOfButtonWithTitle(press.title));
+            picking.settle();
+            EXPECT_FALSE(picking.sheet->actionSheet()) << "dropped once pressed";
+            EXPECT_EQ(picking.picker() != nullptr, press.opensLibrary) << press.title << destructive;
+            EXPECT_EQ(picking.receiver->destructs - destructsBefore, press.destructs) << press.title;
+        }
+    }
+}
+
+TEST(PhotoPicking, CancelClosesTheSheetWithoutAWord) {
+    Picking picking;
+    picking.sheet->showWithDestructiveButton(true);
+    picking.settle();
+    const auto shown = picking.sheet->actionSheet();
+    picking.sheet->cancel();
+    picking.settle();
+    EXPECT_FALSE(shown->isVisible());
+    EXPECT_FALSE(picking.picker());
+    EXPECT_EQ(picking.receiver->destructs, 0);
+    EXPECT_TRUE(picking.receiver->photos.empty());
+}
+
+TEST(PhotoPicking, TheLibraryShowsFoldersThenPicturesAndEntersAndLeavesFolders) {
+    Picking picking;
+    picking.sheet->photoPicker()->pickFromPhotoLibrary();
+    picking.settle();
+    ASSERT_TRUE(picking.picker());
+    EXPECT_EQ(picking.grid().numberOfItems(0), 4) << "the folder, two pictures and the damaged one";
+    picking.tapItem(0);
+    EXPECT_EQ(picking.picker()->viewControllers().size(), 2u);
+    EXPECT_EQ(picking.picker()->topViewController()->title(), "Documents");
+    EXPECT_EQ(picking.grid().numberOfItems(0), 1);
+    picking.picker()->popViewController(false);
+    picking.settle();
+    EXPECT_EQ(picking.grid().numberOfItems(0), 4);
+}
+
+TEST(PhotoPicking, ADamagedPictureIsSaidAndPickingGoesOn) {
+    Picking picking;
+    picking.sheet->photoPicker()->pickFromPhotoLibrary();
+    picking.settle();
+    picking.tapItem(3);
+    auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "Не удалось открыть изображение");
+    alert->pressButton(0);
+    picking.settle();
+    EXPECT_TRUE(picking.receiver->photos.empty());
+    ASSERT_TRUE(picking.picker()) << "still picking";
+    // Cancel ends it; nothing is delivered.
+    picking.picker()->cancel();
+    picking.settle();
+    EXPECT_FALSE(picking.picker());
+    EXPECT_TRUE(picking.receiver->photos.empty());
+}
+
+TEST(PhotoPicking, ATransparentPictureArrivesOnWhiteAndUnchangedInSize) {
+    Picking picking;
+    picking.sheet->photoPicker()->pickFromPhotoLibrary();
+    picking.settle();
+    picking.tapItem(2);
+    ASSERT_EQ(picking.receiver->photos.size(), 1u);
+    const auto& photo = *picking.receiver->photos[0];
+    EXPECT_EQ(photo.pixelWidth(), 40);
+    EXPECT_EQ(photo.pixel(5, 10), 0xFFFFFFFFu) << "the clear half on white";
+    EXPECT_EQ(photo.pixel(30, 10), 0xFFFF0000u);
+    EXPECT_FALSE(picking.picker()) << "the library closed";
+}
+
+TEST(PhotoPicking, TheCropStepCutsResizesAndItsCancelReturnsToTheLibrary) {
+    Picking picking;
+    picking.sheet->setCropRatio({198, 266});
+    picking.sheet->setPhotoSize({99, 133});
+    picking.sheet->photoPicker()->pickFromPhotoLibrary();
+    picking.settle();
+    picking.tapItem(1);
+    auto cropStack =
+        std::dynamic_pointer_cast<ui::NavigationController>(picking.picker()->presentedViewController());
+    ASSERT_TRUE(cropStack);
+    auto crop = std::dynamic_pointer_cast<ImageCropViewController>(cropStack->topViewController());
+    ASSERT_TRUE(crop);
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
+    crop->cancel();
+    picking.settle();
+    EXPECT_TRUE(picking.picker()) << "back in the library";
+    EXPECT_FALSE(picking.picker()->presentedViewController());
+    EXPECT_TRUE(picking.receiver->photos.empty());
+
+    picking.tapItem(1);
+    cropStack =
+        std::dynamic_pointer_cast<ui::NavigationController>(picking.picker()->presentedViewController());
+    ASSERT_TRUE(cropStack);
+    crop = std::dynamic_pointer_cast<ImageCropViewController>(cropStack->topViewController());
+    crop->done();
+    picking.settle();
+    ASSERT_EQ(picking.receiver->photos.size(), 1u);
+    EXPECT_EQ(picking.receiver->photos[0]->pixelWidth(), 198) << "99 points at the screen's scale";
+    EXPECT_EQ(picking.receiver->photos[0]->pixelHeight(), 266);
+    EXPECT_FALSE(picking.picker()) << "library and crop screen closed together";
+}
+
+TEST(PhotoPickingPictures, TheLibrary) {
+    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        for (const char* language : {"ru", "uk"}) {
+            Picking picking(idiom, language);
+            picking.sheet->photoPicker()->pickFromPhotoLibrary();
+            picking.settle();
+            const std::string name =
+                std::string("photo-library") + (idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*picking.stack.window(), 2), name))
+                << name;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "../model/store/ModelTestSupport.h"
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
+#include "viewing/DocumentScanGalleryDataSource.h"
+
+#include <cairo.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewingtest {
+
+// A picture in three upright stripes of equal width: red, green, blue.
+inline std::shared_ptr<const gfx::Image> stripedPicture(int width, int height) {
+    auto image = gfx::Image::create(width, height);
+    cairo_t* cr = cairo_create(image->surface());
+    const double third = width / 3.0;
+    const double colours[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (int i = 0; i < 3; ++i) {
+        cairo_set_source_rgb(cr, colours[i][0], colours[i][1], colours[i][2]);
+        cairo_rectangle(cr, third * i, 0, third, height);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(image->surface());
+    return image;
+}
+
+// Runs the shared pool, the account queue and the main loop until all three are quiet.
+inline void settleAll(core::SerialQueue* queue = nullptr) {
+    for (int round = 0; round < 20; ++round) {
+        core::BackgroundPool::shared().waitUntilIdle();
+        if (queue)
+            queue->drain();
+        core::RunLoop::main().runUntilIdle();
+    }
+}
+
+// Writes what a scan list tells it into a log shared with other listeners, by name.
+class RecordingListener final : public DocumentScanGalleryDataSourceDelegate {
+public:
+    RecordingListener(std::string name, std::shared_ptr<std::vector<std::string>> log)
+        : m_name(std::move(name)), m_log(std::move(log)) {}
+
+    void startPreparingData() override { m_log->push_back(m_name + " start"); }
+    void stopPreparingData() override { m_log->push_back(m_name + " stop"); }
+    void cellModels(const CellModels& models, const IndexPaths& indexPaths) override {
+        m_log->push_back(m_name + " lists " + std::to_string(models.size()) + "/" +
+                         std::to_string(indexPaths.size()));
+        lastModels = models;
+        lastIndexPaths = indexPaths;
+    }
+
+    CellModels lastModels;
+    IndexPaths lastIndexPaths;
+
+private:
+    std::string m_name;
+    std::shared_ptr<std::vector<std::string>> m_log;
+};
+
+} // namespace viewingtest
+
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/View.h"
+
+namespace viewingtest {
+
+// Every view of the type in the tree under `root`, in drawing order.
+template <class T> std::vector<std::shared_ptr<T>> viewsOfType(const std::shared_ptr<ui::View>& root) {
+    std::vector<std::shared_ptr<T>> found;
+    if (!root)
+        return found;
+    if (auto match = std::dynamic_pointer_cast<T>(root))
+        found.push_back(match);
+    for (const auto& child : root->subviews()) {
+        auto more = viewsOfType<T>(child);
+        found.insert(found.end(), more.begin(), more.end());
+    }
+    return found;
+}
+
+// The middle of a grid's item, in window coordinates.
+inline gfx::Point itemCentreInWindow(ui::CollectionView& grid, int row) {
+    const auto frame = grid.frameForItem(ui::IndexPath::forRow(row, 0));
+    if (!frame)
+        return {-1, -1};
+    return grid.convertPointToView(frame->center(), nullptr);
+}
+
+// The middle of a view, in window coordinates.
+inline gfx::Point centreInWindow(const ui::View& view) {
+    const auto box = view.bounds();
+    return view.convertPointToView(box.center(), nullptr);
+}
+
+} // namespace viewingtest

@@ -1,0 +1,288 @@
+#include "viewing/DocumentAttributeCellHorizontal.h"
+
+#include "foundation/Dispatch.h"
+#include "platform/core/Text.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kPadding = ui::TextView::kLineFragmentPadding;
+
+double labelHeight(const ui::Label& label, double width) {
+    return label.sizeThatFits({width, 0}).height;
+}
+
+// The y that puts a label's first baseline where another's is.
+double baselineAlignedY(const ui::Label& label, const ui::Label& other) {
+    const auto font = label.font().value_or(gfx::Font::systemFont());
+    const auto otherFont = other.font().value_or(gfx::Font::systemFont());
+    return other.frame().origin.y + otherFont.ascender() - font.ascender();
+}
+
+} // namespace
+
+// -- one pair
+
+double DocumentAttributeCellHorizontal1::heightForTitle(const std::string& title, const std::string& value,
+                                                        gfx::Size constrained, double titleWidth) {
+    const auto m = metrics();
+    const double t = textHeight(title, m.titleFont(), titleWidth, constrained.height);
+    const double valueWidth = constrained.width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
+    const double v = textHeight(core::text::trimWhitespaceAndNewlines(value), m.valueFont(), valueWidth,
+                                constrained.height);
+    return std::max(kMinimumHeight, std::max(t, v) + 20);
+}
+
+void DocumentAttributeCellHorizontal1::init() {
+    DocumentFieldCell::init();
+    const auto m = metrics();
+    m_titleLabel = makeLabel(m.titleFont(), titleColor());
+    contentView()->addSubview(m_titleLabel);
+    m_valueTextView = ZTTextView::create();
+    m_valueTextView->setEditable(false);
+    m_valueTextView->setSelectable(true);
+    m_valueTextView->setBackgroundColor(gfx::Color::clear());
+    m_valueTextView->setFont(m.valueFont());
+    m_valueTextView->setTextColor(valueColor());
+    m_valueTextView->setTextContainerInset({0, 0, 0, 0});
+    m_valueTextView->setUserInteractionEnabled(false);
+    m_valueTextView->setCanPerformActionBlock([](const ZTTextView& view, ui::EditAction action) {
+        if (action == ui::EditAction::Copy)
+            return true;
+        if (action == ui::EditAction::SelectAll)
+            return view.selectedRange().length < core::text::length(view.text());
+        return false;
+    });
+    const std::weak_ptr<ui::View> weak = shared_from_this();
+    m_valueTextView->addGestureRecognizer(
+        ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& tap) {
+            if (tap.state() != ui::GestureRecognizer::State::Ended)
+                return;
+            if (const auto self = std::dynamic_pointer_cast<DocumentAttributeCellHorizontal1>(weak.lock()))
+                self->didTap();
+        }));
+    contentView()->addSubview(m_valueTextView);
+    contentView()->setClipsToBounds(true);
+    m_valueTextView->setDelegate(
+        std::dynamic_pointer_cast<DocumentAttributeCellHorizontal1>(shared_from_this()));
+}
+
+std::string DocumentAttributeCellHorizontal1::title1() const {
+    return m_titleLabel->text();
+}
+
+void DocumentAttributeCellHorizontal1::setTitle1(const std::string& title) {
+    m_titleLabel->setText(title);
+    setNeedsLayout();
+}
+
+std::string DocumentAttributeCellHorizontal1::value1() const {
+    return m_valueTextView->text();
+}
+
+void DocumentAttributeCellHorizontal1::setValue1(const std::string& value) {
+    m_valueTextView->setText(core::text::trimWhitespaceAndNewlines(value));
+    setNeedsLayout();
+}
+
+void DocumentAttributeCellHorizontal1::setCanBecomeCopyResponder(bool can) {
+    DocumentFieldCell::setCanBecomeCopyResponder(can);
+    m_valueTextView->setUserInteractionEnabled(can);
+}
+
+void DocumentAttributeCellHorizontal1::becomeCopyResponder() {
+    DocumentFieldCell::becomeCopyResponder();
+    m_valueTextView->becomeFirstResponder();
+    m_valueTextView->selectAll();
+    const std::weak_ptr<ZTTextView> weakText = m_valueTextView;
+    dispatch::afterDelay(kMenuDelay, [weakText] {
+        const auto text = weakText.lock();
+        auto* window = text ? text->window() : nullptr;
+        if (!window)
+            return;
+        const auto rects = text->selectionRectsForRange(text->selectedRange());
+        gfx::Rect target = rects.empty() ? text->bounds() : rects.front();
+        for (const auto& rect : rects)
+            target = target.unionWith(rect);
+        window->editMenu().setTargetRect(target, *text);
+        window->editMenu().show();
+    });
+}
+
+void DocumentAttributeCellHorizontal1::resignCopyResponder() {
+    if (auto* window = this->window())
+        window->editMenu().hide();
+    m_valueTextView->setSelectedRange({0, 0});
+    m_valueTextView->resignFirstResponder();
+    DocumentFieldCell::resignCopyResponder();
+}
+
+void DocumentAttributeCellHorizontal1::didTap() {
+    if (isCopyResponder())
+        return;
+    becomeCopyResponder();
+    if (const auto delegate = this->delegate())
+        delegate->documentAttributeCellDidBecomeCopyResponder(*this);
+}
+
+void DocumentAttributeCellHorizontal1::textViewDidChangeSelection(ui::TextView& view) {
+    const bool selected = view.selectedRange().length > 0;
+    if (selected && !isCopyResponder()) {
+        setCopyResponderFlag(true);
+        if (const auto delegate = this->delegate())
+            delegate->documentAttributeCellDidBecomeCopyResponder(*this);
+    } else if (!selected && isCopyResponder()) {
+        setCopyResponderFlag(false);
+        if (const auto delegate = this->delegate())
+            delegate->documentAttributeCellDidResignCopyResponder(*this);
+    }
+}
+
+void DocumentAttributeCellHorizontal1::textViewDidCopy(ZTTextView&) {
+    resignCopyResponder();
+    if (const auto delegate = this->delegate())
+        delegate->documentAttributeCellDidResignCopyResponder(*this);
+}
+
+void DocumentAttributeCellHorizontal1::layoutSubviews() {
+    DocumentFieldCell::layoutSubviews();
+    const auto content = contentView()->bounds().size;
+    const double pad = metrics().titleLeftPadding;
+    const double titleHeight = labelHeight(*m_titleLabel, titleWidth());
+    m_titleLabel->setFrame({pad, 0, titleWidth(), titleHeight});
+    m_titleLabel->setCenter({pad + titleWidth() / 2, content.height / 2 + 1.5});
+    const double x = pad + titleWidth() + pad - kPadding;
+    const double width = std::max(0.0, content.width - x);
+    m_valueTextView->setFrame({x, 0, width, content.height});
+    const double valueHeight = std::min(content.height, m_valueTextView->contentHeight());
+    m_valueTextView->setFrame({x, std::round((content.height - valueHeight) / 2), width, valueHeight});
+}
+
+// -- two rows
+
+double DocumentAttributeCellHorizontal2::heightForTitles(const std::string& title1, const std::string& value1,
+                                                         const std::string& title2, const std::string& value2,
+                                                         gfx::Size constrained, double titleWidth) {
+    const auto m = metrics();
+    const double valueWidth = constrained.width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
+    const auto valueHeight = [&](const std::string& value) {
+        return textHeight(value.empty() ? " " : value, m.valueFont(), valueWidth, constrained.height);
+    };
+    const double titles = textHeight(title1, m.titleFont(), titleWidth, constrained.height) +
+                          textHeight(title2, m.titleFont(), titleWidth, constrained.height);
+    const double values = valueHeight(value1) + valueHeight(value2);
+    return std::max(kMinimumHeight, 20 + std::max(titles, values));
+}
+
+void DocumentAttributeCellHorizontal2::init() {
+    DocumentFieldCell::init();
+    const auto m = metrics();
+    m_titleLabel1 = makeLabel(m.titleFont(), titleColor());
+    m_titleLabel2 = makeLabel(m.titleFont(), titleColor());
+    m_valueLabel1 = makeLabel(m.valueFont(), valueColor());
+    m_valueLabel2 = makeLabel(m.valueFont(), valueColor());
+    for (const auto& label : {m_titleLabel1, m_valueLabel1, m_titleLabel2, m_valueLabel2})
+        contentView()->addSubview(label);
+    contentView()->setClipsToBounds(true);
+}
+
+void DocumentAttributeCellHorizontal2::setText(const std::shared_ptr<ui::Label>& label, std::string& kept,
+                                               const std::string& text) {
+    kept = text;
+    // An empty value keeps its line's height.
+    label->setText(text.empty() ? " " : text);
+    setNeedsLayout();
+}
+
+void DocumentAttributeCellHorizontal2::layoutRows(const std::vector<std::shared_ptr<ui::Label>>& titles,
+                                                  const std::vector<std::shared_ptr<ui::Label>>& values) {
+    const auto content = contentView()->bounds().size;
+    const double pad = metrics().titleLeftPadding;
+    const double valueX = pad + titleWidth() + pad;
+    const double valueWidth = std::max(0.0, content.width - valueX);
+    double titleSum = 0;
+    double valueSum = 0;
+    for (const auto& title : titles) {
+        title->setFrame({pad, 0, titleWidth(), labelHeight(*title, titleWidth())});
+        titleSum += title->frame().size.height;
+    }
+    for (const auto& value : values) {
+        value->setFrame({valueX, 0, valueWidth, labelHeight(*value, valueWidth)});
+        valueSum += value->frame().size.height;
+    }
+    const bool spreadValues = valueSum >= titleSum;
+    const auto& spread = spreadValues ? values : titles;
+    const auto& follow = spreadValues ? titles : values;
+    const double gap = (content.height - (spreadValues ? valueSum : titleSum)) / (spread.size() + 1);
+    double y = gap;
+    for (std::size_t i = 0; i < spread.size(); ++i) {
+        auto frame = spread[i]->frame();
+        frame.origin.y = y;
+        spread[i]->setFrame(frame);
+        y += frame.size.height + gap;
+        auto other = follow[i]->frame();
+        other.origin.y = baselineAlignedY(*follow[i], *spread[i]);
+        follow[i]->setFrame(other);
+    }
+}
+
+void DocumentAttributeCellHorizontal2::layoutSubviews() {
+    DocumentFieldCell::layoutSubviews();
+    layoutRows({m_titleLabel1, m_titleLabel2}, {m_valueLabel1, m_valueLabel2});
+}
+
+// -- two short pairs on a line
+
+void DocumentAttributeCellHorizontal05::init() {
+    DocumentAttributeCellHorizontal2::init();
+    for (const auto& label : {titleLabel1(), titleLabel2(), valueLabel1(), valueLabel2()})
+        label->setNumberOfLines(1);
+}
+
+void DocumentAttributeCellHorizontal05::layoutSubviews() {
+    DocumentFieldCell::layoutSubviews();
+    const auto content = contentView()->bounds().size;
+    const double pad = metrics().titleLeftPadding;
+    const double valueX = pad + titleWidth() + pad;
+    const auto place = [&](const std::shared_ptr<ui::Label>& label, double x, double maxWidth) {
+        auto size = label->sizeThatFits({std::max(0.0, maxWidth), 0});
+        size.width = std::min(size.width, std::max(0.0, maxWidth));
+        label->setFrame({x, std::round((content.height - size.height) / 2), size.width, size.height});
+    };
+    place(valueLabel1(), valueX, content.width - valueX);
+    place(titleLabel1(), pad, titleWidth());
+    titleLabel1()->setFrame({pad, baselineAlignedY(*titleLabel1(), *valueLabel1()), titleWidth(),
+                             titleLabel1()->frame().size.height});
+    const double secondX = valueLabel1()->frame().origin.x + valueLabel1()->frame().size.width + 2 * pad;
+    place(titleLabel2(), secondX, content.width - secondX);
+    const double secondValueX = secondX + titleLabel2()->frame().size.width + pad;
+    place(valueLabel2(), secondValueX, content.width - secondValueX);
+    auto title2 = titleLabel2()->frame();
+    title2.origin.y = baselineAlignedY(*titleLabel2(), *valueLabel2());
+    titleLabel2()->setFrame(title2);
+}
+
+// -- three rows
+
+void DocumentAttributeCellHorizontal3::init() {
+    DocumentAttributeCellHorizontal2::init();
+    const auto m = metrics();
+    m_titleLabel3 = makeLabel(m.titleFont(), titleColor());
+    m_valueLabel3 = makeLabel(m.valueFont(), valueColor());
+    contentView()->addSubview(m_titleLabel3);
+    contentView()->addSubview(m_valueLabel3);
+    for (const auto& label :
+         {titleLabel1(), titleLabel2(), m_titleLabel3, valueLabel1(), valueLabel2(), m_valueLabel3})
+        label->setNumberOfLines(1);
+}
+
+void DocumentAttributeCellHorizontal3::layoutSubviews() {
+    DocumentFieldCell::layoutSubviews();
+    layoutRows({titleLabel1(), titleLabel2(), m_titleLabel3}, {valueLabel1(), valueLabel2(), m_valueLabel3});
+}

@@ -1,0 +1,195 @@
+#include "viewing/DocumentsCollectionView.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/UIUtility.h"
+#include "templates/DocumentThumbnailCell.h"
+#include "viewing/MyDocumentsPlaceholderView.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kPhoneSpacing = 32;
+constexpr double kPadSpacing = 54;
+} // namespace
+
+void DocumentsCollectionView::buildLayout() {
+    DorvellaBackgroundView::buildLayout();
+    m_collectionView = ui::CollectionView::create();
+    m_collectionView->setBackgroundColor(gfx::Color::clear());
+    m_collectionView->registerCell(kReuseIdentifier,
+                                   [] { return templates::DocumentThumbnailCell::create(); });
+    m_collectionView->setAlwaysBounceVertical(true);
+    const auto self = std::dynamic_pointer_cast<DocumentsCollectionView>(shared_from_this());
+    m_collectionView->setDataSource(std::static_pointer_cast<ui::CollectionViewDataSource>(self));
+    m_collectionView->setCollectionDelegate(std::static_pointer_cast<ui::CollectionViewDelegate>(self));
+    addSubview(m_collectionView);
+}
+
+std::shared_ptr<DocumentsCollectionViewDelegate> DocumentsCollectionView::collectionDelegate() const {
+    return std::dynamic_pointer_cast<DocumentsCollectionViewDelegate>(delegate().lock());
+}
+
+void DocumentsCollectionView::setDocumentItems(ZTCollectionViewArrayDataSource::Items items,
+                                               ConfigureCellBlock configure) {
+    m_dataSource = ZTCollectionViewArrayDataSource::initWithItems(std::move(items), kReuseIdentifier,
+                                                                  std::move(configure));
+}
+
+void DocumentsCollectionView::setDocumentItemsBlock(ZTCollectionViewArrayDataSource::ItemsBlock items,
+                                                    ConfigureCellBlock configure) {
+    m_dataSource = ZTCollectionViewArrayDataSource::initWithItemsBlock(std::move(items), kReuseIdentifier,
+                                                                       std::move(configure));
+}
+
+void DocumentsCollectionView::reloadDataAnimated(bool animated) {
+    if (!animated) {
+        m_collectionView->reloadData();
+        showOrHidePlaceholder();
+        return;
+    }
+    const std::weak_ptr<ui::View> weak = shared_from_this();
+    m_collectionView->performBatchUpdates(
+        [this] { m_collectionView->reloadSections({0}); },
+        [weak](bool) {
+            if (const auto self = std::dynamic_pointer_cast<DocumentsCollectionView>(weak.lock()))
+                self->showOrHidePlaceholder();
+        });
+}
+
+void DocumentsCollectionView::showOrHidePlaceholder() {
+    const bool hasItems = m_dataSource && !m_dataSource->items().empty();
+    if (hasItems) {
+        if (m_placeholderView) {
+            m_placeholderView->removeFromSuperview();
+            m_placeholderView.reset();
+        }
+        m_collectionView->setAlwaysBounceVertical(true);
+        return;
+    }
+    if (!m_placeholderView) {
+        m_placeholderView = MyDocumentsPlaceholderView::create();
+        m_placeholderView->setBounds(
+            {0, 0, MyDocumentsPlaceholderView::kWidth, MyDocumentsPlaceholderView::kHeight});
+        addSubview(m_placeholderView);
+        setNeedsLayout();
+    }
+    m_collectionView->setAlwaysBounceVertical(false);
+}
+
+void DocumentsCollectionView::layoutSubviews() {
+    DorvellaBackgroundView::layoutSubviews();
+    const auto size = bounds().size;
+    m_collectionView->setFrame({0, 0, size.width, size.height});
+    setContentInsets(m_contentInsets);
+    if (m_placeholderView) {
+        // The placeholder's width, not its height, in the rule: it sits a little above the middle.
+        const double top =
+            (size.height - MyDocumentsPlaceholderView::kWidth) * 0.7 / 1.7 + topLayoutGuideLength() * 0.5;
+        const auto placeholder = m_placeholderView->bounds().size;
+        m_placeholderView->setFrame(
+            {std::round(size.width / 2 - placeholder.width / 2), top, placeholder.width, placeholder.height});
+    }
+    if (m_scrollToBottom) {
+        m_scrollToBottom = false;
+        scrollToBottomNow();
+    }
+}
+
+void DocumentsCollectionView::setContentInsets(const gfx::EdgeInsets& insets) {
+    m_contentInsets = insets;
+    auto applied = insets;
+    applied.top += m_fixedTopContentInset > 0 ? m_fixedTopContentInset : topLayoutGuideLength();
+    const auto previous = m_collectionView->contentInset();
+    if (previous != applied) {
+        // A grid resting at its top stays at its top: the first row comes out from under the bar.
+        const bool atTop = m_collectionView->contentOffset().y == -previous.top;
+        m_collectionView->setContentInset(applied);
+        if (atTop)
+            m_collectionView->setContentOffset({m_collectionView->contentOffset().x, -applied.top});
+    }
+    m_collectionView->setScrollIndicatorInsets(applied);
+}
+
+void DocumentsCollectionView::setFixedTopContentInset(double inset) {
+    if (m_fixedTopContentInset == inset)
+        return;
+    m_fixedTopContentInset = inset;
+    setContentInsets(m_contentInsets);
+}
+
+void DocumentsCollectionView::scrollToTop() {
+    m_collectionView->setContentOffset({m_collectionView->contentOffset().x, 0});
+}
+
+void DocumentsCollectionView::scrollToBottom() {
+    if (m_collectionView->frame() == gfx::Rect{}) {
+        m_scrollToBottom = true;
+        return;
+    }
+    scrollToBottomNow();
+}
+
+void DocumentsCollectionView::scrollToBottomNow() {
+    m_collectionView->layoutIfNeeded();
+    const double content = m_collectionView->contentSize().height;
+    const double top = m_collectionView->contentInset().top;
+    const double visible = m_collectionView->bounds().size.height;
+    if (visible > 0 && visible < content + top)
+        m_collectionView->setContentOffset({m_collectionView->contentOffset().x, content + top - visible});
+}
+
+void DocumentsCollectionView::saveContentOffset() {
+    m_savedContentOffset = m_collectionView->contentOffset().y;
+}
+
+void DocumentsCollectionView::restoreContentOffset() {
+    if (m_savedContentOffset)
+        m_collectionView->setContentOffset({m_collectionView->contentOffset().x, *m_savedContentOffset});
+}
+
+int DocumentsCollectionView::numberOfItems(ui::CollectionView& view, int section) {
+    return m_dataSource ? m_dataSource->numberOfItems(view, section) : 0;
+}
+
+std::shared_ptr<ui::CollectionViewCell> DocumentsCollectionView::cellForItem(ui::CollectionView& view,
+                                                                             ui::IndexPath path) {
+    return m_dataSource ? m_dataSource->cellForItem(view, path) : nullptr;
+}
+
+void DocumentsCollectionView::moveItem(ui::CollectionView&, ui::IndexPath from, ui::IndexPath to) {
+    if (const auto delegate = collectionDelegate())
+        delegate->documentsCollectionViewDidMoveItem(*this, from.row(), to.row());
+}
+
+void DocumentsCollectionView::didSelectItem(ui::CollectionView& view, ui::IndexPath path) {
+    if (!m_dataSource)
+        return;
+    const auto item = m_dataSource->itemAtIndexPath(path);
+    // Keeps this view alive through a delegate that replaces the screen.
+    const auto self = shared_from_this();
+    if (const auto delegate = collectionDelegate(); delegate && item.has_value())
+        delegate->documentsCollectionViewDidSelectDocumentItem(*this, item);
+    view.deselectItem(path, true);
+}
+
+std::optional<gfx::Size> DocumentsCollectionView::sizeForItem(ui::CollectionView&, ui::IndexPath) {
+    return templates::DocumentThumbnailCell::thumbnailSize();
+}
+
+std::optional<gfx::EdgeInsets> DocumentsCollectionView::insetForSection(ui::CollectionView& view, int) {
+    if (!isUserInterfaceIdiomIpad())
+        return gfx::EdgeInsets{10, 32, 10, 32};
+    const double side = UIUtility::horizontalInsets(
+        view.bounds().size.width, templates::DocumentThumbnailCell::thumbnailSize().width, kPadSpacing);
+    return gfx::EdgeInsets{34, side, 34, side};
+}
+
+std::optional<double> DocumentsCollectionView::minimumInteritemSpacing(ui::CollectionView&, int) {
+    return isUserInterfaceIdiomIpad() ? kPadSpacing : kPhoneSpacing;
+}
+
+std::optional<double> DocumentsCollectionView::minimumLineSpacing(ui::CollectionView&, int) {
+    if (isUserInterfaceIdiomIpad())
+        return std::nullopt;
+    return 0.0;
+}

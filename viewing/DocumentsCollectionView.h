@@ -1,0 +1,104 @@
+#pragma once
+
+#include "foundation/DorvellaBackgroundView.h"
+#include "foundation/ZTCollectionViewArrayDataSource.h"
+#include "platform/ui/CollectionView.h"
+
+#include <any>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class DocumentsCollectionView;
+class MyDocumentsPlaceholderView;
+
+// The screen behind a documents grid: hears the chosen item and the user's moves.
+// What the grid's screen (also the view's DorvellaMainViewDelegate) hears of its grid.
+class DocumentsCollectionViewDelegate {
+public:
+    virtual ~DocumentsCollectionViewDelegate() = default;
+    virtual void documentsCollectionViewDidSelectDocumentItem(DocumentsCollectionView& view,
+                                                              const std::any& item) = 0;
+    // The item at `from` was dropped at `to`: the owner changes its items to match.
+    virtual void documentsCollectionViewDidMoveItem(DocumentsCollectionView& view, int from, int to) = 0;
+};
+
+// The grid of document cards of the documents list and the create-document screen: sized and
+// spaced per idiom, a placeholder while it has no items, its top inset kept under the bar, a
+// pending scroll to the bottom done once it has a size, and a vertical offset kept across a
+// rotation. With drag and drop on, a long press lifts a card (scaled 1.1) and a drop reports one
+// move.
+class DocumentsCollectionView : public DorvellaBackgroundView,
+                                public ui::CollectionViewDataSource,
+                                public ui::CollectionViewDelegate {
+public:
+    static constexpr const char* kReuseIdentifier = "ReuseIdentifier";
+
+    static std::shared_ptr<DocumentsCollectionView>
+    create(const std::shared_ptr<DorvellaMainViewDelegate>& delegate) {
+        return initAndBuildLayoutWithDelegate<DocumentsCollectionView>(delegate, 0);
+    }
+
+    double whiteLayerAlpha() const override { return 0.42; }
+    void buildLayout() override;
+    void layoutSubviews() override;
+
+    // -- items (neither reloads)
+    using ConfigureCellBlock = ZTCollectionViewArrayDataSource::ConfigureCellBlock;
+    void setDocumentItems(ZTCollectionViewArrayDataSource::Items items, ConfigureCellBlock configure);
+    void setDocumentItemsBlock(ZTCollectionViewArrayDataSource::ItemsBlock items,
+                               ConfigureCellBlock configure);
+    const std::shared_ptr<ZTCollectionViewArrayDataSource>& dataSource() const { return m_dataSource; }
+    void reloadData() { reloadDataAnimated(false); }
+    void reloadDataAnimated(bool animated);
+
+    bool dragAndDrop() const { return m_collectionView->isReorderingEnabled(); }
+    void setDragAndDrop(bool enabled) { m_collectionView->setReorderingEnabled(enabled); }
+
+    // -- insets and offsets
+    const gfx::EdgeInsets& contentInsets() const { return m_contentInsets; }
+    void setContentInsets(const gfx::EdgeInsets& insets);
+    double fixedTopContentInset() const { return m_fixedTopContentInset; }
+    void setFixedTopContentInset(double inset);
+    void invalidateLayout() { m_collectionView->invalidateLayout(); }
+    void scrollToTop();
+    void scrollToBottom();
+    void saveContentOffset();
+    void restoreContentOffset();
+    const std::optional<double>& savedContentOffset() const { return m_savedContentOffset; }
+
+    void showOrHidePlaceholder();
+    const std::shared_ptr<MyDocumentsPlaceholderView>& placeholderView() const { return m_placeholderView; }
+    const std::shared_ptr<ui::CollectionView>& collectionView() const { return m_collectionView; }
+
+    // -- collection view data source and delegate
+    int numberOfItems(ui::CollectionView& view, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view,
+                                                        ui::IndexPath path) override;
+    bool canMoveItem(ui::CollectionView&, ui::IndexPath) override { return true; }
+    void moveItem(ui::CollectionView& view, ui::IndexPath from, ui::IndexPath to) override;
+    void didSelectItem(ui::CollectionView& view, ui::IndexPath path) override;
+    std::optional<gfx::Size> sizeForItem(ui::CollectionView&, ui::IndexPath) override;
+    std::optional<gfx::EdgeInsets> insetForSection(ui::CollectionView& view, int section) override;
+    std::optional<double> minimumInteritemSpacing(ui::CollectionView&, int) override;
+    std::optional<double> minimumLineSpacing(ui::CollectionView&, int) override;
+    gfx::AffineTransform liftedItemTransform(ui::CollectionView&) override {
+        return gfx::AffineTransform::scale(1.1, 1.1);
+    }
+    double liftDuration(ui::CollectionView&) override { return 0.2; }
+
+protected:
+    using DorvellaBackgroundView::DorvellaBackgroundView;
+
+private:
+    std::shared_ptr<DocumentsCollectionViewDelegate> collectionDelegate() const;
+    void scrollToBottomNow();
+
+    std::shared_ptr<ui::CollectionView> m_collectionView;
+    std::shared_ptr<ZTCollectionViewArrayDataSource> m_dataSource;
+    std::shared_ptr<MyDocumentsPlaceholderView> m_placeholderView;
+    gfx::EdgeInsets m_contentInsets;
+    double m_fixedTopContentInset{0};
+    bool m_scrollToBottom{false};
+    std::optional<double> m_savedContentOffset;
+};

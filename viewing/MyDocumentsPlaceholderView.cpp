@@ -1,0 +1,33 @@
+#include "viewing/MyDocumentsPlaceholderView.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Theme.h"
+#include "platform/ui/NamedImages.h"
+
+#include <algorithm>
+#include <cmath>
+
+void MyDocumentsPlaceholderView::init() {
+    View::init();
+    m_imageView = ui::ImageView::create(ui::imageNamed("documentListEmptyPlaceholder"));
+    addSubview(m_imageView);
+    m_label = ui::Label::create();
+    m_label->setBackgroundColor(gfx::Color::clear());
+    m_label->setText(LocalizedStringForKey("screens.documentlist.placeholder.title"));
+    m_label->setTextColor(gfx::Color::rgb(211 / 255.0, 190 / 255.0, 164 / 255.0));
+    m_label->setFont(Theme::fontWithSize(16));
+    m_label->setTextAlignment(gfx::TextAlignment::Center);
+    addSubview(m_label);
+}
+
+void MyDocumentsPlaceholderView::layoutSubviews() {
+    View::layoutSubviews();
+    const auto size = bounds().size;
+    m_imageView->sizeToFit();
+    const auto image = m_imageView->bounds().size;
+    m_imageView->setFrame({std::round((size.width - image.width) / 2), 0, image.width, image.height});
+    const auto label = m_label->sizeThatFits({size.width, 0});
+    const double width = std::max(size.width, label.width);
+    m_label->setFrame(
+        {std::round((size.width - width) / 2), size.height - label.height, width, label.height});
+}

@@ -1,0 +1,77 @@
+#include "viewing/ZFPhotoActionSheet.h"
+
+#include "foundation/LocalizedStrings.h"
+#include "platform/ui/ActionSheet.h"
+
+std::shared_ptr<ZFPhotoActionSheet>
+ZFPhotoActionSheet::create(const std::shared_ptr<ui::ViewController>& viewController) {
+    auto sheet = std::make_shared<ZFPhotoActionSheet>(ZFPhotoPicker::create(viewController));
+    sheet->m_photoPicker->setDelegate(std::static_pointer_cast<ZFPhotoPickerDelegate>(sheet));
+    sheet->title = "Choose photo";
+    return sheet;
+}
+
+ZFPhotoActionSheet::ZFPhotoActionSheet(std::shared_ptr<ZFPhotoPicker> picker)
+    : m_photoPicker(std::move(picker)) {}
+
+void ZFPhotoActionSheet::showWithDestructiveButton(bool destructive) {
+    const auto presenter = m_photoPicker->viewController();
+    if (!presenter)
+        return;
+    m_actionSheet = ui::ActionSheet::create(title, cancelButtonTitle,
+                                            destructive ? std::optional<std::string>(destructiveButtonTitle)
+                                                        : std::nullopt,
+                                            {photoLibraryButtonTitle, cameraButtonTitle});
+    const std::weak_ptr<ZFPhotoActionSheet> weak = weak_from_this();
+    m_actionSheet->onClicked = [weak](int index) {
+        if (auto self = weak.lock())
+            self->actionSheetClickedButtonAtIndex(index);
+    };
+    m_actionSheet->showInView(presenter->view());
+}
+
+void ZFPhotoActionSheet::cancel() {
+    if (!m_actionSheet)
+        return;
+    const auto sheet = std::move(m_actionSheet);
+    m_actionSheet = nullptr;
+    sheet->dismissWithClickedButtonIndex(sheet->cancelButtonIndex(), false);
+}
+
+void ZFPhotoActionSheet::actionSheetClickedButtonAtIndex(int index) {
+    const auto sheet = std::move(m_actionSheet);
+    m_actionSheet = nullptr;
+    if (!sheet)
+        return;
+    if (index == sheet->destructiveButtonIndex()) {
+        if (const auto receiver = delegate())
+            receiver->photoActionSheetDidDestructPhoto(*this);
+        return;
+    }
+    if (index == sheet->cancelButtonIndex())
+        return;
+    const int other = index - (sheet->destructiveButtonIndex() >= 0 ? 1 : 0);
+    if (other == 0)
+        m_photoPicker->pickFromPhotoLibrary();
+    else if (other == 1)
+        m_photoPicker->pickFromCamera();
+}
+
+void ZFPhotoActionSheet::photoPickerDidPickPhoto(ZFPhotoPicker&, std::shared_ptr<const gfx::Image> photo) {
+    if (const auto receiver = delegate())
+        receiver->photoActionSheetDidPickPhoto(*this, std::move(photo));
+}
+
+std::shared_ptr<ZFPhotoActionSheet>
+PhotoActionSheetForController(const std::shared_ptr<ui::ViewController>& controller,
+                              std::weak_ptr<ZFPhotoActionSheetDelegate> delegate) {
+    auto sheet = ZFPhotoActionSheet::create(controller);
+    sheet->title = LocalizedStringForKey("actionsheet.photo.title");
+    sheet->photoLibraryButtonTitle = LocalizedStringForKey("actionsheet.photo.option.gallery");
+    sheet->cameraButtonTitle = LocalizedStringForKey("actionsheet.photo.option.camera");
+    sheet->destructiveButtonTitle = LocalizedStringForKey("option.to.remove");
+    sheet->cancelButtonTitle = LocalizedStringForKey("option.cancel");
+    sheet->setDelegate(std::move(delegate));
+    sheet->setCropToolbarTintColor(gfx::Color::white());
+    return sheet;
+}
