@@ -3,6 +3,7 @@
 #include "app/PasswordEditDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/WeakSelf.h"
 
 void AbsPasswordEditView::layoutSubviews() {
     PasswordEdit::layoutSubviews();
@@ -15,8 +16,7 @@ void AbsPasswordEditView::layoutSubviews() {
 std::shared_ptr<ui::Button> AbsPasswordEditView::makeHintButton() {
     auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, kHintButtonSize, kHintButtonSize});
     button->setImage(ui::imageNamed("passwordHintIcon"));
-    std::weak_ptr<AbsPasswordEditView> weak =
-        std::static_pointer_cast<AbsPasswordEditView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     button->addAction(
         [weak](ui::Control&) {
             if (auto view = weak.lock())

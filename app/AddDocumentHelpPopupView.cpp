@@ -6,6 +6,7 @@
 #include "foundation/ViewExtensions.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "platform/ui/WeakSelf.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -42,8 +43,7 @@ void AddDocumentHelpPopupView::init() {
     labels::setAttributedText(*m_label, LocalizedStringForKey("screens.documentlist.firstrun.popup.message"),
                               5, gfx::TextAlignment::Center);
     addSubview(m_label);
-    const std::weak_ptr<AddDocumentHelpPopupView> weak =
-        std::static_pointer_cast<AddDocumentHelpPopupView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     addGestureRecognizer(ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& recognizer) {
         if (recognizer.state() != ui::GestureRecognizer::State::Ended)
             return;

@@ -58,8 +58,7 @@ bool AppDelegate::didFinishLaunching() {
     // The environment resource is read once: the later steps take their keys from it.
     const EnvironmentSettings& keys = environment->settings();
     // 4: the older release's settings read its password now, once.
-    if (const auto& make = LegacyAccess::shared().makeSettings)
-        m_settings = make();
+    m_settings = LegacyAccess::shared().makeSettings();
     // 5
     ZFKeyboardObserver::sharedKeyboardObserver().start();
     // 6

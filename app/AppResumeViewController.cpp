@@ -11,6 +11,7 @@
 #include "model/account/Domain.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/WeakSelf.h"
 #include "platform/ui/Window.h"
 
 void AppResumeViewController::loadView() {
@@ -54,8 +55,7 @@ bool AppResumeViewController::isPasswordDue() const {
 void AppResumeViewController::didReturnFromBackground() {
     DorvellaViewController::didReturnFromBackground();
     const bool ask = shouldAskPasswordOnResume() && isPasswordDue();
-    const std::weak_ptr<AppResumeViewController> weak =
-        std::static_pointer_cast<AppResumeViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     dispatch::afterDelay(kReturnDelay, [weak, ask] {
         const auto self = weak.lock();
         if (!self)
@@ -83,8 +83,7 @@ void AppResumeViewController::askPassword() {
     sequence->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.4"));
     sequence->setHint(account->passwordHint());
     sequence->setBusyDuringPasswordOperation(false);
-    const std::weak_ptr<AppResumeViewController> weak =
-        std::static_pointer_cast<AppResumeViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     sequence->performWithInitiator(
         shared_from_this(), account,
         [](const std::shared_ptr<model::DAccount>& account, const std::string& password,

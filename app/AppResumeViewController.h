@@ -12,7 +12,7 @@ class AskPasswordSequence;
 // 0.35 s, then asks the signed-in account's password when its guard interval has passed (an
 // interval it does not know counts as none: it always asks), or else goes away. After a
 // self-destruction at the prompt the first run starts over it.
-class AppResumeViewController : public DorvellaViewController {
+class AppResumeViewController final : public DorvellaViewController {
 public:
     static std::shared_ptr<AppResumeViewController> create() { return ui::make<AppResumeViewController>(); }
 
@@ -30,10 +30,10 @@ public:
 
     static constexpr double kReturnDelay = 0.35;
 
-protected:
+private:
+    friend ui::MakeAccess;
     AppResumeViewController() = default;
 
-private:
     void askPassword();
     void uncover();
 };

@@ -40,14 +40,12 @@ void pushOn(const std::shared_ptr<ui::NavigationController>& navigation,
 
 // The documents list; the empty documents screen while the list is not provided.
 std::shared_ptr<ui::ViewController> makeDocumentsList() {
-    const auto& make = DorvellaScreens::shared().makeDocumentsList;
-    std::shared_ptr<ui::ViewController> list = make ? make() : nullptr;
+    std::shared_ptr<ui::ViewController> list = DorvellaScreens::shared().makeDocumentsList();
     return list ? list : FirstRunViewControllerOld::create();
 }
 
 std::shared_ptr<ui::ViewController> makeConvertScreen() {
-    const auto& make = LegacyAccess::shared().makeConvertScreen;
-    return make ? make() : nullptr;
+    return LegacyAccess::shared().makeConvertScreen();
 }
 
 } // namespace
@@ -100,8 +98,7 @@ void AppStartViewController::viewDidAppear(bool animated) {
         if (!accounts || accounts->empty()) {
             // A fresh installation records its version before the first run.
             Environment::synchronizeAppRunVersion();
-            const auto& exists = LegacyAccess::shared().dataExists;
-            oldData = exists && exists();
+            oldData = LegacyAccess::shared().dataExists();
         }
         dispatch::doOnUi([weak, accounts = std::move(accounts), oldData]() mutable {
             if (const auto self = weak.lock())
@@ -130,9 +127,8 @@ void AppStartViewController::decide(std::optional<std::vector<std::shared_ptr<mo
 
 void AppStartViewController::didSignIn(const std::shared_ptr<model::DAccount>& account) {
     Environment::synchronizeAppRunVersion();
-    const auto& pending = LegacyAccess::shared().conversionPending;
     // An unfinished conversion into this account goes on before the documents show.
-    if (pending && pending(account)) {
+    if (LegacyAccess::shared().conversionPending(account)) {
         if (auto convert = makeConvertScreen()) {
             pushOn(navigationController(), std::move(convert), true);
             return;
@@ -204,8 +200,7 @@ void AppStartViewController::signUpForConversion(const std::shared_ptr<PasswordV
             self->m_convertSignUpRunning = false;
         const auto screen = weakScreen.lock();
         if (created == true) {
-            if (const auto& signedUp = LegacyAccess::shared().conversionSignedUp)
-                signedUp(registry->signedInAccount());
+            LegacyAccess::shared().conversionSignedUp(registry->signedInAccount());
             if (screen)
                 pushOn(screen->navigationController(), makeConvertScreen(), true);
             return;

@@ -19,7 +19,7 @@ class PasswordViewController;
 // template update when the recorded run version is below 1.4 and opens the documents; with none,
 // converts the older release's data after setting up a password, or starts the first run. Never
 // covered on return from the background.
-class AppStartViewController : public DorvellaViewController {
+class AppStartViewController final : public DorvellaViewController {
 public:
     static std::shared_ptr<AppStartViewController> create() { return ui::make<AppStartViewController>(); }
     ~AppStartViewController() override;
@@ -49,10 +49,10 @@ public:
 
     static constexpr const char* kUpdateBelowVersion = "1.4";
 
-protected:
+private:
+    friend ui::MakeAccess;
     AppStartViewController() = default;
 
-private:
     void decide(std::optional<std::vector<std::shared_ptr<model::DAccount>>> accounts, bool oldDataExists);
     void didSignIn(const std::shared_ptr<model::DAccount>& account);
     // Creates the account of a conversion once (busy meanwhile; a failure is shown) and opens the

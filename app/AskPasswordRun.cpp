@@ -108,8 +108,7 @@ void AskPasswordRun::erase() {
         const auto screen = self->m_screen.lock();
         auto manager = screen ? screen->packageManager() : nullptr;
         if (!manager)
-            if (const auto& slot = DorvellaServices::shared().packageManager)
-                manager = slot();
+            manager = DorvellaServices::shared().packageManager();
         if (manager)
             manager->uninstallAllPackages();
         if (self->m_completion)

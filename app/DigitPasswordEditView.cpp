@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WeakSelf.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ void DigitPasswordEditView::init() {
     m_hiddenTextField = ui::TextField::create();
     m_hiddenTextField->setHidden(true);
     m_hiddenTextField->setKeyboardType(ui::KeyboardType::NumberPad);
-    m_hiddenTextField->setDelegate(std::static_pointer_cast<DigitPasswordEditView>(shared_from_this()));
+    m_hiddenTextField->setDelegate(ui::sharedSelf(this));
     addSubview(m_hiddenTextField);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/DorvellaNumberPadButton.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/WeakSelf.h"
 
 #include <array>
 #include <optional>
@@ -39,8 +40,7 @@ void DorvellaNumberPadInputView::init() {
         m_buttons.push_back(
             DorvellaNumberPadButton::create(text(key.title), text(key.subtitle), key.character));
     m_buttons.push_back(DorvellaNumberPadButton::backspaceButton());
-    std::weak_ptr<DorvellaNumberPadInputView> weak =
-        std::static_pointer_cast<DorvellaNumberPadInputView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     for (const auto& button : m_buttons) {
         button->addAction(
             [weak](ui::Control& control) {

@@ -5,6 +5,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WeakSelf.h"
 
 namespace {
 
@@ -51,16 +52,15 @@ void DropboxLinkViewController::viewDidLoad() {
     m_messageLabel->setText(LocalizedStringForKey("screens.dropbox.link.message"));
     m_folderLabel = makeLabel(Theme::fontWithSize(13), Theme::blueTintColor());
     m_folderLabel->setText(m_appFolder.string());
-    const std::weak_ptr<DropboxLinkViewController> weak =
-        std::static_pointer_cast<DropboxLinkViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     m_confirmButton = ui::Button::create();
     Theme::setUpButton(*m_confirmButton, LocalizedStringForKey("screens.dropbox.link.confirm"), 1);
-    m_confirmButton->addTarget(std::static_pointer_cast<DropboxLinkViewController>(shared_from_this()),
-                               &DropboxLinkViewController::confirm, ui::ControlEvent::TouchUpInside);
+    m_confirmButton->addTarget(ui::sharedSelf(this), &DropboxLinkViewController::confirm,
+                               ui::ControlEvent::TouchUpInside);
     m_cancelButton = ui::Button::create();
     Theme::setUpButton(*m_cancelButton, LocalizedStringForKey("option.to.cancel"), 2);
-    m_cancelButton->addTarget(std::static_pointer_cast<DropboxLinkViewController>(shared_from_this()),
-                              &DropboxLinkViewController::cancel, ui::ControlEvent::TouchUpInside);
+    m_cancelButton->addTarget(ui::sharedSelf(this), &DropboxLinkViewController::cancel,
+                              ui::ControlEvent::TouchUpInside);
     const std::vector<std::shared_ptr<ui::View>> subviews{m_messageLabel, m_folderLabel, m_confirmButton,
                                                           m_cancelButton};
     for (const auto& subview : subviews)

@@ -9,11 +9,12 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WeakSelf.h"
 
 #include <array>
 
 std::shared_ptr<FirstRunButtonPanelView> FirstRunButtonPanelView::self() {
-    return std::static_pointer_cast<FirstRunButtonPanelView>(shared_from_this());
+    return ui::sharedSelf(this);
 }
 
 void FirstRunButtonPanelView::setProperties(std::shared_ptr<FirstRunProperties> properties) {

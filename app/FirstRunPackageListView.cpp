@@ -5,6 +5,7 @@
 #include "foundation/Theme.h"
 #include "model/documents/DisplayNames.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/WeakSelf.h"
 #include "templates/DocumentPackage.h"
 
 namespace {
@@ -42,8 +43,7 @@ std::shared_ptr<SettingsButton> FirstRunPackageListView::makePackageRow(const ch
     row->setDisclosureIndicatorVisible(false);
     row->setTitlePositionAlwaysLeft(true);
     row->setTopSeparatorHidden(topSeparatorHidden);
-    const std::weak_ptr<FirstRunPackageListView> weak =
-        std::static_pointer_cast<FirstRunPackageListView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     row->addTarget([weak, type] {
         const auto self = weak.lock();
         if (const auto delegate = self ? self->listDelegate() : nullptr)
@@ -69,8 +69,7 @@ void FirstRunPackageListView::buildLayout() {
     m_messageLabel->setLinkColor(Theme::blueTintColor());
     m_messageLabel->setUnderlinesLinks(true);
     m_messageLabel->setLinkedText(messageText());
-    const std::weak_ptr<FirstRunPackageListView> weak =
-        std::static_pointer_cast<FirstRunPackageListView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     m_messageLabel->onLinkTapped = [weak](ui::LinkLabel&, const std::string&) {
         const auto self = weak.lock();
         if (const auto delegate = self ? self->listDelegate() : nullptr)

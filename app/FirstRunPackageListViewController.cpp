@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/WeakSelf.h"
 #include "templates/DocumentPackageManager.h"
 
 FirstRunPackageListViewController::~FirstRunPackageListViewController() {
@@ -25,9 +26,7 @@ FirstRunPackageListViewController::popupAttributedMessageWithInstallationSizeInM
 
 void FirstRunPackageListViewController::loadView() {
     setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate<FirstRunPackageListView>(
-        std::static_pointer_cast<FirstRunPackageListViewDelegate>(
-            std::static_pointer_cast<FirstRunPackageListViewController>(shared_from_this())),
-        0));
+        std::static_pointer_cast<FirstRunPackageListViewDelegate>(ui::sharedSelf(this)), 0));
 }
 
 std::shared_ptr<FirstRunPackageListView> FirstRunPackageListViewController::listView() const {
@@ -38,8 +37,7 @@ void FirstRunPackageListViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
     setTitle(LocalizedStringForKey("screens.start.packagelist.title"));
     navigationItem()->setHidesBackButton(true);
-    const std::weak_ptr<FirstRunPackageListViewController> weak =
-        std::static_pointer_cast<FirstRunPackageListViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     setRightBarButtonItems(Theme::barButtonWithTitle(LocalizedStringForKey("option.to.skip"),
                                                      [weak] {
                                                          if (const auto self = weak.lock())
@@ -93,8 +91,7 @@ void FirstRunPackageListViewController::firstRunPackageListViewDidTapPackageOpti
 }
 
 void FirstRunPackageListViewController::firstRunPackageListViewDidTapSendOption(FirstRunPackageListView&) {
-    const std::weak_ptr<FirstRunPackageListViewController> weak =
-        std::static_pointer_cast<FirstRunPackageListViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     UIUtility::trySendMail([weak](const std::shared_ptr<services::MailComposeViewController>& composer) {
         const auto self = weak.lock();
         if (!self)

@@ -1,11 +1,10 @@
 #include "app/FirstRunScreen.h"
 
 FirstRunScreen::Factory& FirstRunScreen::factory() {
-    static Factory factory;
+    static Factory factory{"FirstRunScreen.factory"};
     return factory;
 }
 
 std::shared_ptr<FirstRunScreen> FirstRunScreen::make() {
-    const auto& make = factory();
-    return make ? make() : nullptr;
+    return factory()();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Slot.h"
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Image.h"
@@ -15,14 +16,14 @@ class DorvellaViewController;
 // The configurable page of the first run and the template update as the sequences drive it: a
 // logo, an annotation, and a panel of two row buttons or a progress row with a cancel button,
 // configured by a dictionary of published keys and three tap blocks. The first-run screen class
-// implements it; the program provides the factory (an empty factory: the page is not available).
+// implements it; the program fills the factory slot.
 class FirstRunScreen {
 public:
     using Value = std::variant<std::monostate, std::string, gfx::AttributedString, bool, gfx::Font,
                                std::shared_ptr<const gfx::Image>>;
     using Properties = std::map<std::string, Value>;
     using Tap = std::function<void(const std::shared_ptr<FirstRunScreen>&)>;
-    using Factory = std::function<std::shared_ptr<FirstRunScreen>()>;
+    using Factory = core::Slot<std::shared_ptr<FirstRunScreen>()>;
 
     static constexpr const char* kWelcomeLogoImage = "WelcomeLogoImage";
     static constexpr const char* kWelcomeAnnotationString = "WelcomeAnnotationString";
@@ -45,6 +46,6 @@ public:
     virtual void setProgressCancelButtonTap(Tap tap) = 0;
 
     static Factory& factory();
-    // A new page from the factory; null when there is none.
+    // A new page from the factory; null when the factory makes none.
     static std::shared_ptr<FirstRunScreen> make();
 };

@@ -7,6 +7,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/WeakSelf.h"
 
 void FirstRunView::init() {
     DorvellaBackgroundView::init();
@@ -21,7 +22,7 @@ void FirstRunView::init() {
     m_annotationLabel->setFont(Theme::fontWithSize(14));
     m_annotationLabel->setTextAlignment(gfx::TextAlignment::Center);
     m_buttonPanelView = FirstRunButtonPanelView::create();
-    m_buttonPanelView->setDelegate(std::static_pointer_cast<FirstRunView>(shared_from_this()));
+    m_buttonPanelView->setDelegate(ui::sharedSelf(this));
 }
 
 void FirstRunView::buildLayoutIphone() {

@@ -63,11 +63,10 @@ std::vector<std::shared_ptr<ui::BarButtonItem>> FirstRunViewControllerOld::addDo
 }
 
 void FirstRunViewControllerOld::addDocumentButtonTap() {
-    const auto& make = DorvellaScreens::shared().makeCreateDocument;
     const auto navigation = navigationController();
-    if (!make || !navigation)
+    if (!navigation)
         return;
-    if (auto create = make())
+    if (auto create = DorvellaScreens::shared().makeCreateDocument())
         navigation->pushViewController(std::move(create), true);
 }
 

@@ -10,7 +10,7 @@
 // The documents screen of an account without documents: a picture, what the program is for, a
 // footer note, the settings and add buttons, and a bubble pointing at the add button until the
 // user taps the screen. It cuts its navigation stack to itself once shown.
-class FirstRunViewControllerOld : public DorvellaViewController {
+class FirstRunViewControllerOld final : public DorvellaViewController {
 public:
     static std::shared_ptr<FirstRunViewControllerOld> create() {
         return ui::make<FirstRunViewControllerOld>();
@@ -43,9 +43,9 @@ public:
 
     static constexpr double kLandscapeTopLayoutGuideOffset = -120;
 
-protected:
+private:
+    friend ui::MakeAccess;
     FirstRunViewControllerOld() = default;
 
-private:
     std::shared_ptr<AddDocumentHelpPopupView> m_popup;
 };

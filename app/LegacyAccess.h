@@ -1,6 +1,9 @@
 // app/LegacyAccess.h -- what the start screens use of the older release's data. The program
-// fills it from legacy/ at start; tests fill it with fakes. An empty slot means "no older data".
+// fills it from legacy/ at start; tests fill it with fakes (or leave the older data out with
+// fillWithNoOlderData). Calling an empty slot is a wiring fault, reported by the slot's name.
 #pragma once
+#include "platform/core/Slot.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -16,13 +19,18 @@ public:
     virtual std::optional<std::string> password() const = 0;
 };
 struct LegacyAccess {
-    std::function<bool()> dataExists; // any thread
-    std::function<std::shared_ptr<LegacySettings>()> makeSettings;
-    std::function<std::shared_ptr<DorvellaViewController>()> makeConvertScreen;
+    core::Slot<bool()> dataExists{"LegacyAccess.dataExists"}; // any thread
+    core::Slot<std::shared_ptr<LegacySettings>()> makeSettings{"LegacyAccess.makeSettings"};
+    core::Slot<std::shared_ptr<DorvellaViewController>()> makeConvertScreen{"LegacyAccess.makeConvertScreen"};
     // The start screen calls this as soon as the sign-up of a conversion branch answered yes.
-    std::function<void(const std::shared_ptr<model::DAccount>&)> conversionSignedUp;
+    core::Slot<void(const std::shared_ptr<model::DAccount>&)> conversionSignedUp{
+        "LegacyAccess.conversionSignedUp"};
     // At a sign-in: true when a conversion into this account is unfinished; the start screen
     // then pushes makeConvertScreen() instead of the documents list.
-    std::function<bool(const std::shared_ptr<model::DAccount>&)> conversionPending;
+    core::Slot<bool(const std::shared_ptr<model::DAccount>&)> conversionPending{
+        "LegacyAccess.conversionPending"};
     static LegacyAccess& shared();
+    // No older release's data: no data, no settings, no conversion (tests, and a program without
+    // the legacy reader).
+    void fillWithNoOlderData();
 };

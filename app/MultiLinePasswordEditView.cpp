@@ -5,6 +5,7 @@
 #include "foundation/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/WeakSelf.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ void MultiLinePasswordEditView::init() {
     m_background = ui::ImageView::create(images::stretchableImageNamed("passwordTextFieldBorder"));
     addSubview(m_background);
     m_textView = EditTextView::create();
-    m_textView->setDelegate(std::static_pointer_cast<MultiLinePasswordEditView>(shared_from_this()));
+    m_textView->setDelegate(ui::sharedSelf(this));
     // The border is the frame's picture; the field draws no row of its own.
     m_textView->setTransparent(true);
     m_textView->setPlaceholderColor(Theme::textFieldPlaceholderColor());

@@ -7,6 +7,7 @@
 #include "model/documents/DisplayNames.h"
 #include "platform/core/Format.h"
 #include "platform/ui/TransitionQueue.h"
+#include "platform/ui/WeakSelf.h"
 
 #include <vector>
 
@@ -35,8 +36,7 @@ std::shared_ptr<SettingsButton> PackageSettingsView::makeRow(long type) {
     row->setDetailFont(Theme::settingsControlsDetailFont());
     row->setDisclosureIndicatorVisible(false);
     row->setTitlePositionAlwaysLeft(true);
-    const std::weak_ptr<PackageSettingsView> weak =
-        std::static_pointer_cast<PackageSettingsView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     row->addTarget([weak, type] {
         const auto self = weak.lock();
         if (const auto delegate = self ? self->packageDelegate() : nullptr)

@@ -9,6 +9,7 @@
 #include "model/documents/DisplayNames.h"
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
+#include "platform/ui/WeakSelf.h"
 #include "templates/DocumentPackageManager.h"
 
 #include <cmath>
@@ -40,9 +41,7 @@ PackageSettingsViewController::progressMessage(const templates::DocumentPackage&
 
 void PackageSettingsViewController::loadView() {
     setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate<PackageSettingsView>(
-        std::static_pointer_cast<PackageSettingsViewDelegate>(
-            std::static_pointer_cast<PackageSettingsViewController>(shared_from_this())),
-        IsIpad() ? 1 : 0));
+        std::static_pointer_cast<PackageSettingsViewDelegate>(ui::sharedSelf(this)), IsIpad() ? 1 : 0));
 }
 
 std::shared_ptr<PackageSettingsView> PackageSettingsViewController::packageView() const {
@@ -57,8 +56,7 @@ void PackageSettingsViewController::viewDidLoad() {
         [](const UIDocumentPackageManagerDelegate::Package& package, float size, float installed) {
             return package ? progressMessage(*package, size, installed) : gfx::AttributedString();
         });
-    const std::weak_ptr<PackageSettingsViewController> weak =
-        std::static_pointer_cast<PackageSettingsViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     m_packageManagerDelegate->setInstallCompletion(
         [weak](const UIDocumentPackageManagerDelegate::Package& package,
                const std::optional<core::Error>& error) {

@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WeakSelf.h"
 
 namespace {
 
@@ -138,7 +139,7 @@ PasswordViewController::~PasswordViewController() {
 }
 
 std::shared_ptr<PasswordViewController> PasswordViewController::self() {
-    return std::static_pointer_cast<PasswordViewController>(shared_from_this());
+    return ui::sharedSelf(this);
 }
 
 std::shared_ptr<PasswordView> PasswordViewController::passwordView() const {

@@ -10,9 +10,9 @@ void ScreenTransition::presentScanGalleryForEditWithScansDataSource(
     const std::shared_ptr<DocumentScanGalleryDataSource>& dataSource) {
     const auto source = m_source.lock();
     const auto& screens = DorvellaScreens::shared();
-    if (!source || !screens.makeEditScanGallery)
+    if (!source)
         return;
-    const bool push = !IsIpad() || (screens.isDocumentEditor && screens.isDocumentEditor(*source));
+    const bool push = !IsIpad() || screens.isDocumentEditor(*source);
     auto gallery = screens.makeEditScanGallery(dataSource, source, !push);
     if (!gallery)
         return;

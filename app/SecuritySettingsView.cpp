@@ -5,6 +5,7 @@
 #include "foundation/ScrollViewExtensions.h"
 #include "foundation/Theme.h"
 #include "model/documents/DisplayNames.h"
+#include "platform/ui/WeakSelf.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ std::shared_ptr<SecuritySettingsViewDelegate> SecuritySettingsView::securityDele
 }
 
 std::weak_ptr<SecuritySettingsView> SecuritySettingsView::weakSelf() {
-    return std::static_pointer_cast<SecuritySettingsView>(shared_from_this());
+    return ui::sharedSelf(this);
 }
 
 void SecuritySettingsView::buildLayout() {
@@ -59,6 +60,8 @@ void SecuritySettingsView::buildLayout() {
         [](const PickerValue& value) { return intervalName(value, true); },
         [weak](const PickerValue& value) {
             const auto self = weak.lock();
+            if (self)
+                self->m_askPasswordIntervalButton->setNeedsLayout();
             const auto delegate = self ? self->securityDelegate() : nullptr;
             const auto interval = std::dynamic_pointer_cast<const PasswordGuardInterval>(value.enumObject());
             if (delegate && interval)
@@ -94,8 +97,7 @@ void SecuritySettingsView::buildLayout() {
     m_removeDataButton = ui::Button::create(ui::ButtonType::Custom);
     Theme::setUpButton(*m_removeDataButton, LocalizedStringForKey("screens.settings.security.option.remove"),
                        0);
-    m_removeDataButton->addTarget(std::static_pointer_cast<SecuritySettingsView>(shared_from_this()),
-                                  &SecuritySettingsView::removeDataButtonTap,
+    m_removeDataButton->addTarget(ui::sharedSelf(this), &SecuritySettingsView::removeDataButtonTap,
                                   ui::ControlEvent::TouchUpInside);
 
     addSubview(m_scrollView);
@@ -114,6 +116,8 @@ model::PasswordGuardInterval::Pointer SecuritySettingsView::passwordGuardInterva
 
 void SecuritySettingsView::setPasswordGuardInterval(const model::PasswordGuardInterval::Pointer& interval) {
     m_askPasswordIntervalButton->setDetailObject(interval ? PickerValue(interval) : PickerValue());
+    // The name's width changes with the value.
+    m_askPasswordIntervalButton->setNeedsLayout();
 }
 
 void SecuritySettingsView::pinPasswordSwitchChanged() {

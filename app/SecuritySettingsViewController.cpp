@@ -11,6 +11,7 @@
 #include "model/documents/DFolder.h"
 #include "platform/core/Log.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/WeakSelf.h"
 #include "templates/DocumentPackageManager.h"
 
 namespace {
@@ -29,9 +30,7 @@ std::shared_ptr<model::DSettings> accountSettings(const DorvellaViewController& 
 
 void SecuritySettingsViewController::loadView() {
     setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate<SecuritySettingsView>(
-        std::static_pointer_cast<SecuritySettingsViewDelegate>(
-            std::static_pointer_cast<SecuritySettingsViewController>(shared_from_this())),
-        IsIpad() ? 1 : 0));
+        std::static_pointer_cast<SecuritySettingsViewDelegate>(ui::sharedSelf(this)), IsIpad() ? 1 : 0));
 }
 
 std::shared_ptr<SecuritySettingsView> SecuritySettingsViewController::securityView() const {
@@ -117,8 +116,7 @@ void SecuritySettingsViewController::securitySettingsViewDidTapRemoveDataOption(
                               LocalizedStringForKey("option.no"),
                               {LocalizedStringForKey("screens.settings.security.option.remove.alert.ok")});
     const int deleteIndex = m_removeAlert->firstOtherButtonIndex();
-    const std::weak_ptr<SecuritySettingsViewController> weak =
-        std::static_pointer_cast<SecuritySettingsViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     m_removeAlert->onDidDismiss = [weak, deleteIndex](int index) {
         const auto self = weak.lock();
         if (!self)
@@ -137,8 +135,7 @@ void SecuritySettingsViewController::deleteDataAndPushStartScreen() {
     const auto account = signedInAccount(*this);
     if (!account)
         return;
-    const std::weak_ptr<SecuritySettingsViewController> weak =
-        std::static_pointer_cast<SecuritySettingsViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     account->deleteWithCompletion([weak](std::optional<bool> deleted, std::optional<core::Error> error) {
         const auto self = weak.lock();
         if (!self)

@@ -7,6 +7,7 @@
 #include "foundation/ViewExtensions.h"
 #include "platform/core/Format.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/WeakSelf.h"
 
 #include <algorithm>
 
@@ -29,7 +30,7 @@ std::shared_ptr<SettingsButton> SettingsView::makeRow(const char* icon, const ch
     row->setTitle(LocalizedStringForKey(titleKey));
     row->setTitleFont(Theme::settingsControlsTitleFont());
     row->setTopSeparatorHidden(topSeparatorHidden);
-    const std::weak_ptr<SettingsView> weak = std::static_pointer_cast<SettingsView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     row->addTarget([weak, tap] {
         const auto self = weak.lock();
         const auto delegate = self ? self->settingsDelegate() : nullptr;

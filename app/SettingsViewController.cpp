@@ -10,12 +10,11 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/WeakSelf.h"
 
 void SettingsViewController::loadView() {
     setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate<SettingsView>(
-        std::static_pointer_cast<SettingsViewDelegate>(
-            std::static_pointer_cast<SettingsViewController>(shared_from_this())),
-        IsIpad() ? 1 : 0));
+        std::static_pointer_cast<SettingsViewDelegate>(ui::sharedSelf(this)), IsIpad() ? 1 : 0));
 }
 
 std::shared_ptr<SettingsView> SettingsViewController::settingsView() const {
@@ -25,8 +24,7 @@ std::shared_ptr<SettingsView> SettingsViewController::settingsView() const {
 void SettingsViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
     navigationItem()->setBackBarButtonItem(backButton());
-    const std::weak_ptr<SettingsViewController> weak =
-        std::static_pointer_cast<SettingsViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     setLeftBarButtonItems(Theme::barButtonWithTitle(LocalizedStringForKey("option.done"),
                                                     [weak] {
                                                         if (const auto self = weak.lock())
@@ -73,8 +71,7 @@ void SettingsViewController::settingsViewDidTapPackagesOption(SettingsView&) {
 }
 
 void SettingsViewController::settingsViewDidTapContactOption(SettingsView&) {
-    const std::weak_ptr<SettingsViewController> weak =
-        std::static_pointer_cast<SettingsViewController>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     UIUtility::trySendMail([weak](const std::shared_ptr<services::MailComposeViewController>& composer) {
         const auto self = weak.lock();
         if (!self)

@@ -32,9 +32,8 @@ void signedUp(const std::shared_ptr<SignUpRun>& run, PasswordViewController& hin
     const auto navigation = hintScreen.navigationController();
     if (!navigation)
         return;
-    const auto& make = DorvellaScreens::shared().makeFirstRunPackageList;
     auto next = [initiator = run->initiator] { pushEmptyDocumentsScreen(initiator); };
-    std::shared_ptr<ui::ViewController> list = make ? make(next, next) : nullptr;
+    std::shared_ptr<ui::ViewController> list = DorvellaScreens::shared().makeFirstRunPackageList(next, next);
     if (!list)
         list = FirstRunViewControllerOld::create();
     navigation->pushViewController(std::move(list), true);

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/WeakSelf.h"
 
 void SingleLinePasswordEditView::init() {
     AbsPasswordEditView::init();
@@ -21,7 +22,7 @@ void SingleLinePasswordEditView::init() {
     m_textField->setCapitalization(ui::Capitalization::None);
     // A password is neither copied out nor pasted in.
     m_textField->setCanPerformActionBlock([](const ZTTextField&, ui::EditAction) { return false; });
-    m_textField->setDelegate(std::static_pointer_cast<SingleLinePasswordEditView>(shared_from_this()));
+    m_textField->setDelegate(ui::sharedSelf(this));
     addSubview(m_textField);
 }
 

@@ -55,6 +55,8 @@ std::shared_ptr<model::DFuture> SyncInSequence::Run::start() {
         });
     if (keep)
         keep(future);
+    if (const auto owner = sequence.lock())
+        owner->m_downloadFuture = future;
     return future;
 }
 
@@ -233,7 +235,8 @@ void SyncInSequence::runCancellationOnce() {
 }
 
 void SyncInSequence::cancelAnimated(bool animated) {
-    for (const auto& future : {m_iCloudBackupDownloadFuture, m_dropboxBackupDownloadFuture, m_syncInFuture})
+    for (const auto& future :
+         {m_iCloudBackupDownloadFuture, m_dropboxBackupDownloadFuture, m_downloadFuture, m_syncInFuture})
         if (future)
             future->cancel();
     runCancellationOnce();

@@ -70,6 +70,8 @@ private:
     std::weak_ptr<ui::ViewController> m_initiatorVC;
     std::shared_ptr<model::DFuture> m_iCloudBackupDownloadFuture;
     std::shared_ptr<model::DFuture> m_dropboxBackupDownloadFuture;
+    // The download of the current run (also after a repeat), whichever way it was started.
+    std::shared_ptr<model::DFuture> m_downloadFuture;
     std::shared_ptr<model::DFuture> m_syncInFuture;
     Block m_cancellation;
     bool m_active{false};

@@ -4,6 +4,7 @@
 #include "foundation/ScrollViewExtensions.h"
 #include "foundation/Theme.h"
 #include "platform/ui/TransitionQueue.h"
+#include "platform/ui/WeakSelf.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ std::shared_ptr<SettingsButton> SyncSettingsView::makeSwitchRow(const char* titl
     row->setTitle(LocalizedStringForKey(titleKey));
     row->setTitleFont(Theme::settingsControlsTitleFont());
     row->setHighlightColorDisabled(true);
-    const std::weak_ptr<SyncSettingsView> weak =
-        std::static_pointer_cast<SyncSettingsView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     row->addSwitch([weak, iCloud](ui::Switch&) {
         const auto self = weak.lock();
         const auto delegate = self ? self->syncDelegate() : nullptr;
@@ -61,8 +61,7 @@ SyncSettingsView::makeActionRow(const char* titleKey,
     row->setDisclosureIndicatorVisible(false);
     row->setSecondaryStyled(true);
     row->setAlpha(0);
-    const std::weak_ptr<SyncSettingsView> weak =
-        std::static_pointer_cast<SyncSettingsView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     row->addTarget([weak, tap] {
         const auto self = weak.lock();
         if (const auto delegate = self ? self->syncDelegate() : nullptr)

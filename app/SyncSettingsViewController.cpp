@@ -16,6 +16,7 @@
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxClient.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/WeakSelf.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ SyncSettingsViewController::~SyncSettingsViewController() {
 }
 
 std::shared_ptr<SyncSettingsViewController> SyncSettingsViewController::self() {
-    return std::static_pointer_cast<SyncSettingsViewController>(shared_from_this());
+    return ui::sharedSelf(this);
 }
 
 std::shared_ptr<model::DAccount> SyncSettingsViewController::account() const {

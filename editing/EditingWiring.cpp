@@ -1,6 +1,7 @@
 #include "editing/EditingWiring.h"
 
 #include "app/ScreenTransition.h"
+#include "editing/CreateDocumentViewController.h"
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditNotesViewController.h"
 #include "editing/EditorServices.h"
@@ -8,6 +9,7 @@
 #include "model/documents/DDocumentType.h"
 #include "templates/DocumentPageScreens.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
+#include "viewing/ZFPhotoActionSheet.h"
 
 #include <map>
 
@@ -39,6 +41,38 @@ public:
 
 private:
     std::shared_ptr<DocumentScanGalleryDataSource> m_source;
+};
+
+// The viewer's photo sheet, answering the editor that showed it.
+class PhotoSheet final : public EditorPhotoSheet, public ZFPhotoActionSheetDelegate {
+public:
+    explicit PhotoSheet(std::weak_ptr<EditDocumentViewController> editor) : m_editor(std::move(editor)) {}
+    void show(const std::shared_ptr<PhotoSheet>& self, gfx::Size photoSize, bool offerRemove) {
+        const auto editor = m_editor.lock();
+        if (!editor)
+            return;
+        m_sheet = PhotoActionSheetForController(std::static_pointer_cast<ui::ViewController>(editor),
+                                                std::weak_ptr<ZFPhotoActionSheetDelegate>(self));
+        m_sheet->setCropRatio(photoSize);
+        m_sheet->setPhotoSize(photoSize);
+        m_sheet->showWithDestructiveButton(offerRemove);
+    }
+    void cancel() override {
+        if (m_sheet)
+            m_sheet->cancel();
+    }
+    void photoActionSheetDidPickPhoto(ZFPhotoActionSheet&, std::shared_ptr<const gfx::Image> photo) override {
+        if (const auto editor = m_editor.lock())
+            editor->photoActionSheetDidPickPhoto(std::move(photo));
+    }
+    void photoActionSheetDidDestructPhoto(ZFPhotoActionSheet&) override {
+        if (const auto editor = m_editor.lock())
+            editor->photoActionSheetDidDestructPhoto();
+    }
+
+private:
+    std::weak_ptr<EditDocumentViewController> m_editor;
+    std::shared_ptr<ZFPhotoActionSheet> m_sheet;
 };
 
 std::shared_ptr<EditorScans> adapt(const std::shared_ptr<DocumentScanGalleryDataSource>& source) {
@@ -84,6 +118,15 @@ void wireScreens() {
         const auto shared = std::dynamic_pointer_cast<DocumentScans>(scans);
         if (const auto transitions = editor ? editor->transitions() : nullptr; transitions && shared)
             transitions->presentScanGalleryForEditWithScansDataSource(shared->source());
+    };
+    services.showPhotoSheet = [](const std::shared_ptr<EditDocumentViewController>& editor,
+                                 gfx::Size photoSize, bool offerRemove) -> std::shared_ptr<EditorPhotoSheet> {
+        auto sheet = std::make_shared<PhotoSheet>(editor);
+        sheet->show(sheet, photoSize, offerRemove);
+        return sheet;
+    };
+    DorvellaScreens::shared().makeCreateDocument = [] {
+        return std::static_pointer_cast<DorvellaViewController>(CreateDocumentViewController::create());
     };
     DorvellaScreens::shared().isDocumentEditor = [](const ui::ViewController& controller) {
         return dynamic_cast<const EditDocumentViewController*>(&controller) != nullptr;

@@ -14,9 +14,9 @@ void registerEditor(long typeCode, EditorFactory factory);
 std::shared_ptr<EditDocumentViewController> makeEditor(long typeCode);
 
 // Fills the template and screen slots the editors serve: the templates' editor making and set-up,
-// the document-editor test of the scan gallery, and the editors' scan services over the viewer's
-// scan list. The photo sheet slot (EditorServices::showPhotoSheet) is filled by the photo picking
-// screens. The program calls it once at start.
+// the document-editor test of the scan gallery, the create-document screen, and the editors' scan
+// and photo services over the viewer's scan list and photo sheet. The program calls it once at
+// start.
 void wireScreens();
 
 } // namespace editing

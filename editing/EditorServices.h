@@ -43,23 +43,23 @@ public:
 // needs it does nothing.
 struct EditorServices {
     // The viewer's scan list, as the editor uses it.
-    std::function<std::shared_ptr<EditorScans>(const std::shared_ptr<DocumentScanGalleryDataSource>& shared)>
-        adaptScans;
+    core::Slot<std::shared_ptr<EditorScans>(const std::shared_ptr<DocumentScanGalleryDataSource>& shared)>
+        adaptScans{"EditorServices.adaptScans"};
     // A new scan list of the document (none: a new document) with the thumbnail size.
-    std::function<std::shared_ptr<EditorScans>(const std::shared_ptr<model::DDocument>& document,
-                                               gfx::Size thumbnail)>
-        makeScans;
+    core::Slot<std::shared_ptr<EditorScans>(const std::shared_ptr<model::DDocument>& document,
+                                            gfx::Size thumbnail)>
+        makeScans{"EditorServices.makeScans"};
     // Pushes the scan gallery editor over the list on the editor's stack; the gallery tells the
     // editor each new scan count (EditDocumentViewController::scanGalleryDidChangeScansWithCount).
-    std::function<void(const std::shared_ptr<EditDocumentViewController>& editor,
-                       const std::shared_ptr<EditorScans>& scans)>
-        presentScanGallery;
+    core::Slot<void(const std::shared_ptr<EditDocumentViewController>& editor,
+                    const std::shared_ptr<EditorScans>& scans)>
+        presentScanGallery{"EditorServices.presentScanGallery"};
     // Shows the photo sheet: a photograph cropped and sized to `photoSize` goes to
     // photoActionSheetDidPickPhoto, the remove option (offered only with `offerRemove`) to
     // photoActionSheetDidDestructPhoto.
-    std::function<std::shared_ptr<EditorPhotoSheet>(const std::shared_ptr<EditDocumentViewController>& editor,
-                                                    gfx::Size photoSize, bool offerRemove)>
-        showPhotoSheet;
+    core::Slot<std::shared_ptr<EditorPhotoSheet>(const std::shared_ptr<EditDocumentViewController>& editor,
+                                                 gfx::Size photoSize, bool offerRemove)>
+        showPhotoSheet{"EditorServices.showPhotoSheet"};
 
     static EditorServices& shared();
 };

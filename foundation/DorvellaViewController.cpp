@@ -11,6 +11,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TransitionQueue.h"
+#include "platform/ui/WeakSelf.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -40,28 +41,23 @@ std::shared_ptr<DorvellaViewController> DorvellaViewController::dorvellaParent()
 // -- the application's objects
 
 std::shared_ptr<model::Domain> DorvellaViewController::domain() const {
-    const auto& slot = DorvellaServices::shared().domain;
-    return slot ? slot() : nullptr;
+    return DorvellaServices::shared().domain();
 }
 
 std::shared_ptr<model::DFolder> DorvellaViewController::defaultFolder() const {
-    const auto& slot = DorvellaServices::shared().defaultFolder;
-    return slot ? slot() : nullptr;
+    return DorvellaServices::shared().defaultFolder();
 }
 
 std::shared_ptr<templates::DocumentPackageManager> DorvellaViewController::packageManager() const {
-    const auto& slot = DorvellaServices::shared().packageManager;
-    return slot ? slot() : nullptr;
+    return DorvellaServices::shared().packageManager();
 }
 
 std::shared_ptr<LegacySettings> DorvellaViewController::settings() const {
-    const auto& slot = DorvellaServices::shared().settings;
-    return slot ? slot() : nullptr;
+    return DorvellaServices::shared().settings();
 }
 
 std::shared_ptr<ScreenTransition> DorvellaViewController::transitions() {
-    const auto& slot = DorvellaServices::shared().transitions;
-    return slot ? slot(std::static_pointer_cast<DorvellaViewController>(shared_from_this())) : nullptr;
+    return DorvellaServices::shared().transitions(ui::sharedSelf(this));
 }
 
 // -- life cycle
@@ -108,8 +104,7 @@ void DorvellaViewController::didEnterIntoBackground() {
     if (!shouldAskPasswordOnResume())
         return;
     prepareForAskPassword();
-    const auto& make = DorvellaScreens::shared().makeResumeScreen;
-    const auto resume = make ? make() : nullptr;
+    const auto resume = DorvellaScreens::shared().makeResumeScreen();
     if (!resume)
         return;
     auto navigation = DorvellaNavigationController::create(resume);
@@ -252,23 +247,20 @@ std::vector<std::shared_ptr<ui::BarButtonItem>> DorvellaViewController::settings
 // -- settings
 
 void DorvellaViewController::toSettings() {
-    const auto& make = DorvellaScreens::shared().makeSettings;
-    if (make)
-        presentSettingsViewController(
-            make(std::dynamic_pointer_cast<SettingsViewControllerDelegate>(shared_from_this())));
+    if (auto settings = DorvellaScreens::shared().makeSettings(
+            std::dynamic_pointer_cast<SettingsViewControllerDelegate>(shared_from_this())))
+        presentSettingsViewController(settings);
 }
 
 void DorvellaViewController::presentSyncSettingsViewController() {
-    const auto& make = DorvellaScreens::shared().makeSyncSettings;
-    if (make)
-        presentSettingsViewController(
-            make(std::dynamic_pointer_cast<SettingsViewControllerDelegate>(shared_from_this())));
+    if (auto settings = DorvellaScreens::shared().makeSyncSettings(
+            std::dynamic_pointer_cast<SettingsViewControllerDelegate>(shared_from_this())))
+        presentSettingsViewController(settings);
 }
 
 void DorvellaViewController::presentPackageSettingsViewController() {
-    const auto& make = DorvellaScreens::shared().makePackageSettings;
-    if (make)
-        presentSettingsViewController(make());
+    if (auto settings = DorvellaScreens::shared().makePackageSettings())
+        presentSettingsViewController(settings);
 }
 
 void DorvellaViewController::presentSettingsViewController(
@@ -333,15 +325,14 @@ void DorvellaViewController::settingsViewControllerDidDeleteAllData(
         const auto window = ui::Window::keyWindow();
         if (stack && window)
             window->setRootViewController(stack);
-        if (start)
-            start(settings, true);
+        start(settings, true);
         return;
     }
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
     if (const auto stack = stackOf(settings))
-        stack->dismissViewController(true, [weak, start] {
-            if (const auto self = weak.lock(); self && start)
-                start(self, true);
+        stack->dismissViewController(true, [weak] {
+            if (const auto self = weak.lock())
+                DorvellaScreens::shared().performStartSequence(self, true);
         });
 }
 
@@ -353,7 +344,7 @@ void DorvellaViewController::settingsViewControllerDidRestorefromBackup(
         const auto window = ui::Window::keyWindow();
         if (stack && window)
             window->setRootViewController(stack);
-        if (stack && screens.makeDocumentsList)
+        if (stack)
             if (auto list = screens.makeDocumentsList())
                 stack->pushViewController(list, true);
         return;
@@ -369,9 +360,9 @@ void DorvellaViewController::settingsViewControllerDidRestorefromBackup(
         self->fadeOutBlur();
         const auto& screens = DorvellaScreens::shared();
         // The documents list reloads itself; any other screen shows a new list.
-        if (screens.reloadIfDocumentsList && screens.reloadIfDocumentsList(*self))
+        if (screens.reloadIfDocumentsList(*self))
             return;
-        if (const auto navigation = self->navigationController(); navigation && screens.makeDocumentsList)
+        if (const auto navigation = self->navigationController())
             if (auto list = screens.makeDocumentsList())
                 navigation->pushViewController(list, true);
     });

@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/WeakSelf.h"
 
 #include <cmath>
 
@@ -43,7 +44,7 @@ void EditTextField::applyClearButtonRule() {
         button->setImage(image);
         if (image)
             button->setBounds({0, 0, image->width(), image->height()});
-        auto self = std::static_pointer_cast<EditTextField>(shared_from_this());
+        auto self = ui::sharedSelf(this);
         button->addTarget(self, &EditTextField::clear, ui::ControlEvent::TouchUpInside);
         m_clearButton = std::move(button);
         addSubview(m_clearButton);

@@ -1,10 +1,12 @@
 #include "foundation/PressInButton.h"
 
+#include "platform/ui/WeakSelf.h"
+
 PressInButton::PressInButton(const gfx::Rect& frame) : Button(ui::ButtonType::Custom, frame) {}
 
 void PressInButton::init() {
     Button::init();
-    std::weak_ptr<PressInButton> weak = std::static_pointer_cast<PressInButton>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     addAction(
         [weak](ui::Control&) {
             if (auto self = weak.lock())

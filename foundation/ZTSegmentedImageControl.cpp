@@ -1,13 +1,13 @@
 #include "foundation/ZTSegmentedImageControl.h"
 
 #include "foundation/ImageHelpers.h"
+#include "platform/ui/WeakSelf.h"
 
 void ZTSegmentedImageControl::init() {
     Control::init();
     m_segmented = ui::SegmentedControl::create();
     m_segmented->setTintColor(gfx::Color::clear());
-    std::weak_ptr<ZTSegmentedImageControl> weak =
-        std::static_pointer_cast<ZTSegmentedImageControl>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     m_segmented->addAction(
         [weak](ui::Control&) {
             if (auto self = weak.lock())

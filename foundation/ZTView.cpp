@@ -1,5 +1,7 @@
 #include "foundation/ZTView.h"
 
+#include "platform/ui/WeakSelf.h"
+
 void ZTView::setZt_drawRect(DrawBlock block) {
     m_draw = std::move(block);
     setNeedsDisplay();
@@ -19,7 +21,7 @@ void ZTView::zt_setTap(TapBlock block, bool ignoreSubviews) {
     }
     if (!m_tapBlock)
         return;
-    std::weak_ptr<ZTView> weak = std::static_pointer_cast<ZTView>(shared_from_this());
+    const auto weak = ui::weakSelf(this);
     m_tap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& r) {
         auto self = weak.lock();
         if (!self || !self->m_tapBlock)

@@ -13,10 +13,18 @@ AppDocumentList::create(std::shared_ptr<DocumentList> documentList,
 
 std::shared_ptr<AppDocumentList> AppDocumentList::create(const core::files::Path& documentsDirectory,
                                                          const LegacyPasswords& passwords,
-                                                         std::shared_ptr<core::Defaults> defaults) {
-    auto controller = CoreDataController::create(documentsDirectory, passwords, std::move(defaults));
+                                                         std::shared_ptr<core::Defaults> defaults,
+                                                         services::CloudContainer& container) {
+    auto controller =
+        CoreDataController::create(documentsDirectory, passwords, std::move(defaults), container);
     return create(DocumentList::create(std::move(controller)),
-                  DocumentScanRepository::create(documentsDirectory, passwords));
+                  DocumentScanRepository::create(documentsDirectory, passwords, container));
+}
+
+std::shared_ptr<AppDocumentList> AppDocumentList::create(const core::files::Path& documentsDirectory,
+                                                         const LegacyPasswords& passwords,
+                                                         std::shared_ptr<core::Defaults> defaults) {
+    return create(documentsDirectory, passwords, std::move(defaults), services::CloudContainer::shared());
 }
 
 AppDocumentList::AppDocumentList(std::shared_ptr<DocumentList> documentList,

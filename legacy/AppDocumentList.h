@@ -29,13 +29,21 @@ public:
     static std::shared_ptr<AppDocumentList>
     create(std::shared_ptr<DocumentList> documentList,
            std::shared_ptr<DocumentScanRepository> documentScanRepository);
-    // The controller, list and repository over a documents directory.
+    // The controller, list and repository over a documents directory and a cloud container.
+    static std::shared_ptr<AppDocumentList> create(const core::files::Path& documentsDirectory,
+                                                   const LegacyPasswords& passwords,
+                                                   std::shared_ptr<core::Defaults> defaults,
+                                                   services::CloudContainer& container);
+    // The same over the program's container.
     static std::shared_ptr<AppDocumentList> create(const core::files::Path& documentsDirectory,
                                                    const LegacyPasswords& passwords,
                                                    std::shared_ptr<core::Defaults> defaults);
 
     static bool dataExists(const core::files::Path& documentsDirectory) {
         return DocumentList::dataExists(documentsDirectory);
+    }
+    static bool dataExists(const core::files::Path& documentsDirectory, services::CloudContainer& container) {
+        return CoreDataController::storeExists(documentsDirectory, container);
     }
 
     void loadTryUseiCloud(bool useICloud) { loadTryUseiCloud(useICloud, false); }

@@ -119,11 +119,10 @@ void ConvertViewController::finish(ConversionJob::Outcome outcome) {
 }
 
 void ConvertViewController::showDocumentsList() {
-    const auto& make = DorvellaScreens::shared().makeDocumentsList;
     const auto navigation = navigationController();
-    if (!make || !navigation)
+    if (!navigation)
         return;
-    if (auto list = make())
+    if (auto list = DorvellaScreens::shared().makeDocumentsList())
         navigation->pushViewController(list, true);
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace legacy {
@@ -16,27 +17,39 @@ core::Error noStoreError() {
                        "The older release's store was removed");
 }
 
+// SQLite's order of "position": NULL before every number.
 bool positionBefore(const Document& a, const Document& b) {
     const auto pa = a.position();
     const auto pb = b.position();
     if (pa.has_value() != pb.has_value())
-        return pa.has_value(); // no position last
-    if (pa && *pa != *pb)
-        return *pa < *pb;
-    return a.primaryKey() < b.primaryKey();
+        return !pa.has_value();
+    return pa && *pa < *pb;
+}
+
+core::Error iCloudLoadError(const core::Error& error) {
+    return core::Error(std::string(CoreDataController::kErrorDomain), CoreDataController::noStore,
+                       "the iCloud store did not open: " + error.describe());
 }
 
 } // namespace
 
 std::shared_ptr<CoreDataController> CoreDataController::create(core::files::Path documentsDirectory,
                                                                LegacyPasswords passwords,
-                                                               std::shared_ptr<core::Defaults> defaults) {
+                                                               std::shared_ptr<core::Defaults> defaults,
+                                                               services::CloudContainer& container) {
     Stores stores;
-    stores.local =
-        std::make_unique<LocalStore>(documentsDirectory, std::move(passwords), std::move(defaults));
-    stores.iCloud = std::make_unique<ICloudStore>();
-    stores.iCloudAvailable = ICloudStore::iCloudAvailable();
+    stores.local = std::make_unique<LocalStore>(documentsDirectory, passwords, defaults);
+    stores.iCloud = std::make_unique<ICloudStore>(documentsDirectory, std::move(passwords),
+                                                  std::move(defaults), container);
+    stores.iCloudAvailable = [&container] { return ICloudStore::iCloudAvailable(container); };
     return create(std::move(documentsDirectory), std::move(stores));
+}
+
+std::shared_ptr<CoreDataController> CoreDataController::create(core::files::Path documentsDirectory,
+                                                               LegacyPasswords passwords,
+                                                               std::shared_ptr<core::Defaults> defaults) {
+    return create(std::move(documentsDirectory), std::move(passwords), std::move(defaults),
+                  services::CloudContainer::shared());
 }
 
 std::shared_ptr<CoreDataController> CoreDataController::create(core::files::Path documentsDirectory,
@@ -46,7 +59,9 @@ std::shared_ptr<CoreDataController> CoreDataController::create(core::files::Path
 }
 
 CoreDataController::CoreDataController(core::files::Path documentsDirectory, Stores stores)
-    : m_documentsDirectory(std::move(documentsDirectory)), m_iCloudAvailable(stores.iCloudAvailable),
+    : m_documentsDirectory(std::move(documentsDirectory)),
+      m_iCloudAvailable(stores.iCloudAvailable ? std::move(stores.iCloudAvailable)
+                                               : std::function<bool()>([] { return false; })),
       m_localStore(std::move(stores.local)), m_iCloudStore(std::move(stores.iCloud)) {}
 
 CoreDataController::~CoreDataController() {
@@ -55,9 +70,14 @@ CoreDataController::~CoreDataController() {
     m_storeWriteQueue.drain();
 }
 
-bool CoreDataController::storeExists(const core::files::Path& documentsDirectory) {
+bool CoreDataController::storeExists(const core::files::Path& documentsDirectory,
+                                     services::CloudContainer& container) {
     return LocalStore(documentsDirectory, LegacyPasswords(), nullptr).existsOnDisk() ||
-           ICloudStore().existsOnDisk();
+           ICloudStore(documentsDirectory, LegacyPasswords(), nullptr, container).existsOnDisk();
+}
+
+bool CoreDataController::storeExists(const core::files::Path& documentsDirectory) {
+    return storeExists(documentsDirectory, services::CloudContainer::shared());
 }
 
 void CoreDataController::setDelegate(std::weak_ptr<CoreDataControllerDelegate> delegate) {
@@ -75,7 +95,7 @@ bool CoreDataController::shouldConvertStores() const {
     if (!m_localStore || !m_iCloudStore)
         return false;
     return m_localStore->state() == Store::State::notLoaded && !m_localStore->existsOnDisk() &&
-           m_iCloudStore->existsOnDisk() && m_iCloudAvailable;
+           m_iCloudStore->existsOnDisk() && m_iCloudAvailable();
 }
 
 void CoreDataController::load() {
@@ -91,34 +111,44 @@ void CoreDataController::load() {
         iCloud = m_iCloudStore;
     }
     if (shouldConvertStores()) {
-        // No local file: the iCloud documents become the local ones (in memory).
-        (void)iCloud->loadWithError();
-        m_storageLoaded = true;
-        if (iCloud->state() == Store::State::loaded) {
+        // No local file: the iCloud documents become the local ones (in memory). When they do not
+        // open there are no documents, and the report says why.
+        auto loaded = iCloud->loadWithError();
+        {
             const std::lock_guard lock(m_mergeLock);
-            if (auto documents = iCloud->fetchWithPositionOrder())
+            m_merged = std::vector<Document>();
+            if (!loaded)
+                m_iCloudLoadError = iCloudLoadError(loaded.error());
+            else if (auto documents = iCloud->fetchWithPositionOrder())
                 m_merged = mergedDocuments({}, *documents);
         }
+        m_storageLoaded = true;
         notifyDidChange();
         return;
     }
+    // One notice, once the iCloud store (when asked for) is merged too: a list filled at the local
+    // load alone would hand a conversion none of the documents only iCloud has.
+    bool changed = false;
     if (local->state() != Store::State::loaded) {
         if (auto loaded = local->loadWithError(); !loaded) {
             const std::lock_guard lock(m_mergeLock);
             m_loadError = loaded.error();
         }
-        // Also after a failed load: the caller stops waiting and meets the error in fetch().
-        m_storageLoaded = true;
-        notifyDidChange();
+        changed = true;
     }
-    if (iCloud->state() == Store::State::notLoaded && m_iCloudLoadEnabled && m_iCloudAvailable) {
-        (void)iCloud->loadWithError();
+    if (iCloud->state() == Store::State::notLoaded && m_iCloudLoadEnabled && m_iCloudAvailable()) {
+        // A store of this identity that is there and does not open is reported; one that was
+        // never made is not.
+        const bool there = iCloud->existsOnDisk();
+        if (auto loaded = iCloud->loadWithError(); !loaded && there) {
+            const std::lock_guard lock(m_mergeLock);
+            m_iCloudLoadError = iCloudLoadError(loaded.error());
+        }
         if (iCloud->state() == Store::State::loaded) {
-            std::unique_lock lock(m_mergeLock);
+            const std::lock_guard lock(m_mergeLock);
             if (m_iCloudLoadEnabled) {
                 mergeStores();
-                lock.unlock();
-                notifyDidChange();
+                changed = true;
             } else {
                 iCloud->unload();
             }
@@ -128,6 +158,10 @@ void CoreDataController::load() {
         iCloud->unload();
         m_merged.reset();
     }
+    // Also after a failed load: the caller stops waiting and meets the error in fetch().
+    m_storageLoaded = true;
+    if (changed)
+        notifyDidChange();
 }
 
 void CoreDataController::mergeStores() {
@@ -145,17 +179,27 @@ std::vector<Document> CoreDataController::mergedDocuments(const std::vector<Docu
                                                           const std::vector<Document>& iCloud) {
     std::vector<Document> merged;
     merged.reserve(local.size() + iCloud.size());
-    std::map<std::int64_t, bool> localTimestamps;
+    std::set<std::int64_t> localTimestamps;
     for (const auto& document : local) {
         merged.push_back(document);
         merged.back().setValue("synchronized", LegacyValue(std::int64_t{1}));
         if (const auto timestamp = document.timestamp())
-            localTimestamps[*timestamp] = true;
+            localTimestamps.insert(*timestamp);
     }
+    // The copy into the local store found an earlier copy of the same timestamp and wrote the later
+    // values over it: one document per timestamp, in the place of the first.
+    std::map<std::int64_t, std::size_t> added;
     for (const auto& document : iCloud) {
         const auto timestamp = document.timestamp();
         if (timestamp && localTimestamps.contains(*timestamp))
             continue; // the local values win
+        if (timestamp) {
+            if (const auto earlier = added.find(*timestamp); earlier != added.end()) {
+                merged[earlier->second] = document;
+                continue;
+            }
+            added[*timestamp] = merged.size();
+        }
         merged.push_back(document);
     }
     std::stable_sort(merged.begin(), merged.end(), positionBefore);
@@ -181,6 +225,8 @@ std::vector<std::string> CoreDataController::problems() const {
             auto more = store->problems();
             problems.insert(problems.end(), more.begin(), more.end());
         }
+    if (m_iCloudLoadError)
+        problems.push_back(m_iCloudLoadError->message);
     return problems;
 }
 

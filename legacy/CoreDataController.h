@@ -7,6 +7,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Queues.h"
 #include "platform/core/Result.h"
+#include "platform/services/CloudContainer.h"
 
 #include <atomic>
 #include <functional>
@@ -26,15 +27,17 @@ public:
     virtual void coreDataControllerStoreDidChange(CoreDataController& controller) = 0;
 };
 
-// The one way to the older release's documents: loads the local store (and, where one exists, the
-// iCloud store) on "dorvella.storeLoadQueue", hands out the documents in their old order and
-// removes the old store files on "dorvella.storeWrightQueue". Nothing here writes to an old file
-// before removeFromDisk().
+// The one way to the older release's documents: loads the local store and, when iCloud is asked
+// for and the cloud container is there, the iCloud store on "dorvella.storeLoadQueue", hands out
+// the documents in their old order and removes the old store files on "dorvella.storeWrightQueue".
+// Nothing here writes to an old file before removeFromDisk().
 //
-// The merge of the two stores is a read-only union in memory: documents are matched by
-// `timestamp`, the local values win, every local document reads as `synchronized`, documents of
-// only one store are taken as they are. Neither store file is written. This system has no iCloud
-// store of the old data, so the merge only runs where a caller supplies a second store.
+// The merge of the two stores is a read-only union in memory with the outcome of the older
+// release's two-way copy: documents are matched by `timestamp`; a document of both stores reads
+// with the local values, as `synchronized`; a document of only one store is taken as it is; iCloud
+// documents sharing a timestamp that the local store lacks come over once, with the values of the
+// last of them. Neither store file is written: the conversion reads the union once and then removes
+// both stores, so a written merge would be read once and deleted too.
 class CoreDataController final : public std::enable_shared_from_this<CoreDataController> {
 public:
     static constexpr const char* kLoadQueueLabel = "dorvella.storeLoadQueue";
@@ -45,10 +48,16 @@ public:
     struct Stores {
         std::unique_ptr<Store> local;
         std::unique_ptr<Store> iCloud;
-        bool iCloudAvailable{false};
+        // Asked at every load: the container may come and go.
+        std::function<bool()> iCloudAvailable;
     };
 
-    // Over the local store of the documents directory and the (absent) iCloud store.
+    // Over the local store of the documents directory and the iCloud store of the container.
+    static std::shared_ptr<CoreDataController> create(core::files::Path documentsDirectory,
+                                                      LegacyPasswords passwords,
+                                                      std::shared_ptr<core::Defaults> defaults,
+                                                      services::CloudContainer& container);
+    // The same over the program's container.
     static std::shared_ptr<CoreDataController> create(core::files::Path documentsDirectory,
                                                       LegacyPasswords passwords,
                                                       std::shared_ptr<core::Defaults> defaults);
@@ -59,7 +68,8 @@ public:
     CoreDataController(const CoreDataController&) = delete;
     CoreDataController& operator=(const CoreDataController&) = delete;
 
-    // Whether an old store file is there (creates nothing).
+    // Whether an old store file is there, local or of the container's identity (creates nothing).
+    static bool storeExists(const core::files::Path& documentsDirectory, services::CloudContainer& container);
     static bool storeExists(const core::files::Path& documentsDirectory);
 
     // Sets the iCloud wish at once, then loads on the load queue and returns. `removeDocumentsAfterLoad`
@@ -71,7 +81,8 @@ public:
     // The documents in ascending `position` (the union after a merge); the read's error when the
     // local store did not load, and an error once the stores were removed. Any thread.
     core::Result<std::vector<Document>> fetch() const;
-    // What the reads went around (unknown rows, unreadable values), for the conversion's report.
+    // What the reads went around (unknown rows, unreadable values, an iCloud store that was asked
+    // for and did not open), for the conversion's report.
     std::vector<std::string> problems() const;
 
     // On the write queue: both stores unloaded and their files removed with their companions, then
@@ -80,8 +91,10 @@ public:
     // told.
     void removeFromDisk(std::function<void(core::Status)> completion = {});
 
-    // The union of two stores' documents: local values win, local documents read as synchronized,
-    // documents only in the iCloud store are added; in ascending position.
+    // The union of two stores' documents, each given in its store's order: local values win, local
+    // documents read as synchronized, documents only in the iCloud store are added (one per
+    // timestamp, the last one's values). In ascending position, none first; on equal positions the
+    // local documents first, then the added ones, each in its store's order.
     static std::vector<Document> mergedDocuments(const std::vector<Document>& local,
                                                  const std::vector<Document>& iCloud);
 
@@ -105,7 +118,7 @@ private:
     void notifyDidChange();
 
     const core::files::Path m_documentsDirectory;
-    const bool m_iCloudAvailable;
+    const std::function<bool()> m_iCloudAvailable;
     // Guards the stores and the union: the merge, the fetch and the removal.
     mutable std::mutex m_mergeLock;
     // Shared with a load in progress, so a removal never deletes a store under it.
@@ -114,6 +127,8 @@ private:
     std::optional<std::vector<Document>> m_merged;
     // Why the local store did not load, for fetch().
     std::optional<core::Error> m_loadError;
+    // Why the iCloud store, asked for and there, did not open.
+    std::optional<core::Error> m_iCloudLoadError;
     bool m_removed{false};
     std::mutex m_delegateMutex;
     std::weak_ptr<CoreDataControllerDelegate> m_delegate;

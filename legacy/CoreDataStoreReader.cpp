@@ -263,12 +263,14 @@ public:
         }
         if (auto failure = passwordFailure())
             return *failure;
-        // Sort keys taken once: (no position, position, Z_PK).
+        // Sort keys taken once: (has a position, position, Z_PK); as SQLite orders NULL before every
+        // number, a document without a position comes first.
         std::vector<std::tuple<bool, std::int64_t, std::int64_t, std::size_t>> keys;
         keys.reserve(contents.documents.size());
         for (std::size_t i = 0; i < contents.documents.size(); ++i) {
             const auto position = contents.documents[i].position();
-            keys.emplace_back(!position, position.value_or(0), contents.documents[i].primaryKey(), i);
+            keys.emplace_back(position.has_value(), position.value_or(0), contents.documents[i].primaryKey(),
+                              i);
         }
         std::sort(keys.begin(), keys.end());
         std::vector<Document> ordered;

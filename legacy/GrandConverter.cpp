@@ -6,6 +6,7 @@
 #include "model/documents/DCountry.h"
 #include "model/documents/DImage.h"
 #include "model/documents/DRuMilitaryIDEnums.h"
+#include "model/store/PJpegData.h"
 #include "platform/core/Text.h"
 
 #include <stdexcept>
@@ -26,6 +27,25 @@ std::optional<long long> asLongLong(const std::optional<std::int64_t>& value) {
 std::string where(const AppDocument& document) {
     return std::string(AppDocument::className(document.kind())) + " " +
            std::to_string(document.document().primaryKey());
+}
+
+// An old scan as a new picture that reads the old file again when it is saved. Bytes that are a
+// whole, upright JPEG are stored as they are; others must decode now, so that the save can turn
+// them upright or repair them.
+core::Result<std::shared_ptr<model::DImage>> pictureOf(const DocumentScan& scan) {
+    auto image = scan.image();
+    if (!image)
+        return image.error();
+    const auto info = model::PJpegData::inspect(image->data);
+    if (!info || !model::PJpegData::storableAsIs(*info))
+        if (auto decoded = model::PJpegData::uprightPicture(image->data); !decoded)
+            return decoded.error();
+    return model::DImage::initWithJpegSource([scan]() -> core::Result<core::Bytes> {
+        auto again = scan.image();
+        if (!again)
+            return again.error();
+        return std::move(again->data);
+    });
 }
 
 // The holder's photograph as a new image; a picture that does not decode is counted, not kept.
@@ -452,20 +472,16 @@ void GrandConverter::convertScansForDocument(model::DDocument& newDocument, cons
     }
     std::vector<std::shared_ptr<model::DScan>> scans = newDocument.scans();
     for (const auto& scan : listing->scans) {
-        // One scan's bytes at a time: they are dropped before the next file is read.
-        auto picture = [&]() -> core::Result<model::DScan::Picture> {
-            auto image = scan.image();
-            if (!image)
-                return image.error();
-            return image->decode();
-        }();
+        // Checked now, one scan's bytes at a time; the new picture reads them again only when the
+        // folder is saved, so no picture of the conversion is held until then.
+        auto picture = pictureOf(scan);
         if (!picture) {
             ++report.unreadableScans;
             report.problems.push_back(where(sourceDocument) + ": a scan cannot be read (" +
                                       picture.error().describe() + ")");
             continue;
         }
-        scans.push_back(model::DScan::initWithImage(std::move(*picture)));
+        scans.push_back(std::make_shared<model::DScan>(std::move(*picture)));
     }
     if (!scans.empty())
         newDocument.setScans(std::move(scans));

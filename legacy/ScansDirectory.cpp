@@ -35,7 +35,7 @@ std::optional<core::files::Path> ScansDirectory::listFileURLForDocumentId(std::i
 core::Result<ScanListing> ScansDirectory::fetchScansForDocumentId(std::int64_t documentId) const {
     const auto folder = rootURLForDocumentId(documentId);
     if (!folder)
-        return ScanListing{};
+        return fetchWithoutRoot();
     return fetchScansWithRootURL(*folder, *folder / kListFileName);
 }
 
@@ -54,9 +54,15 @@ ScanListing ScansDirectory::scansForNames(const core::files::Path& folder,
 }
 
 void ScansDirectory::removeAllScansWithCompletion(std::function<void(core::Status)> completion) {
-    m_queue.async([root = rootURL(), completion = std::move(completion)] {
-        core::Status status = core::success();
-        if (root && core::files::exists(*root))
+    // A root that is not reachable now (a container gone away) fails, so the caller keeps its mark.
+    core::Status reachable = core::success();
+    const auto root = rootURL();
+    if (!root)
+        if (auto missing = fetchWithoutRoot(); !missing)
+            reachable = missing.error();
+    m_queue.async([root, reachable, completion = std::move(completion)] {
+        core::Status status = reachable;
+        if (status && root && core::files::exists(*root))
             status = core::files::removeAll(*root);
         if (completion)
             core::RunLoop::main().post([completion, status] { completion(status); });

@@ -53,6 +53,8 @@ protected:
 
     virtual core::Result<ScanListing> fetchScansWithRootURL(const core::files::Path& folder,
                                                             const core::files::Path& listFile) const = 0;
+    // What a fetch answers while rootURL() is none: no scans.
+    virtual core::Result<ScanListing> fetchWithoutRoot() const { return ScanListing{}; }
     // The scans of a list's names, skipping and reporting names that are not plain file names.
     ScanListing scansForNames(const core::files::Path& folder, const std::vector<std::string>& names) const;
 

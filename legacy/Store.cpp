@@ -14,7 +14,7 @@ std::string Store::datesResavedKey() const {
 }
 
 bool Store::existsOnDisk() const {
-    const auto file = url();
+    const auto file = existingURL();
     return file && core::files::exists(*file);
 }
 
@@ -55,7 +55,7 @@ void Store::unload() {
 
 core::Status Store::removeFromDisk() {
     unload();
-    const auto file = url();
+    const auto file = existingURL();
     if (!file)
         return core::success();
     std::vector<core::files::Path> items{*file};
@@ -76,8 +76,10 @@ core::Result<std::vector<Document>> Store::fetchWithPositionOrder() const {
 }
 
 std::vector<std::string> Store::problems() const {
+    auto problems = placeProblems();
     const std::lock_guard lock(m_mutex);
-    return m_contents.problems;
+    problems.insert(problems.begin(), m_contents.problems.begin(), m_contents.problems.end());
+    return problems;
 }
 
 } // namespace legacy

@@ -45,6 +45,8 @@ public:
 
     // Whether the store file is there. Creates nothing, not even "SandboxStores".
     bool existsOnDisk() const;
+    // The store file as it is now, creating nothing; nullopt when there is none to look at.
+    virtual std::optional<core::files::Path> existingURL() const { return url(); }
 
     // Does nothing while loading or loaded.
     core::Status loadWithError();
@@ -53,13 +55,17 @@ public:
     core::Status removeFromDisk();
 
     State state() const { return static_cast<State>(m_state.load()); }
-    // Every document in ascending position (none last, ties by row key); an error before a load.
+    // Every document in ascending position (none first, as SQLite sorts NULL; ties by row key); an error
+    // before a load.
     core::Result<std::vector<Document>> fetchWithPositionOrder() const;
-    // What the read went around (unknown rows, unreadable values), for the conversion's report.
+    // What the read went around (unknown rows, unreadable values) and what this kind met finding
+    // its file, for the conversion's report.
     std::vector<std::string> problems() const;
 
 protected:
     Store(LegacyPasswords passwords, std::shared_ptr<core::Defaults> defaults);
+    // What the kind met finding its file (a damaged map of folders, say).
+    virtual std::vector<std::string> placeProblems() const { return {}; }
 
 private:
     const LegacyPasswords m_passwords;

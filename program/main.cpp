@@ -9,9 +9,6 @@
 // named on standard error with the usage, and the program exits with status 2.
 #include "ShowDocument.h"
 #include "app/AppDelegate.h"
-#include "app/AppWiring.h"
-#include "app/FirstRunScreen.h"
-#include "app/FirstRunViewController.h"
 #include "app/PrivateFolders.h"
 #include "foundation/Environment.h"
 #include "foundation/ZFKeyboardObserver.h"
@@ -34,11 +31,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NamedImages.h"
 #include "templates/TemplateHost.h"
-// The older release's data for the start screens.
-#include "legacy/LegacyWiring.h"
-#include "viewing/ScanWiring.h"
-#include "viewing/ViewingWiring.h"
-#include "editing/EditingWiring.h"
+// The slots of the lower libraries, filled by the higher ones.
+#include "program/Wiring.h"
 
 #include <algorithm>
 #include <chrono>
@@ -228,19 +222,8 @@ int main(int argc, char** argv) {
     ui::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
-    legacy::LegacyWiring::installForProgram();
-    // The documents list, the document viewer and the text page.
-    viewing::wireScreens();
-    // The scan gallery editor.
-    viewing::wireScanScreens();
-    // The editors and the create-document screen.
-    editing::wireScreens();
-    // The settings screens behind the gear, the sync and package pages and the first run's packages.
-    installAppWiring();
-    // The welcome, restore and update pages of the start sequences.
-    FirstRunScreen::factory() = [] {
-        return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
-    };
+    // Every slot of the lower libraries filled by the higher ones.
+    program::wireProgram();
 
     // A watcher thread turns a signal into a quit of the main loop.
     std::thread watcher([&loop, signals] {

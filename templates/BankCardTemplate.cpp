@@ -130,8 +130,6 @@ DocumentTemplate::PagePointer BankCardTemplate::page1ViewController() const {
 
 DocumentTemplate::PagePointer BankCardTemplate::page2ViewController() const {
     const auto& make = DocumentPageScreens::shared().makeTextPage;
-    if (!make)
-        return nullptr;
     const auto self = std::static_pointer_cast<const BankCardTemplate>(shared_from_this());
     return make(
         [self](const model::DDocument& document) { return self->bankDetailsAttributeGroups(document); });

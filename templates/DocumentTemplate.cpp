@@ -176,9 +176,6 @@ std::string DocumentTemplate::contentFilePath(std::initializer_list<std::string>
 std::shared_ptr<DorvellaViewController> DocumentTemplate::documentPageContainerViewController() const {
     if (!isUpToDate())
         return textDocumentPageContainerViewController();
-    const auto& make = DocumentPageScreens::shared().makePageContainer;
-    if (!make)
-        return nullptr;
     DocumentPageScreens::Pages pages;
     for (const auto& hook : {&DocumentTemplate::page1ViewController, &DocumentTemplate::page2ViewController,
                              &DocumentTemplate::page3ViewController}) {
@@ -187,13 +184,11 @@ std::shared_ptr<DorvellaViewController> DocumentTemplate::documentPageContainerV
             break;
         pages.push_back(std::move(page));
     }
-    return make(std::move(pages), pageEmergingWidth());
+    return DocumentPageScreens::shared().makePageContainer(std::move(pages), pageEmergingWidth());
 }
 
 std::shared_ptr<DorvellaViewController> DocumentTemplate::textDocumentPageContainerViewController() const {
     const auto& screens = DocumentPageScreens::shared();
-    if (!screens.makeTextPage || !screens.makePageContainer)
-        return nullptr;
     const auto self = shared_from_this();
     auto textPage = screens.makeTextPage([self](const model::DDocument& document) {
         return self->textDescriptionAttributeGroups(document, false);
@@ -216,8 +211,7 @@ DocumentTemplate::thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) c
 }
 
 std::shared_ptr<ui::ViewController> DocumentTemplate::createEditorViewController() const {
-    const auto& make = DocumentPageScreens::shared().makeEditor;
-    return make ? make(typeCode()) : nullptr;
+    return DocumentPageScreens::shared().makeEditor(typeCode());
 }
 
 void DocumentTemplate::presentCreateDocumentEditor(
@@ -231,8 +225,7 @@ void DocumentTemplate::presentEditDocumentEditor(std::shared_ptr<model::DDocumen
     auto editor = createEditorViewController();
     if (!editor || !presenter)
         return;
-    if (const auto& setUp = DocumentPageScreens::shared().setUpEditor)
-        setUp(*editor, std::move(document), presenter, std::move(scans));
+    DocumentPageScreens::shared().setUpEditor(*editor, std::move(document), presenter, std::move(scans));
     if (!IsIpad()) {
         if (const auto navigation = presenter->navigationController())
             navigation->pushViewController(std::move(editor), true);

@@ -1,5 +1,6 @@
 #include "viewing/DocumentPageContainer.h"
 
+#include "foundation/Dispatch.h"
 #include "foundation/LocalizedStrings.h"
 #include "platform/ui/Animation.h"
 
@@ -161,8 +162,11 @@ void DocumentPageContainer::scrollViewWillEndDragging(ui::ScrollView& scrollView
         return;
     if (isBouncingRight() && target.x == width)
         return;
-    if (!isBouncingLeft() && !isBouncingRight())
+    if (!isBouncingLeft() && !isBouncingRight()) {
+        // No glide of the scroll view's own: the page animation that follows moves the pager.
+        target = scrollView.contentOffset();
         return;
+    }
     const double first = contentOffsetForPageWithIndex(0);
     const double last = contentOffsetForPageWithIndex(static_cast<int>(m_pages.size()) - 1);
     if (target.x > x && x < first)
@@ -174,7 +178,18 @@ void DocumentPageContainer::scrollViewWillEndDragging(ui::ScrollView& scrollView
 void DocumentPageContainer::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
     if (isBouncingLeft() || isBouncingRight())
         return;
+    // The scroll view settles its release after telling of it: the page move starts on the next
+    // turn, from where the finger left the pager.
     const double velocity = scrollView.panGestureRecognizer()->velocityInView(&scrollView).x;
+    const std::weak_ptr<DocumentPageContainer> weak = shared_from_this();
+    dispatch::doOnUi([weak, velocity] {
+        if (const auto self = weak.lock())
+            self->settleAfterDrag(velocity);
+    });
+}
+
+void DocumentPageContainer::settleAfterDrag(double velocity) {
+    auto& scrollView = *m_scrollView;
     if (velocity > kSwipeVelocity) {
         onSwipeToLeftWithVelocity(velocity);
         return;
@@ -198,13 +213,6 @@ void DocumentPageContainer::scrollViewDidEndDragging(ui::ScrollView& scrollView,
         }
     }
     animatePageWithIndex(best, kSwipeVelocity);
-}
-
-void DocumentPageContainer::scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) {
-    if (isBouncingLeft() || isBouncingRight())
-        return;
-    // The page animation moves the pager instead of the glide.
-    scrollView.setContentOffset(scrollView.contentOffset(), false);
 }
 
 void DocumentPageContainer::onSwipeToLeftWithVelocity(double velocity) {

@@ -82,7 +82,6 @@ public:
     void scrollViewWillEndDragging(ui::ScrollView& scrollView, gfx::Point velocity,
                                    gfx::Point& targetContentOffset) override;
     void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
-    void scrollViewWillBeginDecelerating(ui::ScrollView& scrollView) override;
 
     DocumentPageContainer(std::shared_ptr<ui::ScrollView> scrollView, int initialPageIndex,
                           bool fullWidthFirstPage)
@@ -93,6 +92,8 @@ private:
     bool isBouncingLeft() const;
     bool isBouncingRight() const;
     double maxDimmingOffset() const;
+    // After a drag: a swipe faster than the threshold moves one page, else the widest page wins.
+    void settleAfterDrag(double velocity);
 
     std::shared_ptr<ui::ScrollView> m_scrollView;
     int m_currentPageIndex{0};

@@ -99,8 +99,14 @@ void DocumentsCollectionView::setContentInsets(const gfx::EdgeInsets& insets) {
     m_contentInsets = insets;
     auto applied = insets;
     applied.top += m_fixedTopContentInset > 0 ? m_fixedTopContentInset : topLayoutGuideLength();
-    if (m_collectionView->contentInset() != applied)
+    const auto previous = m_collectionView->contentInset();
+    if (previous != applied) {
+        // A grid resting at its top stays at its top: the first row comes out from under the bar.
+        const bool atTop = m_collectionView->contentOffset().y == -previous.top;
         m_collectionView->setContentInset(applied);
+        if (atTop)
+            m_collectionView->setContentOffset({m_collectionView->contentOffset().x, -applied.top});
+    }
     m_collectionView->setScrollIndicatorInsets(applied);
 }
 

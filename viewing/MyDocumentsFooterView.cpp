@@ -1,6 +1,6 @@
 #include "viewing/MyDocumentsFooterView.h"
 
-#include "app/PatternView.h"
+#include "platform/ui/PatternView.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
 #include "platform/ui/NamedImages.h"
@@ -15,7 +15,7 @@ constexpr double kPhoneContentX = 16;
 void MyDocumentsFooterView::init() {
     View::init();
     // The pattern lies under the button, which keeps only its touch handling.
-    addSubview(PatternView::create(ui::imageNamed("documentListFooterBackground")));
+    addSubview(ui::PatternView::create(ui::imageNamed("documentListFooterBackground")));
     m_button = ui::Button::create(ui::ButtonType::Custom);
     addSubview(m_button);
     m_contentView = ui::View::create();

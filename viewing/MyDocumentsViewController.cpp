@@ -352,6 +352,7 @@ void MyDocumentsViewController::animateInDocumentViewController(
     const auto containerView = container->view();
     containerView->setFrame(view()->bounds());
     containerView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    container->beginAppearanceTransition(true, true);
     view()->addSubview(containerView);
     container->animateSetUpNavigationItem();
     const auto weak = weakOf(*this);
@@ -363,8 +364,10 @@ void MyDocumentsViewController::animateInDocumentViewController(
         },
         [weak, weakContainer] {
             const auto self = weak.lock();
-            if (const auto container = weakContainer.lock(); self && container)
+            if (const auto container = weakContainer.lock(); self && container) {
+                container->endAppearanceTransition();
                 container->didMoveToParentViewController(self.get());
+            }
         });
 }
 
@@ -381,6 +384,7 @@ void MyDocumentsViewController::animateOutDocumentViewController(
     setUpBarButtonItemsAnimated(true);
     const auto weak = weakOf(*this);
     const std::weak_ptr<DocumentPageContainerViewController> weakContainer = container;
+    container->beginAppearanceTransition(false, true);
     container->animateOutWithAnimation(
         [weak] {
             if (const auto self = weak.lock())
@@ -396,8 +400,12 @@ void MyDocumentsViewController::animateOutDocumentViewController(
 void MyDocumentsViewController::removeContainer(
     const std::shared_ptr<DocumentPageContainerViewController>& container) {
     container->willMoveToParentViewController(nullptr);
+    if (container->appearance() == ui::Appearance::Appeared)
+        container->beginAppearanceTransition(false, false);
     if (const auto containerView = container->viewIfLoaded())
         containerView->removeFromSuperview();
+    if (container->appearance() == ui::Appearance::Disappearing)
+        container->endAppearanceTransition();
     container->removeFromParentViewController();
     m_documentPresented = false;
     setContainBlurView(false);

@@ -8,6 +8,8 @@
 #include "model/documents/DDocument.h"
 #include "model/documents/DScan.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
+#include "viewing/DisplayScanGalleryViewController.h"
 #include "viewing/DocumentScanCollectionViewCell.h"
 
 #include <unicode/unistr.h>
@@ -178,6 +180,18 @@ std::shared_ptr<ui::CollectionViewCell> ScansPageViewController::cellForItem(ui:
         cell->setModel((*m_cellModels)[static_cast<std::size_t>(path.row())]);
     cell->setShowBorder(true);
     return cell;
+}
+
+void ScansPageViewController::didSelectItem(ui::CollectionView& grid, ui::IndexPath path) {
+    grid.deselectItem(path, false);
+    const auto navigation = navigationController();
+    if (!navigation || !document())
+        return;
+    auto viewer = DisplayScanGalleryViewController::create();
+    viewer->setInitialImageIndex(path.row());
+    viewer->setDocument(document());
+    viewer->setDocumentScans(document()->scans());
+    navigation->pushViewController(viewer, true);
 }
 
 std::optional<gfx::Size> ScansPageViewController::sizeForItem(ui::CollectionView&, ui::IndexPath) {

@@ -58,6 +58,8 @@ public:
     // -- grid
     int numberOfItems(ui::CollectionView&, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView&, ui::IndexPath path) override;
+    // Opens the full-screen viewer at that scan, over the document's scans of this moment.
+    void didSelectItem(ui::CollectionView&, ui::IndexPath path) override;
     std::optional<gfx::Size> sizeForItem(ui::CollectionView&, ui::IndexPath) override;
     std::optional<gfx::EdgeInsets> insetForSection(ui::CollectionView&, int) override;
     std::optional<double> minimumInteritemSpacing(ui::CollectionView&, int) override;

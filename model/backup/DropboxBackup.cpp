@@ -352,6 +352,8 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     {
         std::lock_guard lock(m_mutex);
         m_observer = observer;
+        if (!m_networkActivity)
+            m_networkActivity = services::NetworkActivity::begin();
     }
     auto self = shared_from_this();
     observer->observeWithBlock([self](float, std::optional<core::Error> error, bool complete) {
@@ -416,6 +418,8 @@ void DropboxBackup::uploadStore() {
     {
         std::lock_guard lock(m_mutex);
         previous = std::exchange(m_observer, observer);
+        if (!m_networkActivity)
+            m_networkActivity = services::NetworkActivity::begin();
     }
     DropboxProgressObserver::disposeObserver(previous);
     auto self = shared_from_this();
@@ -483,9 +487,11 @@ void DropboxBackup::complete(std::optional<double> result, std::optional<core::E
     if (m_completed.exchange(true))
         return;
     std::shared_ptr<DropboxProgressObserver> observer;
+    std::unique_ptr<services::NetworkActivity::Token> activity;
     {
         std::lock_guard lock(m_mutex);
         observer = std::move(m_observer);
+        activity = std::move(m_networkActivity);
     }
     DropboxProgressObserver::disposeObserver(observer);
     if (auto delegate = this->delegate())

@@ -3,6 +3,7 @@
 #include "model/store/PAccount.h"
 #include "platform/core/Result.h"
 #include "platform/services/DropboxClient.h"
+#include "platform/services/NetworkActivity.h"
 
 #include <atomic>
 #include <cstdint>
@@ -144,6 +145,8 @@ private:
     std::atomic<std::uint64_t> m_ticks{0};
     double m_stallTimeout{kDefaultStallTimeout};
     std::shared_ptr<DropboxProgressObserver> m_observer;
+    // The band's network spinner, from the first transfer to the end.
+    std::unique_ptr<services::NetworkActivity::Token> m_networkActivity;
     Names m_staleImages;
     Path m_holding;
     FilePtr m_storeFile;

@@ -78,6 +78,7 @@ void ICloudBackup::backupArchiveAtURL(const Path& archiveURL,
     {
         std::lock_guard lock(m_mutex);
         m_query = query;
+        m_networkActivity = services::NetworkActivity::begin();
     }
     // The blocks keep the backup alive until the query is disposed of at completion.
     query->startQuery([self](const auto& results) { self->uploadDidUpdate(results); }, nullptr,
@@ -138,10 +139,12 @@ void ICloudBackup::complete(std::optional<double> result, std::optional<core::Er
         return;
     const auto keep = weak_from_this().lock();
     std::shared_ptr<ZFUbiquityMetadataQuery> query;
+    std::unique_ptr<services::NetworkActivity::Token> activity;
     {
         std::lock_guard lock(m_mutex);
         query = std::move(m_query);
         m_query.reset();
+        activity = std::move(m_networkActivity);
     }
     if (query)
         ZFUbiquityMetadataQuery::disposeQuery(query);

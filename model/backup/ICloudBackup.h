@@ -3,6 +3,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Queues.h"
 #include "platform/services/CloudContainer.h"
+#include "platform/services/NetworkActivity.h"
 
 #include <atomic>
 #include <filesystem>
@@ -78,6 +79,8 @@ private:
     mutable std::mutex m_mutex;
     std::weak_ptr<ICloudBackupDelegate> m_delegate;
     std::shared_ptr<ZFUbiquityMetadataQuery> m_query;
+    // The band's network spinner, from the start of the upload to its end or stall.
+    std::unique_ptr<services::NetworkActivity::Token> m_networkActivity;
     std::optional<double> m_handOverDate;
     std::atomic<float> m_currentProgress{0.0f};
     std::atomic<bool> m_completed{false};

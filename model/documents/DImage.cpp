@@ -2,6 +2,7 @@
 
 #include "model/store/DContext.h"
 #include "model/store/DSaveBatch.h"
+#include "model/store/PJpegData.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 
@@ -16,6 +17,12 @@ core::Result<DImage::Picture> DImage::openImage(DContext& context, const PRef& r
 core::Result<DImage::Picture> DImage::fullImageWithError() const {
     if (m_image)
         return m_image;
+    if (m_jpegSource) {
+        auto bytes = m_jpegSource();
+        if (!bytes)
+            return bytes.error();
+        return PJpegData::uprightPicture(*bytes);
+    }
     if (!ref() || !context())
         return Picture();
     return openImage(*context(), *ref());
@@ -24,6 +31,14 @@ core::Result<DImage::Picture> DImage::fullImageWithError() const {
 void DImage::fullImageWithCompletion(ImageCompletion completion) const {
     if (!completion)
         return;
+    if (m_jpegSource) {
+        auto picture = fullImageWithError();
+        if (picture)
+            completion(*picture, std::nullopt);
+        else
+            completion(Picture(), picture.error());
+        return;
+    }
     if (m_image || !ref() || !context()) {
         completion(m_image, std::nullopt);
         return;
@@ -47,9 +62,12 @@ core::Status DImage::loadWithDictionary(const Json*, const std::shared_ptr<DCont
 
 core::Result<bool> DImage::saveWithRef(const PRef& ref, Json&, DSaveBatch& batch) {
     // A stored picture is never rewritten; an image without a picture has nothing to write.
-    if (isPersisted() || !m_image)
+    if (isPersisted() || (!m_image && !m_jpegSource))
         return false;
-    batch.writeImage(ref, m_image);
+    if (m_jpegSource)
+        batch.writeImageData(ref, m_jpegSource);
+    else
+        batch.writeImage(ref, m_image);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/store/DObject.h"
+#include "platform/core/Bytes.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +20,8 @@ class DImage final : public DObject {
 public:
     using Picture = std::shared_ptr<const gfx::Image>;
     using ImageCompletion = std::function<void(Picture image, std::optional<core::Error> error)>;
+    // Encoded JPEG bytes, produced anew on each call.
+    using JpegSource = std::function<core::Result<core::Bytes>()>;
 
     DImage() = default;
     explicit DImage(Picture image) : m_image(std::move(image)) {}
@@ -26,8 +29,19 @@ public:
         return std::make_shared<DImage>(std::move(image));
     }
 
-    // The picture held before the first save; empty afterwards.
+    // A picture given as JPEG bytes that are read only when the image is saved, and stored as
+    // they are when they are a whole JPEG of an upright picture (else turned upright and encoded
+    // anew): nothing decoded is held, so many pictures can wait for one save.
+    static std::shared_ptr<DImage> initWithJpegSource(JpegSource source) {
+        auto image = std::make_shared<DImage>();
+        image->m_jpegSource = std::move(source);
+        return image;
+    }
+
+    // The picture held before the first save; empty afterwards, and for a JPEG source.
     const Picture& image() const { return m_image; }
+    // Whether a picture waits for the first save (held or as a JPEG source).
+    bool hasUnsavedPicture() const { return m_image || m_jpegSource; }
 
     // The held picture, else the stored one decrypted now, else nothing. On the thread that owns the
     // object, for callers that accept the decryption cost.
@@ -43,10 +57,14 @@ protected:
                                     const std::shared_ptr<DContext>& context) override;
     core::Result<bool> saveWithRef(const PRef& ref, Json& dictionary, DSaveBatch& batch) override;
     void collectDeletion(DSaveBatch& batch) override;
-    void didSave() override { m_image.reset(); }
+    void didSave() override {
+        m_image.reset();
+        m_jpegSource = nullptr;
+    }
 
 private:
     Picture m_image;
+    JpegSource m_jpegSource;
 };
 
 } // namespace model

@@ -2,6 +2,7 @@
 
 #include "model/store/DContext.h"
 #include "model/store/DObject.h"
+#include "model/store/PJpegData.h"
 #include "model/store/PStoreError.h"
 #include "platform/gfx/Image.h"
 
@@ -28,6 +29,8 @@ struct DSaveBatch::ImageWrite {
     std::shared_ptr<const gfx::Image> image;
     // A picture whose save was started before may already be on disk under its reserved ref.
     bool mayExist;
+    // Instead of `image`: encoded bytes, read only now, so that no more than one is held at once.
+    std::function<core::Result<core::Bytes>()> source;
 };
 
 // The inverse of every step applied so far, run backwards when a later step fails.
@@ -73,6 +76,15 @@ void DSaveBatch::writeImage(const PRef& ref, std::shared_ptr<const gfx::Image> i
         return;
     }
     m_imageWrites.push_back(ImageWrite{ref, std::move(image), false});
+}
+
+void DSaveBatch::writeImageData(const PRef& ref, std::function<core::Result<core::Bytes>()> source) {
+    if (!source) {
+        fail(core::Error(std::string(PStoreError::kDomain), PStoreError::unknownRef,
+                         "No picture to write for " + ref.describe()));
+        return;
+    }
+    m_imageWrites.push_back(ImageWrite{ref, nullptr, false, std::move(source)});
 }
 
 void DSaveBatch::removeImage(const PRef& ref) {
@@ -160,7 +172,18 @@ core::Status DSaveBatch::apply(bool writeStore) {
     for (const auto& write : m_imageWrites) {
         if (write.mayExist && images.imageExistsAtRef(write.ref))
             continue;
-        if (auto inserted = images.insertImage(*write.image, write.ref); !inserted) {
+        const auto insert = [&]() -> core::Status {
+            if (!write.source)
+                return images.insertImage(*write.image, write.ref);
+            auto bytes = write.source();
+            if (!bytes)
+                return bytes.error();
+            auto storable = PJpegData::storableBytes(std::move(*bytes), PImageStore::kJpegQuality);
+            if (!storable)
+                return storable.error();
+            return images.insertImageData(*storable, write.ref);
+        };
+        if (auto inserted = insert(); !inserted) {
             rollBack(undo);
             return inserted;
         }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "model/store/PRef.h"
+#include "platform/core/Bytes.h"
 #include "platform/core/Result.h"
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -56,6 +58,9 @@ public:
 
     // -- for classes whose content lives outside the tables
     void writeImage(const PRef& ref, std::shared_ptr<const gfx::Image> image);
+    // JPEG bytes read from `source` when the batch is applied and stored as PJpegData allows
+    // (unchanged when sound and upright); a source that fails fails the batch.
+    void writeImageData(const PRef& ref, std::function<core::Result<core::Bytes>()> source);
     void removeImage(const PRef& ref);
     void removeEntry(std::string_view entityName, const PRef& ref);
 

@@ -77,6 +77,7 @@ double KeyboardBand::fillBand(Responder& responder) {
         if (!m_picture)
             m_picture = KeyboardPictureView::create();
         m_picture->setTraits(responder.textInputTraits());
+        m_picture->reset(); // focus moved (or the field changed): a fresh start
         m_picture->setLanguage(core::locale::applicationLanguage());
         m_picture->setFrame({0, 0, bounds.width(), keyboardHeight(Screen::main().idiom(), landscape)});
         input = m_picture;

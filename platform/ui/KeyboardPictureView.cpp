@@ -74,10 +74,17 @@ void KeyboardPictureView::setTraits(const TextInputTraits& traits) {
     if (traits == m_traits)
         return;
     m_traits = traits;
-    m_shifted = traits.capitalization != Capitalization::None;
-    m_otherPage = false;
+    reset();
+}
+
+void KeyboardPictureView::reset() {
+    const bool shifted = m_traits.capitalization != Capitalization::None;
     m_pressed.reset();
     m_downOn.reset();
+    if (shifted == m_shifted && !m_otherPage)
+        return;
+    m_shifted = shifted;
+    m_otherPage = false;
     setNeedsDisplay();
 }
 

@@ -41,6 +41,8 @@ public:
     const TextInputTraits& traits() const { return m_traits; }
     // New traits start over: the field's own page and its capitalisation.
     void setTraits(const TextInputTraits& traits);
+    // Starts over as for a newly focused field: its own page, shifted when it capitalises.
+    void reset();
     // "ru" or "uk": the letters and the key names.
     const std::string& language() const { return m_language; }
     void setLanguage(const std::string& language);

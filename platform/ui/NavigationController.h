@@ -57,6 +57,10 @@ public:
     const std::shared_ptr<View>& toolbar() const { return m_toolbar; }
     void setToolbar(std::shared_ptr<View> toolbar);
     bool isToolbarHidden() const { return m_toolbarHidden; }
+    // The edge swipe that pops the top screen (a full-screen gallery switches it off while shown).
+    const std::shared_ptr<EdgePanGestureRecognizer>& interactivePopGestureRecognizer() const {
+        return m_backSwipe;
+    }
     void setToolbarHidden(bool hidden, bool animated = false);
 
     // -- the back swipe from the left edge (on by default); a screen that owns horizontal drags

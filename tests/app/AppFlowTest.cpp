@@ -104,11 +104,11 @@ TEST(AppFlow, NewUserCreatesAnAccountAndComesBackThroughTheCover) {
     EXPECT_EQ(account->passwordHint(), std::optional<std::string>("my cat"));
 
     // F2 twice: covered in the background, the PIN asked on return (a new account asks at once).
-    app.host->toggleBackground();
+    app.host().toggleBackground();
     AppHarness::settle();
     EXPECT_TRUE(covered(app));
     EXPECT_FALSE(empty->popup()->superview()) << "the bubble goes at once";
-    app.host->toggleBackground();
+    app.host().toggleBackground();
     AppHarness::settle(0.2);
     EXPECT_FALSE(app.topAs<PasswordViewController>()) << "the prompt waits 0.35 s";
     AppHarness::settle(0.3);
@@ -134,7 +134,7 @@ TEST(AppFlow, ASecondRunAsksThePinShowsTheHintAtTheThirdFailureAndGoesIn) {
             AppHarness::dismissAlert();
         }
     }
-    EXPECT_EQ(app.domain->accounts()->front()->failedPasswordAttempts(), 3);
+    EXPECT_EQ(app.domain()->accounts()->front()->failedPasswordAttempts(), 3);
     app.enter("2468");
     ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>())
         << "until the list exists, the empty documents screen";
@@ -177,12 +177,12 @@ TEST(AppFlow, NoCoverOverTheStartPasswordAndFirstRunScreens) {
     EXPECT_FALSE(covered(app)) << "welcome";
     tapCreate(app);
     ASSERT_TRUE(app.topAs<PasswordViewController>());
-    app.host->typeText("12");
-    app.host->toggleBackground();
+    app.host().typeText("12");
+    app.host().toggleBackground();
     AppHarness::settle();
     EXPECT_FALSE(covered(app)) << "password screen";
     EXPECT_EQ(app.topAs<PasswordViewController>()->input(), "") << "the typed digits are dropped";
-    app.host->toggleBackground();
+    app.host().toggleBackground();
     AppHarness::settle();
 }
 
@@ -204,7 +204,7 @@ TEST(AppFlow, TenWrongPinsWithSelfDestructionEraseTheAccountAlsoAcrossARestart) 
     ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>())
         << "the tenth failure, after a restart, leads to the first run";
     EXPECT_FALSE(std::filesystem::exists(accountDirectory));
-    EXPECT_TRUE(app.domain->accounts()->empty());
+    EXPECT_TRUE(app.domain()->accounts()->empty());
 }
 
 // Several accounts: the start offers the one whose directory name comes first, whatever order
@@ -222,11 +222,11 @@ TEST(AppFlow, WithSeveralAccountsTheSameOneIsOfferedAtEveryStart) {
                          {"3333", "CCCCCCCC-0000-4000-8000-000000000000"}};
     for (const Made& m : made) {
         bool created = false;
-        app.domain->signUpWithPassword(
+        app.domain()->signUpWithPassword(
             model::PPassword::pinPassword(m.pin, std::string("hint ") + m.pin),
             [&](std::optional<bool> ok, std::optional<core::Error>) { created = ok == true; });
         ASSERT_TRUE(AppHarness::waitFor([&] { return created; })) << m.pin;
-        app.domain->queue()->drain();
+        app.domain()->queue()->drain();
         const auto account = app.signedInAccount();
         ASSERT_TRUE(account);
         std::filesystem::rename(account->accountURL(), app.accountsDirectory() / m.name);
@@ -297,7 +297,7 @@ TEST(AppConversion, AnOldPasswordOfFourDigitsIsAskedAsAPinAndKeptAsOne) {
     EXPECT_EQ(screen->maximumInputLength(), 4);
     app.enter("1111");
     EXPECT_TRUE(screen->invalid()) << "only the old password opens the conversion";
-    EXPECT_TRUE(app.domain->accounts()->empty());
+    EXPECT_TRUE(app.domain()->accounts()->empty());
     app.enter("2580");
     ASSERT_TRUE(app.waitFor([&] { return old.convertScreen && app.top() == old.convertScreen; }));
     ASSERT_EQ(old.signedUp.size(), 1u);
@@ -316,7 +316,7 @@ TEST(AppConversion, AnOldPasswordThatIsNotFourDigitsIsAskedAsAMasterPassword) {
     app.enter("correct horse");
     ASSERT_TRUE(app.waitFor([&] { return old.convertScreen && app.top() == old.convertScreen; }));
     EXPECT_EQ(app.signedInAccount()->passwordType(), 0) << "kept as a master password";
-    EXPECT_EQ(app.domain->accounts()->size(), 1u);
+    EXPECT_EQ(app.domain()->accounts()->size(), 1u);
 }
 
 TEST(AppConversion, WithoutAnOldPasswordANewPinIsSetAndAPendingConversionGoesOnAtTheNextSignIn) {
@@ -381,10 +381,10 @@ TEST(AppDelegateTest, OutsideScreensAreDismissedBeforeTheCoverAndAPushedOneCanno
     empty->presentViewController(ui::ViewController::create(), false);
     AppHarness::settle();
     EXPECT_FALSE(std::dynamic_pointer_cast<DorvellaViewController>(app.top()));
-    app.host->toggleBackground();
+    app.host().toggleBackground();
     AppHarness::settle();
     EXPECT_TRUE(covered(app)) << "the outside screen went and the documents got the cover";
-    app.host->toggleBackground();
+    app.host().toggleBackground();
     AppHarness::settle(0.5);
     app.enter("1234");
     ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));

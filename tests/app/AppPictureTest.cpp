@@ -23,7 +23,7 @@ struct Look {
 
 void expectWindow(StackHarness& stack, const std::string& name) {
     StackHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host->window(), 2), name)) << name;
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.window(), 2), name)) << name;
 }
 
 // Every screen in both idioms and both languages.
@@ -50,7 +50,7 @@ TEST(AppPictures, TheEmptyDocumentsScreenInTabletLandscape) {
     for (const char* language : {"ru", "uk"}) {
         StackHarness stack(ui::Idiom::Pad, language);
         stack.push(FirstRunViewControllerOld::create());
-        stack.host->turnDevice(true);
+        stack.host().turnDevice(true);
         expectWindow(stack, std::string("app-empty-ipad-landscape-") + language);
     }
 }

@@ -22,11 +22,11 @@ protected:
         FakeFirstRunScreen::install();
         services::Reachability::setShared(std::make_shared<services::FakeReachability>(true));
         templates::DocumentTemplateInstaller::Options options;
-        options.hostBaseURL = "file://" + (stack.data.path() / "no-host").string();
+        options.hostBaseURL = "file://" + (stack.dataDirectory() / "no-host").string();
         manager = templates::DocumentPackageManager::create(options);
-        AppUpdateSequence::performWithInitiator(stack.root, manager, [this] { ++completions; });
+        AppUpdateSequence::performWithInitiator(stack.stackRoot(), manager, [this] { ++completions; });
         StackHarness::settle();
-        step1 = std::dynamic_pointer_cast<FakeFirstRunScreen>(stack.navigation->topViewController());
+        step1 = std::dynamic_pointer_cast<FakeFirstRunScreen>(stack.navigation()->topViewController());
         ASSERT_TRUE(step1);
     }
     void TearDown() override {
@@ -51,7 +51,7 @@ TEST_F(UpdateOffer, LaterSkipsBothPackages) {
     step1->tapBottom();
     StackHarness::settle();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(stack.navigation->topViewController(), step1) << "no second step";
+    EXPECT_EQ(stack.navigation()->topViewController(), step1) << "no second step";
 }
 
 TEST_F(UpdateOffer, AFailedInstallIsShownAndTheButtonsComeBack) {
@@ -61,7 +61,7 @@ TEST_F(UpdateOffer, AFailedInstallIsShownAndTheButtonsComeBack) {
     ASSERT_TRUE(ui::AlertBase::visibleAlert()) << "the failure is told";
     EXPECT_FALSE(step1->progressRunning()) << "the buttons are back";
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(stack.navigation->topViewController(), step1);
+    EXPECT_EQ(stack.navigation()->topViewController(), step1);
 }
 
 TEST_F(UpdateOffer, CancellingTheInstallBringsTheButtonsBackWithoutAMessage) {

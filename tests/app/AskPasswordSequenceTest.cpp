@@ -24,7 +24,7 @@ using apptest::StackHarness;
 class AskPassword : public ::testing::Test {
 protected:
     void SetUp() override {
-        domain = model::Domain::create(stack.data.path());
+        domain = model::Domain::create(stack.dataDirectory());
         bool done = false;
         domain->signUpWithPassword(model::PPassword::pinPassword("4321", "cat"),
                                    [&](std::optional<bool>, std::optional<core::Error>) { done = true; });
@@ -48,7 +48,7 @@ protected:
         sequence.setHint(account->passwordHint());
         sequence.setBusyDuringPasswordOperation(busy);
         sequence.performWithInitiator(
-            stack.root, account,
+            stack.stackRoot(), account,
             [this](const std::shared_ptr<model::DAccount>&, const std::string& password,
                    AskPasswordSequence::Result result) {
                 typed.push_back(password);
@@ -56,11 +56,11 @@ protected:
             },
             false, [this](bool success) { completions.push_back(success); });
         StackHarness::settle();
-        screen = std::dynamic_pointer_cast<PasswordViewController>(stack.navigation->topViewController());
+        screen = std::dynamic_pointer_cast<PasswordViewController>(stack.navigation()->topViewController());
         ASSERT_TRUE(screen);
     }
     void type(const std::string& pin) {
-        stack.host->typeText(pin);
+        stack.host().typeText(pin);
         StackHarness::settle(0.2);
     }
     void answer(std::optional<bool> correct, std::optional<core::Error> error = std::nullopt) {
@@ -180,7 +180,7 @@ TEST_F(AskPassword, SelfDestructionWaitsForTheErasureAndRetriesAFailedOne) {
     EXPECT_EQ(completions, std::vector<bool>{false});
     EXPECT_FALSE(core::files::exists(directory));
     EXPECT_TRUE(core::files::listNames(domain->accountsURL())->empty()) << "nothing of it is left";
-    EXPECT_EQ(stack.host->window()->rootViewController(), stack.navigation);
+    EXPECT_EQ(stack.host().window()->rootViewController(), stack.navigation());
 }
 
 } // namespace

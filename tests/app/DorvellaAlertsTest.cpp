@@ -101,17 +101,17 @@ TEST(DorvellaAlerts, TheReminderOpensTheSyncSettingsOverItsInitiatorOnYes) {
         ++opened;
         return DorvellaViewController::create();
     };
-    auto alert = alerts::showBackupReminderAlertView(stack.root);
+    auto alert = alerts::showBackupReminderAlertView(stack.stackRoot());
     StackHarness::settle();
     alert->pressButton(alert->cancelButtonIndex());
     StackHarness::settle();
     EXPECT_EQ(opened, 0) << "no";
-    alert = alerts::showBackupReminderAlertView(stack.root);
+    alert = alerts::showBackupReminderAlertView(stack.stackRoot());
     StackHarness::settle();
     alert->pressButton(alert->firstOtherButtonIndex());
     StackHarness::settle();
     EXPECT_EQ(opened, 1) << "yes";
-    EXPECT_TRUE(stack.root->presentedViewController() || stack.navigation->presentedViewController());
+    EXPECT_TRUE(stack.stackRoot()->presentedViewController() || stack.navigation()->presentedViewController());
 }
 
 } // namespace

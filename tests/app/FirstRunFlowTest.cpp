@@ -22,11 +22,6 @@ namespace {
 using apptest::AppHarness;
 using apptest::StackHarness;
 
-// A tap in the middle of the view, through the window as the user makes it.
-void tapCentre(host::Host& host, const ui::View& view) {
-    host.tap(view.convertPointToView(view.bounds().center(), nullptr));
-}
-
 std::shared_ptr<FirstRunButtonPanelView> panelOf(const std::shared_ptr<ui::ViewController>& screen) {
     const auto page = std::dynamic_pointer_cast<FirstRunViewController>(screen);
     return page && page->firstRunView() ? page->firstRunView()->buttonPanelView() : nullptr;
@@ -42,7 +37,7 @@ TEST(FirstRunFlow, AFreshStartShowsTheWelcomePageAndCreateLeadsToThePin) {
         const auto panel = panelOf(welcome);
         ASSERT_TRUE(panel && panel->topButton());
         AppHarness::settle(0.5);
-        tapCentre(*app.host, *panel->topButton());
+        app.user().tap(panel->topButton());
         AppHarness::settle();
         const auto pin = app.topAs<PasswordViewController>();
         ASSERT_TRUE(pin) << "create leads on to the PIN";
@@ -71,9 +66,9 @@ TEST(FirstRunFlow, AFastDoubleTapOnCreateShowsOnePin) {
         for (const double gap : {0.0, 0.05, 0.15}) {
             SCOPED_TRACE(gap);
             // The second tap lands while the PIN slides in.
-            app.host->tap(point);
+            app.host().tap(point);
             AppHarness::settle(gap);
-            app.host->tap(point);
+            app.host().tap(point);
             AppHarness::settle(1);
             const auto pin = app.topAs<PasswordViewController>();
             ASSERT_TRUE(pin);
@@ -82,9 +77,9 @@ TEST(FirstRunFlow, AFastDoubleTapOnCreateShowsOnePin) {
             // Back on the welcome page, a double tap while the page slides in is not taken.
             navigation->popViewController(true);
             AppHarness::settle(0.05);
-            app.host->tap(point);
+            app.host().tap(point);
             AppHarness::settle(0.05);
-            app.host->tap(point);
+            app.host().tap(point);
             AppHarness::settle(1);
             EXPECT_TRUE(app.top() == welcome) << "still the welcome page";
             EXPECT_EQ(pins(navigation->viewControllers()), 0);
@@ -98,7 +93,7 @@ TEST(FirstRunFlow, AFastDoubleTapOnCreateShowsOnePin) {
 void signUpThroughTheWelcomePage(AppHarness& app, const std::string& pin) {
     ASSERT_TRUE(app.waitForTop<FirstRunViewController>());
     AppHarness::settle(0.5);
-    tapCentre(*app.host, *panelOf(app.top())->topButton());
+    app.user().tap(panelOf(app.top())->topButton());
     AppHarness::settle();
     ASSERT_TRUE(app.topAs<PasswordViewController>());
     app.enter(pin);
@@ -111,7 +106,7 @@ TEST(FirstRunFlow, ASignInAfterAnUpgradeOffersThePackagesAndLaterGoesOn) {
     AppHarness app(ui::Idiom::Phone, "ru", AppHarness::FirstRunPage::Real);
     signUpThroughTheWelcomePage(app, "1234");
     // The version an older release recorded.
-    app.environment->setLastRunAppVersion(std::string("1.3"));
+    app.environment()->setLastRunAppVersion(std::string("1.3"));
     app.restart();
     ASSERT_TRUE(app.waitForTop<PasswordViewController>());
     app.enter("1234");
@@ -121,9 +116,10 @@ TEST(FirstRunFlow, ASignInAfterAnUpgradeOffersThePackagesAndLaterGoesOn) {
     const auto panel = panelOf(offer);
     ASSERT_TRUE(panel && panel->bottomButton());
     AppHarness::settle(0.5);
-    tapCentre(*app.host, *panel->bottomButton());
+    app.user().tap(panel->bottomButton());
     ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>()) << "later opens the documents";
-    EXPECT_EQ(app.environment->lastRunAppVersion(), std::optional<std::string>(app.environment->version()))
+    EXPECT_EQ(app.environment()->lastRunAppVersion(),
+              std::optional<std::string>(app.environment()->version()))
         << "the offer is not made again";
 }
 
@@ -136,11 +132,11 @@ protected:
         };
         services::Reachability::setShared(std::make_shared<services::FakeReachability>(true));
         templates::DocumentTemplateInstaller::Options options;
-        options.hostBaseURL = "file://" + (stack.data.path() / "no-host").string();
+        options.hostBaseURL = "file://" + (stack.dataDirectory() / "no-host").string();
         manager = templates::DocumentPackageManager::create(options);
-        AppUpdateSequence::performWithInitiator(stack.root, manager, [this] { ++completions; });
+        AppUpdateSequence::performWithInitiator(stack.stackRoot(), manager, [this] { ++completions; });
         StackHarness::settle();
-        step1 = std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation->topViewController());
+        step1 = std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation()->topViewController());
         ASSERT_TRUE(step1);
         panel = panelOf(step1);
         ASSERT_TRUE(panel && panel->topButton() && panel->bottomButton());
@@ -158,15 +154,15 @@ protected:
 };
 
 TEST_F(UpdatePage, LaterTappedOnThePageEndsTheOffer) {
-    tapCentre(*stack.host, *panel->bottomButton());
+    stack.user().tap(panel->bottomButton());
     StackHarness::settle();
     EXPECT_EQ(completions, 1);
-    EXPECT_EQ(stack.navigation->topViewController(), step1);
+    EXPECT_EQ(stack.navigation()->topViewController(), step1);
 }
 
 TEST_F(UpdatePage, InstallShowsTheProgressRowAndAFailureBringsTheButtonsBack) {
     const std::string title = panel->topButton()->title();
-    tapCentre(*stack.host, *panel->topButton());
+    stack.user().tap(panel->topButton());
     EXPECT_TRUE(panel->progressCancelButton()) << "the progress row while it downloads";
     ASSERT_TRUE(AppHarness::waitFor([] { return ui::AlertBase::visibleAlert() != nullptr; }));
     AppHarness::dismissAlert();

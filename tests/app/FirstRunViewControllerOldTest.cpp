@@ -26,7 +26,7 @@ protected:
 TEST_P(EmptyScreen, TheBubblePointsAtTheAddButtonAndTheStackIsCut) {
     show();
     const auto popup = screen->popup();
-    EXPECT_EQ(popup->superview().get(), stack.host->window().get()) << "the bubble lives in the window";
+    EXPECT_EQ(popup->superview().get(), stack.host().window().get()) << "the bubble lives in the window";
     EXPECT_DOUBLE_EQ(popup->alpha(), 1);
     const auto frame = popup->frame();
     // The phone places the top-left corner; the tablet the arrow's tip (37, 4 into the bubble).
@@ -34,7 +34,7 @@ TEST_P(EmptyScreen, TheBubblePointsAtTheAddButtonAndTheStackIsCut) {
     EXPECT_NEAR(frame.origin.x, expected.x, 0.01);
     EXPECT_NEAR(frame.origin.y, expected.y, 0.01);
     EXPECT_EQ(frame.size, pad() ? (gfx::Size{231, 132}) : (gfx::Size{182, 99}));
-    EXPECT_EQ(stack.navigation->viewControllers().size(), 1u) << "the screens below are gone";
+    EXPECT_EQ(stack.navigation()->viewControllers().size(), 1u) << "the screens below are gone";
     const auto label = popup->label()->frame();
     EXPECT_NEAR(label.origin.y + label.size.height / 2, (frame.size.height - 14) / 2 + 14, 1)
         << "centred below the arrow band";
@@ -44,21 +44,21 @@ TEST_P(EmptyScreen, ATapOnTheScreenDropsTheBubbleATapOnItHidesItUntilShownAgain)
     show();
     const auto popup = screen->popup();
     // On the bubble: it fades out and comes back the next time the screen shows.
-    stack.host->tap(popup->frame().origin + gfx::Point{20, 40});
+    stack.user().tap(popup);
     StackHarness::settle();
     EXPECT_FALSE(popup->superview());
     EXPECT_EQ(screen->popup(), popup);
     stack.push(DorvellaViewController::create());
-    stack.navigation->popViewController(false);
+    stack.navigation()->popViewController(false);
     StackHarness::settle();
     EXPECT_TRUE(popup->superview()) << "shown again when the screen is";
     // On the screen: gone for good.
-    stack.host->tap({160, 400});
+    stack.user().tap(screen->view());
     StackHarness::settle();
     EXPECT_FALSE(screen->popup());
     EXPECT_FALSE(popup->superview());
     stack.push(DorvellaViewController::create());
-    stack.navigation->popViewController(false);
+    stack.navigation()->popViewController(false);
     StackHarness::settle();
     EXPECT_FALSE(popup->superview());
 }
@@ -94,9 +94,9 @@ TEST(EmptyScreenLandscape, OnTheTabletThePhotoStaysBelowTheBarsAndTheBubbleTurns
         ui::InterfaceOrientation orientation;
     };
     for (const auto& c : {Case{true, ui::InterfaceOrientation::LandscapeRight}}) {
-        stack.host->turnDevice(c.left);
+        stack.host().turnDevice(c.left);
         StackHarness::settle(1);
-        ASSERT_EQ(stack.host->window()->interfaceOrientation(), c.orientation);
+        ASSERT_EQ(stack.host().window()->interfaceOrientation(), c.orientation);
         EXPECT_DOUBLE_EQ(view->topLayoutGuideOffset(), -120);
         view->layoutIfNeeded();
         // The landscape height leaves room for everything: the photo is not hidden under the bars.
@@ -105,15 +105,15 @@ TEST(EmptyScreenLandscape, OnTheTabletThePhotoStaysBelowTheBarsAndTheBubbleTurns
         EXPECT_EQ(popup->interfaceOrientation(), c.orientation);
         EXPECT_NEAR(std::abs(popup->transform().b), 1, 1e-9) << "turned a quarter";
         // The arrow's tip is on the add button as the turned interface shows it.
-        const auto s = stack.host->window()->frame().size;
-        const auto tip = popup->convertPointToView({37, 4}, stack.host->window().get());
+        const auto s = stack.host().window()->frame().size;
+        const auto tip = popup->convertPointToView({37, 4}, stack.host().window().get());
         EXPECT_NEAR(tip.x, s.width - 59, 0.01);
         EXPECT_NEAR(tip.y, 86, 0.01);
         const auto frame = popup->frame();
         EXPECT_GE(frame.origin.x, 0);
         EXPECT_LE(frame.origin.x + frame.size.width, s.width) << "the whole bubble is on the screen";
         const auto annotation = view->annotationLabel()->convertRectToView(view->annotationLabel()->bounds(),
-                                                                           stack.host->window().get());
+                                                                           stack.host().window().get());
         EXPECT_FALSE(annotation.intersects(frame)) << "the bubble leaves the explanation readable";
     }
 }

@@ -62,7 +62,7 @@ protected:
         // Real fades on the manual clock: the timing is the point here.
         ui::Animator::main().setInstant(false);
         screen = welcome();
-        harness.navigation->pushViewController(screen, false);
+        harness.navigation()->pushViewController(screen, false);
         panel = screen->firstRunView()->buttonPanelView();
     }
     static void wait(double seconds) { ScreenHarness::settle(seconds); }
@@ -167,26 +167,26 @@ TEST_F(FirstRunPanel, SettingAgainChangesLogoAndTextButNotTheShownRow) {
 TEST_F(FirstRunPanel, TapsRunTheirBlocksAndMissingBlocksDoNothing) {
     wait(1);
     std::vector<std::string> heard;
-    auto tapCentre = [&](const ui::View& view) {
-        harness.host->tap(view.convertPointToView(view.bounds().center(), nullptr));
+    auto tapCentre = [&](const std::shared_ptr<ui::View>& view) {
+        harness.user().tap(view);
         wait(0.5);
     };
-    tapCentre(*panel->topButton());
-    tapCentre(*panel->bottomButton());
+    tapCentre(panel->topButton());
+    tapCentre(panel->bottomButton());
     EXPECT_TRUE(heard.empty());
     screen->setTopButtonTap(
         [&](const std::shared_ptr<FirstRunScreen>& s) { heard.push_back(s == screen ? "top" : "?"); });
     screen->setBottomButtonTap([&](const std::shared_ptr<FirstRunScreen>&) { heard.push_back("bottom"); });
-    tapCentre(*panel->topButton());
-    tapCentre(*panel->bottomButton());
+    tapCentre(panel->topButton());
+    tapCentre(panel->bottomButton());
     setRunning(*screen, true);
     wait(1);
-    tapCentre(*panel->progressCancelButton());
+    tapCentre(panel->progressCancelButton());
     screen->setProgressCancelButtonTap([&](const std::shared_ptr<FirstRunScreen>& s) {
         heard.push_back("cancel");
         setRunning(*s, false);
     });
-    tapCentre(*panel->progressCancelButton());
+    tapCentre(panel->progressCancelButton());
     wait(1);
     EXPECT_EQ(heard, (std::vector<std::string>{"top", "bottom", "cancel"}));
     EXPECT_EQ(row(*panel), 'B');
@@ -265,19 +265,20 @@ protected:
 TEST_P(FirstRunPictures, Welcome) {
     const auto [idiom, language] = GetParam();
     apptest::StackHarness stack(idiom, language);
-    AppStartSequence::create()->performWithInitiator(stack.root, nullptr, false);
+    AppStartSequence::create()->performWithInitiator(stack.stackRoot(), nullptr, false);
     StackHarness::settle(1);
-    ASSERT_TRUE(std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation->topViewController()));
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host->window(), 2), name("welcome")));
+    ASSERT_TRUE(std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation()->topViewController()));
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.window(), 2), name("welcome")));
 }
 
 TEST_P(FirstRunPictures, UpdateWithProgress) {
     const auto [idiom, language] = GetParam();
     apptest::StackHarness stack(idiom, language);
-    AppUpdateSequence::performWithInitiator(stack.root, templates::DocumentPackageManager::create(), nullptr);
+    AppUpdateSequence::performWithInitiator(stack.stackRoot(), templates::DocumentPackageManager::create(),
+                                            nullptr);
     StackHarness::settle();
     const auto step1 =
-        std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation->topViewController());
+        std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation()->topViewController());
     ASSERT_TRUE(step1);
     // What the install button sets before the download starts.
     step1->setProperties([](Properties& p) {
@@ -287,8 +288,7 @@ TEST_P(FirstRunPictures, UpdateWithProgress) {
     });
     StackHarness::settle(1);
     ASSERT_TRUE(step1->firstRunView()->buttonPanelView()->progressCancelButton());
-    EXPECT_TRUE(
-        dvtest::matchesPicture(*dvtest::renderView(*stack.host->window(), 2), name("update-progress")));
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.window(), 2), name("update-progress")));
 }
 
 INSTANTIATE_TEST_SUITE_P(IdiomsAndLanguages, FirstRunPictures, apptest::idiomsAndLanguages(),

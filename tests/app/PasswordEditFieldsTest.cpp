@@ -48,15 +48,6 @@ std::shared_ptr<PasswordViewController> screenOf(Kind kind) {
     return nullptr;
 }
 
-// The pasteboard as a test left it is no business of the next one.
-class PasteboardGuard {
-public:
-    explicit PasteboardGuard(const std::string& text) { ui::Pasteboard::general().setString(text); }
-    ~PasteboardGuard() { ui::Pasteboard::general().setString(""); }
-    PasteboardGuard(const PasteboardGuard&) = delete;
-    PasteboardGuard& operator=(const PasteboardGuard&) = delete;
-};
-
 bool offers(const std::vector<ui::EditAction>& actions, ui::EditAction action) {
     return std::find(actions.begin(), actions.end(), action) != actions.end();
 }
@@ -80,35 +71,35 @@ TEST(PasswordEditFields, EditMenuAndPastePerKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.kind)) + " + " + c.pasteboard);
-        PasteboardGuard pasteboard(c.pasteboard);
         ScreenHarness harness{ui::Idiom::Phone};
+        ui::Pasteboard::general().setString(c.pasteboard);
         auto screen = screenOf(c.kind);
         harness.push(screen);
-        harness.host->typeText(c.typed);
-        const auto offered = harness.host->window()->editMenu().offeredActions();
+        harness.host().typeText(c.typed);
+        const auto offered = harness.host().window()->editMenu().offeredActions();
         EXPECT_EQ(!offered.empty(), c.offersAnything);
         EXPECT_EQ(offers(offered, ui::EditAction::Paste), c.offersAnything);
-        harness.host->pressControl('v');
+        harness.host().pressControl('v');
         EXPECT_EQ(screen->input(), c.inputAfterPaste);
     }
 }
 
 TEST(PasswordEditFields, MasterPasswordIsNeverCopiedOrCut) {
-    PasteboardGuard pasteboard("kept");
     ScreenHarness harness{ui::Idiom::Phone};
+    ui::Pasteboard::general().setString("kept");
     auto screen = PasswordViewController::masterPasswordViewController();
     harness.push(screen);
-    harness.host->typeText("s3cret");
+    harness.host().typeText("s3cret");
     auto edit = std::dynamic_pointer_cast<SingleLinePasswordEditView>(screen->editView());
     ASSERT_TRUE(edit);
-    auto& menu = harness.host->window()->editMenu();
+    auto& menu = harness.host().window()->editMenu();
     const auto field = edit->textField()->convertRectToView(edit->textField()->bounds(), nullptr);
-    harness.host->doubleTap(gfx::Point{field.x() + 40, field.midY()});
+    harness.host().doubleTap(gfx::Point{field.x() + 40, field.midY()});
     ScreenHarness::settle();
     EXPECT_TRUE(edit->textField()->isFirstResponder());
     EXPECT_FALSE(menu.isVisible()) << "a double tap offers no menu";
     for (const char shortcut : {'a', 'c', 'x'})
-        harness.host->pressControl(shortcut);
+        harness.host().pressControl(shortcut);
     EXPECT_TRUE(menu.offeredActions().empty());
     EXPECT_EQ(ui::Pasteboard::general().string(), std::string("kept")) << "nothing copied out";
     EXPECT_EQ(screen->input(), "s3cret") << "nothing cut";
@@ -131,7 +122,7 @@ TEST(PasswordEditFields, KeyboardOfEachKindShowsItsReturnKeyAndCapitals) {
         ScreenHarness harness{ui::Idiom::Phone};
         auto screen = screenOf(c.kind);
         harness.push(screen);
-        const auto first = harness.host->window()->firstResponder();
+        const auto first = harness.host().window()->firstResponder();
         ASSERT_TRUE(first);
         const auto traits = first->textInputTraits();
         EXPECT_EQ(traits.keyboardType, c.keyboard);
@@ -161,8 +152,8 @@ TEST(PasswordEditFields, ReturnKeySubmitsFromTheMinimumOnly) {
         ActionLog log;
         log.attach(*screen);
         harness.push(screen);
-        harness.host->typeText(c.typed);
-        harness.host->pressKey(host::Key::Return);
+        harness.host().typeText(c.typed);
+        harness.host().pressKey(host::Key::Return);
         ScreenHarness::settle();
         EXPECT_EQ(log.positives, c.submitted);
         EXPECT_EQ(screen->input(), c.typed) << "no line break, nothing lost";
@@ -184,7 +175,7 @@ TEST(PasswordEditFields, MasterCaretIsShorterThanTheLineAndCentred) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         screen->setInput("");
-        harness.host->typeText(c.typed);
+        harness.host().typeText(c.typed);
         ASSERT_DOUBLE_EQ(field->font()->pointSize(), c.fontSize);
         const auto caret = field->caretRectForPosition(field->text().size());
         EXPECT_DOUBLE_EQ(caret.height(), SingleLinePasswordEditView::kCaretHeight);
@@ -205,7 +196,7 @@ TEST(PasswordEditFields, BusySpinnerTakesTheScreenStyle) {
         auto screen = PasswordViewController::masterPasswordViewController();
         screen->setStyle(c.style);
         harness.push(screen);
-        harness.host->typeText("pw");
+        harness.host().typeText("pw");
         screen->setBusy(true);
         const auto& items = screen->navigationItem()->rightBarButtonItems();
         ASSERT_EQ(items.size(), 1u);

@@ -49,8 +49,8 @@ TEST(PasswordViewLayout, PhoneCentresTheEditViewInWhatTheKeyboardLeaves) {
         SCOPED_TRACE(c.name);
         ScreenHarness harness{ui::Idiom::Phone};
         if (!c.tallScreen) {
-            harness.host->window()->setFrame({0, 0, 320, 480});
-            harness.navigation->view()->setFrame({0, 0, 320, 480});
+            harness.host().window()->setFrame({0, 0, 320, 480});
+            harness.navigation()->view()->setFrame({0, 0, 320, 480});
         }
         auto screen = PasswordViewController::pinPasswordViewController();
         harness.push(screen);
@@ -82,7 +82,7 @@ TEST(PasswordViewLayout, TabletPlacesThePadAndCentresTheBlockAboveIt) {
         SCOPED_TRACE(c.name);
         ScreenHarness harness{ui::Idiom::Pad};
         if (c.landscape)
-            harness.host->turnDevice(true);
+            harness.host().turnDevice(true);
         auto screen = PasswordViewController::pinPasswordViewController();
         harness.push(screen);
         const auto view = screen->passwordView();
@@ -195,20 +195,20 @@ TEST(TabletPin, PadAndKeyboardTypeTheSameWayWithoutABand) {
     ASSERT_TRUE(pad);
     auto tapKey = [&](std::size_t index) {
         const auto& key = *pad->buttons()[index];
-        harness.host->tap(key.convertPointToView(key.bounds().center(), nullptr));
+        harness.host().tap(key.convertPointToView(key.bounds().center(), nullptr));
     };
     tapKey(0);
     tapKey(9); // the blank key
-    harness.host->typeText("x2");
+    harness.host().typeText("x2");
     tapKey(11);
     tapKey(2);
     EXPECT_EQ(screen->input(), "13");
-    harness.host->typeText("4");
+    harness.host().typeText("4");
     EXPECT_EQ(screen->input(), "134");
     tapKey(4);
     EXPECT_EQ(screen->input(), "1345");
     tapKey(6);
-    harness.host->typeText("6");
+    harness.host().typeText("6");
     EXPECT_EQ(screen->input(), "1345") << "a fifth digit never arrives";
     ScreenHarness::settle(0.2);
     EXPECT_EQ(log.positives, std::vector<std::string>{"1345"});

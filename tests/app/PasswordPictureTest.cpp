@@ -39,10 +39,10 @@ protected:
         case Look::Empty:
             break;
         case Look::Typed:
-            harness.host->typeText(typed);
+            harness.host().typeText(typed);
             break;
         case Look::InvalidWithHint:
-            harness.host->typeText(typed);
+            harness.host().typeText(typed);
             screen->setBusy(true);
             screen->setBusy(false);
             screen->setInvalid(true);
@@ -52,7 +52,7 @@ protected:
             screen->showInvalidHint();
             break;
         case Look::Busy:
-            harness.host->typeText(typed);
+            harness.host().typeText(typed);
             screen->setBusy(true);
             break;
         }
@@ -71,7 +71,7 @@ TEST_P(PasswordPictures, PinInItsLooks) {
         // Three digits typed stay on screen; the fourth would submit.
         show(harness, screen, picture.look, "123");
         const std::string name = std::string("password-") + picture.name + suffix();
-        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host->window(), 2), name)) << name;
+        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host().window(), 2), name)) << name;
     }
 }
 
@@ -83,17 +83,17 @@ TEST_P(PasswordPictures, MasterPasswordAndHint) {
         auto screen = PasswordViewController::masterPasswordViewController();
         show(harness, screen, picture.look, "correct horse");
         const std::string name = std::string("password-") + picture.name + suffix();
-        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host->window(), 2), name)) << name;
+        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host().window(), 2), name)) << name;
     }
     // The hint's placeholder, then the text where the placeholder stood.
     for (const std::string typed : {"", "Кличка первой собаки"}) {
         ScreenHarness harness{idiom(), language()};
         auto hint = PasswordViewController::hintPasswordViewController();
         harness.push(hint);
-        harness.host->typeText(typed);
+        harness.host().typeText(typed);
         ScreenHarness::settle(0.5);
         const std::string name = (typed.empty() ? "password-hint-empty" : "password-hint-typed") + suffix();
-        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host->window(), 2), name)) << name;
+        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host().window(), 2), name)) << name;
     }
 }
 

@@ -40,9 +40,9 @@ struct Step {
 
 void apply(ScreenHarness& harness, PasswordViewController& screen, const std::string& action) {
     if (action.rfind("type:", 0) == 0)
-        harness.host->typeText(action.substr(5));
+        harness.host().typeText(action.substr(5));
     else if (action == "delete")
-        harness.host->pressKey(host::Key::Backspace);
+        harness.host().pressKey(host::Key::Backspace);
     else if (action == "invalid")
         screen.setInvalid(true);
     else if (action == "valid")
@@ -108,7 +108,7 @@ TEST(PasswordStates, BusyOffAfterInvalidRebuildsAnEnabledButtonAsTheOrderWarns) 
     ScreenHarness harness{ui::Idiom::Phone};
     auto screen = PasswordViewController::masterPasswordViewController();
     harness.push(screen);
-    harness.host->typeText("pw");
+    harness.host().typeText("pw");
     screen->setBusy(true);
     screen->setInvalid(true);
     screen->setBusy(false);
@@ -121,7 +121,7 @@ TEST(PasswordStates, ClearTextOnTheHintScreen) {
     ScreenHarness harness{ui::Idiom::Phone};
     auto screen = PasswordViewController::hintPasswordViewController();
     harness.push(screen);
-    harness.host->typeText("Дача");
+    harness.host().typeText("Дача");
     EXPECT_EQ(stateLetter(*screen), 'N');
     EXPECT_EQ(screen->input(), "Дача") << "the hint is kept as typed";
 }

@@ -3,6 +3,8 @@
 #include "app/PasswordViewController.h"
 #include "foundation/DorvellaNavigationController.h"
 #include "foundation/DorvellaScreens.h"
+#include "foundation/DorvellaServices.h"
+#include "foundation/DorvellaViewController.h"
 #include "foundation/Environment.h"
 #include "foundation/Theme.h"
 #include "foundation/ZFKeyboardObserver.h"
@@ -15,8 +17,10 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/NamedImages.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "support/screens/ScreenHarness.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -27,67 +31,14 @@
 
 namespace apptest {
 
-// A window of the idiom in the headless host, a navigation stack with a plain screen at its root,
-// the manual clock, instant animations and keyboard band, the keyboard observer listening, and the
-// text tint the program sets at launch (so a caret is drawn in its colour whatever ran before).
-class ScreenHarness {
+// A window of the idiom in the headless host with the program's navigation stack (a plain screen
+// at its root), over the common screen harness.
+class ScreenHarness : public dvtest::ScreenHarness {
 public:
-    explicit ScreenHarness(ui::Idiom idiom, std::string language = "ru", double scale = 2) {
-        // The program's own strings and pictures, from the source tree.
-        core::Bundle::setMainResourcesDirectory(std::string(DV_SOURCE_DIR) + "/resources");
-        core::string_tables::clearCacheForTesting();
-        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{language});
-        auto& loop = core::RunLoop::main();
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::Animator::main().setInstant(true);
-        ui::KeyboardBand::setInstant(true);
-        ui::TextField::setAppearanceTintColor(Theme::blueTintColor());
-        ui::TextView::setAppearanceTintColor(Theme::blueTintColor());
-        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
-        ZFKeyboardObserver::sharedKeyboardObserver().start();
-        Environment::setSharedEnvironment(nullptr);
-        DorvellaScreens::shared() = {};
-        host = std::make_unique<host::Host>(host::HostOptions{idiom, scale});
-        ui::forgetNamedImages();
-        root = DorvellaViewController::create();
-        navigation = DorvellaNavigationController::create(root);
-        Theme::setNavigationControllerStyleDefault(*navigation);
-        host->window()->setRootViewController(navigation);
-        host->activate();
-        settle();
+    explicit ScreenHarness(ui::Idiom idiom, std::string language = "ru", double scale = 2)
+        : dvtest::ScreenHarness({idiom, std::move(language), false, scale}) {
+        showStack();
     }
-    ~ScreenHarness() {
-        if (auto alert = ui::AlertBase::visibleAlert())
-            alert->dismissWithClickedButtonIndex(0, false);
-        navigation.reset();
-        root.reset();
-        host.reset();
-        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
-        ui::TextView::setAppearanceTintColor(std::nullopt);
-        ui::TextField::setAppearanceTintColor(std::nullopt);
-        ui::KeyboardBand::setInstant(false);
-        ui::Animator::main().setInstant(false);
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        ui::forgetNamedImages();
-        core::RunLoop::main().resetForTesting();
-        core::locale::setPreferredLanguagesForTesting(std::nullopt);
-        core::string_tables::clearCacheForTesting();
-        core::Bundle::setMainResourcesDirectory(std::nullopt);
-    }
-    ScreenHarness(const ScreenHarness&) = delete;
-    ScreenHarness& operator=(const ScreenHarness&) = delete;
-
-    void push(const std::shared_ptr<ui::ViewController>& screen) {
-        navigation->pushViewController(screen, false);
-        settle();
-    }
-    static void settle(double seconds = 0.5) { core::RunLoop::main().runFor(seconds); }
-
-    std::unique_ptr<host::Host> host;
-    std::shared_ptr<DorvellaViewController> root;
-    std::shared_ptr<DorvellaNavigationController> navigation;
 };
 
 // Records what a password screen's actions received.

@@ -66,12 +66,12 @@ protected:
 TEST_F(PinScreen, TypedDigitsShowAsBulletsAndTheFourthSubmitsAfterADelay) {
     EXPECT_TRUE(digits->hiddenTextField()->isFirstResponder()) << "the PIN takes the keyboard at once";
     EXPECT_EQ(stateOf(*screen), State::Empty);
-    harness.host->typeText("12");
+    harness.host().typeText("12");
     EXPECT_EQ(screen->input(), "12");
     EXPECT_EQ(stateOf(*screen), State::NonEmpty);
     EXPECT_EQ(shownDigits(*digits), "\u2022\u2022__");
     EXPECT_TRUE(digits->lines()[2]->isHidden() == false && digits->lines()[1]->isHidden());
-    harness.host->typeText("34");
+    harness.host().typeText("34");
     EXPECT_TRUE(log.positives.empty()) << "the submit waits 0.1 s";
     ScreenHarness::settle(0.05);
     EXPECT_TRUE(log.positives.empty());
@@ -80,12 +80,12 @@ TEST_F(PinScreen, TypedDigitsShowAsBulletsAndTheFourthSubmitsAfterADelay) {
 }
 
 TEST_F(PinScreen, ADeleteWithinTheDelayLeavesTheShortPinUnsubmitted) {
-    harness.host->typeText("1234");
-    harness.host->pressKey(host::Key::Backspace);
+    harness.host().typeText("1234");
+    harness.host().pressKey(host::Key::Backspace);
     EXPECT_EQ(screen->input(), "123");
     ScreenHarness::settle(0.5);
     EXPECT_TRUE(log.positives.empty()) << "three digits are never submitted";
-    harness.host->typeText("9");
+    harness.host().typeText("9");
     ScreenHarness::settle(0.5);
     EXPECT_EQ(log.positives, std::vector<std::string>{"1239"});
 }
@@ -104,7 +104,7 @@ TEST_F(PinScreen, OnlyAsciiDigitsAndNoFifthDigitReachTheScreen) {
         {"0", "1295"},    // a fifth digit is refused
     };
     for (const auto& c : cases) {
-        harness.host->typeText(c.typed);
+        harness.host().typeText(c.typed);
         EXPECT_EQ(screen->input(), c.input) << "after typing " << c.typed;
     }
     EXPECT_EQ(shownDigits(*digits), "\u2022\u2022\u2022\u2022");
@@ -112,31 +112,31 @@ TEST_F(PinScreen, OnlyAsciiDigitsAndNoFifthDigitReachTheScreen) {
 
 TEST_F(PinScreen, RejectionClearsTheInputAndTypingAgainLeavesIt) {
     screen->setInvalidHint("my cat");
-    harness.host->typeText("12");
+    harness.host().typeText("12");
     screen->setInvalid(true);
     EXPECT_EQ(stateOf(*screen), State::Invalid);
     EXPECT_EQ(screen->input(), "");
     EXPECT_EQ(shownDigits(*digits), "____");
     EXPECT_FALSE(digits->placeholderLabel()->isHidden()) << "the rejection text shows under the places";
     EXPECT_TRUE(digits->hintButton()) << "an account with a hint gets the hint button";
-    harness.host->typeText("7");
+    harness.host().typeText("7");
     EXPECT_EQ(stateOf(*screen), State::NonEmpty);
     EXPECT_TRUE(screen->invalid()) << "the flag stays; only the state moves on";
     EXPECT_TRUE(digits->placeholderLabel()->isHidden());
     EXPECT_FALSE(digits->hintButton());
-    harness.host->pressKey(host::Key::Backspace);
+    harness.host().pressKey(host::Key::Backspace);
     EXPECT_EQ(stateOf(*screen), State::Empty) << "back to the plain placeholder, not the rejection";
 }
 
 TEST_F(PinScreen, BusyShowsTheSpinnerAndDropsKeysAndSubmits) {
-    harness.host->typeText("1234");
+    harness.host().typeText("1234");
     screen->setBusy(true);
     ScreenHarness::settle(0.5);
     EXPECT_TRUE(log.positives.empty()) << "a check in progress is not started again";
     const auto item = rightItem(*screen);
     ASSERT_TRUE(item) << "the spinner shows even where the right button is hidden";
     EXPECT_TRUE(item->customView());
-    harness.host->pressKey(host::Key::Backspace);
+    harness.host().pressKey(host::Key::Backspace);
     EXPECT_EQ(screen->input(), "1234") << "keys are dropped while busy";
     screen->setBusy(false);
     screen->setInvalid(true);
@@ -155,12 +155,12 @@ TEST(PasswordScreen, ReturnKeySubmitsOnlyFromTheMinimumLength) {
     ASSERT_TRUE(edit->textField()->isFirstResponder());
     ASSERT_TRUE(rightItem(*screen));
     EXPECT_FALSE(rightItem(*screen)->isEnabled()) << "an empty master password cannot be confirmed";
-    harness.host->pressKey(host::Key::Return);
+    harness.host().pressKey(host::Key::Return);
     EXPECT_TRUE(log.positives.empty()) << "nor by the return key";
-    harness.host->typeText("s3cret");
+    harness.host().typeText("s3cret");
     EXPECT_TRUE(rightItem(*screen)->isEnabled());
     EXPECT_EQ(edit->textField()->text(), "\u2022\u2022\u2022\u2022\u2022\u2022");
-    harness.host->pressKey(host::Key::Return);
+    harness.host().pressKey(host::Key::Return);
     EXPECT_EQ(log.positives, std::vector<std::string>{"s3cret"});
 }
 
@@ -174,13 +174,13 @@ TEST(PasswordScreen, HintScreenTakesAnEmptyHintAndCutsALongPaste) {
     ASSERT_TRUE(edit);
     ASSERT_TRUE(rightItem(*screen));
     EXPECT_TRUE(rightItem(*screen)->isEnabled()) << "an empty hint may be confirmed";
-    harness.host->typeText(std::string(84, 'a'));
-    harness.host->typeText("bcd");
+    harness.host().typeText(std::string(84, 'a'));
+    harness.host().typeText("bcd");
     EXPECT_EQ(screen->input(), std::string(84, 'a') + "b") << "cut to 85";
-    harness.host->typeText("e");
+    harness.host().typeText("e");
     EXPECT_EQ(core::text::length(screen->input()), 85u);
     EXPECT_EQ(edit->textView()->text(), screen->input()) << "the hint shows in clear";
-    harness.host->pressKey(host::Key::Return);
+    harness.host().pressKey(host::Key::Return);
     ASSERT_EQ(log.positives.size(), 1u);
     EXPECT_EQ(log.positives.front(), screen->input()) << "return confirms and inserts no line break";
 }

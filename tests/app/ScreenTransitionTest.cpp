@@ -63,16 +63,16 @@ TEST(ScreenTransition, TheGalleryIsPushedOverEditorsAndOnThePhoneAndIsAFormSheet
         EXPECT_EQ(gallery->delegate.lock(), source);
         EXPECT_EQ(gallery->closeButton, !c.pushed) << "only the form sheet closes itself";
         if (c.pushed) {
-            EXPECT_EQ(stack.navigation->topViewController(), gallery);
+            EXPECT_EQ(stack.navigation()->topViewController(), gallery);
         } else {
             auto presented = source->presentedViewController();
             if (!presented)
-                presented = stack.navigation->presentedViewController();
+                presented = stack.navigation()->presentedViewController();
             const auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(presented);
             ASSERT_TRUE(sheet);
             EXPECT_EQ(sheet->modalPresentationStyle(), ui::ModalPresentationStyle::FormSheet);
             EXPECT_EQ(sheet->topViewController(), gallery);
-            EXPECT_EQ(stack.navigation->topViewController(), source);
+            EXPECT_EQ(stack.navigation()->topViewController(), source);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "app/FirstRunViewControllerOld.h"
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsViewController.h"
+#include "foundation/PickerTextField.h"
 #include "model/account/DSettings.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -18,7 +19,7 @@ using apptest::AppHarness;
 using apptest::FakeFirstRunScreen;
 
 void tapCentre(AppHarness& app, const ui::View& view) {
-    app.host->tap(view.convertPointToView(view.bounds().center(), nullptr));
+    app.host().tap(view.convertPointToView(view.bounds().center(), nullptr));
     AppHarness::settle();
 }
 
@@ -103,9 +104,9 @@ TEST(SecuritySettingsFlow, TwoQuickSwitchTurnsStartOneChangeOfTheFinalKind) {
     const auto& row = s.security->securityView()->pinPasswordSwitchButton();
     const auto point =
         row->switchControl()->convertPointToView(row->switchControl()->bounds().center(), nullptr);
-    s.app.host->tap(point);
+    s.app.host().tap(point);
     AppHarness::settle(0.05);
-    s.app.host->tap(point);
+    s.app.host().tap(point);
     AppHarness::settle(0.5);
     const auto screen = s.app.topAs<PasswordViewController>();
     ASSERT_TRUE(screen);
@@ -126,8 +127,8 @@ TEST(SecuritySettingsFlow, TheOldPasswordScreenIsBusyWhileItsCheckRuns) {
     ASSERT_TRUE(oldScreen);
     // Hold the account queue so that the check cannot answer yet.
     std::promise<void> release;
-    s.app.domain->queue()->async([gate = release.get_future().share()] { gate.wait(); });
-    s.app.host->typeText("1234");
+    s.app.domain()->queue()->async([gate = release.get_future().share()] { gate.wait(); });
+    s.app.host().typeText("1234");
     AppHarness::settle(0.3);
     EXPECT_TRUE(oldScreen->busy());
     oldScreen->positiveButtonTap();
@@ -148,9 +149,9 @@ TEST(SecuritySettingsFlow, CancelOnTheBusyHintScreenKeepsTheOldPassword) {
     const auto hint = s.app.topAs<PasswordViewController>();
     ASSERT_TRUE(hint);
     std::promise<void> release;
-    s.app.domain->queue()->async([gate = release.get_future().share()] { gate.wait(); });
-    s.app.host->typeText("five");
-    s.app.host->pressKey(host::Key::Return);
+    s.app.domain()->queue()->async([gate = release.get_future().share()] { gate.wait(); });
+    s.app.host().typeText("five");
+    s.app.host().pressKey(host::Key::Return);
     AppHarness::settle(0.2);
     EXPECT_TRUE(hint->busy());
     hint->negativeButtonTap();
@@ -158,7 +159,7 @@ TEST(SecuritySettingsFlow, CancelOnTheBusyHintScreenKeepsTheOldPassword) {
     EXPECT_EQ(s.app.top(), s.security) << "the screens go at once";
     EXPECT_FALSE(s.app.delegate->changePasswordSequence()->active());
     release.set_value();
-    s.app.domain->queue()->drain();
+    s.app.domain()->queue()->drain();
     AppHarness::settle();
     EXPECT_EQ(s.app.signedInAccount()->passwordHint(), std::optional<std::string>("digits"));
 
@@ -174,6 +175,10 @@ TEST(SecuritySettingsFlow, IntervalAndSelfDestructionAreWrittenToTheAccount) {
     const auto view = s.security->securityView();
     const auto settings = s.app.signedInAccount()->settings();
     EXPECT_EQ(view->passwordGuardInterval(), settings->passwordGuardInterval());
+    // The row shows the interval's short name in full.
+    const auto& field = view->askPasswordIntervalButton()->detailTextField();
+    EXPECT_EQ(field->text(), "Сразу");
+    EXPECT_GT(field->frame().width(), 30) << field->frame().width();
     const bool initially = settings->selfDestructionEnabled();
     EXPECT_EQ(view->isDataSelfDestruvtionOptionSwitchOn(), initially);
     tapCentre(s.app, *view->removeDataOnPasswordFailsSwitchButton()->switchControl());
@@ -183,7 +188,7 @@ TEST(SecuritySettingsFlow, IntervalAndSelfDestructionAreWrittenToTheAccount) {
     s.security->securitySettingsViewDidChangePasswordGuardInterval(*view, five);
     ASSERT_TRUE(settings->passwordGuardInterval());
     EXPECT_EQ(settings->passwordGuardInterval()->toMinutes(), 5);
-    s.app.domain->queue()->drain();
+    s.app.domain()->queue()->drain();
     AppHarness::settle();
 
     s.app.restart();
@@ -201,12 +206,12 @@ TEST(SecuritySettingsFlow, TheBackgroundEndsAChangeAndClosesTheDeleteQuestion) {
     tapCentre(s.app, *s.security->securityView()->changePasswordButton());
     s.app.enter("1234");
     ASSERT_TRUE(s.app.delegate->changePasswordSequence()->active());
-    s.app.host->toggleBackground();
+    s.app.host().toggleBackground();
     AppHarness::settle();
     EXPECT_FALSE(s.app.delegate->changePasswordSequence()->active());
     EXPECT_EQ(s.security->navigationController()->topViewController(), s.security)
         << "the change's screens went back to the security page";
-    s.app.host->toggleBackground();
+    s.app.host().toggleBackground();
     AppHarness::settle();
 }
 

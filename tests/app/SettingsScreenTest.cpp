@@ -102,8 +102,8 @@ struct SettingsFixture {
 
 TEST(SettingsScreen, RateAndVkOpenLinksTheDesktopCanOpen) {
     SettingsFixture f;
-    tapCentre(*f.stack.host, *f.view()->rateButton());
-    tapCentre(*f.stack.host, *f.view()->vkButton());
+    tapCentre(f.stack.host(), *f.view()->rateButton());
+    tapCentre(f.stack.host(), *f.view()->vkButton());
     const auto environment = Environment::sharedEnvironment();
     // The VK application's scheme is not the desktop's: its web page opens instead.
     EXPECT_EQ(f.urls.opener->openedURLs(),
@@ -114,10 +114,10 @@ TEST(SettingsScreen, ContactWritesToSupportWithTheVersionInTheSubject) {
     SettingsFixture f;
     const core::paths::ScopedDataDirectoryForTesting outbox;
     services::MailOutbox::shared().setFolder(outbox.path() / "outbox");
-    tapCentre(*f.stack.host, *f.view()->contactButton());
+    tapCentre(f.stack.host(), *f.view()->contactButton());
     const auto composer = std::dynamic_pointer_cast<services::MailComposeViewController>(
-        f.stack.navigation->presentedViewController());
-    ASSERT_TRUE(composer) << (f.stack.navigation->presentedViewController() ? "other" : "none") << " "
+        f.stack.navigation()->presentedViewController());
+    ASSERT_TRUE(composer) << (f.stack.navigation()->presentedViewController() ? "other" : "none") << " "
                           << (ui::AlertBase::visibleAlert() ? "alert" : "") << " "
                           << (f.settings->presentedViewController() ? "p" : "");
     const auto environment = Environment::sharedEnvironment();
@@ -128,7 +128,7 @@ TEST(SettingsScreen, ContactWritesToSupportWithTheVersionInTheSubject) {
     ASSERT_TRUE(first);
     composer->dismissViewController(false);
     StackHarness::settle();
-    tapCentre(*f.stack.host, *f.view()->contactButton());
+    tapCentre(f.stack.host(), *f.view()->contactButton());
     EXPECT_NE(f.settings->mailDelegate(), first) << "a second mail gets a delegate of its own";
     if (auto again = f.settings->presentedViewController())
         again->dismissViewController(false);
@@ -149,20 +149,20 @@ TEST(SettingsScreen, RowsPushTheirPagesAndDoneTellsThePresenter) {
         ++packagesMade;
         return DorvellaViewController::create();
     };
-    tapCentre(*f.stack.host, *f.view()->securityButton());
+    tapCentre(f.stack.host(), *f.view()->securityButton());
     const auto security =
-        std::dynamic_pointer_cast<SecuritySettingsViewController>(f.stack.navigation->topViewController());
-    ASSERT_TRUE(security) << f.stack.navigation->viewControllers().size();
+        std::dynamic_pointer_cast<SecuritySettingsViewController>(f.stack.navigation()->topViewController());
+    ASSERT_TRUE(security) << f.stack.navigation()->viewControllers().size();
     EXPECT_EQ(security->delegate().lock(), f.delegate);
-    f.stack.navigation->popToViewController(f.settings, false);
+    f.stack.navigation()->popToViewController(f.settings, false);
     StackHarness::settle();
-    tapCentre(*f.stack.host, *f.view()->syncButton());
-    f.stack.navigation->popToViewController(f.settings, false);
+    tapCentre(f.stack.host(), *f.view()->syncButton());
+    f.stack.navigation()->popToViewController(f.settings, false);
     StackHarness::settle();
-    tapCentre(*f.stack.host, *f.view()->packagesButton());
+    tapCentre(f.stack.host(), *f.view()->packagesButton());
     EXPECT_EQ(syncMade, 1);
     EXPECT_EQ(packagesMade, 1);
-    EXPECT_EQ(f.stack.navigation->viewControllers().size(), 3u);
+    EXPECT_EQ(f.stack.navigation()->viewControllers().size(), 3u);
 
     f.settings->doneButtonTap();
     EXPECT_EQ(f.delegate->completed, 1);

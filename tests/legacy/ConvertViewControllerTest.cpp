@@ -97,7 +97,7 @@ protected:
     std::shared_ptr<DorvellaViewController> documentsList;
     std::shared_ptr<core::Defaults> defaults;
     std::shared_ptr<std::promise<void>> gate;
-    std::function<std::shared_ptr<DorvellaViewController>()> savedMakeDocumentsList;
+    decltype(DorvellaScreens::makeDocumentsList) savedMakeDocumentsList{"ConvertViewControllerTest.saved"};
 };
 
 struct TimerCase {

@@ -66,7 +66,8 @@ TEST_F(CoreDataControllerTest, AStoreThatCannotBeReadStillEndsTheLoadAndFetchSay
     EXPECT_TRUE(controller->storageLoaded());
     auto documents = controller->fetch();
     ASSERT_FALSE(documents.ok());
-    EXPECT_NE(documents.error().code, legacy::Store::notLoaded) << "the read's own error: " << documents.error().describe();
+    EXPECT_NE(documents.error().code, legacy::Store::notLoaded)
+        << "the read's own error: " << documents.error().describe();
 }
 
 TEST_F(CoreDataControllerTest, RemovalTakesTheStoreItsCompanionsAndTheDirectoryAndNothingElse) {
@@ -133,14 +134,14 @@ TEST_F(CoreDataControllerTest, ASecondStoreIsMergedInMemoryAndNeitherFileIsWritt
     CoreDataController::Stores stores;
     stores.local = std::make_unique<legacy::LocalStore>(localTree.documents(), localTree.passwords, nullptr);
     stores.iCloud = std::make_unique<legacy::LocalStore>(cloudTree.documents(), cloudTree.passwords, nullptr);
-    stores.iCloudAvailable = true;
+    stores.iCloudAvailable = [] { return true; };
     const auto controller = CoreDataController::create(localTree.documents(), std::move(stores));
     const auto delegate = std::make_shared<Delegate>();
     controller->setDelegate(delegate);
     controller->loadPersistentStoresTryUseiCloud(true, false);
     controller->waitForQueues();
     core::RunLoop::main().runUntilIdle();
-    EXPECT_EQ(delegate->notices, 2); // the local load, then the merge
+    EXPECT_EQ(delegate->notices, 1); // once, after the local load and the merge
 
     auto documents = controller->fetch();
     ASSERT_TRUE(documents.ok());
@@ -148,8 +149,8 @@ TEST_F(CoreDataControllerTest, ASecondStoreIsMergedInMemoryAndNeitherFileIsWritt
     EXPECT_EQ(documents->size(),
               localTree.manifest["documents"].size() + cloudTree.manifest["documents"].size());
     for (std::size_t i = 1; i < documents->size(); ++i)
-        EXPECT_LE((*documents)[i - 1].position().value_or(INT64_MAX),
-                  (*documents)[i].position().value_or(INT64_MAX));
+        EXPECT_LE((*documents)[i - 1].position().value_or(INT64_MIN),
+                  (*documents)[i].position().value_or(INT64_MIN));
     EXPECT_EQ(legacy_testing::snapshot(localTree.documents()), before);
     EXPECT_EQ(legacy_testing::snapshot(cloudTree.documents()), cloudBefore);
 }

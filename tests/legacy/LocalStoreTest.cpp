@@ -23,7 +23,9 @@ TEST(LocalStoreTest, AskingWhetherAStoreExistsCreatesNothing) {
     EXPECT_FALSE(core::files::exists(documents / "SandboxStores"));
     EXPECT_EQ(store.url(), documents / "SandboxStores" / "fallbackStore.sqlite");
 
-    legacy::ICloudStore iCloud;
+    services::CloudContainer container;
+    container.setEnabled(false);
+    legacy::ICloudStore iCloud(documents.path(), {}, nullptr, container);
     EXPECT_FALSE(iCloud.url().has_value());
     EXPECT_FALSE(iCloud.existsOnDisk());
     EXPECT_FALSE(iCloud.loadWithError().ok());

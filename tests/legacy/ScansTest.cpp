@@ -203,11 +203,6 @@ TEST(ICloudScansDirectoryTest, OnlyDownloadedItemsAndOnlyWhenTheListIsDownloaded
             legacy::ICloudScansDirectory::downloadedNames(c.results, folder, folder / "List.sca", names),
             c.expected);
     }
-    const legacy::ICloudScansDirectory directory;
-    EXPECT_FALSE(directory.rootURL().has_value());
-    const auto listing = directory.fetchScansForDocumentId(1400000000);
-    ASSERT_TRUE(listing.ok());
-    EXPECT_TRUE(listing->scans.empty());
 }
 
 } // namespace

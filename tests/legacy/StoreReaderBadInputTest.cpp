@@ -170,16 +170,17 @@ TEST(StoreReaderBadInputTest, SiblingColumnsAreResolvedPerRowAndDamagedValuesAre
     ASSERT_TRUE(contents.ok()) << contents.error().describe();
     const auto& documents = contents->documents;
     ASSERT_EQ(documents.size(), 4u);
-    // Position 1 twice (ties by Z_PK), then 2, then the one without a position.
-    EXPECT_EQ(documents[0].name(), "second column");
-    EXPECT_EQ(documents[0].text("notes"), "одна заметка");
-    EXPECT_EQ(documents[1].name(), "tax number");
-    EXPECT_EQ(documents[1].date("deliveryDate"), core::Date(978307200.0)); // 1 January 2001
-    EXPECT_EQ(documents[1].text("serial"), "12 34");
-    EXPECT_FALSE(documents[1].timestamp().has_value()); // no such column
-    EXPECT_EQ(documents[2].name(), "both columns");
-    EXPECT_FALSE(documents[2].text("notes").has_value());
-    EXPECT_EQ(documents[3].name(), "damaged");
+    // The one without a position first (SQLite sorts NULL first), then position 1 twice (ties by
+    // Z_PK), then 2.
+    EXPECT_EQ(documents[0].name(), "damaged");
+    EXPECT_FALSE(documents[0].text("notes").has_value());
+    EXPECT_EQ(documents[1].name(), "second column");
+    EXPECT_EQ(documents[1].text("notes"), "одна заметка");
+    EXPECT_EQ(documents[2].name(), "tax number");
+    EXPECT_EQ(documents[2].date("deliveryDate"), core::Date(978307200.0)); // 1 January 2001
+    EXPECT_EQ(documents[2].text("serial"), "12 34");
+    EXPECT_FALSE(documents[2].timestamp().has_value()); // no such column
+    EXPECT_EQ(documents[3].name(), "both columns");
     EXPECT_FALSE(documents[3].text("notes").has_value());
     ASSERT_EQ(contents->problems.size(), 3u);
     EXPECT_NE(contents->problems[0].find("several"), std::string::npos);

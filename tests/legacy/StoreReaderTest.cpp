@@ -88,8 +88,8 @@ TEST(StoreReaderTest, FixtureCoversTheCasesItPromises) {
     EXPECT_EQ(entities.size(), 12u);
     EXPECT_TRUE(empty && negative && categories && jpegPhoto && archivedPhoto);
     EXPECT_EQ(tree.manifest["transformerClasses"].size(), 23u);
-    // The empty record has no position, so it reads last.
-    EXPECT_TRUE(documents.back()["values"].empty());
+    // The empty record has no position, so it reads first (SQLite sorts NULL first).
+    EXPECT_TRUE(documents.front()["values"].empty());
 }
 
 } // namespace

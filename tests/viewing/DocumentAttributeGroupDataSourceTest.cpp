@@ -30,8 +30,8 @@ protected:
                                             DocumentAttributeItem1Make("Заметки", "Строка 1\nСтрока 2")}),
             DocumentAttributeGroupMake("Пустая группа", {DocumentAttributeItem1Make("a", std::nullopt)})};
         view = DocumentLandscapeView::initWithAttributeGroups(groups);
-        view->setFrame(harness.host->window()->bounds());
-        harness.host->window()->addSubview(view);
+        view->setFrame(harness.host().window()->bounds());
+        harness.host().window()->addSubview(view);
         harness.settle();
         ui::Pasteboard::general().resetForTesting();
     }
@@ -42,7 +42,7 @@ protected:
         ASSERT_TRUE(rect);
         // The title column: away from a selectable value.
         const auto point = view->tableView()->convertPointToView({20, rect->midY()}, nullptr);
-        harness.host->tap(point);
+        harness.host().tap(point);
         harness.settle();
     }
     std::optional<ui::IndexPath> popoverRow() const {
@@ -92,7 +92,7 @@ TEST_F(TextViewFixture, ATapOnTheBubbleCopiesTheRowsText) {
     tapRow(1, 0);
     ASSERT_TRUE(popoverRow());
     const auto bubble = view->dataSource()->popover()->view();
-    harness.host->tap(viewingtest::windowCenter(*bubble));
+    harness.host().tap(viewingtest::windowCenter(*bubble));
     harness.settle(1);
     EXPECT_EQ(ui::Pasteboard::general().string(), "45 06 123456");
     EXPECT_FALSE(popoverRow());
@@ -118,10 +118,10 @@ TEST_F(TextViewFixture, ASelectableRowBecomesTheCopyResponderInsteadOfTheBubble)
 TEST_F(TextViewFixture, ALongPressShowsTheBubbleAndKeepsItOnItsRow) {
     const auto rect = *view->tableView()->rectForRow({1, 1});
     const auto point = view->tableView()->convertPointToView({20, rect.midY()}, nullptr);
-    harness.host->longPress(point, 0.8);
+    harness.host().longPress(point, 0.8);
     harness.settle();
     EXPECT_EQ(popoverRow(), (ui::IndexPath{1, 1}));
-    harness.host->longPress(point, 0.8);
+    harness.host().longPress(point, 0.8);
     harness.settle();
     EXPECT_EQ(popoverRow(), (ui::IndexPath{1, 1})) << "a long press on the bubble's row leaves it";
 }
@@ -136,8 +136,8 @@ TEST_F(TextViewFixture, AScrollEndsTheCopyState) {
 
 TEST(CopyPopoverPlacementTest, SitsAboveItsRowOrTurnedUnderItWithoutRoom) {
     ListHarness harness;
-    const auto table = ui::TableView::create(harness.host->window()->bounds());
-    harness.host->window()->addSubview(table);
+    const auto table = ui::TableView::create(harness.host().window()->bounds());
+    harness.host().window()->addSubview(table);
     std::vector<ItemPointer> items;
     for (int i = 0; i < 12; ++i)
         items.push_back(DocumentAttributeItem1Make("Поле", "Значение " + std::to_string(i)));

@@ -24,7 +24,7 @@ namespace {
 class SendingFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        outbox = harness.data.path() / "outbox";
+        outbox = harness.dataDirectory() / "outbox";
         std::filesystem::create_directories(outbox);
         services::MailOutbox::shared().setFolder(outbox);
         document = sample("0-full.json");
@@ -34,7 +34,7 @@ protected:
         harness.folder->addDocuments({document});
         harness.skipBackupReminder();
         harness.showList();
-        harness.host->tap(harness.itemCenter(0));
+        harness.host().tap(harness.itemCenter(0));
         harness.settle(1);
         container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
             harness.list->presentedContainer());
@@ -45,11 +45,11 @@ protected:
     // Opens the send panel by a tap on its strip, then taps one of its buttons.
     void tapSendButton(bool email) {
         const auto panel = container->containerView()->sendPanel();
-        harness.host->tap(panel->convertPointToView({10, 10}, nullptr));
+        harness.host().tap(panel->convertPointToView({10, 10}, nullptr));
         harness.settle();
         ASSERT_TRUE(panel->opened());
         const auto& button = email ? panel->emailButton() : panel->smsButton();
-        harness.host->tap(viewingtest::windowCenter(*button));
+        harness.host().tap(viewingtest::windowCenter(*button));
         harness.settle();
         EXPECT_TRUE(panel->opened()) << "a send tap leaves the panel open";
     }
@@ -60,10 +60,10 @@ protected:
         if (!sheet)
             return nullptr;
         sheet->pressButton(sheet->firstOtherButtonIndex() + otherButton);
-        ListHarness::waitFor([&] { return harness.navigation->presentedViewController() != nullptr; });
+        ListHarness::waitFor([&] { return harness.navigation()->presentedViewController() != nullptr; });
         harness.settle();
         return std::dynamic_pointer_cast<services::MailComposeViewController>(
-            harness.navigation->presentedViewController());
+            harness.navigation()->presentedViewController());
     }
 
     ListHarness harness;
@@ -113,7 +113,7 @@ TEST_F(SendingFixture, TextAndScansAttachEveryReadableScanAsJpeg) {
     EXPECT_EQ(gfx::Image::decode(attachments[0].data).value()->size(), (gfx::Size{40, 30}))
         << "in scan order";
     EXPECT_FALSE(container->hasProgressHUD() && container->progressHUD()->superview());
-    const auto bar = harness.navigation->navigationBar();
+    const auto bar = harness.navigation()->navigationBar();
     EXPECT_TRUE(bar->isUserInteractionEnabled()) << "the bar is back";
 }
 
@@ -135,7 +135,7 @@ TEST_F(SendingFixture, SmsIsNotAvailableOnTheDesktop) {
     const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
     ASSERT_TRUE(alert);
     EXPECT_NE(alert->message().find("SMS"), std::string::npos) << alert->message();
-    EXPECT_FALSE(harness.navigation->presentedViewController());
+    EXPECT_FALSE(harness.navigation()->presentedViewController());
 }
 
 TEST_F(SendingFixture, AnAvailableMessageComposerGetsThePlainText) {
@@ -143,7 +143,7 @@ TEST_F(SendingFixture, AnAvailableMessageComposerGetsThePlainText) {
     tapSendButton(false);
     services::MessageComposeViewController::setAvailableForTesting(false);
     const auto composer = std::dynamic_pointer_cast<services::MessageComposeViewController>(
-        harness.navigation->presentedViewController());
+        harness.navigation()->presentedViewController());
     ASSERT_TRUE(composer);
     EXPECT_NE(composer->body().find('\n'), std::string::npos);
     EXPECT_EQ(composer->body().find("<br>"), std::string::npos);

@@ -53,7 +53,7 @@ struct CropScreen {
             cropped.push_back(std::move(image));
             rects.push_back(rect);
         };
-        stack.navigation->presentViewController(ui::NavigationController::create(crop), false);
+        stack.navigation()->presentViewController(ui::NavigationController::create(crop), false);
         StackHarness::settle(1);
     }
     StackHarness stack;
@@ -121,7 +121,7 @@ TEST(ImageCropPictures, TheCropScreen) {
             CropScreen screen(viewingtest::stripedPicture(1200, 800), idiom, language);
             const std::string name =
                 std::string("crop-screen") + (idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*screen.stack.host->window(), 2), name))
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*screen.stack.window(), 2), name))
                 << name;
         }
     }

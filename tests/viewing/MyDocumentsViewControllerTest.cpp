@@ -1,6 +1,12 @@
 #include "ListTestSupport.h"
 #include "foundation/Environment.h"
+#include "foundation/LocalizedStrings.h"
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/documents/DUser.h"
+#include "model/store/PPassword.h"
 #include "platform/ui/AlertBase.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/DocumentThumbnailCell.h"
@@ -10,6 +16,7 @@
 #include "viewing/MyDocumentsPlaceholderView.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -87,7 +94,7 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
     harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json")});
     harness.skipBackupReminder();
     harness.showList();
-    harness.host->tap(harness.itemCenter(0));
+    harness.host().tap(harness.itemCenter(0));
     harness.settle(1);
     ASSERT_TRUE(harness.list->documentPresented());
     const auto container =
@@ -106,7 +113,7 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
 
     // The pager's empty area beside the page closes it.
     const auto scroll = container->containerView()->scrollView();
-    harness.host->tap(scroll->convertPointToView({scroll->contentOffset().x + 4, 200}, nullptr));
+    harness.host().tap(scroll->convertPointToView({scroll->contentOffset().x + 4, 200}, nullptr));
     harness.settle(1);
     EXPECT_FALSE(harness.list->documentPresented());
     EXPECT_FALSE(harness.list->presentedContainer());
@@ -167,19 +174,59 @@ TEST(MyDocumentsViewControllerTest, ALongPressDragReordersTheFolder) {
     const auto start = harness.itemCenter(0);
     const auto target = harness.itemCenter(2);
     auto& loop = core::RunLoop::main();
-    harness.host->mouseDown(start);
+    harness.host().mouseDown(start);
     loop.runFor(0.7);
     ASSERT_TRUE(harness.grid()->isReordering());
     for (int step = 1; step <= 10; ++step) {
         loop.runFor(0.03);
-        harness.host->mouseDragged(
+        harness.host().mouseDragged(
             {start.x + (target.x - start.x) * step / 10, start.y + (target.y - start.y) * step / 10});
     }
     loop.runFor(0.5);
-    harness.host->mouseUp(target);
+    harness.host().mouseUp(target);
     harness.settle(1);
     EXPECT_EQ(folderNames(*harness.folder), (std::vector{before[1], before[2], before[0]}));
     EXPECT_EQ(cardTitles(harness), folderNames(*harness.folder));
+}
+
+} // namespace
+
+namespace {
+
+// A folder of a real account whose files go away under it: the next save fails.
+TEST(MyDocumentsReorderSaveTest, AFailedSaveIsToldAndTheSavedOrderComesBack) {
+    ListHarness harness;
+    const auto domain = model::Domain::create(harness.data.path());
+    std::shared_ptr<model::DAccount> account;
+    domain->queue()->sync([&] {
+        auto created = model::DAccount::createAccountWithPassword(model::PPassword::pinPassword("1234"),
+                                                                  domain->accountsURL(), domain);
+        ASSERT_TRUE(created.ok());
+        account = *created;
+    });
+    ASSERT_TRUE(account);
+    harness.folder = account->user()->folders().front();
+    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json"), sample("200-full.json")});
+    core::Result<bool> saved = false;
+    domain->queue()->sync([&] { saved = harness.folder->saveWithError(); });
+    ASSERT_TRUE(saved.ok() && *saved);
+    const auto before = folderNames(*harness.folder);
+    harness.skipBackupReminder();
+    harness.showList();
+
+    std::filesystem::remove_all(account->accountURL());
+    harness.list->documentsCollectionViewDidMoveItem(*harness.list->collectionView(), 0, 2);
+    EXPECT_NE(folderNames(*harness.folder), before) << "the new order shows at once";
+    ASSERT_TRUE(ListHarness::waitFor([] { return ui::AlertBase::visibleAlert() != nullptr; }));
+    harness.settle();
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), LocalizedStringForKey("screens.documentlist.reorder.error.message"));
+    EXPECT_EQ(folderNames(*harness.folder), before) << "back to the order on disk";
+    EXPECT_EQ(cardTitles(harness), before);
+    alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
+    harness.settle();
+    domain->queue()->drain();
 }
 
 } // namespace

@@ -64,11 +64,11 @@ public:
 struct Picking {
     explicit Picking(ui::Idiom idiom = ui::Idiom::Phone, const char* language = "ru")
         : stack(idiom, language) {
-        sheet = ZFPhotoActionSheet::create(stack.root);
+        sheet = ZFPhotoActionSheet::create(stack.stackRoot());
         sheet->setDelegate(receiver);
     }
     std::shared_ptr<ImagePickerController> picker() const {
-        return std::dynamic_pointer_cast<ImagePickerController>(stack.navigation->presentedViewController());
+        return std::dynamic_pointer_cast<ImagePickerController>(stack.navigation()->presentedViewController());
     }
     ui::CollectionView& grid() const {
         auto top = picker()->topViewController();
@@ -81,7 +81,7 @@ struct Picking {
         StackHarness::settle(1);
     }
     void tapItem(int row) {
-        stack.host->tap(viewingtest::itemCentreInWindow(grid(), row));
+        stack.host().tap(viewingtest::itemCentreInWindow(grid(), row));
         settle();
     }
 
@@ -220,7 +220,7 @@ TEST(PhotoPickingPictures, TheLibrary) {
             picking.settle();
             const std::string name =
                 std::string("photo-library") + (idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*picking.stack.host->window(), 2), name))
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*picking.stack.window(), 2), name))
                 << name;
         }
     }

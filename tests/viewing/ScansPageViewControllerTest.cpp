@@ -8,6 +8,7 @@
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "support/PictureTest.h"
+#include "viewing/DisplayScanGalleryViewController.h"
 #include "viewing/DocumentScanCollectionViewCell.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,11 @@ TEST(ScansPageViewControllerTest, TheDismissTapHearsOnlyTouchesBesideTheThumbnai
     stack.host->tap(inWindow(grid, {tile.x() + tile.width() / 2, tile.y() + tile.height() / 2}));
     StackHarness::settle();
     EXPECT_EQ(dismissed, 0) << "a thumbnail is not free space";
+    const auto viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(stack.navigation->topViewController());
+    ASSERT_TRUE(viewer) << "it opens the viewer";
+    EXPECT_EQ(viewer->initialImageIndex(), 0);
+    stack.navigation->popViewController(false);
+    StackHarness::settle();
     stack.host->tap(inWindow(grid, {tile.x() + tile.width() / 2, tile.y() + tile.height() + 100}));
     StackHarness::settle();
     EXPECT_EQ(dismissed, 1);

@@ -6,6 +6,7 @@
 #include "legacy/LegacyEntities.h"
 #include "legacy/LegacyValue.h"
 #include "legacy/PropertyList.h"
+#include "legacy/TokenFolderMap.h"
 #include "legacy/TransformerCatalog.h"
 #include "platform/core/Uuid.h"
 #include "platform/gfx/Context.h"
@@ -208,6 +209,50 @@ public:
             rows.push_back(std::move(*row));
         }
         return rows;
+    }
+
+    // The iCloud store of the current identity: copies of the first two documents under their
+    // timestamps with other values (the local ones win the merge), and three documents of its own:
+    // a passport sharing position 0 with a local one, a note without a position and a bank card.
+    core::Result<std::vector<Row>> makeICloudRows(const std::vector<Row>& localRows) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < 2 && i < localRows.size(); ++i) {
+            const auto& local = localRows[i];
+            auto row = filledRow(*local.entity, static_cast<std::int64_t>(rows.size() + 1),
+                                 50 + static_cast<std::int64_t>(i),
+                                 std::get<std::int64_t>(local.values.at("timestamp")));
+            if (!row)
+                return row.error();
+            row->values["name"] = std::string("iCloud copy of ") + std::string(local.entity->name);
+            row->encodings["name"] = kPlain;
+            rows.push_back(std::move(*row));
+        }
+        const std::tuple<const char*, std::int64_t, std::optional<std::int64_t>> own[] = {
+            {"Passport", 1700000001, 0}, {"Notes", 1700000002, std::nullopt}, {"BankCard", 1700000003, 7}};
+        for (const auto& [entity, timestamp, position] : own) {
+            auto row = filledRow(*LegacyEntities::find(entity), static_cast<std::int64_t>(rows.size() + 1),
+                                 position.value_or(0), timestamp);
+            if (!row)
+                return row.error();
+            if (!position) {
+                row->values.erase("position");
+                row->encodings.erase("position");
+            }
+            row->values["name"] = std::string("iCloud ") + entity;
+            row->encodings["name"] = kPlain;
+            rows.push_back(std::move(*row));
+        }
+        return rows;
+    }
+
+    // Another identity's store: one note no conversion of this identity reads.
+    core::Result<std::vector<Row>> makeOtherIdentityRows() {
+        auto row = filledRow(*LegacyEntities::find("Notes"), 1, 0, 1800000000);
+        if (!row)
+            return row.error();
+        row->values["name"] = std::string("Another iCloud account's note");
+        row->encodings["name"] = kPlain;
+        return std::vector<Row>{std::move(*row)};
     }
 
     core::Status write(const core::files::Path& file, const std::vector<Row>& rows) {
@@ -558,6 +603,53 @@ public:
         return scans;
     }
 
+    // "DorvellaScans" of the container: a copy document's folder with two scans (in place of its
+    // local ones) and the iCloud passport's with three, the last of which a test or the program
+    // may mark as still in the cloud ("cloudOnly").
+    core::Result<json> writeICloud(const core::files::Path& container, const std::vector<Row>& iCloudRows) {
+        const auto scanPassword = m_options.passwords.find(legacy::PasswordFamily::scanImage);
+        if (!scanPassword)
+            return fixtureError("the scan-image test password is needed");
+        const legacy::EncryptionTransformer transformer(legacy::ValueKind::jpegImage,
+                                                        std::string(*scanPassword));
+        json scans = json::object();
+        const std::pair<std::size_t, std::size_t> plans[] = {{0, 2}, {2, 3}};
+        for (const auto& [rowIndex, count] : plans) {
+            const auto timestamp = std::get<std::int64_t>(iCloudRows.at(rowIndex).values.at("timestamp"));
+            const std::string folderName = std::to_string(timestamp);
+            const auto folder = container / "DorvellaScans" / folderName;
+            if (auto status = core::files::createDirectories(folder); !status)
+                return status.error();
+            std::vector<std::string> names;
+            json items = json::array();
+            for (std::size_t i = 0; i < count; ++i) {
+                const std::string name = core::makeUuidString() + ".sca";
+                names.push_back(name);
+                auto image = picture(m_random, false);
+                if (!image)
+                    return image.error();
+                auto stored = transformer.transformedValue(LegacyValue(*image));
+                if (!stored)
+                    return stored.error();
+                if (auto status = core::files::writeFileAtomically(folder / name, core::ByteView(*stored));
+                    !status)
+                    return status.error();
+                json item{{"file", name}, {"image", imageManifest(*image)}};
+                if (count == 3 && i == 2)
+                    item["cloudOnly"] = true;
+                items.push_back(item);
+            }
+            const auto list =
+                legacy::PropertyList::fromStrings(names).serialize(legacy::PropertyList::Format::xml);
+            if (auto status = core::files::writeFileAtomically(folder / "List.sca", core::ByteView(list));
+                !status)
+                return status.error();
+            scans[folderName] = {
+                {"folder", "DorvellaScans/" + folderName}, {"listFormat", "xml"}, {"items", items}};
+        }
+        return scans;
+    }
+
 private:
     const LegacyFixtureMaker::Options& m_options;
     Random& m_random;
@@ -618,6 +710,51 @@ core::Result<nlohmann::json> LegacyFixtureMaker::write(const core::files::Path& 
     if (!scans)
         return scans.error();
 
+    json iCloud = nullptr;
+    if (options.iCloud) {
+        legacy::TokenFolderMap map(stores);
+        auto folder = map.folderForUbiquityToken(options.iCloud->identityToken);
+        if (!folder)
+            return folder.error();
+        if (auto status = core::files::createDirectories(stores / *folder); !status)
+            return status.error();
+        LegacyFixtureMaker::Options iCloudOptions = options;
+        iCloudOptions.seed = options.seed + 1000;
+        Random iCloudRandom(iCloudOptions.seed);
+        StoreWriter iCloudStore(iCloudOptions, iCloudRandom);
+        auto iCloudRows = iCloudStore.makeICloudRows(*rows);
+        if (!iCloudRows)
+            return iCloudRows.error();
+        const auto iCloudFile = stores / *folder / "iCloudStore.sqlite";
+        if (auto status = iCloudStore.write(iCloudFile, *iCloudRows); !status)
+            return status.error();
+        json iCloudDocuments = json::array();
+        for (const auto& row : *iCloudRows)
+            iCloudDocuments.push_back(documentManifest(row));
+        iCloud = {{"store", "SandboxStores/" + *folder + "/iCloudStore.sqlite"},
+                  {"documents", iCloudDocuments}};
+        if (!options.iCloud->otherIdentityToken.empty()) {
+            auto other = map.folderForUbiquityToken(options.iCloud->otherIdentityToken);
+            if (!other)
+                return other.error();
+            if (auto status = core::files::createDirectories(stores / *other); !status)
+                return status.error();
+            StoreWriter otherStore(iCloudOptions, iCloudRandom);
+            auto otherRows = otherStore.makeOtherIdentityRows();
+            if (!otherRows)
+                return otherRows.error();
+            if (auto status = otherStore.write(stores / *other / "iCloudStore.sqlite", *otherRows); !status)
+                return status.error();
+            iCloud["otherStore"] = "SandboxStores/" + *other + "/iCloudStore.sqlite";
+        }
+        if (auto status = core::files::createDirectories(options.iCloud->container); !status)
+            return status.error();
+        auto iCloudScans = scansWriter.writeICloud(options.iCloud->container, *iCloudRows);
+        if (!iCloudScans)
+            return iCloudScans.error();
+        iCloud["scans"] = *iCloudScans;
+    }
+
     std::vector<const Row*> order;
     for (const auto& row : *rows)
         order.push_back(&row);
@@ -625,7 +762,7 @@ core::Result<nlohmann::json> LegacyFixtureMaker::write(const core::files::Path& 
         const auto pa = a->values.find("position"), pb = b->values.find("position");
         const bool ha = pa != a->values.end(), hb = pb != b->values.end();
         if (ha != hb)
-            return ha;
+            return !ha; // no position first, as SQLite orders NULL
         if (ha && std::get<std::int64_t>(pa->second) != std::get<std::int64_t>(pb->second))
             return std::get<std::int64_t>(pa->second) < std::get<std::int64_t>(pb->second);
         return a->primaryKey < b->primaryKey;
@@ -642,7 +779,8 @@ core::Result<nlohmann::json> LegacyFixtureMaker::write(const core::files::Path& 
                 {"store", "SandboxStores/fallbackStore.sqlite"},
                 {"documents", documents},
                 {"scans", *scans},
-                {"transformerClasses", classes}};
+                {"transformerClasses", classes},
+                {"iCloud", iCloud}};
 }
 
 } // namespace legacy_fixture

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
 
 namespace legacy_fixture {
 
@@ -13,7 +15,12 @@ namespace legacy_fixture {
 // tests and for the conversion's:
 //   SandboxStores/fallbackStore.sqlite (+ "-wal", "-shm")   the store in the Core Data layout
 //   Scans/<timestamp>/List.sca and <UUID>.sca                the old scans
-// and answers a manifest (JSON) of every value a reader should find.
+// and answers a manifest (JSON) of every value a reader should find. With Options::iCloud also:
+//   SandboxStores/TokenFoldersData and <UUID>/iCloudStore.sqlite  the iCloud store (and another
+//                                                              identity's, when asked)
+//   <container>/DorvellaScans/<timestamp>/...                  the iCloud scans
+// under "iCloud" of the manifest: {"store", "otherStore", "documents", "scans"}, a scan item
+// meant to be still in the cloud marked "cloudOnly".
 //
 // The store holds the twelve kinds fully filled, a record with nothing set, a negative timestamp,
 // a licence with "(C)(A)", photos as JPEG and as keyed archive, a value through every transformer
@@ -46,6 +53,14 @@ public:
         // The pixel size of those scans (a photographed page); 0 keeps the small random pictures.
         int extraScanWidth{0};
         int extraScanHeight{0};
+        // With iCloud trees: the container's folder and the identity whose store is written.
+        struct ICloud {
+            core::files::Path container;
+            std::string identityToken;
+            // Not empty: a second identity's folder with a store of its own.
+            std::string otherIdentityToken;
+        };
+        std::optional<ICloud> iCloud;
     };
 
     LegacyFixtureMaker() = delete;

@@ -4,12 +4,16 @@
 //   dorvella-legacy-fixture --out DIR [--seed N] [--numbering forward|reverse]
 //                           [--passwords FILE] [--manifest FILE]
 //                           [--whole-scans] [--old-password TEXT --bundle-id ID] [--install]
+//                           [--icloud]
 //
 // --whole-scans leaves out the missing and undecodable scans, so the tree converts whole.
 // --old-password seeds the older release's keychain item (service ID.password, key "password") in
 // DIR/Keychain.json; ID is the program's bundle identifier (resources/Info.json).
 // --install makes DIR a data directory the program converts from: it records the passwords file
-// in DIR/defaults.json under "LegacyPasswordsFile".
+// in DIR/defaults.json under "LegacyPasswordsFile" (and, with --icloud, "enableiCloud" YES).
+// --icloud also writes the iCloud side into the program's container folder DIR/iCloud: the iCloud
+// store in the token folder of that container's identity, a second identity's folder, and iCloud
+// scans.
 //
 // Without --passwords, test passwords drawn from the seed are used and written to
 // DIR/../legacy-passwords.json (never the real ones). The manifest goes to --manifest, else to
@@ -18,6 +22,7 @@
 #include "legacy/Settings.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Files.h"
+#include "platform/services/CloudContainer.h"
 #include "platform/services/Keychain.h"
 #include "tools/legacy_fixture/LegacyFixtureMaker.h"
 
@@ -30,7 +35,7 @@ namespace {
 int usage() {
     std::fprintf(stderr, "usage: dorvella-legacy-fixture --out DIR [--seed N] [--numbering forward|reverse] "
                          "[--passwords FILE] [--manifest FILE] [--whole-scans] "
-                         "[--old-password TEXT --bundle-id ID] [--install]\n");
+                         "[--old-password TEXT --bundle-id ID] [--install] [--icloud]\n");
     return 2;
 }
 
@@ -39,6 +44,7 @@ int usage() {
 int main(int argc, char** argv) {
     std::string out, passwordsFile, manifestFile, oldPassword, bundleIdentifier;
     bool install = false;
+    bool withICloud = false;
     legacy_fixture::LegacyFixtureMaker::Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
@@ -48,6 +54,10 @@ int main(int argc, char** argv) {
         }
         if (option == "--install") {
             install = true;
+            continue;
+        }
+        if (option == "--icloud") {
+            withICloud = true;
             continue;
         }
         if (i + 1 >= argc)
@@ -94,6 +104,17 @@ int main(int argc, char** argv) {
         }
         std::printf("test passwords: %s\n", written.c_str());
     }
+    if (withICloud) {
+        // The identity the program's container will have over DIR/iCloud.
+        services::CloudContainer container;
+        container.setFolder(directory / services::CloudContainer::kDefaultFolderName);
+        if (auto status = core::files::createDirectories(container.folder()); !status) {
+            std::fprintf(stderr, "%s\n", status.error().describe().c_str());
+            return 1;
+        }
+        options.iCloud = legacy_fixture::LegacyFixtureMaker::Options::ICloud{
+            container.folder(), container.ubiquityIdentityToken().value_or(""), "another-icloud-account"};
+    }
     auto manifest = legacy_fixture::LegacyFixtureMaker::write(directory, options);
     if (!manifest) {
         std::fprintf(stderr, "%s\n", manifest.error().describe().c_str());
@@ -122,6 +143,8 @@ int main(int argc, char** argv) {
                                                      : std::filesystem::absolute(passwordsFile);
         core::Defaults defaults(directory / core::Defaults::kFileName);
         defaults.setString(passwords.string(), legacy::LegacyPasswords::kFileSettingKey);
+        if (withICloud)
+            defaults.setBool(true, legacy::Settings::kEnableICloudKey);
         if (auto status = defaults.synchronize(); !status) {
             std::fprintf(stderr, "%s\n", status.error().describe().c_str());
             return 1;

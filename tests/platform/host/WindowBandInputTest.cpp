@@ -149,6 +149,16 @@ TEST_F(WindowBandInputTest, ClicksOnTheLetterKeysTypeShiftDeleteAndSwitchPages) 
     clickKey("Ввод", Kind::Return); // the return key is the keyboard's Return: the field keeps it
     EXPECT_EQ(name->text(), "Дом 7я");
     EXPECT_EQ(next->text(), "");
+
+    // Another field starts afresh: its own capitalisation, the letters page.
+    clickKey("123", Kind::ModeSwitch);
+    next->setCapitalization(ui::Capitalization::Words);
+    ASSERT_TRUE(next->becomeFirstResponder());
+    window->pump(0);
+    EXPECT_TRUE(picture->isShifted());
+    EXPECT_FALSE(picture->showsNumbers());
+    clickKey("Я");
+    EXPECT_EQ(next->text(), "Я");
 }
 
 class Months : public ui::PickerViewDataSource, public ui::PickerViewDelegate {

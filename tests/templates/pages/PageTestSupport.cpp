@@ -6,6 +6,7 @@
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Image.h"
 #include "support/PictureTest.h"
+#include "templates/DocumentPageScreens.h"
 #include "templates/DocumentSample.h"
 #include "templates/DocumentTemplate.h"
 #include "templates/DocumentTemplateManager.h"
@@ -47,8 +48,14 @@ void usePinnedFonts() {
 } // namespace
 
 PageHarness::PageHarness(UserInterfaceIdiom idiom, bool realArt)
-    : m_idiom(idiom), m_realArt(realArt), m_scopedIdiom(idiom) {
+    : m_idiom(idiom), m_realArt(realArt),
+      m_harness({idiom == UserInterfaceIdiom::Pad ? ui::Idiom::Pad : ui::Idiom::Phone, "ru"}) {
     usePinnedFonts();
+    // The pictures are of the pages a template draws; a text page is the viewer's, none here.
+    templates::DocumentPageScreens::shared().makeTextPage =
+        [](templates::DocumentPageScreens::AttributeGroupsBlock) {
+            return std::shared_ptr<templates::DocumentPageViewController>();
+        };
 }
 
 void PageHarness::install(int typeCode) const {

@@ -22,6 +22,7 @@
 // real art and writes the pictures to <build>/page-review/ instead of comparing them.
 
 #include "../TemplateTestSupport.h"
+#include "support/screens/ScreenHarness.h"
 #include "templates/DocumentPageViewController.h"
 
 #include <memory>
@@ -40,8 +41,8 @@ namespace page_tests {
 
 using PagePointer = std::shared_ptr<templates::DocumentPageViewController>;
 
-// One idiom's world for a page test: a temporary data directory holding the templates' root, the
-// idiom for the scope and the project's fonts.
+// One idiom's world for a page test: the screen harness of the idiom (its data directory holds the
+// templates' root) and the project's fonts.
 class PageHarness final {
 public:
     // Real art: the package's pictures as the host serves them (the review target).
@@ -61,8 +62,7 @@ public:
 private:
     UserInterfaceIdiom m_idiom;
     bool m_realArt{false};
-    core::paths::ScopedDataDirectoryForTesting m_data;
-    template_tests::ScopedIdiom m_scopedIdiom;
+    dvtest::ScreenHarness m_harness;
 };
 
 // tests/data/documents/samples/<variant name>.json read as a document ("110-full").

@@ -1,0 +1,208 @@
+// Converting old documents whose scans are full-size phone photographs (3264 x 2448 JPEG), in one
+// run: the conversion from loading the old store to removing it, against its floor (the same scan
+// files decrypted plus one save of their pictures into a new account). Each reports the process's
+// peak resident memory during the run ("peak_MB", the high-water mark reset before each run).
+// Goal: at most 1.3 times the floor's time, and a peak under 250 MB whatever the number of scans
+// (the arguments: 34 and 100 documents of 3 scans, that is 102 and 300 scans).
+
+#include "legacy/AppDocumentList.h"
+#include "legacy/ConversionJob.h"
+#include "legacy/ConversionRecord.h"
+#include "legacy/DocumentScan.h"
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DScan.h"
+#include "model/store/PPassword.h"
+#include "platform/core/Files.h"
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
+#include "tools/legacy_fixture/LegacyFixtureMaker.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+constexpr std::size_t kScansPerDocument = 3;
+constexpr int kScanWidth = 3264;
+constexpr int kScanHeight = 2448;
+const std::string kPin = "1234";
+
+struct Fixture {
+    core::files::Path root;
+    core::files::Path pristine;
+    legacy::LegacyPasswords passwords;
+    std::vector<core::files::Path> scanFiles;
+};
+
+// One old tree per document count, written once.
+const Fixture& fixture(std::size_t documents) {
+    static std::map<std::size_t, Fixture> made;
+    if (const auto found = made.find(documents); found != made.end())
+        return found->second;
+    Fixture f;
+    f.root = *core::files::makeTemporaryDirectory("dv-bench-conversion-memory");
+    f.pristine = f.root / "pristine";
+    legacy_fixture::LegacyFixtureMaker::Options options;
+    options.seed = 9;
+    options.passwords = legacy_fixture::LegacyFixtureMaker::testPasswords(options.seed);
+    options.damagedScans = false;
+    options.extraDocuments = documents;
+    options.scansPerExtraDocument = kScansPerDocument;
+    options.extraScanWidth = kScanWidth;
+    options.extraScanHeight = kScanHeight;
+    f.passwords = options.passwords;
+    const auto manifest = legacy_fixture::LegacyFixtureMaker::write(f.pristine, options);
+    if (!manifest)
+        std::abort();
+    for (const auto& document : (*manifest)["documents"])
+        if (document["entity"] != "Notes" && document["values"].contains("timestamp")) {
+            const auto folder = f.pristine / "Scans" /
+                                std::to_string(document["values"]["timestamp"]["number"].get<std::int64_t>());
+            if (!core::files::exists(folder))
+                continue;
+            const auto names = core::files::listNames(folder);
+            for (const auto& name : names.ok() ? *names : std::vector<std::string>())
+                if (name != "List.sca")
+                    f.scanFiles.push_back(folder / name);
+        }
+    return made.emplace(documents, std::move(f)).first->second;
+}
+
+// The resident high-water mark, and its reset (Linux).
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+void pumpUntil(const std::function<bool()>& done, model::Domain& domain) {
+    while (!done()) {
+        core::RunLoop::main().runUntilIdle();
+        domain.queue()->drain();
+        core::RunLoop::main().runUntilIdle();
+        if (!done())
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+}
+
+struct NewAccount {
+    core::files::Path directory;
+    std::shared_ptr<model::Domain> domain;
+    std::shared_ptr<model::DAccount> account;
+
+    explicit NewAccount(const core::files::Path& base) : directory(base) {
+        (void)core::files::removeAll(directory);
+        (void)core::files::createDirectories(directory);
+        domain = model::Domain::create(directory);
+        std::optional<bool> signedUp;
+        domain->signUpWithPassword(model::PPassword::pinPassword(kPin),
+                                   [&](std::optional<bool> result, std::optional<core::Error>) {
+                                       signedUp = result.value_or(false);
+                                   });
+        pumpUntil([&] { return signedUp.has_value(); }, *domain);
+        account = domain->signedInAccount();
+    }
+    ~NewAccount() {
+        domain->queue()->drain();
+        core::RunLoop::main().runUntilIdle();
+    }
+};
+
+void BM_ConvertFullSizeScans(benchmark::State& state) {
+    core::RunLoop::main().bindToCurrentThread();
+    const auto& f = fixture(static_cast<std::size_t>(state.range(0)));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto old = f.root / "old";
+        (void)core::files::removeAll(old);
+        (void)core::files::copy(f.pristine, old);
+        NewAccount target(f.root / "accounts");
+        const legacy::ConversionRecord record(f.root / "LegacyConversion.json");
+        (void)legacy::ConversionJob::recordSignUp(record, *target.account);
+        resetPeak();
+        state.ResumeTiming();
+
+        auto oldData = legacy::AppDocumentList::create(old, f.passwords, nullptr);
+        oldData->loadTryUseiCloud(false);
+        pumpUntil([&] { return oldData->isFullLoadedWithScans(); }, *target.domain);
+        auto job = legacy::ConversionJob::create({oldData, target.account,
+                                                  legacy::ConversionJob::defaultFolder(*target.account),
+                                                  record, nullptr});
+        std::optional<legacy::ConversionJob::Outcome> outcome;
+        job->run([&](legacy::ConversionJob::Outcome o) { outcome = std::move(o); });
+        pumpUntil([&] { return outcome.has_value(); }, *target.domain);
+        if (outcome->kind != legacy::ConversionJob::Outcome::Kind::converted)
+            state.SkipWithError("the conversion did not finish");
+        core::BackgroundPool::shared().waitUntilIdle();
+        state.PauseTiming();
+        peak = std::max(peak, peakMegabytes());
+        state.ResumeTiming();
+    }
+    state.counters["scans"] = static_cast<double>(f.scanFiles.size());
+    state.counters["peak_MB"] = peak;
+}
+
+// The floor: every scan file decrypted (its JPEG bytes kept), one new document per three, one save.
+void BM_ConvertFullSizeScansFloor(benchmark::State& state) {
+    core::RunLoop::main().bindToCurrentThread();
+    const auto& f = fixture(static_cast<std::size_t>(state.range(0)));
+    const auto scanPassword = std::string(*f.passwords.find(legacy::PasswordFamily::scanImage));
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        NewAccount target(f.root / "accounts");
+        resetPeak();
+        state.ResumeTiming();
+
+        std::vector<std::shared_ptr<model::DDocument>> documents;
+        std::vector<std::shared_ptr<model::DScan>> scans;
+        for (const auto& file : f.scanFiles) {
+            auto image = legacy::DocumentScan(file, scanPassword).image();
+            auto bytes = std::make_shared<core::Bytes>(std::move(image->data));
+            scans.push_back(std::make_shared<model::DScan>(model::DImage::initWithJpegSource(
+                [bytes]() -> core::Result<core::Bytes> { return *bytes; })));
+            if (scans.size() == kScansPerDocument) {
+                auto document = std::make_shared<model::DRuPassport>();
+                document->setScans(std::move(scans));
+                scans.clear();
+                documents.push_back(std::move(document));
+            }
+        }
+        const auto folder = legacy::ConversionJob::defaultFolder(*target.account);
+        folder->addDocuments(documents);
+        std::optional<bool> saved;
+        folder->saveWithCompletion([&](bool ok, std::optional<core::Error>) { saved = ok; });
+        pumpUntil([&] { return saved.has_value(); }, *target.domain);
+        if (!*saved)
+            state.SkipWithError("the save failed");
+        state.PauseTiming();
+        peak = std::max(peak, peakMegabytes());
+        documents.clear();
+        state.ResumeTiming();
+    }
+    state.counters["scans"] = static_cast<double>(f.scanFiles.size());
+    state.counters["peak_MB"] = peak;
+}
+
+BENCHMARK(BM_ConvertFullSizeScans)->Arg(34)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ConvertFullSizeScansFloor)->Arg(34)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

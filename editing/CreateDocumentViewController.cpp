@@ -1,0 +1,196 @@
+#include "editing/CreateDocumentViewController.h"
+
+#include "editing/CreateDocumentPackages.h"
+#include "editing/EditDocumentViewController.h"
+#include "foundation/DorvellaAnalytics.h"
+#include "foundation/DorvellaScreens.h"
+#include "foundation/Environment.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/Theme.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "templates/DocumentPackage.h"
+#include "templates/DocumentPackageManager.h"
+#include "templates/DocumentTemplate.h"
+#include "templates/DocumentTemplateManager.h"
+#include "templates/DocumentThumbnail.h"
+#include "templates/DocumentThumbnailBundle.h"
+#include "templates/DocumentThumbnailCell.h"
+#include "templates/DocumentThumbnailView.h"
+#include "viewing/MyDocumentsViewController.h"
+
+namespace {
+
+template <typename T> std::shared_ptr<T> selfAs(ui::ViewController& controller) {
+    return std::dynamic_pointer_cast<T>(controller.shared_from_this());
+}
+
+} // namespace
+
+std::shared_ptr<CreateDocumentView> CreateDocumentViewController::createView() const {
+    return std::dynamic_pointer_cast<CreateDocumentView>(viewIfLoaded());
+}
+
+std::shared_ptr<DocumentsCollectionView> CreateDocumentViewController::collectionView() const {
+    const auto view = createView();
+    return view ? std::dynamic_pointer_cast<DocumentsCollectionView>(view->collectionView()) : nullptr;
+}
+
+void CreateDocumentViewController::loadView() {
+    const auto self = selfAs<DorvellaViewController>(*this);
+    auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<CreateDocumentView>(self, 0);
+    view->setCreateDelegate(selfAs<CreateDocumentViewDelegate>(*this));
+    view->setCollectionView(DocumentsCollectionView::create(self));
+    setView(std::move(view));
+}
+
+void CreateDocumentViewController::viewDidLoad() {
+    DorvellaViewController::viewDidLoad();
+    std::weak_ptr<CreateDocumentViewController> weak = selfAs<CreateDocumentViewController>(*this);
+    setLeftBarButtonItems(Theme::barCancelButton([weak] {
+                              if (const auto self = weak.lock())
+                                  self->cancel();
+                          }),
+                          false);
+    navigationItem()->setBackBarButtonItem(Theme::backButton());
+    setTitle(LocalizedStringForKey("screens.document.create.title"));
+    if (!m_thumbnailBundle)
+        m_thumbnailBundle = templates::DocumentThumbnailBundle::create();
+}
+
+void CreateDocumentViewController::viewWillAppear(bool animated) {
+    DorvellaViewController::viewWillAppear(animated);
+    if (willAppearFirstTime())
+        updateViewComponents();
+}
+
+void CreateDocumentViewController::viewDidAppear(bool animated) {
+    DorvellaViewController::viewDidAppear(animated);
+    if (const auto analytics = DorvellaAnalytics::sharedAnalytics())
+        analytics->trackViewDidAppear("AddDocumentsList");
+}
+
+void CreateDocumentViewController::viewWillLayoutSubviews() {
+    DorvellaViewController::viewWillLayoutSubviews();
+    // The grid starts under the bars, and under the package drop-down when there is one.
+    const auto view = createView();
+    if (const auto collection = collectionView())
+        collection->setFixedTopContentInset(
+            topLayoutGuideLength() +
+            (view && view->dropDownView() ? CreateDocumentView::kDropDownHeight : 0));
+}
+
+void CreateDocumentViewController::updateViewComponents() {
+    const auto view = createView();
+    if (!view)
+        return;
+    const auto manager = packageManager();
+    std::vector<long> installed;
+    if (manager)
+        for (const auto& package : manager->installedPackages())
+            installed.push_back(package->type());
+    if (installed.empty()) {
+        if (!m_emptyView) {
+            m_emptyView = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<CreateDocumentEmptyView>(
+                selfAs<DorvellaViewController>(*this), 0);
+            m_emptyView->setEmptyDelegate(selfAs<CreateDocumentEmptyViewDelegate>(*this));
+        }
+        view->setEmptyView(m_emptyView);
+    } else {
+        view->setEmptyView(nullptr);
+    }
+    const auto environment = Environment::sharedEnvironment();
+    m_shownPackage = createdocument::documentPackageToSelect(
+        installed, environment ? environment->lastSelectedDocumentPackageType() : std::nullopt);
+    if (m_shownPackage && environment)
+        environment->setLastSelectedDocumentPackageType(m_shownPackage);
+    setCollectionViewDocumentItems(m_shownPackage, false);
+    view->setDropDownPackages(installed.size() >= 2 ? installed : std::vector<long>{}, m_shownPackage);
+    if (m_emptyView)
+        m_emptyView->updateConstraintsWithHeight(view->bounds().height());
+    view->setNeedsLayout();
+}
+
+void CreateDocumentViewController::setCollectionViewDocumentItems(std::optional<long> packageType,
+                                                                  bool animated) {
+    const auto collection = collectionView();
+    if (!collection)
+        return;
+    ZTCollectionViewArrayDataSource::Items items;
+    for (const auto& type : createdocument::documentItemsForPackage(packageType))
+        items.emplace_back(type);
+    const auto bundle = m_thumbnailBundle;
+    collection->setDocumentItems(
+        std::move(items), [bundle](ui::CollectionViewCell& cell, const std::any& item) {
+            auto* thumbnailCell = dynamic_cast<templates::DocumentThumbnailCell*>(&cell);
+            const auto* type = std::any_cast<model::DDocumentType::Pointer>(&item);
+            if (!thumbnailCell || !type || !*type)
+                return;
+            auto& view = *thumbnailCell->thumbnailView();
+            view.setTitle(*type == model::DDocumentType::notesType()
+                              ? LocalizedStringForKey("document.attribute.notes.1")
+                              : (*type)->name());
+            view.setAddOverlayVisible(true);
+            if (const auto thumbnail = bundle ? bundle->thumbnailForDocumentType(*type) : nullptr)
+                thumbnail->updateThumbnailViewForCreateNewDocumentAction(view);
+        });
+    collection->reloadDataAnimated(animated);
+}
+
+void CreateDocumentViewController::createDocumentViewDidSelectDocumentPackage(CreateDocumentView&,
+                                                                              long packageType) {
+    m_shownPackage = packageType;
+    setCollectionViewDocumentItems(packageType, true);
+    if (const auto environment = Environment::sharedEnvironment())
+        environment->setLastSelectedDocumentPackageType(packageType);
+}
+
+void CreateDocumentViewController::createDocumentEmptyViewDidTapInstallOption(CreateDocumentEmptyView&) {
+    presentPackageSettingsViewController();
+}
+
+void CreateDocumentViewController::settingsViewControllerDidComplete(
+    const std::shared_ptr<DorvellaViewController>& settings) {
+    DorvellaViewController::settingsViewControllerDidComplete(settings);
+    // Packages may have been installed or removed meanwhile.
+    updateViewComponents();
+}
+
+void CreateDocumentViewController::documentsCollectionViewDidSelectDocumentItem(DocumentsCollectionView&,
+                                                                                const std::any& item) {
+    const auto* type = std::any_cast<model::DDocumentType::Pointer>(&item);
+    if (!type || !*type)
+        return;
+    if (const auto documentTemplate = templates::DocumentTemplateManager::templateForDocumentType(*type))
+        documentTemplate->presentCreateDocumentEditor(selfAs<ui::ViewController>(*this));
+}
+
+void CreateDocumentViewController::editDocumentViewControllerDidCancelEditDocument(
+    EditDocumentViewController& editor, const std::shared_ptr<model::DDocument>&) {
+    templates::DocumentTemplate::dismissEditor(
+        std::static_pointer_cast<ui::ViewController>(editor.shared_from_this()));
+}
+
+void CreateDocumentViewController::editDocumentViewControllerDidAddDocument(
+    EditDocumentViewController& editor, const std::shared_ptr<model::DDocument>&) {
+    const auto& make = DorvellaScreens::shared().makeDocumentsList;
+    auto list = make ? make() : nullptr;
+    if (auto* documents = dynamic_cast<MyDocumentsViewController*>(list.get()))
+        documents->setScrollToBottomOnFirstAppear(true);
+    const auto navigation = navigationController();
+    const auto push = [navigation, list] {
+        if (navigation && list)
+            navigation->pushViewController(list, true);
+    };
+    if (IsIpad() && editor.navigationController() && presentedViewController()) {
+        // The editor's form sheet goes first; the list replaces this screen afterwards.
+        dismissViewController(true, push);
+        return;
+    }
+    if (!list) {
+        templates::DocumentTemplate::dismissEditor(
+            std::static_pointer_cast<ui::ViewController>(editor.shared_from_this()));
+        return;
+    }
+    push();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "editing/CreateDocumentEmptyView.h"
+#include "editing/CreateDocumentView.h"
+#include "editing/EditDocumentViewControllerDelegate.h"
+#include "foundation/DorvellaViewController.h"
+#include "viewing/DocumentsCollectionView.h"
+
+#include <memory>
+#include <optional>
+
+namespace templates {
+class DocumentThumbnailBundle;
+}
+
+// The list of the document types of one installed template package; a type opens its editor for
+// a new document. With both packages installed a drop-down switches between them; with none, an
+// empty view offers to install one. After an add, a new documents list scrolled to its end
+// replaces the screen.
+class CreateDocumentViewController : public DorvellaViewController,
+                                     public CreateDocumentViewDelegate,
+                                     public CreateDocumentEmptyViewDelegate,
+                                     public DocumentsCollectionViewDelegate,
+                                     public EditDocumentViewControllerDelegate {
+public:
+    static std::shared_ptr<CreateDocumentViewController>
+    create(std::shared_ptr<templates::DocumentThumbnailBundle> thumbnailBundle = nullptr) {
+        return ui::make<CreateDocumentViewController>(std::move(thumbnailBundle));
+    }
+
+    std::shared_ptr<CreateDocumentView> createView() const;
+    std::shared_ptr<DocumentsCollectionView> collectionView() const;
+    // The package whose types show now.
+    std::optional<long> shownPackage() const { return m_shownPackage; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+
+    // Reads the installed packages, chooses the one to show and shows it.
+    void updateViewComponents();
+    void setCollectionViewDocumentItems(std::optional<long> packageType, bool animated);
+
+    void createDocumentViewDidSelectDocumentPackage(CreateDocumentView& view, long packageType) override;
+    void createDocumentEmptyViewDidTapInstallOption(CreateDocumentEmptyView& view) override;
+    void settingsViewControllerDidComplete(const std::shared_ptr<DorvellaViewController>& settings) override;
+    void documentsCollectionViewDidSelectDocumentItem(DocumentsCollectionView& view,
+                                                      const std::any& item) override;
+    void documentsCollectionViewDidMoveItem(DocumentsCollectionView&, int, int) override {}
+    void editDocumentViewControllerDidCancelEditDocument(
+        EditDocumentViewController& editor, const std::shared_ptr<model::DDocument>& document) override;
+    void editDocumentViewControllerDidAddDocument(EditDocumentViewController& editor,
+                                                  const std::shared_ptr<model::DDocument>& document) override;
+
+protected:
+    explicit CreateDocumentViewController(std::shared_ptr<templates::DocumentThumbnailBundle> thumbnailBundle)
+        : m_thumbnailBundle(std::move(thumbnailBundle)) {}
+
+private:
+    std::shared_ptr<templates::DocumentThumbnailBundle> m_thumbnailBundle;
+    std::shared_ptr<CreateDocumentEmptyView> m_emptyView;
+    std::optional<long> m_shownPackage;
+};

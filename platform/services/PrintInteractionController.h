@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/core/Bytes.h"
+#include "platform/core/Error.h"
+#include "platform/core/Files.h"
+#include "platform/core/Result.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gfx {
+class Image;
+}
+namespace ui {
+class ViewController;
+}
+
+namespace services {
+
+inline constexpr const char* kPrintErrorDomain = "UIPrintErrorDomain";
+
+struct PrintInfo {
+    enum class OutputType { General, Photo, Grayscale };
+    enum class Duplex { None, LongEdge, ShortEdge };
+    OutputType outputType{OutputType::General};
+    std::string jobName;
+    Duplex duplex{Duplex::None};
+};
+
+// One job as it leaves the panel: the picture's data, the one-page PDF made of it, and the
+// printer it went to (none: it stays in the outbox).
+struct PrintJob {
+    std::string jobName;
+    core::Bytes data;
+    core::files::Path pdf;
+    std::optional<std::string> printer;
+};
+
+// Takes the jobs instead of the printer (tests): nothing reaches `lp`.
+class PrintSink {
+public:
+    virtual ~PrintSink() = default;
+    virtual void printJob(const PrintJob& job) = 0;
+};
+
+class PrintInteractionController;
+
+class PrintInteractionControllerDelegate {
+public:
+    virtual ~PrintInteractionControllerDelegate() = default;
+    virtual void printInteractionControllerDidFinishJob(PrintInteractionController& /*controller*/) {}
+};
+
+// Printing of one picture on the desktop: a panel names the printer CUPS offers (its default, else
+// the first it lists) or says that none was found; Print draws the picture upright and fitted on
+// one PDF page, kept in the print outbox, and hands it to `lp` with the job name when there is a
+// printer (started with an argument list, never through a shell); without one the panel says
+// where the PDF is. Cancel completes with completed = no.
+class PrintInteractionController final : public std::enable_shared_from_this<PrintInteractionController> {
+public:
+    using Completion = std::function<void(bool completed, std::optional<core::Error> error)>;
+
+    // None when printing is switched off.
+    static std::shared_ptr<PrintInteractionController> sharedPrintController();
+    static void setPrintingAvailable(bool available);
+    static void setSinkForTesting(std::shared_ptr<PrintSink> sink);
+    // Where the PDFs are kept: the data directory's "Print" folder unless set.
+    static void setOutboxFolder(std::optional<core::files::Path> folder);
+    static core::files::Path outboxFolder();
+    // JPEG and PNG data can be printed.
+    static bool canPrintData(core::ByteView data);
+
+    void setPrintInfo(PrintInfo info) { m_info = std::move(info); }
+    const PrintInfo& printInfo() const { return m_info; }
+    void setShowsPageRange(bool shows) { m_showsPageRange = shows; }
+    bool showsPageRange() const { return m_showsPageRange; }
+    void setPrintingItem(core::Bytes data) { m_item = std::move(data); }
+    const core::Bytes& printingItem() const { return m_item; }
+    void setDelegate(std::weak_ptr<PrintInteractionControllerDelegate> delegate) {
+        m_delegate = std::move(delegate);
+    }
+
+    // Shows the panel over the key window's top screen.
+    void presentAnimated(bool animated, Completion completion);
+    // The panel's buttons (tests press them too).
+    void print();
+    void cancel();
+    const std::shared_ptr<ui::ViewController>& panel() const { return m_panel; }
+
+    // -- the parts, usable alone
+    // A4 page, the picture upright and fitted inside the margins, written as a new file (0600).
+    static core::Result<core::files::Path> writePdf(const gfx::Image& image, const core::files::Path& folder);
+    // The printer CUPS offers: its default destination, else the first it lists; none without CUPS.
+    static std::optional<std::string> findPrinter();
+    // Runs `lp -d printer -t jobName file` and waits for it; its failure is an error.
+    static core::Status runLp(const std::string& printer, const std::string& jobName,
+                              const core::files::Path& file);
+
+    PrintInteractionController() = default;
+
+private:
+    void finish(bool completed, std::optional<core::Error> error, bool jobDone);
+    void showStatus(const std::string& text, bool done);
+
+    PrintInfo m_info;
+    bool m_showsPageRange{false};
+    core::Bytes m_item;
+    std::weak_ptr<PrintInteractionControllerDelegate> m_delegate;
+    Completion m_completion;
+    std::shared_ptr<ui::ViewController> m_panel;
+    std::optional<std::string> m_printer;
+    bool m_printing{false};
+    bool m_finishedJob{false};
+    std::optional<core::Error> m_failure;
+};
+
+} // namespace services

@@ -1,0 +1,126 @@
+#include "EditingTestSupport.h"
+#include "editing/CreateDocumentEmptyView.h"
+#include "editing/CreateDocumentPackages.h"
+#include "foundation/LocalizedStrings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "support/PictureTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using edittest::EditorHarness;
+
+TEST(CreateDocumentPackages, TheShownPackageIsTheLastSelectedWhileInstalledElseTheFirst) {
+    const struct {
+        const char* what;
+        std::vector<long> installed;
+        std::optional<long> stored;
+        std::optional<long> shown;
+    } cases[] = {
+        {"none installed", {}, 1, std::nullopt},
+        {"none installed, none stored", {}, std::nullopt, std::nullopt},
+        {"one, none stored", {1}, std::nullopt, 1},
+        {"one, that one stored", {0}, 0, 0},
+        {"both, the second stored", {0, 1}, 1, 1},
+        {"both, none stored", {0, 1}, std::nullopt, 0},
+        {"stale: the stored one was removed", {1}, 0, 1},
+        {"stored type of no package", {0, 1}, 7, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(createdocument::documentPackageToSelect(c.installed, c.stored), c.shown) << c.what;
+}
+
+TEST(CreateDocumentPackages, EachPackageOffersItsTypesInOrder) {
+    using T = model::DDocumentType;
+    const auto russian = createdocument::documentItemsForPackage(0);
+    ASSERT_EQ(russian.size(), 14u);
+    EXPECT_EQ(russian.front(), T::ruPassportType());
+    EXPECT_EQ(russian[3], T::ruDrivingLicenseNewType());
+    EXPECT_EQ(russian[12], T::notesType());
+    EXPECT_EQ(russian.back(), T::ruDiplomaType());
+    const auto ukrainian = createdocument::documentItemsForPackage(1);
+    EXPECT_EQ(ukrainian, (std::vector<T::Pointer>{T::ukPassportType(), T::ukBankCardType(),
+                                                  T::ukPensionInsuranceCertificateType(),
+                                                  T::ukIdentificationNumberReferenceType(),
+                                                  T::ukDrivingLicense(), T::notesType()}));
+    for (const auto& type : russian)
+        EXPECT_TRUE(type) << "a type of the Russian list is missing";
+    EXPECT_TRUE(createdocument::documentItemsForPackage(2).empty());
+    EXPECT_TRUE(createdocument::documentItemsForPackage(std::nullopt).empty());
+}
+
+// A screen showing only the empty view, as the create screen does with no package installed.
+class EmptyScreen : public DorvellaViewController, public CreateDocumentEmptyViewDelegate {
+public:
+    static std::shared_ptr<EmptyScreen> create() { return ui::make<EmptyScreen>(); }
+    int installTaps{0};
+    std::shared_ptr<CreateDocumentEmptyView> empty;
+    void loadView() override {
+        setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate(
+            std::static_pointer_cast<DorvellaViewController>(shared_from_this()), 0));
+    }
+    void viewDidLoad() override {
+        DorvellaViewController::viewDidLoad();
+        setTitle(LocalizedStringForKey("screens.document.create.title"));
+        empty = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<CreateDocumentEmptyView>(
+            std::static_pointer_cast<DorvellaViewController>(shared_from_this()), 0);
+        empty->setEmptyDelegate(std::dynamic_pointer_cast<CreateDocumentEmptyViewDelegate>(
+            std::static_pointer_cast<ui::ViewController>(shared_from_this())));
+        view()->addSubview(empty);
+    }
+    void viewWillLayoutSubviews() override {
+        DorvellaViewController::viewWillLayoutSubviews();
+        const auto bounds = view()->bounds();
+        if (IsIpad())
+            empty->setFrame({(bounds.width() - CreateDocumentEmptyView::kIpadSize.width) / 2,
+                             (bounds.height() - CreateDocumentEmptyView::kIpadSize.height) / 2,
+                             CreateDocumentEmptyView::kIpadSize.width,
+                             CreateDocumentEmptyView::kIpadSize.height});
+        else
+            empty->setFrame(bounds);
+        empty->updateConstraintsWithHeight(bounds.height());
+    }
+    void createDocumentEmptyViewDidTapInstallOption(CreateDocumentEmptyView&) override { ++installTaps; }
+
+protected:
+    EmptyScreen() = default;
+};
+
+TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureReads) {
+    const struct {
+        ui::Idiom idiom;
+        const char* language;
+    } looks[] = {
+        {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+    for (const auto& look : looks) {
+        EditorHarness app(look.idiom, look.language);
+        const auto screen = EmptyScreen::create();
+        app.navigation->pushViewController(screen, false);
+        EditorHarness::settle(1);
+        const auto& empty = *screen->empty;
+        // The button stands centred, 20 points above the block's bottom, and the logo above the text.
+        const auto& button = *empty.installButton();
+        EXPECT_EQ(button.frame().size, gfx::Size(182, 38));
+        EXPECT_DOUBLE_EQ(button.frame().midX(), empty.buttonsBlockView()->bounds().width() / 2);
+        EXPECT_DOUBLE_EQ(button.frame().maxY(), empty.buttonsBlockView()->bounds().height() - 20);
+        EXPECT_LT(empty.annotationLabel()->frame().maxY(), button.frame().y());
+        if (look.idiom == ui::Idiom::Phone) {
+            const double top = empty.topLayoutGuideLength();
+            EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().y(), top);
+            EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().height(), (empty.height() - top - 164) / 2);
+        } else {
+            EXPECT_EQ(empty.bounds().size, gfx::Size(320, 378));
+            EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().y(), 37);
+        }
+        app.tap(button);
+        EXPECT_EQ(screen->installTaps, 1);
+        const std::string name = std::string("create-empty") +
+                                 (look.idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + look.language;
+        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "ScansFlowSupport.h"
+#include "platform/services/MailOutbox.h"
+#include "platform/services/PhotoAlbum.h"
+#include "platform/services/PrintInteractionController.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/Screen.h"
+#include "support/PictureTest.h"
+#include "viewing/DisplayScanGalleryViewController.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::StackHarness;
+using viewingtest::ScansFlow;
+
+class RecordingPrintSink final : public services::PrintSink {
+public:
+    void printJob(const services::PrintJob& job) override { jobs.push_back(job); }
+    std::vector<services::PrintJob> jobs;
+};
+
+TEST(DisplayScanGallery, ResizeShrinksOnlyScansLargerThanTheScreenBothWays) {
+    const gfx::Size screen{320, 480};
+    const struct {
+        int width, height;
+        gfx::Size expected;
+    } cases[] = {
+        {2448, 3264, {384, 512}},
+        {3264, 2448, {768, 576}},
+        {300, 3000, {300, 3000}},
+        {500, 500, {500, 500}},
+    };
+    StackHarness stack;
+    for (const auto& c : cases) {
+        const auto picture = gfx::Image::create(c.width, c.height);
+        const auto shown = DisplayScanGalleryViewController::resizeImage(picture, screen);
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(shown->width(), c.expected.width, 0.5) << c.width << "x" << c.height;
+        EXPECT_NEAR(shown->height(), c.expected.height, 0.5) << c.width << "x" << c.height;
+        if (c.expected.width == c.width) {
+            EXPECT_EQ(shown, picture) << "unchanged, not redrawn";
+        }
+    }
+}
+
+// The viewer opened from the scans page by a tap on a thumbnail.
+struct Viewer {
+    explicit Viewer(std::size_t scans, int row, ui::Idiom idiom = ui::Idiom::Phone,
+                    const char* language = "ru")
+        : flow(scans, idiom, language) {
+        services::PhotoAlbum::shared().setFolder(dir.path() / "album");
+        services::MailOutbox::shared().setFolder(dir.path() / "outbox");
+        services::PrintInteractionController::setOutboxFolder(dir.path() / "print");
+        services::PrintInteractionController::setSinkForTesting(sink);
+        ui::Pasteboard::general().resetForTesting();
+        flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), row));
+        viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(
+            flow.stack.navigation->topViewController());
+    }
+    ~Viewer() {
+        services::PhotoAlbum::shared().setFolder(std::nullopt);
+        services::PhotoAlbum::shared().setFailureForTesting(std::nullopt);
+        services::MailOutbox::shared().setFolder(std::nullopt);
+        services::PrintInteractionController::setOutboxFolder(std::nullopt);
+        services::PrintInteractionController::setSinkForTesting(nullptr);
+        services::PrintInteractionController::setPrintingAvailable(true);
+    }
+    void chooseFromSaveSheet(const std::string& title) {
+        viewer->saveScanButtonTap();
+        flow.settle();
+        ASSERT_TRUE(viewer->saveSheet());
+        viewer->saveSheet()->pressButton(viewer->saveSheet()->indexOfButtonWithTitle(title));
+        flow.settle();
+    }
+    std::vector<std::filesystem::path> files(const std::string& folder) const {
+        std::vector<std::filesystem::path> found;
+        if (std::filesystem::exists(dir.path() / folder))
+            for (const auto& entry : std::filesystem::directory_iterator(dir.path() / folder))
+                found.push_back(entry.path());
+        return found;
+    }
+
+    testing_support::TemporaryDirectory dir;
+    std::shared_ptr<RecordingPrintSink> sink = std::make_shared<RecordingPrintSink>();
+    ScansFlow flow;
+    std::shared_ptr<DisplayScanGalleryViewController> viewer;
+};
+
+TEST(DisplayScanGallery, AThumbnailOpensTheViewerAtItsScanWithItsCountInTheTitle) {
+    Viewer opened(5, 2);
+    ASSERT_TRUE(opened.viewer);
+    EXPECT_EQ(opened.viewer->imageIndex(), 2);
+    EXPECT_EQ(opened.viewer->title(), "3 из 5");
+    ASSERT_TRUE(opened.viewer->currentPage());
+    EXPECT_TRUE(opened.viewer->currentPage()->hasImage());
+    EXPECT_FALSE(opened.viewer->previousPage());
+    EXPECT_FALSE(opened.viewer->nextPage());
+
+    // A swipe to the left brings the next scan; the page left behind is the only other one alive.
+    const auto& pager = *opened.viewer->scrollView();
+    const gfx::Point middle = viewingtest::centreInWindow(pager);
+    opened.flow.stack.host->drag(middle, {middle.x - 250, middle.y}, 0.15);
+    opened.flow.settle();
+    EXPECT_EQ(opened.viewer->imageIndex(), 3);
+    EXPECT_EQ(opened.viewer->title(), "4 из 5");
+    EXPECT_TRUE(opened.viewer->currentPage()->hasImage());
+    EXPECT_FALSE(opened.viewer->nextPage());
+    EXPECT_EQ(viewingtest::viewsOfType<ZFImageGalleryPage>(opened.viewer->scrollView()).size(), 2u);
+}
+
+TEST(DisplayScanGallery, TheLastScanHasNoNextPageAndATapHidesAndShowsTheBars) {
+    Viewer opened(3, 2);
+    ASSERT_TRUE(opened.viewer);
+    const auto& pager = *opened.viewer->scrollView();
+    const gfx::Point middle = viewingtest::centreInWindow(pager);
+    opened.flow.stack.host->drag(middle, {middle.x - 250, middle.y}, 0.15);
+    opened.flow.settle();
+    EXPECT_EQ(opened.viewer->imageIndex(), 2);
+    EXPECT_FALSE(opened.viewer->nextPage());
+
+    EXPECT_FALSE(opened.viewer->areBarsHidden());
+    opened.flow.tap(middle);
+    EXPECT_TRUE(opened.viewer->areBarsHidden());
+    opened.flow.tap(middle);
+    EXPECT_FALSE(opened.viewer->areBarsHidden());
+}
+
+TEST(DisplayScanGallery, ADoubleTapZoomsToThreeTimesTheFittedSizeAndBack) {
+    Viewer opened(1, 0);
+    auto& page = *opened.viewer->currentPage();
+    const double fitted = page.zoomScale();
+    EXPECT_EQ(fitted, page.minimumZoomScale());
+    opened.flow.stack.host->doubleTap(viewingtest::centreInWindow(page));
+    opened.flow.settle();
+    EXPECT_NEAR(page.zoomScale(), 3 * fitted, 1e-9);
+    opened.flow.stack.host->doubleTap(viewingtest::centreInWindow(page));
+    opened.flow.settle();
+    EXPECT_NEAR(page.zoomScale(), fitted, 1e-9);
+}
+
+TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
+    Viewer opened(2, 1);
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    ASSERT_EQ(opened.files("album").size(), 1u);
+    const auto saved = gfx::Image::load(opened.files("album")[0]);
+    ASSERT_TRUE(saved.ok());
+    EXPECT_EQ((*saved)->pixelWidth(), 650) << "the whole scan, not the shrunk one";
+
+    opened.chooseFromSaveSheet("Скопировать в буфер обмена");
+    const auto copied = ui::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType);
+    ASSERT_TRUE(copied);
+    EXPECT_TRUE(
+        services::PrintInteractionController::canPrintData(core::ByteView(copied->data(), copied->size())));
+
+    opened.chooseFromSaveSheet("Напечатать");
+    auto printer = services::PrintInteractionController::sharedPrintController();
+    ASSERT_TRUE(printer->panel());
+    printer->print();
+    opened.flow.settle();
+    ASSERT_EQ(opened.sink->jobs.size(), 1u);
+    EXPECT_EQ(opened.sink->jobs[0].jobName, "Dorvella. Document copy print job");
+    EXPECT_FALSE(opened.sink->jobs[0].printer);
+    const auto pdf = core::files::readFile(opened.sink->jobs[0].pdf);
+    ASSERT_TRUE(pdf.ok());
+    EXPECT_EQ(std::string(pdf->begin(), pdf->begin() + 5), "%PDF-");
+    printer->cancel(); // the panel's Done after it said where the PDF is
+    opened.flow.settle();
+    EXPECT_FALSE(opened.viewer->areBarsHidden());
+
+    opened.viewer->sendScanButtonTap();
+    opened.flow.settle();
+    opened.viewer->sendSheet()->pressButton(0);
+    opened.flow.settle();
+    auto composer = std::dynamic_pointer_cast<services::MailComposeViewController>(
+        opened.flow.stack.navigation->presentedViewController());
+    ASSERT_TRUE(composer);
+    ASSERT_EQ(composer->message().attachments.size(), 1u);
+    EXPECT_EQ(composer->message().attachments[0].fileName, "DocumentCopy.jpg");
+    EXPECT_EQ(composer->message().attachments[0].mimeType, "image/jpeg");
+    composer->send();
+    opened.flow.settle();
+    EXPECT_EQ(opened.files("outbox").size(), 1u);
+    EXPECT_FALSE(opened.flow.stack.navigation->presentedViewController());
+}
+
+TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
+    Viewer opened(1, 0);
+    services::PhotoAlbum::shared().setFailureForTesting(core::Error{"album", 1, "full"});
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    EXPECT_EQ(opened.viewer->progressHUD()->labelText(), "Не удалось сохранить в фотоальбом");
+
+    services::PrintInteractionController::setPrintingAvailable(false);
+    opened.chooseFromSaveSheet("Напечатать");
+    auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), "Печать недоступна на этом устройстве.");
+    alert->pressButton(0);
+    opened.flow.settle();
+
+    // The scan's picture file is gone: copying says so and puts nothing on the pasteboard.
+    std::filesystem::remove_all(opened.flow.account.imagesURL());
+    opened.chooseFromSaveSheet("Скопировать в буфер обмена");
+    EXPECT_FALSE(ui::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
+    EXPECT_EQ(opened.viewer->progressHUD()->labelText(), "Не удалось скопировать скан");
+}
+
+TEST(DisplayScanGalleryPictures, WithAndWithoutBars) {
+    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        for (const char* language : {"ru", "uk"}) {
+            Viewer opened(3, 1, idiom, language);
+            const std::string suffix =
+                std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+            const auto window = opened.flow.stack.host->window();
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2), "scan-viewer-bars" + suffix));
+            opened.flow.tap(viewingtest::centreInWindow(*opened.viewer->scrollView()));
+            EXPECT_TRUE(
+                dvtest::matchesPicture(*dvtest::renderView(*window, 2), "scan-viewer-nobars" + suffix));
+        }
+    }
+}
+
+} // namespace

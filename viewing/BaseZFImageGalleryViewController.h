@@ -1,0 +1,122 @@
+#pragma once
+
+#include "foundation/DorvellaViewController.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "viewing/SerialImageDecompressor.h"
+#include "viewing/ZFImageGalleryPage.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace ui {
+class ScrollView;
+class TapGestureRecognizer;
+} // namespace ui
+
+class BaseZFImageGalleryViewController;
+
+// Where the gallery gets its pictures.
+class ZFImageGalleryDataSource {
+public:
+    using ImagePointer = std::shared_ptr<const gfx::Image>;
+    virtual ~ZFImageGalleryDataSource() = default;
+    virtual int countOfImagesInGallery(BaseZFImageGalleryViewController& gallery) = 0;
+    // A picture at once, or none.
+    virtual ImagePointer galleryImageAtIndex(BaseZFImageGalleryViewController& gallery, int index) = 0;
+    // Starts a load; the completion runs later, on the main thread, with the picture or none.
+    virtual void galleryAsyncImageAtIndex(BaseZFImageGalleryViewController& gallery, int index,
+                                          std::function<void(ImagePointer)> completion) = 0;
+};
+
+// A black, horizontally paged screen of pictures, one zoomable page each, with only the current
+// page and its neighbours alive. Pictures come from the data source one load at a time; of the
+// requests that arrive meanwhile only the latest is kept, and only while it is for the current
+// page. A picture that arrives during a drag waits in the cache until the scroll stops.
+class BaseZFImageGalleryViewController : public DorvellaViewController,
+                                         public ui::ScrollViewDelegate,
+                                         public SerialImageDecompressorDelegate {
+public:
+    using ImagePointer = std::shared_ptr<const gfx::Image>;
+
+    static constexpr double kDefaultImagePadding = 20;
+
+    std::shared_ptr<ZFImageGalleryDataSource> dataSource() const { return m_dataSource.lock(); }
+    void setDataSource(std::weak_ptr<ZFImageGalleryDataSource> source) { m_dataSource = std::move(source); }
+    double imagePadding() const { return m_imagePadding; }
+    void setImagePadding(double padding) { m_imagePadding = padding; }
+    int initialImageIndex() const { return m_initialImageIndex; }
+    void setInitialImageIndex(int index) { m_initialImageIndex = index; }
+    int imageIndex() const { return m_currentIndex; }
+
+    // -- the pages alive (tests and subclasses)
+    const std::shared_ptr<ZFImageGalleryPage>& previousPage() const { return m_previousPage; }
+    const std::shared_ptr<ZFImageGalleryPage>& currentPage() const { return m_currentPage; }
+    const std::shared_ptr<ZFImageGalleryPage>& nextPage() const { return m_nextPage; }
+    const std::shared_ptr<ui::ScrollView>& scrollView() const { return m_scrollView; }
+    bool isLoading() const { return m_loading; }
+    std::optional<ImagePointer> cachedImage(int index) const;
+
+    // -- screen
+    void init() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    void didReceiveMemoryWarning() override;
+    bool shouldAutorotate() const override { return true; }
+    void willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation, double duration) override;
+    void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
+
+    // -- hooks
+    virtual void didSingleTapOnPage() {}
+    // Zooms the current page to its maximum, or back to its fitted size.
+    virtual void didDoubleTapOnPage();
+    virtual void userDidScroll() {}
+    virtual void userDidZoom() {}
+    virtual void onCurrentImageIndexChanged(int /*index*/) {}
+
+    void reloadData();
+
+    // -- scrolling
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
+    void scrollViewDidEndDecelerating(ui::ScrollView& scrollView) override;
+
+    void decompressorDidDecompressImage(SerialImageDecompressor& decompressor, ImagePointer image,
+                                        int context) override;
+
+protected:
+    BaseZFImageGalleryViewController() = default;
+    int imageCount();
+
+private:
+    std::shared_ptr<BaseZFImageGalleryViewController> self();
+    std::shared_ptr<ZFImageGalleryPage> createPageWithIndex(int index,
+                                                            std::shared_ptr<ZFImageGalleryPage> reusable);
+    void layoutPages();
+    void layoutPage(ZFImageGalleryPage& page, int index);
+    void setImageForPage(ZFImageGalleryPage& page, int index);
+    void loadAsyncImageWithIndex(int index);
+    void deliverImage(ImagePointer image, int index);
+    bool pageLoadedAtIndex(int index) const;
+    void scrollDidStop();
+    void dropPage(std::shared_ptr<ZFImageGalleryPage>& page);
+
+    std::weak_ptr<ZFImageGalleryDataSource> m_dataSource;
+    double m_imagePadding{kDefaultImagePadding};
+    int m_initialImageIndex{0};
+    int m_currentIndex{0};
+    std::shared_ptr<ZFImageGalleryPage> m_previousPage;
+    std::shared_ptr<ZFImageGalleryPage> m_currentPage;
+    std::shared_ptr<ZFImageGalleryPage> m_nextPage;
+    std::shared_ptr<ui::ScrollView> m_scrollView;
+    std::map<int, ImagePointer> m_cache;
+    std::set<int> m_delayedIndexes;
+    bool m_loading{false};
+    std::optional<int> m_nextIndexToLoad;
+    bool m_rotating{false};
+    std::shared_ptr<SerialImageDecompressor> m_decompressor;
+};

@@ -1,0 +1,321 @@
+#include "viewing/DisplayScanGalleryViewController.h"
+
+#include "foundation/ImageHelpers.h"
+#include "foundation/LocalizedStrings.h"
+#include "foundation/PageControlTitleView.h"
+#include "foundation/Theme.h"
+#include "foundation/UIUtility.h"
+#include "model/documents/DDocument.h"
+#include "model/documents/DScan.h"
+#include "platform/core/Format.h"
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NamedImages.h"
+#include "platform/ui/Orientation.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Toolbar.h"
+#include "viewing/ZFCameraRoll.h"
+
+std::shared_ptr<DisplayScanGalleryViewController> DisplayScanGalleryViewController::self() {
+    return std::static_pointer_cast<DisplayScanGalleryViewController>(shared_from_this());
+}
+
+void DisplayScanGalleryViewController::init() {
+    ZFImageGalleryViewController::init();
+    setShowToolbar(true);
+}
+
+DisplayScanGalleryViewController::ImagePointer
+DisplayScanGalleryViewController::resizeImage(const ImagePointer& image, gfx::Size screen) {
+    if (!image)
+        return image;
+    const double w = image->width(), h = image->height();
+    if (!(w > 1.2 * screen.width && h > 1.2 * screen.height))
+        return image;
+    double r = w > h ? h / screen.height : w / screen.width;
+    r /= 1.2;
+    return images::resizeWithSize(image, {w / r, h / r});
+}
+
+void DisplayScanGalleryViewController::viewDidLoad() {
+    ZFImageGalleryViewController::viewDidLoad();
+    const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
+    const auto button = [weak](const char* imageName, void (DisplayScanGalleryViewController::*action)()) {
+        auto image = ui::imageNamed(imageName);
+        if (image)
+            image = image->withRenderingMode(gfx::ImageRenderingMode::AlwaysOriginal);
+        // The same picture in landscape, in its own colours.
+        return ui::BarButtonItem::withImage(image, image, ui::BarButtonItemStyle::Plain,
+                                            [weak, action](ui::BarButtonItem&) {
+                                                if (auto viewer = weak.lock())
+                                                    (viewer.get()->*action)();
+                                            });
+    };
+    if (toolbar())
+        toolbar()->setItems(
+            {button("scanViewGallerySendIcon", &DisplayScanGalleryViewController::sendScanButtonTap),
+             ui::BarButtonItem::flexibleSpace(),
+             button("scanViewGallerySaveIcon", &DisplayScanGalleryViewController::saveScanButtonTap)});
+    setDataSource(std::static_pointer_cast<ZFImageGalleryDataSource>(self()));
+}
+
+unsigned DisplayScanGalleryViewController::supportedInterfaceOrientations() const {
+    return ui::OrientationMask::AllButUpsideDown;
+}
+
+ui::InterfaceOrientation
+DisplayScanGalleryViewController::preferredInterfaceOrientationForPresentation() const {
+    return interfaceOrientation();
+}
+
+void DisplayScanGalleryViewController::onCurrentImageIndexChanged(int index) {
+    const std::string title = LocalizedFormatForKey(
+        "screens.scan.gallery.title",
+        {core::FormatArgument(index + 1), core::FormatArgument(static_cast<int>(m_documentScans.size()))});
+    DorvellaViewController::setTitle(title);
+    setTitleView(Theme::navigationBarTitleViewWithTitle(title, gfx::Color::white()), false);
+}
+
+void DisplayScanGalleryViewController::prepareForAskPassword() {
+    for (auto* sheet : {&m_sendSheet, &m_saveSheet})
+        if (*sheet) {
+            const auto shown = std::move(*sheet);
+            *sheet = nullptr;
+            shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
+        }
+    if (m_alert) {
+        const auto shown = std::move(m_alert);
+        m_alert = nullptr;
+        shown->dismissWithClickedButtonIndex(shown->cancelButtonIndex(), false);
+    }
+    ZFImageGalleryViewController::prepareForAskPassword();
+}
+
+// -- gallery data
+
+int DisplayScanGalleryViewController::countOfImagesInGallery(BaseZFImageGalleryViewController&) {
+    return static_cast<int>(m_documentScans.size());
+}
+
+DisplayScanGalleryViewController::ImagePointer
+DisplayScanGalleryViewController::galleryImageAtIndex(BaseZFImageGalleryViewController&, int) {
+    return nullptr;
+}
+
+void DisplayScanGalleryViewController::galleryAsyncImageAtIndex(
+    BaseZFImageGalleryViewController&, int index, std::function<void(ImagePointer)> completion) {
+    if (index < 0 || index >= static_cast<int>(m_documentScans.size()) || !m_documentScans[index]) {
+        core::RunLoop::main().post([completion] { completion(nullptr); });
+        return;
+    }
+    const gfx::Size screen = ui::Screen::main().bounds().size;
+    m_documentScans[static_cast<std::size_t>(index)]->imageWithPreprocessing(
+        [screen](const model::DScan::Picture& picture) { return resizeImage(picture, screen); },
+        [completion](model::DScan::Picture picture, std::optional<core::Error>) {
+            completion(std::move(picture));
+        });
+}
+
+// -- reading the current scan
+
+std::shared_ptr<model::DScan> DisplayScanGalleryViewController::currentScan() const {
+    const int index = imageIndex();
+    if (index < 0 || index >= static_cast<int>(m_documentScans.size()))
+        return nullptr;
+    return m_documentScans[static_cast<std::size_t>(index)];
+}
+
+void DisplayScanGalleryViewController::readCurrentScan(
+    bool withData, std::function<void(ImagePointer, std::optional<core::Bytes>)> done) {
+    const auto scan = currentScan();
+    if (!scan) {
+        core::RunLoop::main().post([done] { done(nullptr, std::nullopt); });
+        return;
+    }
+    // Decrypted on the account queue, encoded on the shared pool, answered on the main thread.
+    scan->imageWithPreprocessing(
+        nullptr, [withData, done](model::DScan::Picture picture, std::optional<core::Error>) {
+            if (!picture || picture->pixelWidth() == 0) {
+                done(nullptr, std::nullopt);
+                return;
+            }
+            if (!withData) {
+                done(std::move(picture), std::nullopt);
+                return;
+            }
+            core::BackgroundPool::shared().async([picture, done] {
+                auto jpeg = picture->encodeJpeg(kJpegQuality);
+                std::optional<core::Bytes> data;
+                if (jpeg.ok())
+                    data = std::move(*jpeg);
+                core::RunLoop::main().post([picture, data, done] { done(data ? picture : nullptr, data); });
+            });
+        });
+}
+
+// -- sheets
+
+std::shared_ptr<ui::ActionSheet> DisplayScanGalleryViewController::makeSheet(
+    const std::string& title, std::vector<std::string> buttons,
+    std::function<void(DisplayScanGalleryViewController&, int)> action) {
+    cancelScheduledHideControls();
+    auto sheet = ui::ActionSheet::create(title, LocalizedStringForKey("option.to.cancel"), std::nullopt,
+                                         std::move(buttons));
+    sheet->setStyle(ui::ActionSheetStyle::BlackTranslucent);
+    const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
+    const std::weak_ptr<ui::ActionSheet> weakSheet = sheet;
+    // The choice is acted on once the sheet has gone.
+    sheet->onDidDismiss = [weak, weakSheet, action](int index) {
+        auto viewer = weak.lock();
+        auto shown = weakSheet.lock();
+        if (!viewer || !shown || index == shown->cancelButtonIndex())
+            return;
+        action(*viewer, index - shown->firstOtherButtonIndex());
+    };
+    sheet->showInView(view());
+    return sheet;
+}
+
+void DisplayScanGalleryViewController::sendScanButtonTap() {
+    m_sendSheet =
+        makeSheet(LocalizedStringForKey("option.to.send"), {LocalizedStringForKey("option.to.send.email.1")},
+                  [](DisplayScanGalleryViewController& viewer, int) { viewer.sendScanByEmail(); });
+}
+
+void DisplayScanGalleryViewController::saveScanButtonTap() {
+    m_saveSheet = makeSheet(LocalizedStringForKey("option.to.save"),
+                            {LocalizedStringForKey("option.to.save.gallery"),
+                             LocalizedStringForKey("option.to.save.pasteboard"),
+                             LocalizedStringForKey("option.to.print")},
+                            [](DisplayScanGalleryViewController& viewer, int choice) {
+                                if (choice == 0)
+                                    viewer.saveScanToPhotoGallery();
+                                else if (choice == 1)
+                                    viewer.saveScanToClipboard();
+                                else if (choice == 2)
+                                    viewer.printScan();
+                            });
+}
+
+// -- actions
+
+void DisplayScanGalleryViewController::sendScanByEmail() {
+    if (!services::MailComposeViewController::canSendMail()) {
+        m_alert = UIUtility::alertViewForEmailServiceNotAvailable();
+        if (m_alert)
+            m_alert->show();
+        return;
+    }
+    showProgressHUD();
+    const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
+    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data) {
+        auto viewer = weak.lock();
+        if (!viewer)
+            return;
+        viewer->hideProgressHUD();
+        if (!data) {
+            viewer->showCompleteProgressHUDWithMessage(
+                LocalizedStringForKey("screens.scan.gallery.send.error.message"));
+            return;
+        }
+        auto composer = services::MailComposeViewController::create();
+        composer->setMailComposeDelegate(std::static_pointer_cast<services::MailComposeDelegate>(viewer));
+        const std::string name =
+            viewer->m_document && viewer->m_document->name() ? *viewer->m_document->name() : "";
+        composer->setSubject(
+            LocalizedFormatForKey("screens.scan.gallery.message.subject", {core::FormatArgument(name)}));
+        composer->setMessageBody(UIUtility::sendMessageFooter(), true);
+        composer->addAttachmentData(std::move(*data), "image/jpeg", kAttachmentName);
+        viewer->presentViewController(composer, true);
+    });
+}
+
+void DisplayScanGalleryViewController::mailComposeControllerDidFinish(services::MailComposeViewController&,
+                                                                      services::MailComposeResult result,
+                                                                      const std::optional<core::Error>&) {
+    dismissViewController(true);
+    if (result == services::MailComposeResult::Sent)
+        showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
+    else if (result == services::MailComposeResult::Failed)
+        showCompleteProgressHUDWithMessage(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
+}
+
+void DisplayScanGalleryViewController::saveScanToPhotoGallery() {
+    showProgressHUD();
+    const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
+    readCurrentScan(false, [weak](ImagePointer image, std::optional<core::Bytes>) {
+        auto viewer = weak.lock();
+        if (!viewer)
+            return;
+        const std::string failed =
+            LocalizedStringForKey("screens.scan.gallery.save.to.gallery.error.message");
+        if (!image) {
+            viewer->showCompleteProgressHUDWithMessage(failed);
+            return;
+        }
+        camera_roll::zf_addPhoto(image, [weak, failed](std::optional<core::Error> error) {
+            if (auto shown = weak.lock())
+                shown->showCompleteProgressHUDWithMessage(error ? failed
+                                                                : LocalizedStringForKey("option.done"));
+        });
+    });
+}
+
+void DisplayScanGalleryViewController::saveScanToClipboard() {
+    showProgressHUD();
+    const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
+    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data) {
+        auto viewer = weak.lock();
+        if (!viewer)
+            return;
+        if (!data) {
+            viewer->showCompleteProgressHUDWithMessage(
+                LocalizedStringForKey("screens.scan.gallery.copy.error.message"));
+            return;
+        }
+        ui::Pasteboard::general().setData(kJpegPasteboardType, std::move(*data));
+        viewer->showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
+    });
+}
+
+void DisplayScanGalleryViewController::printScan() {
+    showProgressHUD();
+    const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
+    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data) {
+        auto viewer = weak.lock();
+        if (!viewer)
+            return;
+        const auto printer = services::PrintInteractionController::sharedPrintController();
+        if (!printer || !data ||
+            !services::PrintInteractionController::canPrintData(core::ByteView(data->data(), data->size()))) {
+            viewer->hideProgressHUD();
+            viewer->m_alert =
+                ui::AlertView::create("", LocalizedStringForKey("screens.scan.gallery.print.not.available"),
+                                      LocalizedStringForKey("option.ok"));
+            viewer->m_alert->show();
+            return;
+        }
+        printer->setDelegate(std::static_pointer_cast<services::PrintInteractionControllerDelegate>(viewer));
+        printer->setPrintInfo(
+            {services::PrintInfo::OutputType::General, kPrintJobName, services::PrintInfo::Duplex::LongEdge});
+        printer->setShowsPageRange(true);
+        printer->setPrintingItem(std::move(*data));
+        viewer->hideProgressHUD();
+        viewer->hideBars();
+        printer->presentAnimated(true, [weak](bool completed, std::optional<core::Error>) {
+            if (!completed)
+                if (auto shown = weak.lock())
+                    shown->showBars();
+        });
+    });
+}
+
+void DisplayScanGalleryViewController::printInteractionControllerDidFinishJob(
+    services::PrintInteractionController&) {
+    showBars();
+}

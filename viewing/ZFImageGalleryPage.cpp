@@ -1,0 +1,111 @@
+#include "viewing/ZFImageGalleryPage.h"
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollPhysics.h"
+
+#include <cmath>
+
+void ZFImageGalleryPage::init() {
+    ScrollView::init();
+    setDelegate(std::static_pointer_cast<ZFImageGalleryPage>(shared_from_this()));
+    setShowsHorizontalScrollIndicator(false);
+    setShowsVerticalScrollIndicator(false);
+    setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+    setDecelerationRate(ui::scrollphysics::kDecelerationFast);
+    m_imageView = ui::ImageView::create();
+    m_imageView->setContentMode(ui::ContentMode::Center);
+    addSubview(m_imageView);
+    m_activityIndicator = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::WhiteLarge);
+    m_activityIndicator->setHidesWhenStopped(true);
+    addSubview(m_activityIndicator);
+}
+
+bool ZFImageGalleryPage::hasImage() const {
+    return m_imageView->image() != nullptr;
+}
+
+void ZFImageGalleryPage::showActivityIndicator() {
+    m_activityIndicator->startAnimating();
+}
+
+void ZFImageGalleryPage::setImage(std::shared_ptr<const gfx::Image> image, bool animated) {
+    clearImageAndResetZoomScale();
+    if (!image)
+        return;
+    if (animated)
+        m_imageView->setAlpha(0);
+    m_activityIndicator->stopAnimating();
+    setImageAndConfigureZoomScale(std::move(image));
+    setNeedsLayout();
+    if (animated) {
+        const std::weak_ptr<ui::ImageView> weak = m_imageView;
+        ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseIn, [weak] {
+            if (auto view = weak.lock())
+                view->setAlpha(1);
+        });
+    }
+}
+
+void ZFImageGalleryPage::clearImageAndResetZoomScale() {
+    m_imageView->setImage(nullptr);
+    m_imageView->setTransform(gfx::AffineTransform());
+    setMaximumZoomScale(1);
+    setMinimumZoomScale(1);
+    setZoomScale(1, false);
+    setContentSize({0, 0});
+}
+
+void ZFImageGalleryPage::setImageAndConfigureZoomScale(std::shared_ptr<const gfx::Image> image) {
+    const gfx::Size size = image->size();
+    m_imageView->setImage(std::move(image));
+    m_imageView->setTransform(gfx::AffineTransform());
+    m_imageView->setFrame(gfx::Rect({0, 0}, size));
+    setContentSize(size);
+    configureZoomScale();
+}
+
+void ZFImageGalleryPage::configureZoomScale() {
+    const auto& image = m_imageView->image();
+    if (!image)
+        return;
+    m_layouting = true;
+    setMaximumZoomScale(1);
+    setMinimumZoomScale(1);
+    setZoomScale(1, false);
+    const double pageWidth = bounds().width(), pageHeight = bounds().height();
+    const double wi = m_imageView->bounds().width(), hi = m_imageView->bounds().height();
+    double s = 1;
+    if (wi > 0 && hi > 0 && pageHeight > 0)
+        s = pageWidth / pageHeight <= wi / hi ? pageWidth / wi : pageHeight / hi;
+    setContentSize(m_imageView->bounds().size);
+    setMaximumZoomScale(kMaximumZoomFactor * s);
+    setMinimumZoomScale(s);
+    setZoomScale(s, false);
+    const gfx::Rect zoomed = m_imageView->frame();
+    m_imageView->setCenter({zoomed.width() / 2, zoomed.height() / 2});
+    m_layouting = false;
+    setNeedsLayout();
+}
+
+std::shared_ptr<ui::View> ZFImageGalleryPage::viewForZoomingInScrollView(ui::ScrollView&) {
+    return m_imageView;
+}
+
+void ZFImageGalleryPage::scrollViewDidZoom(ui::ScrollView&) {
+    if (!m_layouting && m_onZoom)
+        m_onZoom(*this);
+}
+
+void ZFImageGalleryPage::layoutSubviews() {
+    ScrollView::layoutSubviews();
+    const gfx::Rect box = bounds();
+    m_activityIndicator->setCenter({box.x() + box.width() / 2, box.y() + box.height() / 2});
+    gfx::Rect frame = m_imageView->frame();
+    const double x = box.width() > frame.width() ? std::floor((box.width() - frame.width()) / 2) : 0;
+    const double y = box.height() > frame.height() ? std::floor((box.height() - frame.height()) / 2) : 0;
+    if (frame.x() != x || frame.y() != y)
+        m_imageView->setCenter({x + frame.width() / 2, y + frame.height() / 2});
+}

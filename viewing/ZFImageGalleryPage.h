@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
+
+#include <functional>
+#include <memory>
+
+namespace gfx {
+class Image;
+}
+namespace ui {
+class ActivityIndicatorView;
+class ImageView;
+} // namespace ui
+
+// One page of the picture gallery: a picture that zooms between fitting the page and three times
+// that, centred while smaller than the page, with a spinner while it has none.
+class ZFImageGalleryPage : public ui::ScrollView, public ui::ScrollViewDelegate {
+public:
+    static constexpr double kFadeDuration = 0.1;
+    static constexpr double kMaximumZoomFactor = 3;
+
+    static std::shared_ptr<ZFImageGalleryPage> create(const gfx::Rect& frame = {}) {
+        return ui::make<ZFImageGalleryPage>(frame);
+    }
+    void init() override;
+
+    // Clears the page first; with a picture, stops the spinner and fits the picture (fading in
+    // when animated).
+    void setImage(std::shared_ptr<const gfx::Image> image, bool animated);
+    bool hasImage() const;
+    void showActivityIndicator();
+    // Told (weakly) after every zoom by the user.
+    void setZoomingTarget(std::function<void(ZFImageGalleryPage&)> onZoom) { m_onZoom = std::move(onZoom); }
+
+    void configureZoomScale();
+    void clearImageAndResetZoomScale();
+    void setImageAndConfigureZoomScale(std::shared_ptr<const gfx::Image> image);
+
+    const std::shared_ptr<ui::ImageView>& imageView() const { return m_imageView; }
+    const std::shared_ptr<ui::ActivityIndicatorView>& activityIndicator() const {
+        return m_activityIndicator;
+    }
+
+    std::shared_ptr<ui::View> viewForZoomingInScrollView(ui::ScrollView&) override;
+    void scrollViewDidZoom(ui::ScrollView&) override;
+    void layoutSubviews() override;
+
+protected:
+    using ScrollView::ScrollView;
+
+private:
+    std::shared_ptr<ui::ImageView> m_imageView;
+    std::shared_ptr<ui::ActivityIndicatorView> m_activityIndicator;
+    std::function<void(ZFImageGalleryPage&)> m_onZoom;
+    bool m_layouting{false};
+};
