@@ -248,7 +248,7 @@ private:
                     if (auto square = (*image)->centreCropped({1, 1}))
                         thumbnail = square->resized({side, side}, scale);
                 }
-                core::RunLoop::main().post([weak, index, thumbnail] {
+                core::RunLoop::main().post([weak, index = index, thumbnail] {
                     if (auto screen = weak.lock())
                         screen->thumbnailArrived(index, thumbnail);
                 });

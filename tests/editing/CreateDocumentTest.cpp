@@ -103,7 +103,7 @@ TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureR
         const auto& empty = *screen->empty;
         // The button stands centred, 20 points above the block's bottom, and the logo above the text.
         const auto& button = *empty.installButton();
-        EXPECT_EQ(button.frame().size, gfx::Size(182, 38));
+        EXPECT_EQ(button.frame().size, (gfx::Size{182, 38}));
         EXPECT_DOUBLE_EQ(button.frame().midX(), empty.buttonsBlockView()->bounds().width() / 2);
         EXPECT_DOUBLE_EQ(button.frame().maxY(), empty.buttonsBlockView()->bounds().height() - 20);
         EXPECT_LT(empty.annotationLabel()->frame().maxY(), button.frame().y());
@@ -112,7 +112,7 @@ TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureR
             EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().y(), top);
             EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().height(), (empty.height() - top - 164) / 2);
         } else {
-            EXPECT_EQ(empty.bounds().size, gfx::Size(320, 378));
+            EXPECT_EQ(empty.bounds().size, (gfx::Size{320, 378}));
             EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().y(), 37);
         }
         app.tap(button);
