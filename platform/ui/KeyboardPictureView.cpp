@@ -75,6 +75,7 @@ void KeyboardPictureView::setTraits(const TextInputTraits& traits) {
         return;
     m_traits = traits;
     reset();
+    setNeedsDisplay(); // another keyboard, or another return key, even when the shift stays
 }
 
 void KeyboardPictureView::reset() {

@@ -159,6 +159,25 @@ TEST_F(WindowBandInputTest, ClicksOnTheLetterKeysTypeShiftDeleteAndSwitchPages) 
     EXPECT_FALSE(picture->showsNumbers());
     clickKey("Я");
     EXPECT_EQ(next->text(), "Я");
+
+    // From these letters to a digit field with the same capitalisation: the window shows the pad.
+    clickKey("\u21E7", Kind::Shift); // shifted, as the digit field will start
+    auto digits = field(220);
+    digits->setKeyboardType(ui::KeyboardType::NumberPad);
+    digits->setCapitalization(ui::Capitalization::Words);
+    ASSERT_TRUE(digits->becomeFirstResponder());
+    window->pump(0);
+    auto shown = window->readBack();
+    ASSERT_TRUE(shown.ok());
+    const gfx::Point five = keyCentre("5");
+    const double top = picture->convertPointToView({0, 2.5}, nullptr).y;
+    const double scale = h->options().scale;
+    // Just below the band's top edge the pad's first row of keys begins (white); the letter rows
+    // begin lower, with the band's grey above them.
+    EXPECT_EQ((*shown)->pixel(static_cast<int>(five.x * scale), static_cast<int>(top * scale)) & 0xFFFFFF,
+              0xFFFFFFu);
+    clickKey("5");
+    EXPECT_EQ(digits->text(), "5");
 }
 
 class Months : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
