@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Slot.h"
 #include "platform/gfx/Geometry.h"
 
 #include <functional>

@@ -86,7 +86,7 @@ TEST(PackageSettings, RemovingAsksFirstAndTheRowMovesBack) {
     const auto popup = std::dynamic_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
     ASSERT_TRUE(popup) << "the removal asks first";
     EXPECT_TRUE(f.manager->packageWithType(0)->installed());
-    tapCentre(*f.stack.host, *popup->otherButton());
+    tapCentre(f.stack.host(), *popup->otherButton());
     EXPECT_FALSE(f.manager->packageWithType(0)->installed());
     EXPECT_FALSE(ui::PopupPresenter::shared().shownContent());
     EXPECT_FALSE(f.view()->ruPackageButton()->detail().empty()) << "back among the available, with its size";
@@ -120,7 +120,7 @@ TEST(PackageProgressPopup, FollowsOneInstallAndTellsTheOwnerAtTheEnd) {
     EXPECT_EQ(delegate.popupView(), popup) << "one popup per install";
     StackHarness::settle();
     EXPECT_EQ(ui::PopupPresenter::shared().shownContent(), popup);
-    tapCentre(*stack.host, *popup->cancelButton());
+    tapCentre(stack.host(), *popup->cancelButton());
     EXPECT_EQ(cancels, 1) << "cancel stops the install of the report that made the popup";
     EXPECT_EQ(ui::PopupPresenter::shared().shownContent(), popup) << "the popup waits for the end";
 

@@ -33,7 +33,7 @@ constexpr Look kLooks[] = {
 
 void expectWindow(StackHarness& stack, const std::string& name) {
     StackHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host->window(), 2), name)) << name;
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host().window(), 2), name)) << name;
 }
 
 // Each screen pushed on a stack of its own in every look, after `prepare` has set its state.

@@ -68,7 +68,7 @@ struct Fixture {
     }
     StackHarness stack;
     std::shared_ptr<DorvellaViewController> initiator = DorvellaViewController::create();
-    std::shared_ptr<model::Domain> domain = model::Domain::create(stack.data.path());
+    std::shared_ptr<model::Domain> domain = model::Domain::create(stack.dataDirectory());
     std::shared_ptr<SyncInSequence> sequence = SyncInSequence::create();
     FakeDownload download;
     Calls calls;
@@ -98,7 +98,7 @@ TEST(SyncInSequence, DownloadOutcomes) {
         EXPECT_EQ(f.alert() != nullptr, c.alert) << c.name;
         EXPECT_EQ(f.sequence->active(), c.activeAfter) << c.name;
         EXPECT_EQ(f.calls.cancellations, c.cancellations) << c.name;
-        EXPECT_EQ(f.stack.navigation->topViewController(), f.initiator) << c.name;
+        EXPECT_EQ(f.stack.navigation()->topViewController(), f.initiator) << c.name;
         if (c.error && c.error->code == noBackup.code) {
             // A background after the end pops nothing and runs no second cancellation.
             f.sequence->cancelAnimated(false);
@@ -132,12 +132,12 @@ TEST(SyncInSequence, AHeaderAsksTheBackupsOwnPasswordAndItsCancelGoesBack) {
         f.download.answer(*header, std::nullopt);
         EXPECT_EQ(f.calls.finished, 1);
         const auto screen =
-            std::dynamic_pointer_cast<PasswordViewController>(f.stack.navigation->topViewController());
+            std::dynamic_pointer_cast<PasswordViewController>(f.stack.navigation()->topViewController());
         ASSERT_TRUE(screen);
         EXPECT_EQ(screen->automaticPositiveActionWhenMaximumInput(), type == 1) << "the backup's kind";
         screen->negativeButtonTap();
         StackHarness::settle();
-        EXPECT_EQ(f.stack.navigation->topViewController(), f.initiator);
+        EXPECT_EQ(f.stack.navigation()->topViewController(), f.initiator);
         EXPECT_FALSE(f.sequence->active());
         EXPECT_EQ(f.calls.cancellations, 1);
         EXPECT_EQ(f.calls.completions, 0);
@@ -150,11 +150,11 @@ TEST(SyncInSequence, ARestoreThatFailsShowsTheErrorAndTheScreenWaits) {
     ASSERT_TRUE(header.ok());
     f.download.answer(*header, std::nullopt);
     const auto screen =
-        std::dynamic_pointer_cast<PasswordViewController>(f.stack.navigation->topViewController());
+        std::dynamic_pointer_cast<PasswordViewController>(f.stack.navigation()->topViewController());
     ASSERT_TRUE(screen);
     // Nothing was downloaded into the registry's staging folder: the restore cannot succeed.
-    f.stack.host->typeText("secret");
-    f.stack.host->pressKey(host::Key::Return);
+    f.stack.host().typeText("secret");
+    f.stack.host().pressKey(host::Key::Return);
     for (int turn = 0; turn < 200 && screen->busy(); ++turn) {
         StackHarness::settle(0.05);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -163,7 +163,7 @@ TEST(SyncInSequence, ARestoreThatFailsShowsTheErrorAndTheScreenWaits) {
     ASSERT_TRUE(f.alert()) << "the sync error says so";
     EXPECT_EQ(f.calls.completions, 0);
     EXPECT_EQ(f.calls.extra, 0);
-    EXPECT_EQ(f.stack.navigation->topViewController(), screen) << "the password screen waits";
+    EXPECT_EQ(f.stack.navigation()->topViewController(), screen) << "the password screen waits";
     EXPECT_TRUE(f.sequence->active());
     f.alert()->pressButton(f.alert()->cancelButtonIndex());
     f.sequence->cancelAnimated(false);

@@ -17,7 +17,7 @@ using apptest::AppHarness;
 using apptest::FakeFirstRunScreen;
 
 void tapCentre(AppHarness& app, const ui::View& view) {
-    app.host->tap(view.convertPointToView(view.bounds().center(), nullptr));
+    app.host().tap(view.convertPointToView(view.bounds().center(), nullptr));
     AppHarness::settle();
 }
 
@@ -67,7 +67,7 @@ TEST(SyncSettingsFlow, ICloudCannotBeTurnedOnWithoutAnIdentity) {
     AppHarness::settle();
     EXPECT_FALSE(view->isICloudOptionOn()) << "the switch goes back off";
     EXPECT_EQ(view->iCloudArchiveButton()->alpha(), 0);
-    EXPECT_FALSE(page.app.environment->iCloudSyncOn());
+    EXPECT_FALSE(page.app.environment()->iCloudSyncOn());
 }
 
 TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {
@@ -76,7 +76,7 @@ TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {
     const auto view = page.sync->syncView();
     tapCentre(page.app, *view->iCloudSwitchButton()->switchControl());
     EXPECT_TRUE(view->isICloudOptionOn());
-    EXPECT_TRUE(page.app.environment->iCloudSyncOn());
+    EXPECT_TRUE(page.app.environment()->iCloudSyncOn());
     EXPECT_EQ(view->iCloudArchiveButton()->alpha(), 1) << "the section opened";
     EXPECT_FALSE(view->iCloudBackupInOptionEnabled()) << "nothing to back up without documents";
     EXPECT_EQ(view->dropboxSwitchButton()->frame().y(), view->iCloudSwitchButton()->frame().maxY() + 125);

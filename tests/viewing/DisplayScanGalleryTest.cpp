@@ -57,7 +57,7 @@ struct Viewer {
         ui::Pasteboard::general().resetForTesting();
         flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), row));
         viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(
-            flow.stack.navigation->topViewController());
+            flow.stack.navigation()->topViewController());
     }
     ~Viewer() {
         services::PhotoAlbum::shared().setFolder(std::nullopt);
@@ -101,7 +101,7 @@ TEST(DisplayScanGallery, AThumbnailOpensTheViewerAtItsScanWithItsCountInTheTitle
     // A swipe to the left brings the next scan; the page left behind is the only other one alive.
     const auto& pager = *opened.viewer->scrollView();
     const gfx::Point middle = viewingtest::centreInWindow(pager);
-    opened.flow.stack.host->drag(middle, {middle.x - 250, middle.y}, 0.15);
+    opened.flow.stack.host().drag(middle, {middle.x - 250, middle.y}, 0.15);
     opened.flow.settle();
     EXPECT_EQ(opened.viewer->imageIndex(), 3);
     EXPECT_EQ(opened.viewer->title(), "4 из 5");
@@ -115,7 +115,7 @@ TEST(DisplayScanGallery, TheLastScanHasNoNextPageAndATapHidesAndShowsTheBars) {
     ASSERT_TRUE(opened.viewer);
     const auto& pager = *opened.viewer->scrollView();
     const gfx::Point middle = viewingtest::centreInWindow(pager);
-    opened.flow.stack.host->drag(middle, {middle.x - 250, middle.y}, 0.15);
+    opened.flow.stack.host().drag(middle, {middle.x - 250, middle.y}, 0.15);
     opened.flow.settle();
     EXPECT_EQ(opened.viewer->imageIndex(), 2);
     EXPECT_FALSE(opened.viewer->nextPage());
@@ -132,10 +132,10 @@ TEST(DisplayScanGallery, ADoubleTapZoomsToThreeTimesTheFittedSizeAndBack) {
     auto& page = *opened.viewer->currentPage();
     const double fitted = page.zoomScale();
     EXPECT_EQ(fitted, page.minimumZoomScale());
-    opened.flow.stack.host->doubleTap(viewingtest::centreInWindow(page));
+    opened.flow.stack.host().doubleTap(viewingtest::centreInWindow(page));
     opened.flow.settle();
     EXPECT_NEAR(page.zoomScale(), 3 * fitted, 1e-9);
-    opened.flow.stack.host->doubleTap(viewingtest::centreInWindow(page));
+    opened.flow.stack.host().doubleTap(viewingtest::centreInWindow(page));
     opened.flow.settle();
     EXPECT_NEAR(page.zoomScale(), fitted, 1e-9);
 }
@@ -174,7 +174,7 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     opened.viewer->sendSheet()->pressButton(0);
     opened.flow.settle();
     auto composer = std::dynamic_pointer_cast<services::MailComposeViewController>(
-        opened.flow.stack.navigation->presentedViewController());
+        opened.flow.stack.navigation()->presentedViewController());
     ASSERT_TRUE(composer);
     ASSERT_EQ(composer->message().attachments.size(), 1u);
     EXPECT_EQ(composer->message().attachments[0].fileName, "DocumentCopy.jpg");
@@ -182,7 +182,7 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     composer->send();
     opened.flow.settle();
     EXPECT_EQ(opened.files("outbox").size(), 1u);
-    EXPECT_FALSE(opened.flow.stack.navigation->presentedViewController());
+    EXPECT_FALSE(opened.flow.stack.navigation()->presentedViewController());
 }
 
 TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
@@ -212,7 +212,7 @@ TEST(DisplayScanGalleryPictures, WithAndWithoutBars) {
             Viewer opened(3, 1, idiom, language);
             const std::string suffix =
                 std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-            const auto window = opened.flow.stack.host->window();
+            const auto window = opened.flow.stack.host().window();
             EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2), "scan-viewer-bars" + suffix));
             opened.flow.tap(viewingtest::centreInWindow(*opened.viewer->scrollView()));
             EXPECT_TRUE(

@@ -34,7 +34,7 @@ TEST_P(DocumentPagerTest, SettlesOnAPage) {
     harness.folder->addDocuments({sample("0-full.json")});
     harness.skipBackupReminder();
     harness.showList();
-    harness.host->tap(harness.itemCenter(0));
+    harness.host().tap(harness.itemCenter(0));
     harness.settle(1);
     const auto container =
         std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
@@ -45,7 +45,7 @@ TEST_P(DocumentPagerTest, SettlesOnAPage) {
     const auto scroll = view->scrollView();
     const double offsetBefore = scroll->contentOffset().x;
     const gfx::Point from = swipe.distance > 0 ? gfx::Point{60, 300} : gfx::Point{260, 300};
-    harness.host->drag(from, {from.x + swipe.distance, from.y}, swipe.seconds, 10);
+    harness.host().drag(from, {from.x + swipe.distance, from.y}, swipe.seconds, 10);
     harness.settle(2);
     EXPECT_EQ(view->currentPageIndex(), swipe.page);
     // Past the last page the scroll view's own rubber band brings the pager back (to within its
@@ -69,7 +69,7 @@ TEST(DocumentPagerDimmingTest, PagesFadeByHowMuchOfThemShows) {
     harness.folder->addDocuments({sample("0-full.json")});
     harness.skipBackupReminder();
     harness.showList();
-    harness.host->tap(harness.itemCenter(0));
+    harness.host().tap(harness.itemCenter(0));
     harness.settle(1);
     const auto container =
         std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());

@@ -29,7 +29,7 @@ std::string pictureName(const std::string& state, const Look& look) {
 void expectPicture(ListHarness& harness, const std::string& state, const Look& look) {
     harness.settle(1);
     const auto name = pictureName(state, look);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host->window(), 2), name)) << name;
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*harness.host().window(), 2), name)) << name;
 }
 
 void fill(ListHarness& harness) {
@@ -39,7 +39,7 @@ void fill(ListHarness& harness) {
 }
 
 std::shared_ptr<DocumentPageContainerViewController> openFirst(ListHarness& harness) {
-    harness.host->tap(harness.itemCenter(0));
+    harness.host().tap(harness.itemCenter(0));
     harness.settle(1);
     return std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
 }
@@ -68,7 +68,7 @@ TEST_P(DocumentsPictures, AnOpenDocumentWithThePanelClosedAndOpen) {
     ASSERT_TRUE(container);
     expectPicture(harness, "open", look);
     const auto panel = container->containerView()->sendPanel();
-    harness.host->tap(panel->convertPointToView({10, 10}, nullptr));
+    harness.host().tap(panel->convertPointToView({10, 10}, nullptr));
     expectPicture(harness, "panel-open", look);
 }
 
@@ -80,7 +80,7 @@ TEST_P(DocumentsPictures, TheTextViewAndTheCopyBubble) {
     const auto container = openFirst(harness);
     ASSERT_TRUE(container);
     if (look.idiom == ui::Idiom::Phone)
-        harness.host->turnDevice(true);
+        harness.host().turnDevice(true);
     else
         container->containerView()->showTextDescriptionViewForDocument(*container->document(), false, 0);
     harness.settle(1);
@@ -91,7 +91,7 @@ TEST_P(DocumentsPictures, TheTextViewAndTheCopyBubble) {
     for (const auto row : {0, 3}) {
         const auto rect = table->rectForRow({0, row});
         ASSERT_TRUE(rect);
-        harness.host->tap(table->convertPointToView({20, rect->midY()}, nullptr));
+        harness.host().tap(table->convertPointToView({20, rect->midY()}, nullptr));
         expectPicture(harness, row == 0 ? "copy-below" : "copy-above", look);
     }
 }

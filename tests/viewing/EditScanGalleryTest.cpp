@@ -43,7 +43,7 @@ TEST(EditScanGallery, TheCardOpensTheEditorAndAPickedPhotoIsAddedAndSavedAtOnce)
     EXPECT_TRUE(flow.editor()->navigationItem()->rightBarButtonItems().empty()) << "nothing to select";
 
     flow.addPhotoThroughTheSheet();
-    EXPECT_FALSE(flow.stack.navigation->presentedViewController()) << "the library closed";
+    EXPECT_FALSE(flow.stack.navigation()->presentedViewController()) << "the library closed";
     EXPECT_EQ(flow.editor()->galleryView()->cellCount(), 1);
     EXPECT_EQ(flow.grid().numberOfItems(0), 2);
     EXPECT_TRUE(flow.barItem("Выбрать")) << "the select button once a scan is shown";
@@ -114,7 +114,7 @@ TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
     flow.page->editScans();
     flow.settle();
     ASSERT_TRUE(flow.editor());
-    ASSERT_TRUE(flow.stack.navigation->presentedViewController()) << "a form sheet";
+    ASSERT_TRUE(flow.stack.navigation()->presentedViewController()) << "a form sheet";
     EXPECT_TRUE(flow.barItem("Закрыть"));
     flow.tapBarItem("Выбрать");
     const auto& left = flow.editor()->navigationItem()->leftBarButtonItems();
@@ -125,7 +125,7 @@ TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
     EXPECT_EQ(titles, (std::vector<std::string>{"Закрыть", "Отмена"}));
     flow.tapBarItem("Отмена");
     flow.tapBarItem("Закрыть");
-    EXPECT_FALSE(flow.stack.navigation->presentedViewController());
+    EXPECT_FALSE(flow.stack.navigation()->presentedViewController());
 }
 
 TEST(EditScanGalleryPictures, BothModes) {
@@ -135,7 +135,7 @@ TEST(EditScanGalleryPictures, BothModes) {
         ScansFlow flow(3, look.idiom, look.language);
         flow.page->editScans();
         flow.settle();
-        const auto window = flow.stack.host->window();
+        const auto window = flow.stack.host().window();
         std::string name = "scan-editor-browse" + look.suffix();
         EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2), name)) << name;
         flow.editor()->didTapEdit();

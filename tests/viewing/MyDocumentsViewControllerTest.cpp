@@ -196,7 +196,7 @@ namespace {
 // A folder of a real account whose files go away under it: the next save fails.
 TEST(MyDocumentsReorderSaveTest, AFailedSaveIsToldAndTheSavedOrderComesBack) {
     ListHarness harness;
-    const auto domain = model::Domain::create(harness.data.path());
+    const auto domain = model::Domain::create(harness.dataDirectory());
     std::shared_ptr<model::DAccount> account;
     domain->queue()->sync([&] {
         auto created = model::DAccount::createAccountWithPassword(model::PPassword::pinPassword("1234"),

@@ -73,16 +73,16 @@ struct ScansFlow {
     }
     std::shared_ptr<EditScanGalleryViewController> editor() const {
         if (auto top = std::dynamic_pointer_cast<EditScanGalleryViewController>(
-                stack.navigation->topViewController()))
+                stack.navigation()->topViewController()))
             return top;
         if (auto sheet = std::dynamic_pointer_cast<ui::NavigationController>(
-                stack.navigation->presentedViewController()))
+                stack.navigation()->presentedViewController()))
             return std::dynamic_pointer_cast<EditScanGalleryViewController>(sheet->topViewController());
         return nullptr;
     }
     ui::CollectionView& grid() const { return *editor()->galleryView()->collectionView(); }
     void tap(gfx::Point point) {
-        stack.host->tap(point);
+        stack.host().tap(point);
         settle();
     }
     void tapItem(int row) { tap(viewingtest::itemCentreInWindow(grid(), row)); }
@@ -108,7 +108,7 @@ struct ScansFlow {
         sheet->actionSheet()->pressButton(sheet->actionSheet()->indexOfButtonWithTitle("Выбрать из альбома"));
         settle();
         auto picker = std::dynamic_pointer_cast<services::ImagePickerController>(
-            stack.navigation->presentedViewController());
+            stack.navigation()->presentedViewController());
         ASSERT_TRUE(picker);
         auto grids = viewingtest::viewsOfType<ui::CollectionView>(picker->topViewController()->view());
         ASSERT_EQ(grids.size(), 1u);

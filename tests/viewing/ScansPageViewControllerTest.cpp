@@ -126,15 +126,15 @@ TEST(ScansPageViewControllerTest, TheDismissTapHearsOnlyTouchesBesideTheThumbnai
         }));
     const auto& grid = *scans.page->collectionView();
     const auto tile = *const_cast<ui::CollectionView&>(grid).frameForItem(ui::IndexPath::forRow(0, 0));
-    stack.host->tap(inWindow(grid, {tile.x() + tile.width() / 2, tile.y() + tile.height() / 2}));
+    stack.host().tap(inWindow(grid, {tile.x() + tile.width() / 2, tile.y() + tile.height() / 2}));
     StackHarness::settle();
     EXPECT_EQ(dismissed, 0) << "a thumbnail is not free space";
-    const auto viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(stack.navigation->topViewController());
+    const auto viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(stack.navigation()->topViewController());
     ASSERT_TRUE(viewer) << "it opens the viewer";
     EXPECT_EQ(viewer->initialImageIndex(), 0);
-    stack.navigation->popViewController(false);
+    stack.navigation()->popViewController(false);
     StackHarness::settle();
-    stack.host->tap(inWindow(grid, {tile.x() + tile.width() / 2, tile.y() + tile.height() + 100}));
+    stack.host().tap(inWindow(grid, {tile.x() + tile.width() / 2, tile.y() + tile.height() + 100}));
     StackHarness::settle();
     EXPECT_EQ(dismissed, 1);
 }
@@ -146,7 +146,7 @@ TEST(ScansPagePictures, EmptyAndFilled) {
             ScansPage scans(stack, count);
             const std::string name =
                 std::string("scans-page-") + (count ? "filled" : "empty") + look.suffix();
-            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host->window(), 2), name)) << name;
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host().window(), 2), name)) << name;
         }
     }
 }
