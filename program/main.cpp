@@ -202,16 +202,15 @@ int main(int argc, char** argv) {
                     version.value_or("(unknown version)").c_str());
         return version ? 0 : 1;
     }
-    std::printf("%s %s\ndata directory: %s\n", bundle->productDisplayName().value_or("dorvella").c_str(),
-                version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
-    std::fflush(stdout);
-
     const auto hostOptions = host::HostOptions::parse(argc, argv);
     if (!hostOptions) {
         std::fprintf(stderr, "%s: %s\n%s", program.c_str(), hostOptions.error().message.c_str(),
                      host::CommandLine::usage(program).c_str());
         return 2;
     }
+    std::printf("%s %s\ndata directory: %s\n", bundle->productDisplayName().value_or("dorvella").c_str(),
+                version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
+    std::fflush(stdout);
     // Folders an older build made open to everyone are closed before anything is read from them.
     if (auto tightened =
             PrivateFolders(core::paths::dataDirectory(), services::MailOutbox::shared().folder()).tighten();

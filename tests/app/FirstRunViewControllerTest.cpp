@@ -248,7 +248,8 @@ TEST(FirstRunLayout, PanelAndRowsInBothIdioms) {
 // downloads, each pushed by its sequence.
 class FirstRunPictures : public ::testing::TestWithParam<std::tuple<ui::Idiom, std::string>> {
 protected:
-    void SetUp() override {
+    // After the harness, which starts every test with its slots empty.
+    static void useRealFirstRunScreen() {
         FirstRunScreen::factory() = [] {
             return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
         };
@@ -265,6 +266,7 @@ protected:
 TEST_P(FirstRunPictures, Welcome) {
     const auto [idiom, language] = GetParam();
     apptest::StackHarness stack(idiom, language);
+    useRealFirstRunScreen();
     AppStartSequence::create()->performWithInitiator(stack.stackRoot(), nullptr, false);
     StackHarness::settle(1);
     ASSERT_TRUE(std::dynamic_pointer_cast<FirstRunViewController>(stack.navigation()->topViewController()));
@@ -274,6 +276,7 @@ TEST_P(FirstRunPictures, Welcome) {
 TEST_P(FirstRunPictures, UpdateWithProgress) {
     const auto [idiom, language] = GetParam();
     apptest::StackHarness stack(idiom, language);
+    useRealFirstRunScreen();
     AppUpdateSequence::performWithInitiator(stack.stackRoot(), templates::DocumentPackageManager::create(),
                                             nullptr);
     StackHarness::settle();

@@ -70,7 +70,6 @@ TEST(ScanPictureTest, UprightWholeJpegsStayAsTheyAreAndOthersAreTurnedOrRepaired
         {"turned half round", withOrientation(plain, 3, true), false, 40, 20, {35, 10}, {5, 10}},
         {"to be turned clockwise", withOrientation(plain, 6, false), false, 20, 40, {10, 5}, {10, 35}},
         {"to be turned anticlockwise", withOrientation(plain, 8, true), false, 20, 40, {10, 35}, {10, 5}},
-        {"cut short", core::Bytes(plain.begin(), plain.end() - 40), false, 40, 20, {5, 10}, {35, 10}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,13 +88,17 @@ TEST(ScanPictureTest, UprightWholeJpegsStayAsTheyAreAndOthersAreTurnedOrRepaired
         ASSERT_TRUE(picture.ok());
         EXPECT_EQ((*picture)->pixelWidth(), c.width);
         EXPECT_EQ((*picture)->pixelHeight(), c.height);
-        if (c.name != std::string("cut short")) {
-            EXPECT_TRUE(isRed((*picture)->pixel(c.red.first, c.red.second)));
-            EXPECT_TRUE(isBlue((*picture)->pixel(c.blue.first, c.blue.second)));
-        }
+        EXPECT_TRUE(isRed((*picture)->pixel(c.red.first, c.red.second)));
+        EXPECT_TRUE(isBlue((*picture)->pixel(c.blue.first, c.blue.second)));
     }
     EXPECT_FALSE(PJpegData::inspect(core::Bytes{'n', 'o', 't', ' ', 'a', ' ', 'j', 'p', 'g'}).ok());
     EXPECT_FALSE(PJpegData::storableBytes(core::Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 2}, 85).ok());
+    // A picture cut short is refused with a reason rather than stored with made-up pixels; the
+    // conversion then counts that scan as not come over and keeps the old files.
+    const core::Bytes cut(plain.begin(), plain.end() - 40);
+    const auto stored = PJpegData::storableBytes(cut, 85);
+    ASSERT_FALSE(stored.ok());
+    EXPECT_NE(stored.error().describe().find("ends early"), std::string::npos) << stored.error().describe();
 }
 
 } // namespace

@@ -22,10 +22,7 @@ namespace {
 
 // The slots whose screens are still to come. A screen that lands fills its slot through its
 // library's wiring function and takes the slot off this list.
-const std::set<std::string> kScreensToCome = {
-    "DorvellaScreens.makeCreateDocument",
-    "EditorServices.showPhotoSheet",
-};
+const std::set<std::string> kScreensToCome = {};
 
 // Every slot the lower libraries reach the higher ones by.
 const std::set<std::string> kAllSlots = {

@@ -3,6 +3,7 @@
 #include "../app/AppScreenTestSupport.h"
 #include "ViewingTestSupport.h"
 #include "app/ScreenTransition.h"
+#include "foundation/DorvellaScreens.h"
 #include "foundation/ZDPopupView.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DRuPassport.h"
@@ -27,6 +28,8 @@ struct ScansFlow {
     explicit ScansFlow(std::size_t scanCount, ui::Idiom idiom = ui::Idiom::Phone, const char* language = "ru")
         : stack(idiom, language) {
         viewing::wireScanScreens();
+        // The editors live above this library: here the gallery is only ever opened from a scans page.
+        DorvellaScreens::shared().isDocumentEditor = [](const ui::ViewController&) { return false; };
         DorvellaServices::shared().transitions = [transition = transition](const auto& source) {
             transition->setSourceViewController(source);
             return transition;
