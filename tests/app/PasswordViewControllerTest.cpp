@@ -57,10 +57,11 @@ protected:
         ASSERT_TRUE(digits);
     }
 
+    // Before the harness, which runs what is still pending (a fourth digit's submit) as it goes.
+    ActionLog log;
     ScreenHarness harness{ui::Idiom::Phone};
     std::shared_ptr<PasswordViewController> screen;
     std::shared_ptr<DigitPasswordEditView> digits;
-    ActionLog log;
 };
 
 TEST_F(PinScreen, TypedDigitsShowAsBulletsAndTheFourthSubmitsAfterADelay) {
