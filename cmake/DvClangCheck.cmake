@@ -51,8 +51,11 @@ function(dv_add_clang_check)
             endif()
             file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${source})
             set(stamp ${CMAKE_BINARY_DIR}/clang-check/${target}/${relative}.stamp)
+            get_filename_component(stamp_dir ${stamp} DIRECTORY)
+            # Make, unlike Ninja, makes no folder for an output: clang writes its dependency list there.
             add_custom_command(
                 OUTPUT ${stamp}
+                COMMAND ${CMAKE_COMMAND} -E make_directory ${stamp_dir}
                 COMMAND ${DV_CLANG_CXX} -fsyntax-only -std=c++20 -w
                         "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
                         "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
