@@ -5,6 +5,7 @@
 #include "foundation/InputMaskTextField.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/PickerTextField.h"
+#include "foundation/SettingsButton.h"
 #include "foundation/Theme.h"
 
 #include <stdexcept>
@@ -63,6 +64,12 @@ EditorControlRow::Factory pickerField(std::function<std::vector<PickerValue>()> 
     };
 }
 
+EditorControlRow::Factory switchRow() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::switchedEditButtonWithTitle(c.placeholder, nullptr);
+    };
+}
+
 } // namespace editorfactories
 
 void AddEditorBlocksFromTable(std::span<const EditorControlRow> rows, DocumentEditControls& controls,
@@ -88,7 +95,7 @@ void AddEditorBlocksFromTable(std::span<const EditorControlRow> rows, DocumentEd
             open = true;
         }
         EditorControlContext rowContext = context;
-        rowContext.placeholder = text(row.placeholderKey, row.fixedTexts);
+        rowContext.placeholder = text(row.placeholderKey, row.fixedTexts || row.fixedPlaceholder);
         rowContext.keyboard = row.keyboard;
         rowContext.limit = row.limit;
         auto control = row.factory ? row.factory(rowContext) : nullptr;
