@@ -1,0 +1,22 @@
+#include "editing/editors/CardEditors.h"
+
+#include "editing/EditingWiring.h"
+#include "editing/editors/EditBankCardViewController.h"
+#include "editing/editors/EditUkBankCardViewController.h"
+
+namespace editing {
+
+namespace {
+// Registers the editor under the code of the type it edits.
+template <class Editor> void registerFor() {
+    registerEditor(Editor::create()->documentType()->code(),
+                   [] { return std::static_pointer_cast<EditDocumentViewController>(Editor::create()); });
+}
+} // namespace
+
+void registerCardEditors() {
+    registerFor<EditBankCardViewController>();
+    registerFor<EditUkBankCardViewController>();
+}
+
+} // namespace editing
