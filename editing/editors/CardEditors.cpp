@@ -2,6 +2,8 @@
 
 #include "editing/EditingWiring.h"
 #include "editing/editors/EditBankCardViewController.h"
+#include "editing/editors/EditRuInnSertificateViewController.h"
+#include "editing/editors/EditRuPensionInsuranceSertificateViewController.h"
 #include "editing/editors/EditUkBankCardViewController.h"
 
 namespace editing {
@@ -17,6 +19,8 @@ template <class Editor> void registerFor() {
 void registerCardEditors() {
     registerFor<EditBankCardViewController>();
     registerFor<EditUkBankCardViewController>();
+    registerFor<EditRuInnSertificateViewController>();
+    registerFor<EditRuPensionInsuranceSertificateViewController>();
 }
 
 } // namespace editing
