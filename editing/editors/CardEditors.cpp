@@ -3,6 +3,9 @@
 #include "editing/EditingWiring.h"
 #include "editing/editors/EditBankCardViewController.h"
 #include "editing/editors/EditRuInnSertificateViewController.h"
+#include "editing/editors/EditRuMedicalInsurancePolicyCardViewController.h"
+#include "editing/editors/EditRuMedicalInsurancePolicyOldViewController.h"
+#include "editing/editors/EditRuMedicalInsurancePolicyPaperViewController.h"
 #include "editing/editors/EditRuPensionInsuranceSertificateViewController.h"
 #include "editing/editors/EditUkBankCardViewController.h"
 
@@ -21,6 +24,9 @@ void registerCardEditors() {
     registerFor<EditUkBankCardViewController>();
     registerFor<EditRuInnSertificateViewController>();
     registerFor<EditRuPensionInsuranceSertificateViewController>();
+    registerFor<EditRuMedicalInsurancePolicyOldViewController>();
+    registerFor<EditRuMedicalInsurancePolicyPaperViewController>();
+    registerFor<EditRuMedicalInsurancePolicyCardViewController>();
 }
 
 } // namespace editing
