@@ -8,6 +8,8 @@
 #include "editing/editors/EditRuMedicalInsurancePolicyPaperViewController.h"
 #include "editing/editors/EditRuPensionInsuranceSertificateViewController.h"
 #include "editing/editors/EditUkBankCardViewController.h"
+#include "editing/editors/EditUkIdentificationNumberReferenceViewController.h"
+#include "editing/editors/EditUkPensionInsuranceCertificateViewController.h"
 
 namespace editing {
 
@@ -27,6 +29,8 @@ void registerCardEditors() {
     registerFor<EditRuMedicalInsurancePolicyOldViewController>();
     registerFor<EditRuMedicalInsurancePolicyPaperViewController>();
     registerFor<EditRuMedicalInsurancePolicyCardViewController>();
+    registerFor<EditUkPensionInsuranceCertificateViewController>();
+    registerFor<EditUkIdentificationNumberReferenceViewController>();
 }
 
 } // namespace editing
