@@ -41,6 +41,12 @@ EditorControlRow::Factory birthDateField() {
     };
 }
 
+EditorControlRow::Factory yearPickerField() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::yearPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate);
+    };
+}
+
 EditorControlRow::Factory photoField() {
     return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
         return Theme::photoTextFieldWithDelegate(c.fieldDelegate, *c.strings);
@@ -88,7 +94,7 @@ void AddEditorBlocksFromTable(std::span<const EditorControlRow> rows, DocumentEd
             open = true;
         }
         EditorControlContext rowContext = context;
-        rowContext.placeholder = text(row.placeholderKey, row.fixedTexts);
+        rowContext.placeholder = text(row.placeholderKey, row.fixedTexts || row.fixedPlaceholder);
         rowContext.keyboard = row.keyboard;
         rowContext.limit = row.limit;
         auto control = row.factory ? row.factory(rowContext) : nullptr;

@@ -56,6 +56,8 @@ struct EditorControlRow {
     Attribute attribute;
     // Title and placeholder are fixed texts shown as they stand, not keys.
     bool fixedTexts{false};
+    // Only the placeholder is a fixed text; the title is a key.
+    bool fixedPlaceholder{false};
 };
 
 // The factories of the rows, over the Theme's.
@@ -70,6 +72,8 @@ EditorControlRow::Factory
 EditorControlRow::Factory dateField();
 // Theme::birthDateWithDelegate.
 EditorControlRow::Factory birthDateField();
+// Theme::yearPickerTextFieldWithPlaceholder: the years of YearPicker, the wheel at this year.
+EditorControlRow::Factory yearPickerField();
 // Theme::photoTextFieldWithDelegate.
 EditorControlRow::Factory photoField();
 // Theme::textViewWithPlaceholder.
