@@ -1,6 +1,7 @@
 #include "editing/editors/VehicleEditors.h"
 
 #include "editing/EditingWiring.h"
+#include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
 #include "model/documents/DDocumentType.h"
@@ -19,6 +20,8 @@ void registerVehicleEditors() {
                    factoryOf<EditRuVehicleSertificateViewController>());
     registerEditor(DDocumentType::ruVehicleInsurancePolicyType()->code(),
                    factoryOf<EditRuVehicleInsurancePolicyViewController>());
+    registerEditor(DDocumentType::ruDrivingLicenseType()->code(),
+                   factoryOf<EditRuDrivingLicenseViewController>());
 }
 
 } // namespace editing

@@ -1,5 +1,6 @@
 #include "VehicleEditorsTestSupport.h"
 #include "editing/EditingWiring.h"
+#include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
 #include "foundation/DatePickerTextField.h"
@@ -27,8 +28,19 @@ TEST(VehicleEditors, TheTemplatesMakeEachEditorByItsTypeCode) {
     editing::wireScreens();
     const auto& make = templates::DocumentPageScreens::shared().makeEditor;
     ASSERT_TRUE(make);
-    EXPECT_TRUE(std::dynamic_pointer_cast<EditRuVehicleSertificateViewController>(make(111)));
-    EXPECT_TRUE(std::dynamic_pointer_cast<EditRuVehicleInsurancePolicyViewController>(make(104)));
+    const struct {
+        long code;
+        std::function<bool(const ui::ViewController*)> isTheEditor;
+    } editors[] = {
+        {111, [](auto* made) { return dynamic_cast<const EditRuVehicleSertificateViewController*>(made); }},
+        {104,
+         [](auto* made) { return dynamic_cast<const EditRuVehicleInsurancePolicyViewController*>(made); }},
+        {101, [](auto* made) { return dynamic_cast<const EditRuDrivingLicenseViewController*>(made); }},
+    };
+    for (const auto& editor : editors) {
+        const auto made = make(editor.code);
+        EXPECT_TRUE(made && editor.isTheEditor(made.get())) << editor.code;
+    }
 }
 
 // -- the vehicle registration certificate
