@@ -1,6 +1,7 @@
 #include "editing/editors/VehicleEditors.h"
 
 #include "editing/EditingWiring.h"
+#include "editing/editors/EditRuDrivingLicenseNewViewController.h"
 #include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
@@ -22,6 +23,8 @@ void registerVehicleEditors() {
                    factoryOf<EditRuVehicleInsurancePolicyViewController>());
     registerEditor(DDocumentType::ruDrivingLicenseType()->code(),
                    factoryOf<EditRuDrivingLicenseViewController>());
+    registerEditor(DDocumentType::ruDrivingLicenseNewType()->code(),
+                   factoryOf<EditRuDrivingLicenseNewViewController>());
 }
 
 } // namespace editing

@@ -1,5 +1,6 @@
 #include "VehicleEditorsTestSupport.h"
 #include "editing/EditingWiring.h"
+#include "editing/editors/EditRuDrivingLicenseNewViewController.h"
 #include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
@@ -36,6 +37,7 @@ TEST(VehicleEditors, TheTemplatesMakeEachEditorByItsTypeCode) {
         {104,
          [](auto* made) { return dynamic_cast<const EditRuVehicleInsurancePolicyViewController*>(made); }},
         {101, [](auto* made) { return dynamic_cast<const EditRuDrivingLicenseViewController*>(made); }},
+        {114, [](auto* made) { return dynamic_cast<const EditRuDrivingLicenseNewViewController*>(made); }},
     };
     for (const auto& editor : editors) {
         const auto made = make(editor.code);
