@@ -196,9 +196,11 @@ void CreateDocumentViewController::editDocumentViewControllerDidAddDocument(
         if (navigation && list)
             navigation->pushViewController(list, true);
     };
-    if (IsIpad() && editor.navigationController() && presentedViewController()) {
-        // The editor's form sheet goes first; the list replaces this screen afterwards.
-        dismissViewController(true, push);
+    // The editor's form sheet goes first; the list replaces this screen afterwards. The sheet is
+    // presented by the window-level controller, not by this screen, so it is asked of the sheet.
+    const auto sheet = editor.navigationController();
+    if (const auto presenter = IsIpad() && sheet ? sheet->presentingViewController() : nullptr) {
+        presenter->dismissViewController(true, push);
         return;
     }
     if (!list) {
