@@ -8,6 +8,7 @@
 #include "foundation/InputMaskTextField.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/PickerTextField.h"
+#include "foundation/SettingsButton.h"
 #include "foundation/Theme.h"
 
 #include <stdexcept>
@@ -44,6 +45,12 @@ EditorControlRow::Factory birthDateField() {
     };
 }
 
+EditorControlRow::Factory yearPickerField() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::yearPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate);
+    };
+}
+
 EditorControlRow::Factory photoField() {
     return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
         return Theme::photoTextFieldWithDelegate(c.fieldDelegate, *c.strings);
@@ -63,6 +70,12 @@ EditorControlRow::Factory pickerField(std::function<std::vector<PickerValue>()> 
         return Theme::pickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate,
                                                      objects ? objects() : std::vector<PickerValue>{},
                                                      notSelectedOption);
+    };
+}
+
+EditorControlRow::Factory switchRow() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::switchedEditButtonWithTitle(c.placeholder, nullptr);
     };
 }
 
@@ -116,7 +129,7 @@ void AddEditorBlocksFromTable(std::span<const EditorControlRow> rows, DocumentEd
             open = true;
         }
         EditorControlContext rowContext = context;
-        rowContext.placeholder = text(row.placeholderKey, row.fixedTexts);
+        rowContext.placeholder = text(row.placeholderKey, row.fixedTexts || row.fixedPlaceholder);
         rowContext.keyboard = row.keyboard;
         rowContext.limit = row.limit;
         auto control = row.factory ? row.factory(rowContext) : nullptr;

@@ -4,6 +4,7 @@
 #include "editing/EditingWiring.h"
 #include "foundation/DateExtensions.h"
 #include "foundation/EditTextView.h"
+#include "foundation/InputMaskTextField.h"
 #include "foundation/SettingsButton.h"
 #include "model/account/DAccount.h"
 #include "model/documents/DDocument.h"
@@ -205,6 +206,29 @@ std::string shownValue(const ui::View& control) {
     if (const auto* textView = dynamic_cast<const EditTextView*>(&control))
         return textView->text();
     return dvtest::shownText(control);
+}
+
+void expectFieldShapes(const std::shared_ptr<ui::View>& form, std::span<const FieldShape> shapes) {
+    for (const auto& shape : shapes) {
+        SCOPED_TRACE("\"" + shape.placeholder + "\"#" + std::to_string(shape.occurrence));
+        const auto field = std::dynamic_pointer_cast<InputMaskTextField>(
+            findRowControl(form, {.control = shape.placeholder, .occurrence = shape.occurrence}));
+        if (!field) {
+            ADD_FAILURE() << "no typed field";
+            continue;
+        }
+        EXPECT_EQ(field->traits().keyboardType, shape.keyboard);
+        if (const auto* length = std::get_if<long>(&shape.limit)) {
+            EXPECT_EQ(field->inputLength(), *length);
+            EXPECT_EQ(field->inputMask(), std::nullopt);
+        } else if (const auto* mask = std::get_if<std::string>(&shape.limit)) {
+            EXPECT_EQ(field->inputMask(), *mask);
+        } else {
+            EXPECT_EQ(field->inputMask(), std::nullopt);
+            EXPECT_LE(field->inputLength(), 0);
+        }
+        EXPECT_EQ(field->traits().capitalization == ui::Capitalization::AllCharacters, shape.capitals);
+    }
 }
 
 void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, RoundTripOptions options) {

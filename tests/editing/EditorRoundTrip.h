@@ -2,6 +2,7 @@
 
 #include "foundation/ZTEnumObject.h"
 #include "platform/core/Dates.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 
 #include <functional>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace model {
@@ -96,6 +98,18 @@ struct RoundTripOptions {
 // Runs the round trip of the type's editor with the rows; every difference is a test failure
 // naming the row.
 void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, RoundTripOptions options = {});
+
+// How one typed field of a form is shaped: its keyboard, its limit (a length, or a mask) and
+// whether it is typed in capitals.
+struct FieldShape {
+    std::string placeholder;
+    ui::KeyboardType keyboard{};
+    std::variant<std::monostate, long, std::string> limit;
+    bool capitals{false};
+    int occurrence{0};
+};
+// Checks each field of the form against its shape; a missing field is a failure.
+void expectFieldShapes(const std::shared_ptr<ui::View>& form, std::span<const FieldShape> shapes);
 
 // The control of the row in the editor's form: a field or text view by placeholder, else the
 // control showing the text; none when the form has no such control.
