@@ -199,6 +199,20 @@ TEST_F(CardCertificateEditors, TheUkrainianCertificateWritesOneServiceNumberAndT
     EXPECT_EQ(document->service()->number2(), "7654321");
 }
 
+TEST_F(CardCertificateEditors, TheCardPolicysPhotoIsTakenAtItsOwnSizeAndTheOthersHaveNone) {
+    open(108);
+    user().tap(field("Фотография"));
+    ASSERT_EQ(app->photoSheets.size(), 1u);
+    EXPECT_EQ(app->photoSheets[0].size, gfx::Size(192, 256));
+    for (const long type : {0L, 103L, 105L, 106L, 107L, 201L, 202L, 203L}) {
+        SCOPED_TRACE(type);
+        restart();
+        open(type);
+        EXPECT_EQ(editor->scaledPhotoSize(), gfx::Size());
+        EXPECT_THROW(field("Фотография"), dvtest::ViewNotFound);
+    }
+}
+
 TEST_F(CardCertificateEditors, CapitalsAreTypedOnTheFieldsEachFormNames) {
     const struct {
         long type;

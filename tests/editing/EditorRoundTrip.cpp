@@ -184,6 +184,11 @@ struct FreshLoad {
 
 } // namespace
 
+void driveRow(dvtest::Driver& user, EditorHarness& app, const std::shared_ptr<ui::View>& control,
+              const RoundTripRow& row) {
+    drive(user, app, control, row);
+}
+
 std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, const RoundTripRow& row) {
     const dvtest::ViewFinder finder(form);
     auto found = finder.all([&](const ui::View& view) { return hasPlaceholder(view, row.control); });

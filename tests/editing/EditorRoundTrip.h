@@ -20,6 +20,9 @@ class DImage;
 namespace ui {
 class View;
 }
+namespace dvtest {
+class Driver;
+}
 
 // The one round trip every editor goes through in the tests: a table of rows, one per control,
 // says what a user does to it and what comes of it. The runner opens the type's editor for a new
@@ -111,6 +114,11 @@ void expectFieldShapes(const std::shared_ptr<ui::View>& form, std::span<const Fi
 // The control of the row in the editor's form: a field or text view by placeholder, else the
 // control showing the text; none when the form has no such control.
 std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, const RoundTripRow& row);
+class EditorHarness;
+// Does the row's gesture to its control through the host, as the round trip does (a form filled
+// from a table for a picture, say).
+void driveRow(dvtest::Driver& user, EditorHarness& app, const std::shared_ptr<ui::View>& control,
+              const RoundTripRow& row);
 // What the control shows as its value: a field's or text view's text, "on"/"off" for a switch row.
 std::string shownValue(const ui::View& control);
 
