@@ -1,8 +1,10 @@
 #include "editing/editors/IdentityEditors.h"
 
 #include "editing/EditingWiring.h"
+#include "editing/editors/EditRuForeignPassportViewController.h"
 #include "editing/editors/EditRuPassportViewController.h"
 #include "editing/editors/EditUkPassportViewController.h"
+#include "model/documents/DRuForeignPassport.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DUkPassport.h"
 
@@ -19,6 +21,7 @@ template <class Editor> EditorFactory factory() {
 void registerIdentityEditors() {
     registerEditor(model::DRuPassport::type()->code(), factory<EditRuPassportViewController>());
     registerEditor(model::DUkPassport::type()->code(), factory<EditUkPassportViewController>());
+    registerEditor(model::DRuForeignPassport::type()->code(), factory<EditRuForeignPassportViewController>());
 }
 
 } // namespace editing

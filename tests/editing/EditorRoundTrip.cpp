@@ -59,6 +59,8 @@ const char* gestureName(Gesture gesture) {
         return "tap";
     case Gesture::Toggle:
         return "toggle";
+    case Gesture::None:
+        return "leave";
     }
     return "?";
 }
@@ -140,6 +142,8 @@ void drive(dvtest::Driver& user, EditorHarness& app, const std::shared_ptr<ui::V
         break;
     case Gesture::Toggle:
         user.toggle(dvtest::ViewFinder(control).ofClass<ui::Switch>());
+        break;
+    case Gesture::None:
         break;
     }
 }

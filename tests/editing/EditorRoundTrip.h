@@ -38,6 +38,7 @@ enum class Gesture {
     PickDate,  // taps the date field and turns the three wheels to the value "dd.MM.yyyy"
     Tap,       // taps the control
     Toggle,    // turns the switch inside the control
+    None,      // nothing: the control only shows what others made of it
 };
 
 // A saved document's value as text, read through its getters; see describe().
