@@ -1,10 +1,14 @@
 #include "editing/editors/IdentityEditors.h"
 
 #include "editing/EditingWiring.h"
+#include "editing/editors/EditRuBirthSertificateViewController.h"
 #include "editing/editors/EditRuForeignPassportViewController.h"
+#include "editing/editors/EditRuMarriageCertificateViewController.h"
 #include "editing/editors/EditRuPassportViewController.h"
 #include "editing/editors/EditUkPassportViewController.h"
+#include "model/documents/DRuBirthSertificate.h"
 #include "model/documents/DRuForeignPassport.h"
+#include "model/documents/DRuMarriageCertificate.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DUkPassport.h"
 
@@ -22,6 +26,10 @@ void registerIdentityEditors() {
     registerEditor(model::DRuPassport::type()->code(), factory<EditRuPassportViewController>());
     registerEditor(model::DUkPassport::type()->code(), factory<EditUkPassportViewController>());
     registerEditor(model::DRuForeignPassport::type()->code(), factory<EditRuForeignPassportViewController>());
+    registerEditor(model::DRuMarriageCertificate::type()->code(),
+                   factory<EditRuMarriageCertificateViewController>());
+    registerEditor(model::DRuBirthSertificate::type()->code(),
+                   factory<EditRuBirthSertificateViewController>());
 }
 
 } // namespace editing
