@@ -2,6 +2,9 @@
 
 #include "foundation/DatePickerTextField.h"
 #include "foundation/EditTextView.h"
+#include "foundation/EnumPicker.h"
+#include "foundation/IconPickerTextField.h"
+#include "foundation/IconTextPicker.h"
 #include "foundation/InputMaskTextField.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/PickerTextField.h"
@@ -42,6 +45,12 @@ EditorControlRow::Factory birthDateField() {
     };
 }
 
+EditorControlRow::Factory yearPickerField() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::yearPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate);
+    };
+}
+
 EditorControlRow::Factory photoField() {
     return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
         return Theme::photoTextFieldWithDelegate(c.fieldDelegate, *c.strings);
@@ -67,6 +76,31 @@ EditorControlRow::Factory pickerField(std::function<std::vector<PickerValue>()> 
 EditorControlRow::Factory switchRow() {
     return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
         return Theme::switchedEditButtonWithTitle(c.placeholder, nullptr);
+    };
+}
+
+EditorControlRow::Factory
+enumPickerField(std::function<std::shared_ptr<EnumPicker>(const EditorControlContext& context)> makePicker) {
+    return [makePicker = std::move(makePicker)](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::pickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate, makePicker(c));
+    };
+}
+
+EditorControlRow::Factory yearPickerField() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::yearPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate);
+    };
+}
+
+EditorControlRow::Factory
+iconPickerField(std::function<std::shared_ptr<IconTextPicker>()> makePicker,
+                std::function<void(IconPickerTextField& field, const EditorControlContext& context)> setUp) {
+    return [makePicker = std::move(makePicker),
+            setUp = std::move(setUp)](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        auto field = Theme::iconPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate, makePicker());
+        if (setUp)
+            setUp(*field, c);
+        return field;
     };
 }
 

@@ -11,6 +11,9 @@
 #include <variant>
 #include <vector>
 
+class EnumPicker;
+class IconPickerTextField;
+class IconTextPicker;
 class InputMaskTextField;
 class ZTLocalizedStrings;
 namespace ui {
@@ -72,6 +75,8 @@ EditorControlRow::Factory
 EditorControlRow::Factory dateField();
 // Theme::birthDateWithDelegate.
 EditorControlRow::Factory birthDateField();
+// Theme::yearPickerTextFieldWithPlaceholder: the years of YearPicker, the wheel at this year.
+EditorControlRow::Factory yearPickerField();
 // Theme::photoTextFieldWithDelegate.
 EditorControlRow::Factory photoField();
 // Theme::textViewWithPlaceholder.
@@ -90,6 +95,17 @@ template <class Enum> std::function<std::vector<PickerValue>()> enumValues() {
         return values;
     };
 }
+// Theme::pickerTextFieldWithPlaceholder over a picker made for the form (e.g. months in the
+// document language).
+EditorControlRow::Factory
+enumPickerField(std::function<std::shared_ptr<EnumPicker>(const EditorControlContext& context)> makePicker);
+// Theme::yearPickerTextFieldWithPlaceholder.
+EditorControlRow::Factory yearPickerField();
+// Theme::iconPickerTextFieldWithPlaceholder over a new picker; `setUp`, when given, dresses the made
+// field (titles in the document language, ...).
+EditorControlRow::Factory iconPickerField(
+    std::function<std::shared_ptr<IconTextPicker>()> makePicker,
+    std::function<void(IconPickerTextField& field, const EditorControlContext& context)> setUp = {});
 } // namespace editorfactories
 
 // Slot paths and attribute accessors for the rows.
