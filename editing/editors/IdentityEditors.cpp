@@ -2,11 +2,13 @@
 
 #include "editing/EditingWiring.h"
 #include "editing/editors/EditRuBirthSertificateViewController.h"
+#include "editing/editors/EditRuDiplomaViewController.h"
 #include "editing/editors/EditRuForeignPassportViewController.h"
 #include "editing/editors/EditRuMarriageCertificateViewController.h"
 #include "editing/editors/EditRuPassportViewController.h"
 #include "editing/editors/EditUkPassportViewController.h"
 #include "model/documents/DRuBirthSertificate.h"
+#include "model/documents/DRuDiploma.h"
 #include "model/documents/DRuForeignPassport.h"
 #include "model/documents/DRuMarriageCertificate.h"
 #include "model/documents/DRuPassport.h"
@@ -30,6 +32,7 @@ void registerIdentityEditors() {
                    factory<EditRuMarriageCertificateViewController>());
     registerEditor(model::DRuBirthSertificate::type()->code(),
                    factory<EditRuBirthSertificateViewController>());
+    registerEditor(model::DRuDiploma::type()->code(), factory<EditRuDiplomaViewController>());
 }
 
 } // namespace editing
