@@ -5,12 +5,14 @@
 #include "editing/editors/EditRuDiplomaViewController.h"
 #include "editing/editors/EditRuForeignPassportViewController.h"
 #include "editing/editors/EditRuMarriageCertificateViewController.h"
+#include "editing/editors/EditRuMilitaryIDViewController.h"
 #include "editing/editors/EditRuPassportViewController.h"
 #include "editing/editors/EditUkPassportViewController.h"
 #include "model/documents/DRuBirthSertificate.h"
 #include "model/documents/DRuDiploma.h"
 #include "model/documents/DRuForeignPassport.h"
 #include "model/documents/DRuMarriageCertificate.h"
+#include "model/documents/DRuMilitaryID.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DUkPassport.h"
 
@@ -33,6 +35,7 @@ void registerIdentityEditors() {
     registerEditor(model::DRuBirthSertificate::type()->code(),
                    factory<EditRuBirthSertificateViewController>());
     registerEditor(model::DRuDiploma::type()->code(), factory<EditRuDiplomaViewController>());
+    registerEditor(model::DRuMilitaryID::type()->code(), factory<EditRuMilitaryIDViewController>());
 }
 
 } // namespace editing
