@@ -1,3 +1,4 @@
+#include "EditingPictures.h"
 #include "EditingTestSupport.h"
 #include "EditorRoundTrip.h"
 #include "editing/editors/EditRuBirthSertificateViewController.h"
@@ -287,6 +288,16 @@ TEST(CertificateEditors, FieldsAreShapedAsTheFormsSay) {
     const auto birth = EditRuBirthSertificateViewController::create();
     app.present(birth);
     edittest::expectFieldShapes(birth->editView(), kBirthShapes);
+}
+
+TEST(EditingPictures, RuMarriageCertificateEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuMarriageCertificate::type()->code(), kMarriageRows,
+                                         "ru-marriage-certificate-editor");
+}
+
+TEST(EditingPictures, RuBirthCertificateEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuBirthSertificate::type()->code(), kBirthRows,
+                                         "ru-birth-certificate-editor");
 }
 
 } // namespace

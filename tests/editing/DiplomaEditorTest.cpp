@@ -1,3 +1,4 @@
+#include "EditingPictures.h"
 #include "EditingTestSupport.h"
 #include "EditorRoundTrip.h"
 #include "editing/editors/EditRuDiplomaViewController.h"
@@ -192,6 +193,10 @@ TEST(DiplomaEditor, FieldsAreShapedAsTheFormSays) {
     app.present(editor);
     edittest::expectFieldShapes(editor->editView(), kDiplomaShapes);
     EXPECT_EQ(editor->title(), "Диплом");
+}
+
+TEST(EditingPictures, RuDiplomaEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuDiploma::type()->code(), kDiplomaRows, "ru-diploma-editor");
 }
 
 } // namespace

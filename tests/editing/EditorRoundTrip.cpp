@@ -301,6 +301,8 @@ void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, Round
     ASSERT_TRUE(readBack) << "the saved document is not in the account read afresh";
     ASSERT_NE(readBack, app.presenter->heard[0].document);
     EXPECT_EQ(readBack->documentType()->code(), typeCode);
+    if (options.savedDocument)
+        *options.savedDocument = readBack;
     for (const auto& row : rows) {
         if (row.stored) {
             EXPECT_EQ(row.stored(*readBack), row.expectedStored) << "stored by " << rowName(row);

@@ -91,6 +91,8 @@ struct RoundTripOptions {
     ui::Idiom idiom{ui::Idiom::Phone};
     // The program's language; the document language is the template's.
     std::string language{"ru"};
+    // Receives the document as read back, when given.
+    std::shared_ptr<model::DDocument>* savedDocument{nullptr};
 };
 
 // Runs the round trip of the type's editor with the rows; every difference is a test failure

@@ -1,3 +1,4 @@
+#include "EditingPictures.h"
 #include "EditingTestSupport.h"
 #include "EditorRoundTrip.h"
 #include "editing/editors/EditRuForeignPassportViewController.h"
@@ -136,6 +137,11 @@ TEST(ForeignPassportEditor, FieldsAreShapedAsTheFormSays) {
     edittest::expectFieldShapes(editor->editView(), kForeignPassportShapes);
     EXPECT_EQ(editor->title(), "Загран. паспорт");
     EXPECT_EQ(editor->scaledPhotoSize(), (gfx::Size{200, 266}));
+}
+
+TEST(EditingPictures, RuForeignPassportEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuForeignPassport::type()->code(), kForeignPassportRows,
+                                         "ru-foreign-passport-editor");
 }
 
 } // namespace

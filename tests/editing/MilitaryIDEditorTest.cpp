@@ -1,3 +1,4 @@
+#include "EditingPictures.h"
 #include "EditingTestSupport.h"
 #include "EditorRoundTrip.h"
 #include "editing/editors/EditRuMilitaryIDViewController.h"
@@ -136,6 +137,11 @@ TEST(MilitaryIDEditor, FieldsAreShapedAsTheFormSays) {
     for (const char* title :
          {"Военный билет выдан", "Сведения", "Пребывание в запасе", "Мед. освидетельствование"})
         EXPECT_TRUE(find.showsText(title)) << title;
+}
+
+TEST(EditingPictures, RuMilitaryIDEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuMilitaryID::type()->code(), kMilitaryRows,
+                                         "ru-military-id-editor");
 }
 
 } // namespace
