@@ -4,13 +4,13 @@
 #include "foundation/EditTextView.h"
 #include "foundation/InputMaskTextField.h"
 #include "foundation/PickerValue.h"
+#include "foundation/SettingsButton.h"
 #include "platform/core/Dates.h"
 
 #include <memory>
 #include <optional>
 #include <string>
 
-class SettingsButton;
 
 // How a form reads and writes each kind of control. Texts are read without mask literals, and an
 // empty text reads as no value; writing no value empties the control.

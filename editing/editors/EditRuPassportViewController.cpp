@@ -1,5 +1,6 @@
 #include "editing/editors/EditRuPassportViewController.h"
 
+#include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/PassportEditorRows.h"
 #include "foundation/DorvellaAnalytics.h"
 #include "foundation/LocalizedStrings.h"
@@ -46,11 +47,6 @@ const std::vector<EditorControlRow>& rows() {
     return table;
 }
 
-void capitalizeAll(const TextEditControl& slot) {
-    if (const auto& field = slot.control())
-        field->setCapitalization(ui::Capitalization::AllCharacters);
-}
-
 } // namespace
 
 model::DDocumentType::Pointer EditRuPassportViewController::documentType() const {
@@ -84,10 +80,9 @@ void EditRuPassportViewController::viewDidLoad() {
 
 void EditRuPassportViewController::prepareEditFields() {
     EditDocumentViewController::prepareEditFields();
-    const auto& controls = *documentEdit();
-    for (const auto* slot : {&controls.person.lastName, &controls.person.firstName,
-                             &controls.person.middleName, &controls.person.birthPlace, &controls.deliveredBy})
-        capitalizeAll(*slot);
+    const auto& c = *documentEdit();
+    identityediting::capitalizeAll({&c.person.lastName, &c.person.firstName, &c.person.middleName,
+                                    &c.person.birthPlace, &c.deliveredBy});
 }
 
 void EditRuPassportViewController::addEditorBlocks(Blocks& blocks) {

@@ -1,5 +1,5 @@
 #include "CardEditorTables.h"
-#include "EditingPictureSupport.h"
+#include "EditingPictures.h"
 #include "editing/EditingWiring.h"
 #include "platform/ui/ScrollView.h"
 #include "support/ViewFinder.h"

@@ -1,5 +1,4 @@
-#include "EditingPictureSupport.h"
-#include "EditingTestSupport.h"
+#include "EditingPictures.h"
 #include "editing/EditNotesViewController.h"
 #include "foundation/EditTextView.h"
 #include "foundation/InputMaskTextField.h"

@@ -5,6 +5,8 @@
 #include "foundation/DateExtensions.h"
 #include "foundation/EditTextView.h"
 #include "foundation/InputMaskTextField.h"
+#include "foundation/KeyboardAccessoryInputView.h"
+#include "foundation/LocalizedStrings.h"
 #include "foundation/SettingsButton.h"
 #include "model/account/DAccount.h"
 #include "model/documents/DDocument.h"
@@ -59,6 +61,8 @@ const char* gestureName(Gesture gesture) {
         return "tap";
     case Gesture::Toggle:
         return "toggle";
+    case Gesture::None:
+        return "leave";
     }
     return "?";
 }
@@ -76,11 +80,17 @@ bool hasPlaceholder(const ui::View& view, const std::string& text) {
     return false;
 }
 
-bool showsTitle(const ui::View& view, const std::string& text) {
+// A row or button titled with the text.
+bool controlShowsTitle(const ui::View& view, const std::string& text) {
     if (const auto* row = dynamic_cast<const SettingsButton*>(&view))
         return row->title() == text;
     if (const auto* button = dynamic_cast<const ui::Button*>(&view))
         return button->currentTitle() == text;
+    return false;
+}
+
+// A label showing the text, not a button's own title.
+bool labelShowsTitle(const ui::View& view, const std::string& text) {
     if (const auto* label = dynamic_cast<const ui::Label*>(&view))
         return label->text() == text && !dynamic_cast<const ui::Button*>(view.superview().get());
     return false;
@@ -113,8 +123,20 @@ void pickDate(dvtest::Driver& user, EditorHarness& app, const std::string& value
               dateColumn(*picker, ui::DatePicker::Field::Day));
 }
 
-void drive(dvtest::Driver& user, EditorHarness& app, const std::shared_ptr<ui::View>& control,
-           const RoundTripRow& row) {
+// Taps Done on the keyboard bar while a keyboard or wheel is up, as a user does before reaching
+// a row or button the band covers.
+void closeKeyboard(dvtest::Driver& user, EditorHarness& app, const EditDocumentViewController& editor) {
+    const auto& bar = editor.keyboardAccessoryInputView();
+    if (!app.host->window()->keyboardBand().isVisible() || !bar || !bar->window())
+        return;
+    user.tap(dvtest::ViewFinder(bar).text(LocalizedStringForKey("option.done")));
+}
+
+void drive(dvtest::Driver& user, EditorHarness& app, const EditDocumentViewController& editor,
+           const std::shared_ptr<ui::View>& control, const RoundTripRow& row) {
+    if (row.gesture == Gesture::Toggle ||
+        (row.gesture == Gesture::Tap && !dynamic_cast<ui::TextField*>(control.get())))
+        closeKeyboard(user, app, editor);
     switch (row.gesture) {
     case Gesture::Type:
         user.type(control, row.value);
@@ -140,6 +162,8 @@ void drive(dvtest::Driver& user, EditorHarness& app, const std::shared_ptr<ui::V
         break;
     case Gesture::Toggle:
         user.toggle(dvtest::ViewFinder(control).ofClass<ui::Switch>());
+        break;
+    case Gesture::None:
         break;
     }
 }
@@ -193,7 +217,10 @@ std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, 
     const dvtest::ViewFinder finder(form);
     auto found = finder.all([&](const ui::View& view) { return hasPlaceholder(view, row.control); });
     if (found.empty())
-        found = finder.all([&](const ui::View& view) { return showsTitle(view, row.control); });
+        found = finder.all([&](const ui::View& view) { return controlShowsTitle(view, row.control); });
+    // A block title may read like its row's title: the row is the control.
+    if (found.empty())
+        found = finder.all([&](const ui::View& view) { return labelShowsTitle(view, row.control); });
     return row.occurrence < static_cast<int>(found.size()) ? found[row.occurrence] : nullptr;
 }
 
@@ -256,7 +283,7 @@ void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, Round
             continue;
         }
         try {
-            drive(user, app, control, row);
+            drive(user, app, *editor, control, row);
         } catch (const dvtest::ViewNotFound& failure) {
             ADD_FAILURE() << failure.what();
         }
@@ -279,6 +306,8 @@ void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, Round
     ASSERT_TRUE(readBack) << "the saved document is not in the account read afresh";
     ASSERT_NE(readBack, app.presenter->heard[0].document);
     EXPECT_EQ(readBack->documentType()->code(), typeCode);
+    if (options.savedDocument)
+        *options.savedDocument = readBack;
     for (const auto& row : rows) {
         if (row.stored) {
             EXPECT_EQ(row.stored(*readBack), row.expectedStored) << "stored by " << rowName(row);

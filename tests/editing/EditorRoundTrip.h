@@ -41,6 +41,7 @@ enum class Gesture {
     PickDate,  // taps the date field and turns the three wheels to the value "dd.MM.yyyy"
     Tap,       // taps the control
     Toggle,    // turns the switch inside the control
+    None,      // nothing: the control only shows what others made of it
 };
 
 // A saved document's value as text, read through its getters; see describe().
@@ -93,6 +94,8 @@ struct RoundTripOptions {
     ui::Idiom idiom{ui::Idiom::Phone};
     // The program's language; the document language is the template's.
     std::string language{"ru"};
+    // Receives the document as read back, when given.
+    std::shared_ptr<model::DDocument>* savedDocument{nullptr};
 };
 
 // Runs the round trip of the type's editor with the rows; every difference is a test failure

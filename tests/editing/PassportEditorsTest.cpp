@@ -1,3 +1,4 @@
+#include "EditingPictures.h"
 #include "EditingTestSupport.h"
 #include "EditorRoundTrip.h"
 #include "editing/editors/EditRuPassportViewController.h"
@@ -252,6 +253,15 @@ TEST(PassportEditors, AnUntouchedRegistrationIsNotStored) {
         {"Орган регистрации", Gesture::Tap, "", nullptr, "", ""},
     };
     edittest::runEditorRoundTrip(DRuPassport::type()->code(), rows);
+}
+
+TEST(EditingPictures, RuPassportEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuPassport::type()->code(), kRuPassportRows, "ru-passport-editor");
+}
+
+TEST(EditingPictures, UkPassportEditorFilled) {
+    edittest::expectFilledEditorPictures(model::DUkPassport::type()->code(), kUkPassportRows,
+                                         "uk-passport-editor");
 }
 
 } // namespace

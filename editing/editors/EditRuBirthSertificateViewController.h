@@ -1,0 +1,28 @@
+#pragma once
+
+#include "editing/EditDocumentViewController.h"
+
+// The editor of the Russian birth certificate: serial and number, the child, the act record, the
+// father and the mother with their citizenships (wheels starting on the Russian Federation), and
+// the registration. Its bar uses the 16-point font.
+class EditRuBirthSertificateViewController : public EditDocumentViewController {
+public:
+    static std::shared_ptr<EditRuBirthSertificateViewController> create() {
+        return ui::make<EditRuBirthSertificateViewController>();
+    }
+
+    model::DDocumentType::Pointer documentType() const override;
+    std::shared_ptr<model::DDocument> newDocument() const override;
+    std::optional<std::string> defaultName() const override;
+    double navigationBarFontSize() const override { return kNavigationBarFontSize; }
+    std::optional<std::string> createDocumentAnalyticsLabel() const override;
+    std::shared_ptr<DocumentEditControls> documentEditControls() override;
+    void viewDidLoad() override;
+    void prepareEditFields() override;
+    void addEditorBlocks(Blocks& blocks) override;
+
+    static constexpr double kNavigationBarFontSize = 16;
+
+protected:
+    EditRuBirthSertificateViewController() = default;
+};

@@ -1,0 +1,303 @@
+#include "EditingPictures.h"
+#include "EditingTestSupport.h"
+#include "EditorRoundTrip.h"
+#include "editing/editors/EditRuBirthSertificateViewController.h"
+#include "editing/editors/EditRuMarriageCertificateViewController.h"
+#include "editing/editors/RuMarriageEditControls.h"
+#include "foundation/PickerTextField.h"
+#include "model/documents/DRuBirthSertificate.h"
+#include "model/documents/DRuMarriageCertificate.h"
+#include "model/documents/DRuPassport.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
+#include "support/ViewFinder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+using edittest::EditorHarness;
+using edittest::field;
+using edittest::Gesture;
+using edittest::kNone;
+using edittest::RoundTripRow;
+using edittest::stored;
+using model::DAct;
+using model::DPerson;
+using model::DRuBirthSertificate;
+using model::DRuMarriageCertificate;
+
+template <class Document, class Person, class Get>
+edittest::StoredReader personValue(Person person, Get get) {
+    return stored<Document>([person, get](const Document& d) { return field((d.*person)(), get); });
+}
+template <class Get> edittest::StoredReader husband(Get get) {
+    return personValue<DRuMarriageCertificate>(&DRuMarriageCertificate::husband, get);
+}
+template <class Get> edittest::StoredReader wife(Get get) {
+    return personValue<DRuMarriageCertificate>(&DRuMarriageCertificate::wife, get);
+}
+template <class Get> edittest::StoredReader father(Get get) {
+    return personValue<DRuBirthSertificate>(&DRuBirthSertificate::father, get);
+}
+template <class Get> edittest::StoredReader mother(Get get) {
+    return personValue<DRuBirthSertificate>(&DRuBirthSertificate::mother, get);
+}
+template <class Get> edittest::StoredReader child(Get get) {
+    return stored<DRuBirthSertificate>(
+        [get](const DRuBirthSertificate& d) { return field(d.person(), get); });
+}
+
+// Every control; the serial one character past its limit. The three date fields of the same
+// placeholder are told apart by their place in the form.
+const RoundTripRow kMarriageRows[] = {
+    {"Серия", Gesture::Type, "IIМЮ1234",
+     stored<DRuMarriageCertificate>([](const auto& d) { return d.serial(); }), "IIМЮ12", "IIМЮ12"},
+    {"Номер", Gesture::Type, "654321",
+     stored<DRuMarriageCertificate>([](const auto& d) { return d.number(); }), "654321", "654321"},
+    {"Дата заключения брака", Gesture::PickDate, "12.06.2015",
+     stored<DRuMarriageCertificate>([](const auto& d) { return d.marriageDate(); }), "12.06.2015",
+     "12 июня 2015"},
+    {"Дата", Gesture::PickDate, "12.06.2015",
+     stored<DRuMarriageCertificate>([](const auto& d) { return field(d.act(), &DAct::date); }), "12.06.2015",
+     "12 июня 2015", 0},
+    {"Номер записи акта", Gesture::Type, "12345678901",
+     stored<DRuMarriageCertificate>([](const auto& d) { return field(d.act(), &DAct::recordNumber); }),
+     "1234567890", "1234567890"},
+    {"Фамилия", Gesture::Type, "Соколов", husband(&DPerson::lastName), "Соколов", "Соколов", 0},
+    {"Имя", Gesture::Type, "Андрей", husband(&DPerson::firstName), "Андрей", "Андрей", 0},
+    {"Отчество", Gesture::Type, "Павлович", husband(&DPerson::middleName), "Павлович", "Павлович", 0},
+    {"Дата рождения", Gesture::PickDate, "03.04.1988", husband(&DPerson::birthDate), "03.04.1988",
+     "03 апреля 1988", 0},
+    {"Место рождения", Gesture::Type, "г. Тверь", husband(&DPerson::birthPlace), "г. Тверь", "г. Тверь", 0},
+    {"Фамилия", Gesture::Type, "Соколова", wife(&DPerson::lastName), "Соколова", "Соколова", 1},
+    {"Имя", Gesture::Type, "Ольга", wife(&DPerson::firstName), "Ольга", "Ольга", 1},
+    {"Отчество", Gesture::Type, "Игоревна", wife(&DPerson::middleName), "Игоревна", "Игоревна", 1},
+    {"Дата рождения", Gesture::PickDate, "21.12.1990", wife(&DPerson::birthDate), "21.12.1990",
+     "21 декабря 1990", 1},
+    {"Место рождения", Gesture::Type, "г. Клин", wife(&DPerson::birthPlace), "г. Клин", "г. Клин", 1},
+    {"Дата", Gesture::PickDate, "13.06.2015",
+     stored<DRuMarriageCertificate>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
+     "13.06.2015", "13 июня 2015", 1},
+    {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
+     stored<DRuMarriageCertificate>([](const auto& d) { return d.registrationPlace(); }),
+     "Отдел ЗАГС г. Твери", "Отдел ЗАГС г. Твери"},
+};
+
+TEST(EditorRoundTrip, RuMarriageCertificate) {
+    for (const char* language : {"ru", "uk"})
+        edittest::runEditorRoundTrip(DRuMarriageCertificate::type()->code(), kMarriageRows,
+                                     {.language = language});
+}
+
+// Every control; the father's citizenship is taken by a tap (the wheel's first row is the
+// Russian Federation), the mother's turned to another country.
+const RoundTripRow kBirthRows[] = {
+    {"Серия", Gesture::Type, "IVМЮ12345",
+     stored<DRuBirthSertificate>([](const auto& d) { return d.serial(); }), "IVМЮ123", "IVМЮ123"},
+    {"Номер", Gesture::Type, "7654321", stored<DRuBirthSertificate>([](const auto& d) { return d.number(); }),
+     "765432", "765432"},
+    {"Фамилия", Gesture::Type, "Соколова", child(&DPerson::lastName), "Соколова", "Соколова", 0},
+    {"Имя", Gesture::Type, "Мария", child(&DPerson::firstName), "Мария", "Мария", 0},
+    {"Отчество", Gesture::Type, "Андреевна", child(&DPerson::middleName), "Андреевна", "Андреевна", 0},
+    {"Дата рождения", Gesture::PickDate, "01.02.2017", child(&DPerson::birthDate), "01.02.2017",
+     "01 февраля 2017"},
+    {"Место рождения", Gesture::Type, "г. Тверь", child(&DPerson::birthPlace), "г. Тверь", "г. Тверь"},
+    {"Дата", Gesture::PickDate, "10.02.2017",
+     stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::date); }), "10.02.2017",
+     "10 февраля 2017", 0},
+    {"Номер записи", Gesture::Type, "987",
+     stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::recordNumber); }), "987",
+     "987"},
+    {"Фамилия", Gesture::Type, "Соколов", father(&DPerson::lastName), "Соколов", "Соколов", 1},
+    {"Имя", Gesture::Type, "Андрей", father(&DPerson::firstName), "Андрей", "Андрей", 1},
+    {"Отчество", Gesture::Type, "Павлович", father(&DPerson::middleName), "Павлович", "Павлович", 1},
+    {"Гражданство", Gesture::Tap, "", father(&DPerson::citizenship), "643", "Российская Федерация", 0},
+    {"Фамилия", Gesture::Type, "Соколова", mother(&DPerson::lastName), "Соколова", "Соколова", 2},
+    {"Имя", Gesture::Type, "Ольга", mother(&DPerson::firstName), "Ольга", "Ольга", 2},
+    {"Отчество", Gesture::Type, "Игоревна", mother(&DPerson::middleName), "Игоревна", "Игоревна", 2},
+    {"Гражданство", Gesture::PickTitle, "Украина", mother(&DPerson::citizenship), "804", "Украина", 1},
+    {"Дата", Gesture::PickDate, "10.02.2017",
+     stored<DRuBirthSertificate>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
+     "10.02.2017", "10 февраля 2017", 1},
+    {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
+     stored<DRuBirthSertificate>([](const auto& d) { return d.registrationPlace(); }), "Отдел ЗАГС г. Твери",
+     "Отдел ЗАГС г. Твери"},
+};
+
+TEST(EditorRoundTrip, RuBirthCertificate) {
+    for (const char* language : {"ru", "uk"})
+        edittest::runEditorRoundTrip(DRuBirthSertificate::type()->code(), kBirthRows, {.language = language});
+}
+
+// A new birth certificate's citizenship fields are empty, their wheels on the Russian Federation
+// shown plainly; untouched they store no citizenship.
+TEST(CertificateEditors, TheParentsCitizenshipWheelsStartOnTheRussianFederation) {
+    const RoundTripRow rows[] = {
+        {"Фамилия", Gesture::Type, "Соколов", father(&DPerson::citizenship), kNone, "Соколов", 1},
+        {"Гражданство", Gesture::None, "", mother(&DPerson::citizenship), kNone, "", 1},
+    };
+    edittest::runEditorRoundTrip(DRuBirthSertificate::type()->code(), rows);
+
+    EditorHarness app;
+    const auto editor = EditRuBirthSertificateViewController::create();
+    app.present(editor);
+    const auto& controls = dynamic_cast<RuBirthSertificateEditControls&>(*editor->documentEdit());
+    for (const auto* group : {&controls.father, &controls.mother}) {
+        const auto field = std::dynamic_pointer_cast<PickerTextField>(group->citizenship.control());
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->text(), "");
+        const auto& wheel = field->pickerView();
+        EXPECT_EQ(wheel->titleForRow(wheel->selectedRow(0), 0), "Российская Федерация");
+    }
+}
+
+// The birth editor's title and bar buttons use the 16-point font; the marriage editor the base size.
+TEST(CertificateEditors, TitlesAndBarFonts) {
+    EditorHarness app;
+    const auto birth = EditRuBirthSertificateViewController::create();
+    const auto marriage = EditRuMarriageCertificateViewController::create();
+    EXPECT_EQ(birth->navigationBarFontSize(), 16);
+    EXPECT_EQ(marriage->navigationBarFontSize(),
+              EditDocumentViewController::create()->navigationBarFontSize());
+    app.present(birth);
+    const auto titleView = birth->navigationItem()->titleView();
+    ASSERT_TRUE(titleView);
+    const auto titleLabel = dvtest::ViewFinder(titleView).text("Св-во о рождении");
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::Label>(titleLabel));
+    const auto titleFont = std::dynamic_pointer_cast<ui::Label>(titleLabel)->font();
+    ASSERT_TRUE(titleFont);
+    EXPECT_EQ(titleFont->pointSize(), 16);
+    const auto& add = birth->navigationItem()->rightBarButtonItems().front();
+    ASSERT_TRUE(add->titleFont());
+    EXPECT_EQ(add->titleFont()->pointSize(), 16);
+    app.present(marriage);
+    EXPECT_EQ(marriage->title(), "Св-во о браке");
+}
+
+// A stored document with a holder, spouses and parents of its own.
+void store(EditorHarness& app, const std::shared_ptr<model::DDocument>& document) {
+    app.folder()->addDocuments({document});
+    bool saved = false;
+    app.folder()->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+    EditorHarness::waitFor([&] { return saved; });
+}
+
+DPerson named(const char* first, const char* birthPlace = nullptr) {
+    DPerson person;
+    person.setFirstName(std::string(first));
+    if (birthPlace)
+        person.setBirthPlace(std::string(birthPlace));
+    return person;
+}
+
+// The spouses' and parents' fields are suggested from every person of every stored document:
+// holders, spouses and parents alike; a value equal to the filter is not offered.
+TEST(CertificateEditors, SpousesAndParentsAreSuggestedFromEveryPerson) {
+    EditorHarness app;
+    auto passport = std::make_shared<model::DRuPassport>();
+    passport->setPerson(std::make_shared<DPerson>(named("ИВАН", "г. москва")));
+    store(app, passport);
+    auto marriage = std::make_shared<DRuMarriageCertificate>();
+    marriage->setHusband(named("игорь"));
+    marriage->setWife(named("Ирина", "Г. КЛИН"));
+    store(app, marriage);
+    auto birth = std::make_shared<DRuBirthSertificate>();
+    birth->setMother(named("Иванна"));
+    store(app, birth);
+
+    const auto editor = EditRuBirthSertificateViewController::create();
+    app.present(editor);
+    const auto& strip = editor->autoFillOptionsView();
+    const auto options = [&] {
+        std::vector<std::string> texts;
+        for (const auto& option : strip->options())
+            texts.push_back(option.string() ? *option.string() : "?");
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    dvtest::Driver user(*app.host);
+    const auto find = dvtest::ViewFinder(editor->editView());
+    const struct {
+        const char* placeholder;
+        int occurrence;
+        const char* typed;
+        std::vector<std::string> suggested;
+    } cases[] = {
+        {"Имя", 1, "И", {"Иван", "Иванна", "Игорь", "Ирина"}},
+        {"Имя", 2, "Иван", {"Иванна"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.placeholder) + " " + c.typed);
+        const auto control = edittest::findRowControl(editor->editView(),
+                                                      {.control = c.placeholder, .occurrence = c.occurrence});
+        ASSERT_TRUE(control);
+        user.type(control, c.typed);
+        EditorHarness::waitFor([&] { return strip && options() == c.suggested; }, 5);
+        ASSERT_TRUE(strip);
+        EXPECT_EQ(options(), c.suggested);
+        editor->done();
+    }
+
+    // The wife's birth place on a marriage certificate: first letter capitalised, the rest lower.
+    app.tapBarItem("Отмена");
+    const auto spouses = EditRuMarriageCertificateViewController::create();
+    app.present(spouses);
+    const auto place =
+        edittest::findRowControl(spouses->editView(), {.control = "Место рождения", .occurrence = 1});
+    ASSERT_TRUE(place);
+    user.type(place, "г");
+    const auto& spouseStrip = spouses->autoFillOptionsView();
+    const auto spouseOptions = [&] {
+        std::vector<std::string> texts;
+        for (const auto& option : spouseStrip->options())
+            texts.push_back(option.string() ? *option.string() : "?");
+        std::sort(texts.begin(), texts.end());
+        return texts;
+    };
+    const std::vector<std::string> places = {"Г. клин", "Г. москва"};
+    EditorHarness::waitFor([&] { return spouseStrip && spouseOptions() == places; }, 5);
+    ASSERT_TRUE(spouseStrip);
+    EXPECT_EQ(spouseOptions(), places);
+}
+
+const edittest::FieldShape kMarriageShapes[] = {
+    {"Серия", ui::KeyboardType::Default, 6L, true},
+    {"Номер", ui::KeyboardType::NumberPad, 6L},
+    {"Номер записи акта", ui::KeyboardType::NumberPad, 10L},
+    {"Фамилия", ui::KeyboardType::Default, 30L, false, 0},
+    {"Место рождения", ui::KeyboardType::Default, 150L, false, 1},
+    {"Место государственной регистрации", ui::KeyboardType::Default, 150L},
+};
+const edittest::FieldShape kBirthShapes[] = {
+    {"Серия", ui::KeyboardType::Default, 7L, true},
+    {"Номер", ui::KeyboardType::NumberPad, 6L},
+    {"Номер записи", ui::KeyboardType::NumberPad, 10L},
+    {"Отчество", ui::KeyboardType::Default, 30L, false, 2},
+    {"Место государственной регистрации", ui::KeyboardType::Default, 150L},
+};
+
+TEST(CertificateEditors, FieldsAreShapedAsTheFormsSay) {
+    EditorHarness app;
+    const auto marriage = EditRuMarriageCertificateViewController::create();
+    app.present(marriage);
+    edittest::expectFieldShapes(marriage->editView(), kMarriageShapes);
+    app.tapBarItem("Отмена");
+    const auto birth = EditRuBirthSertificateViewController::create();
+    app.present(birth);
+    edittest::expectFieldShapes(birth->editView(), kBirthShapes);
+}
+
+TEST(EditingPictures, RuMarriageCertificateEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuMarriageCertificate::type()->code(), kMarriageRows,
+                                         "ru-marriage-certificate-editor");
+}
+
+TEST(EditingPictures, RuBirthCertificateEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuBirthSertificate::type()->code(), kBirthRows,
+                                         "ru-birth-certificate-editor");
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "EditingTestSupport.h"
+#include "editing/EditingWiring.h"
+#include "foundation/DorvellaAnalytics.h"
+#include "model/documents/DRuBirthSertificate.h"
+#include "model/documents/DRuDiploma.h"
+#include "model/documents/DRuForeignPassport.h"
+#include "model/documents/DRuMarriageCertificate.h"
+#include "model/documents/DRuMilitaryID.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DUkPassport.h"
+#include "platform/services/Analytics.h"
+#include "support/ViewFinder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using edittest::EditorHarness;
+
+// The creation events the identity editors send: one for a new document of each Russian type,
+// none for the Ukrainian passport, none for saving a stored document again.
+TEST(IdentityEditors, ANewDocumentSendsItsCreationEventOnce) {
+    const struct {
+        model::DDocumentType::Pointer type;
+        std::optional<std::string> label;
+    } cases[] = {
+        {model::DRuPassport::type(), "Create Passport"},
+        {model::DUkPassport::type(), std::nullopt},
+        {model::DRuForeignPassport::type(), "Create Z Passport"},
+        {model::DRuMarriageCertificate::type(), "Create RuMarriageCertificate"},
+        {model::DRuBirthSertificate::type(), "Create Birth Sertificate"},
+        {model::DRuDiploma::type(), "Create RuDiploma"},
+        {model::DRuMilitaryID::type(), "Create MilitaryID"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type->name());
+        EditorHarness app;
+        editing::wireScreens();
+        services::TrackingClient::shared().resetForTesting();
+        const auto sink = std::make_shared<services::RecordingAnalyticsSink>();
+        services::TrackingClient::shared().setSink(sink);
+        DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>("tracking-1"));
+        const auto createEvents = [&] {
+            std::vector<std::optional<std::string>> labels;
+            for (const auto& hit : sink->hits())
+                if (hit.action == "CreateDocument")
+                    labels.push_back(hit.label);
+            return labels;
+        };
+
+        const auto editor = editing::makeEditor(c.type->code());
+        ASSERT_TRUE(editor);
+        app.present(editor);
+        app.tapBarItem("Добавить");
+        EditorHarness::waitFor([&] { return !app.presenter->heard.empty(); });
+        ASSERT_EQ(app.presenter->heard.size(), 1u);
+        const auto document = app.presenter->heard[0].document;
+        ASSERT_TRUE(document);
+        EXPECT_EQ(document->documentType()->code(), c.type->code());
+        EXPECT_EQ(createEvents(), c.label ? std::vector<std::optional<std::string>>{c.label}
+                                          : std::vector<std::optional<std::string>>{});
+
+        const auto again = editing::makeEditor(c.type->code());
+        app.present(again, document);
+        app.tapBarItem("Сохранить");
+        EditorHarness::waitFor([&] { return app.presenter->heard.size() == 2; });
+        EXPECT_EQ(createEvents().size(), c.label ? 1u : 0u);
+        DorvellaAnalytics::setSharedAnalytics(nullptr);
+        services::TrackingClient::shared().resetForTesting();
+    }
+}
+
+// A stored value longer than its field takes shows cut and is saved unchanged unless that field
+// is edited; a stored attribute no field shows survives any edit.
+TEST(IdentityEditors, WhatTheUserDidNotChangeSurvivesAnEdit) {
+    EditorHarness app;
+    editing::wireScreens();
+    auto passport = std::make_shared<model::DRuPassport>();
+    passport->setSerial(std::string("451012"));
+    passport->setNumber(std::string("123456"));
+    passport->setCode(std::string("1234567"));
+    auto person = std::make_shared<model::DPerson>();
+    person->setLastNameEn(std::string("IVANOV"));
+    passport->setPerson(person);
+    app.folder()->addDocuments({passport});
+    bool stored = false;
+    app.folder()->saveWithCompletion([&](bool, std::optional<core::Error>) { stored = true; });
+    EditorHarness::waitFor([&] { return stored; });
+    const auto editor = editing::makeEditor(passport->documentType()->code());
+    app.present(editor, passport);
+    const auto find = dvtest::ViewFinder(editor->editView());
+    EXPECT_EQ(find.placeholder("Серия")->text(), "4510");
+    EXPECT_EQ(find.placeholder("Код подразделения")->text(), "123-456");
+    dvtest::Driver user(*app.host);
+    user.type(find.placeholder("Фамилия"), "ИВАНОВ");
+    app.tapBarItem("Сохранить");
+    EditorHarness::waitFor([&] { return !app.presenter->heard.empty(); });
+    ASSERT_EQ(app.presenter->heard.size(), 1u) << EditorHarness::alertMessage();
+    EXPECT_EQ(passport->serial(), "451012");
+    EXPECT_EQ(passport->code(), "1234567");
+    ASSERT_TRUE(passport->person());
+    EXPECT_EQ(passport->person()->lastName(), "ИВАНОВ");
+    EXPECT_EQ(passport->person()->lastNameEn(), "IVANOV");
+}
+
+} // namespace

@@ -1,0 +1,147 @@
+#include "EditingPictures.h"
+#include "EditingTestSupport.h"
+#include "EditorRoundTrip.h"
+#include "editing/editors/EditRuMilitaryIDViewController.h"
+#include "model/documents/DRuMilitaryID.h"
+#include "platform/ui/PickerView.h"
+#include "support/ViewFinder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using edittest::EditorHarness;
+using edittest::field;
+using edittest::Gesture;
+using edittest::kNone;
+using edittest::RoundTripRow;
+using edittest::stored;
+using model::DPerson;
+using model::DRuMilitaryID;
+using model::DRuMIReserve;
+
+template <class Get> edittest::StoredReader holderValue(Get get) {
+    return stored<DRuMilitaryID>([get](const DRuMilitaryID& d) { return field(d.person(), get); });
+}
+edittest::StoredReader reserveGroup() {
+    return stored<DRuMilitaryID>([](const DRuMilitaryID& d) {
+        return d.reserve() ? d.reserve()->group() : std::shared_ptr<const model::DRuMIReserveGroup>();
+    });
+}
+edittest::StoredReader reserveCategory() {
+    return stored<DRuMilitaryID>([](const DRuMilitaryID& d) {
+        return d.reserve() ? d.reserve()->category() : std::shared_ptr<const model::DRuMIReserveCategory>();
+    });
+}
+edittest::StoredReader suitability() {
+    return stored<DRuMilitaryID>([](const DRuMilitaryID& d) { return d.suitability(); });
+}
+
+// Every control; limits tried one character past, the specialty code typed as eight digits.
+const RoundTripRow kMilitaryRows[] = {
+    {"Серия", Gesture::Type, "АБ1", stored<DRuMilitaryID>([](const auto& d) { return d.serial(); }), "АБ",
+     "АБ"},
+    {"Номер", Gesture::Type, "12345678", stored<DRuMilitaryID>([](const auto& d) { return d.number(); }),
+     "1234567", "1234567"},
+    {"Фамилия", Gesture::Type, "Кузнецов", holderValue(&DPerson::lastName), "Кузнецов", "Кузнецов"},
+    {"Имя", Gesture::Type, "Дмитрий", holderValue(&DPerson::firstName), "Дмитрий", "Дмитрий"},
+    {"Отчество", Gesture::Type, "Алексеевич", holderValue(&DPerson::middleName), "Алексеевич", "Алексеевич"},
+    {"Дата рождения", Gesture::PickDate, "07.07.1985", holderValue(&DPerson::birthDate), "07.07.1985",
+     "07 июля 1985"},
+    {"Место выдачи", Gesture::Type, "Военный комиссариат г. Тулы",
+     stored<DRuMilitaryID>([](const auto& d) { return d.deliveredBy(); }), "Военный комиссариат г. Тулы",
+     "Военный комиссариат г. Тулы"},
+    {"Дата выдачи", Gesture::PickDate, "01.06.2005",
+     stored<DRuMilitaryID>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
+     "01.06.2005", "01 июня 2005"},
+    {"Номер ВУС", Gesture::Type, "1234567",
+     stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::number); }), "123456",
+     "123456"},
+    {"Код ВУС", Gesture::Type, "12345678",
+     stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::code); }), "12345678",
+     "1234567-8"},
+    {"Воинское звание", Gesture::Type, "рядовой",
+     stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::rank); }), "рядовой",
+     "рядовой"},
+    {"Кем присвоено", Gesture::Type, "Командир в/ч 12345",
+     stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::awardedBy); }),
+     "Командир в/ч 12345", "Командир в/ч 12345"},
+    {"Номер приказа", Gesture::Type, "12345678901", stored<DRuMilitaryID>([](const auto& d) {
+         return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::number);
+     }),
+     "1234567890", "1234567890"},
+    {"Дата приказа", Gesture::PickDate, "15.05.2005", stored<DRuMilitaryID>([](const auto& d) {
+         return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::date);
+     }),
+     "15.05.2005", "15 мая 2005"},
+    {"Категория запаса", Gesture::PickTitle, "2", reserveCategory(), "1", "2"},
+    {"Группа учета", Gesture::PickTitle, "ВМФ", reserveGroup(), "1", "ВМФ"},
+    {"Состав", Gesture::Type, "солдаты",
+     stored<DRuMilitaryID>([](const auto& d) { return field(d.reserve(), &DRuMIReserve::staff); }), "солдаты",
+     "солдаты"},
+    {"Категория годности", Gesture::PickTitle, "Д", suitability(), "4", "Д"},
+    {"Комиссариат", Gesture::Type, "ВК Тульской области",
+     stored<DRuMilitaryID>([](const auto& d) { return d.commissariat(); }), "ВК Тульской области",
+     "ВК Тульской области"},
+};
+
+TEST(EditorRoundTrip, RuMilitaryID) {
+    for (const char* language : {"ru", "uk"})
+        edittest::runEditorRoundTrip(DRuMilitaryID::type()->code(), kMilitaryRows, {.language = language});
+}
+
+// The three wheels start on "Не выбрано": untouched, or turned back to it, they store nothing.
+TEST(MilitaryIDEditor, TheNotChosenRowStoresNothing) {
+    const RoundTripRow rows[] = {
+        {"Категория запаса", Gesture::PickTitle, "Не выбрано", reserveCategory(), kNone, ""},
+        {"Группа учета", Gesture::None, "", reserveGroup(), kNone, ""},
+        {"Категория годности", Gesture::None, "", suitability(), kNone, ""},
+    };
+    edittest::runEditorRoundTrip(DRuMilitaryID::type()->code(), rows);
+
+    EditorHarness app;
+    const auto editor = EditRuMilitaryIDViewController::create();
+    app.present(editor);
+    dvtest::Driver user(*app.host);
+    user.tap(dvtest::ViewFinder(editor->editView()).placeholder("Категория запаса"));
+    const auto wheel = dvtest::ViewFinder(app.host->window()).ofClass<ui::PickerView>();
+    ASSERT_EQ(wheel->numberOfRows(0), 3);
+    EXPECT_EQ(wheel->titleForRow(0, 0), "Не выбрано");
+    EXPECT_EQ(wheel->titleForRow(1, 0), "1");
+    EXPECT_EQ(wheel->titleForRow(2, 0), "2");
+    EXPECT_EQ(wheel->selectedRow(0), 0);
+}
+
+const edittest::FieldShape kMilitaryShapes[] = {
+    {"Серия", ui::KeyboardType::Default, 2L, true},
+    {"Номер", ui::KeyboardType::NumberPad, 7L},
+    {"Фамилия", ui::KeyboardType::Default, 30L},
+    {"Место выдачи", ui::KeyboardType::Default, 150L},
+    {"Номер ВУС", ui::KeyboardType::NumbersAndPunctuation, 6L},
+    {"Код ВУС", ui::KeyboardType::NumbersAndPunctuation, std::string("nnnnnnn-n")},
+    {"Воинское звание", ui::KeyboardType::Default, 30L},
+    {"Кем присвоено", ui::KeyboardType::Default, 150L},
+    {"Номер приказа", ui::KeyboardType::NumberPad, 10L},
+    {"Состав", ui::KeyboardType::Default, 30L},
+    {"Комиссариат", ui::KeyboardType::Default, 150L},
+};
+
+TEST(MilitaryIDEditor, FieldsAreShapedAsTheFormSays) {
+    EditorHarness app;
+    const auto editor = EditRuMilitaryIDViewController::create();
+    app.present(editor);
+    edittest::expectFieldShapes(editor->editView(), kMilitaryShapes);
+    EXPECT_EQ(editor->title(), "Военный билет");
+    EXPECT_EQ(editor->scaledPhotoSize(), (gfx::Size{180, 238}));
+    const auto find = dvtest::ViewFinder(editor->editView());
+    for (const char* title :
+         {"Военный билет выдан", "Сведения", "Пребывание в запасе", "Мед. освидетельствование"})
+        EXPECT_TRUE(find.showsText(title)) << title;
+}
+
+TEST(EditingPictures, RuMilitaryIDEditorFilled) {
+    edittest::expectFilledEditorPictures(DRuMilitaryID::type()->code(), kMilitaryRows,
+                                         "ru-military-id-editor");
+}
+
+} // namespace
