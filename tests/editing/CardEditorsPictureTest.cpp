@@ -44,7 +44,7 @@ TEST_P(CardEditorsPicture, FilledFromItsTable) {
         auto user = dvtest::Driver(*app.host);
         for (const auto& row : rows)
             if (const auto control = edittest::findRowControl(editor->editView(), row))
-                edittest::driveRow(user, app, control, row);
+                edittest::driveRow(user, app, *editor, control, row);
         editor->done();
         const auto scroll = editor->editView()->scrollView();
         scroll->setContentOffset({0, -scroll->contentInset().top});

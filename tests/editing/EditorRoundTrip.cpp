@@ -208,9 +208,9 @@ struct FreshLoad {
 
 } // namespace
 
-void driveRow(dvtest::Driver& user, EditorHarness& app, const std::shared_ptr<ui::View>& control,
-              const RoundTripRow& row) {
-    drive(user, app, control, row);
+void driveRow(dvtest::Driver& user, EditorHarness& app, const EditDocumentViewController& editor,
+              const std::shared_ptr<ui::View>& control, const RoundTripRow& row) {
+    drive(user, app, editor, control, row);
 }
 
 std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, const RoundTripRow& row) {
