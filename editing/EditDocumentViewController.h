@@ -65,6 +65,11 @@ public:
     void setDelegate(std::weak_ptr<EditDocumentViewControllerDelegate> delegate) {
         m_delegate = std::move(delegate);
     }
+    // A delegate made for this editor alone (an adapter to its presenter), kept while the editor lives.
+    void setOwnedDelegate(std::shared_ptr<EditDocumentViewControllerDelegate> delegate) {
+        m_ownedDelegate = std::move(delegate);
+        m_delegate = m_ownedDelegate;
+    }
     const std::shared_ptr<EditorScans>& sharedScansDataSource() const { return m_sharedScans; }
     void setSharedScansDataSource(std::shared_ptr<EditorScans> scans) { m_sharedScans = std::move(scans); }
     // The folder a new document goes to (the default folder once the view loaded).
@@ -212,6 +217,7 @@ private:
     std::shared_ptr<model::DDocument> m_editDocument;
     std::weak_ptr<ui::View> m_firstResponder;
     std::weak_ptr<EditDocumentViewControllerDelegate> m_delegate;
+    std::shared_ptr<EditDocumentViewControllerDelegate> m_ownedDelegate;
     bool m_busy{false};
     // The edited document as stored, taken before a save writes the form into it; put back by
     // Cancel after a save that failed.

@@ -5,12 +5,14 @@
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditNotesViewController.h"
 #include "editing/EditorServices.h"
+#include "editing/PageContainerEditorDelegate.h"
 #include "editing/editors/CardEditors.h"
 #include "editing/editors/IdentityEditors.h"
 #include "editing/editors/VehicleEditors.h"
 #include "foundation/DorvellaScreens.h"
 #include "model/documents/DDocumentType.h"
 #include "templates/DocumentPageScreens.h"
+#include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/ZFPhotoActionSheet.h"
 
@@ -109,7 +111,12 @@ void wireScreens() {
         if (!editor)
             return;
         editor->setEditDocument(std::move(document));
-        editor->setDelegate(std::dynamic_pointer_cast<EditDocumentViewControllerDelegate>(presenter));
+        // An open document's container hears its editor through an adapter; other presenters
+        // (the create screen) are editor delegates themselves.
+        if (auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(presenter))
+            editor->setOwnedDelegate(std::make_shared<PageContainerEditorDelegate>(std::move(container)));
+        else
+            editor->setDelegate(std::dynamic_pointer_cast<EditDocumentViewControllerDelegate>(presenter));
         if (scans)
             if (const auto& adaptScans = EditorServices::shared().adaptScans)
                 editor->setSharedScansDataSource(adaptScans(scans));

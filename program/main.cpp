@@ -213,6 +213,9 @@ int main(int argc, char** argv) {
     std::printf("%s %s\ndata directory: %s\n", bundle->productDisplayName().value_or("dorvella").c_str(),
                 version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
     std::fflush(stdout);
+    // Sent mail is written into the outbox, then handed to the desktop's mail program.
+    services::MailOutbox::shared().setFolder(core::paths::dataDirectory() / "Outbox");
+    services::MailOutbox::shared().setHandOff(services::MailOutbox::desktopHandOff());
     // Folders an older build made open to everyone are closed before anything is read from them.
     if (auto tightened =
             PrivateFolders(core::paths::dataDirectory(), services::MailOutbox::shared().folder()).tighten();

@@ -301,6 +301,9 @@ void DocumentsCollectionView::removeVariationsGallery() {
     m_variationsGallery->removeFromSuperview();
     m_variationsGallery.reset();
     m_documentItemsVariations.clear();
+    // The card that opened the band was kept selected while it showed.
+    for (const auto& path : m_collectionView->indexPathsForSelectedItems())
+        m_collectionView->deselectItem(path, false);
     if (const auto delegate = m_variationsDelegate.lock())
         delegate->documentsCollectionViewDidDismissVariationsGallery(*this);
 }

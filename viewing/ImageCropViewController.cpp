@@ -12,26 +12,18 @@
 #include <algorithm>
 
 gfx::Rect CropRectTransform::transformRect(const gfx::Rect& rect, gfx::Size displayed,
-                                           ImageOrientation orientation) {
-    const double x = rect.x(), y = rect.y(), w = rect.width(), h = rect.height();
-    const double W = displayed.width, H = displayed.height;
-    switch (orientation) {
-    case ImageOrientation::Down:
-        return {W - x - w, H - y - h, w, h};
-    case ImageOrientation::Left:
-        return {H - y - h, x, h, w};
-    case ImageOrientation::Right:
-        return {y, W - x - w, h, w};
-    default:
-        return rect;
-    }
+                                           gfx::ImageOrientation orientation) {
+    // The picture's own turn, undone: the stored grid is the upright one turned back.
+    const gfx::Size stored =
+        gfx::swapsSides(orientation) ? gfx::Size{displayed.height, displayed.width} : displayed;
+    return gfx::orientationTransform(orientation, stored).inverted().apply(rect);
 }
 
 ImageCropViewController::ImagePointer ImageCropViewController::cropImage(const ImagePointer& image,
                                                                          const gfx::Rect& rect) {
     if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
         return nullptr;
-    const gfx::Rect stored = CropRectTransform::transformRect(rect, image->size(), ImageOrientation::Up);
+    const gfx::Rect stored = CropRectTransform::transformRect(rect, image->size(), image->orientation());
     const double scale = image->scale();
     return image->cropped(
         gfx::Rect(stored.x() * scale, stored.y() * scale, stored.width() * scale, stored.height() * scale));

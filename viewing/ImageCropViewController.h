@@ -12,21 +12,21 @@
 
 namespace gfx {
 class Image;
-}
+enum class ImageOrientation;
+} // namespace gfx
 namespace ui {
 class ImageView;
 class ScrollView;
 class Toolbar;
 } // namespace ui
 
-// How a picture's stored pixels are turned to be seen upright.
-enum class ImageOrientation { Up, Down, Left, Right, UpMirrored, DownMirrored, LeftMirrored, RightMirrored };
-
-// Maps a rectangle given in a picture's upright (displayed) coordinates onto its stored pixel grid.
+// Maps a rectangle given in a picture's upright (displayed) coordinates onto its stored grid, in
+// the same units, for each of the eight orientations (mirrored ones included).
 class CropRectTransform final {
 public:
     // `displayed` is the upright size W x H.
-    static gfx::Rect transformRect(const gfx::Rect& rect, gfx::Size displayed, ImageOrientation orientation);
+    static gfx::Rect transformRect(const gfx::Rect& rect, gfx::Size displayed,
+                                   gfx::ImageOrientation orientation);
 };
 
 // The full-screen crop step after a photo was picked: the picture in a zooming scroll view behind

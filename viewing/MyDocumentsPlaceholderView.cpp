@@ -14,7 +14,9 @@ void MyDocumentsPlaceholderView::init() {
     m_label = ui::Label::create();
     m_label->setBackgroundColor(gfx::Color::clear());
     m_label->setText(LocalizedStringForKey("screens.documentlist.placeholder.title"));
-    m_label->setTextColor(gfx::Color::rgb(211 / 255.0, 190 / 255.0, 164 / 255.0));
+    // The picture's warm tone, dark enough to read over the blurred backdrop (its light tint
+    // faded into it).
+    m_label->setTextColor(gfx::Color::rgb(98 / 255.0, 78 / 255.0, 58 / 255.0));
     m_label->setFont(Theme::fontWithSize(16));
     m_label->setTextAlignment(gfx::TextAlignment::Center);
     addSubview(m_label);

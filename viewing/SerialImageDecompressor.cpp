@@ -18,9 +18,11 @@ SerialImageDecompressor::~SerialImageDecompressor() {
 }
 
 std::shared_ptr<const gfx::Image>
-SerialImageDecompressor::decompressImage(const std::shared_ptr<const gfx::Image>& image) {
-    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
-        return image;
+SerialImageDecompressor::decompressImage(const std::shared_ptr<const gfx::Image>& source) {
+    if (!source || source->pixelWidth() == 0 || source->pixelHeight() == 0)
+        return source;
+    // A turned photo is turned here once, off the main thread, rather than at every draw.
+    const auto image = source->upright();
     auto plain = gfx::Image::create(image->pixelWidth(), image->pixelHeight(), image->scale());
     cairo_t* cr = cairo_create(plain->surface());
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);

@@ -96,7 +96,8 @@ template <class Visit> bool walkSegments(core::ByteView bytes, Visit visit) {
     return true;
 }
 
-bool endsWithEoi(core::ByteView bytes) {
+// Kept out of line: inlined into the decoder's setjmp frame its locals could be clobbered by longjmp.
+[[gnu::noinline]] bool endsWithEoi(core::ByteView bytes) {
     std::size_t end = bytes.size();
     while (end > 0 && bytes[end - 1] == 0)
         --end;

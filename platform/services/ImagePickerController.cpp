@@ -308,9 +308,11 @@ void ImagePickerController::openFolder(const core::files::Path& path) {
 }
 
 std::shared_ptr<const gfx::Image>
-ImagePickerController::flattenedOnWhite(std::shared_ptr<const gfx::Image> image) {
-    if (!image || image->pixelWidth() == 0 || image->pixelHeight() == 0)
-        return image;
+ImagePickerController::flattenedOnWhite(std::shared_ptr<const gfx::Image> source) {
+    if (!source || source->pixelWidth() == 0 || source->pixelHeight() == 0)
+        return source;
+    // Drawn upright: the flattened copy has no orientation of its own.
+    const auto image = source->upright();
     auto flat = gfx::Image::create(image->pixelWidth(), image->pixelHeight(), image->scale());
     cairo_t* cr = cairo_create(flat->surface());
     cairo_set_source_rgb(cr, 1, 1, 1);

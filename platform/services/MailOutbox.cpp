@@ -1,7 +1,13 @@
 #include "platform/services/MailOutbox.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
+#include "platform/services/UrlOpener.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace services {
@@ -43,7 +49,89 @@ std::string quotedName(const std::string& name) {
     return headerText(safe);
 }
 
+// Only the characters an address's local part or a host name may hold unquoted.
+std::string addressPart(const std::string& text) {
+    std::string safe;
+    for (const unsigned char c : text)
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_' || c == '+')
+            safe += static_cast<char>(c);
+    return safe;
+}
+
+// An identity keeps to printable ASCII and cannot close its brackets early.
+std::string identityText(const std::string& id) {
+    std::string safe;
+    for (const unsigned char c : id)
+        if (c > 0x20 && c < 0x7F && c != '<' && c != '>')
+            safe += static_cast<char>(c);
+    return safe;
+}
+
+std::string hostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0)
+        return {};
+    const std::string safe = addressPart(name);
+    return safe.empty() ? std::string("localhost") : safe;
+}
+
+std::string loginName() {
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
+        return entry->pw_name;
+    if (const char* user = std::getenv("USER"))
+        return user;
+    return {};
+}
+
+bool isExecutableInPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (!path)
+        return false;
+    std::string_view rest(path);
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string folder(rest.substr(0, colon));
+        rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+        if (!folder.empty() && ::access((folder + "/" + program).c_str(), X_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+std::string MailOutbox::senderAddress() {
+    std::string login = addressPart(loginName());
+    if (login.empty())
+        login = "user";
+    return login + "@" + hostName();
+}
+
+std::string MailOutbox::dateHeader(std::chrono::system_clock::time_point time) {
+    static constexpr const char* kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm local{};
+    ::localtime_r(&seconds, &local);
+    const long offset = local.tm_gmtoff / 60;
+    const long hours = std::labs(offset) / 60, minutes = std::labs(offset) % 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", kDays[local.tm_wday % 7],
+                  local.tm_mday, kMonths[local.tm_mon % 12], local.tm_year + 1900, local.tm_hour,
+                  local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', hours, minutes);
+    return text;
+}
+
+MailOutbox::HandOff MailOutbox::desktopHandOff() {
+    return [](const core::files::Path& message) {
+        // Without xdg-open the message stays in the outbox for the user to open.
+        if (!isExecutableInPath("xdg-open"))
+            return;
+        if (!startDetached("xdg-open", message.string()))
+            core::logLine("could not hand a written mail to the desktop's mail program");
+    };
+}
 
 MailOutbox& MailOutbox::shared() {
     static MailOutbox outbox;
@@ -58,11 +146,19 @@ bool MailOutbox::canSendMail() const {
     return ::access(m_folder->c_str(), W_OK) == 0;
 }
 
-std::string MailOutbox::mimeText(const MailMessage& message, const std::string& boundary) {
+std::string MailOutbox::mimeText(const MailMessage& message, const std::string& boundary,
+                                 const MailEnvelope& envelope) {
     std::string to;
     for (const auto& recipient : message.toRecipients)
         to += (to.empty() ? "" : ", ") + headerText(recipient);
-    std::string text = "MIME-Version: 1.0\r\n";
+    std::string text;
+    if (!envelope.from.empty())
+        text += "From: " + headerText(envelope.from) + "\r\n";
+    if (envelope.date)
+        text += "Date: " + dateHeader(*envelope.date) + "\r\n";
+    if (!envelope.messageId.empty())
+        text += "Message-ID: <" + identityText(envelope.messageId) + ">\r\n";
+    text += "MIME-Version: 1.0\r\n";
     if (!to.empty())
         text += "To: " + to + "\r\n";
     text += "Subject: " + headerText(message.subject) + "\r\n";
@@ -87,9 +183,14 @@ core::Result<core::files::Path> MailOutbox::send(const MailMessage& message) con
         return core::Error(kMailErrorDomain, 1, "the outbox cannot be written");
     const std::string id = core::makeUuidString();
     const core::files::Path path = *m_folder / (id + ".eml");
-    const auto written = core::files::writeFileAtomically(path, mimeText(message, "dorvella-" + id));
+    const MailEnvelope envelope{senderAddress(), std::chrono::system_clock::now(), id + "@" + hostName()};
+    // Written owner-only (the atomic write makes its files 0600): the mail holds the user's documents.
+    const auto written =
+        core::files::writeFileAtomically(path, mimeText(message, "dorvella-" + id, envelope));
     if (!written.ok())
         return core::Error(kMailErrorDomain, 1, "the mail could not be written: " + written.error().message);
+    if (m_handOff)
+        m_handOff(path);
     return path;
 }
 

@@ -254,16 +254,9 @@ core::Result<core::files::Path> PrintInteractionController::writePdf(const gfx::
         if (errno != EEXIST || attempt > 10000)
             return printError(4, "Cannot write into " + folder.string() + ": " + std::strerror(errno));
     }
-    // A4 in PostScript points, half an inch of margin.
-    constexpr double pageWidth = 595.276, pageHeight = 841.89, margin = 36;
-    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), pageWidth, pageHeight);
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
     cairo_t* cr = cairo_create(pdf);
-    const double w = image.pixelWidth(), h = image.pixelHeight();
-    const double fit = std::min((pageWidth - 2 * margin) / w, (pageHeight - 2 * margin) / h);
-    cairo_translate(cr, (pageWidth - w * fit) / 2, (pageHeight - h * fit) / 2);
-    cairo_scale(cr, fit, fit);
-    cairo_set_source_surface(cr, image.surface(), 0, 0);
-    cairo_paint(cr);
+    drawPage(cr, image);
     cairo_show_page(cr);
     cairo_destroy(cr);
     cairo_surface_finish(pdf);
@@ -274,6 +267,22 @@ core::Result<core::files::Path> PrintInteractionController::writePdf(const gfx::
         return printError(5, std::string("The PDF could not be written: ") + cairo_status_to_string(status));
     }
     return path;
+}
+
+void PrintInteractionController::drawPage(cairo_t* cr, const gfx::Image& image) {
+    // Half an inch of margin; the page shows the picture upright, as the screen does.
+    constexpr double margin = 36;
+    const auto upright = image.upright();
+    const double w = upright->pixelWidth(), h = upright->pixelHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    const double fit = std::min((kPageWidth - 2 * margin) / w, (kPageHeight - 2 * margin) / h);
+    cairo_save(cr);
+    cairo_translate(cr, (kPageWidth - w * fit) / 2, (kPageHeight - h * fit) / 2);
+    cairo_scale(cr, fit, fit);
+    cairo_set_source_surface(cr, upright->surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 std::optional<std::string> PrintInteractionController::findPrinter() {

@@ -5,6 +5,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
 
+#include <cairo.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,6 +94,10 @@ public:
     // -- the parts, usable alone
     // A4 page, the picture upright and fitted inside the margins, written as a new file (0600).
     static core::Result<core::files::Path> writePdf(const gfx::Image& image, const core::files::Path& folder);
+    // The page itself, drawn in page points (A4) into any surface: the PDF's, or a picture of it.
+    static constexpr double kPageWidth = 595.276;
+    static constexpr double kPageHeight = 841.89;
+    static void drawPage(cairo_t* cr, const gfx::Image& image);
     // The printer CUPS offers: its default destination, else the first it lists; none without CUPS.
     static std::optional<std::string> findPrinter();
     // Runs `lp -d printer -t jobName file` and waits for it; its failure is an error.

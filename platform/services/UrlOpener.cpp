@@ -26,13 +26,15 @@ std::shared_ptr<UrlOpener>& sharedSlot() {
     return opener;
 }
 
+} // namespace
+
 // Runs the opener in a grandchild so that nothing waits for it and no zombie is left: the child
 // only forks it and exits, and is reaped here at once. Everything the children use is made before
 // the fork (only async-signal-safe calls follow it); a close-on-exec pipe tells whether the exec
 // happened.
-bool spawnDetached(const std::string& program, const std::string& url) {
+bool startDetached(const std::string& program, const std::string& argument) {
     std::string programCopy = program;
-    std::string urlCopy = url;
+    std::string urlCopy = argument;
     char* argv[] = {programCopy.data(), urlCopy.data(), nullptr};
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -73,8 +75,6 @@ bool spawnDetached(const std::string& program, const std::string& url) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
 }
 
-} // namespace
-
 std::string urlScheme(std::string_view url) {
     const auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0)
@@ -113,7 +113,7 @@ void UrlOpener::setShared(std::shared_ptr<UrlOpener> opener) {
 bool DesktopUrlOpener::openURL(const std::string& url) {
     if (!canOpenURL(url))
         return false;
-    if (!spawnDetached(m_program, url)) {
+    if (!startDetached(m_program, url)) {
         core::logLine("could not start " + m_program + " for a link");
         return false;
     }

@@ -24,6 +24,10 @@ public:
     static void setShared(std::shared_ptr<UrlOpener> opener);
 };
 
+// Starts `program argument` detached from this process (nothing waits for it, no zombie stays),
+// the argument one word of the program's (no shell reads it); false when it could not start.
+bool startDetached(const std::string& program, const std::string& argument);
+
 // The scheme of a URL in lower case ("https"), empty when it has none.
 std::string urlScheme(std::string_view url);
 

@@ -198,6 +198,8 @@ TEST(CreateDocumentVariationsTest, TheLicenceOpensItsVariationsAndAVariationOpen
     const auto collection = create.screen->collectionView();
     create.tapType(T::ruDrivingLicenseNewType());
     ASSERT_TRUE(collection->variationsGallery()) << "the band shows";
+    EXPECT_EQ(collection->collectionView()->indexPathsForSelectedItems().size(), 1u)
+        << "its card stays chosen";
     EXPECT_TRUE(create.askedEditors.empty()) << "no editor before a variation is chosen";
     EXPECT_EQ(collection->variationsGallery()->items().size(), 2u);
     EXPECT_TRUE(findText(create.app.host->window(), "Водительское уд-ие")) << "the bar's title";
@@ -218,6 +220,7 @@ TEST(CreateDocumentVariationsTest, TheLicenceOpensItsVariationsAndAVariationOpen
     EditorHarness::settle();
     EXPECT_FALSE(collection->variationsGallery());
     EXPECT_FALSE(create.screen->createView()->isContainBlurView());
+    EXPECT_TRUE(collection->collectionView()->indexPathsForSelectedItems().empty()) << "the card is let go";
     EXPECT_TRUE(findText(create.app.host->window(), LocalizedStringForKey("screens.document.create.title")));
     EXPECT_TRUE(findText(create.app.host->window(), LocalizedStringForKey("option.cancel")));
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "support/PictureTest.h"
+#include "support/ViewFinder.h"
 #include "viewing/DisplayScanGalleryViewController.h"
 
 #include <gtest/gtest.h>
@@ -100,21 +101,21 @@ TEST(DisplayScanGallery, AThumbnailOpensTheViewerAtItsScanWithItsCountInTheTitle
 
     // A swipe to the left brings the next scan; the page left behind is the only other one alive.
     const auto& pager = *opened.viewer->scrollView();
-    const gfx::Point middle = viewingtest::centreInWindow(pager);
+    const gfx::Point middle = dvtest::Driver::centreInWindow(pager);
     opened.flow.stack.host().drag(middle, {middle.x - 250, middle.y}, 0.15);
     opened.flow.settle();
     EXPECT_EQ(opened.viewer->imageIndex(), 3);
     EXPECT_EQ(opened.viewer->title(), "4 из 5");
     EXPECT_TRUE(opened.viewer->currentPage()->hasImage());
     EXPECT_FALSE(opened.viewer->nextPage());
-    EXPECT_EQ(viewingtest::viewsOfType<ZFImageGalleryPage>(opened.viewer->scrollView()).size(), 2u);
+    EXPECT_EQ(dvtest::ViewFinder(opened.viewer->scrollView()).allOfClass<ZFImageGalleryPage>().size(), 2u);
 }
 
 TEST(DisplayScanGallery, TheLastScanHasNoNextPageAndATapHidesAndShowsTheBars) {
     Viewer opened(3, 2);
     ASSERT_TRUE(opened.viewer);
     const auto& pager = *opened.viewer->scrollView();
-    const gfx::Point middle = viewingtest::centreInWindow(pager);
+    const gfx::Point middle = dvtest::Driver::centreInWindow(pager);
     opened.flow.stack.host().drag(middle, {middle.x - 250, middle.y}, 0.15);
     opened.flow.settle();
     EXPECT_EQ(opened.viewer->imageIndex(), 2);
@@ -132,10 +133,10 @@ TEST(DisplayScanGallery, ADoubleTapZoomsToThreeTimesTheFittedSizeAndBack) {
     auto& page = *opened.viewer->currentPage();
     const double fitted = page.zoomScale();
     EXPECT_EQ(fitted, page.minimumZoomScale());
-    opened.flow.stack.host().doubleTap(viewingtest::centreInWindow(page));
+    opened.flow.stack.host().doubleTap(dvtest::Driver::centreInWindow(page));
     opened.flow.settle();
     EXPECT_NEAR(page.zoomScale(), 3 * fitted, 1e-9);
-    opened.flow.stack.host().doubleTap(viewingtest::centreInWindow(page));
+    opened.flow.stack.host().doubleTap(dvtest::Driver::centreInWindow(page));
     opened.flow.settle();
     EXPECT_NEAR(page.zoomScale(), fitted, 1e-9);
 }
@@ -214,7 +215,7 @@ TEST(DisplayScanGalleryPictures, WithAndWithoutBars) {
                 std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
             const auto window = opened.flow.stack.host().window();
             EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2), "scan-viewer-bars" + suffix));
-            opened.flow.tap(viewingtest::centreInWindow(*opened.viewer->scrollView()));
+            opened.flow.tap(dvtest::Driver::centreInWindow(*opened.viewer->scrollView()));
             EXPECT_TRUE(
                 dvtest::matchesPicture(*dvtest::renderView(*window, 2), "scan-viewer-nobars" + suffix));
         }

@@ -4,6 +4,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "support/ViewFinder.h"
 #include "templates/DocumentAttributeFunctions.h"
 #include "templates/DocumentAttributeItem1.h"
 #include "viewing/DocumentAttributeCellHorizontal.h"
@@ -92,7 +93,7 @@ TEST_F(TextViewFixture, ATapOnTheBubbleCopiesTheRowsText) {
     tapRow(1, 0);
     ASSERT_TRUE(popoverRow());
     const auto bubble = view->dataSource()->popover()->view();
-    harness.host().tap(viewingtest::windowCenter(*bubble));
+    harness.host().tap(dvtest::Driver::centreInWindow(*bubble));
     harness.settle(1);
     EXPECT_EQ(ui::Pasteboard::general().string(), "45 06 123456");
     EXPECT_FALSE(popoverRow());

@@ -10,6 +10,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/AlertView.h"
+#include "support/ViewFinder.h"
 #include "viewing/SendPanel.h"
 
 #include <filesystem>
@@ -49,7 +50,7 @@ protected:
         harness.settle();
         ASSERT_TRUE(panel->opened());
         const auto& button = email ? panel->emailButton() : panel->smsButton();
-        harness.host().tap(viewingtest::windowCenter(*button));
+        harness.host().tap(dvtest::Driver::centreInWindow(*button));
         harness.settle();
         EXPECT_TRUE(panel->opened()) << "a send tap leaves the panel open";
     }

@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
 #include "support/PictureTest.h"
+#include "support/ViewFinder.h"
 #include "viewing/DocumentScanCollectionViewCell.h"
 #include "viewing/EditScanGalleryViewController.h"
 #include "viewing/ScanWiring.h"
@@ -37,7 +38,7 @@ using viewingtest::ScansFlow;
 TEST(EditScanGallery, TheCardOpensTheEditorAndAPickedPhotoIsAddedAndSavedAtOnce) {
     ScansFlow flow(0);
     ASSERT_TRUE(flow.page->newPlaceholderView());
-    flow.tap(viewingtest::centreInWindow(*flow.page->newPlaceholderView()->otherButton()));
+    flow.tap(dvtest::Driver::centreInWindow(*flow.page->newPlaceholderView()->otherButton()));
     ASSERT_TRUE(flow.editor()) << "pushed on the phone";
     EXPECT_EQ(flow.grid().numberOfItems(0), 1) << "only the add tile";
     EXPECT_TRUE(flow.editor()->navigationItem()->rightBarButtonItems().empty()) << "nothing to select";

@@ -15,13 +15,20 @@ using apptest::StackHarness;
 TEST(CropRectTransform, MapsTheUprightRectangleOntoTheStoredPixels) {
     const gfx::Rect rect{10, 20, 30, 40};
     const gfx::Size displayed{100, 200};
+    // The stored grid of a mirrored picture is mirrored too: its crop is taken from the mirrored place.
+    using gfx::ImageOrientation;
     const struct {
         ImageOrientation orientation;
         gfx::Rect expected;
     } cases[] = {
-        {ImageOrientation::Up, {10, 20, 30, 40}},         {ImageOrientation::Down, {60, 140, 30, 40}},
-        {ImageOrientation::Left, {140, 10, 40, 30}},      {ImageOrientation::Right, {20, 60, 40, 30}},
-        {ImageOrientation::UpMirrored, {10, 20, 30, 40}}, {ImageOrientation::RightMirrored, {10, 20, 30, 40}},
+        {ImageOrientation::Up, {10, 20, 30, 40}},
+        {ImageOrientation::Down, {60, 140, 30, 40}},
+        {ImageOrientation::Left, {140, 10, 40, 30}},
+        {ImageOrientation::Right, {20, 60, 40, 30}},
+        {ImageOrientation::UpMirrored, {60, 20, 30, 40}},
+        {ImageOrientation::DownMirrored, {10, 140, 30, 40}},
+        {ImageOrientation::LeftMirrored, {20, 10, 40, 30}},
+        {ImageOrientation::RightMirrored, {140, 60, 40, 30}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CropRectTransform::transformRect(rect, displayed, c.orientation), c.expected)
@@ -121,8 +128,7 @@ TEST(ImageCropPictures, TheCropScreen) {
             CropScreen screen(viewingtest::stripedPicture(1200, 800), idiom, language);
             const std::string name =
                 std::string("crop-screen") + (idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*screen.stack.window(), 2), name))
-                << name;
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*screen.stack.window(), 2), name)) << name;
         }
     }
 }

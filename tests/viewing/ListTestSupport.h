@@ -7,18 +7,17 @@
 #include "model/documents/DFolder.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
+#include "support/ViewFinder.h"
 #include "templates/DocumentPageScreens.h"
 #include "templates/DocumentSample.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/MyDocumentsViewController.h"
 #include "viewing/ViewingWiring.h"
 
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace viewingtest {
@@ -29,27 +28,6 @@ inline std::shared_ptr<model::DDocument> sample(const std::string& file) {
         templates::DocumentSample::read(std::string(DV_TEST_DATA_DIR) + "/documents/samples/" + file);
     EXPECT_TRUE(document.ok()) << file;
     return document.ok() ? *document : nullptr;
-}
-
-template <typename T>
-void collect(const std::shared_ptr<ui::View>& view, std::vector<std::shared_ptr<T>>& found) {
-    if (!view || view->isHidden())
-        return;
-    if (auto match = std::dynamic_pointer_cast<T>(view))
-        found.push_back(match);
-    for (const auto& child : view->subviews())
-        collect(child, found);
-}
-
-// The shown views of a kind under a view, front to back in tree order.
-template <typename T> std::vector<std::shared_ptr<T>> findAll(const std::shared_ptr<ui::View>& root) {
-    std::vector<std::shared_ptr<T>> found;
-    collect(root, found);
-    return found;
-}
-
-inline gfx::Point windowCenter(const ui::View& view) {
-    return view.convertRectToView(view.bounds(), nullptr).center();
 }
 
 // The stack harness with the viewing screens wired and a default folder of the test's documents.
@@ -80,17 +58,6 @@ public:
         const auto frame = grid()->frameForItem({0, row});
         EXPECT_TRUE(frame.has_value()) << "item " << row;
         return grid()->convertRectToView(frame.value_or(gfx::Rect{}), nullptr).center();
-    }
-    // Runs the loop while the account queue works, until the condition holds (real time).
-    static bool waitFor(const std::function<bool()>& condition, double seconds = 10) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            core::RunLoop::main().runFor(0.02);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
     }
 
     std::shared_ptr<model::DFolder> folder;

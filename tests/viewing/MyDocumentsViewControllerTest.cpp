@@ -8,6 +8,7 @@
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
+#include "support/PictureTest.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/DocumentThumbnailCell.h"
 #include "templates/DocumentThumbnailView.h"
@@ -15,6 +16,7 @@
 #include "viewing/MyDocumentsFooterView.h"
 #include "viewing/MyDocumentsPlaceholderView.h"
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -72,6 +74,35 @@ TEST(MyDocumentsViewControllerTest, ShowsTheFolderInItsOrderOrThePlaceholder) {
     harness.list->reloadDocuments();
     harness.settle();
     EXPECT_EQ(cardTitles(harness), folderNames(*harness.folder));
+}
+
+// The relative luminance of a colour, as the readability guidelines define it.
+double luminance(double r, double g, double b) {
+    const auto linear = [](double c) {
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(r) + 0.7152 * linear(g) + 0.0722 * linear(b);
+}
+
+TEST(MyDocumentsViewControllerTest, ThePlaceholderTextReadsOverTheBackdrop) {
+    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+        ListHarness harness(idiom);
+        harness.showList();
+        const auto placeholder = harness.list->collectionView()->placeholderView();
+        ASSERT_TRUE(placeholder);
+        const auto& label = *placeholder->label();
+        // The backdrop just left of the text, as drawn.
+        const auto picture = dvtest::renderView(*harness.host().window(), 1);
+        const auto frame = label.convertRectToView(label.bounds(), nullptr);
+        const std::uint32_t backdrop =
+            picture->pixel(static_cast<int>(frame.x()) - 20, static_cast<int>(frame.midY()));
+        const double back = luminance(((backdrop >> 16) & 0xFF) / 255.0, ((backdrop >> 8) & 0xFF) / 255.0,
+                                      (backdrop & 0xFF) / 255.0);
+        const auto text = label.textColor();
+        const double ink = luminance(text.red, text.green, text.blue);
+        const double contrast = (std::max(back, ink) + 0.05) / (std::min(back, ink) + 0.05);
+        EXPECT_GE(contrast, 3.0) << "the text fades into the backdrop";
+    }
 }
 
 TEST(MyDocumentsViewControllerTest, BarItemsPerIdiom) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
 #include "support/PictureTest.h"
+#include "support/ViewFinder.h"
 #include "viewing/ImageCropViewController.h"
 #include "viewing/ZFPhotoActionSheet.h"
 
@@ -68,11 +69,12 @@ struct Picking {
         sheet->setDelegate(receiver);
     }
     std::shared_ptr<ImagePickerController> picker() const {
-        return std::dynamic_pointer_cast<ImagePickerController>(stack.navigation()->presentedViewController());
+        return std::dynamic_pointer_cast<ImagePickerController>(
+            stack.navigation()->presentedViewController());
     }
     ui::CollectionView& grid() const {
         auto top = picker()->topViewController();
-        auto grids = viewingtest::viewsOfType<ui::CollectionView>(top->view());
+        auto grids = dvtest::ViewFinder(top->view()).allOfClass<ui::CollectionView>();
         EXPECT_EQ(grids.size(), 1u);
         return *grids.at(0);
     }

@@ -14,6 +14,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
+#include "support/ViewFinder.h"
 #include "viewing/EditScanGalleryViewController.h"
 #include "viewing/ScanWiring.h"
 #include "viewing/ScansPageViewController.h"
@@ -101,7 +102,8 @@ struct ScansFlow {
     void tapBarItem(const std::string& title) {
         const auto item = barItem(title);
         ASSERT_TRUE(item) << title;
-        tap(viewingtest::centreInWindow(*item->view()));
+        dvtest::Driver(stack.host()).tap(*item);
+        settle();
     }
     // Add tile, library, the photo.
     void addPhotoThroughTheSheet() {
@@ -113,7 +115,7 @@ struct ScansFlow {
         auto picker = std::dynamic_pointer_cast<services::ImagePickerController>(
             stack.navigation()->presentedViewController());
         ASSERT_TRUE(picker);
-        auto grids = viewingtest::viewsOfType<ui::CollectionView>(picker->topViewController()->view());
+        auto grids = dvtest::ViewFinder(picker->topViewController()->view()).allOfClass<ui::CollectionView>();
         ASSERT_EQ(grids.size(), 1u);
         tap(viewingtest::itemCentreInWindow(*grids[0], 0));
     }

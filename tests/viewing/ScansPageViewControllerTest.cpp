@@ -129,7 +129,8 @@ TEST(ScansPageViewControllerTest, TheDismissTapHearsOnlyTouchesBesideTheThumbnai
     stack.host().tap(inWindow(grid, {tile.x() + tile.width() / 2, tile.y() + tile.height() / 2}));
     StackHarness::settle();
     EXPECT_EQ(dismissed, 0) << "a thumbnail is not free space";
-    const auto viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(stack.navigation()->topViewController());
+    const auto viewer =
+        std::dynamic_pointer_cast<DisplayScanGalleryViewController>(stack.navigation()->topViewController());
     ASSERT_TRUE(viewer) << "it opens the viewer";
     EXPECT_EQ(viewer->initialImageIndex(), 0);
     stack.navigation()->popViewController(false);

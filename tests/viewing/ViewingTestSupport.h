@@ -69,32 +69,12 @@ private:
 
 namespace viewingtest {
 
-// Every view of the type in the tree under `root`, in drawing order.
-template <class T> std::vector<std::shared_ptr<T>> viewsOfType(const std::shared_ptr<ui::View>& root) {
-    std::vector<std::shared_ptr<T>> found;
-    if (!root)
-        return found;
-    if (auto match = std::dynamic_pointer_cast<T>(root))
-        found.push_back(match);
-    for (const auto& child : root->subviews()) {
-        auto more = viewsOfType<T>(child);
-        found.insert(found.end(), more.begin(), more.end());
-    }
-    return found;
-}
-
 // The middle of a grid's item, in window coordinates.
 inline gfx::Point itemCentreInWindow(ui::CollectionView& grid, int row) {
     const auto frame = grid.frameForItem(ui::IndexPath::forRow(row, 0));
     if (!frame)
         return {-1, -1};
     return grid.convertPointToView(frame->center(), nullptr);
-}
-
-// The middle of a view, in window coordinates.
-inline gfx::Point centreInWindow(const ui::View& view) {
-    const auto box = view.bounds();
-    return view.convertPointToView(box.center(), nullptr);
 }
 
 } // namespace viewingtest

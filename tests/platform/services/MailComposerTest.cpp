@@ -3,6 +3,9 @@
 #include "platform/services/MailOutbox.h"
 #include "support/FileTestSupport.h"
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <vector>
@@ -96,6 +99,77 @@ TEST(MailOutbox, WritesAMimeMessageWithItsAttachments) {
     EXPECT_EQ(single.find("multipart"), std::string::npos);
     EXPECT_NE(single.find("Subject: Hello\r\n"), std::string::npos);
     EXPECT_NE(single.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos);
+}
+
+TEST(MailOutbox, ASentMailIsACompleteMessageOnlyItsOwnerReadsAndIsHandedOff) {
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    outbox.setFolder(dir / "outbox");
+    std::vector<std::filesystem::path> handed;
+    outbox.setHandOff([&](const core::files::Path& path) { handed.push_back(path); });
+    MailMessage message;
+    message.subject = "Паспорт";
+    message.body = "line one\nline two";
+    message.attachments.push_back({core::bytesOf("scan"), "image/jpeg", "DocumentCopy.jpg"});
+    const auto sent = outbox.send(message);
+    ASSERT_TRUE(sent.ok()) << sent.error().describe();
+    EXPECT_EQ(handed, std::vector<std::filesystem::path>{*sent}) << "handed to the mail program once";
+    EXPECT_EQ(std::filesystem::status(*sent).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto read = core::files::readFile(*sent);
+    ASSERT_TRUE(read.ok());
+    const std::string text = core::textOf(*read);
+    const std::string headers = text.substr(0, text.find("\r\n\r\n"));
+    // From the user at this host; dated; a unique identity at this host.
+    const std::string from = between(headers, "From: ", "\r\n");
+    EXPECT_EQ(from, MailOutbox::senderAddress());
+    const auto at = from.find('@');
+    ASSERT_NE(at, std::string::npos) << from;
+    const std::string host = from.substr(at + 1);
+    EXPECT_FALSE(host.empty());
+    EXPECT_FALSE(between(headers, "Date: ", "\r\n").empty());
+    const std::string id = between(headers, "Message-ID: <", ">\r\n");
+    EXPECT_EQ(id.substr(id.find('@') + 1), host) << id;
+    EXPECT_EQ(id.substr(0, id.find('@')) + ".eml", sent->filename().string());
+    // Every line ends in CRLF.
+    for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare line feed at " << i;
+
+    // A second mail has its own identity; a failed write hands nothing off.
+    const auto again = outbox.send(message);
+    ASSERT_TRUE(again.ok());
+    EXPECT_NE(between(core::textOf(*core::files::readFile(*again)), "Message-ID: <", ">"), id);
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
+    outbox.setFolder(dir / "blocker" / "outbox");
+    EXPECT_FALSE(outbox.send(message).ok());
+    EXPECT_EQ(handed.size(), 2u);
+}
+
+TEST(MailOutbox, DatesTheMailInTheLocalTimeWithItsOffset) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    // 15 December 2026, 06:40:05 UTC.
+    const auto time = std::chrono::system_clock::from_time_t(1797316805);
+    const struct {
+        const char* zone;
+        const char* date;
+    } cases[] = {
+        {"UTC", "Tue, 15 Dec 2026 06:40:05 +0000"},
+        {"Europe/Moscow", "Tue, 15 Dec 2026 09:40:05 +0300"},
+        {"America/New_York", "Tue, 15 Dec 2026 01:40:05 -0500"},
+        {"Asia/Kolkata", "Tue, 15 Dec 2026 12:10:05 +0530"},
+        {"Pacific/Honolulu", "Mon, 14 Dec 2026 20:40:05 -1000"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        EXPECT_EQ(MailOutbox::dateHeader(time), c.date) << c.zone;
+    }
+    if (saved)
+        ::setenv("TZ", previous.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
 }
 
 class Recorder : public services::MailComposeDelegate {
