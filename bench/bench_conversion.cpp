@@ -1,12 +1,15 @@
-// Converting the older release's data against the work it cannot avoid, measured in one run:
-// 200 old documents with 3 scans each (400 x 300 pages) converted into a new account, from loading
-// the old store to removing it (floor: the same 600 scan files decrypted and decoded, plus one
-// save of 200 new documents holding the same pictures into a new account; goal: at most 1.3 times
-// the floor).
+// Converting the older release's data against the work it cannot avoid, in one run: the
+// conversion from loading the old store to removing it, against its floor (the same scan files
+// decrypted, their JPEG bytes kept, plus one save of as many new documents holding them into a new
+// account). Shapes: 200 documents of 3 small pages (400 x 300), and 34 and 100 documents of 3
+// full-size phone photographs (3264 x 2448 JPEG). Each reports the process's peak resident memory
+// during its runs ("peak_MB", the high-water mark reset before each run).
+// Goal: at most 1.3 times the floor's time, and a peak under 250 MB whatever the number of scans.
 
 #include "legacy/AppDocumentList.h"
 #include "legacy/ConversionJob.h"
 #include "legacy/ConversionRecord.h"
+#include "legacy/DocumentScan.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
@@ -20,58 +23,77 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string>
 #include <thread>
+#include <tuple>
 
 namespace {
 
-constexpr std::size_t kDocuments = 200;
 constexpr std::size_t kScansPerDocument = 3;
+constexpr int kFullWidth = 3264;
+constexpr int kFullHeight = 2448;
 const std::string kPin = "1234";
 
 struct Fixture {
     core::files::Path root;
-    core::files::Path pristine; // the old tree, copied for every run
+    core::files::Path pristine;
     legacy::LegacyPasswords passwords;
     std::vector<core::files::Path> scanFiles;
 };
 
-const Fixture& fixture() {
-    static const Fixture made = [] {
-        Fixture f;
-        f.root = *core::files::makeTemporaryDirectory("dv-bench-conversion");
-        f.pristine = f.root / "pristine";
-        legacy_fixture::LegacyFixtureMaker::Options options;
-        options.seed = 5;
-        options.passwords = legacy_fixture::LegacyFixtureMaker::testPasswords(options.seed);
-        options.damagedScans = false;
-        options.extraDocuments = kDocuments;
-        options.scansPerExtraDocument = kScansPerDocument;
-        options.extraScanWidth = 400;
-        options.extraScanHeight = 300;
-        f.passwords = options.passwords;
-        const auto manifest = legacy_fixture::LegacyFixtureMaker::write(f.pristine, options);
-        if (!manifest)
-            std::abort();
-        // The scans the conversion brings over: those of every document but the notes.
-        std::vector<std::string> folders;
-        for (const auto& document : (*manifest)["documents"])
-            if (document["entity"] != "Notes" && document["values"].contains("timestamp"))
-                folders.push_back(
-                    std::to_string(document["values"]["timestamp"]["number"].get<std::int64_t>()));
-        for (const auto& folder : folders) {
-            if (!core::files::exists(f.pristine / "Scans" / folder))
+// One old tree per shape (documents, scan width, scan height), written once.
+const Fixture& fixture(const benchmark::State& state) {
+    const std::size_t documents = static_cast<std::size_t>(state.range(0));
+    const auto key = std::make_tuple(documents, state.range(1), state.range(2));
+    static std::map<decltype(key), Fixture> made;
+    if (const auto found = made.find(key); found != made.end())
+        return found->second;
+    Fixture f;
+    f.root = *core::files::makeTemporaryDirectory("dv-bench-conversion");
+    f.pristine = f.root / "pristine";
+    legacy_fixture::LegacyFixtureMaker::Options options;
+    options.seed = 9;
+    options.passwords = legacy_fixture::LegacyFixtureMaker::testPasswords(options.seed);
+    options.damagedScans = false;
+    options.extraDocuments = documents;
+    options.scansPerExtraDocument = kScansPerDocument;
+    options.extraScanWidth = static_cast<int>(state.range(1));
+    options.extraScanHeight = static_cast<int>(state.range(2));
+    f.passwords = options.passwords;
+    const auto manifest = legacy_fixture::LegacyFixtureMaker::write(f.pristine, options);
+    if (!manifest)
+        std::abort();
+    for (const auto& document : (*manifest)["documents"])
+        if (document["entity"] != "Notes" && document["values"].contains("timestamp")) {
+            const auto folder = f.pristine / "Scans" /
+                                std::to_string(document["values"]["timestamp"]["number"].get<std::int64_t>());
+            if (!core::files::exists(folder))
                 continue;
-            const auto names = core::files::listNames(f.pristine / "Scans" / folder);
+            const auto names = core::files::listNames(folder);
             for (const auto& name : names.ok() ? *names : std::vector<std::string>())
                 if (name != "List.sca")
-                    f.scanFiles.push_back(f.pristine / "Scans" / folder / name);
+                    f.scanFiles.push_back(folder / name);
         }
-        return f;
-    }();
-    return made;
+    return made.emplace(key, std::move(f)).first->second;
+}
+
+// The resident high-water mark, and its reset (Linux).
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 void pumpUntil(const std::function<bool()>& done, model::Domain& domain) {
@@ -84,7 +106,6 @@ void pumpUntil(const std::function<bool()>& done, model::Domain& domain) {
     }
 }
 
-// A registry with one new signed-in account over a fresh directory.
 struct NewAccount {
     core::files::Path directory;
     std::shared_ptr<model::Domain> domain;
@@ -108,9 +129,10 @@ struct NewAccount {
     }
 };
 
-void BM_ConvertOldDocuments(benchmark::State& state) {
+void BM_Convert(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
-    const auto& f = fixture();
+    const auto& f = fixture(state);
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto old = f.root / "old";
@@ -119,6 +141,7 @@ void BM_ConvertOldDocuments(benchmark::State& state) {
         NewAccount target(f.root / "accounts");
         const legacy::ConversionRecord record(f.root / "LegacyConversion.json");
         (void)legacy::ConversionJob::recordSignUp(record, *target.account);
+        resetPeak();
         state.ResumeTiming();
 
         auto oldData = legacy::AppDocumentList::create(old, f.passwords, nullptr);
@@ -133,24 +156,33 @@ void BM_ConvertOldDocuments(benchmark::State& state) {
         if (outcome->kind != legacy::ConversionJob::Outcome::Kind::converted)
             state.SkipWithError("the conversion did not finish");
         core::BackgroundPool::shared().waitUntilIdle();
+        state.PauseTiming();
+        peak = std::max(peak, peakMegabytes());
+        state.ResumeTiming();
     }
+    state.counters["scans"] = static_cast<double>(f.scanFiles.size());
+    state.counters["peak_MB"] = peak;
 }
 
-void BM_ConvertOldDocumentsFloor(benchmark::State& state) {
+// The floor: every scan file decrypted (its JPEG bytes kept), one new document per three, one save.
+void BM_ConvertFloor(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
-    const auto& f = fixture();
+    const auto& f = fixture(state);
     const auto scanPassword = std::string(*f.passwords.find(legacy::PasswordFamily::scanImage));
+    double peak = 0;
     for (auto _ : state) {
         state.PauseTiming();
         NewAccount target(f.root / "accounts");
+        resetPeak();
         state.ResumeTiming();
 
         std::vector<std::shared_ptr<model::DDocument>> documents;
         std::vector<std::shared_ptr<model::DScan>> scans;
         for (const auto& file : f.scanFiles) {
             auto image = legacy::DocumentScan(file, scanPassword).image();
-            auto picture = image->decode();
-            scans.push_back(model::DScan::initWithImage(std::move(*picture)));
+            auto bytes = std::make_shared<core::Bytes>(std::move(image->data));
+            scans.push_back(std::make_shared<model::DScan>(model::DImage::initWithJpegSource(
+                [bytes]() -> core::Result<core::Bytes> { return *bytes; })));
             if (scans.size() == kScansPerDocument) {
                 auto document = std::make_shared<model::DRuPassport>();
                 document->setScans(std::move(scans));
@@ -165,10 +197,22 @@ void BM_ConvertOldDocumentsFloor(benchmark::State& state) {
         pumpUntil([&] { return saved.has_value(); }, *target.domain);
         if (!*saved)
             state.SkipWithError("the save failed");
+        state.PauseTiming();
+        peak = std::max(peak, peakMegabytes());
+        documents.clear();
+        state.ResumeTiming();
     }
+    state.counters["scans"] = static_cast<double>(f.scanFiles.size());
+    state.counters["peak_MB"] = peak;
 }
 
-BENCHMARK(BM_ConvertOldDocuments)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ConvertOldDocumentsFloor)->Unit(benchmark::kMillisecond)->Iterations(3);
+// {old documents (3 scans each), scan width, scan height}: many small pages; then full-size phone
+// photographs, 102 and 300 of them, where the peak memory must stay flat.
+void shapes(benchmark::internal::Benchmark* b) {
+    b->Args({200, 400, 300})->Args({34, kFullWidth, kFullHeight})->Args({100, kFullWidth, kFullHeight});
+}
+
+BENCHMARK(BM_Convert)->Apply(shapes)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ConvertFloor)->Apply(shapes)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace

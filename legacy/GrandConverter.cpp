@@ -10,6 +10,7 @@
 #include "platform/core/Text.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace legacy {
 namespace {
@@ -74,6 +75,43 @@ template <class K> std::shared_ptr<K> makeNamed(const AppDocument& document) {
 DPerson& newHolder(model::DDocument& document) {
     document.setPerson(std::make_shared<DPerson>());
     return *document.person();
+}
+
+// Where a person's values sit in an older document, by their operation names; a field the
+// document type does not have stays unset.
+struct PersonKeys {
+    const char* lastName = nullptr;
+    const char* lastNameEn = nullptr;
+    const char* firstName = nullptr;
+    const char* firstNameEn = nullptr;
+    const char* middleName = nullptr;
+    const char* birthDate = nullptr;
+    const char* birthPlace = nullptr;
+    const char* livePlace = nullptr;
+};
+
+void readPerson(DPerson& person, const AppDocument& d, const PersonKeys& keys) {
+    using TextSetter = void (DPerson::*)(std::optional<std::string>);
+    const std::pair<const char*, TextSetter> texts[] = {
+        {keys.lastName, &DPerson::setLastName},     {keys.lastNameEn, &DPerson::setLastNameEn},
+        {keys.firstName, &DPerson::setFirstName},   {keys.firstNameEn, &DPerson::setFirstNameEn},
+        {keys.middleName, &DPerson::setMiddleName}, {keys.birthPlace, &DPerson::setBirthPlace},
+        {keys.livePlace, &DPerson::setLivePlace},
+    };
+    for (const auto& [key, set] : texts)
+        if (key)
+            (person.*set)(d.text(key));
+    if (keys.birthDate)
+        person.setBirthDate(d.date(keys.birthDate));
+}
+
+// The delivery date and, where the document type has one, the expiration.
+model::DDates datesOf(const AppDocument& d, const char* delivery, const char* expiration = nullptr) {
+    model::DDates dates;
+    dates.setDelivery(d.date(delivery));
+    if (expiration)
+        dates.setExpiration(d.date(expiration));
+    return dates;
 }
 
 } // namespace
@@ -159,9 +197,7 @@ std::shared_ptr<model::DDocument> GrandConverter::convertDocument(const AppDocum
 
 std::shared_ptr<model::DBankCard> GrandConverter::convertBankCard(const AppDocument& d) {
     auto card = makeNamed<model::DBankCard>(d);
-    auto& person = newHolder(*card);
-    person.setFirstNameEn(d.text("firstName"));
-    person.setLastNameEn(d.text("lastName"));
+    readPerson(newHolder(*card), d, {.lastNameEn = "lastName", .firstNameEn = "firstName"});
     card->setValidThru(model::DBCValidThru());
     {
         auto validThru = *card->validThru();
@@ -200,34 +236,32 @@ std::shared_ptr<model::DRuBirthSertificate> GrandConverter::convertRuBirthCertif
     auto certificate = makeNamed<model::DRuBirthSertificate>(d);
     certificate->setSerial(d.text("serial"));
     certificate->setNumber(d.text("number"));
-    auto& child = newHolder(*certificate);
-    child.setLastName(d.text("childLastName"));
-    child.setFirstName(d.text("childFirstName"));
-    child.setMiddleName(d.text("childMiddleName"));
-    child.setBirthDate(d.date("childBirthDate"));
-    child.setBirthPlace(d.text("childBirthPlace"));
+    readPerson(newHolder(*certificate), d,
+               {.lastName = "childLastName",
+                .firstName = "childFirstName",
+                .middleName = "childMiddleName",
+                .birthDate = "childBirthDate",
+                .birthPlace = "childBirthPlace"});
     model::DAct act;
     act.setDate(d.date("birthActDate"));
     act.setRecordNumber(d.text("birthActRecordNumber"));
     certificate->setAct(act);
     DPerson father;
-    father.setLastName(d.text("fatherLastName"));
-    father.setFirstName(d.text("fatherFirstName"));
-    father.setMiddleName(d.text("fatherMiddleName"));
+    readPerson(
+        father, d,
+        {.lastName = "fatherLastName", .firstName = "fatherFirstName", .middleName = "fatherMiddleName"});
     father.setCitizenship(
         model::DCountry::objectForCodeNumber(codeNumber(d.number("fatherCitizenshipCode"))));
     certificate->setFather(father);
     DPerson mother;
-    mother.setLastName(d.text("motherLastName"));
-    mother.setFirstName(d.text("motherFirstName"));
-    mother.setMiddleName(d.text("motherMiddleName"));
+    readPerson(
+        mother, d,
+        {.lastName = "motherLastName", .firstName = "motherFirstName", .middleName = "motherMiddleName"});
     mother.setCitizenship(
         model::DCountry::objectForCodeNumber(codeNumber(d.number("motherCitizenshipCode"))));
     certificate->setMother(mother);
     certificate->setRegistrationPlace(d.text("registrationPlace"));
-    model::DDates dates;
-    dates.setDelivery(d.date("deliveryDate"));
-    certificate->setDates(dates);
+    certificate->setDates(datesOf(d, "deliveryDate"));
     return certificate;
 }
 
@@ -244,21 +278,19 @@ std::shared_ptr<model::DRuDrivingLicense> GrandConverter::convertRuDrivingLicens
     category.setE(d.hasCategory("E"));
     licence->setCategory(category);
     auto& person = newHolder(*licence);
-    person.setLastName(d.text("lastNameRu"));
-    person.setLastNameEn(d.text("lastNameEn"));
-    person.setFirstName(d.text("firstNameRu"));
-    person.setFirstNameEn(d.text("firstNameEn"));
-    person.setMiddleName(d.text("middleName"));
-    person.setBirthDate(d.date("birthDate"));
-    person.setBirthPlace(d.text("birthPlace"));
-    person.setLivePlace(d.text("livePlace"));
+    readPerson(person, d,
+               {.lastName = "lastNameRu",
+                .lastNameEn = "lastNameEn",
+                .firstName = "firstNameRu",
+                .firstNameEn = "firstNameEn",
+                .middleName = "middleName",
+                .birthDate = "birthDate",
+                .birthPlace = "birthPlace",
+                .livePlace = "livePlace"});
     person.setPhoto(photoOf(d, report));
     licence->setDeliveredBy(d.text("deliveryDepartment"));
     licence->setNotes(d.text("notes"));
-    model::DDates dates;
-    dates.setDelivery(d.date("deliveryDate"));
-    dates.setExpiration(d.date("expireDate"));
-    licence->setDates(dates);
+    licence->setDates(datesOf(d, "deliveryDate", "expireDate"));
     return licence;
 }
 
@@ -267,35 +299,29 @@ GrandConverter::convertRuForeignPassport(const AppDocument& d, ConversionReport&
     auto passport = makeNamed<model::DRuForeignPassport>(d);
     passport->setNumber(withoutSeparators(d.numberWithMask().value_or(std::string())));
     auto& person = newHolder(*passport);
-    person.setLastName(d.text("lastNameRu"));
-    person.setLastNameEn(d.text("lastNameEn"));
-    person.setFirstName(d.text("firstNameRu"));
-    person.setFirstNameEn(d.text("firstNameEn"));
+    readPerson(person, d,
+               {.lastName = "lastNameRu",
+                .lastNameEn = "lastNameEn",
+                .firstName = "firstNameRu",
+                .firstNameEn = "firstNameEn",
+                .birthDate = "birthDate",
+                .birthPlace = "birthPlace"});
     person.setCitizenship(model::DCountry::objectForCodeNumber(codeNumber(d.number("citizenshipCode"))));
-    person.setBirthDate(d.date("birthDate"));
-    person.setBirthPlace(d.text("birthPlace"));
     person.setPhoto(photoOf(d, report));
-    model::DDates dates;
-    dates.setDelivery(d.date("deliveryDate"));
-    dates.setExpiration(d.date("endDate"));
-    passport->setDates(dates);
+    passport->setDates(datesOf(d, "deliveryDate", "endDate"));
     passport->setDeliveredBy(d.text("deliveryDepartment"));
     return passport;
 }
 
 std::shared_ptr<model::DRuInnSertificate> GrandConverter::convertRuInnCertificate(const AppDocument& d) {
     auto certificate = makeNamed<model::DRuInnSertificate>(d);
-    auto& person = newHolder(*certificate);
-    person.setFirstName(d.text("firstName"));
-    person.setLastName(d.text("lastName"));
-    person.setMiddleName(d.text("middleName"));
+    readPerson(newHolder(*certificate), d,
+               {.lastName = "lastName", .firstName = "firstName", .middleName = "middleName"});
     certificate->setInn(withoutSeparators(d.text("inn")));
     certificate->setDeliveredBy(d.text("deliveryDepartment"));
     certificate->setSerial(d.text("serial"));
     certificate->setNumber(d.text("number"));
-    model::DDates dates;
-    dates.setDelivery(d.date("deliveryDate"));
-    certificate->setDates(dates);
+    certificate->setDates(datesOf(d, "deliveryDate"));
     return certificate;
 }
 
@@ -324,27 +350,25 @@ std::shared_ptr<model::DRuPensionInsuranceSertificate>
 GrandConverter::convertRuPensionInsuranceCertificate(const AppDocument& d) {
     auto certificate = makeNamed<model::DRuPensionInsuranceSertificate>(d);
     certificate->setNumber(withoutSeparators(d.numberWithMask().value_or(std::string())));
-    auto& person = newHolder(*certificate);
-    person.setFirstName(d.text("firstName"));
-    person.setLastName(d.text("lastName"));
-    person.setMiddleName(d.text("middleName"));
-    person.setBirthDate(d.date("birthDate"));
-    person.setBirthPlace(d.text("birthPlace"));
-    model::DDates dates;
-    dates.setDelivery(d.date("registrationDate"));
-    certificate->setDates(dates);
+    readPerson(newHolder(*certificate), d,
+               {.lastName = "lastName",
+                .firstName = "firstName",
+                .middleName = "middleName",
+                .birthDate = "birthDate",
+                .birthPlace = "birthPlace"});
+    certificate->setDates(datesOf(d, "registrationDate"));
     return certificate;
 }
 
 std::shared_ptr<model::DRuMedicalInsurancePolicyOld>
 GrandConverter::convertRuMedicalInsurancePolicyOld(const AppDocument& d) {
     auto policy = makeNamed<model::DRuMedicalInsurancePolicyOld>(d);
-    auto& person = newHolder(*policy);
-    person.setFirstName(d.text("firstName"));
-    person.setLastName(d.text("lastName"));
-    person.setMiddleName(d.text("middleName"));
-    person.setBirthDate(d.date("birthDate"));
-    person.setLivePlace(d.text("address"));
+    readPerson(newHolder(*policy), d,
+               {.lastName = "lastName",
+                .firstName = "firstName",
+                .middleName = "middleName",
+                .birthDate = "birthDate",
+                .livePlace = "address"});
     policy->setSerial(d.text("serial"));
     policy->setNumber(d.text("number"));
     model::DCompany company;
@@ -365,17 +389,16 @@ std::shared_ptr<model::DRuMilitaryID> GrandConverter::convertRuMilitaryID(const 
                                                                           ConversionReport& report) {
     auto militaryID = makeNamed<model::DRuMilitaryID>(d);
     auto& person = newHolder(*militaryID);
-    person.setLastName(d.text("lastName"));
-    person.setFirstName(d.text("firstName"));
-    person.setMiddleName(d.text("middleName"));
-    person.setBirthDate(d.date("birthDate"));
+    readPerson(person, d,
+               {.lastName = "lastName",
+                .firstName = "firstName",
+                .middleName = "middleName",
+                .birthDate = "birthDate"});
     person.setPhoto(photoOf(d, report));
     militaryID->setDeliveredBy(d.text("deliveryPlace"));
     militaryID->setSerial(d.text("serial"));
     militaryID->setNumber(d.text("number"));
-    model::DDates dates;
-    dates.setDelivery(d.date("deliveryDate"));
-    militaryID->setDates(dates);
+    militaryID->setDates(datesOf(d, "deliveryDate"));
     militaryID->setSuitability(
         model::DRuMISuitability::objectForCodeNumber(codeNumber(d.number("suitabilityCode"))));
     militaryID->setCommissariat(d.text("commissariat"));
@@ -414,15 +437,14 @@ std::shared_ptr<model::DRuPassport> GrandConverter::convertRuPassport(const AppD
     passport->setNumber(d.text("number"));
     passport->setCode(withoutSeparators(d.codeWithMask()));
     passport->setDeliveredBy(d.text("deliveryPlace"));
-    model::DDates dates;
-    dates.setDelivery(d.date("deliveryDate"));
-    passport->setDates(dates);
+    passport->setDates(datesOf(d, "deliveryDate"));
     auto& person = newHolder(*passport);
-    person.setFirstName(d.text("firstName"));
-    person.setLastName(d.text("lastName"));
-    person.setMiddleName(d.text("middleName"));
-    person.setBirthDate(d.date("birthDate"));
-    person.setBirthPlace(d.text("birthPlace"));
+    readPerson(person, d,
+               {.lastName = "lastName",
+                .firstName = "firstName",
+                .middleName = "middleName",
+                .birthDate = "birthDate",
+                .birthPlace = "birthPlace"});
     person.setPhoto(photoOf(d, report));
     model::DRuPRegistration registration;
     registration.setDate(d.date("registrationDate"));

@@ -177,9 +177,11 @@ int PJpegData::exifOrientation(core::ByteView bytes) {
     return orientation;
 }
 
-core::Result<PJpegData::Info> PJpegData::inspect(core::ByteView bytes) {
-    if (bytes.size() < 4 || bytes[0] != kMarker || bytes[1] != kSoi)
-        return notJpegError("no start-of-image marker");
+namespace {
+
+// The picture's size from its header; libjpeg's errors come back by longjmp, so this frame holds
+// nothing else that a jump could clobber.
+core::Result<std::pair<int, int>> headerSize(core::ByteView bytes) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
@@ -192,12 +194,24 @@ core::Result<PJpegData::Info> PJpegData::inspect(core::ByteView bytes) {
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     const int header = jpeg_read_header(&info, TRUE);
-    Info result;
-    result.width = static_cast<int>(info.image_width);
-    result.height = static_cast<int>(info.image_height);
+    const std::pair<int, int> size{static_cast<int>(info.image_width), static_cast<int>(info.image_height)};
     jpeg_destroy_decompress(&info);
-    if (header != JPEG_HEADER_OK || result.width <= 0 || result.height <= 0)
+    if (header != JPEG_HEADER_OK || size.first <= 0 || size.second <= 0)
         return notJpegError("no picture in the header");
+    return size;
+}
+
+} // namespace
+
+core::Result<PJpegData::Info> PJpegData::inspect(core::ByteView bytes) {
+    if (bytes.size() < 4 || bytes[0] != kMarker || bytes[1] != kSoi)
+        return notJpegError("no start-of-image marker");
+    const auto size = headerSize(bytes);
+    if (!size)
+        return size.error();
+    Info result;
+    result.width = size->first;
+    result.height = size->second;
     result.orientation = exifOrientation(bytes);
     result.complete = endsWithEoi(bytes);
     return result;
