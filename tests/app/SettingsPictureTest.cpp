@@ -1,6 +1,8 @@
 #include "AppScreenTestSupport.h"
+#include "app/AppStartSequence.h"
 #include "app/DropboxLinkViewController.h"
 #include "app/FirstRunPackageListViewController.h"
+#include "app/FirstRunViewController.h"
 #include "app/PackageSettingsViewController.h"
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsViewController.h"
@@ -9,9 +11,12 @@
 #include "model/store/DFuture.h"
 #include "platform/ui/Window.h"
 #include "support/PictureTest.h"
+#include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
+#include "templates/DocumentTemplate.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -142,6 +147,42 @@ TEST(SettingsPictures, TheDropboxLinkPage) {
     expectScreens("settings-dropbox-link", [] {
         return DropboxLinkViewController::create("/home/user/Dropbox/Apps/Dorvella",
                                                  "db-x://1/connect?state=a", "db-x://1/cancel?state=a");
+    });
+}
+
+TEST(SettingsPictures, ThePackagePageWithBothInstalled) {
+    expectScreens("settings-packages-both", [] {
+        const auto manager = providePackageManager();
+        for (const long type : {templates::DocumentPackage::kRussian, templates::DocumentPackage::kUkrainian})
+            for (const auto& documentTemplate : manager->packageWithType(type)->documentTemplates())
+                std::filesystem::create_directories(documentTemplate->templateDirectory() / "1");
+        return PackageSettingsViewController::create();
+    });
+}
+
+// The first run's restore pages, each pushed by the start sequence over the stack's root.
+void expectRestorePage(const std::string& name,
+                       const std::function<void(AppStartSequence&, StackHarness&)>& push) {
+    for (const Look look : kLooks) {
+        StackHarness stack(look.idiom, look.language);
+        FirstRunScreen::factory() = [] {
+            return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
+        };
+        const auto sequence = AppStartSequence::create();
+        push(*sequence, stack);
+        expectWindow(stack, name + look.suffix());
+    }
+}
+
+TEST(SettingsPictures, TheRestoreChoiceAndTheInstallStep) {
+    expectRestorePage("restore-choice", [](AppStartSequence& sequence, StackHarness& stack) {
+        sequence.syncInWithInitiator(stack.stackRoot(), stack.domain());
+    });
+    expectRestorePage("restore-install-step", [](AppStartSequence& sequence, StackHarness& stack) {
+        const auto manager = templates::DocumentPackageManager::create();
+        sequence.performSyncInInstallTemplatesStepWithInitiator(
+            stack.stackRoot(),
+            manager->packageWithType(templates::DocumentPackage::kRussian)->documentTemplates(), [] {});
     });
 }
 
