@@ -1,0 +1,90 @@
+#pragma once
+
+#include "EditingTestSupport.h"
+#include "editing/EditDocumentViewController.h"
+#include "foundation/DatePickerTextField.h"
+#include "foundation/DorvellaAnalytics.h"
+#include "model/documents/DDocument.h"
+#include "platform/core/Dates.h"
+#include "platform/services/Analytics.h"
+#include "support/ViewFinder.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace vehicletest {
+
+using edittest::EditorHarness;
+
+inline core::Date gmt(int year, int month, int day) {
+    return core::dateFromComponents({year, month, day}, std::string(core::kGmtZoneName));
+}
+
+// Stores the document in the account's default folder.
+inline void storeDocument(EditorHarness& app, const std::shared_ptr<model::DDocument>& document) {
+    app.folder()->addDocuments({document});
+    bool saved = false;
+    app.folder()->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+    EditorHarness::waitFor([&] { return saved; });
+    ASSERT_TRUE(document->isPersisted());
+}
+
+// Presses Add or Save on the bar and waits for the editor's report; the document it reports.
+inline std::shared_ptr<model::DDocument> saveWith(EditorHarness& app, const std::string& barTitle) {
+    const auto before = app.presenter->heard.size();
+    app.tapBarItem(barTitle);
+    EditorHarness::waitFor([&] { return app.presenter->heard.size() > before; });
+    if (app.presenter->heard.size() <= before) {
+        ADD_FAILURE() << "the editor reported nothing after " << barTitle;
+        return nullptr;
+    }
+    return app.presenter->heard.back().document;
+}
+
+// The creation events sent while it lives.
+class CreationEvents {
+public:
+    CreationEvents() {
+        services::TrackingClient::shared().resetForTesting();
+        services::TrackingClient::shared().setSink(m_sink);
+        DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>("UA-test"));
+    }
+    ~CreationEvents() {
+        DorvellaAnalytics::setSharedAnalytics(nullptr);
+        services::TrackingClient::shared().resetForTesting();
+    }
+    CreationEvents(const CreationEvents&) = delete;
+    CreationEvents& operator=(const CreationEvents&) = delete;
+
+    std::vector<std::string> labels() const {
+        std::vector<std::string> labels;
+        for (const auto& hit : m_sink->hits())
+            if (hit.action == "CreateDocument")
+                labels.push_back(hit.label.value_or("(none)"));
+        return labels;
+    }
+
+private:
+    std::shared_ptr<services::RecordingAnalyticsSink> m_sink =
+        std::make_shared<services::RecordingAnalyticsSink>();
+};
+
+// Picks the date in the field as a user does (the field takes the focus, the wheel turns) and
+// leaves it.
+inline void pickDate(dvtest::Driver& drive, EditDocumentViewController& editor,
+                     const std::shared_ptr<DatePickerTextField>& field, core::Date date) {
+    drive.tap(field);
+    field->setDate(date);
+    editor.done();
+    dvtest::Driver::settle();
+}
+
+template <class T> std::shared_ptr<T> field(EditorHarness& app, const std::string& placeholder) {
+    auto found = std::dynamic_pointer_cast<T>(edittest::findPlaceholder(app.host->window(), placeholder));
+    if (!found)
+        ADD_FAILURE() << "no field " << placeholder;
+    return found;
+}
+
+} // namespace vehicletest
