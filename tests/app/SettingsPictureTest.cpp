@@ -10,7 +10,7 @@
 #include "foundation/LocalizedStrings.h"
 #include "model/store/DFuture.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/PictureLooks.h"
 #include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
 #include "templates/DocumentTemplate.h"
@@ -24,22 +24,8 @@
 namespace {
 
 using apptest::StackHarness;
-
-struct Look {
-    ui::Idiom idiom;
-    const char* language;
-    std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-    }
-};
-
-constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
-
-void expectWindow(StackHarness& stack, const std::string& name) {
-    StackHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host().window(), 2), name)) << name;
-}
+using dvtest::kLooks;
+using dvtest::Look;
 
 // Each screen pushed on a stack of its own in every look, after `prepare` has set its state.
 void expectScreens(const std::string& name, const std::function<std::shared_ptr<ui::ViewController>()>& make,
@@ -50,7 +36,7 @@ void expectScreens(const std::string& name, const std::function<std::shared_ptr<
         stack.push(screen);
         if (prepare)
             prepare(*screen);
-        expectWindow(stack, name + look.suffix());
+        dvtest::expectWindowPicture(*stack.window(), name + look.suffix());
     }
 }
 
@@ -170,7 +156,7 @@ void expectRestorePage(const std::string& name,
         };
         const auto sequence = AppStartSequence::create();
         push(*sequence, stack);
-        expectWindow(stack, name + look.suffix());
+        dvtest::expectWindowPicture(*stack.window(), name + look.suffix());
     }
 }
 

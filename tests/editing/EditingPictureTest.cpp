@@ -4,35 +4,21 @@
 #include "foundation/InputMaskTextField.h"
 #include "foundation/ViewExtensions.h"
 #include "model/documents/DNotes.h"
-#include "support/PictureTest.h"
+#include "support/PictureLooks.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using dvtest::kLooks;
+using dvtest::Look;
 using edittest::EditorHarness;
-
-struct Look {
-    ui::Idiom idiom;
-    const char* language;
-    std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-    }
-};
-
-constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
-
-void expectWindow(EditorHarness& app, const std::string& name) {
-    EditorHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
-}
 
 TEST(EditingPictures, TheNotesEditorCreatingANote) {
     for (const Look look : kLooks) {
         EditorHarness app(look.idiom, look.language);
         app.present(EditNotesViewController::create());
-        expectWindow(app, "notes-editor-create" + look.suffix());
+        dvtest::expectWindowPicture(*app.host->window(), "notes-editor-create" + look.suffix());
     }
 }
 
@@ -44,7 +30,7 @@ TEST(EditingPictures, TheNotesEditorEditingANote) {
         note->setNotes("Хлеб, молоко, сыр.\nПозвонить в банк до пятницы.");
         app.folder()->addDocuments({note});
         app.present(EditNotesViewController::create(), note);
-        expectWindow(app, "notes-editor-edit" + look.suffix());
+        dvtest::expectWindowPicture(*app.host->window(), "notes-editor-edit" + look.suffix());
     }
 }
 
@@ -74,7 +60,8 @@ TEST(EditingPictures, TheSuggestionStrip) {
             // Anchored above the notes block so the whole strip shows below the bar.
             view->setEditControl(nullptr);
             views::setEndY(*view, notes->frame().y());
-            expectWindow(app, std::string("autofill-") + strip.name + look.suffix());
+            dvtest::expectWindowPicture(*app.host->window(),
+                                        std::string("autofill-") + strip.name + look.suffix());
         }
 }
 
