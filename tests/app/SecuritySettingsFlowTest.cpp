@@ -73,6 +73,15 @@ struct SignedIn {
             meanwhile(app);
         security = openSecurity(app);
     }
+    // The change from "1234" to "5555" as far as its hint screen.
+    std::shared_ptr<PasswordViewController> toHintScreen() {
+        tapCentre(app, *security->securityView()->changePasswordButton());
+        app.enter("1234");
+        app.enter("5555");
+        app.enter("5555");
+        return app.topAs<PasswordViewController>();
+    }
+
     AppHarness app;
     std::shared_ptr<SecuritySettingsViewController> security;
 };
@@ -159,11 +168,7 @@ TEST(SecuritySettingsFlow, TheOldPasswordScreenIsBusyWhileItsCheckRuns) {
 TEST(SecuritySettingsFlow, CancelOnTheBusyHintScreenKeepsTheOldPassword) {
     SignedIn s;
     ASSERT_TRUE(s.security);
-    tapCentre(s.app, *s.security->securityView()->changePasswordButton());
-    s.app.enter("1234");
-    s.app.enter("5555");
-    s.app.enter("5555");
-    const auto hint = s.app.topAs<PasswordViewController>();
+    const auto hint = s.toHintScreen();
     ASSERT_TRUE(hint);
     std::promise<void> release;
     s.app.domain()->queue()->async([gate = release.get_future().share()] { gate.wait(); });
@@ -244,11 +249,7 @@ TEST(SecuritySettingsFlow, AChangeThatCannotBeWrittenIsShownAndTheOldPasswordSta
     const auto inTheWay =
         s.app.signedInAccount()->accountURL() / model::DAccount::kPasswordChangeDirectoryName;
     std::ofstream(inTheWay) << "in the way";
-    tapCentre(s.app, *s.security->securityView()->changePasswordButton());
-    s.app.enter("1234");
-    s.app.enter("5555");
-    s.app.enter("5555");
-    const auto hint = s.app.topAs<PasswordViewController>();
+    const auto hint = s.toHintScreen();
     ASSERT_TRUE(hint);
     s.app.enter("five");
     s.app.domain()->queue()->drain();
