@@ -15,6 +15,7 @@
 #include "foundation/DorvellaServices.h"
 #include "foundation/Environment.h"
 #include "foundation/EnvironmentSettings.h"
+#include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
 #include "foundation/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"
@@ -27,6 +28,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DropboxClient.h"
+#include "platform/services/RatingPrompt.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -36,6 +38,11 @@ namespace {
 
 // Bounds the dismissal of outside controllers: a chain deeper than this is not one we made.
 constexpr int kMaxExternalDismissals = 16;
+
+constexpr services::RatingPromptSettings kRatingPromptSettings{.useAllAvailableLanguages = false,
+                                                               .daysUntilPrompt = 10,
+                                                               .usesUntilPrompt = 3,
+                                                               .promptAgainForEachNewVersion = true};
 
 } // namespace
 
@@ -57,6 +64,7 @@ bool AppDelegate::didFinishLaunching() {
     Environment::setSharedEnvironment(environment);
     // The environment resource is read once: the later steps take their keys from it.
     const EnvironmentSettings& keys = environment->settings();
+    setUpRatingPrompt(*environment);
     // 4: the older release's settings read its password now, once.
     m_settings = LegacyAccess::shared().makeSettings();
     // 5
@@ -91,6 +99,26 @@ bool AppDelegate::didFinishLaunching() {
     m_window->makeKeyAndVisible();
     // 16
     return true;
+}
+
+// Asks for a rating after 10 days and 3 uses, again for each new version, in our own texts. A
+// launch is a use; so is each return to the foreground.
+void AppDelegate::setUpRatingPrompt(const Environment& environment) {
+    services::RatingPrompt::setShared(services::RatingPrompt::create(
+        core::Defaults::standard(), environment.version(), kRatingPromptSettings));
+    services::RatingPrompt::shared()->recordUse();
+}
+
+void AppDelegate::showRatingPromptIfDue() {
+    const auto prompt = services::RatingPrompt::shared();
+    const auto environment = Environment::sharedEnvironment();
+    if (!prompt || !environment)
+        return;
+    prompt->showIfDue(
+        {LocalizedStringForKey("rating.prompt.title"), LocalizedStringForKey("rating.prompt.message"),
+         LocalizedStringForKey("rating.prompt.rate"), LocalizedStringForKey("rating.prompt.later"),
+         LocalizedStringForKey("rating.prompt.never")},
+        environment->appItemsLink());
 }
 
 void AppDelegate::setUpDropbox() {
@@ -169,9 +197,12 @@ void AppDelegate::didEnterBackground() {
 
 void AppDelegate::willEnterForeground() {
     Theme::restoreStatusBar();
+    if (const auto prompt = services::RatingPrompt::shared())
+        prompt->recordUse();
 }
 
 void AppDelegate::didBecomeActive() {
+    showRatingPromptIfDue();
     if (!m_didReturnFromBackground)
         return;
     if (const auto top = dismissExternalViewControllers())

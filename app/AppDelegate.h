@@ -85,6 +85,8 @@ public:
     bool didReturnFromBackgroundFlag() const { return m_didReturnFromBackground; }
 
 private:
+    void setUpRatingPrompt(const Environment& environment);
+    void showRatingPromptIfDue();
     void setUpDropbox();
     void fillServiceSlots();
 

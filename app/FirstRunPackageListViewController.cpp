@@ -9,6 +9,9 @@
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
 #include "templates/DocumentPackageManager.h"
@@ -27,6 +30,27 @@ FirstRunPackageListViewController::popupAttributedMessageWithInstallationSizeInM
 void FirstRunPackageListViewController::loadView() {
     setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate<FirstRunPackageListView>(
         std::static_pointer_cast<FirstRunPackageListViewDelegate>(ui::sharedSelf(this)), 0));
+}
+
+void FirstRunPackageListViewController::viewWillAppear(bool animated) {
+    DorvellaViewController::viewWillAppear(animated);
+    showTitleThatFits();
+}
+
+void FirstRunPackageListViewController::showTitleThatFits() {
+    const auto navigation = navigationController();
+    if (!navigation || navigationItem()->titleView())
+        return;
+    const auto& attributes = navigation->navigationBar()->titleTextAttributes();
+    auto label = ui::Label::create();
+    label->setText(title());
+    label->setFont(attributes.font.value_or(Theme::mediumFontWithSize(17)));
+    label->setTextColor(attributes.color.value_or(gfx::Color::black()));
+    label->setTextAlignment(gfx::TextAlignment::Center);
+    label->setMinimumFontSize(kTitleMinimumFontSize);
+    // The bar narrows the view to the room beside the items; the text then shrinks to it.
+    label->setFrame({0, 0, label->sizeThatFits({}).width, navigation->navigationBar()->bounds().height()});
+    navigationItem()->setTitleView(std::move(label));
 }
 
 std::shared_ptr<FirstRunPackageListView> FirstRunPackageListViewController::listView() const {

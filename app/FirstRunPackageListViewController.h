@@ -22,6 +22,7 @@ public:
 
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     bool shouldAskPasswordOnResume() const override { return false; }
 
     void setSkip(Next skip) { m_skip = std::move(skip); }
@@ -52,6 +53,10 @@ protected:
     FirstRunPackageListViewController() = default;
 
 private:
+    // The title, in the bar's font, giving up points rather than its end beside "Skip".
+    void showTitleThatFits();
+    static constexpr double kTitleMinimumFontSize = 13;
+
     std::shared_ptr<UIDocumentPackageManagerDelegate> m_packageManagerDelegate;
     std::shared_ptr<UtilityMFMailComposeViewControllerDelegate> m_mailDelegate;
     Next m_skip;

@@ -213,6 +213,13 @@ void SyncSettingsViewController::syncSettingsViewDidChangeDropboxOption(SyncSett
         completion(true);
         return;
     }
+    if (on && !manager) {
+        // Without the program's Dropbox keys nothing could link: say so, and the switch goes back.
+        completion(false);
+        syncView()->setDropboxOptionOn(false);
+        alerts::showErrorAlertView(LocalizedStringForKey("screens.settings.sync.dropbox.unavailable"));
+        return;
+    }
     if (on) {
         // One link request for quick turns; the rows come with the account observer.
         if (!m_ignoreUIEvent) {

@@ -3,10 +3,15 @@
 #include "app/AppResumeViewController.h"
 #include "app/AppStartViewController.h"
 #include "app/FirstRunViewControllerOld.h"
+#include "foundation/LocalizedStrings.h"
 #include "model/account/DSettings.h"
 #include "model/account/PasswordGuardInterval.h"
 #include "model/store/PPassword.h"
+#include "platform/core/Clock.h"
 #include "platform/services/DropboxClient.h"
+#include "platform/services/RatingPrompt.h"
+#include "platform/services/UrlOpener.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
 #include <gtest/gtest.h>
@@ -393,6 +398,43 @@ TEST(AppDelegateTest, OutsideScreensAreDismissedBeforeTheCoverAndAPushedOneCanno
     empty->navigationController()->pushViewController(ui::ViewController::create(), false);
     AppHarness::settle();
     EXPECT_EQ(app.delegate->dismissExternalViewControllers(), nullptr);
+}
+
+TEST(AppDelegateTest, TheRatingPromptCountsLaunchesAndReturnsAndAsksWhenDue) {
+    const auto opener = std::make_shared<services::RecordingUrlOpener>();
+    services::UrlOpener::setShared(opener);
+    const double start = 1.8e9;
+    core::WallClock::setFixedForTesting(start);
+    const std::shared_ptr<void> restore(nullptr, [](void*) {
+        core::WallClock::resetForTesting();
+        services::UrlOpener::setShared(nullptr);
+        services::RatingPrompt::setShared(nullptr);
+    });
+    AppHarness app;
+    auto prompt = services::RatingPrompt::shared();
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt->settings().daysUntilPrompt, 10);
+    EXPECT_EQ(prompt->settings().usesUntilPrompt, 3);
+    EXPECT_TRUE(prompt->settings().promptAgainForEachNewVersion);
+    EXPECT_FALSE(prompt->settings().useAllAvailableLanguages);
+    EXPECT_EQ(prompt->uses(), 1) << "the launch";
+    app.backgroundFor(1);
+    EXPECT_EQ(prompt->uses(), 2) << "the return";
+    app.restart();
+    prompt = services::RatingPrompt::shared();
+    EXPECT_EQ(prompt->uses(), 3) << "counted across runs";
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "not before ten days";
+
+    core::WallClock::setFixedForTesting(start + 10 * 24 * 3600);
+    app.backgroundFor(1);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title(), LocalizedStringForKey("rating.prompt.title"));
+    alert->pressButton(alert->indexOfButtonWithTitle(LocalizedStringForKey("rating.prompt.rate")));
+    AppHarness::settle();
+    EXPECT_EQ(opener->openedURLs(), std::vector<std::string>{app.environment()->appItemsLink()});
+    app.backgroundFor(1);
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "rated: never again for this version";
 }
 
 } // namespace

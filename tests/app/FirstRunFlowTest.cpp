@@ -1,5 +1,6 @@
 #include "AppScreenTestSupport.h"
 #include "AppTestSupport.h"
+#include "app/AppStartSequence.h"
 #include "app/AppUpdateSequence.h"
 #include "app/FirstRunButtonPanelView.h"
 #include "app/FirstRunView.h"
@@ -9,10 +10,13 @@
 #include "foundation/LocalizedStrings.h"
 #include "foundation/SettingsButton.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
+#include "templates/TemplateHost.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -171,6 +175,60 @@ TEST_F(UpdatePage, InstallShowsTheProgressRowAndAFailureBringsTheButtonsBack) {
     EXPECT_FALSE(panel->progressCancelButton());
     EXPECT_EQ(panel->topButton()->title(), title);
     EXPECT_EQ(completions, 0);
+}
+
+// The install step after a restore, for the templates the restored documents lack, over a
+// template host that has nothing.
+TEST(RestoreInstallStep, AFailedInstallIsShownTheButtonsComeBackAndSkipGoesOn) {
+    StackHarness stack;
+    // Put back whatever way the test ends.
+    const std::shared_ptr<void> restore(nullptr, [](void*) {
+        templates::TemplateHost::setBaseURL("");
+        FirstRunScreen::factory() = nullptr;
+        services::Reachability::setShared(nullptr);
+    });
+    FirstRunScreen::factory() = [] {
+        return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
+    };
+    services::Reachability::setShared(std::make_shared<services::FakeReachability>(true));
+    templates::TemplateHost::setBaseURL("file://" + (stack.dataDirectory() / "no-host").string());
+    const auto manager = templates::DocumentPackageManager::create();
+    int completions = 0;
+    const auto sequence = AppStartSequence::create();
+    sequence->performSyncInInstallTemplatesStepWithInitiator(
+        stack.stackRoot(),
+        manager->packageWithType(templates::DocumentPackage::kUkrainian)->documentTemplates(),
+        [&] { ++completions; });
+    StackHarness::settle();
+    const auto step = stack.navigation()->topViewController();
+    const auto panel = panelOf(step);
+    ASSERT_TRUE(panel && panel->topButton() && panel->bottomButton());
+
+    stack.user().tap(panel->topButton());
+    EXPECT_TRUE(panel->progressCancelButton()) << "the progress row while it downloads";
+    const auto failure = LocalizedStringForKey("screens.update.error.message");
+    ASSERT_TRUE(AppHarness::waitFor([&] {
+        const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+        return alert && alert->message() == failure;
+    }));
+    AppHarness::dismissAlert();
+    StackHarness::settle(1);
+    ASSERT_TRUE(panel->topButton()) << "the buttons are back for another try";
+    EXPECT_FALSE(panel->progressCancelButton());
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(stack.navigation()->topViewController(), step);
+    EXPECT_FALSE(manager->packageWithType(templates::DocumentPackage::kUkrainian)->installed());
+
+    // Skipping goes on to the documents without the templates.
+    bool listMade = false;
+    DorvellaScreens::shared().makeDocumentsList = [&] {
+        listMade = true;
+        return std::static_pointer_cast<DorvellaViewController>(FirstRunViewControllerOld::create());
+    };
+    stack.user().tap(panel->bottomButton());
+    StackHarness::settle();
+    EXPECT_TRUE(listMade);
+    EXPECT_NE(stack.navigation()->topViewController(), step);
 }
 
 } // namespace

@@ -5,13 +5,27 @@
 #include "app/FirstRunViewControllerOld.h"
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsViewController.h"
+#include "foundation/LocalizedStrings.h"
 #include "foundation/PickerTextField.h"
+#include "model/account/DAccount.h"
 #include "model/account/DSettings.h"
+#include "model/account/Domain.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DNotes.h"
+#include "model/documents/DUser.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "templates/DocumentPackage.h"
+#include "templates/DocumentPackageManager.h"
+#include "templates/DocumentTemplate.h"
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 
 namespace {
 
@@ -51,11 +65,23 @@ std::shared_ptr<SecuritySettingsViewController> openSecurity(AppHarness& app) {
 }
 
 struct SignedIn {
-    SignedIn() {
+    // `meanwhile` runs on the empty documents screen, before the security page opens.
+    explicit SignedIn(const std::function<void(AppHarness&)>& meanwhile = {}) {
         installAppWiring();
         signUp(app, "1234", "digits");
+        if (meanwhile)
+            meanwhile(app);
         security = openSecurity(app);
     }
+    // The change from "1234" to "5555" as far as its hint screen.
+    std::shared_ptr<PasswordViewController> toHintScreen() {
+        tapCentre(app, *security->securityView()->changePasswordButton());
+        app.enter("1234");
+        app.enter("5555");
+        app.enter("5555");
+        return app.topAs<PasswordViewController>();
+    }
+
     AppHarness app;
     std::shared_ptr<SecuritySettingsViewController> security;
 };
@@ -142,11 +168,7 @@ TEST(SecuritySettingsFlow, TheOldPasswordScreenIsBusyWhileItsCheckRuns) {
 TEST(SecuritySettingsFlow, CancelOnTheBusyHintScreenKeepsTheOldPassword) {
     SignedIn s;
     ASSERT_TRUE(s.security);
-    tapCentre(s.app, *s.security->securityView()->changePasswordButton());
-    s.app.enter("1234");
-    s.app.enter("5555");
-    s.app.enter("5555");
-    const auto hint = s.app.topAs<PasswordViewController>();
+    const auto hint = s.toHintScreen();
     ASSERT_TRUE(hint);
     std::promise<void> release;
     s.app.domain()->queue()->async([gate = release.get_future().share()] { gate.wait(); });
@@ -213,6 +235,95 @@ TEST(SecuritySettingsFlow, TheBackgroundEndsAChangeAndClosesTheDeleteQuestion) {
         << "the change's screens went back to the security page";
     s.app.host().toggleBackground();
     AppHarness::settle();
+}
+
+std::string alertMessage() {
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    return alert ? alert->message() : std::string();
+}
+
+TEST(SecuritySettingsFlow, AChangeThatCannotBeWrittenIsShownAndTheOldPasswordStays) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    // A file stands where the change writes the re-encrypted store, as a full disk would stop it.
+    const auto inTheWay =
+        s.app.signedInAccount()->accountURL() / model::DAccount::kPasswordChangeDirectoryName;
+    std::ofstream(inTheWay) << "in the way";
+    const auto hint = s.toHintScreen();
+    ASSERT_TRUE(hint);
+    s.app.enter("five");
+    s.app.domain()->queue()->drain();
+    AppHarness::settle();
+    EXPECT_EQ(alertMessage(), LocalizedStringForKey("screens.settings.security.password.change.error"));
+    EXPECT_FALSE(hint->busy()) << "the hint screen takes touches again";
+    EXPECT_EQ(s.app.top(), hint) << "the user may try again or cancel";
+    AppHarness::dismissAlert();
+    hint->negativeButtonTap();
+    AppHarness::settle();
+    EXPECT_EQ(s.app.top(), s.security);
+    EXPECT_EQ(s.app.signedInAccount()->passwordHint(), std::optional<std::string>("digits"));
+    std::filesystem::remove(inTheWay);
+
+    s.app.restart();
+    ASSERT_TRUE(s.app.waitForTop<PasswordViewController>());
+    s.app.enter("1234");
+    EXPECT_TRUE(s.app.waitForTop<FirstRunViewControllerOld>()) << "the old PIN still opens the account";
+}
+
+// A mount point where the deletion moves the account before erasing it: the erasure cannot take
+// it away, as a busy or broken disk would not.
+class StuckDeletion {
+public:
+    explicit StuckDeletion(const std::filesystem::path& accountURL)
+        : m_path(accountURL.parent_path() /
+                 ("." + accountURL.filename().string() + model::Domain::kDeletingSuffix)) {
+        std::filesystem::create_directories(m_path);
+        m_mounted = ::mount("tmpfs", m_path.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") == 0;
+    }
+    ~StuckDeletion() {
+        if (m_mounted)
+            ::umount2(m_path.c_str(), MNT_DETACH);
+        std::error_code ignored;
+        std::filesystem::remove(m_path, ignored);
+    }
+    bool mounted() const { return m_mounted; }
+
+private:
+    std::filesystem::path m_path;
+    bool m_mounted{false};
+};
+
+TEST(SecuritySettingsFlow, ADeletionThatFailsIsShownAndUninstallsNothing) {
+    // Deleting is offered once there is something to delete.
+    SignedIn s([](AppHarness& app) {
+        const auto folder = app.signedInAccount()->user()->folders().front();
+        folder->addDocuments({std::make_shared<model::DNotes>()});
+        bool saved = false;
+        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+        AppHarness::waitFor([&] { return saved; });
+    });
+    ASSERT_TRUE(s.security);
+    const auto manager = s.app.delegate->packageManager();
+    for (const auto& documentTemplate : manager->packageWithType(0)->documentTemplates())
+        std::filesystem::create_directories(documentTemplate->templateDirectory() / "1");
+    ASSERT_TRUE(manager->packageWithType(0)->installed());
+    const auto accountURL = s.app.signedInAccount()->accountURL();
+    const StuckDeletion stuck(accountURL);
+    if (!stuck.mounted())
+        GTEST_SKIP() << "this process may not mount a tmpfs";
+    s.app.user().tap(s.security->securityView()->removeDataButton());
+    AppHarness::settle();
+    const auto question = ui::AlertBase::visibleAlert();
+    ASSERT_TRUE(question);
+    question->pressButton(question->indexOfButtonWithTitle(
+        LocalizedStringForKey("screens.settings.security.option.remove.alert.ok")));
+    const auto failure = LocalizedStringForKey("screens.settings.security.option.remove.error");
+    AppHarness::waitFor([&] { return alertMessage() == failure; });
+    EXPECT_EQ(alertMessage(), failure);
+    AppHarness::dismissAlert();
+    EXPECT_EQ(s.app.top(), s.security) << "no start screen after a deletion that did not happen";
+    EXPECT_TRUE(manager->packageWithType(0)->installed());
+    EXPECT_TRUE(std::filesystem::exists(accountURL / "ob")) << "the account's store is where it was";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #include "AppScreenTestSupport.h"
+#include "app/AppStartSequence.h"
 #include "app/DropboxLinkViewController.h"
 #include "app/FirstRunPackageListViewController.h"
+#include "app/FirstRunViewController.h"
 #include "app/PackageSettingsViewController.h"
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsViewController.h"
@@ -8,10 +10,13 @@
 #include "foundation/LocalizedStrings.h"
 #include "model/store/DFuture.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/PictureLooks.h"
+#include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
+#include "templates/DocumentTemplate.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -19,22 +24,8 @@
 namespace {
 
 using apptest::StackHarness;
-
-struct Look {
-    ui::Idiom idiom;
-    const char* language;
-    std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-    }
-};
-
-constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
-
-void expectWindow(StackHarness& stack, const std::string& name) {
-    StackHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*stack.host().window(), 2), name)) << name;
-}
+using dvtest::kLooks;
+using dvtest::Look;
 
 // Each screen pushed on a stack of its own in every look, after `prepare` has set its state.
 void expectScreens(const std::string& name, const std::function<std::shared_ptr<ui::ViewController>()>& make,
@@ -45,7 +36,7 @@ void expectScreens(const std::string& name, const std::function<std::shared_ptr<
         stack.push(screen);
         if (prepare)
             prepare(*screen);
-        expectWindow(stack, name + look.suffix());
+        dvtest::expectWindowPicture(*stack.window(), name + look.suffix());
     }
 }
 
@@ -142,6 +133,42 @@ TEST(SettingsPictures, TheDropboxLinkPage) {
     expectScreens("settings-dropbox-link", [] {
         return DropboxLinkViewController::create("/home/user/Dropbox/Apps/Dorvella",
                                                  "db-x://1/connect?state=a", "db-x://1/cancel?state=a");
+    });
+}
+
+TEST(SettingsPictures, ThePackagePageWithBothInstalled) {
+    expectScreens("settings-packages-both", [] {
+        const auto manager = providePackageManager();
+        for (const long type : {templates::DocumentPackage::kRussian, templates::DocumentPackage::kUkrainian})
+            for (const auto& documentTemplate : manager->packageWithType(type)->documentTemplates())
+                std::filesystem::create_directories(documentTemplate->templateDirectory() / "1");
+        return PackageSettingsViewController::create();
+    });
+}
+
+// The first run's restore pages, each pushed by the start sequence over the stack's root.
+void expectRestorePage(const std::string& name,
+                       const std::function<void(AppStartSequence&, StackHarness&)>& push) {
+    for (const Look look : kLooks) {
+        StackHarness stack(look.idiom, look.language);
+        FirstRunScreen::factory() = [] {
+            return std::static_pointer_cast<FirstRunScreen>(FirstRunViewController::create());
+        };
+        const auto sequence = AppStartSequence::create();
+        push(*sequence, stack);
+        dvtest::expectWindowPicture(*stack.window(), name + look.suffix());
+    }
+}
+
+TEST(SettingsPictures, TheRestoreChoiceAndTheInstallStep) {
+    expectRestorePage("restore-choice", [](AppStartSequence& sequence, StackHarness& stack) {
+        sequence.syncInWithInitiator(stack.stackRoot(), stack.domain());
+    });
+    expectRestorePage("restore-install-step", [](AppStartSequence& sequence, StackHarness& stack) {
+        const auto manager = templates::DocumentPackageManager::create();
+        sequence.performSyncInInstallTemplatesStepWithInitiator(
+            stack.stackRoot(),
+            manager->packageWithType(templates::DocumentPackage::kRussian)->documentTemplates(), [] {});
     });
 }
 

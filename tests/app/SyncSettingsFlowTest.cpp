@@ -5,7 +5,9 @@
 #include "app/SettingsViewController.h"
 #include "app/SyncInSequence.h"
 #include "app/SyncSettingsViewController.h"
+#include "foundation/LocalizedStrings.h"
 #include "platform/services/CloudContainer.h"
+#include "platform/services/DropboxClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Switch.h"
 
@@ -68,6 +70,20 @@ TEST(SyncSettingsFlow, ICloudCannotBeTurnedOnWithoutAnIdentity) {
     EXPECT_FALSE(view->isICloudOptionOn()) << "the switch goes back off";
     EXPECT_EQ(view->iCloudArchiveButton()->alpha(), 0);
     EXPECT_FALSE(page.app.environment()->iCloudSyncOn());
+}
+
+TEST(SyncSettingsFlow, DropboxWithoutTheProgramsKeysSaysSoAndStaysOff) {
+    OnSyncPage page(false);
+    ASSERT_TRUE(page.sync);
+    ASSERT_FALSE(services::dropbox::DropboxAccountManager::shared()) << "the harness gives no Dropbox keys";
+    const auto view = page.sync->syncView();
+    tapCentre(page.app, *view->dropboxSwitchButton()->switchControl());
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(visibleAlert());
+    ASSERT_TRUE(alert) << "a switch that cannot link says why";
+    EXPECT_EQ(alert->message(), LocalizedStringForKey("screens.settings.sync.dropbox.unavailable"));
+    alert->pressButton(alert->cancelButtonIndex());
+    AppHarness::settle();
+    EXPECT_FALSE(view->isDropboxOptionOn()) << "the switch goes back off";
 }
 
 TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {

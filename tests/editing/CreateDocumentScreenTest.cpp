@@ -5,7 +5,7 @@
 #include "editing/EditingWiring.h"
 #include "foundation/ZFDropDownRowView.h"
 #include "foundation/ZFDropDownView.h"
-#include "support/PictureTest.h"
+#include "support/PictureLooks.h"
 #include "support/ViewFinder.h"
 #include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
@@ -21,18 +21,9 @@
 
 namespace {
 
+using dvtest::kLooks;
+using dvtest::Look;
 using edittest::EditorHarness;
-
-struct Look {
-    ui::Idiom idiom;
-    const char* language;
-    std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-    }
-};
-
-constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
 
 // The create screen on the documents stack of a signed-in account, with the packages' templates
 // in place as an install leaves them and the package remembered from an earlier visit, if any.
@@ -213,25 +204,20 @@ TEST(CreateDocumentScreen, ACancelledEditorAddsNothingAndLeavesTheScreen) {
     }
 }
 
-void expectWindow(EditorHarness& app, const std::string& name) {
-    EditorHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
-}
-
 TEST(CreateDocumentPictures, OnePackageBothPackagesWithTheDropDownOpenAndNone) {
     for (const Look look : kLooks) {
         {
             CreateScreen create(look, {1});
-            expectWindow(create.app, "create-one-package" + look.suffix());
+            dvtest::expectWindowPicture(*create.app.host->window(), "create-one-package" + look.suffix());
         }
         {
             CreateScreen create(look, {0, 1});
             create.screen->createView()->dropDownView()->expandAnimated(false);
-            expectWindow(create.app, "create-dropdown-open" + look.suffix());
+            dvtest::expectWindowPicture(*create.app.host->window(), "create-dropdown-open" + look.suffix());
         }
         {
             CreateScreen create(look, {});
-            expectWindow(create.app, "create-none" + look.suffix());
+            dvtest::expectWindowPicture(*create.app.host->window(), "create-none" + look.suffix());
         }
     }
 }

@@ -11,7 +11,6 @@ namespace {
 
 using edittest::EditorHarness;
 
-using edittest::expectWindow;
 using edittest::kLooks;
 using edittest::Look;
 
@@ -19,7 +18,7 @@ TEST(EditingPictures, TheNotesEditorCreatingANote) {
     for (const Look look : kLooks) {
         EditorHarness app(look.idiom, look.language);
         app.present(EditNotesViewController::create());
-        expectWindow(app, "notes-editor-create" + look.suffix());
+        dvtest::expectWindowPicture(*app.host->window(), "notes-editor-create" + look.suffix());
     }
 }
 
@@ -31,7 +30,7 @@ TEST(EditingPictures, TheNotesEditorEditingANote) {
         note->setNotes("Хлеб, молоко, сыр.\nПозвонить в банк до пятницы.");
         app.folder()->addDocuments({note});
         app.present(EditNotesViewController::create(), note);
-        expectWindow(app, "notes-editor-edit" + look.suffix());
+        dvtest::expectWindowPicture(*app.host->window(), "notes-editor-edit" + look.suffix());
     }
 }
 
@@ -61,7 +60,8 @@ TEST(EditingPictures, TheSuggestionStrip) {
             // Anchored above the notes block so the whole strip shows below the bar.
             view->setEditControl(nullptr);
             views::setEndY(*view, notes->frame().y());
-            expectWindow(app, std::string("autofill-") + strip.name + look.suffix());
+            dvtest::expectWindowPicture(*app.host->window(),
+                                        std::string("autofill-") + strip.name + look.suffix());
         }
 }
 

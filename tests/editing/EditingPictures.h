@@ -4,7 +4,7 @@
 #include "EditorRoundTrip.h"
 #include "editing/EditingWiring.h"
 #include "platform/ui/ScrollView.h"
-#include "support/PictureTest.h"
+#include "support/PictureLooks.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -13,21 +13,12 @@
 // The devices and languages the editors' pictures are taken on, and the taking.
 namespace edittest {
 
-struct Look {
-    ui::Idiom idiom;
-    const char* language;
-    std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-    }
-};
-
-inline constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+using dvtest::kLooks;
+using dvtest::Look;
 
 // The window once it has settled, against the reference picture of the name.
 inline void expectWindow(EditorHarness& app, const std::string& name) {
-    EditorHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
+    dvtest::expectWindowPicture(*app.host->window(), name);
 }
 
 // Pictures of the type's editor in create mode filled with what the rows store: the top of the
