@@ -4,6 +4,7 @@
 #include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
+#include "editing/editors/EditUkDrivingLicenseViewController.h"
 #include "foundation/DatePickerTextField.h"
 #include "foundation/InputMaskTextField.h"
 #include "foundation/PickerTextField.h"
@@ -38,6 +39,7 @@ TEST(VehicleEditors, TheTemplatesMakeEachEditorByItsTypeCode) {
          [](auto* made) { return dynamic_cast<const EditRuVehicleInsurancePolicyViewController*>(made); }},
         {101, [](auto* made) { return dynamic_cast<const EditRuDrivingLicenseViewController*>(made); }},
         {114, [](auto* made) { return dynamic_cast<const EditRuDrivingLicenseNewViewController*>(made); }},
+        {204, [](auto* made) { return dynamic_cast<const EditUkDrivingLicenseViewController*>(made); }},
     };
     for (const auto& editor : editors) {
         const auto made = make(editor.code);
