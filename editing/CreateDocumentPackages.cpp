@@ -41,4 +41,23 @@ std::vector<model::DDocumentType::Pointer> documentItemsForPackage(std::optional
     return {};
 }
 
+std::optional<DocumentVariations> variationsForDocumentType(const model::DDocumentType::Pointer& type) {
+    using T = model::DDocumentType;
+    if (!type)
+        return std::nullopt;
+    if (type == T::ruDrivingLicenseNewType())
+        return DocumentVariations{"Выберите образец своего\nводительского удостоверения",
+                                  "Водительское уд-ие",
+                                  {T::ruDrivingLicenseType(), T::ruDrivingLicenseNewType()},
+                                  {"Старый образец", "Новый образец"}};
+    if (type == T::ruMedicalInsurancePolicyPaperType())
+        return DocumentVariations{
+            "Выберите образец своего\nполиса",
+            "ОМС",
+            {T::ruMedicalInsurancePolicyOldType(), T::ruMedicalInsurancePolicyPaperType(),
+             T::ruMedicalInsurancePolicyCardType()},
+            {"Старый образец", "Новый образец (бумажный)", "Новый образец (электронный)"}};
+    return std::nullopt;
+}
+
 } // namespace createdocument

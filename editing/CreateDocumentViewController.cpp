@@ -40,26 +40,34 @@ void CreateDocumentViewController::loadView() {
     const auto self = selfAs<DorvellaViewController>(*this);
     auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<CreateDocumentView>(self, 0);
     view->setCreateDelegate(selfAs<CreateDocumentViewDelegate>(*this));
-    view->setCollectionView(DocumentsCollectionView::create(self));
+    auto collection = DocumentsCollectionView::create(self);
+    collection->setVariationsDelegate(selfAs<DocumentsCollectionViewVariationsDelegate>(*this));
+    view->setCollectionView(std::move(collection));
     setView(std::move(view));
 }
 
 void CreateDocumentViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
-    std::weak_ptr<CreateDocumentViewController> weak = selfAs<CreateDocumentViewController>(*this);
-    setLeftBarButtonItems(Theme::barCancelButton([weak] {
-                              if (const auto self = weak.lock())
-                                  self->cancel();
-                          }),
-                          false);
+    setCancelBarItem(false);
     navigationItem()->setBackBarButtonItem(Theme::backButton());
     setTitle(LocalizedStringForKey("screens.document.create.title"));
     if (!m_thumbnailBundle)
         m_thumbnailBundle = templates::DocumentThumbnailBundle::create();
 }
 
+void CreateDocumentViewController::setCancelBarItem(bool animated) {
+    std::weak_ptr<CreateDocumentViewController> weak = selfAs<CreateDocumentViewController>(*this);
+    setLeftBarButtonItems(Theme::barCancelButton([weak] {
+                              if (const auto self = weak.lock())
+                                  self->cancel();
+                          }),
+                          animated);
+}
+
 void CreateDocumentViewController::viewWillAppear(bool animated) {
     DorvellaViewController::viewWillAppear(animated);
+    if (const auto collection = collectionView())
+        collection->dismissVariationsGalleryAnimated(false);
     if (willAppearFirstTime())
         updateViewComponents();
 }
@@ -78,6 +86,12 @@ void CreateDocumentViewController::viewWillLayoutSubviews() {
         collection->setFixedTopContentInset(
             topLayoutGuideLength() +
             (view && view->dropDownView() ? CreateDocumentView::kDropDownHeight : 0));
+}
+
+void CreateDocumentViewController::prepareForAskPassword() {
+    DorvellaViewController::prepareForAskPassword();
+    if (const auto collection = collectionView())
+        collection->dismissVariationsGalleryAnimated(false);
 }
 
 void CreateDocumentViewController::updateViewComponents() {
@@ -182,9 +196,11 @@ void CreateDocumentViewController::editDocumentViewControllerDidAddDocument(
         if (navigation && list)
             navigation->pushViewController(list, true);
     };
-    if (IsIpad() && editor.navigationController() && presentedViewController()) {
-        // The editor's form sheet goes first; the list replaces this screen afterwards.
-        dismissViewController(true, push);
+    // The editor's form sheet goes first; the list replaces this screen afterwards. The sheet is
+    // presented by the window-level controller, not by this screen, so it is asked of the sheet.
+    const auto sheet = editor.navigationController();
+    if (const auto presenter = IsIpad() && sheet ? sheet->presentingViewController() : nullptr) {
+        presenter->dismissViewController(true, push);
         return;
     }
     if (!list) {
@@ -193,4 +209,70 @@ void CreateDocumentViewController::editDocumentViewControllerDidAddDocument(
         return;
     }
     push();
+}
+
+bool CreateDocumentViewController::documentsCollectionViewShouldPresentVariationsGallery(
+    DocumentsCollectionView&, const std::any& item) {
+    const auto* type = std::any_cast<model::DDocumentType::Pointer>(&item);
+    return type && createdocument::variationsForDocumentType(*type).has_value();
+}
+
+void CreateDocumentViewController::documentsCollectionViewVariations(
+    DocumentsCollectionView&, const std::any& item, std::string& galleryTitle, std::vector<std::any>& items,
+    std::vector<std::string>& titles, std::vector<DocumentThumbnailGalleryView::ImagePointer>& images) {
+    const auto* type = std::any_cast<model::DDocumentType::Pointer>(&item);
+    const auto variations = type ? createdocument::variationsForDocumentType(*type) : std::nullopt;
+    if (!variations)
+        return;
+    galleryTitle = variations->galleryTitle;
+    titles = variations->titles;
+    for (const auto& variation : variations->types) {
+        items.emplace_back(variation);
+        const auto thumbnail =
+            m_thumbnailBundle ? m_thumbnailBundle->thumbnailForDocumentType(variation) : nullptr;
+        images.push_back(thumbnail && thumbnail->getBackImage() ? thumbnail->getBackImage()(nullptr)
+                                                                : nullptr);
+    }
+}
+
+void CreateDocumentViewController::documentsCollectionViewWillPresentVariationsGallery(
+    DocumentsCollectionView&, const std::any& item) {
+    if (const auto view = createView()) {
+        view->setContainBlurView(true);
+        view->setBlurViewAlpha(0);
+    }
+    std::weak_ptr<CreateDocumentViewController> weak = selfAs<CreateDocumentViewController>(*this);
+    setLeftBarButtonItems(Theme::barCloseButton([weak] {
+                              if (const auto self = weak.lock())
+                                  if (const auto collection = self->collectionView())
+                                      collection->dismissVariationsGallery();
+                          }),
+                          true);
+    const auto* type = std::any_cast<model::DDocumentType::Pointer>(&item);
+    if (const auto variations = type ? createdocument::variationsForDocumentType(*type) : std::nullopt)
+        setTitle(variations->navigationTitle, Theme::navigationBarDefaultFontSize(), true);
+}
+
+void CreateDocumentViewController::documentsCollectionViewWillAnimateVariationsGalleryAppear(
+    DocumentsCollectionView&, const std::any&) {
+    if (const auto view = createView())
+        view->setBlurViewAlpha(1);
+}
+
+void CreateDocumentViewController::documentsCollectionViewWillDismissVariationsGallery(
+    DocumentsCollectionView&) {
+    setCancelBarItem(true);
+    setTitle(LocalizedStringForKey("screens.document.create.title"));
+}
+
+void CreateDocumentViewController::documentsCollectionViewWillAnimateVariationsGalleryDisappear(
+    DocumentsCollectionView&) {
+    if (const auto view = createView())
+        view->setBlurViewAlpha(0);
+}
+
+void CreateDocumentViewController::documentsCollectionViewDidDismissVariationsGallery(
+    DocumentsCollectionView&) {
+    if (const auto view = createView())
+        view->setContainBlurView(false);
 }

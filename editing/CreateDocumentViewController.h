@@ -16,11 +16,13 @@ class DocumentThumbnailBundle;
 // The list of the document types of one installed template package; a type opens its editor for
 // a new document. With both packages installed a drop-down switches between them; with none, an
 // empty view offers to install one. After an add, a new documents list scrolled to its end
-// replaces the screen.
+// replaces the screen. The new-format driving licence and the new paper medical policy open a band
+// of their variations over the blurred grid first; Close takes it away.
 class CreateDocumentViewController : public DorvellaViewController,
                                      public CreateDocumentViewDelegate,
                                      public CreateDocumentEmptyViewDelegate,
                                      public DocumentsCollectionViewDelegate,
+                                     public DocumentsCollectionViewVariationsDelegate,
                                      public EditDocumentViewControllerDelegate {
 public:
     static std::shared_ptr<CreateDocumentViewController>
@@ -38,6 +40,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
+    void prepareForAskPassword() override;
 
     // Reads the installed packages, chooses the one to show and shows it.
     void updateViewComponents();
@@ -49,6 +52,19 @@ public:
     void documentsCollectionViewDidSelectDocumentItem(DocumentsCollectionView& view,
                                                       const std::any& item) override;
     void documentsCollectionViewDidMoveItem(DocumentsCollectionView&, int, int) override {}
+    bool documentsCollectionViewShouldPresentVariationsGallery(DocumentsCollectionView& view,
+                                                               const std::any& item) override;
+    void documentsCollectionViewVariations(
+        DocumentsCollectionView& view, const std::any& item, std::string& galleryTitle,
+        std::vector<std::any>& items, std::vector<std::string>& titles,
+        std::vector<DocumentThumbnailGalleryView::ImagePointer>& images) override;
+    void documentsCollectionViewWillPresentVariationsGallery(DocumentsCollectionView& view,
+                                                             const std::any& item) override;
+    void documentsCollectionViewWillAnimateVariationsGalleryAppear(DocumentsCollectionView& view,
+                                                                   const std::any& item) override;
+    void documentsCollectionViewWillDismissVariationsGallery(DocumentsCollectionView& view) override;
+    void documentsCollectionViewWillAnimateVariationsGalleryDisappear(DocumentsCollectionView& view) override;
+    void documentsCollectionViewDidDismissVariationsGallery(DocumentsCollectionView& view) override;
     void editDocumentViewControllerDidCancelEditDocument(
         EditDocumentViewController& editor, const std::shared_ptr<model::DDocument>& document) override;
     void editDocumentViewControllerDidAddDocument(EditDocumentViewController& editor,
@@ -62,4 +78,6 @@ private:
     std::shared_ptr<templates::DocumentThumbnailBundle> m_thumbnailBundle;
     std::shared_ptr<CreateDocumentEmptyView> m_emptyView;
     std::optional<long> m_shownPackage;
+
+    void setCancelBarItem(bool animated);
 };

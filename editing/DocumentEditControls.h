@@ -125,3 +125,46 @@ private:
     Getter m_get;
     Setter m_set;
 };
+
+// A per-type value attribute of the kind `Document` (a registration, a degree, a spouse) shown by
+// a field group: written as the group's toObject only when one of its controls changed.
+template <class Document, class Value> class GroupAttributeBinding final : public DocumentAttributeBinding {
+public:
+    using Getter = std::function<std::optional<Value>(const Document&)>;
+    using Setter = std::function<void(Document&, std::optional<Value>)>;
+    GroupAttributeBinding(FieldGroupEditControls<Value>& group, Getter get, Setter set)
+        : m_group(group), m_get(std::move(get)), m_set(std::move(set)) {}
+    void fillWithDocument(const model::DDocument& document) override {
+        const auto* kind = dynamic_cast<const Document*>(&document);
+        m_group.fillWithObject(kind ? m_get(*kind) : std::optional<Value>{});
+    }
+    void writeToDocument(model::DDocument& document) const override {
+        if (auto* kind = dynamic_cast<Document*>(&document); kind && m_group.isChanged())
+            m_set(*kind, m_group.toObject());
+    }
+    std::function<void(model::DDocument&)> snapshot(const model::DDocument& document) const override {
+        const auto* kind = dynamic_cast<const Document*>(&document);
+        if (!kind)
+            return [](model::DDocument&) {};
+        return [value = m_get(*kind), set = m_set](model::DDocument& target) {
+            if (auto* k = dynamic_cast<Document*>(&target))
+                set(*k, value);
+        };
+    }
+
+private:
+    FieldGroupEditControls<Value>& m_group;
+    Getter m_get;
+    Setter m_set;
+};
+
+namespace editcontrols {
+// The value of the enumeration `Enum` a picker holds; none for no value or one of another kind.
+template <class Enum> std::shared_ptr<const Enum> enumValue(const std::optional<PickerValue>& value) {
+    return value ? std::dynamic_pointer_cast<const Enum>(value->enumObject()) : nullptr;
+}
+// What a picker is filled with for a stored enumeration value (none: no value).
+template <class Enum> std::optional<PickerValue> pickerValue(const std::shared_ptr<const Enum>& value) {
+    return value ? std::optional<PickerValue>(PickerValue(value)) : std::nullopt;
+}
+} // namespace editcontrols

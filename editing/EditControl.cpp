@@ -3,6 +3,7 @@
 #include "foundation/DatePickerTextField.h"
 #include "foundation/EditTextView.h"
 #include "foundation/InputMaskTextField.h"
+#include "foundation/SettingsButton.h"
 
 namespace editcontrols {
 
@@ -58,6 +59,14 @@ void writeValue(EditTextField& field, const std::optional<PickerValue>& value) {
     }
     field.setObject(PickerValue());
     field.EditTextField::setText(std::string());
+}
+
+std::optional<bool> readValue(const SettingsButton& row) {
+    return row.isSwitchOn();
+}
+
+void writeValue(SettingsButton& row, const std::optional<bool>& value) {
+    row.setSwitchOn(value.value_or(false));
 }
 
 } // namespace editcontrols

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+class SettingsButton;
+
 // How a form reads and writes each kind of control. Texts are read without mask literals, and an
 // empty text reads as no value; writing no value empties the control.
 namespace editcontrols {
@@ -22,6 +24,9 @@ void writeValue(DatePickerTextField& field, const std::optional<core::Date>& val
 // Picked values (wheels of values or of icons).
 std::optional<PickerValue> readValue(const EditTextField& field);
 void writeValue(EditTextField& field, const std::optional<PickerValue>& value);
+// A row with a switch reads as on or off, never as no value; no value turns it off.
+std::optional<bool> readValue(const SettingsButton& row);
+void writeValue(SettingsButton& row, const std::optional<bool>& value);
 } // namespace editcontrols
 
 // One control place of a form, whatever its kind: the editor puts the control it made here (or
@@ -93,3 +98,5 @@ using TextViewEditControl = EditControl<EditTextView, std::string>;
 using DateEditControl = EditControl<DatePickerTextField, core::Date>;
 // A picked value (a PickerTextField or an IconPickerTextField).
 using PickerEditControl = EditControl<EditTextField, PickerValue>;
+// A row with a switch.
+using SwitchEditControl = EditControl<SettingsButton, bool>;

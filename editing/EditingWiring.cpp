@@ -5,6 +5,8 @@
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditNotesViewController.h"
 #include "editing/EditorServices.h"
+#include "editing/editors/CardEditors.h"
+#include "editing/editors/IdentityEditors.h"
 #include "editing/editors/VehicleEditors.h"
 #include "foundation/DorvellaScreens.h"
 #include "model/documents/DDocumentType.h"
@@ -93,6 +95,8 @@ std::shared_ptr<EditDocumentViewController> makeEditor(long typeCode) {
 }
 
 void wireScreens() {
+    registerIdentityEditors();
+    registerCardEditors();
     registerVehicleEditors();
     auto& pages = templates::DocumentPageScreens::shared();
     pages.makeEditor = [](long typeCode) -> std::shared_ptr<ui::ViewController> {

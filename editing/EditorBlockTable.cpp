@@ -2,9 +2,13 @@
 
 #include "foundation/DatePickerTextField.h"
 #include "foundation/EditTextView.h"
+#include "foundation/EnumPicker.h"
+#include "foundation/IconPickerTextField.h"
+#include "foundation/IconTextPicker.h"
 #include "foundation/InputMaskTextField.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/PickerTextField.h"
+#include "foundation/SettingsButton.h"
 #include "foundation/Theme.h"
 
 #include <stdexcept>
@@ -66,6 +70,37 @@ EditorControlRow::Factory pickerField(std::function<std::vector<PickerValue>()> 
         return Theme::pickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate,
                                                      objects ? objects() : std::vector<PickerValue>{},
                                                      notSelectedOption);
+    };
+}
+
+EditorControlRow::Factory switchRow() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::switchedEditButtonWithTitle(c.placeholder, nullptr);
+    };
+}
+
+EditorControlRow::Factory
+enumPickerField(std::function<std::shared_ptr<EnumPicker>(const EditorControlContext& context)> makePicker) {
+    return [makePicker = std::move(makePicker)](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::pickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate, makePicker(c));
+    };
+}
+
+EditorControlRow::Factory yearPickerField() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::yearPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate);
+    };
+}
+
+EditorControlRow::Factory
+iconPickerField(std::function<std::shared_ptr<IconTextPicker>()> makePicker,
+                std::function<void(IconPickerTextField& field, const EditorControlContext& context)> setUp) {
+    return [makePicker = std::move(makePicker),
+            setUp = std::move(setUp)](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        auto field = Theme::iconPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate, makePicker());
+        if (setUp)
+            setUp(*field, c);
+        return field;
     };
 }
 

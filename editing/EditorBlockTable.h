@@ -11,6 +11,9 @@
 #include <variant>
 #include <vector>
 
+class EnumPicker;
+class IconPickerTextField;
+class IconTextPicker;
 class InputMaskTextField;
 class ZTLocalizedStrings;
 namespace ui {
@@ -81,6 +84,28 @@ EditorControlRow::Factory textView();
 // Theme::pickerTextFieldWithPlaceholder over the values the block gives when the form is built.
 EditorControlRow::Factory pickerField(std::function<std::vector<PickerValue>()> objects,
                                       bool notSelectedOption = false);
+// Theme::switchedEditButtonWithTitle titled with the row's placeholder, off at first, no action.
+EditorControlRow::Factory switchRow();
+// The values of an enumeration in its display order, for pickerField.
+template <class Enum> std::function<std::vector<PickerValue>()> enumValues() {
+    return [] {
+        std::vector<PickerValue> values;
+        for (const auto& value : Enum::allObjects())
+            values.emplace_back(value);
+        return values;
+    };
+}
+// Theme::pickerTextFieldWithPlaceholder over a picker made for the form (e.g. months in the
+// document language).
+EditorControlRow::Factory
+enumPickerField(std::function<std::shared_ptr<EnumPicker>(const EditorControlContext& context)> makePicker);
+// Theme::yearPickerTextFieldWithPlaceholder.
+EditorControlRow::Factory yearPickerField();
+// Theme::iconPickerTextFieldWithPlaceholder over a new picker; `setUp`, when given, dresses the made
+// field (titles in the document language, ...).
+EditorControlRow::Factory iconPickerField(
+    std::function<std::shared_ptr<IconTextPicker>()> makePicker,
+    std::function<void(IconPickerTextField& field, const EditorControlContext& context)> setUp = {});
 } // namespace editorfactories
 
 // Slot paths and attribute accessors for the rows.
@@ -89,6 +114,13 @@ namespace editorrows {
 template <class Holder, class Slot> EditorControlRow::SlotPath slot(Slot Holder::*member) {
     return [member](DocumentEditControls& controls) -> EditControlSlot& {
         return dynamic_cast<Holder&>(controls).*member;
+    };
+}
+// A slot reached through the holder, of its groups or nested groups:
+// `at<RuPassportEditControls>([](auto& c) -> auto& { return c.registration.residence.region; })`.
+template <class Holder, class Path> EditorControlRow::SlotPath at(Path path) {
+    return [path](DocumentEditControls& controls) -> EditControlSlot& {
+        return path(dynamic_cast<Holder&>(controls));
     };
 }
 // A document attribute of the kind `Document` shown by a slot of the holder.
@@ -101,6 +133,18 @@ EditorControlRow::Attribute attribute(EditControl<Control, Value> Holder::*membe
         return std::make_shared<SlotAttributeBinding<Document, Control, Value>>(
             slot, [get](const Document& d) { return (d.*get)(); },
             [set](Document& d, std::optional<Value> v) { (d.*set)(std::move(v)); });
+    };
+}
+// A document attribute holding a value of the enumeration `Enum`, shown by a picker slot of the holder.
+template <class Document, class Enum, class Holder>
+EditorControlRow::Attribute enumAttribute(PickerEditControl Holder::*member,
+                                          const std::shared_ptr<const Enum>& (Document::*get)() const,
+                                          void (Document::*set)(std::shared_ptr<const Enum>)) {
+    return [member, get, set](DocumentEditControls& controls) -> std::shared_ptr<DocumentAttributeBinding> {
+        auto& slot = dynamic_cast<Holder&>(controls).*member;
+        return std::make_shared<SlotAttributeBinding<Document, EditTextField, PickerValue>>(
+            slot, [get](const Document& d) { return editcontrols::pickerValue<Enum>((d.*get)()); },
+            [set](Document& d, std::optional<PickerValue> v) { (d.*set)(editcontrols::enumValue<Enum>(v)); });
     };
 }
 } // namespace editorrows

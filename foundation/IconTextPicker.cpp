@@ -24,7 +24,13 @@ double IconTextPicker::rowHeight(ui::PickerView&, int) {
     return IconTextRowView::kRowHeight;
 }
 
-std::shared_ptr<ui::View> IconTextPicker::viewForRow(ui::PickerView&, int row, int,
+std::string IconTextPicker::titleForRow(ui::PickerView&, int row, int) {
+    const auto list = objects();
+    const Object object = row >= 0 && row < static_cast<int>(list.size()) ? list[row] : nullptr;
+    return m_transformTitles ? m_transformTitles(object) : titleForObject(object).value_or(std::string());
+}
+
+std::shared_ptr<ui::View> IconTextPicker::viewForRow(ui::PickerView& picker, int row, int,
                                                      std::shared_ptr<ui::View> reusing) {
     auto view = std::dynamic_pointer_cast<IconTextRowView>(reusing);
     if (!view)
@@ -32,8 +38,7 @@ std::shared_ptr<ui::View> IconTextPicker::viewForRow(ui::PickerView&, int row, i
     const auto list = objects();
     const Object object = row >= 0 && row < static_cast<int>(list.size()) ? list[row] : nullptr;
     view->setImage(iconForObject(object));
-    view->setText(m_transformTitles ? m_transformTitles(object)
-                                    : titleForObject(object).value_or(std::string()));
+    view->setText(titleForRow(picker, row, 0));
     return view;
 }
 

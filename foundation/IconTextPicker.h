@@ -42,6 +42,8 @@ public:
     int numberOfComponents(ui::PickerView& picker) override;
     int numberOfRows(ui::PickerView& picker, int component) override;
     double rowHeight(ui::PickerView& picker, int component) override;
+    // The row's title as its view shows it (what a screen reader or a test reads off the wheel).
+    std::string titleForRow(ui::PickerView& picker, int row, int component) override;
     std::shared_ptr<ui::View> viewForRow(ui::PickerView& picker, int row, int component,
                                          std::shared_ptr<ui::View> reusing) override;
     void didSelectRow(ui::PickerView& picker, int row, int component) override;

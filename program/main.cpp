@@ -24,6 +24,7 @@
 #include "platform/host/DemoScreen.h"
 #include "platform/host/Host.h"
 #include "platform/host/HostOptions.h"
+#include "platform/host/QuitSignals.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/MailOutbox.h"
@@ -36,7 +37,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -159,6 +159,9 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
             window.onPresented = take;
         }
     }
+    // A quit asked for during the start needs no window.
+    if (loop.isQuitting())
+        return status;
     if (auto opened = window.open(bundle.productDisplayName().value_or("Dorvella")); !opened) {
         core::logLine(opened.error().describe());
         return 1;
@@ -170,6 +173,14 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
 } // namespace
 
 int main(int argc, char** argv) {
+    // SIGINT and SIGTERM quit the main loop from the first instant: a quit during the start is
+    // answered once the loop runs, and everything started by then ends in order.
+    auto& loop = core::RunLoop::main();
+    loop.bindToCurrentThread();
+    auto quitSignals = host::QuitSignals::install([&loop](int) { loop.quit(); });
+    if (!quitSignals)
+        core::logLine("quit signals not handled: " + quitSignals.error().describe());
+
     const std::string program = std::filesystem::path(argc > 0 ? argv[0] : "dorvella").filename().string();
     const auto parsed = host::CommandLine::parse(argc, argv);
     if (!parsed) {
@@ -182,15 +193,6 @@ int main(int argc, char** argv) {
         std::fputs(host::CommandLine::usage(program).c_str(), stdout);
         return 0;
     }
-
-    auto& loop = core::RunLoop::main();
-    loop.bindToCurrentThread();
-
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     applyOptions(line);
     const auto bundle = core::Bundle::main();
@@ -224,12 +226,6 @@ int main(int argc, char** argv) {
     // Every slot of the lower libraries filled by the higher ones.
     program::wireProgram();
 
-    // A watcher thread turns a signal into a quit of the main loop.
-    std::thread watcher([&loop, signals] {
-        int received = 0;
-        sigwait(&signals, &received);
-        loop.quit();
-    });
     const auto shownDocument = line.value("--show-document");
     const int status =
         shownDocument
@@ -239,13 +235,11 @@ int main(int argc, char** argv) {
     // The application's objects go now, while the process-wide services they leave are still there.
     ui::Application::shared().setDelegate(nullptr);
     ZFKeyboardObserver::sharedKeyboardObserver().stop();
-    // The window may have closed without a signal: give the watcher one to end on.
-    pthread_kill(watcher.native_handle(), SIGTERM);
-    watcher.join();
 
-    // Work still running in the background (a listing, a save) ends before the process does: past
-    // this point the libraries it needs, OpenSSL among them, may already be shut down.
-    core::BackgroundPool::shared().waitUntilIdle();
+    // Work still running in the background (a listing, a save) ends before the process does, and
+    // so do the pool's threads: past main the libraries they use, OpenSSL among them, shut down,
+    // and a thread's own OpenSSL state is freed only when it ends before that.
+    core::BackgroundPool::shared().shutdown();
     if (auto saved = core::Defaults::standard()->synchronize(); !saved)
         core::logLine("defaults not saved: " + saved.error().describe());
     return status;

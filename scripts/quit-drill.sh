@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The quit drill: starts the real program in its window (in a virtual display of its own) on a data
 # directory that holds an older release's documents, so the start reads the old store and its
-# scans in the background, and quits it at a random instant with SIGTERM or SIGINT. Every quit
+# scans in the background, and quits it at a random instant with SIGTERM or SIGINT, counted from
+# when the program has taken the two signals (/proc's SigCgt). Every quit
 # must end the program by itself within a bound, with status 0 and nothing reported on the way
 # (no sanitizer report, no X error); the data directory is kept from round to round, so each start
 # meets what the last quit left. At the end one more start and quit must leave no temporary files.
@@ -45,6 +46,19 @@ done
 [ -s "$work/display" ] || { echo "quit-drill: Xvfb did not start (see $work/xvfb.log)"; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
 
+# Whether the process has taken SIGINT and SIGTERM (its handlers are in place). Before that the
+# kernel's default action ends it, as it ends any program still being loaded; the random instant
+# of a quit is counted from here.
+handles_quits() {
+    local status=/proc/$1/status
+    [ "$(cat "/proc/$1/comm" 2>/dev/null)" = "$(basename "$program" | cut -c1-15)" ] || return 1
+    local caught
+    caught=$(awk '/^SigCgt:/ { print $2 }' "$status" 2>/dev/null) || return 1
+    [ -n "$caught" ] || return 1
+    local mask=$((16#$caught))
+    (( (mask >> (2 - 1)) & 1 && (mask >> (15 - 1)) & 1 ))
+}
+
 faults=0
 signals=(TERM INT)
 declare -A quits=()
@@ -52,6 +66,11 @@ for round in $(seq 1 "$rounds"); do
     log="$work/round-$round.log"
     "$program" --data-dir "$data" >"$log" 2>&1 </dev/null &
     pid=$!
+    for _ in $(seq 600); do
+        handles_quits "$pid" && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.05
+    done
     wait_ms=$((RANDOM % latest))
     sleep "$(printf '%d.%03d' $((wait_ms / 1000)) $((wait_ms % 1000)))"
     signal=${signals[$((RANDOM % ${#signals[@]}))]}
@@ -88,6 +107,10 @@ done
 # temporary file behind.
 "$program" --data-dir "$data" >"$work/last.log" 2>&1 </dev/null &
 pid=$!
+for _ in $(seq 600); do
+    handles_quits "$pid" && break
+    sleep 0.05
+done
 sleep 3
 kill -TERM "$pid" 2>/dev/null
 wait "$pid"

@@ -2,6 +2,8 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "foundation/UIUtility.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/WeakSelf.h"
 #include "templates/DocumentThumbnailCell.h"
 #include "viewing/MyDocumentsPlaceholderView.h"
 
@@ -93,6 +95,7 @@ void DocumentsCollectionView::layoutSubviews() {
         m_scrollToBottom = false;
         scrollToBottomNow();
     }
+    m_galleryConstraints.apply();
 }
 
 void DocumentsCollectionView::setContentInsets(const gfx::EdgeInsets& insets) {
@@ -167,6 +170,13 @@ void DocumentsCollectionView::didSelectItem(ui::CollectionView& view, ui::IndexP
     const auto item = m_dataSource->itemAtIndexPath(path);
     // Keeps this view alive through a delegate that replaces the screen.
     const auto self = shared_from_this();
+    const auto variations = m_variationsDelegate.lock();
+    if (variations && item.has_value() &&
+        variations->documentsCollectionViewShouldPresentVariationsGallery(*this, item)) {
+        // The grid's card stays selected while the band is shown.
+        presentVariationsGallery(item);
+        return;
+    }
     if (const auto delegate = collectionDelegate(); delegate && item.has_value())
         delegate->documentsCollectionViewDidSelectDocumentItem(*this, item);
     view.deselectItem(path, true);
@@ -192,4 +202,105 @@ std::optional<double> DocumentsCollectionView::minimumLineSpacing(ui::Collection
     if (isUserInterfaceIdiomIpad())
         return std::nullopt;
     return 0.0;
+}
+
+void DocumentsCollectionView::presentVariationsGallery(const std::any& item) {
+    const auto variations = m_variationsDelegate.lock();
+    const auto parent = superview();
+    if (!variations || !parent)
+        return;
+    // A band already shown gives way to the new one.
+    dismissVariationsGalleryAnimated(false);
+    std::string title;
+    std::vector<std::string> titles;
+    std::vector<DocumentThumbnailGalleryView::ImagePointer> images;
+    m_documentItemsVariations.clear();
+    variations->documentsCollectionViewVariations(*this, item, title, m_documentItemsVariations, titles,
+                                                  images);
+    m_variationsGallery = DocumentThumbnailGalleryView::create(title, std::move(images), std::move(titles));
+    m_variationsGallery->setDelegate(ui::sharedSelf(this));
+    variations->documentsCollectionViewWillPresentVariationsGallery(*this, item);
+    parent->addSubview(m_variationsGallery);
+    const auto self = ui::sharedSelf(this);
+    using ui::LayoutAttribute;
+    using ui::LayoutConstraint;
+    m_galleryConstraints.add({LayoutConstraint::fixed(m_variationsGallery, LayoutAttribute::Height,
+                                                      DocumentThumbnailGalleryView::kHeight),
+                              LayoutConstraint::equal(m_variationsGallery, LayoutAttribute::Leading, self),
+                              LayoutConstraint::equal(m_variationsGallery, LayoutAttribute::Trailing, self),
+                              LayoutConstraint::equal(m_variationsGallery, LayoutAttribute::CenterY, self)});
+    m_galleryConstraints.apply();
+    m_variationsGallery->setAlpha(0);
+    const auto weak = ui::weakSelf(this);
+    const std::weak_ptr<DocumentThumbnailGalleryView> weakGallery = m_variationsGallery;
+    ui::View::animate(
+        kVariationsFadeDuration, 0, ui::AnimationOption::CurveEaseIn,
+        [weak, weakGallery, item] {
+            const auto self = weak.lock();
+            const auto gallery = weakGallery.lock();
+            if (!self || !gallery)
+                return;
+            if (const auto delegate = self->m_variationsDelegate.lock())
+                delegate->documentsCollectionViewWillAnimateVariationsGalleryAppear(*self, item);
+            gallery->setAlpha(1);
+        },
+        [weak, weakGallery, item](bool) {
+            const auto self = weak.lock();
+            // A band dismissed before its fade-in ended is not reported as presented.
+            if (!self || !weakGallery.lock() || self->m_variationsGallery != weakGallery.lock())
+                return;
+            if (const auto delegate = self->m_variationsDelegate.lock())
+                delegate->documentsCollectionViewDidPresentVariationsGallery(*self, item);
+        });
+}
+
+void DocumentsCollectionView::documentThumbnailGalleryViewDidTapItemAtIndex(DocumentThumbnailGalleryView&,
+                                                                            int index) {
+    if (index < 0 || index >= static_cast<int>(m_documentItemsVariations.size()))
+        return;
+    const auto item = m_documentItemsVariations[static_cast<std::size_t>(index)];
+    const auto self = shared_from_this();
+    if (const auto delegate = collectionDelegate())
+        delegate->documentsCollectionViewDidSelectDocumentItem(*this, item);
+}
+
+void DocumentsCollectionView::dismissVariationsGalleryAnimated(bool animated) {
+    if (!m_variationsGallery)
+        return;
+    if (const auto delegate = m_variationsDelegate.lock())
+        delegate->documentsCollectionViewWillDismissVariationsGallery(*this);
+    if (!animated) {
+        removeVariationsGallery();
+        return;
+    }
+    const auto weak = ui::weakSelf(this);
+    const std::weak_ptr<DocumentThumbnailGalleryView> weakGallery = m_variationsGallery;
+    ui::View::animate(
+        kVariationsFadeDuration, 0, ui::AnimationOption::CurveEaseIn,
+        [weak, weakGallery] {
+            const auto self = weak.lock();
+            const auto gallery = weakGallery.lock();
+            if (!self || !gallery)
+                return;
+            if (const auto delegate = self->m_variationsDelegate.lock())
+                delegate->documentsCollectionViewWillAnimateVariationsGalleryDisappear(*self);
+            gallery->setAlpha(0);
+        },
+        [weak, weakGallery](bool) {
+            const auto self = weak.lock();
+            // Only the band this fade began with goes; a newer one stays.
+            if (self && self->m_variationsGallery && self->m_variationsGallery == weakGallery.lock())
+                self->removeVariationsGallery();
+        });
+}
+
+void DocumentsCollectionView::removeVariationsGallery() {
+    if (!m_variationsGallery)
+        return;
+    m_galleryConstraints.removeAllOf(*m_variationsGallery);
+    m_variationsGallery->removeFromSuperview();
+    m_variationsGallery.reset();
+    m_documentItemsVariations.clear();
+    if (const auto delegate = m_variationsDelegate.lock())
+        delegate->documentsCollectionViewDidDismissVariationsGallery(*this);
 }

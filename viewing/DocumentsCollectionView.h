@@ -3,11 +3,15 @@
 #include "foundation/DorvellaBackgroundView.h"
 #include "foundation/ZTCollectionViewArrayDataSource.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "viewing/DocumentThumbnailGalleryView.h"
 
 #include <any>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 class DocumentsCollectionView;
 class MyDocumentsPlaceholderView;
@@ -23,14 +27,44 @@ public:
     virtual void documentsCollectionViewDidMoveItem(DocumentsCollectionView& view, int from, int to) = 0;
 };
 
+// The screen that offers variations of some items: a chosen item may open a band of cards of its
+// variations first, and a card of the band is then reported as the chosen item. Told in this
+// order around the band's fade in and out; the owner dismisses the band.
+class DocumentsCollectionViewVariationsDelegate {
+public:
+    virtual ~DocumentsCollectionViewVariationsDelegate() = default;
+    virtual bool documentsCollectionViewShouldPresentVariationsGallery(DocumentsCollectionView& view,
+                                                                       const std::any& item) = 0;
+    // Fills the band's title and, one entry per variation in the same order, the items, their
+    // titles and their images.
+    virtual void
+    documentsCollectionViewVariations(DocumentsCollectionView& view, const std::any& item,
+                                      std::string& galleryTitle, std::vector<std::any>& items,
+                                      std::vector<std::string>& titles,
+                                      std::vector<DocumentThumbnailGalleryView::ImagePointer>& images) = 0;
+    virtual void documentsCollectionViewWillPresentVariationsGallery(DocumentsCollectionView&,
+                                                                     const std::any&) {}
+    // Inside the fade-in animation.
+    virtual void documentsCollectionViewWillAnimateVariationsGalleryAppear(DocumentsCollectionView&,
+                                                                           const std::any&) {}
+    virtual void documentsCollectionViewDidPresentVariationsGallery(DocumentsCollectionView&,
+                                                                    const std::any&) {}
+    virtual void documentsCollectionViewWillDismissVariationsGallery(DocumentsCollectionView&) {}
+    // Inside the fade-out animation.
+    virtual void documentsCollectionViewWillAnimateVariationsGalleryDisappear(DocumentsCollectionView&) {}
+    virtual void documentsCollectionViewDidDismissVariationsGallery(DocumentsCollectionView&) {}
+};
+
 // The grid of document cards of the documents list and the create-document screen: sized and
 // spaced per idiom, a placeholder while it has no items, its top inset kept under the bar, a
 // pending scroll to the bottom done once it has a size, and a vertical offset kept across a
 // rotation. With drag and drop on, a long press lifts a card (scaled 1.1) and a drop reports one
-// move.
+// move. With a variations delegate, an item it names opens a band of its variations across the
+// grid's middle (in the grid's superview), which stays until dismissed.
 class DocumentsCollectionView : public DorvellaBackgroundView,
                                 public ui::CollectionViewDataSource,
-                                public ui::CollectionViewDelegate {
+                                public ui::CollectionViewDelegate,
+                                public DocumentThumbnailGalleryViewDelegate {
 public:
     static constexpr const char* kReuseIdentifier = "ReuseIdentifier";
 
@@ -71,6 +105,19 @@ public:
     const std::shared_ptr<MyDocumentsPlaceholderView>& placeholderView() const { return m_placeholderView; }
     const std::shared_ptr<ui::CollectionView>& collectionView() const { return m_collectionView; }
 
+    // -- variations
+    static constexpr double kVariationsFadeDuration = 0.25;
+    void setVariationsDelegate(const std::shared_ptr<DocumentsCollectionViewVariationsDelegate>& delegate) {
+        m_variationsDelegate = delegate;
+    }
+    const std::shared_ptr<DocumentThumbnailGalleryView>& variationsGallery() const {
+        return m_variationsGallery;
+    }
+    void dismissVariationsGallery() { dismissVariationsGalleryAnimated(true); }
+    void dismissVariationsGalleryAnimated(bool animated);
+    void documentThumbnailGalleryViewDidTapItemAtIndex(DocumentThumbnailGalleryView& gallery,
+                                                       int index) override;
+
     // -- collection view data source and delegate
     int numberOfItems(ui::CollectionView& view, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView& view,
@@ -93,6 +140,8 @@ protected:
 private:
     std::shared_ptr<DocumentsCollectionViewDelegate> collectionDelegate() const;
     void scrollToBottomNow();
+    void presentVariationsGallery(const std::any& item);
+    void removeVariationsGallery();
 
     std::shared_ptr<ui::CollectionView> m_collectionView;
     std::shared_ptr<ZTCollectionViewArrayDataSource> m_dataSource;
@@ -101,4 +150,9 @@ private:
     double m_fixedTopContentInset{0};
     bool m_scrollToBottom{false};
     std::optional<double> m_savedContentOffset;
+    std::weak_ptr<DocumentsCollectionViewVariationsDelegate> m_variationsDelegate;
+    std::shared_ptr<DocumentThumbnailGalleryView> m_variationsGallery;
+    std::vector<std::any> m_documentItemsVariations;
+    // Where the band sits in the grid's superview.
+    ui::ConstraintSet m_galleryConstraints;
 };

@@ -21,9 +21,13 @@ std::string DBankCard::maskForRawNumber(std::string_view rawNumber) {
 }
 
 std::string DBankCard::numberWithMask() const {
+    if (!number())
+        return std::string();
+    // Numbers stored with their group blanks (by earlier versions) are regrouped like bare ones.
+    std::string raw = *number();
+    std::erase(raw, ' ');
     // Asked of DBankCard for every card kind.
-    return number() ? DDocumentUtility::stringWithInputMask(number(), DBankCard::maskForRawNumber(*number()))
-                    : std::string();
+    return DDocumentUtility::stringWithInputMask(raw, DBankCard::maskForRawNumber(raw));
 }
 
 std::string DBankCard::pinWithLabel() const {

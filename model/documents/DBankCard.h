@@ -30,7 +30,8 @@ public:
     // The input mask of a card number as typed: four groups of four up to 16 characters, else nine
     // characters, a blank and ten more.
     static std::string maskForRawNumber(std::string_view rawNumber);
-    // The number laid into the mask of its own length (cut to the mask); "" without a number.
+    // The number laid into the mask of its own length (cut to the mask), any blanks it was stored
+    // with left out first; "" without a number.
     std::string numberWithMask() const;
     // "PIN: " and the PIN, or "" without one.
     std::string pinWithLabel() const;

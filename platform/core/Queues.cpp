@@ -73,21 +73,32 @@ BackgroundPool::BackgroundPool(unsigned threads) {
 }
 
 BackgroundPool::~BackgroundPool() {
+    shutdown();
+}
+
+void BackgroundPool::shutdown() {
+    std::vector<std::thread> workers;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
+        workers.swap(m_workers);
     }
     m_ready.notify_all();
-    for (auto& worker : m_workers)
+    for (auto& worker : workers)
         worker.join();
 }
 
 void BackgroundPool::async(Block block) {
     {
         std::lock_guard lock(m_mutex);
-        m_blocks.push_back(std::move(block));
+        if (!m_stopping) {
+            m_blocks.push_back(std::move(block));
+            m_ready.notify_one();
+            return;
+        }
     }
-    m_ready.notify_one();
+    // No thread is left to run it; what it does (a save) must still happen.
+    block();
 }
 
 void BackgroundPool::waitUntilIdle() {

@@ -59,6 +59,9 @@ public:
     void async(Block block);
     // Waits until no block is queued or running (tests).
     void waitUntilIdle();
+    // Runs what was given, then ends the threads (the program's end, before the libraries the
+    // blocks use shut down). A block given afterwards runs at once on the caller's thread.
+    void shutdown();
 
 private:
     void loop();

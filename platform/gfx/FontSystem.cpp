@@ -19,10 +19,14 @@ constexpr const char* kDefaultConfigFile = "resources/fonts/fonts.conf";
 } // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
+// Libraries' own leaks, never ours (one list for every program: the drawing is in all of them).
 // Fontconfig keeps the elements of its patterns by offsets from the pattern, not by pointers, so
-// LeakSanitizer takes every pattern Pango caches for a leak. Its reports would hide real ones.
+// LeakSanitizer takes every pattern Pango caches for a leak. libdbus, which SDL asks for the
+// session bus, drops the buffer it read when the bus cannot be found or started (no
+// DBUS_SESSION_BUS_ADDRESS, no dbus-launch): lost on its own error path, not held by SDL.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif
 

@@ -1,11 +1,18 @@
 #include "EditingTestSupport.h"
 #include "editing/CreateDocumentEmptyView.h"
 #include "editing/CreateDocumentPackages.h"
+#include "editing/CreateDocumentView.h"
+#include "editing/CreateDocumentViewController.h"
 #include "foundation/LocalizedStrings.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
 #include "support/PictureTest.h"
+#include "templates/DocumentPageScreens.h"
+#include "templates/DocumentThumbnailView.h"
 
 #include <gtest/gtest.h>
 
@@ -121,6 +128,117 @@ TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureR
                                  (look.idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + look.language;
         EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+using edittest::EditorHarness;
+using edittest::findText;
+
+TEST(CreateDocumentPackages, TwoTypesOpenTheirVariationsAndTheRestOpenDirectly) {
+    using T = model::DDocumentType;
+    const auto licence = createdocument::variationsForDocumentType(T::ruDrivingLicenseNewType());
+    ASSERT_TRUE(licence);
+    EXPECT_EQ(licence->types,
+              (std::vector<T::Pointer>{T::ruDrivingLicenseType(), T::ruDrivingLicenseNewType()}));
+    EXPECT_EQ(licence->titles, (std::vector<std::string>{"Старый образец", "Новый образец"}));
+    const auto policy = createdocument::variationsForDocumentType(T::ruMedicalInsurancePolicyPaperType());
+    ASSERT_TRUE(policy);
+    EXPECT_EQ(policy->types, (std::vector<T::Pointer>{T::ruMedicalInsurancePolicyOldType(),
+                                                      T::ruMedicalInsurancePolicyPaperType(),
+                                                      T::ruMedicalInsurancePolicyCardType()}));
+    EXPECT_EQ(policy->navigationTitle, "ОМС");
+    for (const auto& type : createdocument::documentItemsForPackage(0))
+        if (type != T::ruDrivingLicenseNewType() && type != T::ruMedicalInsurancePolicyPaperType()) {
+            EXPECT_FALSE(createdocument::variationsForDocumentType(type)) << type->name();
+        }
+    for (const auto& type : createdocument::documentItemsForPackage(1))
+        EXPECT_FALSE(createdocument::variationsForDocumentType(type)) << type->name();
+}
+
+// The create screen showing the Russian types, with the editor slot writing down what it is asked.
+struct CreateScreenWithRussianTypes {
+    CreateScreenWithRussianTypes() {
+        templates::DocumentPageScreens::shared().makeEditor =
+            [this](long code) -> std::shared_ptr<ui::ViewController> {
+            askedEditors.push_back(code);
+            return nullptr;
+        };
+        screen = CreateDocumentViewController::create();
+        app.navigation->pushViewController(screen, false);
+        EditorHarness::settle();
+        // As with the Russian package installed.
+        screen->createView()->setEmptyView(nullptr);
+        screen->setCollectionViewDocumentItems(0, false);
+        EditorHarness::settle();
+    }
+    void tapType(const model::DDocumentType::Pointer& type) {
+        const auto types = createdocument::documentItemsForPackage(0);
+        const auto row = static_cast<int>(std::find(types.begin(), types.end(), type) - types.begin());
+        const auto grid = screen->collectionView()->collectionView();
+        const auto frame = grid->frameForItem({0, row});
+        ASSERT_TRUE(frame);
+        // Into sight: the card's row at the top of the grid's visible part.
+        grid->setContentOffset({0, frame->y() - grid->contentInset().top});
+        EditorHarness::settle();
+        app.host->tap(grid->convertRectToView(*frame, nullptr).center());
+        EditorHarness::settle();
+    }
+
+    EditorHarness app;
+    std::vector<long> askedEditors;
+    std::shared_ptr<CreateDocumentViewController> screen;
+};
+
+TEST(CreateDocumentVariationsTest, TheLicenceOpensItsVariationsAndAVariationOpensItsEditor) {
+    using T = model::DDocumentType;
+    CreateScreenWithRussianTypes create;
+    const auto collection = create.screen->collectionView();
+    create.tapType(T::ruDrivingLicenseNewType());
+    ASSERT_TRUE(collection->variationsGallery()) << "the band shows";
+    EXPECT_TRUE(create.askedEditors.empty()) << "no editor before a variation is chosen";
+    EXPECT_EQ(collection->variationsGallery()->items().size(), 2u);
+    EXPECT_TRUE(findText(create.app.host->window(), "Водительское уд-ие")) << "the bar's title";
+    EXPECT_TRUE(create.screen->createView()->isContainBlurView());
+    EXPECT_DOUBLE_EQ(create.screen->createView()->blurViewAlpha(), 1);
+    EXPECT_DOUBLE_EQ(collection->variationsGallery()->alpha(), 1);
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*create.app.host->window(), 2),
+                                       "create-variations-licence-iphone-ru"));
+
+    create.app.tap(*collection->variationsGallery()->items().front());
+    EXPECT_EQ(create.askedEditors, (std::vector<long>{101L /* old-format driving licence */}));
+    ASSERT_TRUE(collection->variationsGallery()) << "the band stays until closed";
+
+    // Close: the band fades out, the blur goes, the cancel item and the title come back.
+    const auto& items = create.screen->navigationItem()->leftBarButtonItems();
+    ASSERT_EQ(items.size(), 1u);
+    items.front()->performAction();
+    EditorHarness::settle();
+    EXPECT_FALSE(collection->variationsGallery());
+    EXPECT_FALSE(create.screen->createView()->isContainBlurView());
+    EXPECT_TRUE(findText(create.app.host->window(), LocalizedStringForKey("screens.document.create.title")));
+    EXPECT_TRUE(findText(create.app.host->window(), LocalizedStringForKey("option.cancel")));
+}
+
+TEST(CreateDocumentVariationsTest, ThePolicyOffersThreeAndOtherTypesOpenTheirEditorAtOnce) {
+    using T = model::DDocumentType;
+    CreateScreenWithRussianTypes create;
+    create.tapType(T::ruMedicalInsurancePolicyPaperType());
+    const auto gallery = create.screen->collectionView()->variationsGallery();
+    ASSERT_TRUE(gallery);
+    EXPECT_EQ(gallery->items().size(), 3u);
+    EXPECT_EQ(gallery->centerItemIndex(), 1);
+    for (const auto& item : gallery->items())
+        EXPECT_TRUE(item->backImageView()->image()) << "each variation shows its type's card";
+    // Back from the background: the band goes at once.
+    create.screen->prepareForAskPassword();
+    EXPECT_FALSE(create.screen->collectionView()->variationsGallery());
+
+    create.tapType(T::ruPassportType());
+    EXPECT_FALSE(create.screen->collectionView()->variationsGallery());
+    EXPECT_EQ(create.askedEditors, (std::vector<long>{110L /* Russian passport */}));
 }
 
 } // namespace

@@ -38,6 +38,10 @@ TEST(DerivedTextsTest, CardNumbersTakeTheMaskOfTheirLength) {
         {"42763800123456789012", "427638001 2345678901"},
         {"4276", "4276"},
         {"42763", "4276 3"},
+        // Stored with the group blanks: shown the same as without them.
+        {"4276 3800 1234 5678", "4276 3800 1234 5678"},
+        {"427638001 23456789", "427638001 23456789"},
+        {"4276 3800 1234 5678 9", "427638001 23456789"},
         {std::nullopt, ""},
     };
     for (const auto& c : cases) {

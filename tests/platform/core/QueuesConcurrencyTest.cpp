@@ -175,4 +175,23 @@ TEST(BackgroundPoolConcurrency, WaitUntilIdleIncludesBlocksPostedByRunningBlocks
     EXPECT_EQ(ran.load(), 20);
 }
 
+// The program's end: what was given still runs, the threads are gone, and a save handed over later
+// still happens, on the caller's thread.
+TEST(BackgroundPoolConcurrency, ShutdownRunsWhatWasGivenThenRunsLaterBlocksOnTheCaller) {
+    core::BackgroundPool pool(2);
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 20; ++i)
+        pool.async([&] {
+            std::this_thread::sleep_for(1ms);
+            ++ran;
+        });
+    pool.shutdown();
+    EXPECT_EQ(ran.load(), 20);
+    std::thread::id ranOn;
+    pool.async([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    pool.waitUntilIdle();
+    pool.shutdown();
+}
+
 } // namespace

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "editing/EditorBlockTable.h"
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+// Pieces of the block tables the card and certificate editors share.
+namespace cardrows {
+
+// The slot of the holder's person group or dates group.
+EditorControlRow::SlotPath personSlot(TextEditControl PersonEditControls::*member);
+EditorControlRow::SlotPath personDateSlot(DateEditControl PersonEditControls::*member);
+EditorControlRow::SlotPath datesSlot(DateEditControl DatesEditControls::*member);
+// The slot `pick` answers of a per-type holder.
+template <class Holder, class Pick> EditorControlRow::SlotPath holderSlot(Pick pick) {
+    return [pick](DocumentEditControls& controls) -> EditControlSlot& {
+        return pick(dynamic_cast<Holder&>(controls));
+    };
+}
+
+// The factory with another placeholder than the row's: a fixed text, or a key of the document
+// strings (for rows whose title and placeholder are of different sorts).
+EditorControlRow::Factory withFixedPlaceholder(EditorControlRow::Factory factory, std::string text);
+EditorControlRow::Factory withPlaceholderKey(EditorControlRow::Factory factory, std::string key);
+
+// The holder's last, first and middle names (the Theme's person fields), the first starting a
+// block titled `title` (a key, or a fixed text with `fixedTitle`).
+std::vector<EditorControlRow> nameRows(const std::string& title, bool fixedTitle = false);
+// The holder's birth date and birth place, continuing the block before unless titled.
+EditorControlRow birthDateRow(const std::string& title = {}, bool fixedTitle = false);
+EditorControlRow birthPlaceRow(const std::string& title = {}, bool fixedTitle = false);
+
+// Makes the keyboard of a made field type capitals (the typed text is not converted otherwise).
+void typeAllCapitals(const TextEditControl& slot);
+
+// The rows of the parts, in order.
+std::vector<EditorControlRow> joined(std::initializer_list<std::vector<EditorControlRow>> parts);
+
+} // namespace cardrows
