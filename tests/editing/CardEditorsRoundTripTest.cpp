@@ -281,11 +281,11 @@ std::vector<RoundTripRow> russianNames() {
     };
 }
 const RoundTripRow kBirthDateRow{.control = "Дата рождения",
-                              .gesture = Gesture::PickDate,
-                              .value = "29.02.1980",
-                              .stored = kBirthDate,
-                              .expectedStored = "29.02.1980",
-                              .shownOnReopen = "29 февраля 1980"};
+                                 .gesture = Gesture::PickDate,
+                                 .value = "29.02.1980",
+                                 .stored = kBirthDate,
+                                 .expectedStored = "29.02.1980",
+                                 .shownOnReopen = "29 февраля 1980"};
 
 TEST(CardEditorsRoundTrip, TaxpayerNumberCertificate) {
     const auto rows =

@@ -1,3 +1,4 @@
+#include "EditingPictures.h"
 #include "EditingTestSupport.h"
 #include "editing/EditNotesViewController.h"
 #include "foundation/EditTextView.h"
@@ -12,21 +13,9 @@ namespace {
 
 using edittest::EditorHarness;
 
-struct Look {
-    ui::Idiom idiom;
-    const char* language;
-    std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
-    }
-};
-
-constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
-
-void expectWindow(EditorHarness& app, const std::string& name) {
-    EditorHarness::settle(1);
-    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
-}
+using edittest::expectWindow;
+using edittest::kLooks;
+using edittest::Look;
 
 TEST(EditingPictures, TheNotesEditorCreatingANote) {
     for (const Look look : kLooks) {

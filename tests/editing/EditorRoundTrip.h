@@ -20,6 +20,7 @@ class DImage;
 namespace ui {
 class View;
 }
+class EditDocumentViewController;
 
 // The one round trip every editor goes through in the tests: a table of rows, one per control,
 // says what a user does to it and what comes of it. The runner opens the type's editor for a new
@@ -107,6 +108,12 @@ struct FieldShape {
 };
 // Checks each field of the form against its shape; a missing field is a failure.
 void expectFieldShapes(const std::shared_ptr<ui::View>& form, std::span<const FieldShape> shapes);
+
+class EditorHarness;
+// Drives the rows' controls of an editor already shown in the harness, as the round trip does (for
+// pictures of a filled form); a control that cannot be reached is a test failure naming the row.
+void fillFromRows(EditorHarness& app, const EditDocumentViewController& editor,
+                  std::span<const RoundTripRow> rows);
 
 // The control of the row in the editor's form: a field or text view by placeholder, else the
 // control showing the text; none when the form has no such control.

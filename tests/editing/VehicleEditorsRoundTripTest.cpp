@@ -1,5 +1,6 @@
 #include "EditingTestSupport.h"
 #include "EditorRoundTrip.h"
+#include "VehicleEditorTables.h"
 #include "editing/editors/EditRuDrivingLicenseNewViewController.h"
 #include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
@@ -249,18 +250,7 @@ const FieldShape kUkLicenceShapes[] = {
     {"Відмітки", KeyboardType::Default, 30L, false},
 };
 
-struct Form {
-    const char* name;
-    long typeCode;
-    std::span<const RoundTripRow> rows;
-    std::span<const FieldShape> shapes;
-    std::function<std::shared_ptr<EditDocumentViewController>()> make;
-    // The test driver does not yet bring the lowest fields of a form sheet this long out from
-    // under the tablet's keyboard band: such a form runs on the phone only.
-    bool fitsTheTabletDriver{true};
-};
-
-const Form kForms[] = {
+const VehicleForm kForms[] = {
     {"VehicleCertificate", 111, kVehicleCertificateRows, kVehicleCertificateShapes,
      [] { return EditRuVehicleSertificateViewController::create(); }, false},
     {"VehiclePolicy", 104, kVehiclePolicyRows, kVehiclePolicyShapes,
@@ -273,7 +263,15 @@ const Form kForms[] = {
      [] { return EditUkDrivingLicenseViewController::create(); }},
 };
 
-class VehicleEditorsRoundTrip : public ::testing::TestWithParam<Form> {};
+} // namespace
+
+std::span<const VehicleForm> vehicleForms() {
+    return kForms;
+}
+
+namespace {
+
+class VehicleEditorsRoundTrip : public ::testing::TestWithParam<VehicleForm> {};
 
 TEST_P(VehicleEditorsRoundTrip, EveryControlIsStoredAndShownAgain) {
     const auto& form = GetParam();
