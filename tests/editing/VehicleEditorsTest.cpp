@@ -84,6 +84,32 @@ TEST_F(VehicleCertificateEditorTest, LettersOfASerialStayWhileOnlyTheGroupSpaces
     EXPECT_EQ(saved->serialAndNumber(), "77NG123456");
 }
 
+TEST(VehicleCertificatePaste, APastedSerialAndNumberIsLaidIntoTheMaskAndStoredWithoutSpaces) {
+    const struct {
+        const char* pasted;
+        const char* shown;
+        const char* stored;
+    } pastes[] = {
+        {"77 УХ 123456", "77 УХ 123456", "77УХ123456"},
+        {"7712345678", "77 12 345678", "7712345678"},
+        {"771234567890", "77 12 345678", "7712345678"},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.pasted);
+        EditorHarness app;
+        dvtest::Driver drive{*app.host};
+        const auto editor = EditRuVehicleSertificateViewController::create();
+        app.present(editor);
+        const auto serial = field<InputMaskTextField>(app, "Серия, номер");
+        ASSERT_TRUE(serial);
+        drive.paste(serial, paste.pasted);
+        EXPECT_EQ(serial->text(), paste.shown);
+        const auto saved = std::dynamic_pointer_cast<model::DRuVehicleSertificate>(saveWith(app, "Добавить"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->serialAndNumber(), paste.stored);
+    }
+}
+
 TEST_F(VehicleCertificateEditorTest, TheTrailerCategoryReadsInCapitalsAndIsStoredAsCodeFour) {
     app.present(editor);
     const auto category = field<PickerTextField>(app, "Категория ТС");
