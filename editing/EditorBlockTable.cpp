@@ -80,12 +80,6 @@ enumPickerField(std::function<std::shared_ptr<EnumPicker>(const EditorControlCon
     };
 }
 
-EditorControlRow::Factory yearPickerField() {
-    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
-        return Theme::yearPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate);
-    };
-}
-
 EditorControlRow::Factory
 iconPickerField(std::function<std::shared_ptr<IconTextPicker>()> makePicker,
                 std::function<void(IconPickerTextField& field, const EditorControlContext& context)> setUp) {

@@ -97,8 +97,6 @@ template <class Enum> std::function<std::vector<PickerValue>()> enumValues() {
 // document language).
 EditorControlRow::Factory
 enumPickerField(std::function<std::shared_ptr<EnumPicker>(const EditorControlContext& context)> makePicker);
-// Theme::yearPickerTextFieldWithPlaceholder.
-EditorControlRow::Factory yearPickerField();
 // Theme::iconPickerTextFieldWithPlaceholder over a new picker; `setUp`, when given, dresses the made
 // field (titles in the document language, ...).
 EditorControlRow::Factory iconPickerField(
