@@ -45,6 +45,12 @@ EditorControlRow::Factory birthDateField() {
     };
 }
 
+EditorControlRow::Factory yearPickerField() {
+    return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
+        return Theme::yearPickerTextFieldWithPlaceholder(c.placeholder, c.fieldDelegate);
+    };
+}
+
 EditorControlRow::Factory photoField() {
     return [](const EditorControlContext& c) -> std::shared_ptr<ui::View> {
         return Theme::photoTextFieldWithDelegate(c.fieldDelegate, *c.strings);

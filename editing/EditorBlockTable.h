@@ -75,6 +75,8 @@ EditorControlRow::Factory
 EditorControlRow::Factory dateField();
 // Theme::birthDateWithDelegate.
 EditorControlRow::Factory birthDateField();
+// Theme::yearPickerTextFieldWithPlaceholder: the years of YearPicker, the wheel at this year.
+EditorControlRow::Factory yearPickerField();
 // Theme::photoTextFieldWithDelegate.
 EditorControlRow::Factory photoField();
 // Theme::textViewWithPlaceholder.
