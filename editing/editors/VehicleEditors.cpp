@@ -5,6 +5,7 @@
 #include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
+#include "editing/editors/EditUkDrivingLicenseViewController.h"
 #include "model/documents/DDocumentType.h"
 
 namespace editing {
@@ -25,6 +26,8 @@ void registerVehicleEditors() {
                    factoryOf<EditRuDrivingLicenseViewController>());
     registerEditor(DDocumentType::ruDrivingLicenseNewType()->code(),
                    factoryOf<EditRuDrivingLicenseNewViewController>());
+    registerEditor(DDocumentType::ukDrivingLicense()->code(),
+                   factoryOf<EditUkDrivingLicenseViewController>());
 }
 
 } // namespace editing

@@ -258,6 +258,24 @@ void expectFieldShapes(const std::shared_ptr<ui::View>& form, std::span<const Fi
     }
 }
 
+void fillFromRows(EditorHarness& app, const EditDocumentViewController& editor,
+                  std::span<const RoundTripRow> rows) {
+    auto user = dvtest::Driver(*app.host);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(rowName(row));
+        const auto control = findRowControl(editor.editView(), row);
+        if (!control) {
+            ADD_FAILURE() << "the form has no such control";
+            continue;
+        }
+        try {
+            drive(user, app, control, row);
+        } catch (const dvtest::ViewNotFound& failure) {
+            ADD_FAILURE() << failure.what();
+        }
+    }
+}
+
 void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, RoundTripOptions options) {
     SCOPED_TRACE("type " + std::to_string(typeCode) + ", " + options.language +
                  (options.idiom == ui::Idiom::Pad ? " tablet" : " phone"));

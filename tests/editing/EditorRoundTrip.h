@@ -115,6 +115,12 @@ struct FieldShape {
 // Checks each field of the form against its shape; a missing field is a failure.
 void expectFieldShapes(const std::shared_ptr<ui::View>& form, std::span<const FieldShape> shapes);
 
+class EditorHarness;
+// Drives the rows' controls of an editor already shown in the harness, as the round trip does (for
+// pictures of a filled form); a control that cannot be reached is a test failure naming the row.
+void fillFromRows(EditorHarness& app, const EditDocumentViewController& editor,
+                  std::span<const RoundTripRow> rows);
+
 // The control of the row in the editor's form: a field or text view by placeholder, else the
 // control showing the text; none when the form has no such control.
 std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, const RoundTripRow& row);

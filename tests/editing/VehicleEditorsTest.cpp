@@ -4,6 +4,7 @@
 #include "editing/editors/EditRuDrivingLicenseViewController.h"
 #include "editing/editors/EditRuVehicleInsurancePolicyViewController.h"
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
+#include "editing/editors/EditUkDrivingLicenseViewController.h"
 #include "foundation/DatePickerTextField.h"
 #include "foundation/InputMaskTextField.h"
 #include "foundation/PickerTextField.h"
@@ -38,6 +39,7 @@ TEST(VehicleEditors, TheTemplatesMakeEachEditorByItsTypeCode) {
          [](auto* made) { return dynamic_cast<const EditRuVehicleInsurancePolicyViewController*>(made); }},
         {101, [](auto* made) { return dynamic_cast<const EditRuDrivingLicenseViewController*>(made); }},
         {114, [](auto* made) { return dynamic_cast<const EditRuDrivingLicenseNewViewController*>(made); }},
+        {204, [](auto* made) { return dynamic_cast<const EditUkDrivingLicenseViewController*>(made); }},
     };
     for (const auto& editor : editors) {
         const auto made = make(editor.code);
@@ -80,6 +82,32 @@ TEST_F(VehicleCertificateEditorTest, LettersOfASerialStayWhileOnlyTheGroupSpaces
     const auto saved = std::dynamic_pointer_cast<model::DRuVehicleSertificate>(saveWith(app, "Добавить"));
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->serialAndNumber(), "77NG123456");
+}
+
+TEST(VehicleCertificatePaste, APastedSerialAndNumberIsLaidIntoTheMaskAndStoredWithoutSpaces) {
+    const struct {
+        const char* pasted;
+        const char* shown;
+        const char* stored;
+    } pastes[] = {
+        {"77 УХ 123456", "77 УХ 123456", "77УХ123456"},
+        {"7712345678", "77 12 345678", "7712345678"},
+        {"771234567890", "77 12 345678", "7712345678"},
+    };
+    for (const auto& paste : pastes) {
+        SCOPED_TRACE(paste.pasted);
+        EditorHarness app;
+        dvtest::Driver drive{*app.host};
+        const auto editor = EditRuVehicleSertificateViewController::create();
+        app.present(editor);
+        const auto serial = field<InputMaskTextField>(app, "Серия, номер");
+        ASSERT_TRUE(serial);
+        drive.paste(serial, paste.pasted);
+        EXPECT_EQ(serial->text(), paste.shown);
+        const auto saved = std::dynamic_pointer_cast<model::DRuVehicleSertificate>(saveWith(app, "Добавить"));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->serialAndNumber(), paste.stored);
+    }
 }
 
 TEST_F(VehicleCertificateEditorTest, TheTrailerCategoryReadsInCapitalsAndIsStoredAsCodeFour) {
