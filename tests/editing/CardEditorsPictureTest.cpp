@@ -41,10 +41,7 @@ TEST_P(CardEditorsPicture, FilledFromItsTable) {
         EditorHarness::settle();
         const auto editor = shownEditor(app);
         ASSERT_TRUE(editor);
-        auto user = dvtest::Driver(*app.host);
-        for (const auto& row : rows)
-            if (const auto control = edittest::findRowControl(editor->editView(), row))
-                edittest::driveRow(user, app, *editor, control, row);
+        edittest::fillFromRows(app, *editor, rows);
         editor->done();
         const auto scroll = editor->editView()->scrollView();
         scroll->setContentOffset({0, -scroll->contentInset().top});

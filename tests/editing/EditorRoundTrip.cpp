@@ -208,11 +208,6 @@ struct FreshLoad {
 
 } // namespace
 
-void driveRow(dvtest::Driver& user, EditorHarness& app, const EditDocumentViewController& editor,
-              const std::shared_ptr<ui::View>& control, const RoundTripRow& row) {
-    drive(user, app, editor, control, row);
-}
-
 std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, const RoundTripRow& row) {
     const dvtest::ViewFinder finder(form);
     auto found = finder.all([&](const ui::View& view) { return hasPlaceholder(view, row.control); });
@@ -269,7 +264,7 @@ void fillFromRows(EditorHarness& app, const EditDocumentViewController& editor,
             continue;
         }
         try {
-            drive(user, app, control, row);
+            drive(user, app, editor, control, row);
         } catch (const dvtest::ViewNotFound& failure) {
             ADD_FAILURE() << failure.what();
         }

@@ -124,11 +124,6 @@ void fillFromRows(EditorHarness& app, const EditDocumentViewController& editor,
 // The control of the row in the editor's form: a field or text view by placeholder, else the
 // control showing the text; none when the form has no such control.
 std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, const RoundTripRow& row);
-class EditorHarness;
-// Does the row's gesture to its control of the editor's form through the host, as the round trip
-// does (a form filled from a table for a picture, say).
-void driveRow(dvtest::Driver& user, EditorHarness& app, const EditDocumentViewController& editor,
-              const std::shared_ptr<ui::View>& control, const RoundTripRow& row);
 // What the control shows as its value: a field's or text view's text, "on"/"off" for a switch row.
 std::string shownValue(const ui::View& control);
 
