@@ -13,3 +13,7 @@ void AbsPickerTextField::editingBegan(ui::TextField& field) {
     if (!takeSkipPick())
         pickSelectedRow();
 }
+
+bool AbsPickerTextField::setMarkedText(const std::string&, std::size_t) {
+    return false;
+}

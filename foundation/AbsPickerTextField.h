@@ -13,6 +13,9 @@ class AbsPickerTextField : public EditTextField {
 public:
     void init() override;
 
+    // A composition from an input method never shows: nothing typed goes into the field.
+    bool setMarkedText(const std::string& text, std::size_t cursor) override;
+
     void setOuterDelegate(std::weak_ptr<ui::TextFieldDelegate> outer) {
         m_proxy->setOuterDelegate(std::move(outer));
     }

@@ -21,10 +21,11 @@ void PickerFieldProxy::textFieldDidEndEditing(ui::TextField& field) {
         outer->textFieldDidEndEditing(field);
 }
 
-bool PickerFieldProxy::textFieldShouldChangeCharacters(ui::TextField& field, core::text::Range range,
-                                                       const std::string& replacement) {
-    auto outer = m_outer.lock();
-    return !outer || outer->textFieldShouldChangeCharacters(field, range, replacement);
+bool PickerFieldProxy::textFieldShouldChangeCharacters(ui::TextField&, core::text::Range,
+                                                       const std::string&) {
+    // The text is the picked value's: typed keys, pastes and deletions would make it say
+    // something the value does not. Only the wheel (and the clear button) change it.
+    return false;
 }
 
 bool PickerFieldProxy::textFieldShouldClear(ui::TextField& field) {

@@ -8,8 +8,8 @@
 class AbsPickerTextField;
 
 // A picked field's own delegate: passes every question to the screen's delegate (the outer one),
-// lets the field act when editing begins, and makes the field forget its value on a clear the
-// screen allows.
+// lets the field act when editing begins, makes the field forget its value on a clear the screen
+// allows, and refuses every change of the text by keyboard or paste.
 class PickerFieldProxy final : public PickerTextFieldDelegate {
 public:
     explicit PickerFieldProxy(AbsPickerTextField& field) : m_field(field) {}
