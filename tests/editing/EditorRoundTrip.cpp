@@ -210,7 +210,10 @@ struct FreshLoad {
 
 void driveRow(dvtest::Driver& user, EditorHarness& app, const std::shared_ptr<ui::View>& control,
               const RoundTripRow& row) {
-    drive(user, app, control, row);
+    const auto editor = shownEditor(app);
+    if (!editor)
+        throw dvtest::ViewNotFound("no editor is shown to drive " + rowName(row) + " in");
+    drive(user, app, *editor, control, row);
 }
 
 std::shared_ptr<ui::View> findRowControl(const std::shared_ptr<ui::View>& form, const RoundTripRow& row) {
@@ -329,6 +332,12 @@ void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, Round
     }
     reopened->cancel();
     EditorHarness::settle();
+}
+
+void runEditorRoundTripOnEveryLook(long typeCode, std::span<const RoundTripRow> rows) {
+    for (const char* language : {"ru", "uk"})
+        runEditorRoundTrip(typeCode, rows, {.language = language});
+    runEditorRoundTrip(typeCode, rows, {.idiom = ui::Idiom::Pad});
 }
 
 } // namespace edittest
