@@ -15,6 +15,8 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
+#include <cmath>
+
 namespace {
 
 bool isPhone() {
@@ -271,6 +273,8 @@ std::shared_ptr<ui::Label> Theme::navigationBarLabelWithTitle(const std::string&
     label->setTextAlignment(gfx::TextAlignment::Center);
     label->setTextColor(textColor);
     label->setFont(fontWithSize(fontSize));
+    // As the bar's own title: smaller points before a cut when the room between the items is short.
+    label->setMinimumFontSize(std::floor(fontSize * 0.7));
     label->setText(title);
     label->sizeToFit();
     label->setAutoresizingMask(ui::FlexibleWidth);

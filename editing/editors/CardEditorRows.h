@@ -32,7 +32,7 @@ std::vector<EditorControlRow> nameRows(const std::string& title, bool fixedTitle
 EditorControlRow birthDateRow(const std::string& title = {}, bool fixedTitle = false);
 EditorControlRow birthPlaceRow(const std::string& title = {}, bool fixedTitle = false);
 
-// Makes the keyboard of a made field type capitals (the typed text is not converted otherwise).
+// Makes a made field take typed letters in capitals (pasted text stays as it came).
 void typeAllCapitals(const TextEditControl& slot);
 
 // The rows of the parts, in order.

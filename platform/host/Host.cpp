@@ -4,6 +4,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/TypedCapitals.h"
 
 #include <algorithm>
 #include <cmath>
@@ -119,7 +120,10 @@ void Host::key(const KeyPress& press) {
 }
 
 void Host::textInput(const std::string& text) {
-    m_window->sendText(text);
+    // Typed on the desktop keyboard: letters take the case the field's own keyboard would give
+    // them. The on-screen keyboard sends its keys straight to the window, shifted as it shows.
+    const auto first = m_window->firstResponder();
+    m_window->sendText(first ? ui::capitalizeTyped(text, *first) : text);
 }
 
 void Host::markedText(const std::string& text, std::size_t cursor) {

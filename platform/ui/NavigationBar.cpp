@@ -4,6 +4,7 @@
 #include "platform/ui/BarButtonItem.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -15,6 +16,14 @@ constexpr double kBackIndicatorWidth = 13;
 constexpr double kBackTitleGap = 6;
 const gfx::Font kDefaultTitleFont("HelveticaNeue-Medium", 17);
 const gfx::Font kBackTitleFont("HelveticaNeue", 17);
+// A title too wide for the room between the items gives up points down to this share of its
+// font's size before it is cut.
+constexpr double kTitleMinimumScale = 0.7;
+
+void setTitleFont(Label& label, const gfx::Font& font) {
+    label.setFont(font);
+    label.setMinimumFontSize(std::floor(font.pointSize() * kTitleMinimumScale));
+}
 
 // The back button: the indicator (the bar's image in its own colours, or a chevron in the tint)
 // and the title of the item below. Dims while pressed; a release inside runs the action.
@@ -98,7 +107,7 @@ void NavigationBar::init() {
     m_titleLabel = Label::create();
     m_titleLabel->setTextAlignment(gfx::TextAlignment::Center);
     m_titleLabel->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
-    m_titleLabel->setFont(kDefaultTitleFont);
+    setTitleFont(*m_titleLabel, kDefaultTitleFont);
     m_titleLabel->setTextColor(titleColor());
     addSubview(m_titleLabel);
 }
@@ -156,7 +165,7 @@ void NavigationBar::setBackIndicatorTransitionMaskImage(std::shared_ptr<const gf
 
 void NavigationBar::setTitleTextAttributes(TitleTextAttributes attributes) {
     m_titleAttributes = std::move(attributes);
-    m_titleLabel->setFont(m_titleAttributes.font.value_or(kDefaultTitleFont));
+    setTitleFont(*m_titleLabel, m_titleAttributes.font.value_or(kDefaultTitleFont));
     m_titleLabel->setTextColor(titleColor());
     setNeedsLayout();
 }

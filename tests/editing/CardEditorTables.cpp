@@ -9,6 +9,7 @@
 #include "model/documents/DUkBankCard.h"
 #include "model/documents/DUkIdentificationNumberReference.h"
 #include "model/documents/DUkPensionInsuranceCertificate.h"
+#include "platform/core/Text.h"
 
 namespace {
 
@@ -257,6 +258,15 @@ std::vector<RoundTripRow> rowsOfUkrainianBankCard() {
         });
 }
 
+// The rows of fields that take typed letters in capitals: what is typed is stored and shown so.
+std::vector<RoundTripRow> typedInCapitals(std::vector<RoundTripRow> rows) {
+    for (auto& row : rows) {
+        row.expectedStored = core::text::uppercase(row.expectedStored);
+        row.shownOnReopen = core::text::uppercase(row.shownOnReopen);
+    }
+    return rows;
+}
+
 // The holder's names as the Russian forms show them.
 std::vector<RoundTripRow> russianNames() {
     return {
@@ -400,7 +410,7 @@ std::vector<RoundTripRow> rowsOfPaperMedicalInsurancePolicy() {
                            .stored = kNumber,
                            .expectedStored = "7788990011223344",
                            .shownOnReopen = "7788990011223344"}},
-                         russianNames()),
+                         typedInCapitals(russianNames())),
                   {
                       kBirthDateRow,
                       {.control = "Срок действия",
@@ -425,7 +435,7 @@ std::vector<RoundTripRow> rowsOfCardMedicalInsurancePolicy() {
                            .stored = kNumber,
                            .expectedStored = "7788990011223344",
                            .shownOnReopen = "7788 9900 1122 3344"}},
-                         russianNames()),
+                         typedInCapitals(russianNames())),
                   {
                       kBirthDateRow,
                       {.control = "Срок действия",
@@ -502,8 +512,8 @@ std::vector<RoundTripRow> rowsOfUkrainianPensionInsuranceCertificate() {
                       {.control = "Місце народження",
                        .value = "м. Київ",
                        .stored = kBirthPlace,
-                       .expectedStored = "м. Київ",
-                       .shownOnReopen = "м. Київ"},
+                       .expectedStored = "М. КИЇВ",
+                       .shownOnReopen = "М. КИЇВ"},
                       {.control = "Дата видачі",
                        .gesture = Gesture::PickDate,
                        .value = "15.03.2012",
@@ -544,9 +554,9 @@ std::vector<RoundTripRow> rowsOfUkrainianIdentificationNumberReference() {
     return joined(joined({{.control = "Ким видано",
                            .value = "ДПІ у Шевченківському районі",
                            .stored = kDeliveredBy,
-                           .expectedStored = "ДПІ у Шевченківському районі",
-                           .shownOnReopen = "ДПІ у Шевченківському районі"}},
-                         ukrainianNames()),
+                           .expectedStored = "ДПІ У ШЕВЧЕНКІВСЬКОМУ РАЙОНІ",
+                           .shownOnReopen = "ДПІ У ШЕВЧЕНКІВСЬКОМУ РАЙОНІ"}},
+                         typedInCapitals(ukrainianNames())),
                   {
                       {.control = "Ідентифікаційний номер",
                        .value = "1234567890",
@@ -585,7 +595,7 @@ namespace edittest {
 std::span<const CardEditorTable> cardEditorTables() {
     static const CardEditorTable tables[] = {
         {"BankCard", 0, rowsOfBankCard, {}},
-        {"UkrainianBankCard", 201, rowsOfUkrainianBankCard, {.idiom = ui::Idiom::Pad}},
+        {"UkrainianBankCard", 201, rowsOfUkrainianBankCard, {}},
         {"TaxpayerNumberCertificate", 103, rowsOfTaxpayerNumberCertificate, {}},
         {"PensionInsuranceCertificate", 105, rowsOfPensionInsuranceCertificate, {}},
         {"OldFormMedicalInsurancePolicy", 106, rowsOfOldFormMedicalInsurancePolicy, {}},

@@ -11,6 +11,14 @@ TEST_P(CardEditorsRoundTrip, EveryControlIsSavedReadBackAndShownAgain) {
     edittest::runEditorRoundTrip(GetParam().typeCode, rows, GetParam().options);
 }
 
+// The same table in the tablet's form sheet, where the keyboard covers the lower rows.
+TEST_P(CardEditorsRoundTrip, EveryControlIsSavedReadBackAndShownAgainOnTheTablet) {
+    const auto rows = GetParam().rows();
+    auto options = GetParam().options;
+    options.idiom = ui::Idiom::Pad;
+    edittest::runEditorRoundTrip(GetParam().typeCode, rows, options);
+}
+
 INSTANTIATE_TEST_SUITE_P(Forms, CardEditorsRoundTrip,
                          ::testing::ValuesIn(edittest::cardEditorTables().begin(),
                                              edittest::cardEditorTables().end()),

@@ -87,9 +87,7 @@ const RoundTripRow kMarriageRows[] = {
 };
 
 TEST(EditorRoundTrip, RuMarriageCertificate) {
-    for (const char* language : {"ru", "uk"})
-        edittest::runEditorRoundTrip(DRuMarriageCertificate::type()->code(), kMarriageRows,
-                                     {.language = language});
+    edittest::runEditorRoundTripOnEveryLook(DRuMarriageCertificate::type()->code(), kMarriageRows);
 }
 
 // Every control; the father's citizenship is taken by a tap (the wheel's first row is the
@@ -128,8 +126,7 @@ const RoundTripRow kBirthRows[] = {
 };
 
 TEST(EditorRoundTrip, RuBirthCertificate) {
-    for (const char* language : {"ru", "uk"})
-        edittest::runEditorRoundTrip(DRuBirthSertificate::type()->code(), kBirthRows, {.language = language});
+    edittest::runEditorRoundTripOnEveryLook(DRuBirthSertificate::type()->code(), kBirthRows);
 }
 
 // A new birth certificate's citizenship fields are empty, their wheels on the Russian Federation

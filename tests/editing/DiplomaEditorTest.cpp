@@ -72,8 +72,7 @@ const RoundTripRow kDiplomaRows[] = {
 };
 
 TEST(EditorRoundTrip, RuDiploma) {
-    for (const char* language : {"ru", "uk"})
-        edittest::runEditorRoundTrip(DRuDiploma::type()->code(), kDiplomaRows, {.language = language});
+    edittest::runEditorRoundTripOnEveryLook(DRuDiploma::type()->code(), kDiplomaRows);
 }
 
 // A diploma saved untouched is a specialist's, without honours.

@@ -91,7 +91,7 @@ TEST_F(OldDrivingLicenseEditorTest, NotesThatWouldPassOneHundredFiftyCharactersA
     const auto notes = std::dynamic_pointer_cast<EditTextView>(
         edittest::findPlaceholder(app.host->window(), "Особые отметки"));
     ASSERT_TRUE(notes);
-    const std::string start(140, 'x');
+    const std::string start(140, 'X'); // the field types capitals
     drive.type(notes, start);
     ASSERT_EQ(notes->text(), start);
     drive.paste(notes, "ЯЯЯЯЯЯЯЯЯЯЯ");

@@ -344,4 +344,10 @@ void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, Round
     EditorHarness::settle();
 }
 
+void runEditorRoundTripOnEveryLook(long typeCode, std::span<const RoundTripRow> rows) {
+    for (const char* language : {"ru", "uk"})
+        runEditorRoundTrip(typeCode, rows, {.language = language});
+    runEditorRoundTrip(typeCode, rows, {.idiom = ui::Idiom::Pad});
+}
+
 } // namespace edittest

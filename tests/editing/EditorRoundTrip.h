@@ -102,6 +102,9 @@ struct RoundTripOptions {
 // Runs the round trip of the type's editor with the rows; every difference is a test failure
 // naming the row.
 void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, RoundTripOptions options = {});
+// The round trip on the phone in both program languages, then on the tablet, where the editor
+// stands in a form sheet that the keyboard partly covers.
+void runEditorRoundTripOnEveryLook(long typeCode, std::span<const RoundTripRow> rows);
 
 // How one typed field of a form is shaped: its keyboard, its limit (a length, or a mask) and
 // whether it is typed in capitals.

@@ -53,9 +53,7 @@ const RoundTripRow kForeignPassportRows[] = {
 };
 
 TEST(EditorRoundTrip, RuForeignPassport) {
-    for (const char* language : {"ru", "uk"})
-        edittest::runEditorRoundTrip(DRuForeignPassport::type()->code(), kForeignPassportRows,
-                                     {.language = language});
+    edittest::runEditorRoundTripOnEveryLook(DRuForeignPassport::type()->code(), kForeignPassportRows);
 }
 
 // The expiry date follows the issue date by ten years once the issue field is left, midnight GMT

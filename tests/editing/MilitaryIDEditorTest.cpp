@@ -86,8 +86,7 @@ const RoundTripRow kMilitaryRows[] = {
 };
 
 TEST(EditorRoundTrip, RuMilitaryID) {
-    for (const char* language : {"ru", "uk"})
-        edittest::runEditorRoundTrip(DRuMilitaryID::type()->code(), kMilitaryRows, {.language = language});
+    edittest::runEditorRoundTripOnEveryLook(DRuMilitaryID::type()->code(), kMilitaryRows);
 }
 
 // The three wheels start on "Не выбрано": untouched, or turned back to it, they store nothing.

@@ -73,8 +73,7 @@ const RoundTripRow kRuPassportRows[] = {
 };
 
 TEST(EditorRoundTrip, RuPassport) {
-    for (const char* language : {"ru", "uk"})
-        edittest::runEditorRoundTrip(DRuPassport::type()->code(), kRuPassportRows, {.language = language});
+    edittest::runEditorRoundTripOnEveryLook(DRuPassport::type()->code(), kRuPassportRows);
 }
 
 // The Ukrainian passport in its own language: a two-character serial, no department code, the
@@ -97,9 +96,7 @@ const RoundTripRow kUkPassportRows[] = {
 };
 
 TEST(EditorRoundTrip, UkPassport) {
-    for (const char* language : {"ru", "uk"})
-        edittest::runEditorRoundTrip(model::DUkPassport::type()->code(), kUkPassportRows,
-                                     {.language = language});
+    edittest::runEditorRoundTripOnEveryLook(model::DUkPassport::type()->code(), kUkPassportRows);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
@@ -287,9 +288,14 @@ void Driver::press(host::Key key) {
 // A finger that moves less is taken for a tap.
 constexpr double kShortestDrag = 20;
 
-// The part of the scroll view a user sees: its bounds, less what the keyboard band covers.
+// The part of the scroll view a user sees: its bounds, less its top inset (under the bar) and
+// what the keyboard band covers.
 gfx::Rect Driver::sightOf(const ui::ScrollView& scroll, const ui::View& view) const {
     gfx::Rect sight = scroll.bounds();
+    // The top inset is what the bar above covers.
+    const double top = std::min(scroll.contentInset().top, sight.height());
+    sight.origin.y += top;
+    sight.size.height -= top;
     auto& band = m_host.window()->keyboardBand();
     if (!band.isVisible() || (band.view() && view.isDescendantOf(*band.view())))
         return sight;
@@ -299,6 +305,82 @@ gfx::Rect Driver::sightOf(const ui::ScrollView& scroll, const ui::View& view) co
     return sight;
 }
 
+namespace {
+
+// Whether a touch on the view is the view's own (a field, a button, a wheel, a nested scroll view)
+// rather than a drag of the scroll view that holds it.
+bool takesTouchesItself(const ui::View& view) {
+    return dynamic_cast<const ui::Control*>(&view) || dynamic_cast<const ui::TextView*>(&view) ||
+           dynamic_cast<const ui::PickerView*>(&view) || dynamic_cast<const ui::ScrollView*>(&view);
+}
+
+// Whether a turn of the mouse wheel over the view reaches the scroll view outside it rather than
+// a scroll view of its own.
+bool passesTheWheelOn(const ui::View& view) {
+    return !dynamic_cast<const ui::TextView*>(&view) && !dynamic_cast<const ui::ScrollView*>(&view);
+}
+
+} // namespace
+
+std::optional<gfx::Point> Driver::pointInSight(const ui::ScrollView& scroll, const gfx::Rect& sight,
+                                               gfx::Size move,
+                                               const std::function<bool(const ui::View&)>& allowed) const {
+    auto& window = *m_host.window();
+    const auto fits = [&](gfx::Point inScroll) {
+        const gfx::Point end{inScroll.x + move.width, inScroll.y + move.height};
+        if (!sight.contains(inScroll) || !sight.contains(end))
+            return false;
+        const gfx::Point point = scroll.convertPointToView(inScroll, nullptr);
+        if (!window.bounds().contains(point))
+            return false;
+        const auto hit = window.hitTest(point);
+        if (!hit || (hit.get() != &scroll && !hit->isDescendantOf(scroll)))
+            return false;
+        for (auto view = hit; view && view.get() != &scroll; view = view->superview())
+            if (!allowed(*view))
+                return false;
+        return true;
+    };
+    // From the middle of the sight outwards, on a few lines across it.
+    constexpr double kStep = 4;
+    const double middleY = sight.y() + sight.height() / 2;
+    for (const double x : {sight.x() + sight.width() / 2, sight.x() + 4, sight.maxX() - 4,
+                           sight.x() + sight.width() / 4, sight.x() + sight.width() * 3 / 4}) {
+        for (double offset = 0; offset <= sight.height() / 2; offset += kStep) {
+            for (const double y : {middleY + offset, middleY - offset})
+                if (fits({x, y}))
+                    return scroll.convertPointToView({x, y}, nullptr);
+        }
+    }
+    return std::nullopt;
+}
+
+void Driver::scrollBy(ui::ScrollView& scroll, const gfx::Rect& sight, gfx::Size move, double& wheelScale) {
+    // A finger goes down on a gap between the controls (a block's header, the margin beside a
+    // row), so that nothing is tapped, and the whole drag stays in sight, above the keyboard.
+    if (const auto from = pointInSight(scroll, sight, move,
+                                       [](const ui::View& view) { return !takesTouchesItself(view); })) {
+        m_host.drag(*from, {from->x + move.width, from->y + move.height}, 0.3, 10, 0.2);
+        settle(0.5);
+        return;
+    }
+    // Rows back to back leave no gap: the mouse wheel over the form, which touches nothing.
+    if (const auto at = pointInSight(scroll, sight, {}, passesTheWheelOn)) {
+        // The wheel glides on after it rests, in proportion to its turn: each turn is scaled by
+        // what the turns before it travelled, so that the form comes to rest where it should.
+        const gfx::Point before = scroll.contentOffset();
+        m_host.wheel(*at, -move.width * wheelScale, -move.height * wheelScale);
+        settle(1);
+        const double wanted = std::hypot(move.width, move.height);
+        const double travelled =
+            std::hypot(scroll.contentOffset().x - before.x, scroll.contentOffset().y - before.y);
+        if (travelled > 1 && wanted > 1)
+            wheelScale = std::clamp(wheelScale * wanted / travelled, 0.02, 1.0);
+        return;
+    }
+    throw ViewNotFound(className(scroll) + " shows no place to scroll it from that touches no control");
+}
+
 void Driver::scrollToVisible(const std::shared_ptr<ui::View>& view) {
     // Innermost scroll view first: each drag moves the view towards the middle of its sight.
     for (auto ancestor = view->superview(); ancestor; ancestor = ancestor->superview()) {
@@ -306,6 +388,7 @@ void Driver::scrollToVisible(const std::shared_ptr<ui::View>& view) {
         if (!scroll || !scroll->isScrollEnabled())
             continue;
         int stuck = 0;
+        double wheelScale = 1;
         for (int step = 0; step < 40; ++step) {
             const gfx::Rect sight = sightOf(*scroll, *view);
             const gfx::Rect target = view->convertRectToView(view->bounds(), scroll.get());
@@ -320,10 +403,8 @@ void Driver::scrollToVisible(const std::shared_ptr<ui::View>& view) {
             // Up to a third of the sight per drag, resting before the lift so nothing glides on.
             const double limitY = sight.height() / 3, limitX = sight.width() / 3;
             const gfx::Size move{-std::clamp(dx, -limitX, limitX), -std::clamp(dy, -limitY, limitY)};
-            const gfx::Point from = centreInWindow(*scroll);
             const gfx::Point before = scroll->contentOffset();
-            m_host.drag(from, {from.x + move.width, from.y + move.height}, 0.3, 10, 0.2);
-            settle(0.5);
+            scrollBy(*scroll, sight, move, wheelScale);
             // A first touch may only end the editing of a field; a second that moves nothing
             // means the scroll view cannot bring the view nearer.
             stuck = scroll->contentOffset() == before ? stuck + 1 : 0;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -133,7 +134,8 @@ public:
     // Presses a key for the focused view.
     void press(host::Key key);
 
-    // Drags the enclosing scroll views until the whole view (or as much as fits) is in sight.
+    // Drags the enclosing scroll views until the whole view (or as much as fits) is in sight: each
+    // drag starts where it touches no control, above the keyboard band.
     void scrollToVisible(const std::shared_ptr<ui::View>& view);
     // Turns a wheel of the picker to the row by dragging it and tapping the row, as a user does.
     void pick(const std::shared_ptr<ui::PickerView>& picker, int row, int component = 0);
@@ -151,6 +153,14 @@ private:
     // The centre in window points after making sure a touch there reaches the view.
     gfx::Point touchPoint(const std::shared_ptr<ui::View>& view);
     gfx::Rect sightOf(const ui::ScrollView& scroll, const ui::View& view) const;
+    // A point in window points inside the sight (in the scroll view's coordinates) from which a
+    // move by `move` stays in it, where every view the touch meets below the scroll view is allowed.
+    std::optional<gfx::Point> pointInSight(const ui::ScrollView& scroll, const gfx::Rect& sight,
+                                           gfx::Size move,
+                                           const std::function<bool(const ui::View&)>& allowed) const;
+    // Moves the content by `-move` as a user does without touching a control: a drag from a gap,
+    // else the mouse wheel turned by `wheelScale` of the move (learnt from the turns before).
+    void scrollBy(ui::ScrollView& scroll, const gfx::Rect& sight, gfx::Size move, double& wheelScale);
 
     host::Host& m_host;
 };

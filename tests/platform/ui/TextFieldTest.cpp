@@ -248,6 +248,56 @@ TEST_F(TextFieldTest, ARefusedChangeLeavesTextAndCaretAndSendsNoEvent) {
     EXPECT_EQ(field->selectedRange(), (TextRange{2, 0}));
 }
 
+TEST_F(TextFieldTest, LettersTypedOnTheDesktopKeyboardFollowTheFieldsCapitalisation) {
+    using ui::Capitalization;
+    struct Case {
+        Capitalization type;
+        std::string start; // the caret at its end
+        std::vector<Step> steps;
+        std::string text;
+    };
+    const Case cases[] = {
+        {Capitalization::AllCharacters, "", {{Act::Type, "петрова"}}, "ПЕТРОВА"},
+        {Capitalization::AllCharacters, "", {{Act::Type, "petrova anna"}}, "PETROVA ANNA"},
+        {Capitalization::AllCharacters, "АБ", {{Act::Type, "ё12-ї"}}, "АБЁ12-Ї"},
+        {Capitalization::AllCharacters, "", {{Act::Type, "ПеТ"}}, "ПЕТ"},
+        // Pasted text is the user's own: it stays as it was copied.
+        {Capitalization::AllCharacters, "", {{Act::Paste, "Сидоров"}}, "Сидоров"},
+        {Capitalization::AllCharacters,
+         "",
+         {{Act::Type, "ab"}, {Act::Paste, "cd"}, {Act::Type, "e"}},
+         "ABcdE"},
+        {Capitalization::Words, "", {{Act::Type, "ингосстрах агент"}}, "Ингосстрах Агент"},
+        {Capitalization::Words, "", {{Act::Type, "ivan"}, {Act::Type, " petrov"}}, "Ivan Petrov"},
+        {Capitalization::Words, "Иван", {{Act::Type, "ович"}}, "Иванович"},
+        {Capitalization::Words, "Иван ", {{Act::Type, "иванович"}}, "Иван Иванович"},
+        {Capitalization::Words, "", {{Act::Type, "мАрИя"}}, "МАрИя"},
+        // Typed in the middle: the letter after the space starts a word.
+        {Capitalization::Words, "Анна ", {{Act::Left}, {Act::Type, " с"}}, "Анна С "},
+        {Capitalization::Sentences, "", {{Act::Type, "петрова"}}, "петрова"},
+        {Capitalization::None, "", {{Act::Type, "petrova"}}, "petrova"},
+    };
+    for (const auto& c : cases) {
+        field->setCapitalization(c.type);
+        field->setText(c.start);
+        focus();
+        for (const auto& step : c.steps)
+            perform(host, step);
+        EXPECT_EQ(field->text(), c.text)
+            << "typed into \"" << c.start << "\" with capitalisation " << static_cast<int>(c.type);
+        ASSERT_TRUE(field->resignFirstResponder());
+    }
+}
+
+TEST_F(TextFieldTest, TheOnScreenKeyboardsLettersKeepTheCaseItsShiftGaveThem) {
+    field->setCapitalization(ui::Capitalization::AllCharacters);
+    focus();
+    // The on-screen keyboard sends its keys as they are: unshifted, a small letter.
+    host.window()->sendText("а");
+    host.typeText("б");
+    EXPECT_EQ(field->text(), "аБ");
+}
+
 TEST_F(TextFieldTest, InputMethodCompositionIsShownThenCommittedThroughTheFilter) {
     field->setText("до ");
     focus();
