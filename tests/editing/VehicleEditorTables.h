@@ -15,10 +15,6 @@ struct VehicleForm {
     std::span<const edittest::RoundTripRow> rows;
     std::span<const edittest::FieldShape> shapes;
     std::function<std::shared_ptr<EditDocumentViewController>()> make;
-    // The test driver does not yet bring the lowest fields of a form sheet this long out from
-    // under the tablet's keyboard band: such a form runs on the phone only, and only its first
-    // rows are filled on the tablet.
-    bool fitsTheTabletDriver{true};
 };
 
 std::span<const VehicleForm> vehicleForms();

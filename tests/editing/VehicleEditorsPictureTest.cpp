@@ -20,9 +20,6 @@ using edittest::EditorHarness;
 using edittest::expectWindow;
 using edittest::kLooks;
 
-// The rows a tablet's form sheet shows above the keyboard, for a form the driver cannot fill whole.
-constexpr std::size_t kTabletRowsInSight = 10;
-
 void scrollToTop(EditDocumentViewController& editor) {
     const auto scroll = editor.editView()->scrollView();
     scroll->setContentOffset({0, -scroll->contentInset().top});
@@ -36,10 +33,7 @@ TEST(VehicleEditorsPictures, EachFormFilledInCreateMode) {
             EditorHarness app(look.idiom, look.language);
             const auto editor = form.make();
             app.present(editor);
-            auto rows = form.rows;
-            if (look.idiom == ui::Idiom::Pad && !form.fitsTheTabletDriver)
-                rows = rows.first(std::min(rows.size(), kTabletRowsInSight));
-            edittest::fillFromRows(app, *editor, rows);
+            edittest::fillFromRows(app, *editor, form.rows);
             editor->done();
             EditorHarness::settle();
             scrollToTop(*editor);

@@ -252,7 +252,7 @@ const FieldShape kUkLicenceShapes[] = {
 
 const VehicleForm kForms[] = {
     {"VehicleCertificate", 111, kVehicleCertificateRows, kVehicleCertificateShapes,
-     [] { return EditRuVehicleSertificateViewController::create(); }, false},
+     [] { return EditRuVehicleSertificateViewController::create(); }},
     {"VehiclePolicy", 104, kVehiclePolicyRows, kVehiclePolicyShapes,
      [] { return EditRuVehicleInsurancePolicyViewController::create(); }},
     {"OldLicence", 101, kOldLicenceRows, kOldLicenceShapes,
@@ -280,8 +280,6 @@ TEST_P(VehicleEditorsRoundTrip, EveryControlIsStoredAndShownAgain) {
 
 TEST_P(VehicleEditorsRoundTrip, OnTheTabletInUkrainian) {
     const auto& form = GetParam();
-    if (!form.fitsTheTabletDriver)
-        GTEST_SKIP() << "the driver cannot reach this form's lowest fields above the tablet's keyboard";
     edittest::runEditorRoundTrip(form.typeCode, form.rows, {.idiom = ui::Idiom::Pad, .language = "uk"});
 }
 
