@@ -203,7 +203,7 @@ TEST_F(CardCertificateEditors, TheCardPolicysPhotoIsTakenAtItsOwnSizeAndTheOther
     open(108);
     user().tap(field("Фотография"));
     ASSERT_EQ(app->photoSheets.size(), 1u);
-    EXPECT_EQ(app->photoSheets[0].size, gfx::Size(192, 256));
+    EXPECT_EQ(app->photoSheets[0].size, (gfx::Size{192, 256}));
     for (const long type : {0L, 103L, 105L, 106L, 107L, 201L, 202L, 203L}) {
         SCOPED_TRACE(type);
         restart();

@@ -93,7 +93,7 @@ TEST(DocumentThumbnailGalleryViewTest, LaysOutTheCardsByTheirCount) {
         ASSERT_EQ(items.size(), c.cardsX.size()) << c.what;
         for (std::size_t i = 0; i < items.size(); ++i) {
             EXPECT_DOUBLE_EQ(items[i]->frame().x(), c.cardsX[i]) << c.what << " card " << i;
-            EXPECT_EQ(items[i]->frame().size, gfx::Size(kCard, 185)) << c.what;
+            EXPECT_EQ(items[i]->frame().size, (gfx::Size{kCard, 185})) << c.what;
         }
         const auto scroll = screen.gallery->scrollView()->frame();
         EXPECT_DOUBLE_EQ(scroll.x(), c.scrollFrameXW.x()) << c.what;

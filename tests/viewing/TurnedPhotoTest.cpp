@@ -65,7 +65,7 @@ TEST(TurnedPhotoTest, ShowsUprightOnEveryWayAScanGoes) {
     const auto photo = turnedPhoto();
     ASSERT_TRUE(photo);
     ASSERT_EQ(photo->pixelWidth(), 60) << "the fixture is stored on its side";
-    ASSERT_EQ(photo->size(), gfx::Size(40, 60));
+    ASSERT_EQ(photo->size(), (gfx::Size{40, 60}));
     testing_support::TemporaryDirectory album("dv-album");
     const std::array<std::uint32_t, 3> whole{kRed, kGreen, kBlue};
     const struct {
