@@ -1,6 +1,7 @@
 #include "platform/core/Text.h"
 
 #include <algorithm>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <unicode/brkiter.h>
@@ -55,8 +56,18 @@ std::string utf8Of(const icu::UnicodeString& text) {
     return out;
 }
 
-icu::Locale localeOf(std::string_view identifier) {
-    return icu::Locale(std::string(identifier).c_str());
+// The ICU locale of the identifier, valid until the thread's next call. Casing runs once per
+// stored value when the suggestions are counted, and parsing an identifier costs more than casing
+// a name, so the thread keeps the last one it made.
+const icu::Locale& localeOf(std::string_view identifier) {
+    // Starts as the root locale, the one of an empty identifier.
+    thread_local std::string madeFor;
+    thread_local icu::Locale locale("");
+    if (madeFor != identifier) {
+        locale = icu::Locale(std::string(identifier).c_str());
+        madeFor = identifier;
+    }
+    return locale;
 }
 
 void requireInside(std::string_view text, Range range) {
@@ -312,9 +323,32 @@ std::string lowercase(std::string_view text, std::string_view locale) {
     return utf8Of(u.toLower(localeOf(locale)));
 }
 
+namespace {
+
+// The word break iterator that titlecasing walks, made once per thread and locale: making one
+// reads the break rules afresh, which costs far more than casing a short name (the suggestion
+// lists titlecase every stored value on each keystroke). Null when ICU cannot make one.
+icu::BreakIterator* titleBreakIterator(const icu::Locale& locale) {
+    thread_local std::string madeFor;
+    thread_local std::unique_ptr<icu::BreakIterator> iterator;
+    if (!iterator || madeFor != locale.getName()) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> made(icu::BreakIterator::createWordInstance(locale, status));
+        if (U_FAILURE(status) || !made)
+            return nullptr;
+        iterator = std::move(made);
+        madeFor = locale.getName();
+    }
+    return iterator.get();
+}
+
+} // namespace
+
 std::string titlecase(std::string_view text, std::string_view locale) {
     icu::UnicodeString u = unicodeOf(text);
-    return utf8Of(u.toTitle(nullptr, localeOf(locale)));
+    const icu::Locale loc = localeOf(locale);
+    // With no iterator ICU makes a word iterator of the locale itself, as this one is.
+    return utf8Of(u.toTitle(titleBreakIterator(loc), loc));
 }
 
 std::string capitalizeFirstLetter(std::string_view text, std::string_view locale) {

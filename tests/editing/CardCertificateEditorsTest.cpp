@@ -1,7 +1,6 @@
 #include "EditingTestSupport.h"
 #include "editing/EditingWiring.h"
 #include "editing/editors/CardEditors.h"
-#include "foundation/DorvellaAnalytics.h"
 #include "foundation/InputMaskTextField.h"
 #include "model/documents/DRuInnSertificate.h"
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
@@ -297,10 +296,7 @@ TEST_F(CardCertificateEditors, CreatingSendsTheTypesEventAndEditingNone) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         restart();
-        services::TrackingClient::shared().resetForTesting();
-        const auto sink = std::make_shared<services::RecordingAnalyticsSink>();
-        services::TrackingClient::shared().setSink(sink);
-        DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>("tracking-1"));
+        const auto sink = app->screen.recordAnalytics();
         open(c.type);
         const auto created = save();
         ASSERT_TRUE(created);
@@ -312,8 +308,6 @@ TEST_F(CardCertificateEditors, CreatingSendsTheTypesEventAndEditingNone) {
         open(c.type, created);
         save();
         EXPECT_EQ(events(*sink), std::vector<std::string>{});
-        DorvellaAnalytics::setSharedAnalytics(nullptr);
-        services::TrackingClient::shared().resetForTesting();
     }
 }
 

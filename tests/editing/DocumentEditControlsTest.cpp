@@ -8,8 +8,8 @@
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/core/Dates.h"
-#include "platform/core/RunLoop.h"
 #include "platform/ui/DatePicker.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +33,8 @@ std::shared_ptr<DatePickerTextField> date() {
 
 class EditControlsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-    }
-    void TearDown() override { loop.resetForTesting(); }
-    core::RunLoop& loop = core::RunLoop::main();
+    // The controls run on the main loop of a headless window, on the manual clock.
+    dvtest::HostHarness platform;
 };
 
 DPerson storedPerson() {

@@ -1,9 +1,9 @@
-#include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "support/HostHarness.h"
 #include "support/ViewFinder.h"
 
 #include <gtest/gtest.h>
@@ -22,11 +22,8 @@ TEST(DriverScroll, BringsALowFieldAboveTheKeyboardWithoutTouchingAField) {
     };
     for (const Case c : {Case{"headers between the rows", 30}, Case{"rows back to back", 0}}) {
         SCOPED_TRACE(c.name);
-        auto& loop = core::RunLoop::main();
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+        const dvtest::HostHarness platform({ui::Idiom::Phone, "ru", false, 1});
+        host::Host& host = platform.host();
         const gfx::Rect bounds = host.window()->bounds();
         auto scroll = ui::ScrollView::create(bounds);
         host.window()->addSubview(scroll);
@@ -53,7 +50,6 @@ TEST(DriverScroll, BringsALowFieldAboveTheKeyboardWithoutTouchingAField) {
         const gfx::Rect last = fields.back()->convertRectToView(fields.back()->bounds(), nullptr);
         EXPECT_LE(last.maxY(), band.frame().y() + 0.5);
         EXPECT_GE(last.y(), 0);
-        loop.resetForTesting();
     }
 }
 

@@ -186,7 +186,7 @@ TEST_F(CategoriesScreenTest, CategoriesTheScreenDoesNotOfferComeBackUnchangedAft
 }
 
 TEST_F(CategoriesScreenTest, TheLicenceOwnHooksTheEventAndTheExpiry) {
-    vehicletest::CreationEvents events;
+    vehicletest::CreationEvents events{app};
     app.present(editor);
     EXPECT_EQ(editor->scaledPhotoSize(), (gfx::Size{192, 254}));
     EXPECT_DOUBLE_EQ(editor->navigationBarFontSize(), 16);

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(OldDrivingLicenseEditorTest, ANewLicenceUntouchedGetsACategoryWithEveryFlagOff) {
-    vehicletest::CreationEvents events;
+    vehicletest::CreationEvents events{app};
     app.present(editor);
     ASSERT_TRUE(row());
     EXPECT_DOUBLE_EQ(row()->frame().height(), 54);

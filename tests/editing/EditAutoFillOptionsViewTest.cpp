@@ -2,15 +2,12 @@
 
 #include "foundation/DatePickerTextField.h"
 #include "foundation/InputMaskTextField.h"
-#include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/NamedImages.h"
 #include "platform/ui/ScrollView.h"
+#include "support/HostHarness.h"
 
-#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,21 +15,11 @@ namespace {
 class AutoFillTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        core::Bundle::setMainResourcesDirectory(std::filesystem::path(DV_SOURCE_DIR) / "resources");
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::Animator::main().setInstant(true);
         form->addSubview(field);
         field->setFrame({0, 200, 320, 44});
         strip->setFrame({0, 0, 320, 88});
         strip->setDelegate(listener);
         strip->setEditControl(field);
-    }
-    void TearDown() override {
-        ui::Animator::main().setInstant(false);
-        ui::forgetNamedImages();
-        loop.resetForTesting();
     }
     struct Listener : EditAutoFillOptionsViewDelegate {
         std::vector<PickerValue> chosen;
@@ -46,6 +33,8 @@ protected:
         loop.runFor(0.5);
         strip->layoutIfNeeded();
     }
+    // First, so that the views below are made on its loop and go before it puts things back.
+    dvtest::HostHarness platform;
     core::RunLoop& loop = core::RunLoop::main();
     std::shared_ptr<ui::View> form = ui::View::create({0, 0, 320, 600});
     std::shared_ptr<InputMaskTextField> field = InputMaskTextField::create();

@@ -16,23 +16,20 @@
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DUser.h"
-#include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
-#include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "support/screens/ScreenHarness.h"
 #include "templates/DocumentPageScreens.h"
 
 #include <chrono>
@@ -138,44 +135,18 @@ public:
     void cancel() override { ++cancels; }
 };
 
-// One screen stack in the headless host over a signed-in PIN account: the environment of the
-// idiom, the project's resources, the manual clock, instant animations and keyboard band, the
-// account's default folder as the screens' folder, and the editor service slots filled with fakes
-// that write down what they are asked.
+// One screen stack over a signed-in PIN account, on the common screen harness (which installs and
+// puts back every shared object the screens read): the account's default folder as the screens'
+// folder, a recording presenter at the stack's root, and the editor service slots filled with
+// fakes that write down what they are asked.
 class EditorHarness {
 public:
-    explicit EditorHarness(ui::Idiom idiom = ui::Idiom::Phone, const std::string& language = "ru") {
-        core::Bundle::setMainResourcesDirectory(std::filesystem::path(DV_SOURCE_DIR) / "resources");
-        core::locale::setLanguageOverride(language);
-        auto& loop = core::RunLoop::main();
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        const auto clock = loop.useManualClock();
-        ui::Animator::main().setInstant(true);
-        ui::KeyboardBand::setInstant(true);
-        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
-        ZFKeyboardObserver::sharedKeyboardObserver().start();
-        DorvellaScreens::shared() = {};
-        DorvellaServices::shared() = {};
-        EditorServices::shared() = {};
-        host = std::make_unique<host::Host>(host::HostOptions{idiom, 2});
-        ui::forgetNamedImages();
-        const auto setting = idiom == ui::Idiom::Pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone;
-        Environment::setSharedEnvironment(std::make_shared<Environment>(
-            core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
-            [setting] { return std::optional<UserInterfaceIdiom>(setting); }, clock));
-        domain = model::Domain::create(data.path());
+    explicit EditorHarness(ui::Idiom idiom = ui::Idiom::Phone, const std::string& language = "ru")
+        : screen({idiom, language}), host(&screen.host()), domain(screen.domain()) {
         bool done = false;
         domain->signUpWithPassword(model::PPassword::pinPassword("1357"),
                                    [&](std::optional<bool>, std::optional<core::Error>) { done = true; });
         waitFor([&] { return done; });
-        auto& services = DorvellaServices::shared();
-        services.domain = [d = domain] { return d; };
-        services.defaultFolder = [d = domain]() -> std::shared_ptr<model::DFolder> {
-            const auto account = d->signedInAccount();
-            const auto user = account ? account->user() : nullptr;
-            return user && !user->folders().empty() ? user->folders().front() : nullptr;
-        };
         auto& editors = EditorServices::shared();
         editors.makeScans = [this](const std::shared_ptr<model::DDocument>&, gfx::Size) {
             madeScans = std::make_shared<FakeScans>();
@@ -194,31 +165,11 @@ public:
         presenter = RecordingPresenter::create();
         navigation = DorvellaNavigationController::create(presenter);
         Theme::setNavigationControllerStyleDefault(*navigation);
-        host->window()->setRootViewController(navigation);
-        host->activate();
-        settle();
+        screen.showRoot(navigation);
     }
     ~EditorHarness() {
-        if (auto alert = ui::AlertBase::visibleAlert())
-            alert->dismissWithClickedButtonIndex(0, false);
-        domain->queue()->drain();
-        domain->secondaryQueue()->drain();
-        settle();
-        navigation.reset();
-        presenter.reset();
-        host.reset();
-        domain.reset();
-        DorvellaScreens::shared() = {};
-        DorvellaServices::shared() = {};
+        // The fakes the slots hold point here: the slots go before the harness's members.
         EditorServices::shared() = {};
-        templates::DocumentPageScreens::shared() = {};
-        Environment::setSharedEnvironment(nullptr);
-        ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
-        ui::KeyboardBand::setInstant(false);
-        ui::Animator::main().setInstant(false);
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        ui::forgetNamedImages();
-        core::RunLoop::main().resetForTesting();
     }
     EditorHarness(const EditorHarness&) = delete;
     EditorHarness& operator=(const EditorHarness&) = delete;
@@ -243,14 +194,10 @@ public:
     }
 
     // Runs the loop until the condition holds (store work runs on the account queue).
-    static void waitFor(const std::function<bool()>& condition, double seconds = 20) {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!condition() && std::chrono::steady_clock::now() < end) {
-            core::RunLoop::main().runFor(0.02);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
+    static bool waitFor(const std::function<bool()>& condition, double seconds = 20) {
+        return dvtest::HostHarness::waitFor(condition, seconds);
     }
-    static void settle(double seconds = 0.5) { core::RunLoop::main().runFor(seconds); }
+    static void settle(double seconds = 0.5) { dvtest::HostHarness::settle(seconds); }
 
     // Taps the centre of a view, as a finger would.
     void tap(const ui::View& view) {
@@ -286,9 +233,12 @@ public:
         settle();
     }
 
-    core::paths::ScopedDataDirectoryForTesting data;
-    std::unique_ptr<host::Host> host;
-    std::shared_ptr<model::Domain> domain;
+    const core::paths::Path& dataDirectory() const { return screen.dataDirectory(); }
+
+    // First, so that it ends last: it takes the window down and puts every shared object back.
+    dvtest::ScreenHarness screen;
+    host::Host* const host;
+    const std::shared_ptr<model::Domain> domain;
     std::shared_ptr<RecordingPresenter> presenter;
     std::shared_ptr<DorvellaNavigationController> navigation;
     std::shared_ptr<FakeScans> madeScans;

@@ -175,7 +175,7 @@ struct FreshLoad {
     std::shared_ptr<model::DAccount> account;
 
     explicit FreshLoad(EditorHarness& app) {
-        domain = model::Domain::create(app.data.path());
+        domain = model::Domain::create(app.dataDirectory());
         auto opened = model::DAccount::initWithURL(app.account()->accountURL(), domain);
         if (!opened.ok()) {
             ADD_FAILURE() << "the account does not open afresh";

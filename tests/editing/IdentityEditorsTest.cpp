@@ -1,6 +1,5 @@
 #include "EditingTestSupport.h"
 #include "editing/EditingWiring.h"
-#include "foundation/DorvellaAnalytics.h"
 #include "model/documents/DRuBirthSertificate.h"
 #include "model/documents/DRuDiploma.h"
 #include "model/documents/DRuForeignPassport.h"
@@ -36,10 +35,7 @@ TEST(IdentityEditors, ANewDocumentSendsItsCreationEventOnce) {
         SCOPED_TRACE(c.type->name());
         EditorHarness app;
         editing::wireScreens();
-        services::TrackingClient::shared().resetForTesting();
-        const auto sink = std::make_shared<services::RecordingAnalyticsSink>();
-        services::TrackingClient::shared().setSink(sink);
-        DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>("tracking-1"));
+        const auto sink = app.screen.recordAnalytics();
         const auto createEvents = [&] {
             std::vector<std::optional<std::string>> labels;
             for (const auto& hit : sink->hits())
@@ -65,8 +61,6 @@ TEST(IdentityEditors, ANewDocumentSendsItsCreationEventOnce) {
         app.tapBarItem("Сохранить");
         EditorHarness::waitFor([&] { return app.presenter->heard.size() == 2; });
         EXPECT_EQ(createEvents().size(), c.label ? 1u : 0u);
-        DorvellaAnalytics::setSharedAnalytics(nullptr);
-        services::TrackingClient::shared().resetForTesting();
     }
 }
 

@@ -78,7 +78,7 @@ TEST_F(UkDrivingLicenseEditorTest, TheTramAndTrolleybusStayThoughTheScreenDoesNo
 }
 
 TEST_F(UkDrivingLicenseEditorTest, LimitsRestrictionsAndTheExpiry) {
-    vehicletest::CreationEvents events;
+    vehicletest::CreationEvents events{app};
     app.present(editor);
     const auto delivery = field<DatePickerTextField>(app, "Дата видачі");
     const auto expiration = field<DatePickerTextField>(app, "Дата закінчення строку дії");

@@ -242,7 +242,7 @@ TEST_F(VehiclePolicyEditorTest, StoredNotesSurviveAnEditOfAFormWithoutThem) {
 }
 
 TEST_F(VehiclePolicyEditorTest, TheBarTheCapitalsAndTheCreationEvent) {
-    vehicletest::CreationEvents events;
+    vehicletest::CreationEvents events{app};
     app.present(editor);
     EXPECT_DOUBLE_EQ(editor->navigationBarFontSize(), 17);
     EXPECT_EQ(field<InputMaskTextField>(app, "Серия")->traits().capitalization,

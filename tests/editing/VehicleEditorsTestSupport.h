@@ -3,7 +3,6 @@
 #include "EditingTestSupport.h"
 #include "editing/EditDocumentViewController.h"
 #include "foundation/DatePickerTextField.h"
-#include "foundation/DorvellaAnalytics.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Dates.h"
 #include "platform/services/Analytics.h"
@@ -42,20 +41,10 @@ inline std::shared_ptr<model::DDocument> saveWith(EditorHarness& app, const std:
     return app.presenter->heard.back().document;
 }
 
-// The creation events sent while it lives.
+// The creation events the editors send from its making on (caught until the harness ends).
 class CreationEvents {
 public:
-    CreationEvents() {
-        services::TrackingClient::shared().resetForTesting();
-        services::TrackingClient::shared().setSink(m_sink);
-        DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>("UA-test"));
-    }
-    ~CreationEvents() {
-        DorvellaAnalytics::setSharedAnalytics(nullptr);
-        services::TrackingClient::shared().resetForTesting();
-    }
-    CreationEvents(const CreationEvents&) = delete;
-    CreationEvents& operator=(const CreationEvents&) = delete;
+    explicit CreationEvents(EditorHarness& app) : m_sink(app.screen.recordAnalytics()) {}
 
     std::vector<std::string> labels() const {
         std::vector<std::string> labels;
@@ -66,8 +55,7 @@ public:
     }
 
 private:
-    std::shared_ptr<services::RecordingAnalyticsSink> m_sink =
-        std::make_shared<services::RecordingAnalyticsSink>();
+    std::shared_ptr<services::RecordingAnalyticsSink> m_sink;
 };
 
 // Picks the date in the field as a user does (the field takes the focus, the wheel turns) and

@@ -4,8 +4,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "platform/ui/KeyboardBand.h"
-#include "platform/ui/Pasteboard.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +25,6 @@ public:
 class DatePickerTextFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
         picker->setLocaleIdentifier("ru");
         first->setFrame(gfx::Rect(0, 40, 320, 44));
         second->setFrame(gfx::Rect(0, 90, 320, 44));
@@ -38,17 +33,14 @@ protected:
         first->setOuterDelegate(editor);
         second->setOuterDelegate(editor);
     }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        core::locale::setDeviceTimeZoneForTesting(std::nullopt);
-        loop.resetForTesting();
-    }
+    void TearDown() override { core::locale::setDeviceTimeZoneForTesting(std::nullopt); }
     static core::Date gmtDay(int year, int month, int day) {
         return core::dateFromComponents({year, month, day, 0, 0, 0}, core::kGmtZoneName);
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<ui::DatePicker> picker = ui::DatePicker::create();
     std::shared_ptr<DatePickerTextField> first = DatePickerTextField::create(picker);
     std::shared_ptr<DatePickerTextField> second = DatePickerTextField::create(picker);

@@ -6,8 +6,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopupPresenter.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -30,14 +30,8 @@ public:
 class BaseScreen : public ::testing::TestWithParam<ui::Idiom> {
 protected:
     void SetUp() override {
-        auto& loop = core::RunLoop::main();
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::Screen::main().configure(GetParam(), 2);
         Environment::setSharedEnvironment(nullptr);
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
+        window = platform.window();
         auto& screens = DorvellaScreens::shared();
         screens = {};
         screens.makeSettings = [this](std::weak_ptr<SettingsViewControllerDelegate>) {
@@ -64,8 +58,6 @@ protected:
     void TearDown() override {
         DorvellaScreens::shared() = {};
         window.reset();
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        core::RunLoop::main().resetForTesting();
     }
 
     std::shared_ptr<Screen> screen(const std::string& name) {
@@ -78,6 +70,7 @@ protected:
     bool pad() const { return GetParam() == ui::Idiom::Pad; }
 
     std::shared_ptr<Log> log{std::make_shared<Log>()};
+    dvtest::HostHarness platform{{GetParam()}};
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<Screen> a, settings, list;
     std::shared_ptr<DorvellaNavigationController> root;

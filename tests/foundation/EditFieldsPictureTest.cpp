@@ -6,12 +6,10 @@
 #include "foundation/SettingsButton.h"
 #include "foundation/TextInputExtensions.h"
 #include "foundation/Theme.h"
-#include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "platform/ui/KeyboardBand.h"
-#include "platform/ui/NamedImages.h"
 #include "platform/ui/Window.h"
+#include "support/HostHarness.h"
 #include "support/PictureTest.h"
 
 #include <gtest/gtest.h>
@@ -20,19 +18,6 @@ namespace {
 
 class EditFieldsPicture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
-        ui::forgetNamedImages();
-        ui::KeyboardBand::setInstant(true);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        ui::forgetNamedImages();
-        loop.resetForTesting();
-    }
     // The editors' background behind a column of rows.
     std::shared_ptr<ui::View> form(host::Host& host, double height) {
         auto back = ui::View::create({0, 0, 320, height});
@@ -42,13 +27,14 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
+    dvtest::HostHarness platform;
 };
 
 // Placeholder, a value with its arrow, editing with the caret and the clear button (then a
 // selection in the next row), the invalid look, a multi-line field with its placeholder, and the three kinds
 // of button rows.
 TEST_F(EditFieldsPicture, FieldsAndRowsInTheirStates) {
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 2}};
+    host::Host& host = platform.host();
     auto back = form(host, 20 + 5 * 44 + 20 + 88 + 20 + 3 * 44 + 20);
     const auto screen = std::make_shared<ui::TextFieldDelegate>();
     double y = 20;
@@ -108,7 +94,7 @@ TEST_F(EditFieldsPicture, FieldsAndRowsInTheirStates) {
 
 // The band with the previous/next/Done bar on top, as the editors show it.
 TEST_F(EditFieldsPicture, TheBandWithTheNavigationBar) {
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 2}};
+    host::Host& host = platform.host();
     auto back = form(host, host.window()->bounds().height());
     auto bar = KeyboardAccessoryInputView::createWithNavigation({}, {});
     bar->setTranslucent(false);

@@ -1,13 +1,12 @@
 #include "foundation/EditTextField.h"
 
-#include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/KeyboardBand.h"
 #include "platform/ui/NamedImages.h"
 #include "platform/ui/Pasteboard.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -26,20 +25,8 @@ public:
 class EditTextFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
-        ui::forgetNamedImages();
-        ui::KeyboardBand::setInstant(true);
-        ui::Pasteboard::general().resetForTesting();
         host.window()->addSubview(field);
         host.window()->addSubview(other);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        ui::Pasteboard::general().resetForTesting();
-        loop.resetForTesting();
     }
     void settle() {
         field->layoutIfNeeded();
@@ -47,7 +34,8 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<EditTextField> field = EditTextField::create({0, 40, 320, 44});
     std::shared_ptr<EditTextField> other = EditTextField::create({0, 84, 320, 44});
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -25,24 +26,15 @@ public:
 class EditTextViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
-        ui::Pasteboard::general().resetForTesting();
         host.window()->addSubview(form);
         view->setBackgroundViewInsets({0, 13, 0, 0});
         form->addSubview(view);
         view->setOuterFrame({0, 0, 320, 88});
     }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        ui::Pasteboard::general().resetForTesting();
-        loop.resetForTesting();
-    }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<ui::View> form = ui::View::create({0, 40, 320, 300});
     std::shared_ptr<EditTextView> view = EditTextView::create();
 };

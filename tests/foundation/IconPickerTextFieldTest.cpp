@@ -4,7 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/KeyboardBand.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -42,24 +42,17 @@ public:
 class IconPickerTextFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
         host.window()->addSubview(field);
         field->setOuterDelegate(editor);
         field->setPicker(std::make_shared<Colours>());
         field->setClearButtonMode(EditTextFieldClearButtonMode::WhileEditing);
     }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
-    }
     static std::shared_ptr<const ZTEnumObject> colour(int code) { return CardColour::allObjects()[code]; }
     double leftWidth() const { return field->leftView() ? field->leftView()->frame().width() : 0; }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<IconPickerTextField> field = IconPickerTextField::create({0, 40, 320, 44});
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };

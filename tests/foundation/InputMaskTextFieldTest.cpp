@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Pasteboard.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -24,23 +25,14 @@ public:
 
 class InputMaskTextFieldTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::Pasteboard::general().resetForTesting();
-        host.window()->addSubview(field);
-    }
-    void TearDown() override {
-        ui::Pasteboard::general().resetForTesting();
-        loop.resetForTesting();
-    }
+    void SetUp() override { host.window()->addSubview(field); }
     void paste(const std::string& text) {
         ui::Pasteboard::general().setString(text);
         host.pressControl('v');
     }
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<InputMaskTextField> field = InputMaskTextField::create(gfx::Rect(0, 0, 320, 44));
 };
 

@@ -8,6 +8,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -74,16 +75,6 @@ public:
 
 class KeyboardAccessoryInputViewTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
-    }
     // Taps a segment of the bar's arrows where it stands in the window.
     void tapSegment(const KeyboardAccessoryInputView& bar, int segment) {
         host.window()->layoutIfNeeded();
@@ -94,7 +85,8 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
 };
 
 TEST_F(KeyboardAccessoryInputViewTest, TheFormsOfTheBar) {

@@ -2,15 +2,13 @@
 #include "foundation/UIUtility.h"
 #include "foundation/UtilityMFMailComposeViewControllerDelegate.h"
 #include "foundation/ZDPopupView.h"
-#include "platform/core/Bundle.h"
-#include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/MailComposeViewController.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/PopupPresenter.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,37 +17,20 @@ namespace {
 class Mail : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
         Environment::setSharedEnvironment(nullptr);
-        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
-        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
         screen = ui::ViewController::create();
-        window->setRootViewController(screen);
+        platform.showRoot(screen);
         loop.runFor(1);
         services::MailOutbox::shared().setFolder(dir / "outbox");
     }
-    void TearDown() override {
-        ui::PopupPresenter::shared().hide(false);
-        loop.runFor(1);
-        services::MailOutbox::shared().setFolder(std::nullopt);
-        core::Bundle::setMainResourcesDirectory(std::nullopt);
-        core::locale::resetForTesting();
-        window.reset();
-        loop.resetForTesting();
-        loop.useSteadyClock();
-    }
+    void TearDown() override { services::MailOutbox::shared().setFolder(std::nullopt); }
     std::shared_ptr<ZDPopupView> shownPopup() {
         return std::dynamic_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
     }
 
     core::RunLoop& loop = core::RunLoop::main();
     testing_support::TemporaryDirectory dir;
-    std::shared_ptr<ui::Window> window;
+    dvtest::HostHarness platform;
     std::shared_ptr<ui::ViewController> screen;
 };
 

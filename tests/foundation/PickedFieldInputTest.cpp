@@ -6,8 +6,8 @@
 #include "platform/core/Dates.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Pasteboard.h"
+#include "support/HostHarness.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -75,16 +75,6 @@ const Kind kKinds[] = {
 
 class PickedFieldInputTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
-    }
     // The field on the window, being edited, with what its wheel put there.
     std::shared_ptr<AbsPickerTextField> edited(const Kind& kind) {
         auto field = kind.make();
@@ -98,7 +88,8 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };
 

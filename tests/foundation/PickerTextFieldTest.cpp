@@ -2,7 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "platform/ui/KeyboardBand.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -21,16 +21,8 @@ public:
 class PickerTextFieldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
         host.window()->addSubview(field);
         field->setOuterDelegate(editor);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
     }
     void use(bool notSetRow) {
         auto picker = std::make_shared<EnumPicker>(std::vector<PickerValue>{"Россия", "Украина", "Беларусь"});
@@ -40,7 +32,8 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<PickerTextField> field = PickerTextField::create(gfx::Rect(0, 40, 320, 44));
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };

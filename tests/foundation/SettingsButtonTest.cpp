@@ -1,15 +1,14 @@
 #include "foundation/SettingsButton.h"
 
 #include "foundation/PickerTextField.h"
-#include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/host/Host.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
 #include "platform/ui/Switch.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +16,7 @@ namespace {
 
 class SettingsButtonTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
-        ui::forgetNamedImages();
-        ui::KeyboardBand::setInstant(true);
-        host.window()->addSubview(row);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
-    }
+    void SetUp() override { host.window()->addSubview(row); }
     gfx::Rect titleFrame() {
         row->layoutIfNeeded();
         return row->titleLabel()->frame();
@@ -40,7 +27,8 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<SettingsButton> row = SettingsButton::create({0, 100, 320, 44});
 };
 

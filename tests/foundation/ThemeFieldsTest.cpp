@@ -10,7 +10,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/host/Host.h"
 #include "platform/ui/DatePicker.h"
-#include "platform/ui/KeyboardBand.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -19,22 +19,17 @@ namespace {
 class ThemeFieldsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
         core::string_tables::setDirectoryForTesting(core::files::Path(DV_SOURCE_DIR "/resources/strings"));
         core::string_tables::clearCacheForTesting();
     }
     void TearDown() override {
         core::string_tables::setDirectoryForTesting(std::nullopt);
         core::string_tables::clearCacheForTesting();
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<ui::TextFieldDelegate> screen = std::make_shared<ui::TextFieldDelegate>();
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/Dates.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -148,11 +149,9 @@ public:
 
 TEST(ValuePickers, IconRowsAreLaidOutAfterTheirIconAndReused) {
     auto& loop = core::RunLoop::main();
-    loop.resetForTesting();
-    loop.bindToCurrentThread();
-    loop.useManualClock();
     {
-        host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+        const dvtest::HostHarness platform({ui::Idiom::Phone, "ru", false, 1});
+        host::Host& host = platform.host();
         auto colours = std::make_shared<Colours>();
         auto recorder = std::make_shared<ObjectRecorder>();
         colours->setDelegate(recorder);
@@ -176,7 +175,6 @@ TEST(ValuePickers, IconRowsAreLaidOutAfterTheirIconAndReused) {
         EXPECT_EQ(recorder->picks, (std::vector<std::pair<int, int>>{{1, 1}}));
         EXPECT_EQ(IconTextPicker().numberOfRows(*wheel, 0), 0);
     }
-    loop.resetForTesting();
 }
 
 } // namespace

@@ -4,14 +4,13 @@
 #include "foundation/ModalPopup.h"
 #include "foundation/Theme.h"
 #include "foundation/UIUtility.h"
-#include "platform/core/Bundle.h"
-#include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/HostHarness.h"
 #include "support/PictureTest.h"
 
 #include <gtest/gtest.h>
@@ -20,27 +19,9 @@ namespace {
 
 class Popup : public ::testing::Test {
 protected:
-    void SetUp() override {
-        auto& loop = core::RunLoop::main();
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        Environment::setSharedEnvironment(nullptr);
-        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
-        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        window = ui::Window::create(ui::Screen::main().bounds());
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override {
-        ui::PopupPresenter::shared().hide(false);
-        core::RunLoop::main().runFor(1);
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        core::Bundle::setMainResourcesDirectory(std::nullopt);
-        core::locale::resetForTesting();
-        core::RunLoop::main().resetForTesting();
-    }
-    std::shared_ptr<ui::Window> window;
+    void SetUp() override { Environment::setSharedEnvironment(nullptr); }
+    dvtest::HostHarness platform;
+    std::shared_ptr<ui::Window> window = platform.window();
 };
 
 TEST_F(Popup, LayoutFollowsTheContent) {

@@ -9,6 +9,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/NamedImages.h"
 #include "platform/ui/ScrollView.h"
+#include "support/HostHarness.h"
 #include "support/PictureTest.h"
 
 #include <gtest/gtest.h>
@@ -61,19 +62,12 @@ public:
 class ZFDropDownViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::Animator::main().resetForTesting();
+        // The drop-down's own animations are under test: they run in time here.
+        ui::Animator::main().setInstant(false);
         host.window()->addSubview(screen);
         screen->addSubview(below);
         dropDown->setDataSource(packages);
         dropDown->setDelegate(packages);
-    }
-    void TearDown() override {
-        ui::Animator::main().setInstant(false);
-        ui::Animator::main().resetForTesting();
-        loop.resetForTesting();
     }
     std::string header() const {
         return std::static_pointer_cast<DropDownRowView>(dropDown->headerView())->title();
@@ -84,7 +78,8 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
+    host::Host& host = platform.host();
     std::shared_ptr<ui::View> screen = ui::View::create({0, 64, 320, 416});
     std::shared_ptr<ui::View> below = ui::View::create({0, 100, 320, 300});
     std::shared_ptr<Packages> packages = std::make_shared<Packages>();

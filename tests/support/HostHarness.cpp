@@ -89,6 +89,9 @@ void HostHarness::startHost() {
     loop.resetForTesting();
     loop.bindToCurrentThread();
     m_clock = loop.useManualClock();
+    // A test that ran without the harness may have left animations or a frame waiting on the
+    // loop just reset, which would hold back every animation of this one.
+    ui::Animator::main().resetForTesting();
     ui::Animator::main().setInstant(true);
     ui::KeyboardBand::setInstant(true);
     ui::Pasteboard::general().resetForTesting();

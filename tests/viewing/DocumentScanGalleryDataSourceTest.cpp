@@ -6,7 +6,7 @@
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "platform/core/Files.h"
-#include "platform/ui/Screen.h"
+#include "support/HostHarness.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -20,15 +20,7 @@ const gfx::Size kThumbnail{137, 178};
 
 class DocumentScanGalleryDataSourceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        core::RunLoop::main().resetForTesting();
-        core::RunLoop::main().bindToCurrentThread();
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-    }
-    void TearDown() override {
-        viewingtest::settleAll(account.queue.get());
-        core::RunLoop::main().resetForTesting();
-    }
+    void TearDown() override { viewingtest::settleAll(account.queue.get()); }
 
     // A passport with unsaved scans of the given widths (height 8).
     std::shared_ptr<model::DRuPassport> passportWithScans(std::size_t count) {
@@ -49,6 +41,8 @@ protected:
 
     void settle() { viewingtest::settleAll(account.queue.get()); }
 
+    // The main loop and a phone screen; first, so that it ends after what runs on them.
+    dvtest::HostHarness platform;
     storetest::Account account;
     std::shared_ptr<std::vector<std::string>> log = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<RecordingListener> first = std::make_shared<RecordingListener>("1", log);

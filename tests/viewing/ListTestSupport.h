@@ -35,13 +35,11 @@ class ListHarness : public apptest::StackHarness {
 public:
     explicit ListHarness(ui::Idiom idiom = ui::Idiom::Phone, const std::string& language = "ru")
         : StackHarness(idiom, language) {
-        templates::DocumentPageScreens::shared() = {};
         viewing::wireScreens();
         folder = std::make_shared<model::DFolder>();
         auto& services = DorvellaServices::shared();
         services.defaultFolder = [this] { return folder; };
     }
-    ~ListHarness() { templates::DocumentPageScreens::shared() = {}; }
 
     std::shared_ptr<MyDocumentsViewController> showList() {
         list = MyDocumentsViewController::create();

@@ -182,6 +182,21 @@ TEST(TextCase, MapsCyrillicLettersBothWays) {
     }
 }
 
+// Titles of several locales one after the other: each keeps its own casing rules.
+TEST(TextCase, TitlesFollowTheLocaleOfEachCall) {
+    const struct {
+        const char* text;
+        const char* locale;
+        const char* title;
+    } cases[] = {
+        {"istanbul ili", "tr", "İstanbul İli"}, {"istanbul ili", "en", "Istanbul Ili"},
+        {"ijsland", "nl", "IJsland"},           {"ijsland", "ru", "Ijsland"},
+        {"istanbul", "tr", "İstanbul"},         {"анна-мария", "ru", "Анна-Мария"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(core::text::titlecase(c.text, c.locale), c.title) << c.text << " in " << c.locale;
+}
+
 TEST(TextCase, TitlesWordsAndCapitalisesTheFirstLetter) {
     const std::pair<const char*, const char*> titles[] = {
         {"иван петров", "Иван Петров"}, {"ЇЖАК ЄГОР", "Їжак Єгор"}, {"ёжик в тумане", "Ёжик В Тумане"}};

@@ -1,5 +1,6 @@
 #include "ScreenHarness.h"
 
+#include "foundation/DorvellaAnalytics.h"
 #include "foundation/DorvellaNavigationController.h"
 #include "foundation/DorvellaScreens.h"
 #include "foundation/DorvellaServices.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Slot.h"
+#include "platform/services/Analytics.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "templates/DocumentPackageManager.h"
@@ -33,6 +35,12 @@ void emptyLaunchSlots() {
     templates::DocumentPageScreens::shared() = {};
 }
 
+// No shared analytics and a tracking client without trackers or sink.
+void dropAnalytics() {
+    DorvellaAnalytics::setSharedAnalytics(nullptr);
+    services::TrackingClient::shared().resetForTesting();
+}
+
 // Every slot of every layer (those of the higher layers exist once anything reached them).
 void emptySlots() {
     emptyLaunchSlots();
@@ -44,11 +52,13 @@ void emptySlots() {
 ScreenHarness::~ScreenHarness() {
     tearDownScreens();
     emptySlots();
+    dropAnalytics();
     core::slots::setEmptyCallHandler(nullptr);
 }
 
 ScreenHarness::ScreenHarness(DeviceOptions options) : HostHarness(std::move(options)) {
     emptySlots();
+    dropAnalytics();
     setUpScreens();
 }
 
@@ -128,6 +138,14 @@ const std::shared_ptr<templates::DocumentPackageManager>& ScreenHarness::package
         m_packageManager = templates::DocumentPackageManager::create();
     }
     return m_packageManager;
+}
+
+std::shared_ptr<services::RecordingAnalyticsSink> ScreenHarness::recordAnalytics() {
+    auto sink = std::make_shared<services::RecordingAnalyticsSink>();
+    services::TrackingClient::shared().resetForTesting();
+    services::TrackingClient::shared().setSink(sink);
+    DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>("tracking-1"));
+    return sink;
 }
 
 void ScreenHarness::restart() {

@@ -11,6 +11,9 @@ class Environment;
 namespace model {
 class Domain;
 }
+namespace services {
+class RecordingAnalyticsSink;
+}
 namespace templates {
 class DocumentPackageManager;
 }
@@ -21,11 +24,11 @@ namespace dvtest {
 // the idiom, orientation and language, manual clock, instant animations and keyboard band, a
 // data directory of its own, pasteboard, alerts, popups), and above the platform: a shared
 // environment of the idiom on the harness's clock and the data directory's defaults, the text
-// tint the program sets at launch, the keyboard observer listening, the service slots filled
-// with the harness's own registry and packages (made when first asked), and every other slot
-// empty: a test fills the ones its screen reaches, and calling an empty one fails the test,
-// naming the slot. The template registry and the defaults live in the data directory, so they
-// start empty too. On its end every one of these is put back.
+// tint the program sets at launch, no analytics unless asked for, the keyboard observer listening, the
+// service slots filled with the harness's own registry and packages (made when first asked), and every other
+// slot empty: a test fills the ones its screen reaches, and calling an empty one fails the test, naming the
+// slot. The template registry and the defaults live in the data directory, so they start empty too. On its
+// end every one of these is put back.
 //
 //     dvtest::ScreenHarness harness({ui::Idiom::Pad, "uk"});
 //     harness.showStack();
@@ -53,6 +56,10 @@ public:
     // A package manager over the data directory's templates, given through the service slot;
     // made on first use.
     const std::shared_ptr<templates::DocumentPackageManager>& packageManager();
+
+    // From now on the analytics the screens send are caught in the sink answered (a shared
+    // analytics with a tracking id over it); the harness's end takes both away.
+    std::shared_ptr<services::RecordingAnalyticsSink> recordAnalytics();
 
     // Ends this run and starts over the same data directory (the program restarted): the window,
     // the environment and the slots the launch fills (screens, services, pages) are made anew;
