@@ -1,10 +1,12 @@
 #include "foundation/DatePickerTextField.h"
 
+#include "FieldTestSupport.h"
 #include "foundation/DateExtensions.h"
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "support/HostHarness.h"
+#include "platform/ui/KeyboardBand.h"
+#include "platform/ui/Pasteboard.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +24,10 @@ public:
     }
 };
 
-class DatePickerTextFieldTest : public ::testing::Test {
+class DatePickerTextFieldTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
+        WindowTest::SetUp();
         picker->setLocaleIdentifier("ru");
         first->setFrame(gfx::Rect(0, 40, 320, 44));
         second->setFrame(gfx::Rect(0, 90, 320, 44));
@@ -33,14 +36,14 @@ protected:
         first->setOuterDelegate(editor);
         second->setOuterDelegate(editor);
     }
-    void TearDown() override { core::locale::setDeviceTimeZoneForTesting(std::nullopt); }
+    void TearDown() override {
+        core::locale::setDeviceTimeZoneForTesting(std::nullopt);
+        WindowTest::TearDown();
+    }
     static core::Date gmtDay(int year, int month, int day) {
         return core::dateFromComponents({year, month, day, 0, 0, 0}, core::kGmtZoneName);
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
-    host::Host& host = platform.host();
     std::shared_ptr<ui::DatePicker> picker = ui::DatePicker::create();
     std::shared_ptr<DatePickerTextField> first = DatePickerTextField::create(picker);
     std::shared_ptr<DatePickerTextField> second = DatePickerTextField::create(picker);

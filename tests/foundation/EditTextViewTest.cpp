@@ -1,5 +1,6 @@
 #include "foundation/EditTextView.h"
 
+#include "FieldTestSupport.h"
 #include "foundation/KeyboardAccessoryInputView.h"
 #include "foundation/TextInputExtensions.h"
 #include "platform/core/RunLoop.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
-#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -23,18 +23,16 @@ public:
     void textViewDidSelectAll(ZTTextView&) override { heard.push_back("select all"); }
 };
 
-class EditTextViewTest : public ::testing::Test {
+class EditTextViewTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
+        WindowTest::SetUp();
         host.window()->addSubview(form);
         view->setBackgroundViewInsets({0, 13, 0, 0});
         form->addSubview(view);
         view->setOuterFrame({0, 0, 320, 88});
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
-    host::Host& host = platform.host();
     std::shared_ptr<ui::View> form = ui::View::create({0, 40, 320, 300});
     std::shared_ptr<EditTextView> view = EditTextView::create();
 };

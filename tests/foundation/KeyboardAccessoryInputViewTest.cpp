@@ -1,5 +1,6 @@
 #include "foundation/KeyboardAccessoryInputView.h"
 
+#include "FieldTestSupport.h"
 #include "foundation/InputMaskTextField.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
-#include "support/HostHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -73,7 +73,7 @@ public:
     }
 };
 
-class KeyboardAccessoryInputViewTest : public ::testing::Test {
+class KeyboardAccessoryInputViewTest : public fieldtest::WindowTest {
 protected:
     // Taps a segment of the bar's arrows where it stands in the window.
     void tapSegment(const KeyboardAccessoryInputView& bar, int segment) {
@@ -83,10 +83,6 @@ protected:
         host.tap({r.x() + r.width() / 2, r.y() + r.height() / 2});
         loop.runUntilIdle();
     }
-
-    core::RunLoop& loop = core::RunLoop::main();
-    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
-    host::Host& host = platform.host();
 };
 
 TEST_F(KeyboardAccessoryInputViewTest, TheFormsOfTheBar) {

@@ -1,3 +1,4 @@
+#include "FieldTestSupport.h"
 #include "foundation/DatePickerTextField.h"
 #include "foundation/IconPickerTextField.h"
 #include "foundation/PickerTextField.h"
@@ -6,32 +7,15 @@
 #include "platform/core/Dates.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Pasteboard.h"
-#include "support/HostHarness.h"
 
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Mark final : public ZTEnum<Mark> {
-public:
-    using ZTEnum::ZTEnum;
-    static constexpr ZTEnumEntry kTable[] = {{0, "Красная"}, {1, "Синяя"}, {2, "Золотая"}};
-};
-
-class Marks : public IconTextPicker {
-public:
-    std::vector<Object> objects() const override {
-        return {Mark::allObjects().begin(), Mark::allObjects().end()};
-    }
-    std::shared_ptr<const gfx::Image> iconForObject(const Object& object) const override {
-        return object ? gfx::Image::create(30, 20, 1) : nullptr;
-    }
-    std::optional<std::string> titleForObject(const Object& object) const override {
-        return object ? std::optional(object->name()) : std::nullopt;
-    }
-};
+using fieldtest::Mark;
 
 // The screen's delegate, as an editor is: it lets every change through.
 class Editor : public PickerTextFieldDelegate {};
@@ -67,13 +51,13 @@ const Kind kKinds[] = {
     {"icon",
      [] {
          auto field = IconPickerTextField::create();
-         field->setPicker(std::make_shared<Marks>());
+         field->setPicker(std::make_shared<fieldtest::MarkPicker>());
          field->setObject(PickerValue(Mark::allObjects()[1]));
          return std::shared_ptr<AbsPickerTextField>(field);
      }},
 };
 
-class PickedFieldInputTest : public ::testing::Test {
+class PickedFieldInputTest : public fieldtest::WindowTest {
 protected:
     // The field on the window, being edited, with what its wheel put there.
     std::shared_ptr<AbsPickerTextField> edited(const Kind& kind) {
@@ -87,9 +71,6 @@ protected:
         return field;
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
-    host::Host& host = platform.host();
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };
 

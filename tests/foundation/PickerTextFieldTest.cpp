@@ -1,8 +1,9 @@
 #include "foundation/PickerTextField.h"
 
+#include "FieldTestSupport.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "support/HostHarness.h"
+#include "platform/ui/KeyboardBand.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +19,10 @@ public:
     }
 };
 
-class PickerTextFieldTest : public ::testing::Test {
+class PickerTextFieldTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
+        WindowTest::SetUp();
         host.window()->addSubview(field);
         field->setOuterDelegate(editor);
     }
@@ -31,9 +33,6 @@ protected:
         field->setPicker(picker);
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
-    host::Host& host = platform.host();
     std::shared_ptr<PickerTextField> field = PickerTextField::create(gfx::Rect(0, 40, 320, 44));
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };

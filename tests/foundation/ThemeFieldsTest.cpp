@@ -1,3 +1,4 @@
+#include "FieldTestSupport.h"
 #include "foundation/DatePickerTextField.h"
 #include "foundation/EnumPicker.h"
 #include "foundation/InputMaskTextField.h"
@@ -10,26 +11,25 @@
 #include "platform/core/StringTable.h"
 #include "platform/host/Host.h"
 #include "platform/ui/DatePicker.h"
-#include "support/HostHarness.h"
+#include "platform/ui/KeyboardBand.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ThemeFieldsTest : public ::testing::Test {
+class ThemeFieldsTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
+        WindowTest::SetUp();
         core::string_tables::setDirectoryForTesting(core::files::Path(DV_SOURCE_DIR "/resources/strings"));
         core::string_tables::clearCacheForTesting();
     }
     void TearDown() override {
         core::string_tables::setDirectoryForTesting(std::nullopt);
         core::string_tables::clearCacheForTesting();
+        WindowTest::TearDown();
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    dvtest::HostHarness platform{{ui::Idiom::Phone, "ru", false, 1}};
-    host::Host& host = platform.host();
     std::shared_ptr<ui::TextFieldDelegate> screen = std::make_shared<ui::TextFieldDelegate>();
 };
 
