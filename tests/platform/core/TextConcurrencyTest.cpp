@@ -14,10 +14,10 @@ TEST(TextConcurrency, ThreadsCaseInTheirOwnLocalesAtOnce) {
         const char* locale;
         const char* title;
         const char* upper;
-    } cases[] = {{"tr", "İstanbul İli", "İSTANBUL İLI"},
+    } cases[] = {{"tr", "İstanbul İli", "İSTANBUL İLİ"},
                  {"en", "Istanbul Ili", "ISTANBUL ILI"},
                  {"ru", "Istanbul Ili", "ISTANBUL ILI"},
-                 {"tr", "İstanbul İli", "İSTANBUL İLI"}};
+                 {"tr", "İstanbul İli", "İSTANBUL İLİ"}};
     std::vector<std::thread> threads;
     std::vector<int> wrong(std::size(cases), 0);
     for (std::size_t t = 0; t < std::size(cases); ++t) {
