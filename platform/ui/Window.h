@@ -135,7 +135,7 @@ public:
     // The desktop's text input is on only while a text responder is first, with the input
     // method's rectangle at its caret (window coordinates).
     bool wantsTextInput() const;
-    std::optional<gfx::Rect> textInputRect() const;
+    std::optional<gfx::Rect> textInputRect() const override;
     // The band of the on-screen keyboard (or the first responder's input view) and the edit
     // menu of this window.
     KeyboardBand& keyboardBand() { return *m_keyboardBand; }
