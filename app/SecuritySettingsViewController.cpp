@@ -146,15 +146,16 @@ void SecuritySettingsViewController::deleteAccount(const std::shared_ptr<model::
             if (deleted != true) {
                 core::logLine("deleting all data failed: " +
                               (error ? error->describe() : std::string("no answer")));
-                const auto message = LocalizedStringForKey("screens.settings.security.option.remove.error");
                 // Nothing was taken: the account, its screens and the packages stay as they were.
                 if (account->isSignedIn()) {
-                    alerts::showErrorAlertView(message);
+                    alerts::showErrorAlertView(
+                        LocalizedStringForKey("screens.settings.security.option.remove.error"));
                     return;
                 }
                 // The account is out of the listing but its erasure stopped: repeat it, or leave the
                 // rest to the next start; the packages stay either way.
-                const auto alert = alerts::showErrorAlertViewWithRepeat(message, {});
+                const auto alert = alerts::showErrorAlertViewWithRepeat(
+                    LocalizedStringForKey("screens.settings.security.option.remove.unfinished"), {});
                 alert->onClicked = [weak, account, repeat = alert->firstOtherButtonIndex()](int index) {
                     const auto self = weak.lock();
                     if (!self)

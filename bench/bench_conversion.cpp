@@ -46,11 +46,27 @@ struct Fixture {
     std::vector<core::files::Path> scanFiles;
 };
 
+using Shape = std::tuple<std::size_t, std::int64_t, std::int64_t>;
+
+// The trees written in this run, removed when the program ends (a full-size shape takes about
+// 70 MB of the temporary folder).
+struct Fixtures {
+    std::map<Shape, Fixture> made;
+    Fixtures() = default;
+    Fixtures(const Fixtures&) = delete;
+    Fixtures& operator=(const Fixtures&) = delete;
+    ~Fixtures() {
+        for (const auto& [shape, f] : made)
+            (void)core::files::removeAll(f.root);
+    }
+};
+
 // One old tree per shape (documents, scan width, scan height), written once.
 const Fixture& fixture(const benchmark::State& state) {
     const std::size_t documents = static_cast<std::size_t>(state.range(0));
-    const auto key = std::make_tuple(documents, state.range(1), state.range(2));
-    static std::map<decltype(key), Fixture> made;
+    const Shape key{documents, state.range(1), state.range(2)};
+    static Fixtures fixtures;
+    auto& made = fixtures.made;
     if (const auto found = made.find(key); found != made.end())
         return found->second;
     Fixture f;

@@ -33,6 +33,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <cmath>
 #include <filesystem>
 #include <unistd.h>
 #include <vector>
@@ -142,7 +143,10 @@ double offsetOfFrame(int frame, double maximum) {
 
 constexpr int kDocuments = 1000;
 
+// Offsets rounded to whole pixels (arg 1) show what fractional ones cost: there the cards'
+// images are drawn again into their kept content at every frame instead of shown as they are.
 void ListFrameOfAThousandDocuments(benchmark::State& state) {
+    const bool wholePixels = state.range(0) == 1;
     core::RunLoop::main().bindToCurrentThread();
     std::vector<std::shared_ptr<const gfx::Image>> images;
     for (int i = 0; i < kDocuments; ++i)
@@ -168,7 +172,8 @@ void ListFrameOfAThousandDocuments(benchmark::State& state) {
                                      static_cast<int>(kScreen.height * kScale), kScale);
     int frame = 0;
     for (auto _ : state) {
-        grid->setContentOffset({0, offsetOfFrame(frame++, maximum)});
+        const double offset = offsetOfFrame(frame++, maximum);
+        grid->setContentOffset({0, wholePixels ? std::round(offset * kScale) / kScale : offset});
         window->runLayoutPass();
         gfx::Context context(*target);
         ui::Renderer::draw(*window, context);
@@ -176,7 +181,7 @@ void ListFrameOfAThousandDocuments(benchmark::State& state) {
     }
     core::RunLoop::main().resetForTesting();
 }
-BENCHMARK(ListFrameOfAThousandDocuments);
+BENCHMARK(ListFrameOfAThousandDocuments)->Arg(0)->Arg(1);
 
 // The floor: the same cards' images at the grid's places (two columns on the phone: 32 points
 // in from each side, rows of card height), only the visible ones, painted with Cairo.

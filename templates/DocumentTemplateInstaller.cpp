@@ -118,9 +118,11 @@ std::vector<DocumentTemplate::Pointer> DocumentTemplateInstaller::templatesInsta
 }
 
 void DocumentTemplateInstaller::reportProgress(float installedSizeInMB) {
+    // The announced size comes from the template table, and a host may serve larger archives: the
+    // progress stops at the whole rather than show more than 100 %.
     if (const auto strong = delegate())
         strong->documentTemplateInstallerIsInstallingTemplates(*this, m_installationSizeInMB,
-                                                               installedSizeInMB);
+                                                               std::min(installedSizeInMB, m_installationSizeInMB));
 }
 
 void DocumentTemplateInstaller::didWriteData(services::DownloadTask&, std::int64_t, std::int64_t,

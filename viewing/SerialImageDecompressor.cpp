@@ -4,8 +4,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 
-#include <cairo.h>
-
 std::shared_ptr<SerialImageDecompressor> SerialImageDecompressor::create() {
     return std::make_shared<SerialImageDecompressor>();
 }
@@ -21,16 +19,10 @@ std::shared_ptr<const gfx::Image>
 SerialImageDecompressor::decompressImage(const std::shared_ptr<const gfx::Image>& source) {
     if (!source || source->pixelWidth() == 0 || source->pixelHeight() == 0)
         return source;
-    // A turned photo is turned here once, off the main thread, rather than at every draw.
-    const auto image = source->upright();
-    auto plain = gfx::Image::create(image->pixelWidth(), image->pixelHeight(), image->scale());
-    cairo_t* cr = cairo_create(plain->surface());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(plain->surface());
-    return plain;
+    // Decoding already gave plain 32-bit pixels, so an upright picture is used as it is (a copy
+    // would only cost a full-size redraw); a turned photo is turned here once, off the main
+    // thread, rather than at every draw.
+    return source->upright();
 }
 
 void SerialImageDecompressor::postImageForDecompression(std::shared_ptr<const gfx::Image> image,

@@ -37,8 +37,8 @@ public:
     // Queued pictures not yet started are dropped.
     void cancelOperations();
 
-    // The picture's pixels redrawn into a new 32-bit premultiplied bitmap of the same pixel size
-    // and scale.
+    // The picture as upright 32-bit premultiplied pixels of the same scale: its own pixels when it
+    // is upright already, else turned into a new bitmap.
     static std::shared_ptr<const gfx::Image> decompressImage(const std::shared_ptr<const gfx::Image>& image);
 
     SerialImageDecompressor();

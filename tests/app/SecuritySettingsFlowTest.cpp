@@ -309,8 +309,8 @@ struct WithADocument : SignedIn {
         for (const auto& documentTemplate : manager->packageWithType(0)->documentTemplates())
             std::filesystem::create_directories(documentTemplate->templateDirectory() / "1");
     }
-    // Delete all data, confirmed; answers once the failure is shown.
-    bool deleteAndWaitForTheFailure() {
+    // Delete all data, confirmed; answers once the failure of that key is shown.
+    bool deleteAndWaitForTheFailure(const char* key = "screens.settings.security.option.remove.error") {
         app.user().tap(security->securityView()->removeDataButton());
         AppHarness::settle();
         const auto question = ui::AlertBase::visibleAlert();
@@ -318,7 +318,7 @@ struct WithADocument : SignedIn {
             return false;
         question->pressButton(question->indexOfButtonWithTitle(
             LocalizedStringForKey("screens.settings.security.option.remove.alert.ok")));
-        const auto failure = LocalizedStringForKey("screens.settings.security.option.remove.error");
+        const auto failure = LocalizedStringForKey(key);
         AppHarness::waitFor([&] { return alertMessage() == failure; });
         return alertMessage() == failure;
     }
@@ -357,7 +357,7 @@ TEST(SecuritySettingsFlow, AnErasureThatStopsHalfWayIsShownAndItsRepeatLeadsToTh
     std::filesystem::create_directories(pictures);
     if (::mount("tmpfs", pictures.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=65536") != 0)
         GTEST_SKIP() << "this process may not mount a tmpfs";
-    const bool shown = s.deleteAndWaitForTheFailure();
+    const bool shown = s.deleteAndWaitForTheFailure("screens.settings.security.option.remove.unfinished");
     ::umount2(doomedPictures.c_str(), MNT_DETACH);
     ::umount2(pictures.c_str(), MNT_DETACH);
     ASSERT_TRUE(shown);

@@ -41,11 +41,11 @@ const std::vector<RoundTripRow> kMarriageRows = edittest::joined({
     {
         {"Серия", Gesture::Type, "IIМЮ1234",
          stored<DRuMarriageCertificate>([](const auto& d) { return d.serial(); }), "IIМЮ12", "IIМЮ12"},
-        {"Номер", Gesture::Type, "654321",
-         stored<DRuMarriageCertificate>([](const auto& d) { return d.number(); }), "654321", "654321"},
-        {"Дата заключения брака", Gesture::PickDate, "12.06.2015",
-         stored<DRuMarriageCertificate>([](const auto& d) { return d.marriageDate(); }), "12.06.2015",
-         "12 июня 2015"},
+        edittest::typedRow("Номер", "654321",
+                           stored<DRuMarriageCertificate>([](const auto& d) { return d.number(); })),
+        edittest::dateRow("Дата заключения брака", "12.06.2015",
+                          stored<DRuMarriageCertificate>([](const auto& d) { return d.marriageDate(); }),
+                          "12 июня 2015"),
         {"Дата", Gesture::PickDate, "12.06.2015",
          stored<DRuMarriageCertificate>([](const auto& d) { return field(d.act(), &DAct::date); }),
          "12.06.2015", "12 июня 2015", 0},
@@ -69,9 +69,9 @@ const std::vector<RoundTripRow> kMarriageRows = edittest::joined({
              return field(d.dates(), &model::DDates::delivery);
          }),
          "13.06.2015", "13 июня 2015", 1},
-        {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
-         stored<DRuMarriageCertificate>([](const auto& d) { return d.registrationPlace(); }),
-         "Отдел ЗАГС г. Твери", "Отдел ЗАГС г. Твери"},
+        edittest::typedRow(
+            "Место государственной регистрации", "Отдел ЗАГС г. Твери",
+            stored<DRuMarriageCertificate>([](const auto& d) { return d.registrationPlace(); })),
     },
 });
 
@@ -90,15 +90,14 @@ const std::vector<RoundTripRow> kBirthRows = edittest::joined({
     },
     edittest::nameRows(child, "Соколова", "Мария", "Андреевна"),
     {
-        {"Дата рождения", Gesture::PickDate, "01.02.2017", child(&DPerson::birthDate), "01.02.2017",
-         "01 февраля 2017"},
-        {"Место рождения", Gesture::Type, "г. Тверь", child(&DPerson::birthPlace), "г. Тверь", "г. Тверь"},
+        edittest::dateRow("Дата рождения", "01.02.2017", child(&DPerson::birthDate), "01 февраля 2017"),
+        edittest::typedRow("Место рождения", "г. Тверь", child(&DPerson::birthPlace)),
         {"Дата", Gesture::PickDate, "10.02.2017",
          stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::date); }), "10.02.2017",
          "10 февраля 2017", 0},
-        {"Номер записи", Gesture::Type, "987",
-         stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::recordNumber); }),
-         "987", "987"},
+        edittest::typedRow("Номер записи", "987", stored<DRuBirthSertificate>([](const auto& d) {
+                               return field(d.act(), &DAct::recordNumber);
+                           })),
     },
     edittest::nameRows(father, "Соколов", "Андрей", "Павлович", 1),
     {
@@ -111,9 +110,8 @@ const std::vector<RoundTripRow> kBirthRows = edittest::joined({
              return field(d.dates(), &model::DDates::delivery);
          }),
          "10.02.2017", "10 февраля 2017", 1},
-        {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
-         stored<DRuBirthSertificate>([](const auto& d) { return d.registrationPlace(); }),
-         "Отдел ЗАГС г. Твери", "Отдел ЗАГС г. Твери"},
+        edittest::typedRow("Место государственной регистрации", "Отдел ЗАГС г. Твери",
+                           stored<DRuBirthSertificate>([](const auto& d) { return d.registrationPlace(); })),
     },
 });
 

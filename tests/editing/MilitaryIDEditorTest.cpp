@@ -45,43 +45,43 @@ const std::vector<RoundTripRow> kMilitaryRows = edittest::joined({
     },
     edittest::nameRows(holderValue, "Кузнецов", "Дмитрий", "Алексеевич"),
     {
-        {"Дата рождения", Gesture::PickDate, "07.07.1985", holderValue(&DPerson::birthDate), "07.07.1985",
-         "07 июля 1985"},
-        {"Место выдачи", Gesture::Type, "Военный комиссариат г. Тулы",
-         stored<DRuMilitaryID>([](const auto& d) { return d.deliveredBy(); }), "Военный комиссариат г. Тулы",
-         "Военный комиссариат г. Тулы"},
-        {"Дата выдачи", Gesture::PickDate, "01.06.2005",
-         stored<DRuMilitaryID>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
-         "01.06.2005", "01 июня 2005"},
+        edittest::dateRow("Дата рождения", "07.07.1985", holderValue(&DPerson::birthDate), "07 июля 1985"),
+        edittest::typedRow("Место выдачи", "Военный комиссариат г. Тулы",
+                           stored<DRuMilitaryID>([](const auto& d) { return d.deliveredBy(); })),
+        edittest::dateRow("Дата выдачи", "01.06.2005", stored<DRuMilitaryID>([](const auto& d) {
+                              return field(d.dates(), &model::DDates::delivery);
+                          }),
+                          "01 июня 2005"),
         {"Номер ВУС", Gesture::Type, "1234567",
          stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::number); }),
          "123456", "123456"},
-        {"Код ВУС", Gesture::Type, "12345678",
-         stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::code); }),
-         "12345678", "1234567-8"},
-        {"Воинское звание", Gesture::Type, "рядовой",
-         stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::rank); }),
-         "рядовой", "рядовой"},
-        {"Кем присвоено", Gesture::Type, "Командир в/ч 12345",
-         stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::awardedBy); }),
-         "Командир в/ч 12345", "Командир в/ч 12345"},
+        edittest::typedRow("Код ВУС", "12345678", stored<DRuMilitaryID>([](const auto& d) {
+                               return field(d.vus(), &model::DRuMIVus::code);
+                           }),
+                           "1234567-8"),
+        edittest::typedRow("Воинское звание", "рядовой", stored<DRuMilitaryID>([](const auto& d) {
+                               return field(d.rank(), &model::DRuMIRank::rank);
+                           })),
+        edittest::typedRow("Кем присвоено", "Командир в/ч 12345", stored<DRuMilitaryID>([](const auto& d) {
+                               return field(d.rank(), &model::DRuMIRank::awardedBy);
+                           })),
         {"Номер приказа", Gesture::Type, "12345678901", stored<DRuMilitaryID>([](const auto& d) {
              return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::number);
          }),
          "1234567890", "1234567890"},
-        {"Дата приказа", Gesture::PickDate, "15.05.2005", stored<DRuMilitaryID>([](const auto& d) {
-             return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::date);
-         }),
-         "15.05.2005", "15 мая 2005"},
+        edittest::dateRow("Дата приказа", "15.05.2005", stored<DRuMilitaryID>([](const auto& d) {
+                              return field(field(d.rank(), &model::DRuMIRank::order),
+                                           &model::DRuMIOrder::date);
+                          }),
+                          "15 мая 2005"),
         {"Категория запаса", Gesture::PickTitle, "2", reserveCategory(), "1", "2"},
         {"Группа учета", Gesture::PickTitle, "ВМФ", reserveGroup(), "1", "ВМФ"},
-        {"Состав", Gesture::Type, "солдаты",
-         stored<DRuMilitaryID>([](const auto& d) { return field(d.reserve(), &DRuMIReserve::staff); }),
-         "солдаты", "солдаты"},
+        edittest::typedRow("Состав", "солдаты", stored<DRuMilitaryID>([](const auto& d) {
+                               return field(d.reserve(), &DRuMIReserve::staff);
+                           })),
         {"Категория годности", Gesture::PickTitle, "Д", suitability(), "4", "Д"},
-        {"Комиссариат", Gesture::Type, "ВК Тульской области",
-         stored<DRuMilitaryID>([](const auto& d) { return d.commissariat(); }), "ВК Тульской области",
-         "ВК Тульской области"},
+        edittest::typedRow("Комиссариат", "ВК Тульской области",
+                           stored<DRuMilitaryID>([](const auto& d) { return d.commissariat(); })),
     },
 });
 

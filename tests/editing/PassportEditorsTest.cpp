@@ -43,34 +43,31 @@ const std::vector<RoundTripRow> kRuPassportRows = edittest::joined({
     },
     edittest::nameRows(holderValue, "ИВАНОВ", "ИВАН", "ИВАНОВИЧ"),
     {
-        {"Дата рождения", Gesture::PickDate, "15.03.1980", holderValue(&DPerson::birthDate), "15.03.1980",
-         "15 марта 1980"},
-        {"Место рождения", Gesture::Type, "Г. МОСКВА", holderValue(&DPerson::birthPlace), "Г. МОСКВА",
-         "Г. МОСКВА"},
-        {"Кем выдан", Gesture::Type, "ОВД ТВЕРСКОГО РАЙОНА",
-         stored<DRuPassport>([](const auto& d) { return d.deliveredBy(); }), "ОВД ТВЕРСКОГО РАЙОНА",
-         "ОВД ТВЕРСКОГО РАЙОНА"},
-        {"Дата выдачи", Gesture::PickDate, "20.04.2005",
-         stored<DRuPassport>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
-         "20.04.2005", "20 апреля 2005"},
-        {"Код подразделения", Gesture::Type, "123456",
-         stored<DRuPassport>([](const auto& d) { return d.code(); }), "123456", "123-456"},
-        {"Дата регистрации", Gesture::PickDate, "01.09.2010",
-         stored<DRuPassport>([](const auto& d) { return field(d.registration(), &DRuPRegistration::date); }),
-         "01.09.2010", "01 сентября 2010"},
-        {"Регион", Gesture::Type, "Москва", residenceValue(&DRuPResidence::region), "Москва", "Москва"},
-        {"Район", Gesture::Type, "Тверской", residenceValue(&DRuPResidence::district), "Тверской",
-         "Тверской"},
-        {"Населенный пункт", Gesture::Type, "Москва", residenceValue(&DRuPResidence::point), "Москва",
-         "Москва"},
-        {"Улица", Gesture::Type, "Тверская", residenceValue(&DRuPResidence::street), "Тверская", "Тверская"},
-        {"Дом", Gesture::Type, "12/1", residenceValue(&DRuPResidence::building), "12/1", "12/1"},
+        edittest::dateRow("Дата рождения", "15.03.1980", holderValue(&DPerson::birthDate), "15 марта 1980"),
+        edittest::typedRow("Место рождения", "Г. МОСКВА", holderValue(&DPerson::birthPlace)),
+        edittest::typedRow("Кем выдан", "ОВД ТВЕРСКОГО РАЙОНА",
+                           stored<DRuPassport>([](const auto& d) { return d.deliveredBy(); })),
+        edittest::dateRow("Дата выдачи", "20.04.2005", stored<DRuPassport>([](const auto& d) {
+                              return field(d.dates(), &model::DDates::delivery);
+                          }),
+                          "20 апреля 2005"),
+        edittest::typedRow("Код подразделения", "123456",
+                           stored<DRuPassport>([](const auto& d) { return d.code(); }), "123-456"),
+        edittest::dateRow("Дата регистрации", "01.09.2010", stored<DRuPassport>([](const auto& d) {
+                              return field(d.registration(), &DRuPRegistration::date);
+                          }),
+                          "01 сентября 2010"),
+        edittest::typedRow("Регион", "Москва", residenceValue(&DRuPResidence::region)),
+        edittest::typedRow("Район", "Тверской", residenceValue(&DRuPResidence::district)),
+        edittest::typedRow("Населенный пункт", "Москва", residenceValue(&DRuPResidence::point)),
+        edittest::typedRow("Улица", "Тверская", residenceValue(&DRuPResidence::street)),
+        edittest::typedRow("Дом", "12/1", residenceValue(&DRuPResidence::building)),
         {"Корпус", Gesture::Type, "2АБВГДЕ", residenceValue(&DRuPResidence::corpus), "2АБВГД", "2АБВГД"},
-        {"Квартира", Gesture::Type, "17", residenceValue(&DRuPResidence::apartment), "17", "17"},
-        {"Орган регистрации", Gesture::Type, "ОВД Тверского района", stored<DRuPassport>([](const auto& d) {
-             return field(d.registration(), &DRuPRegistration::department);
-         }),
-         "ОВД Тверского района", "ОВД Тверского района"},
+        edittest::typedRow("Квартира", "17", residenceValue(&DRuPResidence::apartment)),
+        edittest::typedRow("Орган регистрации", "ОВД Тверского района",
+                           stored<DRuPassport>([](const auto& d) {
+                               return field(d.registration(), &DRuPRegistration::department);
+                           })),
     },
 });
 
@@ -83,18 +80,17 @@ TEST(EditorRoundTrip, RuPassport) {
 const RoundTripRow kUkPassportRows[] = {
     {"Серія", Gesture::Type, "МЕ1", stored<DRuPassport>([](const auto& d) { return d.serial(); }), "МЕ",
      "МЕ"},
-    {"Номер", Gesture::Type, "654321", stored<DRuPassport>([](const auto& d) { return d.number(); }),
-     "654321", "654321"},
-    {"Прізвище", Gesture::Type, "Шевченко", holderValue(&DPerson::lastName), "Шевченко", "Шевченко"},
-    {"Ім’я", Gesture::Type, "Тарас", holderValue(&DPerson::firstName), "Тарас", "Тарас"},
-    {"По батькові", Gesture::Type, "Григорович", holderValue(&DPerson::middleName), "Григорович",
-     "Григорович"},
-    {"Ким", Gesture::Type, "Київським РВ", stored<DRuPassport>([](const auto& d) { return d.deliveredBy(); }),
-     "Київським РВ", "Київським РВ"},
-    {"Населений пункт", Gesture::Type, "Київ", residenceValue(&DRuPResidence::point), "Київ", "Київ"},
-    {"Дата реєстрації", Gesture::PickDate, "29.02.2012",
-     stored<DRuPassport>([](const auto& d) { return field(d.registration(), &DRuPRegistration::date); }),
-     "29.02.2012", "29 лютого 2012"},
+    edittest::typedRow("Номер", "654321", stored<DRuPassport>([](const auto& d) { return d.number(); })),
+    edittest::typedRow("Прізвище", "Шевченко", holderValue(&DPerson::lastName)),
+    edittest::typedRow("Ім’я", "Тарас", holderValue(&DPerson::firstName)),
+    edittest::typedRow("По батькові", "Григорович", holderValue(&DPerson::middleName)),
+    edittest::typedRow("Ким", "Київським РВ",
+                       stored<DRuPassport>([](const auto& d) { return d.deliveredBy(); })),
+    edittest::typedRow("Населений пункт", "Київ", residenceValue(&DRuPResidence::point)),
+    edittest::dateRow("Дата реєстрації", "29.02.2012", stored<DRuPassport>([](const auto& d) {
+                          return field(d.registration(), &DRuPRegistration::date);
+                      }),
+                      "29 лютого 2012"),
 };
 
 TEST(EditorRoundTrip, UkPassport) {

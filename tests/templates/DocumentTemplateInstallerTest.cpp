@@ -5,6 +5,7 @@
 #include "templates/TemplateArchive.h"
 
 #include <algorithm>
+#include <random>
 
 using namespace templates;
 using namespace template_tests;
@@ -87,6 +88,29 @@ TEST_P(DocumentTemplateInstallerTest, InstallsEveryTemplateOnceAndReportsInOrder
     // The end repeats to a delegate that asks.
     installer->notifyStatus();
     EXPECT_EQ(m_recorder->completions.size(), 2u);
+}
+
+// A host may serve archives larger than the sizes the templates announce: the progress shown
+// must stop at the whole, never pass 100 %.
+TEST_P(DocumentTemplateInstallerTest, ProgressStopsAtTheAnnouncedSizeWhenTheHostSendsMore) {
+    std::mt19937 random(7);
+    std::string noise(3 * 1024 * 1024, '\0');
+    for (auto& byte : noise)
+        byte = static_cast<char>(random());
+    std::filesystem::remove(m_host.path() / hostPath(100).substr(1));
+    ZipBuilder(m_host.path() / hostPath(100).substr(1)).directory("1/").file("1/page.png", noise);
+    const auto list = templatesOf({100});
+    const float announced = list.front()->sizeInBytes() * (1.0f / 1024) * (1.0f / 1024);
+    ASSERT_LT(announced, 3.0f) << "the archive must be larger than announced";
+    const auto installer = makeInstaller(list);
+    installer->startWithCompletion(nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return !m_recorder->completions.empty(); }));
+    EXPECT_EQ(m_recorder->completions[0], std::nullopt);
+    ASSERT_FALSE(m_recorder->progress.empty());
+    for (const auto& [size, received] : m_recorder->progress) {
+        EXPECT_EQ(size, announced);
+        EXPECT_LE(received, size);
+    }
 }
 
 TEST_P(DocumentTemplateInstallerTest, EveryFailureReachesItsTemplateAndTheRunEndsWithTheFirst) {
