@@ -19,7 +19,7 @@ const gfx::Font kDefaultTitleFont("HelveticaNeue-Medium", 17);
 const gfx::Font kBackTitleFont("HelveticaNeue", 17);
 // A title too wide for the room between the items gives up points down to this share of its
 // font's size before it is cut.
-constexpr double kTitleMinimumScale = 0.7;
+constexpr double kTitleMinimumScale = 0.5;
 
 void setTitleFont(Label& label, const gfx::Font& font) {
     label.setFont(font);

@@ -49,11 +49,11 @@ protected:
         return note;
     }
     std::shared_ptr<ui::CollectionView> grid() const { return list->collectionView()->collectionView(); }
-    void openDocument(int row) {
+    void openDocument(int row, double settle = 1) {
         const auto frame = grid()->frameForItem({0, row});
         ASSERT_TRUE(frame);
         app.host->tap(grid()->convertRectToView(*frame, nullptr).center());
-        EditorHarness::settle(1);
+        EditorHarness::settle(settle);
         container =
             std::dynamic_pointer_cast<DocumentPageContainerViewController>(list->presentedContainer());
         ASSERT_TRUE(container);
@@ -120,6 +120,26 @@ TEST_F(OpenDocumentEditingTest, ACancelledEditLeavesTheDocumentOpenAndUnchanged)
     EXPECT_EQ(app.navigation->topViewController(), list);
     EXPECT_EQ(list->presentedContainer(), container);
     EXPECT_TRUE(windowShows("хлеб"));
+}
+
+// A finger quicker than the document's grow-in: the edit item tapped at each moment of it opens the
+// editor of the document being opened.
+TEST_F(OpenDocumentEditingTest, TheEditItemTappedWhileTheDocumentGrowsInOpensItsEditor) {
+    for (const double after : {0.0, 0.05, 0.15}) {
+        SCOPED_TRACE(after);
+        container->requestDismiss();
+        EditorHarness::settle(1);
+        ASSERT_FALSE(list->presentedContainer());
+        openDocument(1, after);
+        const auto editor = openEditor();
+        ASSERT_TRUE(editor) << "the editor is on top";
+        EXPECT_TRUE(findPlaceholder(app.host->window(), "Заметки"));
+        EXPECT_EQ(editor->document(), second);
+        app.tapBarItem(LocalizedStringForKey("option.cancel"));
+        EditorHarness::settle(1);
+        ASSERT_EQ(app.navigation->topViewController(), list);
+        EXPECT_EQ(list->presentedContainer(), container) << "the document stays open";
+    }
 }
 
 } // namespace

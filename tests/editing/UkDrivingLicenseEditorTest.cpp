@@ -5,7 +5,11 @@
 #include "foundation/InputMaskTextField.h"
 #include "foundation/SettingsButton.h"
 #include "model/documents/DUkDrivingLicense.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "support/ViewFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +109,28 @@ TEST_F(UkDrivingLicenseEditorTest, LimitsRestrictionsAndTheExpiry) {
     EXPECT_EQ(saved->restrictions(), "Окуляри та ще дуже довгий текс");
     EXPECT_EQ(saved->serial(), "АБВГД");
     EXPECT_TRUE(events.labels().empty()) << "a Ukrainian licence is created without an event";
+}
+
+// The licence's long type name beside the phone's Cancel and Add or Save, in either program language.
+TEST(UkDrivingLicenseEditorTitle, TheTypeNameShowsWholeBesideEitherBarButton) {
+    for (const std::string language : {"ru", "uk"})
+        for (const bool stored : {false, true}) {
+            SCOPED_TRACE(language + (stored ? " stored" : " new"));
+            EditorHarness app{ui::Idiom::Phone, language};
+            const auto editor = EditUkDrivingLicenseViewController::create();
+            if (stored) {
+                const auto licence = std::make_shared<model::DUkDrivingLicense>();
+                storeDocument(app, licence);
+                app.present(editor, licence);
+            } else {
+                app.present(editor);
+            }
+            const auto title = std::dynamic_pointer_cast<ui::Label>(
+                dvtest::ViewFinder(app.navigation->navigationBar()).text("Посвiдчення водiя"));
+            ASSERT_TRUE(title);
+            title->layoutIfNeeded();
+            EXPECT_FALSE(title->textLayout().isTruncated()) << "drawn at " << title->drawnFont().pointSize();
+        }
 }
 
 } // namespace
