@@ -1,5 +1,6 @@
 #include "app/PackageSettingsView.h"
 
+#include "app/SettingsGroups.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/ScrollViewExtensions.h"
 #include "foundation/Theme.h"
@@ -13,8 +14,6 @@
 
 namespace {
 
-constexpr double kFirstRowHeight = 46;
-constexpr double kRowHeight = 45;
 constexpr double kTitleBaselineAboveRow = 8;
 constexpr double kFooterGap = 5;
 constexpr double kBottomGap = 20;
@@ -30,9 +29,7 @@ std::shared_ptr<PackageSettingsViewDelegate> PackageSettingsView::packageDelegat
 }
 
 std::shared_ptr<SettingsButton> PackageSettingsView::makeRow(long type) {
-    auto row = SettingsButton::create();
-    row->setTitle(PackageTypeDisplayName(type).value_or(std::string()));
-    row->setTitleFont(Theme::settingsControlsTitleFont());
+    auto row = settingsgroups::makeRow(PackageTypeDisplayName(type).value_or(std::string()));
     row->setDetailFont(Theme::settingsControlsDetailFont());
     row->setDisclosureIndicatorVisible(false);
     row->setTitlePositionAlwaysLeft(true);
@@ -46,25 +43,20 @@ std::shared_ptr<SettingsButton> PackageSettingsView::makeRow(long type) {
 }
 
 std::shared_ptr<ui::Label> PackageSettingsView::makeLabel(const char* key, bool footer) {
+    if (footer)
+        return settingsgroups::makeFootnote(LocalizedStringForKey(key),
+                                            isUserInterfaceIdiomIphone() ? 11 : 13, 2);
     auto label = ui::Label::create();
     label->setText(LocalizedStringForKey(key));
     label->setTextColor(Theme::grayTextColor());
     label->setBackgroundColor(gfx::Color::clear());
-    if (footer) {
-        label->setFont(Theme::fontWithSize(isUserInterfaceIdiomIphone() ? 11 : 13));
-        label->setNumberOfLines(2);
-        label->setTextAlignment(gfx::TextAlignment::Center);
-    } else {
-        label->setFont(Theme::settingsControlsTitleFont());
-    }
+    label->setFont(Theme::settingsControlsTitleFont());
     return label;
 }
 
 void PackageSettingsView::buildLayout() {
     DorvellaBackgroundView::buildLayout();
-    m_scrollView = ui::ScrollView::create();
-    m_scrollView->setAlwaysBounceVertical(true);
-    m_scrollView->setBackgroundColor(gfx::Color::clear());
+    m_scrollView = settingsgroups::makeScrollView();
     m_ruPackageButton = makeRow(templates::DocumentPackage::kRussian);
     m_ukPackageButton = makeRow(templates::DocumentPackage::kUkrainian);
     m_installedGroupTitleLabel = makeLabel("screens.settings.package.group.installed.title", false);
@@ -91,19 +83,13 @@ void PackageSettingsView::layoutSubviews() {
     DorvellaBackgroundView::layoutSubviews();
     if (!m_scrollView)
         return;
-    const double top = topLayoutGuideLength();
-    m_scrollView->setFrame(bounds());
-    scrolls::setTopInsetKeepingContentBelowIt(*m_scrollView, top);
-    const double padding = Theme::settingsControlsVerticalPadding();
-    const double width = m_scrollView->bounds().width();
+    const auto page = settingsgroups::layOutScrollView(*m_scrollView, bounds(), topLayoutGuideLength());
+    const double padding = page.padding;
+    const double width = page.width;
 
     const auto delegate = packageDelegate();
-    struct Row {
-        std::shared_ptr<SettingsButton> button;
-        std::shared_ptr<templates::DocumentPackage> package;
-    };
-    std::vector<Row> installed;
-    std::vector<Row> available;
+    std::vector<SettingsButton*> installed;
+    std::vector<SettingsButton*> available;
     for (const auto& [button, type] :
          {std::pair{m_ruPackageButton, templates::DocumentPackage::kRussian},
           std::pair{m_ukPackageButton, templates::DocumentPackage::kUkrainian}}) {
@@ -111,32 +97,23 @@ void PackageSettingsView::layoutSubviews() {
             delegate ? delegate->packageSettingsViewDocumentPackageWithType(*this, type) : nullptr;
         button->setDetail("");
         if (package && package->installed()) {
-            installed.push_back({button, package});
+            installed.push_back(button.get());
         } else {
             if (package)
                 button->setDetail(LocalizedFormatForKey(
                     "screens.settings.package.size",
                     {core::FormatArgument(static_cast<double>(package->installationSizeInMB()))}));
-            available.push_back({button, package});
+            available.push_back(button.get());
         }
     }
 
     double y = padding;
-    const auto layoutGroup = [&](const std::vector<Row>& rows, ui::Label& title) {
-        bool first = true;
-        for (const auto& row : rows) {
-            const double height = first ? kFirstRowHeight : kRowHeight;
-            row.button->setTopSeparatorHidden(!first);
-            row.button->setFrame({0, y, width, height});
-            if (first) {
-                title.setAlpha(1);
-                title.setFrame(
-                    {Theme::dorvellaControlPadding(), 0, width, title.sizeThatFits({width, 0}).height});
-                labels::setTopBaseLineY(title, y - kTitleBaselineAboveRow);
-            }
-            y += height;
-            first = false;
-        }
+    // A group's title stands just above its first row.
+    const auto layoutGroup = [&](const std::vector<SettingsButton*>& rows, ui::Label& title) {
+        title.setAlpha(1);
+        title.setFrame({Theme::dorvellaControlPadding(), 0, width, title.sizeThatFits({width, 0}).height});
+        labels::setTopBaseLineY(title, y - kTitleBaselineAboveRow);
+        y = settingsgroups::placeGroup(rows, y, width);
     };
     if (!installed.empty()) {
         layoutGroup(installed, *m_installedGroupTitleLabel);
@@ -156,8 +133,7 @@ void PackageSettingsView::layoutSubviews() {
     if (!installed.empty()) {
         m_footerLabel->setAlpha(1);
         const double height = m_footerLabel->sizeThatFits({width, 0}).height;
-        m_footerLabel->setFrame(
-            {0, m_scrollView->bounds().height() - top - kBottomGap - height, width, height});
+        m_footerLabel->setFrame({0, page.visibleHeight - kBottomGap - height, width, height});
     } else {
         m_footerLabel->setAlpha(0);
     }

@@ -32,8 +32,9 @@ std::vector<std::filesystem::path> PrivateFolders::existing() const {
     if (auto names = files::listNames(caches))
         for (const auto& name : *names)
             add(caches / name);
-    // The templates live under the data directory the program was given.
-    add(m_dataDirectory / templates::DocumentTemplateManager::rootURL().filename());
+    // The templates of both window sizes live under the data directory the program was given.
+    for (const auto name : templates::DocumentTemplateManager::rootFolderNames())
+        add(m_dataDirectory / name);
     if (m_outbox)
         add(*m_outbox);
     return folders;

@@ -1,5 +1,6 @@
 #include "app/SecuritySettingsView.h"
 
+#include "app/SettingsGroups.h"
 #include "foundation/Dispatch.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/ScrollViewExtensions.h"
@@ -21,10 +22,7 @@ std::string intervalName(const PickerValue& value, bool accusative) {
 }
 
 std::shared_ptr<SettingsButton> makeRow(const char* titleKey) {
-    auto row = SettingsButton::create();
-    row->setTitle(LocalizedStringForKey(titleKey));
-    row->setTitleFont(Theme::settingsControlsTitleFont());
-    return row;
+    return settingsgroups::makeRow(LocalizedStringForKey(titleKey));
 }
 
 } // namespace
@@ -40,9 +38,7 @@ std::weak_ptr<SecuritySettingsView> SecuritySettingsView::weakSelf() {
 void SecuritySettingsView::buildLayout() {
     DorvellaBackgroundView::buildLayout();
     const auto weak = weakSelf();
-    m_scrollView = ui::ScrollView::create();
-    m_scrollView->setAlwaysBounceVertical(true);
-    m_scrollView->setBackgroundColor(gfx::Color::clear());
+    m_scrollView = settingsgroups::makeScrollView();
 
     m_changePasswordButton = makeRow("screens.settings.security.option.password.change");
     m_changePasswordButton->addTarget([weak] {
@@ -67,7 +63,6 @@ void SecuritySettingsView::buildLayout() {
             if (delegate && interval)
                 delegate->securitySettingsViewDidChangePasswordGuardInterval(*self, interval);
         });
-    m_askPasswordIntervalButton->setTopSeparatorHidden(true);
 
     m_pinPasswordSwitchButton = makeRow("screens.settings.security.option.password.type");
     m_pinPasswordSwitchButton->setHighlightColorDisabled(true);
@@ -84,15 +79,9 @@ void SecuritySettingsView::buildLayout() {
             self->removeDataOnPasswordSwitchChanged();
     });
 
-    m_removeDataOnPasswordFailsFooterLabel = ui::Label::create();
-    m_removeDataOnPasswordFailsFooterLabel->setNumberOfLines(2);
-    m_removeDataOnPasswordFailsFooterLabel->setTextAlignment(gfx::TextAlignment::Center);
-    m_removeDataOnPasswordFailsFooterLabel->setTextColor(Theme::grayTextColor());
-    m_removeDataOnPasswordFailsFooterLabel->setBackgroundColor(gfx::Color::clear());
-    m_removeDataOnPasswordFailsFooterLabel->setFont(
-        Theme::fontWithSize(isUserInterfaceIdiomIphone() ? 11 : 13));
-    m_removeDataOnPasswordFailsFooterLabel->setText(
-        LocalizedStringForKey("screens.settings.security.option.selfdestruction.subtitle"));
+    m_removeDataOnPasswordFailsFooterLabel = settingsgroups::makeFootnote(
+        LocalizedStringForKey("screens.settings.security.option.selfdestruction.subtitle"),
+        isUserInterfaceIdiomIphone() ? 11 : 13, 2);
 
     m_removeDataButton = ui::Button::create(ui::ButtonType::Custom);
     Theme::setUpButton(*m_removeDataButton, LocalizedStringForKey("screens.settings.security.option.remove"),
@@ -150,22 +139,15 @@ void SecuritySettingsView::layoutSubviews() {
     DorvellaBackgroundView::layoutSubviews();
     if (!m_scrollView)
         return;
-    const double top = topLayoutGuideLength();
-    m_scrollView->setFrame(bounds());
-    scrolls::setTopInsetKeepingContentBelowIt(*m_scrollView, top);
-    const double padding = Theme::settingsControlsVerticalPadding();
-    const double width = m_scrollView->bounds().width();
-
-    m_changePasswordButton->setFrame({0, padding, width, 46});
-    m_askPasswordIntervalButton->setFrame({0, m_changePasswordButton->frame().maxY(), width, 45});
-    m_pinPasswordSwitchButton->setFrame(
-        {0, m_askPasswordIntervalButton->frame().maxY() + padding, width, 46});
-    m_removeDataOnPasswordFailsSwitchButton->setFrame(
-        {0, m_pinPasswordSwitchButton->frame().maxY() + padding, width, 46});
+    const auto page = settingsgroups::layOutScrollView(*m_scrollView, bounds(), topLayoutGuideLength());
+    const double width = page.width;
+    double y = settingsgroups::placeGroup({m_changePasswordButton.get(), m_askPasswordIntervalButton.get()},
+                                          page.padding, width);
+    y = settingsgroups::placeGroup({m_pinPasswordSwitchButton.get()}, y + page.padding, width);
+    y = settingsgroups::placeGroup({m_removeDataOnPasswordFailsSwitchButton.get()}, y + page.padding, width);
     const double footerHeight = m_removeDataOnPasswordFailsFooterLabel->sizeThatFits({width, 0}).height;
-    m_removeDataOnPasswordFailsFooterLabel->setFrame(
-        {0, m_removeDataOnPasswordFailsSwitchButton->frame().maxY() + 5, width, footerHeight});
-    const double buttonY = m_scrollView->bounds().height() - top - kRemoveButtonHeight - kBottomGap;
+    m_removeDataOnPasswordFailsFooterLabel->setFrame({0, y + 5, width, footerHeight});
+    const double buttonY = page.visibleHeight - kRemoveButtonHeight - kBottomGap;
     m_removeDataButton->setFrame(
         {(width - kRemoveButtonWidth) / 2, buttonY, kRemoveButtonWidth, kRemoveButtonHeight});
     m_scrollView->setContentSize({width, m_removeDataButton->frame().maxY() + kBottomGap});

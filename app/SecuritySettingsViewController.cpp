@@ -132,25 +132,44 @@ void SecuritySettingsViewController::securitySettingsViewDidTapRemoveDataOption(
 }
 
 void SecuritySettingsViewController::deleteDataAndPushStartScreen() {
-    const auto account = signedInAccount(*this);
-    if (!account)
-        return;
+    if (const auto account = signedInAccount(*this))
+        deleteAccount(account);
+}
+
+void SecuritySettingsViewController::deleteAccount(const std::shared_ptr<model::DAccount>& account) {
     const auto weak = ui::weakSelf(this);
-    account->deleteWithCompletion([weak](std::optional<bool> deleted, std::optional<core::Error> error) {
-        const auto self = weak.lock();
-        if (!self)
-            return;
-        // A deletion that did not happen keeps the packages and the account's screens.
-        if (deleted != true) {
-            core::logLine("deleting all data failed: " +
-                          (error ? error->describe() : std::string("no answer")));
-            alerts::showErrorAlertView(
-                LocalizedStringForKey("screens.settings.security.option.remove.error"));
-            return;
-        }
-        if (const auto manager = self->packageManager())
-            manager->uninstallAllPackages();
-        if (const auto delegate = self->m_delegate.lock())
-            delegate->settingsViewControllerDidDeleteAllData(self);
-    });
+    account->deleteWithCompletion(
+        [weak, account](std::optional<bool> deleted, std::optional<core::Error> error) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (deleted != true) {
+                core::logLine("deleting all data failed: " +
+                              (error ? error->describe() : std::string("no answer")));
+                // Nothing was taken: the account, its screens and the packages stay as they were.
+                if (account->isSignedIn()) {
+                    alerts::showErrorAlertView(
+                        LocalizedStringForKey("screens.settings.security.option.remove.error"));
+                    return;
+                }
+                // The account is out of the listing but its erasure stopped: repeat it, or leave the
+                // rest to the next start; the packages stay either way.
+                const auto alert = alerts::showErrorAlertViewWithRepeat(
+                    LocalizedStringForKey("screens.settings.security.option.remove.unfinished"), {});
+                alert->onClicked = [weak, account, repeat = alert->firstOtherButtonIndex()](int index) {
+                    const auto self = weak.lock();
+                    if (!self)
+                        return;
+                    if (index == repeat)
+                        self->deleteAccount(account);
+                    else if (const auto delegate = self->m_delegate.lock())
+                        delegate->settingsViewControllerDidDeleteAllData(self);
+                };
+                return;
+            }
+            if (const auto manager = self->packageManager())
+                manager->uninstallAllPackages();
+            if (const auto delegate = self->m_delegate.lock())
+                delegate->settingsViewControllerDidDeleteAllData(self);
+        });
 }

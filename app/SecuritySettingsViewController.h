@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace model {
+class DAccount;
+}
+
 namespace ui {
 class AlertView;
 }
@@ -39,6 +43,7 @@ public:
     // Deletes the account; only a deletion that succeeded removes the packages and restarts the
     // flow, a failed one is shown and leaves everything in place.
     void deleteDataAndPushStartScreen();
+    void deleteAccount(const std::shared_ptr<model::DAccount>& account);
 
     // -- SecuritySettingsViewDelegate
     void securitySettingsViewDidTapChangePasswordOption(SecuritySettingsView& view) override;

@@ -1,5 +1,6 @@
 #include "app/SettingsView.h"
 
+#include "app/SettingsGroups.h"
 #include "foundation/Environment.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/ScrollViewExtensions.h"
@@ -23,13 +24,9 @@ std::shared_ptr<SettingsViewDelegate> SettingsView::settingsDelegate() const {
 }
 
 std::shared_ptr<SettingsButton> SettingsView::makeRow(const char* icon, const char* titleKey,
-                                                      bool topSeparatorHidden,
                                                       void (SettingsViewDelegate::*tap)(SettingsView&)) {
-    auto row = SettingsButton::create();
+    auto row = settingsgroups::makeRow(LocalizedStringForKey(titleKey));
     row->setIcon(ui::imageNamed(icon));
-    row->setTitle(LocalizedStringForKey(titleKey));
-    row->setTitleFont(Theme::settingsControlsTitleFont());
-    row->setTopSeparatorHidden(topSeparatorHidden);
     const auto weak = ui::weakSelf(this);
     row->addTarget([weak, tap] {
         const auto self = weak.lock();
@@ -42,33 +39,24 @@ std::shared_ptr<SettingsButton> SettingsView::makeRow(const char* icon, const ch
 
 std::shared_ptr<ui::Label> SettingsView::makeFooterLabel(const std::string& text, double phoneSize,
                                                          double padSize) {
-    auto label = ui::Label::create();
-    label->setText(text);
-    label->setFont(Theme::fontWithSize(isUserInterfaceIdiomIphone() ? phoneSize : padSize));
-    label->setTextColor(Theme::grayTextColor());
-    label->setTextAlignment(gfx::TextAlignment::Center);
-    label->setBackgroundColor(gfx::Color::clear());
-    label->setNumberOfLines(0);
-    return label;
+    return settingsgroups::makeFootnote(text, isUserInterfaceIdiomIphone() ? phoneSize : padSize, 0);
 }
 
 void SettingsView::buildLayout() {
     DorvellaBackgroundView::buildLayout();
-    m_scrollView = ui::ScrollView::create();
-    m_scrollView->setAlwaysBounceVertical(true);
-    m_scrollView->setBackgroundColor(gfx::Color::clear());
+    m_scrollView = settingsgroups::makeScrollView();
 
-    m_securityButton = makeRow("settingsSecurityButtonIcon", "screens.settings.option.security", false,
+    m_securityButton = makeRow("settingsSecurityButtonIcon", "screens.settings.option.security",
                                &SettingsViewDelegate::settingsViewDidTapSecurityOption);
-    m_syncButton = makeRow("settingsSyncButtonIcon", "screens.settings.option.sync", true,
+    m_syncButton = makeRow("settingsSyncButtonIcon", "screens.settings.option.sync",
                            &SettingsViewDelegate::settingsViewDidTapSyncOption);
-    m_packagesButton = makeRow("settingsPackagesButtonIcon", "screens.settings.option.packages", true,
+    m_packagesButton = makeRow("settingsPackagesButtonIcon", "screens.settings.option.packages",
                                &SettingsViewDelegate::settingsViewDidTapPackagesOption);
-    m_contactButton = makeRow("settingsContactButtonIcon", "screens.settings.option.message", false,
+    m_contactButton = makeRow("settingsContactButtonIcon", "screens.settings.option.message",
                               &SettingsViewDelegate::settingsViewDidTapContactOption);
-    m_rateButton = makeRow("settingsRateButtonIcon", "screens.settings.option.rate", false,
+    m_rateButton = makeRow("settingsRateButtonIcon", "screens.settings.option.rate",
                            &SettingsViewDelegate::settingsViewDidTapRateOption);
-    m_vkButton = makeRow("settingsVkButtonIcon", "screens.settings.option.vk", true,
+    m_vkButton = makeRow("settingsVkButtonIcon", "screens.settings.option.vk",
                          &SettingsViewDelegate::settingsViewDidTapVKOption);
     m_vkButton->setIconPadding(m_vkButton->iconPadding() - kVkIconInset);
     m_vkButton->setIconTitlePadding(m_vkButton->iconTitlePadding() - kVkIconInset);
@@ -112,32 +100,18 @@ void SettingsView::layoutSubviews() {
     DorvellaBackgroundView::layoutSubviews();
     if (!m_scrollView)
         return;
-    const double top = topLayoutGuideLength();
-    m_scrollView->setFrame(bounds());
-    scrolls::setTopInsetKeepingContentBelowIt(*m_scrollView, top);
+    const auto page = settingsgroups::layOutScrollView(*m_scrollView, bounds(), topLayoutGuideLength());
+    const double width = page.width;
+    double y = settingsgroups::placeGroup(
+        {m_securityButton.get(), m_syncButton.get(), m_packagesButton.get()}, page.padding, width);
+    y = settingsgroups::placeGroup({m_contactButton.get()}, y + page.padding, width);
+    y = settingsgroups::placeGroup({m_rateButton.get(), m_vkButton.get()}, y + page.padding, width);
 
-    const double padding = Theme::settingsControlsVerticalPadding();
-    const double width = m_scrollView->bounds().width();
-    double y = padding;
-    const auto place = [&](SettingsButton& row, double height) {
-        row.setFrame({0, y, width, height});
-        y += height;
-    };
-    place(*m_securityButton, kFirstRowHeight);
-    place(*m_syncButton, kRowHeight);
-    place(*m_packagesButton, kRowHeight);
-    y += padding;
-    place(*m_contactButton, kFirstRowHeight);
-    y += padding;
-    place(*m_rateButton, kFirstRowHeight);
-    place(*m_vkButton, kRowHeight);
-
-    const double visibleHeight = m_scrollView->bounds().height() - top;
-    placeFooterLabel(*m_appNameLabel, visibleHeight, appNameLabelBottomPadding());
-    placeFooterLabel(*m_versionLabel, visibleHeight, versionLabelBottomPadding());
-    placeFooterLabel(*m_securityLabel, visibleHeight, securityLabelBottomPadding());
+    placeFooterLabel(*m_appNameLabel, page.visibleHeight, appNameLabelBottomPadding());
+    placeFooterLabel(*m_versionLabel, page.visibleHeight, versionLabelBottomPadding());
+    placeFooterLabel(*m_securityLabel, page.visibleHeight, securityLabelBottomPadding());
     // Too little room: the footer follows the rows at the group padding and the content scrolls.
-    const double shortfall = (y + padding) - m_appNameLabel->frame().y();
+    const double shortfall = (y + page.padding) - m_appNameLabel->frame().y();
     if (shortfall > 0)
         for (const auto& label : {m_appNameLabel, m_versionLabel, m_securityLabel}) {
             auto frame = label->frame();

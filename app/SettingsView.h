@@ -47,15 +47,12 @@ public:
     const std::shared_ptr<ui::Label>& versionLabel() const { return m_versionLabel; }
     const std::shared_ptr<ui::Label>& securityLabel() const { return m_securityLabel; }
 
-    static constexpr double kFirstRowHeight = 46;
-    static constexpr double kRowHeight = 45;
-
 protected:
     using DorvellaBackgroundView::DorvellaBackgroundView;
 
 private:
     std::shared_ptr<SettingsViewDelegate> settingsDelegate() const;
-    std::shared_ptr<SettingsButton> makeRow(const char* icon, const char* titleKey, bool topSeparatorHidden,
+    std::shared_ptr<SettingsButton> makeRow(const char* icon, const char* titleKey,
                                             void (SettingsViewDelegate::*tap)(SettingsView&));
     std::shared_ptr<ui::Label> makeFooterLabel(const std::string& text, double phoneSize, double padSize);
     // Width of the view, height of the text, first baseline at the bottom padding.

@@ -151,59 +151,43 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
 void SyncInSequence::performICloudSyncInWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
                                                       std::shared_ptr<model::Domain> domain,
                                                       Callbacks callbacks, bool animated) {
-    if (!domain)
-        return;
-    const std::weak_ptr<model::Domain> weakDomain = domain;
-    auto download =
-        [weakDomain](model::Domain::BackupProgress progress,
-                     model::Domain::BackupHeaderCompletion completion) -> std::shared_ptr<model::DFuture> {
-        const auto domain = weakDomain.lock();
-        return domain ? domain->downloadICloudBackupWithProgress(std::move(progress), std::move(completion))
-                      : nullptr;
-    };
-    auto run = std::make_shared<Run>();
-    run->sequence = weak_from_this();
-    run->initiator = initiator;
-    run->domain = std::move(domain);
-    run->download = std::move(download);
-    run->serviceName = "iCloud";
-    run->callbacks = std::move(callbacks);
-    run->successAdditionalBlock = [] {
-        if (const auto environment = Environment::sharedEnvironment())
-            environment->setICloudSyncOn(true);
-    };
-    run->animated = animated;
-    run->keep = [weak = weak_from_this()](std::shared_ptr<model::DFuture> future) {
-        if (const auto self = weak.lock())
-            self->keepDownload(Service::ICloud, std::move(future));
-    };
-    run->start();
+    performServiceSyncIn(Service::ICloud, initiator, std::move(domain), std::move(callbacks), animated);
 }
 
 void SyncInSequence::performDropboxSyncInWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
                                                        std::shared_ptr<model::Domain> domain,
                                                        Callbacks callbacks, bool animated) {
+    performServiceSyncIn(Service::Dropbox, initiator, std::move(domain), std::move(callbacks), animated);
+}
+
+void SyncInSequence::performServiceSyncIn(Service service,
+                                          const std::shared_ptr<ui::ViewController>& initiator,
+                                          std::shared_ptr<model::Domain> domain, Callbacks callbacks,
+                                          bool animated) {
     if (!domain)
         return;
-    const std::weak_ptr<model::Domain> weakDomain = domain;
-    auto download =
-        [weakDomain](model::Domain::BackupProgress progress,
-                     model::Domain::BackupHeaderCompletion completion) -> std::shared_ptr<model::DFuture> {
+    const bool iCloud = service == Service::ICloud;
+    auto download = [weakDomain = std::weak_ptr<model::Domain>(domain), iCloud](
+                        model::Domain::BackupProgress progress,
+                        model::Domain::BackupHeaderCompletion completion) -> std::shared_ptr<model::DFuture> {
         const auto domain = weakDomain.lock();
-        return domain ? domain->downloadDropboxBackupWithProgress(std::move(progress), std::move(completion))
-                      : nullptr;
+        if (!domain)
+            return nullptr;
+        return iCloud ? domain->downloadICloudBackupWithProgress(std::move(progress), std::move(completion))
+                      : domain->downloadDropboxBackupWithProgress(std::move(progress), std::move(completion));
     };
-    auto run = std::make_shared<Run>();
-    run->sequence = weak_from_this();
-    run->initiator = initiator;
-    run->domain = std::move(domain);
-    run->download = std::move(download);
-    run->serviceName = "Dropbox";
-    run->callbacks = std::move(callbacks);
-    run->animated = animated;
-    run->keep = [weak = weak_from_this()](std::shared_ptr<model::DFuture> future) {
+    // A restore from iCloud also turns its backups on; Dropbox is on once linked.
+    Block successAdditionalBlock;
+    if (iCloud)
+        successAdditionalBlock = [] {
+            if (const auto environment = Environment::sharedEnvironment())
+                environment->setICloudSyncOn(true);
+        };
+    const auto run = makeRun(initiator, std::move(domain), std::move(download), iCloud ? "iCloud" : "Dropbox",
+                             std::move(callbacks), std::move(successAdditionalBlock), animated);
+    run->keep = [weak = weak_from_this(), service](std::shared_ptr<model::DFuture> future) {
         if (const auto self = weak.lock())
-            self->keepDownload(Service::Dropbox, std::move(future));
+            self->keepDownload(service, std::move(future));
     };
     run->start();
 }
@@ -212,16 +196,26 @@ std::shared_ptr<model::DFuture> SyncInSequence::performSyncInWithInitiator(
     const std::shared_ptr<ui::ViewController>& initiator, std::shared_ptr<model::Domain> domain,
     DownloadBackupBlock downloadBackupBlock, const std::string& cloudServiceName, Callbacks callbacks,
     Block successAdditionalBlock, bool animated) {
+    return makeRun(initiator, std::move(domain), std::move(downloadBackupBlock), cloudServiceName,
+                   std::move(callbacks), std::move(successAdditionalBlock), animated)
+        ->start();
+}
+
+std::shared_ptr<SyncInSequence::Run>
+SyncInSequence::makeRun(const std::shared_ptr<ui::ViewController>& initiator,
+                        std::shared_ptr<model::Domain> domain, DownloadBackupBlock download,
+                        const std::string& serviceName, Callbacks callbacks, Block successAdditionalBlock,
+                        bool animated) {
     auto run = std::make_shared<Run>();
     run->sequence = weak_from_this();
     run->initiator = initiator;
     run->domain = std::move(domain);
-    run->download = std::move(downloadBackupBlock);
-    run->serviceName = cloudServiceName;
+    run->download = std::move(download);
+    run->serviceName = serviceName;
     run->callbacks = std::move(callbacks);
     run->successAdditionalBlock = std::move(successAdditionalBlock);
     run->animated = animated;
-    return run->start();
+    return run;
 }
 
 void SyncInSequence::keepDownload(Service service, std::shared_ptr<model::DFuture> future) {

@@ -61,6 +61,12 @@ public:
 
 private:
     enum class Service { ICloud, Dropbox };
+    void performServiceSyncIn(Service service, const std::shared_ptr<ui::ViewController>& initiator,
+                              std::shared_ptr<model::Domain> domain, Callbacks callbacks, bool animated);
+    std::shared_ptr<Run> makeRun(const std::shared_ptr<ui::ViewController>& initiator,
+                                 std::shared_ptr<model::Domain> domain, DownloadBackupBlock download,
+                                 const std::string& serviceName, Callbacks callbacks,
+                                 Block successAdditionalBlock, bool animated);
     void keepDownload(Service service, std::shared_ptr<model::DFuture> future);
     void runCancellationOnce();
     friend struct Run;

@@ -1,5 +1,6 @@
 #include "app/SyncSettingsView.h"
 
+#include "app/SettingsGroups.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/ScrollViewExtensions.h"
 #include "foundation/Theme.h"
@@ -8,8 +9,6 @@
 
 namespace {
 
-constexpr double kSwitchRowHeight = 46;
-constexpr double kActionRowHeight = 45;
 constexpr double kDateGap = 5;
 constexpr double kDateHeight = 15;
 constexpr double kBottomGap = 20;
@@ -21,9 +20,7 @@ std::shared_ptr<SyncSettingsViewDelegate> SyncSettingsView::syncDelegate() const
 }
 
 std::shared_ptr<SettingsButton> SyncSettingsView::makeSwitchRow(const char* titleKey, bool iCloud) {
-    auto row = SettingsButton::create();
-    row->setTitle(LocalizedStringForKey(titleKey));
-    row->setTitleFont(Theme::settingsControlsTitleFont());
+    auto row = settingsgroups::makeRow(LocalizedStringForKey(titleKey));
     row->setHighlightColorDisabled(true);
     const auto weak = ui::weakSelf(this);
     row->addSwitch([weak, iCloud](ui::Switch&) {
@@ -54,10 +51,8 @@ std::shared_ptr<SettingsButton> SyncSettingsView::makeSwitchRow(const char* titl
 std::shared_ptr<SettingsButton>
 SyncSettingsView::makeActionRow(const char* titleKey,
                                 void (SyncSettingsViewDelegate::*tap)(SyncSettingsView&)) {
-    auto row = SettingsButton::create();
-    row->setTitle(LocalizedStringForKey(titleKey));
+    auto row = settingsgroups::makeRow(LocalizedStringForKey(titleKey));
     row->setTitleFont(Theme::lightFontWithSize(isUserInterfaceIdiomIphone() ? 13 : 15));
-    row->setTopSeparatorHidden(true);
     row->setDisclosureIndicatorVisible(false);
     row->setSecondaryStyled(true);
     row->setAlpha(0);
@@ -72,9 +67,7 @@ SyncSettingsView::makeActionRow(const char* titleKey,
 
 void SyncSettingsView::buildLayout() {
     DorvellaBackgroundView::buildLayout();
-    m_scrollView = ui::ScrollView::create();
-    m_scrollView->setAlwaysBounceVertical(true);
-    m_scrollView->setBackgroundColor(gfx::Color::clear());
+    m_scrollView = settingsgroups::makeScrollView();
     m_iCloudSwitchButton = makeSwitchRow("screens.settings.sync.option.icloud", true);
     m_iCloudArchiveButton =
         makeActionRow("screens.settings.sync.option.create",
@@ -139,10 +132,8 @@ void SyncSettingsView::update(SettingsButton& createRow, bool on, bool animated)
 double SyncSettingsView::layoutSection(double y, double width, SettingsButton& switchRow,
                                        SettingsButton& create, SettingsButton& restore,
                                        SettingsLastArchiveDateView& date) {
-    switchRow.setFrame({0, y, width, kSwitchRowHeight});
-    create.setFrame({0, switchRow.frame().maxY(), width, kActionRowHeight});
-    restore.setFrame({0, create.frame().maxY(), width, kActionRowHeight});
-    date.setFrame({0, restore.frame().maxY() + kDateGap, width, kDateHeight});
+    const double bottom = settingsgroups::placeGroup({&switchRow, &create, &restore}, y, width);
+    date.setFrame({0, bottom + kDateGap, width, kDateHeight});
     const double alpha = switchRow.isSwitchOn() ? 1 : 0;
     create.setAlpha(alpha);
     restore.setAlpha(alpha);
@@ -154,17 +145,13 @@ void SyncSettingsView::layoutSubviews() {
     DorvellaBackgroundView::layoutSubviews();
     if (!m_scrollView)
         return;
-    const double top = topLayoutGuideLength();
-    m_scrollView->setFrame(bounds());
-    scrolls::setTopInsetKeepingContentBelowIt(*m_scrollView, top);
-    const double padding = Theme::settingsControlsVerticalPadding();
-    const double width = m_scrollView->bounds().width();
-    layoutSection(padding, width, *m_iCloudSwitchButton, *m_iCloudArchiveButton, *m_iCloudUnarchiveButton,
-                  *m_iCloudArchiveDateView);
+    const auto page = settingsgroups::layOutScrollView(*m_scrollView, bounds(), topLayoutGuideLength());
+    const double width = page.width;
+    layoutSection(page.padding, width, *m_iCloudSwitchButton, *m_iCloudArchiveButton,
+                  *m_iCloudUnarchiveButton, *m_iCloudArchiveDateView);
     const double dropboxY = m_iCloudSwitchButton->frame().maxY() +
-                            (m_iCloudSwitchButton->isSwitchOn() ? kOpenSectionGap : padding);
+                            (m_iCloudSwitchButton->isSwitchOn() ? kOpenSectionGap : page.padding);
     const double bottom = layoutSection(dropboxY, width, *m_dropboxSwitchButton, *m_dropboxArchiveButton,
                                         *m_dropboxUnarchiveButton, *m_dropboxArchiveDateView);
-    m_scrollView->setContentSize(
-        {width, std::max(m_scrollView->bounds().height() - top, bottom + kBottomGap)});
+    m_scrollView->setContentSize({width, std::max(page.visibleHeight, bottom + kBottomGap)});
 }

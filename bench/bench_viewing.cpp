@@ -4,19 +4,25 @@
 //   Cairo (goal: at most 2 times);
 // - writing a message with 20 scans through the outbox against JPEG encoding plus base64 of the
 //   same scans (goal: at most 1.2 times);
-// - the thumbnails of a document with 50 scans (decode, centre crop, shrink) against decoding the
-//   same JPEG files alone (goal: at most 1.3 times);
-// - one viewer page (decode, shrink to 1.2 screens, decompress) against decoding alone (goal: at
-//   most 1.3 times).
-// The scans here are JPEG bytes in memory: the stored files' decryption, the same on both sides,
-// is left out of both.
+// - the thumbnails of a document with 50 scans (decrypt, decode only as large as the thumbnail
+//   needs, centre crop, shrink) against decrypting and decoding the same stored files whole
+//   (goal: at most 1.3 times);
+// - one viewer page (decrypt, decode only as large as shown, shrink to 1.2 screens, decompress)
+//   against decrypting and decoding it whole (goal: at most 1.3 times), for a scan of 1600 x 1200
+//   and for a phone's photograph of 4032 x 3024.
+// The scans are stored encrypted in an image store in a temporary folder, as an account keeps
+// them.
+#include "model/store/PImageStore.h"
+#include "model/store/PRef.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "templates/DocumentThumbnailCell.h"
 #include "templates/DocumentThumbnailView.h"
@@ -72,6 +78,54 @@ const std::vector<core::Bytes>& scans() {
             made.push_back(scanJpeg(i));
         return made;
     }();
+    return all;
+}
+
+// A phone's photograph: 4032 x 3024 of a page on a desk.
+core::Bytes photoJpeg() {
+    auto image = gfx::Image::create(4032, 3024);
+    {
+        gfx::Context context(*image);
+        context.fillLinearGradient({0, 0, 4032, 3024}, {0, 0}, {4032, 3024}, gfx::Color::hex(0x6B5A48),
+                                   gfx::Color::hex(0x2E261F));
+        context.fillRect({500, 300, 3000, 2400}, gfx::Color::hex(0xF1ECE2));
+        for (int line = 0; line < 60; ++line)
+            context.fillRect({700, 450 + line * 35.0, 2400 - (line % 7) * 180.0, 14},
+                             gfx::Color::hex(0x303030));
+    }
+    auto jpeg = image->encodeJpeg(90);
+    return jpeg.ok() ? *jpeg : core::Bytes{};
+}
+
+// The scans and the photograph stored encrypted, as an account's image store holds them.
+struct StoredScans {
+    StoredScans() {
+        folder = std::filesystem::temp_directory_path() / ("dv-bench-images-" + std::to_string(::getpid()));
+        store = *model::PImageStore::initWithURL(folder, "1234");
+        for (const auto& jpeg : scans()) {
+            refs.push_back(model::PRef::generateRef());
+            (void)store->insertImageData(core::ByteView(jpeg.data(), jpeg.size()), refs.back());
+        }
+        const auto photo = photoJpeg();
+        (void)store->insertImageData(core::ByteView(photo.data(), photo.size()), photoRef);
+    }
+    ~StoredScans() { std::filesystem::remove_all(folder); }
+    std::filesystem::path folder;
+    std::shared_ptr<model::PImageStore> store;
+    std::vector<model::PRef> refs;
+    model::PRef photoRef = model::PRef::generateRef();
+};
+
+// Decrypted, then decoded only as large as the cover asks, as the scans page and the viewer do.
+std::shared_ptr<const gfx::Image> decodeStored(const model::PImageStore& store, const model::PRef& ref,
+                                               const gfx::DecodeCover& cover) {
+    auto data = store.openImageDataWithRef(ref);
+    auto image = gfx::decodeCovering(*data, 1.0, cover);
+    return image.ok() ? *image : nullptr;
+}
+
+StoredScans& stored() {
+    static StoredScans all;
     return all;
 }
 
@@ -204,37 +258,64 @@ void MailFloorJpegAndBase64Alone(benchmark::State& state) {
 }
 BENCHMARK(MailFloorJpegAndBase64Alone)->Unit(benchmark::kMillisecond);
 
+constexpr gfx::Size kThumbnail{90, 120};
+
 void ThumbnailsOfFiftyScans(benchmark::State& state) {
+    auto& scans = stored();
+    const auto cover = [](gfx::Size whole) {
+        return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(whole, kThumbnail, kScale);
+    };
     for (auto _ : state)
-        for (const auto& jpeg : scans()) {
+        for (const auto& ref : scans.refs) {
+            auto picture = decodeStored(*scans.store, ref, cover);
             auto thumbnail =
-                DocumentScanCollectionViewCellModel::thumbnailWithImage(decoded(jpeg), {90, 120}, kScale);
+                DocumentScanCollectionViewCellModel::thumbnailWithImage(picture, kThumbnail, kScale);
             benchmark::DoNotOptimize(thumbnail);
         }
 }
 BENCHMARK(ThumbnailsOfFiftyScans)->Unit(benchmark::kMillisecond);
 
-void ThumbnailsFloorDecodeAlone(benchmark::State& state) {
+void ThumbnailsFloorDecryptAndDecodeAlone(benchmark::State& state) {
+    auto& scans = stored();
     for (auto _ : state)
-        for (const auto& jpeg : scans())
-            benchmark::DoNotOptimize(decoded(jpeg));
+        for (const auto& ref : scans.refs)
+            benchmark::DoNotOptimize(scans.store->openImageWithRef(ref));
 }
-BENCHMARK(ThumbnailsFloorDecodeAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThumbnailsFloorDecryptAndDecodeAlone)->Unit(benchmark::kMillisecond);
 
-void ViewerPage(benchmark::State& state) {
-    const auto& jpeg = scans().front();
+void viewerPage(benchmark::State& state, const model::PRef& ref) {
+    auto& scans = stored();
+    ui::Screen::main().configure(ui::Idiom::Phone, kScale);
+    const auto cover = DisplayScanGalleryViewController::decodeCover(kScreen, kScale);
     for (auto _ : state) {
-        auto shrunk = DisplayScanGalleryViewController::resizeImage(decoded(jpeg), kScreen);
+        auto picture = decodeStored(*scans.store, ref, cover);
+        auto shrunk = DisplayScanGalleryViewController::resizeImage(picture, kScreen);
         benchmark::DoNotOptimize(SerialImageDecompressor::decompressImage(shrunk));
     }
 }
+
+void ViewerPage(benchmark::State& state) {
+    viewerPage(state, stored().refs.front());
+}
 BENCHMARK(ViewerPage)->Unit(benchmark::kMillisecond);
 
-void ViewerPageFloorDecodeAlone(benchmark::State& state) {
-    const auto& jpeg = scans().front();
+void ViewerPageFloorDecryptAndDecodeAlone(benchmark::State& state) {
+    auto& scans = stored();
     for (auto _ : state)
-        benchmark::DoNotOptimize(decoded(jpeg));
+        benchmark::DoNotOptimize(scans.store->openImageWithRef(scans.refs.front()));
 }
-BENCHMARK(ViewerPageFloorDecodeAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewerPageFloorDecryptAndDecodeAlone)->Unit(benchmark::kMillisecond);
+
+void ViewerPageOfAPhoto(benchmark::State& state) {
+    viewerPage(state, stored().photoRef);
+}
+BENCHMARK(ViewerPageOfAPhoto)->Unit(benchmark::kMillisecond);
+
+void ViewerPageOfAPhotoFloorDecryptAndDecodeAlone(benchmark::State& state) {
+    auto& scans = stored();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(scans.store->openImageWithRef(scans.photoRef));
+}
+BENCHMARK(ViewerPageOfAPhotoFloorDecryptAndDecodeAlone)->Unit(benchmark::kMillisecond);
 
 } // namespace

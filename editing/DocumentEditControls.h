@@ -93,23 +93,14 @@ private:
     std::vector<std::shared_ptr<DocumentAttributeBinding>> m_bindings;
 };
 
-// A per-type attribute of the document kind `Document` in a slot, through its getter and setter;
-// a document of another kind is neither read nor written.
-template <class Document, class Control, class Value>
-class SlotAttributeBinding final : public DocumentAttributeBinding {
+// What the per-type attribute bindings share: the attribute of the document kind `Document` read
+// and written through a getter and a setter, and its snapshot; a document of another kind is
+// neither read nor written.
+template <class Document, class Value> class KindAttributeBinding : public DocumentAttributeBinding {
 public:
     using Getter = std::function<std::optional<Value>(const Document&)>;
     using Setter = std::function<void(Document&, std::optional<Value>)>;
-    SlotAttributeBinding(EditControl<Control, Value>& slot, Getter get, Setter set)
-        : m_slot(slot), m_get(std::move(get)), m_set(std::move(set)) {}
-    void fillWithDocument(const model::DDocument& document) override {
-        const auto* kind = dynamic_cast<const Document*>(&document);
-        m_slot.fill(kind ? m_get(*kind) : std::optional<Value>{});
-    }
-    void writeToDocument(model::DDocument& document) const override {
-        if (auto* kind = dynamic_cast<Document*>(&document))
-            m_slot.writeIfChanged([&](std::optional<Value> value) { m_set(*kind, std::move(value)); });
-    }
+
     std::function<void(model::DDocument&)> snapshot(const model::DDocument& document) const override {
         const auto* kind = dynamic_cast<const Document*>(&document);
         if (!kind)
@@ -120,42 +111,73 @@ public:
         };
     }
 
+protected:
+    KindAttributeBinding(Getter get, Setter set) : m_get(std::move(get)), m_set(std::move(set)) {}
+    // The document's value; none for a document of another kind.
+    std::optional<Value> valueOf(const model::DDocument& document) const {
+        const auto* kind = dynamic_cast<const Document*>(&document);
+        return kind ? m_get(*kind) : std::optional<Value>{};
+    }
+    // The document as the kind; none for another kind.
+    static Document* kindOf(model::DDocument& document) { return dynamic_cast<Document*>(&document); }
+    void set(Document& document, std::optional<Value> value) const { m_set(document, std::move(value)); }
+
 private:
-    EditControl<Control, Value>& m_slot;
     Getter m_get;
     Setter m_set;
 };
 
-// A per-type value attribute of the kind `Document` (a registration, a degree, a spouse) shown by
-// a field group: written as the group's toObject only when one of its controls changed.
-template <class Document, class Value> class GroupAttributeBinding final : public DocumentAttributeBinding {
+// A per-type attribute in a slot: written only when the slot's control changed.
+template <class Document, class Control, class Value>
+class SlotAttributeBinding final : public KindAttributeBinding<Document, Value> {
+    using Base = KindAttributeBinding<Document, Value>;
+
 public:
-    using Getter = std::function<std::optional<Value>(const Document&)>;
-    using Setter = std::function<void(Document&, std::optional<Value>)>;
-    GroupAttributeBinding(FieldGroupEditControls<Value>& group, Getter get, Setter set)
-        : m_group(group), m_get(std::move(get)), m_set(std::move(set)) {}
+    SlotAttributeBinding(EditControl<Control, Value>& slot, typename Base::Getter get,
+                         typename Base::Setter set)
+        : Base(std::move(get), std::move(set)), m_slot(slot) {}
+    void fillWithDocument(const model::DDocument& document) override { m_slot.fill(this->valueOf(document)); }
+    void writeToDocument(model::DDocument& document) const override {
+        if (auto* kind = this->kindOf(document))
+            m_slot.writeIfChanged(
+                [this, kind](std::optional<Value> value) { this->set(*kind, std::move(value)); });
+    }
+
+private:
+    EditControl<Control, Value>& m_slot;
+};
+
+// A per-type value attribute (a registration, a degree, a spouse, a bank's details) shown by a
+// field group: written as the group's toObject only when one of its controls changed, so what the
+// form does not show survives.
+template <class Document, class Value>
+class GroupAttributeBinding final : public KindAttributeBinding<Document, Value> {
+    using Base = KindAttributeBinding<Document, Value>;
+
+public:
+    GroupAttributeBinding(FieldGroupEditControls<Value>& group, typename Base::Getter get,
+                          typename Base::Setter set)
+        : Base(std::move(get), std::move(set)), m_group(group) {}
+
+    // Over the document's own getter and setter of the value.
+    static std::shared_ptr<GroupAttributeBinding> make(FieldGroupEditControls<Value>& group,
+                                                       const std::optional<Value>& (Document::*get)() const,
+                                                       void (Document::*set)(std::optional<Value>)) {
+        return std::make_shared<GroupAttributeBinding>(
+            group, [get](const Document& d) { return (d.*get)(); },
+            [set](Document& d, std::optional<Value> v) { (d.*set)(std::move(v)); });
+    }
+
     void fillWithDocument(const model::DDocument& document) override {
-        const auto* kind = dynamic_cast<const Document*>(&document);
-        m_group.fillWithObject(kind ? m_get(*kind) : std::optional<Value>{});
+        m_group.fillWithObject(this->valueOf(document));
     }
     void writeToDocument(model::DDocument& document) const override {
-        if (auto* kind = dynamic_cast<Document*>(&document); kind && m_group.isChanged())
-            m_set(*kind, m_group.toObject());
-    }
-    std::function<void(model::DDocument&)> snapshot(const model::DDocument& document) const override {
-        const auto* kind = dynamic_cast<const Document*>(&document);
-        if (!kind)
-            return [](model::DDocument&) {};
-        return [value = m_get(*kind), set = m_set](model::DDocument& target) {
-            if (auto* k = dynamic_cast<Document*>(&target))
-                set(*k, value);
-        };
+        if (auto* kind = this->kindOf(document); kind && m_group.isChanged())
+            this->set(*kind, m_group.toObject());
     }
 
 private:
     FieldGroupEditControls<Value>& m_group;
-    Getter m_get;
-    Setter m_set;
 };
 
 namespace editcontrols {

@@ -137,3 +137,10 @@ void AddEditorBlocksFromTable(std::span<const EditorControlRow> rows, DocumentEd
     }
     close();
 }
+
+std::vector<EditorControlRow> editorrows::joined(std::initializer_list<std::vector<EditorControlRow>> parts) {
+    std::vector<EditorControlRow> rows;
+    for (const auto& part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}

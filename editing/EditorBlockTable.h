@@ -4,6 +4,7 @@
 #include "editing/EditorBlock.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -145,6 +146,8 @@ EditorControlRow::Attribute enumAttribute(PickerEditControl Holder::*member,
             [set](Document& d, std::optional<PickerValue> v) { (d.*set)(editcontrols::enumValue<Enum>(v)); });
     };
 }
+// The rows of the parts, in order: a table made of shared runs of rows and a form's own.
+std::vector<EditorControlRow> joined(std::initializer_list<std::vector<EditorControlRow>> parts);
 } // namespace editorrows
 
 // Makes the controls of the rows into the holder, binds their attributes and appends one block per

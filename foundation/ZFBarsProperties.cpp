@@ -82,7 +82,10 @@ void ZFBarsProperties::hideBarsAnimated() {
             if (bar)
                 bar->setAlpha(0);
         },
-        [weakController](bool) {
+        [weakController, weakBar = m_navigationBar](bool) {
+            // Shown again before the fade ended (a panel came and went meanwhile): the bar stays.
+            if (const auto faded = weakBar.lock(); faded && faded->alpha() > 0)
+                return;
             const auto controller = weakController.lock();
             if (const auto navigation = controller ? controller->navigationController() : nullptr)
                 navigation->setNavigationBarHidden(true, false);

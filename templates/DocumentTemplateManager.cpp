@@ -1,5 +1,6 @@
 #include "templates/DocumentTemplateManager.h"
 
+#include "foundation/LocalizedStrings.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Paths.h"
 #include "templates/NotesTemplate.h"
@@ -74,8 +75,12 @@ static_assert(kRegistry.size() == kTemplateValues.size(), "every template class 
 
 } // namespace
 
+std::array<std::string_view, 2> DocumentTemplateManager::rootFolderNames() {
+    return {"Template", "Template~ipad"};
+}
+
 std::filesystem::path DocumentTemplateManager::rootURL() {
-    return core::paths::resolvedDataDirectory() / "Template";
+    return core::paths::resolvedDataDirectory() / rootFolderNames()[IsIpad() ? 1 : 0];
 }
 
 DocumentTemplateManager::Pointer DocumentTemplateManager::templateForDocumentType(long typeCode) {

@@ -3,8 +3,10 @@
 #include "model/documents/DDocumentType.h"
 #include "templates/DocumentTemplate.h"
 
+#include <array>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -24,8 +26,12 @@ public:
 
     DocumentTemplateManager() = delete;
 
-    // The data directory plus "Template"; not created here (an install makes what is missing).
+    // The data directory plus "Template" on the phone, "Template~ipad" on the tablet; not created
+    // here (an install makes what is missing). The pages are drawn for one idiom, and one data
+    // directory can be opened in either window size: each size keeps its own installed set.
     static std::filesystem::path rootURL();
+    // The template folders of both idioms, by name inside the data directory.
+    static std::array<std::string_view, 2> rootFolderNames();
 
     // A new template of the type's class and language; none for a code without a template.
     static Pointer templateForDocumentType(long typeCode);

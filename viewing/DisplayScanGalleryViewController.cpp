@@ -7,6 +7,7 @@
 #include "foundation/UIUtility.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DScan.h"
+#include "model/documents/DScanReading.h"
 #include "platform/core/Format.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
@@ -34,12 +35,27 @@ DisplayScanGalleryViewController::ImagePointer
 DisplayScanGalleryViewController::resizeImage(const ImagePointer& image, gfx::Size screen) {
     if (!image)
         return image;
-    const double w = image->width(), h = image->height();
-    if (!(w > 1.2 * screen.width && h > 1.2 * screen.height))
+    const gfx::Size size = image->size();
+    const gfx::Size resized = resizedSize(size, screen);
+    if (resized == size)
         return image;
+    return images::resizeWithSize(image, resized);
+}
+
+gfx::DecodeCover DisplayScanGalleryViewController::decodeCover(gfx::Size screen, double screenScale) {
+    return [screen, screenScale](gfx::Size whole) {
+        const gfx::Size shown = resizedSize(whole, screen);
+        return shown == whole ? whole : gfx::Size{shown.width * screenScale, shown.height * screenScale};
+    };
+}
+
+gfx::Size DisplayScanGalleryViewController::resizedSize(gfx::Size size, gfx::Size screen) {
+    const double w = size.width, h = size.height;
+    if (!(w > 1.2 * screen.width && h > 1.2 * screen.height))
+        return size;
     double r = w > h ? h / screen.height : w / screen.width;
     r /= 1.2;
-    return images::resizeWithSize(image, {w / r, h / r});
+    return {w / r, h / r};
 }
 
 void DisplayScanGalleryViewController::viewDidLoad() {
@@ -114,7 +130,10 @@ void DisplayScanGalleryViewController::galleryAsyncImageAtIndex(
         return;
     }
     const gfx::Size screen = ui::Screen::main().bounds().size;
-    m_documentScans[static_cast<std::size_t>(index)]->imageWithPreprocessing(
+    const double scale = ui::Screen::main().scale();
+    // Only the pixels the shrunk picture keeps are decoded.
+    model::scan_reading::imageWithPreprocessing(
+        *m_documentScans[static_cast<std::size_t>(index)], decodeCover(screen, scale),
         [screen](const model::DScan::Picture& picture) { return resizeImage(picture, screen); },
         [completion](model::DScan::Picture picture, std::optional<core::Error>) {
             completion(std::move(picture));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/services/MailComposeViewController.h"
 #include "platform/services/PrintInteractionController.h"
 #include "viewing/ZFImageGalleryViewController.h"
@@ -45,6 +46,11 @@ public:
     // The picture shrunk for display: only when both sides exceed 1.2 screens, to 1.2 screen
     // widths (heights for a landscape scan), the shape kept.
     static ImagePointer resizeImage(const ImagePointer& image, gfx::Size screen);
+    // The size in points resizeImage gives a picture of `size` points.
+    static gfx::Size resizedSize(gfx::Size size, gfx::Size screen);
+    // What a stored scan's decode must keep for resizeImage: the shrunk picture's pixels at the
+    // screen scale (the store decodes at scale 1, a point of the whole picture being one pixel).
+    static gfx::DecodeCover decodeCover(gfx::Size screen, double screenScale);
 
     // -- screen
     void viewDidLoad() override;

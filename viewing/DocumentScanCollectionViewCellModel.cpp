@@ -92,6 +92,15 @@ DocumentScanCollectionViewCellModel::centerCropImage(const ImagePointer& image, 
     return image->centreCropped(size);
 }
 
+gfx::Size DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(gfx::Size wholeSize, gfx::Size size,
+                                                                         double screenScale) {
+    if (wholeSize.isEmpty() || size.isEmpty())
+        return wholeSize;
+    const double factor = std::min(1.0, std::max(size.width * screenScale / wholeSize.width,
+                                                 size.height * screenScale / wholeSize.height));
+    return {wholeSize.width * factor, wholeSize.height * factor};
+}
+
 DocumentScanCollectionViewCellModel::ImagePointer
 DocumentScanCollectionViewCellModel::placeholderThumbnail(gfx::Size size, double screenScale) {
     const gfx::Size pixels{std::max(1.0, std::round(size.width * screenScale)),

@@ -33,6 +33,10 @@ public:
     static ImagePointer thumbnailWithImage(const ImagePointer& image, gfx::Size size, double screenScale);
     // The centred part of the image with the shape of `size`, not scaled; at least one pixel.
     static ImagePointer centerCropImage(const ImagePointer& image, gfx::Size size);
+    // The upright pixels a picture of `wholeSize` points (decoded at scale 1) must keep for
+    // thumbnailWithImage to give the same thumbnail: the whole picture shrunk until it just covers the
+    // thumbnail's pixels, never enlarged.
+    static gfx::Size decodedPixelsForThumbnail(gfx::Size wholeSize, gfx::Size size, double screenScale);
     // The picture of a scan that cannot be read: grey, the target size times the screen scale.
     static ImagePointer placeholderThumbnail(gfx::Size size, double screenScale);
 

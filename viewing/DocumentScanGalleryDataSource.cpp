@@ -3,6 +3,7 @@
 #include "foundation/Dispatch.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DScan.h"
+#include "model/documents/DScanReading.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Screen.h"
 
@@ -156,7 +157,12 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
             });
         } else if (scan) {
             // A stored picture is decrypted on the account queue; only its thumbnail comes back.
-            scan->imageWithPreprocessing(
+            // Only the pixels the thumbnail keeps are decoded.
+            model::scan_reading::imageWithPreprocessing(
+                *scan,
+                [size, scale](gfx::Size whole) {
+                    return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(whole, size, scale);
+                },
                 [size, scale](const model::DScan::Picture& picture) -> model::DScan::Picture {
                     return DocumentScanCollectionViewCellModel::thumbnailWithImage(picture, size, scale);
                 },

@@ -1,6 +1,7 @@
 #include "viewing/ZFPhotoActionSheet.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "platform/services/ImagePickerController.h"
 #include "platform/ui/ActionSheet.h"
 
 std::shared_ptr<ZFPhotoActionSheet>
@@ -18,10 +19,20 @@ void ZFPhotoActionSheet::showWithDestructiveButton(bool destructive) {
     const auto presenter = m_photoPicker->viewController();
     if (!presenter)
         return;
-    m_actionSheet = ui::ActionSheet::create(title, cancelButtonTitle,
-                                            destructive ? std::optional<std::string>(destructiveButtonTitle)
-                                                        : std::nullopt,
-                                            {photoLibraryButtonTitle, cameraButtonTitle});
+    using services::ImagePickerController;
+    using services::ImagePickerSourceType;
+    m_offeredSources.clear();
+    std::vector<std::string> others;
+    for (const auto& [source, buttonTitle] :
+         {std::pair{ImagePickerSourceType::PhotoLibrary, photoLibraryButtonTitle},
+          std::pair{ImagePickerSourceType::Camera, cameraButtonTitle}})
+        if (ImagePickerController::isSourceTypeAvailable(source)) {
+            m_offeredSources.push_back(source);
+            others.push_back(buttonTitle);
+        }
+    m_actionSheet = ui::ActionSheet::create(
+        title, cancelButtonTitle,
+        destructive ? std::optional<std::string>(destructiveButtonTitle) : std::nullopt, std::move(others));
     const std::weak_ptr<ZFPhotoActionSheet> weak = weak_from_this();
     m_actionSheet->onClicked = [weak](int index) {
         if (auto self = weak.lock())
@@ -51,9 +62,11 @@ void ZFPhotoActionSheet::actionSheetClickedButtonAtIndex(int index) {
     if (index == sheet->cancelButtonIndex())
         return;
     const int other = index - (sheet->destructiveButtonIndex() >= 0 ? 1 : 0);
-    if (other == 0)
+    if (other < 0 || other >= static_cast<int>(m_offeredSources.size()))
+        return;
+    if (m_offeredSources[static_cast<std::size_t>(other)] == services::ImagePickerSourceType::PhotoLibrary)
         m_photoPicker->pickFromPhotoLibrary();
-    else if (other == 1)
+    else
         m_photoPicker->pickFromCamera();
 }
 

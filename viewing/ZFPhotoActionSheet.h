@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 class ActionSheet;
@@ -19,8 +20,9 @@ public:
     virtual void photoActionSheetDidDestructPhoto(ZFPhotoActionSheet& /*sheet*/) {}
 };
 
-// The sheet that asks where a photograph comes from (the library or the camera), optionally with
-// a destructive "remove" button, and gets it through its own photo picker.
+// The sheet that asks where a photograph comes from, optionally with a destructive "remove"
+// button, and gets it through its own photo picker. It offers the library and the camera only
+// where the system has them (the camera never here), so no button does nothing.
 class ZFPhotoActionSheet : public ZFPhotoPickerDelegate,
                            public std::enable_shared_from_this<ZFPhotoActionSheet> {
 public:
@@ -71,6 +73,8 @@ public:
 private:
     std::shared_ptr<ZFPhotoPicker> m_photoPicker;
     std::shared_ptr<ui::ActionSheet> m_actionSheet;
+    // The sources of the shown sheet's other buttons, in their order.
+    std::vector<services::ImagePickerSourceType> m_offeredSources;
     std::weak_ptr<ZFPhotoActionSheetDelegate> m_delegate;
 };
 

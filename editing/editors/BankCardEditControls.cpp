@@ -1,6 +1,6 @@
 #include "editing/editors/BankCardEditControls.h"
 
-#include "editing/FieldGroupAttributeBinding.h"
+#include "editing/DocumentEditControls.h"
 #include "model/documents/DBankCard.h"
 
 #include <algorithm>
@@ -38,11 +38,11 @@ std::shared_ptr<DocumentAttributeBinding> textBinding(TextEditControl& slot,
 } // namespace
 
 BankCardEditControls::BankCardEditControls() {
-    addAttributeBinding(FieldGroupAttributeBinding<DBankCard, model::DBCValidThru>::make(
+    addAttributeBinding(GroupAttributeBinding<DBankCard, model::DBCValidThru>::make(
         validThru, &DBankCard::validThru, &DBankCard::setValidThru));
-    addAttributeBinding(FieldGroupAttributeBinding<DBankCard, model::DBCBank>::make(bank, &DBankCard::bank,
-                                                                                    &DBankCard::setBank));
-    addAttributeBinding(FieldGroupAttributeBinding<DBankCard, model::DBCInternetBank>::make(
+    addAttributeBinding(
+        GroupAttributeBinding<DBankCard, model::DBCBank>::make(bank, &DBankCard::bank, &DBankCard::setBank));
+    addAttributeBinding(GroupAttributeBinding<DBankCard, model::DBCInternetBank>::make(
         internetBank, &DBankCard::internetBank, &DBankCard::setInternetBank));
     addAttributeBinding(textBinding(cvc, &DBankCard::cvc, &DBankCard::setCvc));
     addAttributeBinding(textBinding(pin, &DBankCard::pin, &DBankCard::setPin));

@@ -1,7 +1,10 @@
 #include "editing/editors/CardEditorRows.h"
 
+#include "editing/editors/RuMedicalInsurancePolicyPaperEditControls.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
+#include "model/documents/DRuMedicalInsurancePolicyPaper.h"
+#include "platform/ui/Responder.h"
 
 namespace cardrows {
 
@@ -70,16 +73,50 @@ EditorControlRow birthPlaceRow(const std::string& title, bool fixedTitle) {
             .fixedTexts = fixedTitle};
 }
 
+std::vector<EditorControlRow> holderRows(const std::string& title) {
+    auto rows = nameRows(title, true);
+    rows.push_back(birthDateRow());
+    return rows;
+}
+
+EditorControlRow fixedNumberRow(InputLimit limit) {
+    return {.blockTitleKey = "Номер",
+            .control = editorrows::slot(&DocumentEditControls::number),
+            .factory = editorfactories::textField(),
+            .placeholderKey = "Номер",
+            .keyboard = ui::KeyboardType::NumberPad,
+            .limit = std::move(limit),
+            .fixedTexts = true};
+}
+
+EditorControlRow fixedExpiryRow() {
+    return {.control = datesSlot(&DatesEditControls::expiration),
+            .factory = editorfactories::dateField(),
+            .placeholderKey = "Срок действия",
+            .fixedTexts = true};
+}
+
+EditorControlRow letterHeadNumberRow() {
+    using model::DRuMedicalInsurancePolicyPaper;
+    return {.blockTitleKey = "document.attribute.serial.and.number.2",
+            .control = editorrows::slot(&RuMedicalInsurancePolicyPaperEditControls::letterHeadNumber),
+            .factory = editorfactories::textField(),
+            .placeholderKey = "document.attribute.serial.and.number.1",
+            .keyboard = ui::KeyboardType::NumberPad,
+            .limit = DRuMedicalInsurancePolicyPaper::maskForLetterHeadNumber(),
+            .attribute = editorrows::attribute(&RuMedicalInsurancePolicyPaperEditControls::letterHeadNumber,
+                                               &DRuMedicalInsurancePolicyPaper::letterHeadNumber,
+                                               &DRuMedicalInsurancePolicyPaper::setLetterHeadNumber)};
+}
+
+void typeNamesInCapitals(const PersonEditControls& person) {
+    for (const auto* name : {&person.lastName, &person.firstName, &person.middleName})
+        typeAllCapitals(*name);
+}
+
 void typeAllCapitals(const TextEditControl& slot) {
     if (const auto& field = slot.control())
         field->setCapitalization(ui::Capitalization::AllCharacters);
-}
-
-std::vector<EditorControlRow> joined(std::initializer_list<std::vector<EditorControlRow>> parts) {
-    std::vector<EditorControlRow> rows;
-    for (const auto& part : parts)
-        rows.insert(rows.end(), part.begin(), part.end());
-    return rows;
 }
 
 } // namespace cardrows

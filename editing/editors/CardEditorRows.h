@@ -32,10 +32,18 @@ std::vector<EditorControlRow> nameRows(const std::string& title, bool fixedTitle
 EditorControlRow birthDateRow(const std::string& title = {}, bool fixedTitle = false);
 EditorControlRow birthPlaceRow(const std::string& title = {}, bool fixedTitle = false);
 
+// The holder's names in a block titled with the fixed text `title`, then the birth date.
+std::vector<EditorControlRow> holderRows(const std::string& title);
+// The number on the number pad in a block of its own, titled and placeholdered "Номер".
+EditorControlRow fixedNumberRow(InputLimit limit);
+// The expiry date, placeholdered "Срок действия".
+EditorControlRow fixedExpiryRow();
+// The policy's letterhead number ("nn nn nnnnnnn") in a block titled by key.
+EditorControlRow letterHeadNumberRow();
+
 // Makes a made field take typed letters in capitals (pasted text stays as it came).
 void typeAllCapitals(const TextEditControl& slot);
-
-// The rows of the parts, in order.
-std::vector<EditorControlRow> joined(std::initializer_list<std::vector<EditorControlRow>> parts);
+// The same for the last, first and middle names.
+void typeNamesInCapitals(const PersonEditControls& person);
 
 } // namespace cardrows

@@ -81,44 +81,21 @@ const EditorControlRow kCardRows[] = {
 };
 
 // The Russian bank's details.
-const EditorControlRow kBankRows[] = {
-    {.blockTitleKey = "bankcard.attribute.bank.account",
-     .control = cardSlot([](BankCardEditControls& c) -> EditControlSlot& { return c.bank.account; }),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "bankcard.attribute.bank.account",
-     .keyboard = Kb::NumberPad,
-     .limit = model::DBCBank::maskForAccount()},
-    {.blockTitleKey = "bankcard.attribute.bank.bank",
-     .control = cardSlot([](BankCardEditControls& c) -> EditControlSlot& { return c.bank.bank; }),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "bankcard.attribute.bank.bank"},
-    {.blockTitleKey = "bankcard.attribute.bank.correspondentaccount.2",
-     .control =
-         cardSlot([](BankCardEditControls& c) -> EditControlSlot& { return c.bank.correspondentAccount; }),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "bankcard.attribute.bank.correspondentaccount.2",
-     .keyboard = Kb::NumbersAndPunctuation},
-    {.blockTitleKey = "bankcard.attribute.bank.bik",
-     .control = cardSlot([](BankCardEditControls& c) -> EditControlSlot& { return c.bank.bik; }),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "bankcard.attribute.bank.bik",
-     .keyboard = Kb::NumberPad},
-    {.blockTitleKey = "bankcard.attribute.bank.inn",
-     .control = cardSlot([](BankCardEditControls& c) -> EditControlSlot& { return c.bank.inn; }),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "bankcard.attribute.bank.inn",
-     .keyboard = Kb::NumberPad},
-    {.blockTitleKey = "bankcard.attribute.bank.kpp",
-     .control = cardSlot([](BankCardEditControls& c) -> EditControlSlot& { return c.bank.kpp; }),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "bankcard.attribute.bank.kpp",
-     .keyboard = Kb::NumberPad},
-    {.blockTitleKey = "bankcard.attribute.bank.phone.2",
-     .control = cardSlot([](BankCardEditControls& c) -> EditControlSlot& { return c.bank.phone; }),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "bankcard.attribute.bank.phone.1",
-     .keyboard = Kb::PhonePad},
-};
+const std::vector<EditorControlRow>& bankRows() {
+    using bankcardrows::bankDetail;
+    static const std::vector<EditorControlRow> rows{
+        bankDetail(&BankEditControls::account, "bankcard.attribute.bank.account", Kb::NumberPad,
+                   model::DBCBank::maskForAccount()),
+        bankDetail(&BankEditControls::bank, "bankcard.attribute.bank.bank"),
+        bankDetail(&BankEditControls::correspondentAccount, "bankcard.attribute.bank.correspondentaccount.2",
+                   Kb::NumbersAndPunctuation),
+        bankDetail(&BankEditControls::bik, "bankcard.attribute.bank.bik", Kb::NumberPad),
+        bankDetail(&BankEditControls::inn, "bankcard.attribute.bank.inn", Kb::NumberPad),
+        bankDetail(&BankEditControls::kpp, "bankcard.attribute.bank.kpp", Kb::NumberPad),
+        bankcardrows::bankPhone(),
+    };
+    return rows;
+}
 
 // The rows after the bank's details.
 const EditorControlRow kClosingRows[] = {
@@ -144,16 +121,21 @@ const EditorControlRow kClosingRows[] = {
 
 } // namespace
 
-model::DDocumentType::Pointer EditBankCardViewController::documentType() const {
-    return model::DBankCard::type();
+EditorControlRow bankcardrows::bankDetail(TextEditControl BankEditControls::*member, std::string key,
+                                          ui::KeyboardType keyboard, InputLimit limit) {
+    return {.blockTitleKey = key,
+            .control =
+                cardSlot([member](BankCardEditControls& c) -> EditControlSlot& { return c.bank.*member; }),
+            .factory = editorfactories::textField(),
+            .placeholderKey = key,
+            .keyboard = keyboard,
+            .limit = std::move(limit)};
 }
 
-std::shared_ptr<model::DDocument> EditBankCardViewController::newDocument() const {
-    return std::make_shared<model::DBankCard>();
-}
-
-std::optional<std::string> EditBankCardViewController::defaultName() const {
-    return model::DBankCard::defaultName();
+EditorControlRow bankcardrows::bankPhone() {
+    auto row = bankDetail(&BankEditControls::phone, "bankcard.attribute.bank.phone.1", Kb::PhonePad);
+    row.blockTitleKey = "bankcard.attribute.bank.phone.2";
+    return row;
 }
 
 std::optional<std::string> EditBankCardViewController::createDocumentAnalyticsLabel() const {
@@ -163,10 +145,6 @@ std::optional<std::string> EditBankCardViewController::createDocumentAnalyticsLa
 void EditBankCardViewController::viewDidLoad() {
     EditDocumentViewController::viewDidLoad();
     setTitle("Банк. карта");
-}
-
-std::shared_ptr<DocumentEditControls> EditBankCardViewController::documentEditControls() {
-    return BankCardEditControls::create();
 }
 
 BankCardEditControls& EditBankCardViewController::cardEdit() const {
@@ -181,7 +159,7 @@ void EditBankCardViewController::addEditorBlocks(Blocks& blocks) {
 }
 
 void EditBankCardViewController::addBankEditorBlocks(Blocks& blocks) {
-    addEditorBlocksFromTable(kBankRows, blocks);
+    addEditorBlocksFromTable(bankRows(), blocks);
 }
 
 void EditBankCardViewController::prepareEditFields() {

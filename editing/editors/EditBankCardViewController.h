@@ -2,6 +2,8 @@
 
 #include "editing/EditDocumentViewController.h"
 #include "editing/editors/BankCardEditControls.h"
+#include "editing/editors/TypedEditDocumentViewController.h"
+#include "model/documents/DBankCard.h"
 
 namespace bankcardrows {
 // The slot of a bank card's form that `pick` answers.
@@ -10,24 +12,26 @@ template <class Pick> EditorControlRow::SlotPath cardSlot(Pick pick) {
         return pick(dynamic_cast<BankCardEditControls&>(controls));
     };
 }
+// A typed field of the issuing bank's details in a block of its own, titled with its placeholder.
+EditorControlRow bankDetail(TextEditControl BankEditControls::*member, std::string key,
+                            ui::KeyboardType keyboard = {}, InputLimit limit = {});
+// The bank's phone: the first of its phones.
+EditorControlRow bankPhone();
 } // namespace bankcardrows
 
 // The editor of a bank card: number regrouped while typed, holder in Latin capitals, expiry on
 // month and year wheels, codes, the bank's name, the payment system and the colour on icon
 // wheels (VISA and dark green for a new card), the issuing bank's details, the secret word, the
 // internet bank and notes.
-class EditBankCardViewController : public EditDocumentViewController {
+class EditBankCardViewController
+    : public TypedEditDocumentViewController<model::DBankCard, BankCardEditControls> {
 public:
     static std::shared_ptr<EditBankCardViewController> create() {
         return ui::make<EditBankCardViewController>();
     }
 
-    model::DDocumentType::Pointer documentType() const override;
-    std::shared_ptr<model::DDocument> newDocument() const override;
-    std::optional<std::string> defaultName() const override;
     std::optional<std::string> createDocumentAnalyticsLabel() const override;
     void viewDidLoad() override;
-    std::shared_ptr<DocumentEditControls> documentEditControls() override;
     void addEditorBlocks(Blocks& blocks) override;
     void prepareEditFields() override;
     // The number field regroups its digits as they are typed: four groups of four up to 16, then

@@ -1,5 +1,6 @@
 #include "editing/editors/EditRuBirthSertificateViewController.h"
 
+#include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/IdentityEditorRows.h"
 #include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/RuMarriageEditControls.h"
@@ -19,70 +20,47 @@ PersonEditControls& mother(DocumentEditControls& c) {
 }
 
 const std::vector<EditorControlRow>& rows() {
-    static const std::vector<EditorControlRow> table = {
-        {.blockTitleKey = "document.attribute.serial.and.number.1",
-         .control = editorrows::slot(&DocumentEditControls::serial),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "document.attribute.serial",
-         .limit = 7L},
-        {.control = editorrows::slot(&DocumentEditControls::number),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "document.attribute.number",
-         .keyboard = KeyboardType::NumberPad,
-         .limit = 6L},
-        identityrows::lastName(holder, "birthcertificate.attribute.child"),
-        identityrows::firstName(holder),
-        identityrows::middleName(holder),
-        identityrows::birthDate(holder),
-        identityrows::birthPlace(holder),
-        {.blockTitleKey = "birthcertificate.attribute.act",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.date; },
-         .factory = editorfactories::dateField(),
-         .placeholderKey = "document.attribute.date"},
-        {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.recordNumber; },
-         .factory = editorfactories::textField(),
-         .placeholderKey = "document.attribute.act.record.number.2",
-         .keyboard = KeyboardType::NumberPad,
-         .limit = 10L},
-        identityrows::lastName(father, "birthcertificate.attribute.father"),
-        identityrows::firstName(father),
-        identityrows::middleName(father),
-        identityrows::citizenship(father),
-        identityrows::lastName(mother, "birthcertificate.attribute.mother"),
-        identityrows::firstName(mother),
-        identityrows::middleName(mother),
-        identityrows::citizenship(mother),
-        {.blockTitleKey = "document.attribute.registration.place",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; },
-         .factory = editorfactories::dateField(),
-         .placeholderKey = "document.attribute.date"},
-        {.control = editorrows::slot(&DocumentEditControls::registrationPlace),
-         .factory = editorfactories::themeField(&Theme::registrationPlaceTextFieldWithDelegate),
-         .placeholderKey = "document.attribute.registration.place"},
-    };
+    static const auto table = editorrows::joined(
+        {documentrows::serialAndNumber("document.attribute.serial.and.number.1", ui::KeyboardType::Default, 7,
+                                       6),
+         {
+             identityrows::lastName(holder, "birthcertificate.attribute.child"),
+             identityrows::firstName(holder),
+             identityrows::middleName(holder),
+             identityrows::birthDate(holder),
+             identityrows::birthPlace(holder),
+             {.blockTitleKey = "birthcertificate.attribute.act",
+              .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.date; },
+              .factory = editorfactories::dateField(),
+              .placeholderKey = "document.attribute.date"},
+             {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.recordNumber; },
+              .factory = editorfactories::textField(),
+              .placeholderKey = "document.attribute.act.record.number.2",
+              .keyboard = KeyboardType::NumberPad,
+              .limit = 10L},
+             identityrows::lastName(father, "birthcertificate.attribute.father"),
+             identityrows::firstName(father),
+             identityrows::middleName(father),
+             identityrows::citizenship(father),
+             identityrows::lastName(mother, "birthcertificate.attribute.mother"),
+             identityrows::firstName(mother),
+             identityrows::middleName(mother),
+             identityrows::citizenship(mother),
+             {.blockTitleKey = "document.attribute.registration.place",
+              .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; },
+              .factory = editorfactories::dateField(),
+              .placeholderKey = "document.attribute.date"},
+             {.control = editorrows::slot(&DocumentEditControls::registrationPlace),
+              .factory = editorfactories::themeField(&Theme::registrationPlaceTextFieldWithDelegate),
+              .placeholderKey = "document.attribute.registration.place"},
+         }});
     return table;
 }
 
 } // namespace
 
-model::DDocumentType::Pointer EditRuBirthSertificateViewController::documentType() const {
-    return model::DRuBirthSertificate::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuBirthSertificateViewController::newDocument() const {
-    return std::make_shared<model::DRuBirthSertificate>();
-}
-
-std::optional<std::string> EditRuBirthSertificateViewController::defaultName() const {
-    return model::DRuBirthSertificate::defaultName();
-}
-
 std::optional<std::string> EditRuBirthSertificateViewController::createDocumentAnalyticsLabel() const {
     return std::string(analytics::kCreateRuBirthCertificate);
-}
-
-std::shared_ptr<DocumentEditControls> EditRuBirthSertificateViewController::documentEditControls() {
-    return RuBirthSertificateEditControls::create();
 }
 
 void EditRuBirthSertificateViewController::viewDidLoad() {

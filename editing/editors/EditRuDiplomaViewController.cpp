@@ -1,5 +1,6 @@
 #include "editing/editors/EditRuDiplomaViewController.h"
 
+#include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/IdentityEditorRows.h"
 #include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/RuDiplomaEditControls.h"
@@ -24,94 +25,73 @@ RuDiplomaEditControls& diploma(DocumentEditControls& c) {
 }
 
 const std::vector<EditorControlRow>& rows() {
-    static const std::vector<EditorControlRow> table = {
-        {.blockTitleKey = "diploma.attribute.registration.number.2",
-         .control = editorrows::slot(&RuDiplomaEditControls::registrationNumber),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "diploma.attribute.registration.number.1",
-         .keyboard = KeyboardType::NumbersAndPunctuation,
-         .limit = 15L},
-        {.blockTitleKey = "document.attribute.dates.delivery.2",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; },
-         .factory = editorfactories::dateField(),
-         .placeholderKey = "document.attribute.dates.delivery.1"},
-        {.blockTitleKey = "diploma.attribute.institution.town",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& {
-             return diploma(c).educationalInstitution.town;
-         },
-         .factory = editorfactories::textField(),
-         .placeholderKey = "diploma.attribute.institution.town",
-         .limit = 100L},
-        {.blockTitleKey = "diploma.attribute.institution",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& {
-             return diploma(c).educationalInstitution.name;
-         },
-         .factory = editorfactories::textField(),
-         .placeholderKey = "diploma.attribute.institution",
-         .limit = 300L},
-        {.blockTitleKey = "diploma.attribute.kind",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& { return diploma(c).degree.kind; },
-         .factory = editorfactories::pickerField(editorfactories::enumValues<model::DRuDKind>()),
-         .placeholderKey = ""},
-        {.blockTitleKey = "diploma.attribute.cumlaude",
-         .control = editorrows::slot(&RuDiplomaEditControls::cumLaude),
-         .factory = editorfactories::switchRow(),
-         .placeholderKey = "diploma.attribute.cumlaude"},
-        {.blockTitleKey = "document.attribute.serial.and.number.1",
-         .control = editorrows::slot(&DocumentEditControls::serial),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "document.attribute.serial",
-         .limit = 5L},
-        {.control = editorrows::slot(&DocumentEditControls::number),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "document.attribute.number",
-         .keyboard = KeyboardType::NumberPad,
-         .limit = 7L},
-        {.blockTitleKey = "diploma.attribute.statecertificationboard.date",
-         .control = editorrows::slot(&RuDiplomaEditControls::stateCertificationBoardDate),
-         .factory = editorfactories::dateField(),
-         .placeholderKey = "diploma.attribute.statecertificationboard.date"},
-        identityrows::lastName(holder, "diploma.attribute.person"),
-        identityrows::firstName(holder),
-        identityrows::middleName(holder),
-        {.blockTitleKey = "Квалификация",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& {
-             return diploma(c).degree.qualification;
-         },
-         .factory = editorfactories::textField(),
-         .placeholderKey = "Квалификация",
-         .limit = 50L,
-         .fixedTexts = true},
-        {.blockTitleKey = "По специальности",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& { return diploma(c).degree.discipline; },
-         .factory = editorfactories::textField(),
-         .placeholderKey = "По специальности",
-         .limit = 200L,
-         .fixedTexts = true},
-    };
+    static const auto table = editorrows::joined(
+        {{{.blockTitleKey = "diploma.attribute.registration.number.2",
+           .control = editorrows::slot(&RuDiplomaEditControls::registrationNumber),
+           .factory = editorfactories::textField(),
+           .placeholderKey = "diploma.attribute.registration.number.1",
+           .keyboard = KeyboardType::NumbersAndPunctuation,
+           .limit = 15L},
+          {.blockTitleKey = "document.attribute.dates.delivery.2",
+           .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; },
+           .factory = editorfactories::dateField(),
+           .placeholderKey = "document.attribute.dates.delivery.1"},
+          {.blockTitleKey = "diploma.attribute.institution.town",
+           .control = [](DocumentEditControls& c) -> EditControlSlot& {
+               return diploma(c).educationalInstitution.town;
+           },
+           .factory = editorfactories::textField(),
+           .placeholderKey = "diploma.attribute.institution.town",
+           .limit = 100L},
+          {.blockTitleKey = "diploma.attribute.institution",
+           .control = [](DocumentEditControls& c) -> EditControlSlot& {
+               return diploma(c).educationalInstitution.name;
+           },
+           .factory = editorfactories::textField(),
+           .placeholderKey = "diploma.attribute.institution",
+           .limit = 300L},
+          {.blockTitleKey = "diploma.attribute.kind",
+           .control = [](DocumentEditControls& c) -> EditControlSlot& { return diploma(c).degree.kind; },
+           .factory = editorfactories::pickerField(editorfactories::enumValues<model::DRuDKind>()),
+           .placeholderKey = ""},
+          {.blockTitleKey = "diploma.attribute.cumlaude",
+           .control = editorrows::slot(&RuDiplomaEditControls::cumLaude),
+           .factory = editorfactories::switchRow(),
+           .placeholderKey = "diploma.attribute.cumlaude"}},
+         documentrows::serialAndNumber("document.attribute.serial.and.number.1", ui::KeyboardType::Default, 5,
+                                       7),
+         {
+             {.blockTitleKey = "diploma.attribute.statecertificationboard.date",
+              .control = editorrows::slot(&RuDiplomaEditControls::stateCertificationBoardDate),
+              .factory = editorfactories::dateField(),
+              .placeholderKey = "diploma.attribute.statecertificationboard.date"},
+             identityrows::lastName(holder, "diploma.attribute.person"),
+             identityrows::firstName(holder),
+             identityrows::middleName(holder),
+             {.blockTitleKey = "Квалификация",
+              .control = [](DocumentEditControls& c) -> EditControlSlot& {
+                  return diploma(c).degree.qualification;
+              },
+              .factory = editorfactories::textField(),
+              .placeholderKey = "Квалификация",
+              .limit = 50L,
+              .fixedTexts = true},
+             {.blockTitleKey = "По специальности",
+              .control = [](DocumentEditControls& c) -> EditControlSlot& {
+                  return diploma(c).degree.discipline;
+              },
+              .factory = editorfactories::textField(),
+              .placeholderKey = "По специальности",
+              .limit = 200L,
+              .fixedTexts = true},
+         }});
     return table;
 }
 
 } // namespace
 
-model::DDocumentType::Pointer EditRuDiplomaViewController::documentType() const {
-    return model::DRuDiploma::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuDiplomaViewController::newDocument() const {
-    return std::make_shared<model::DRuDiploma>();
-}
-
-std::optional<std::string> EditRuDiplomaViewController::defaultName() const {
-    return model::DRuDiploma::defaultName();
-}
-
 std::optional<std::string> EditRuDiplomaViewController::createDocumentAnalyticsLabel() const {
     return std::string(analytics::kCreateRuDiploma);
-}
-
-std::shared_ptr<DocumentEditControls> EditRuDiplomaViewController::documentEditControls() {
-    return RuDiplomaEditControls::create();
 }
 
 void EditRuDiplomaViewController::viewDidLoad() {

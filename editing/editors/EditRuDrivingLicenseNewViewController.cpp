@@ -5,96 +5,36 @@
 #include "model/documents/DRuDrivingLicenseNew.h"
 
 using licencerows::base;
-using licencerows::dates;
 using licencerows::person;
 using model::DRuDrivingLicenseNew;
 using ui::KeyboardType;
 
 namespace {
 
-const EditorControlRow kRows[] = {
-    {.blockTitleKey = "drivinglicense.attribute.categories.1",
-     .control = [](DocumentEditControls& c) -> EditControlSlot& {
-         return dynamic_cast<RuDrivingLicenseNewEditControls&>(c).categories;
-     },
-     .factory = DrivingLicenseCategoriesSummaryRow(),
-     .placeholderKey = "drivinglicense.attribute.categories.1"},
-    {.blockTitleKey = "drivinglicense.attribute.person",
-     .control = person(&PersonEditControls::lastName),
-     .factory = editorfactories::themeField(&Theme::lastNameTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.last.1"},
-    {.control = person(&PersonEditControls::lastNameEn),
-     .factory = editorfactories::themeField(&Theme::lastNameEnTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.last.en.2"},
-    {.control = person(&PersonEditControls::firstName),
-     .factory = editorfactories::themeField(&Theme::firstNameTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.first.1"},
-    {.control = person(&PersonEditControls::firstNameEn),
-     .factory = editorfactories::themeField(&Theme::firstNameEnTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.first.en.2"},
-    {.control = person(&PersonEditControls::middleName),
-     .factory = editorfactories::themeField(&Theme::middleNameTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.middle.1"},
-    {.control = person(&PersonEditControls::middleNameEn),
-     .factory = editorfactories::themeField(&Theme::middleNameEnTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.middle.en.2"},
-    {.control = person(&PersonEditControls::photo),
-     .factory = editorfactories::photoField(),
-     .placeholderKey = "document.attribute.person.photo"},
-    {.control = person(&PersonEditControls::birthDate),
-     .factory = editorfactories::birthDateField(),
-     .placeholderKey = "document.attribute.person.birth.date"},
-    {.control = person(&PersonEditControls::birthPlace),
-     .factory = editorfactories::themeField(&Theme::birthPlaceTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.birth.place.1"},
-    {.control = person(&PersonEditControls::birthPlaceEn),
-     .factory = editorfactories::themeField(&Theme::birthPlaceEnTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.birth.place.en.2"},
-    {.blockTitleKey = "drivinglicense.attribute.delivery",
-     .control = dates(&DatesEditControls::delivery),
-     .factory = editorfactories::dateField(),
-     .placeholderKey = "document.attribute.dates.delivery.1"},
-    {.control = dates(&DatesEditControls::expiration),
-     .factory = editorfactories::dateField(),
-     .placeholderKey = "document.attribute.dates.expiration.2"},
-    {.control = base(&DocumentEditControls::deliveredBy),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.deliveredBy.1",
-     .limit = 30L},
-    {.control = base(&DocumentEditControls::deliveredByEn),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.deliveredBy.en.2",
-     .limit = 30L},
-    {.blockTitleKey = "document.attribute.serial.and.number.1",
-     .control = base(&DocumentEditControls::serial),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.serial",
-     .keyboard = KeyboardType::NumberPad,
-     .limit = 4L},
-    {.control = base(&DocumentEditControls::number),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.number",
-     .keyboard = KeyboardType::NumberPad,
-     .limit = 6L},
-    {.blockTitleKey = "document.attribute.person.live.place.1",
-     .control = person(&PersonEditControls::livePlace),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.person.live.place.1",
-     .limit = 100L},
-    {.control = person(&PersonEditControls::livePlaceEn),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.person.live.place.en.2",
-     .limit = 100L},
-    {.blockTitleKey = "drivinglicense.attribute.notes.14",
-     .control = base(&DocumentEditControls::notes),
-     .factory = editorfactories::textView(),
-     .placeholderKey = "drivinglicense.attribute.notes.1"},
-};
+const std::vector<EditorControlRow>& table() {
+    static const auto rows = editorrows::joined({
+        {licencerows::categoriesSummary()},
+        licencerows::holder(true),
+        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1", 30),
+        {{.control = base(&DocumentEditControls::deliveredByEn),
+          .factory = editorfactories::textField(),
+          .placeholderKey = "document.attribute.deliveredBy.en.2",
+          .limit = 30L}},
+        licencerows::serialAndNumber(KeyboardType::NumberPad, 4),
+        {licencerows::livePlace("document.attribute.person.live.place.1"),
+         {.control = person(&PersonEditControls::livePlaceEn),
+          .factory = editorfactories::textField(),
+          .placeholderKey = "document.attribute.person.live.place.en.2",
+          .limit = 100L},
+         licencerows::notes("drivinglicense.attribute.notes.14", "drivinglicense.attribute.notes.1")},
+    });
+    return rows;
+}
 
 } // namespace
 
 std::span<const EditorControlRow> EditRuDrivingLicenseNewViewController::rows() {
-    return kRows;
+    return table();
 }
 
 EditRuDrivingLicenseNewViewController::Types
@@ -106,18 +46,6 @@ EditRuDrivingLicenseNewViewController::offeredCategoryTypes() const {
     return types;
 }
 
-model::DDocumentType::Pointer EditRuDrivingLicenseNewViewController::documentType() const {
-    return DRuDrivingLicenseNew::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuDrivingLicenseNewViewController::newDocument() const {
-    return std::make_shared<DRuDrivingLicenseNew>();
-}
-
-std::optional<std::string> EditRuDrivingLicenseNewViewController::defaultName() const {
-    return DRuDrivingLicenseNew::defaultName();
-}
-
 void EditRuDrivingLicenseNewViewController::viewDidLoad() {
     EditCategorizedDrivingLicenseViewController::viewDidLoad();
     setTitle("Водительское уд-ие", kNavigationBarFontSize);
@@ -125,5 +53,5 @@ void EditRuDrivingLicenseNewViewController::viewDidLoad() {
 
 void EditRuDrivingLicenseNewViewController::addEditorBlocks(Blocks& blocks) {
     EditCategorizedDrivingLicenseViewController::addEditorBlocks(blocks);
-    addCategorizedEditorBlocks(kRows, blocks);
+    addCategorizedEditorBlocks(rows(), blocks);
 }

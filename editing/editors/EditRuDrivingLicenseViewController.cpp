@@ -14,95 +14,30 @@ using ui::KeyboardType;
 
 namespace {
 
-using licencerows::base;
-using licencerows::dates;
-using licencerows::person;
-
-const EditorControlRow kRows[] = {
-    {.blockTitleKey = "document.attribute.serial.and.number.1",
-     .control = base(&DocumentEditControls::serial),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.serial",
-     .keyboard = KeyboardType::NumbersAndPunctuation,
-     .limit = 4L},
-    {.control = base(&DocumentEditControls::number),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.number",
-     .keyboard = KeyboardType::NumberPad,
-     .limit = 6L},
-    {.blockTitleKey = "drivinglicense.attribute.categories.1",
-     .control = [](DocumentEditControls& c) -> EditControlSlot& {
-         return dynamic_cast<RuDrivingLicenseEditControls&>(c).category;
-     },
-     .factory = [](const EditorControlContext&) -> std::shared_ptr<ui::View> {
-         return DrivingLicenseCategoriesEditView::create();
-     }},
-    {.blockTitleKey = "drivinglicense.attribute.person",
-     .control = person(&PersonEditControls::lastName),
-     .factory = editorfactories::themeField(&Theme::lastNameTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.last.1"},
-    {.control = person(&PersonEditControls::lastNameEn),
-     .factory = editorfactories::themeField(&Theme::lastNameEnTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.last.en.2"},
-    {.control = person(&PersonEditControls::firstName),
-     .factory = editorfactories::themeField(&Theme::firstNameTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.first.1"},
-    {.control = person(&PersonEditControls::firstNameEn),
-     .factory = editorfactories::themeField(&Theme::firstNameEnTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.first.en.2"},
-    {.control = person(&PersonEditControls::middleName),
-     .factory = editorfactories::themeField(&Theme::middleNameTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.name.middle.1"},
-    {.control = person(&PersonEditControls::photo),
-     .factory = editorfactories::photoField(),
-     .placeholderKey = "document.attribute.person.photo"},
-    {.control = person(&PersonEditControls::birthDate),
-     .factory = editorfactories::birthDateField(),
-     .placeholderKey = "document.attribute.person.birth.date"},
-    {.control = person(&PersonEditControls::birthPlace),
-     .factory = editorfactories::themeField(&Theme::birthPlaceTextFieldWithDelegate),
-     .placeholderKey = "document.attribute.person.birth.place.1"},
-    {.control = person(&PersonEditControls::livePlace),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.person.live.place.1",
-     .limit = 100L},
-    {.blockTitleKey = "drivinglicense.attribute.delivery",
-     .control = dates(&DatesEditControls::delivery),
-     .factory = editorfactories::dateField(),
-     .placeholderKey = "document.attribute.dates.delivery.1"},
-    {.control = dates(&DatesEditControls::expiration),
-     .factory = editorfactories::dateField(),
-     .placeholderKey = "document.attribute.dates.expiration.2"},
-    {.control = base(&DocumentEditControls::deliveredBy),
-     .factory = editorfactories::textField(),
-     .placeholderKey = "document.attribute.deliveredBy.1",
-     .limit = 30L},
-    {.blockTitleKey = "drivinglicense.attribute.notes.2",
-     .control = base(&DocumentEditControls::notes),
-     .factory = editorfactories::textView(),
-     .placeholderKey = "drivinglicense.attribute.notes.2"},
-};
+const std::vector<EditorControlRow>& table() {
+    static const auto rows = editorrows::joined({
+        licencerows::serialAndNumber(KeyboardType::NumbersAndPunctuation, 4),
+        {{.blockTitleKey = "drivinglicense.attribute.categories.1",
+          .control = editorrows::slot(&RuDrivingLicenseEditControls::category),
+          .factory = [](const EditorControlContext&) -> std::shared_ptr<ui::View> {
+              return DrivingLicenseCategoriesEditView::create();
+          }}},
+        licencerows::holder(false),
+        {licencerows::livePlace()},
+        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1", 30),
+        {licencerows::notes("drivinglicense.attribute.notes.2", "drivinglicense.attribute.notes.2")},
+    });
+    return rows;
+}
 
 } // namespace
 
 std::span<const EditorControlRow> EditRuDrivingLicenseViewController::rows() {
-    return kRows;
+    return table();
 }
 
 gfx::Size EditRuDrivingLicenseViewController::scaledPhotoSize() const {
     return drivinglicense::kPhotoSize;
-}
-
-model::DDocumentType::Pointer EditRuDrivingLicenseViewController::documentType() const {
-    return DRuDrivingLicense::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuDrivingLicenseViewController::newDocument() const {
-    return std::make_shared<DRuDrivingLicense>();
-}
-
-std::optional<std::string> EditRuDrivingLicenseViewController::defaultName() const {
-    return DRuDrivingLicense::defaultName();
 }
 
 void EditRuDrivingLicenseViewController::viewDidLoad() {
@@ -112,7 +47,7 @@ void EditRuDrivingLicenseViewController::viewDidLoad() {
 
 void EditRuDrivingLicenseViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(kRows, blocks);
+    addEditorBlocksFromTable(rows(), blocks);
 }
 
 void EditRuDrivingLicenseViewController::prepareEditFields() {

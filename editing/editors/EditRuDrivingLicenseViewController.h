@@ -2,13 +2,16 @@
 
 #include "editing/EditDocumentViewController.h"
 #include "editing/editors/RuDrivingLicenseEditControls.h"
+#include "editing/editors/TypedEditDocumentViewController.h"
+#include "model/documents/DRuDrivingLicense.h"
 
 #include <span>
 
 // The editor of an old-format Russian driving licence: serial and number, the A-E toggle row,
 // the holder, the issue with its expiry (ten years on until the user picks one) and the notes
 // (at most 150 characters).
-class EditRuDrivingLicenseViewController : public EditDocumentViewController {
+class EditRuDrivingLicenseViewController
+    : public TypedEditDocumentViewController<model::DRuDrivingLicense, RuDrivingLicenseEditControls> {
 public:
     static std::shared_ptr<EditRuDrivingLicenseViewController> create() {
         return ui::make<EditRuDrivingLicenseViewController>();
@@ -17,15 +20,9 @@ public:
     static std::span<const EditorControlRow> rows();
 
     gfx::Size scaledPhotoSize() const override;
-    model::DDocumentType::Pointer documentType() const override;
-    std::shared_ptr<model::DDocument> newDocument() const override;
-    std::optional<std::string> defaultName() const override;
     double navigationBarFontSize() const override { return kNavigationBarFontSize; }
     std::optional<std::string> createDocumentAnalyticsLabel() const override {
         return "Create Driving License";
-    }
-    std::shared_ptr<DocumentEditControls> documentEditControls() override {
-        return RuDrivingLicenseEditControls::create();
     }
     void viewDidLoad() override;
     void addEditorBlocks(Blocks& blocks) override;

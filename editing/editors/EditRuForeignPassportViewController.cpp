@@ -50,18 +50,6 @@ const std::vector<EditorControlRow>& rows() {
 
 } // namespace
 
-model::DDocumentType::Pointer EditRuForeignPassportViewController::documentType() const {
-    return model::DRuForeignPassport::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuForeignPassportViewController::newDocument() const {
-    return std::make_shared<model::DRuForeignPassport>();
-}
-
-std::optional<std::string> EditRuForeignPassportViewController::defaultName() const {
-    return model::DRuForeignPassport::defaultName();
-}
-
 std::optional<std::string> EditRuForeignPassportViewController::createDocumentAnalyticsLabel() const {
     return std::string(analytics::kCreateRuForeignPassport);
 }

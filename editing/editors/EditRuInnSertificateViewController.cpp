@@ -1,6 +1,7 @@
 #include "editing/editors/EditRuInnSertificateViewController.h"
 
 #include "editing/editors/CardEditorRows.h"
+#include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/RuInnSertificateEditControls.h"
 #include "foundation/DorvellaAnalytics.h"
 #include "model/documents/DRuInnSertificate.h"
@@ -11,7 +12,7 @@ using Kb = ui::KeyboardType;
 namespace {
 
 const std::vector<EditorControlRow>& rows() {
-    static const auto table = cardrows::joined({
+    static const auto table = editorrows::joined({
         {{.blockTitleKey = "inn.attribute.inn",
           .control = editorrows::slot(&RuInnSertificateEditControls::inn),
           .factory = editorfactories::textField(),
@@ -28,35 +29,14 @@ const std::vector<EditorControlRow>& rows() {
           .limit = 180L},
          {.control = cardrows::datesSlot(&DatesEditControls::delivery),
           .factory = editorfactories::dateField(),
-          .placeholderKey = "document.attribute.dates.delivery.1"},
-         {.blockTitleKey = "document.attribute.serial.and.number.1",
-          .control = editorrows::slot(&DocumentEditControls::serial),
-          .factory = editorfactories::textField(),
-          .placeholderKey = "document.attribute.serial",
-          .keyboard = Kb::NumberPad,
-          .limit = 4L},
-         {.control = editorrows::slot(&DocumentEditControls::number),
-          .factory = editorfactories::textField(),
-          .placeholderKey = "document.attribute.number",
-          .keyboard = Kb::NumberPad,
-          .limit = 9L}},
+          .placeholderKey = "document.attribute.dates.delivery.1"}},
+        documentrows::serialAndNumber("document.attribute.serial.and.number.1", ui::KeyboardType::NumberPad,
+                                      4, 9),
     });
     return table;
 }
 
 } // namespace
-
-model::DDocumentType::Pointer EditRuInnSertificateViewController::documentType() const {
-    return DRuInnSertificate::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuInnSertificateViewController::newDocument() const {
-    return std::make_shared<DRuInnSertificate>();
-}
-
-std::optional<std::string> EditRuInnSertificateViewController::defaultName() const {
-    return DRuInnSertificate::defaultName();
-}
 
 std::optional<std::string> EditRuInnSertificateViewController::createDocumentAnalyticsLabel() const {
     return std::string(analytics::kCreateRuTaxpayerCertificate);
@@ -65,10 +45,6 @@ std::optional<std::string> EditRuInnSertificateViewController::createDocumentAna
 void EditRuInnSertificateViewController::viewDidLoad() {
     EditDocumentViewController::viewDidLoad();
     setTitle("Св-во ИНН");
-}
-
-std::shared_ptr<DocumentEditControls> EditRuInnSertificateViewController::documentEditControls() {
-    return RuInnSertificateEditControls::create();
 }
 
 void EditRuInnSertificateViewController::addEditorBlocks(Blocks& blocks) {

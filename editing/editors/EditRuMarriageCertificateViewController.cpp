@@ -1,5 +1,6 @@
 #include "editing/editors/EditRuMarriageCertificateViewController.h"
 
+#include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/IdentityEditorRows.h"
 #include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/RuMarriageEditControls.h"
@@ -18,77 +19,51 @@ PersonEditControls& wife(DocumentEditControls& c) {
 }
 
 const std::vector<EditorControlRow>& rows() {
-    static const std::vector<EditorControlRow> table = {
-        {.blockTitleKey = "document.attribute.serial.and.number.1",
-         .control = editorrows::slot(&DocumentEditControls::serial),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "Серия",
-         .limit = 6L,
-         .fixedPlaceholder = true},
-        {.control = editorrows::slot(&DocumentEditControls::number),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "Номер",
-         .keyboard = KeyboardType::NumberPad,
-         .limit = 6L,
-         .fixedTexts = true},
-        {.blockTitleKey = "Дата заключения брака",
-         .control = editorrows::slot(&RuMarriageEditControls::marriageDate),
-         .factory = editorfactories::dateField(),
-         .placeholderKey = "Дата заключения брака",
-         .fixedTexts = true},
-        {.blockTitleKey = "Акт о заключении брака",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.date; },
-         .factory = editorfactories::dateField(),
-         .placeholderKey = "Дата",
-         .fixedTexts = true},
-        {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.recordNumber; },
-         .factory = editorfactories::textField(),
-         .placeholderKey = "Номер записи акта",
-         .keyboard = KeyboardType::NumberPad,
-         .limit = 10L,
-         .fixedTexts = true},
-        identityrows::lastName(husband, "Муж", true),
-        identityrows::firstName(husband),
-        identityrows::middleName(husband),
-        identityrows::birthDate(husband),
-        identityrows::birthPlace(husband),
-        identityrows::lastName(wife, "Жена", true),
-        identityrows::firstName(wife),
-        identityrows::middleName(wife),
-        identityrows::birthDate(wife),
-        identityrows::birthPlace(wife),
-        {.blockTitleKey = "Место регистрации",
-         .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; },
-         .factory = editorfactories::dateField(),
-         .placeholderKey = "Дата",
-         .fixedTexts = true},
-        {.control = editorrows::slot(&DocumentEditControls::registrationPlace),
-         .factory = editorfactories::themeField(&Theme::registrationPlaceTextFieldWithDelegate),
-         .placeholderKey = "document.attribute.registration.place"},
-    };
+    static const auto table = editorrows::joined(
+        {documentrows::fixedSerialAndNumber(6, 6),
+         {
+             {.blockTitleKey = "Дата заключения брака",
+              .control = editorrows::slot(&RuMarriageEditControls::marriageDate),
+              .factory = editorfactories::dateField(),
+              .placeholderKey = "Дата заключения брака",
+              .fixedTexts = true},
+             {.blockTitleKey = "Акт о заключении брака",
+              .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.date; },
+              .factory = editorfactories::dateField(),
+              .placeholderKey = "Дата",
+              .fixedTexts = true},
+             {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.act.recordNumber; },
+              .factory = editorfactories::textField(),
+              .placeholderKey = "Номер записи акта",
+              .keyboard = KeyboardType::NumberPad,
+              .limit = 10L,
+              .fixedTexts = true},
+             identityrows::lastName(husband, "Муж", true),
+             identityrows::firstName(husband),
+             identityrows::middleName(husband),
+             identityrows::birthDate(husband),
+             identityrows::birthPlace(husband),
+             identityrows::lastName(wife, "Жена", true),
+             identityrows::firstName(wife),
+             identityrows::middleName(wife),
+             identityrows::birthDate(wife),
+             identityrows::birthPlace(wife),
+             {.blockTitleKey = "Место регистрации",
+              .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; },
+              .factory = editorfactories::dateField(),
+              .placeholderKey = "Дата",
+              .fixedTexts = true},
+             {.control = editorrows::slot(&DocumentEditControls::registrationPlace),
+              .factory = editorfactories::themeField(&Theme::registrationPlaceTextFieldWithDelegate),
+              .placeholderKey = "document.attribute.registration.place"},
+         }});
     return table;
 }
 
 } // namespace
 
-model::DDocumentType::Pointer EditRuMarriageCertificateViewController::documentType() const {
-    return model::DRuMarriageCertificate::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuMarriageCertificateViewController::newDocument() const {
-    return std::make_shared<model::DRuMarriageCertificate>();
-}
-
-std::optional<std::string> EditRuMarriageCertificateViewController::defaultName() const {
-    return model::DRuMarriageCertificate::defaultName();
-}
-
 std::optional<std::string> EditRuMarriageCertificateViewController::createDocumentAnalyticsLabel() const {
     return std::string(analytics::kCreateRuMarriageCertificate);
-}
-
-std::shared_ptr<DocumentEditControls> EditRuMarriageCertificateViewController::documentEditControls() {
-    return RuMarriageEditControls::create();
 }
 
 void EditRuMarriageCertificateViewController::viewDidLoad() {

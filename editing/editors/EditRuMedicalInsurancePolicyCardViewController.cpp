@@ -6,40 +6,28 @@
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
 
 using model::DRuMedicalInsurancePolicyCard;
-using model::DRuMedicalInsurancePolicyPaper;
 using Kb = ui::KeyboardType;
 
 namespace {
 
+// The paper form's letterhead row, titled with the fixed text the card's front shows.
+EditorControlRow letterHeadNumberRow() {
+    auto row = cardrows::letterHeadNumberRow();
+    row.blockTitleKey = "Серия и номер бланка (см. под фото)";
+    row.factory = cardrows::withPlaceholderKey(editorfactories::textField(), row.placeholderKey);
+    row.fixedTexts = true;
+    return row;
+}
+
 const std::vector<EditorControlRow>& rows() {
-    static const auto table = cardrows::joined({
-        {{.blockTitleKey = "Номер",
-          .control = editorrows::slot(&DocumentEditControls::number),
-          .factory = editorfactories::textField(),
-          .placeholderKey = "Номер",
-          .keyboard = Kb::NumberPad,
-          .limit = DRuMedicalInsurancePolicyCard::maskForNumber(),
-          .fixedTexts = true}},
-        cardrows::nameRows("Владелец полиса", true),
-        {cardrows::birthDateRow(),
-         {.control = cardrows::personSlot(&PersonEditControls::photo),
+    static const auto table = editorrows::joined({
+        {cardrows::fixedNumberRow(DRuMedicalInsurancePolicyCard::maskForNumber())},
+        cardrows::holderRows("Владелец полиса"),
+        {{.control = cardrows::personSlot(&PersonEditControls::photo),
           .factory = editorfactories::photoField(),
           .placeholderKey = "document.attribute.person.photo"},
-         {.control = cardrows::datesSlot(&DatesEditControls::expiration),
-          .factory = editorfactories::dateField(),
-          .placeholderKey = "Срок действия",
-          .fixedTexts = true},
-         {.blockTitleKey = "Серия и номер бланка (см. под фото)",
-          .control = editorrows::slot(&RuMedicalInsurancePolicyPaperEditControls::letterHeadNumber),
-          .factory = cardrows::withPlaceholderKey(editorfactories::textField(),
-                                                  "document.attribute.serial.and.number.1"),
-          .placeholderKey = "document.attribute.serial.and.number.1",
-          .keyboard = Kb::NumberPad,
-          .limit = DRuMedicalInsurancePolicyPaper::maskForLetterHeadNumber(),
-          .attribute = editorrows::attribute(&RuMedicalInsurancePolicyPaperEditControls::letterHeadNumber,
-                                             &DRuMedicalInsurancePolicyPaper::letterHeadNumber,
-                                             &DRuMedicalInsurancePolicyPaper::setLetterHeadNumber),
-          .fixedTexts = true},
+         cardrows::fixedExpiryRow(),
+         letterHeadNumberRow(),
          {.blockTitleKey = "PIN, PUK коды",
           .control = editorrows::slot(&RuMedicalInsurancePolicyCardEditControls::pin),
           .factory = editorfactories::textField(),
@@ -72,18 +60,6 @@ const std::vector<EditorControlRow>& rows() {
 
 } // namespace
 
-model::DDocumentType::Pointer EditRuMedicalInsurancePolicyCardViewController::documentType() const {
-    return DRuMedicalInsurancePolicyCard::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuMedicalInsurancePolicyCardViewController::newDocument() const {
-    return std::make_shared<DRuMedicalInsurancePolicyCard>();
-}
-
-std::optional<std::string> EditRuMedicalInsurancePolicyCardViewController::defaultName() const {
-    return DRuMedicalInsurancePolicyCard::defaultName();
-}
-
 std::optional<std::string>
 EditRuMedicalInsurancePolicyCardViewController::createDocumentAnalyticsLabel() const {
     return std::string(analytics::kCreateRuMedicalInsurancePolicyCard);
@@ -94,10 +70,6 @@ void EditRuMedicalInsurancePolicyCardViewController::viewDidLoad() {
     setTitle("Мед. полис");
 }
 
-std::shared_ptr<DocumentEditControls> EditRuMedicalInsurancePolicyCardViewController::documentEditControls() {
-    return RuMedicalInsurancePolicyCardEditControls::create();
-}
-
 void EditRuMedicalInsurancePolicyCardViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
     addEditorBlocksFromTable(rows(), blocks);
@@ -105,7 +77,5 @@ void EditRuMedicalInsurancePolicyCardViewController::addEditorBlocks(Blocks& blo
 
 void EditRuMedicalInsurancePolicyCardViewController::prepareEditFields() {
     EditDocumentViewController::prepareEditFields();
-    const auto& person = documentEdit()->person;
-    for (const auto* name : {&person.lastName, &person.firstName, &person.middleName})
-        cardrows::typeAllCapitals(*name);
+    cardrows::typeNamesInCapitals(documentEdit()->person);
 }

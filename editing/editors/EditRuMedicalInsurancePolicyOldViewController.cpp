@@ -1,6 +1,7 @@
 #include "editing/editors/EditRuMedicalInsurancePolicyOldViewController.h"
 
 #include "editing/editors/CardEditorRows.h"
+#include "editing/editors/DocumentEditorRows.h"
 #include "foundation/DorvellaAnalytics.h"
 #include "model/documents/DRuMedicalInsurancePolicyOld.h"
 
@@ -14,27 +15,16 @@ EditorControlRow::SlotPath contractSlot(TextEditControl ContractEditControls::*m
 }
 
 const std::vector<EditorControlRow>& rows() {
-    static const auto table = cardrows::joined({
-        {{.blockTitleKey = "document.attribute.serial.and.number.1",
-          .control = editorrows::slot(&DocumentEditControls::serial),
-          .factory = cardrows::withFixedPlaceholder(editorfactories::textField(), "Серия"),
-          .placeholderKey = "document.attribute.serial",
-          .limit = 15L},
-         {.control = editorrows::slot(&DocumentEditControls::number),
-          .factory = editorfactories::textField(),
-          .placeholderKey = "Номер",
-          .keyboard = Kb::NumberPad,
-          .limit = 15L,
-          .fixedTexts = true},
-         {.blockTitleKey = "Страховая организация",
+    static const auto table = editorrows::joined({
+        documentrows::fixedSerialAndNumber(15, 15),
+        {{.blockTitleKey = "Страховая организация",
           .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.company.name; },
           .factory = editorfactories::textField(),
           .placeholderKey = "Страховая организация",
           .limit = 50L,
           .fixedTexts = true}},
-        cardrows::nameRows("Владелец полиса", true),
-        {cardrows::birthDateRow(),
-         {.control = cardrows::personSlot(&PersonEditControls::livePlace),
+        cardrows::holderRows("Владелец полиса"),
+        {{.control = cardrows::personSlot(&PersonEditControls::livePlace),
           .factory = editorfactories::textField(),
           .placeholderKey = "Адрес",
           .limit = 100L,
@@ -49,33 +39,13 @@ const std::vector<EditorControlRow>& rows() {
          {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.contract.date; },
           .factory = editorfactories::dateField(),
           .placeholderKey = "Дата договора",
-          .fixedTexts = true},
-         {.blockTitleKey = "Срок действия полиса",
-          .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.contract.period.begin; },
-          .factory = editorfactories::dateField(),
-          .placeholderKey = "Срок действия с",
-          .fixedTexts = true},
-         {.control = [](DocumentEditControls& c) -> EditControlSlot& { return c.contract.period.end; },
-          .factory = editorfactories::dateField(),
-          .placeholderKey = "Срок действия по",
           .fixedTexts = true}},
+        documentrows::contractPeriod("Срок действия полиса"),
     });
     return table;
 }
 
 } // namespace
-
-model::DDocumentType::Pointer EditRuMedicalInsurancePolicyOldViewController::documentType() const {
-    return DRuMedicalInsurancePolicyOld::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuMedicalInsurancePolicyOldViewController::newDocument() const {
-    return std::make_shared<DRuMedicalInsurancePolicyOld>();
-}
-
-std::optional<std::string> EditRuMedicalInsurancePolicyOldViewController::defaultName() const {
-    return DRuMedicalInsurancePolicyOld::defaultName();
-}
 
 std::optional<std::string>
 EditRuMedicalInsurancePolicyOldViewController::createDocumentAnalyticsLabel() const {

@@ -1,5 +1,6 @@
 #include "editing/editors/EditRuMilitaryIDViewController.h"
 
+#include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/IdentityEditorRows.h"
 #include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/RuMilitaryIDEditControls.h"
@@ -53,73 +54,53 @@ template <class Path> EditorControlRow::SlotPath in(Path path) {
 }
 
 const std::vector<EditorControlRow>& rows() {
-    static const std::vector<EditorControlRow> table = {
-        {.blockTitleKey = "document.attribute.serial.and.number.1",
-         .control = editorrows::slot(&DocumentEditControls::serial),
-         .factory = editorfactories::textField(),
-         .placeholderKey = "Серия",
-         .limit = 2L,
-         .fixedPlaceholder = true},
-        fixedText("", editorrows::slot(&DocumentEditControls::number), "Номер", KeyboardType::NumberPad, 7L),
-        identityrows::lastName(holder, "document.attribute.person"),
-        identityrows::firstName(holder),
-        identityrows::middleName(holder),
-        identityrows::birthDate(holder),
-        identityrows::photo(),
-        fixedText("Военный билет выдан", editorrows::slot(&DocumentEditControls::deliveredBy), "Место выдачи",
-                  KeyboardType::Default, 150L),
-        fixedDate(
-            "", [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; }, "Дата выдачи"),
-        fixedText("Сведения", in([](auto& c) -> auto& { return c.vus.number; }), "Номер ВУС",
-                  KeyboardType::NumbersAndPunctuation, 6L),
-        fixedText("", in([](auto& c) -> auto& { return c.vus.code; }), "Код ВУС",
-                  KeyboardType::NumbersAndPunctuation, model::DRuMIVus::maskForCode()),
-        fixedText("", in([](auto& c) -> auto& { return c.rank.rank; }), "Воинское звание",
-                  KeyboardType::Default, 30L),
-        fixedText("", in([](auto& c) -> auto& { return c.rank.awardedBy; }), "Кем присвоено",
-                  KeyboardType::Default, 150L),
-        fixedText("", in([](auto& c) -> auto& { return c.rank.order.number; }), "Номер приказа",
-                  KeyboardType::NumberPad, 10L),
-        fixedDate("", in([](auto& c) -> auto& { return c.rank.order.date; }), "Дата приказа"),
-        fixedWheel<model::DRuMIReserveCategory>("Пребывание в запасе",
-                                                in([](auto& c) -> auto& { return c.reserve.category; }),
-                                                "Категория запаса"),
-        fixedWheel<model::DRuMIReserveGroup>("", in([](auto& c) -> auto& { return c.reserve.group; }),
-                                             "Группа учета"),
-        fixedText("", in([](auto& c) -> auto& { return c.reserve.staff; }), "Состав", KeyboardType::Default,
-                  30L),
-        fixedWheel<model::DRuMISuitability>(
-            "Мед. освидетельствование", editorrows::slot(&RuMilitaryIDEditControls::suitability),
-            "Категория годности",
-            editorrows::enumAttribute<model::DRuMilitaryID, model::DRuMISuitability>(
-                &RuMilitaryIDEditControls::suitability, &model::DRuMilitaryID::suitability,
-                &model::DRuMilitaryID::setSuitability)),
-        fixedText("Комиссариат", editorrows::slot(&RuMilitaryIDEditControls::commissariat), "Комиссариат",
-                  KeyboardType::Default, 150L),
-    };
+    static const auto table = editorrows::joined(
+        {documentrows::fixedSerialAndNumber(2, 7),
+         {
+             identityrows::lastName(holder, "document.attribute.person"),
+             identityrows::firstName(holder),
+             identityrows::middleName(holder),
+             identityrows::birthDate(holder),
+             identityrows::photo(),
+             fixedText("Военный билет выдан", editorrows::slot(&DocumentEditControls::deliveredBy),
+                       "Место выдачи", KeyboardType::Default, 150L),
+             fixedDate(
+                 "", [](DocumentEditControls& c) -> EditControlSlot& { return c.dates.delivery; },
+                 "Дата выдачи"),
+             fixedText("Сведения", in([](auto& c) -> auto& { return c.vus.number; }), "Номер ВУС",
+                       KeyboardType::NumbersAndPunctuation, 6L),
+             fixedText("", in([](auto& c) -> auto& { return c.vus.code; }), "Код ВУС",
+                       KeyboardType::NumbersAndPunctuation, model::DRuMIVus::maskForCode()),
+             fixedText("", in([](auto& c) -> auto& { return c.rank.rank; }), "Воинское звание",
+                       KeyboardType::Default, 30L),
+             fixedText("", in([](auto& c) -> auto& { return c.rank.awardedBy; }), "Кем присвоено",
+                       KeyboardType::Default, 150L),
+             fixedText("", in([](auto& c) -> auto& { return c.rank.order.number; }), "Номер приказа",
+                       KeyboardType::NumberPad, 10L),
+             fixedDate("", in([](auto& c) -> auto& { return c.rank.order.date; }), "Дата приказа"),
+             fixedWheel<model::DRuMIReserveCategory>("Пребывание в запасе",
+                                                     in([](auto& c) -> auto& { return c.reserve.category; }),
+                                                     "Категория запаса"),
+             fixedWheel<model::DRuMIReserveGroup>("", in([](auto& c) -> auto& { return c.reserve.group; }),
+                                                  "Группа учета"),
+             fixedText("", in([](auto& c) -> auto& { return c.reserve.staff; }), "Состав",
+                       KeyboardType::Default, 30L),
+             fixedWheel<model::DRuMISuitability>(
+                 "Мед. освидетельствование", editorrows::slot(&RuMilitaryIDEditControls::suitability),
+                 "Категория годности",
+                 editorrows::enumAttribute<model::DRuMilitaryID, model::DRuMISuitability>(
+                     &RuMilitaryIDEditControls::suitability, &model::DRuMilitaryID::suitability,
+                     &model::DRuMilitaryID::setSuitability)),
+             fixedText("Комиссариат", editorrows::slot(&RuMilitaryIDEditControls::commissariat),
+                       "Комиссариат", KeyboardType::Default, 150L),
+         }});
     return table;
 }
 
 } // namespace
 
-model::DDocumentType::Pointer EditRuMilitaryIDViewController::documentType() const {
-    return model::DRuMilitaryID::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuMilitaryIDViewController::newDocument() const {
-    return std::make_shared<model::DRuMilitaryID>();
-}
-
-std::optional<std::string> EditRuMilitaryIDViewController::defaultName() const {
-    return model::DRuMilitaryID::defaultName();
-}
-
 std::optional<std::string> EditRuMilitaryIDViewController::createDocumentAnalyticsLabel() const {
     return std::string(analytics::kCreateRuMilitaryId);
-}
-
-std::shared_ptr<DocumentEditControls> EditRuMilitaryIDViewController::documentEditControls() {
-    return RuMilitaryIDEditControls::create();
 }
 
 void EditRuMilitaryIDViewController::viewDidLoad() {

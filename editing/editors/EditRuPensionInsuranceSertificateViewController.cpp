@@ -9,17 +9,10 @@ using model::DRuPensionInsuranceSertificate;
 namespace {
 
 const std::vector<EditorControlRow>& rows() {
-    static const auto table = cardrows::joined({
-        {{.blockTitleKey = "Номер",
-          .control = editorrows::slot(&DocumentEditControls::number),
-          .factory = editorfactories::textField(),
-          .placeholderKey = "Номер",
-          .keyboard = ui::KeyboardType::NumberPad,
-          .limit = DRuPensionInsuranceSertificate::maskForNumber(),
-          .fixedTexts = true}},
-        cardrows::nameRows("Владелец страх. свидетельства", true),
-        {cardrows::birthDateRow(),
-         cardrows::birthPlaceRow("Место рождения", true),
+    static const auto table = editorrows::joined({
+        {cardrows::fixedNumberRow(DRuPensionInsuranceSertificate::maskForNumber())},
+        cardrows::holderRows("Владелец страх. свидетельства"),
+        {cardrows::birthPlaceRow("Место рождения", true),
          {.blockTitleKey = "Дата регистрации",
           .control = cardrows::datesSlot(&DatesEditControls::delivery),
           .factory = editorfactories::dateField(),
@@ -30,18 +23,6 @@ const std::vector<EditorControlRow>& rows() {
 }
 
 } // namespace
-
-model::DDocumentType::Pointer EditRuPensionInsuranceSertificateViewController::documentType() const {
-    return DRuPensionInsuranceSertificate::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuPensionInsuranceSertificateViewController::newDocument() const {
-    return std::make_shared<DRuPensionInsuranceSertificate>();
-}
-
-std::optional<std::string> EditRuPensionInsuranceSertificateViewController::defaultName() const {
-    return DRuPensionInsuranceSertificate::defaultName();
-}
 
 std::optional<std::string>
 EditRuPensionInsuranceSertificateViewController::createDocumentAnalyticsLabel() const {

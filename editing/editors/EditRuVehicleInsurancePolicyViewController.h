@@ -1,6 +1,8 @@
 #pragma once
 
 #include "editing/EditDocumentViewController.h"
+#include "editing/editors/TypedEditDocumentViewController.h"
+#include "model/documents/DRuVehicleInsurancePolicy.h"
 
 #include <span>
 
@@ -8,7 +10,8 @@
 // the insurer, under fixed Russian titles and placeholders. The end of the period follows its
 // begin by one year until the user picks one. The form has no notes: notes the policy has are
 // kept as stored.
-class EditRuVehicleInsurancePolicyViewController : public EditDocumentViewController {
+class EditRuVehicleInsurancePolicyViewController
+    : public TypedEditDocumentViewController<model::DRuVehicleInsurancePolicy> {
 public:
     static std::shared_ptr<EditRuVehicleInsurancePolicyViewController> create() {
         return ui::make<EditRuVehicleInsurancePolicyViewController>();
@@ -16,9 +19,6 @@ public:
 
     static std::span<const EditorControlRow> rows();
 
-    model::DDocumentType::Pointer documentType() const override;
-    std::shared_ptr<model::DDocument> newDocument() const override;
-    std::optional<std::string> defaultName() const override;
     double navigationBarFontSize() const override { return kNavigationBarFontSize; }
     std::optional<std::string> createDocumentAnalyticsLabel() const override { return "Create Auto Strah"; }
     void viewDidLoad() override;

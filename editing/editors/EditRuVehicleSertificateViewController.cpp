@@ -152,18 +152,6 @@ std::span<const EditorControlRow> EditRuVehicleSertificateViewController::rows()
     return kRows;
 }
 
-model::DDocumentType::Pointer EditRuVehicleSertificateViewController::documentType() const {
-    return DRuVehicleSertificate::type();
-}
-
-std::shared_ptr<model::DDocument> EditRuVehicleSertificateViewController::newDocument() const {
-    return std::make_shared<DRuVehicleSertificate>();
-}
-
-std::optional<std::string> EditRuVehicleSertificateViewController::defaultName() const {
-    return DRuVehicleSertificate::defaultName();
-}
-
 void EditRuVehicleSertificateViewController::viewDidLoad() {
     EditDocumentViewController::viewDidLoad();
     setTitle("Св-во ТС");

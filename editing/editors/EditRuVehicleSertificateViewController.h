@@ -2,13 +2,16 @@
 
 #include "editing/EditDocumentViewController.h"
 #include "editing/editors/RuVehicleSertificateEditControls.h"
+#include "editing/editors/TypedEditDocumentViewController.h"
+#include "model/documents/DRuVehicleSertificate.h"
 
 #include <span>
 
 // The editor of a vehicle registration certificate: the certificate's serial and number, the
 // plate, the vehicle's particulars, its passport and the special notes, under fixed Russian
 // titles and placeholders; most texts are typed in capitals.
-class EditRuVehicleSertificateViewController : public EditDocumentViewController {
+class EditRuVehicleSertificateViewController
+    : public TypedEditDocumentViewController<model::DRuVehicleSertificate, RuVehicleSertificateEditControls> {
 public:
     static std::shared_ptr<EditRuVehicleSertificateViewController> create() {
         return ui::make<EditRuVehicleSertificateViewController>();
@@ -17,13 +20,7 @@ public:
     // The rows of the form after the name and the scans.
     static std::span<const EditorControlRow> rows();
 
-    model::DDocumentType::Pointer documentType() const override;
-    std::shared_ptr<model::DDocument> newDocument() const override;
-    std::optional<std::string> defaultName() const override;
     std::optional<std::string> createDocumentAnalyticsLabel() const override { return "Create STS"; }
-    std::shared_ptr<DocumentEditControls> documentEditControls() override {
-        return RuVehicleSertificateEditControls::create();
-    }
     void viewDidLoad() override;
     void addEditorBlocks(Blocks& blocks) override;
     void prepareEditFields() override;

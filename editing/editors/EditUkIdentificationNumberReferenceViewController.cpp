@@ -15,7 +15,7 @@ EditorControlRow::SlotPath serviceSlot(TextEditControl ServiceEditControls::*mem
 }
 
 const std::vector<EditorControlRow>& rows() {
-    static const auto table = cardrows::joined({
+    static const auto table = editorrows::joined({
         {{.blockTitleKey = "document.attribute.deliveredBy.1",
           .control = editorrows::slot(&DocumentEditControls::deliveredBy),
           .factory = editorfactories::textField(),
@@ -52,26 +52,9 @@ const std::vector<EditorControlRow>& rows() {
 
 } // namespace
 
-model::DDocumentType::Pointer EditUkIdentificationNumberReferenceViewController::documentType() const {
-    return DUkIdentificationNumberReference::type();
-}
-
-std::shared_ptr<model::DDocument> EditUkIdentificationNumberReferenceViewController::newDocument() const {
-    return std::make_shared<DUkIdentificationNumberReference>();
-}
-
-std::optional<std::string> EditUkIdentificationNumberReferenceViewController::defaultName() const {
-    return DUkIdentificationNumberReference::defaultName();
-}
-
 void EditUkIdentificationNumberReferenceViewController::viewDidLoad() {
     EditDocumentViewController::viewDidLoad();
     setTitle(DUkIdentificationNumberReference::type()->name());
-}
-
-std::shared_ptr<DocumentEditControls>
-EditUkIdentificationNumberReferenceViewController::documentEditControls() {
-    return UkDocumentEditControls::create();
 }
 
 void EditUkIdentificationNumberReferenceViewController::addEditorBlocks(Blocks& blocks) {

@@ -1,20 +1,21 @@
 #pragma once
 
 #include "editing/EditDocumentViewController.h"
+#include "editing/editors/TypedEditDocumentViewController.h"
+#include "editing/editors/UkDocumentEditControls.h"
+#include "model/documents/DUkIdentificationNumberReference.h"
 
 // The editor of a Ukrainian identification number reference: the issuer, the holder, the number, the dates
 // and both service numbers.
-class EditUkIdentificationNumberReferenceViewController : public EditDocumentViewController {
+class EditUkIdentificationNumberReferenceViewController
+    : public TypedEditDocumentViewController<model::DUkIdentificationNumberReference,
+                                             UkDocumentEditControls> {
 public:
     static std::shared_ptr<EditUkIdentificationNumberReferenceViewController> create() {
         return ui::make<EditUkIdentificationNumberReferenceViewController>();
     }
 
-    model::DDocumentType::Pointer documentType() const override;
-    std::shared_ptr<model::DDocument> newDocument() const override;
-    std::optional<std::string> defaultName() const override;
     void viewDidLoad() override;
-    std::shared_ptr<DocumentEditControls> documentEditControls() override;
     void addEditorBlocks(Blocks& blocks) override;
     void prepareEditFields() override;
 

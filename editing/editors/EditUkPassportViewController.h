@@ -1,21 +1,21 @@
 #pragma once
 
 #include "editing/EditDocumentViewController.h"
+#include "editing/editors/RuPassportEditControls.h"
+#include "editing/editors/TypedEditDocumentViewController.h"
+#include "model/documents/DUkPassport.h"
 
 // The editor of the Ukrainian internal passport: the Russian passport's form without the
 // department code, a two-character serial and the registration date last.
-class EditUkPassportViewController : public EditDocumentViewController {
+class EditUkPassportViewController
+    : public TypedEditDocumentViewController<model::DUkPassport, RuPassportEditControls> {
 public:
     static std::shared_ptr<EditUkPassportViewController> create() {
         return ui::make<EditUkPassportViewController>();
     }
 
     gfx::Size scaledPhotoSize() const override { return {222, 296}; }
-    model::DDocumentType::Pointer documentType() const override;
-    std::shared_ptr<model::DDocument> newDocument() const override;
-    std::optional<std::string> defaultName() const override;
     std::string defaultDocumentNameInput() const override;
-    std::shared_ptr<DocumentEditControls> documentEditControls() override;
     void viewDidLoad() override;
     void addEditorBlocks(Blocks& blocks) override;
 

@@ -1,6 +1,7 @@
 #include "editing/editors/EditUkPensionInsuranceCertificateViewController.h"
 
 #include "editing/editors/CardEditorRows.h"
+#include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/UkPensionInsuranceCertificateEditControls.h"
 #include "model/documents/DUkPensionInsuranceCertificate.h"
 
@@ -10,7 +11,7 @@ using Kb = ui::KeyboardType;
 namespace {
 
 const std::vector<EditorControlRow>& rows() {
-    static const auto table = cardrows::joined({
+    static const auto table = editorrows::joined({
         {{.blockTitleKey = "snils.attribute.certificateNumber",
           .control = editorrows::slot(&UkPensionInsuranceCertificateEditControls::certificateNumber),
           .factory = editorfactories::textField(),
@@ -30,18 +31,10 @@ const std::vector<EditorControlRow>& rows() {
          {.control = editorrows::slot(&DocumentEditControls::deliveredBy),
           .factory = editorfactories::textField(),
           .placeholderKey = "document.attribute.deliveredBy.4",
-          .limit = 150L},
-         {.blockTitleKey = "document.attribute.serial.and.number.2",
-          .control = editorrows::slot(&DocumentEditControls::serial),
-          .factory = editorfactories::textField(),
-          .placeholderKey = "document.attribute.serial",
-          .limit = 5L},
-         {.control = editorrows::slot(&DocumentEditControls::number),
-          .factory = editorfactories::textField(),
-          .placeholderKey = "document.attribute.number",
-          .keyboard = Kb::NumberPad,
-          .limit = 6L},
-         {.blockTitleKey = "snils.attribute.service.number",
+          .limit = 150L}},
+        documentrows::serialAndNumber("document.attribute.serial.and.number.2", ui::KeyboardType::Default, 5,
+                                      6),
+        {{.blockTitleKey = "snils.attribute.service.number",
           .control = cardrows::holderSlot<UkDocumentEditControls>(
               [](UkDocumentEditControls& c) -> EditControlSlot& { return c.service.number1; }),
           .factory = editorfactories::textField(),
@@ -54,26 +47,9 @@ const std::vector<EditorControlRow>& rows() {
 
 } // namespace
 
-model::DDocumentType::Pointer EditUkPensionInsuranceCertificateViewController::documentType() const {
-    return DUkPensionInsuranceCertificate::type();
-}
-
-std::shared_ptr<model::DDocument> EditUkPensionInsuranceCertificateViewController::newDocument() const {
-    return std::make_shared<DUkPensionInsuranceCertificate>();
-}
-
-std::optional<std::string> EditUkPensionInsuranceCertificateViewController::defaultName() const {
-    return DUkPensionInsuranceCertificate::defaultName();
-}
-
 void EditUkPensionInsuranceCertificateViewController::viewDidLoad() {
     EditDocumentViewController::viewDidLoad();
     setTitle("Страх. свiд-во");
-}
-
-std::shared_ptr<DocumentEditControls>
-EditUkPensionInsuranceCertificateViewController::documentEditControls() {
-    return UkPensionInsuranceCertificateEditControls::create();
 }
 
 void EditUkPensionInsuranceCertificateViewController::addEditorBlocks(Blocks& blocks) {

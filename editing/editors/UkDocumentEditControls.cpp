@@ -1,9 +1,9 @@
 #include "editing/editors/UkDocumentEditControls.h"
 
-#include "editing/FieldGroupAttributeBinding.h"
+#include "editing/DocumentEditControls.h"
 #include "model/documents/DUkDocument.h"
 
 UkDocumentEditControls::UkDocumentEditControls() {
-    addAttributeBinding(FieldGroupAttributeBinding<model::DUkDocument, model::DUkDocumentService>::make(
+    addAttributeBinding(GroupAttributeBinding<model::DUkDocument, model::DUkDocumentService>::make(
         service, &model::DUkDocument::service, &model::DUkDocument::setService));
 }

@@ -311,6 +311,17 @@ std::shared_ptr<BlockOperation> DAccount::changePassword(const PPassword& passwo
 }
 
 core::Status DAccount::deleteWithError() {
+    const auto registry = domain();
+    // The rename out of the listing is the step that decides: when it fails, the account stays
+    // signed in and whole; once it is done, the account is gone even if the erasure is cut short
+    // (a repeat or the registry at the next start finishes it).
+    std::optional<Path> doomed;
+    if (registry) {
+        auto aside = registry->setAccountDirectoryAside(m_accountURL);
+        if (!aside)
+            return aside.error();
+        doomed = std::move(*aside);
+    }
     std::shared_ptr<DUser> user;
     std::shared_ptr<DContext> context;
     std::shared_ptr<DSettings> settings;
@@ -323,12 +334,12 @@ core::Status DAccount::deleteWithError() {
         settings = std::exchange(m_settings, nullptr);
         statistics = std::exchange(m_statistics, nullptr);
     }
-    const auto registry = domain();
     if (!registry)
         return core::files::removeAll(m_accountURL);
     registry->resignSignedInAccount(this);
-    // Renamed out of the listing first: an erasure cut short is never taken for an account.
-    return registry->removeAccountDirectory(m_accountURL);
+    // Out of the listing the account is gone for every screen; an erasure that stops here says so,
+    // and a repeat (or the next start) finishes it.
+    return core::files::removeAll(*doomed);
 }
 
 void DAccount::deleteWithCompletion(Completion completion) {

@@ -113,8 +113,11 @@ public:
                                                    Completion completion);
 
     // -- deletion and self-destruction
-    // Drops the user, the settings and the signed-in state, then removes the account directory;
-    // the removal's error when that fails.
+    // Renames the account directory out of the registry's listing, then drops the user, the settings
+    // and the signed-in state and erases the directory. When the rename fails: its error, and the
+    // account stays signed in and whole. When the erasure after it fails: its error, the account is
+    // signed out and no longer listed, and a repeat or the next start finishes the erasure. Without
+    // a registry the directory is removed at once (its error).
     core::Status deleteWithError();
     void deleteWithCompletion(Completion completion);
     // -- failed password attempts; kept in their own file beside the store so that ending the

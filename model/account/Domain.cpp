@@ -42,17 +42,24 @@ bool isBeingDeleted(const std::string& name) {
 
 } // namespace
 
-core::Status Domain::removeAccountDirectory(const Path& accountURL) const {
+core::Result<Domain::Path> Domain::setAccountDirectoryAside(const Path& accountURL) const {
     const auto doomed = accountURL.parent_path() / ("." + accountURL.filename().string() + kDeletingSuffix);
     // A repeat after a failed removal finds the directory renamed already.
     if (core::files::exists(accountURL)) {
         if (core::files::exists(doomed))
             if (auto removed = core::files::removeAll(doomed); !removed)
-                return removed;
+                return removed.error();
         if (auto moved = core::files::move(accountURL, doomed); !moved)
-            return moved;
+            return moved.error();
     }
-    return core::files::removeAll(doomed);
+    return doomed;
+}
+
+core::Status Domain::removeAccountDirectory(const Path& accountURL) const {
+    auto doomed = setAccountDirectoryAside(accountURL);
+    if (!doomed)
+        return doomed.error();
+    return core::files::removeAll(*doomed);
 }
 
 core::Status Domain::finishInterruptedDeletions() const {

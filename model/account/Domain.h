@@ -52,7 +52,10 @@ public:
     // the directory listing; nullopt when the accounts directory cannot be listed. Any thread.
     std::optional<std::vector<std::shared_ptr<DAccount>>> accounts();
 
-    // Erases an account directory: renames it out of the listing in one step, then removes it.
+    // Renames an account directory out of the listing in one step and answers its new place; until
+    // this succeeds the account is whole where it was.
+    core::Result<Path> setAccountDirectoryAside(const Path& accountURL) const;
+    // Erases an account directory: sets it aside, then removes it.
     core::Status removeAccountDirectory(const Path& accountURL) const;
     // Removes what erasures cut short left in the accounts directory. Any thread.
     core::Status finishInterruptedDeletions() const;

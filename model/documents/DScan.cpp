@@ -1,5 +1,6 @@
 #include "model/documents/DScan.h"
 
+#include "model/documents/DScanReading.h"
 #include "model/store/DContext.h"
 #include "model/store/DSaveBatch.h"
 #include "model/store/PProtocol.h"
@@ -23,33 +24,7 @@ core::Result<DScan::Picture> DScan::fullImageWithError() const {
 }
 
 void DScan::imageWithPreprocessing(Preprocessing preprocessing, DImage::ImageCompletion completion) const {
-    const auto shared = context();
-    if (!shared || !m_image) {
-        core::RunLoop::main().post([completion] {
-            if (completion)
-                completion(Picture(), std::nullopt);
-        });
-        return;
-    }
-    // The held picture (an image not saved yet) is immutable, so it may cross threads as it is.
-    Picture held = m_image->image();
-    std::optional<PRef> imageRef = m_image->ref();
-    shared->queue().async([shared, held = std::move(held), imageRef = std::move(imageRef),
-                           preprocessing = std::move(preprocessing), completion = std::move(completion)] {
-        core::Result<Picture> picture = held       ? core::Result<Picture>(held)
-                                        : imageRef ? DImage::openImage(*shared, *imageRef)
-                                                   : core::Result<Picture>(Picture());
-        if (picture && *picture && preprocessing)
-            picture = preprocessing(*picture);
-        core::RunLoop::main().post([completion, picture = std::move(picture)] {
-            if (!completion)
-                return;
-            if (picture)
-                completion(*picture, std::nullopt);
-            else
-                completion(Picture(), picture.error());
-        });
-    });
+    scan_reading::imageWithPreprocessing(*this, {}, std::move(preprocessing), std::move(completion));
 }
 
 core::Status DScan::loadWithDictionary(const Json* dictionary, const std::shared_ptr<DContext>& context) {

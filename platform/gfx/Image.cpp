@@ -1,8 +1,11 @@
 #include "platform/gfx/Image.h"
 
+#include "platform/gfx/ImageDecoding.h"
+
 #include <algorithm>
 #include <bit>
 #include <cairo.h>
+#include <cmath>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -82,7 +85,8 @@ gfx::ImageOrientation exifOrientation(const unsigned char* segment, unsigned int
 }
 
 // Returns the surface, with `orientation` set from its EXIF block, or null with `message` filled.
-cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientation& orientation) {
+cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientation& orientation, double scale,
+                            const DecodeCover& cover, int& eighths) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -116,6 +120,15 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientatio
                       info.image_height);
         jpeg_destroy_decompress(&info);
         return nullptr;
+    }
+    eighths = 8;
+    if (cover) {
+        const bool swap = swapsSides(orientation);
+        const Size upright{static_cast<double>(swap ? info.image_height : info.image_width),
+                           static_cast<double>(swap ? info.image_width : info.image_height)};
+        eighths = jpegScaleEighths(upright, cover({upright.width / scale, upright.height / scale}));
+        info.scale_num = static_cast<unsigned>(eighths);
+        info.scale_denom = 8;
     }
     info.out_color_space = JCS_EXT_BGRA; // Cairo's ARGB32 in memory order on little-endian machines
     jpeg_start_decompress(&info);
@@ -402,23 +415,40 @@ AffineTransform orientationTransform(ImageOrientation orientation, Size stored) 
     return {};
 }
 
+int jpegScaleEighths(Size uprightPixels, Size wanted) {
+    // libjpeg gives ceil(side * n / 8) pixels.
+    const auto side = [](double whole, int n) { return std::ceil(std::floor(whole) * n / 8.0); };
+    for (int n = 1; n < 8; ++n)
+        if (side(uprightPixels.width, n) >= wanted.width && side(uprightPixels.height, n) >= wanted.height)
+            return n;
+    return 8;
+}
+
 core::Result<std::shared_ptr<const Image>> Image::decode(core::ByteView bytes, double scale) {
+    return decodeCovering(bytes, scale, DecodeCover());
+}
+
+core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, double scale,
+                                                          const DecodeCover& cover) {
+    if (scale <= 0)
+        scale = 1.0;
     if (isJpeg(bytes)) {
         char message[JMSG_LENGTH_MAX] = {};
         ImageOrientation orientation = ImageOrientation::Up;
-        cairo_surface_t* surface = decodeJpeg(bytes, message, orientation);
+        int eighths = 8;
+        cairo_surface_t* surface = decodeJpeg(bytes, message, orientation, scale, cover, eighths);
         if (!surface)
             return imageError(kCorrupt, std::string("the JPEG data is damaged: ") + message);
-        auto image = adopt(surface, scale);
-        image->m_orientation = orientation;
-        return std::shared_ptr<const Image>(image);
+        const auto image = Image::adopt(surface, scale * eighths / 8.0);
+        return orientation == ImageOrientation::Up ? std::shared_ptr<const Image>(image)
+                                                   : image->withOrientation(orientation);
     }
     if (isPng(bytes)) {
         PngReader reader{bytes};
         cairo_surface_t* surface = decodePng(reader);
         if (!surface)
             return imageError(kCorrupt, std::string("the PNG data is damaged: ") + reader.message);
-        return std::shared_ptr<const Image>(adopt(surface, scale));
+        return std::shared_ptr<const Image>(Image::adopt(surface, scale));
     }
     return imageError(kUnknownFormat, "the data is neither JPEG nor PNG");
 }

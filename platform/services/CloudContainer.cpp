@@ -89,6 +89,7 @@ void CloudContainer::applySettings(const core::Defaults& defaults) {
         setFolder(Path(*chosen));
     else
         setFolder(std::nullopt);
+    setStalled(defaults.objectExistsForKey(kOfflineKey) && defaults.boolForKey(kOfflineKey));
 }
 
 CloudContainer::Path CloudContainer::folder() const {
@@ -195,17 +196,54 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
 
 core::Status CloudContainer::startDownloadingUbiquitousItem(const Path& url) {
     const auto key = keyOf(url);
-    if (key.empty() || !core::files::isFile(url))
+    const bool onDevice = core::files::isFile(url);
+    if (key.empty() || (!onDevice && !core::files::isFile(placeholderURL(url))))
         return core::Error::posix(ENOENT, "download " + url.string());
     {
         std::lock_guard lock(m_mutex);
+        const bool known = m_entries.contains(key);
         auto& entry = m_entries[key];
         ++entry.downloadRequests;
+        if (!onDevice && (!known || entry.transfer.downloaded)) {
+            entry.transfer.downloaded = false;
+            entry.transfer.percentDownloaded = 0;
+        }
         if (!entry.transfer.downloaded)
             entry.transfer.downloading = true;
     }
     announce();
     return core::success();
+}
+
+core::Status CloudContainer::evictUbiquitousItem(const Path& url) {
+    const auto key = keyOf(url);
+    if (key.empty() || !core::files::isFile(url))
+        return core::Error::posix(ENOENT, "evict " + url.string());
+    {
+        std::lock_guard coordination(m_coordination);
+        if (auto moved = core::files::move(url, placeholderURL(url)); !moved)
+            return moved;
+        std::lock_guard lock(m_mutex);
+        m_entries.erase(key);
+    }
+    announce();
+    return core::success();
+}
+
+CloudContainer::Path CloudContainer::placeholderURL(const Path& url) {
+    std::string name = ".";
+    name += url.filename().string();
+    name += kPlaceholderExtension;
+    return url.parent_path() / name;
+}
+
+std::optional<CloudContainer::Path> CloudContainer::itemURLOfPlaceholder(const Path& file) {
+    const auto name = file.filename().string();
+    const std::string_view extension = kPlaceholderExtension;
+    if (name.size() <= extension.size() + 1 || name.front() != '.' ||
+        name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+        return std::nullopt;
+    return file.parent_path() / name.substr(1, name.size() - extension.size() - 1);
 }
 
 core::Status CloudContainer::coordinateReading(const Path& url,
@@ -220,18 +258,30 @@ std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) cons
     if (!containerURL())
         return found;
     std::lock_guard lock(m_mutex);
-    for (const auto& file : filesBelow(top)) {
-        const auto normal = file.lexically_normal();
+    const auto files = filesBelow(top);
+    for (const auto& file : files) {
+        auto normal = file.lexically_normal();
+        const auto standsFor = itemURLOfPlaceholder(normal);
+        if (standsFor) {
+            // The file itself wins over a stale placeholder beside it.
+            if (std::binary_search(files.begin(), files.end(), file.parent_path() / standsFor->filename()))
+                continue;
+            normal = standsFor->lexically_normal();
+        }
         if (normal.string().rfind(pathPrefix, 0) != 0)
             continue;
         const auto key = normal.lexically_relative(top.lexically_normal()).generic_string();
         const auto entry = m_entries.find(key);
-        const CloudTransferState state =
-            entry == m_entries.end() ? CloudTransferState{} : entry->second.transfer;
+        CloudTransferState state = entry == m_entries.end() ? CloudTransferState{} : entry->second.transfer;
+        if (standsFor) {
+            state.downloaded = false;
+            if (entry == m_entries.end() || !state.downloading)
+                state.percentDownloaded = 0;
+        }
         CloudItem item;
         item.url = normal;
         item.name = normal.filename().string();
-        item.size = sizeOf(normal);
+        item.size = sizeOf(file);
         item.isUbiquitous = true;
         item.isDownloaded = state.downloaded;
         item.isUploaded = state.uploaded;
@@ -239,10 +289,12 @@ std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) cons
         item.percentDownloaded = state.percentDownloaded;
         item.percentUploaded = state.percentUploaded;
         item.contentChangeDate = entry == m_entries.end() || entry->second.contentChangeDate == 0
-                                     ? modificationTime(normal)
+                                     ? modificationTime(file)
                                      : entry->second.contentChangeDate;
         found.push_back(std::move(item));
     }
+    std::sort(found.begin(), found.end(),
+              [](const CloudItem& a, const CloudItem& b) { return a.url < b.url; });
     return found;
 }
 
@@ -255,12 +307,14 @@ void CloudContainer::advanceTransfers(std::int64_t bytes) {
         const auto top = m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             const auto file = top / it->first;
-            if (!core::files::isFile(file)) {
+            const auto placeholder = placeholderURL(file);
+            const bool inCloudOnly = !core::files::isFile(file) && core::files::isFile(placeholder);
+            if (!inCloudOnly && !core::files::isFile(file)) {
                 it = m_entries.erase(it);
                 continue;
             }
             auto& state = it->second.transfer;
-            const auto size = std::max<std::int64_t>(sizeOf(file), 1);
+            const auto size = std::max<std::int64_t>(sizeOf(inCloudOnly ? placeholder : file), 1);
             const double step = 100.0 * static_cast<double>(bytes) / static_cast<double>(size);
             if (!state.uploaded) {
                 state.percentUploaded = std::min(100.0, state.percentUploaded + step);
@@ -272,6 +326,11 @@ void CloudContainer::advanceTransfers(std::int64_t bytes) {
                 state.downloaded = state.percentDownloaded >= 100.0;
                 state.downloading = !state.downloaded;
                 changed = true;
+                // Arrived: the placeholder's bytes become the file, under its own name.
+                if (state.downloaded && inCloudOnly && !core::files::move(placeholder, file)) {
+                    it = m_entries.erase(it);
+                    continue;
+                }
             }
             ++it;
         }
@@ -283,6 +342,11 @@ void CloudContainer::advanceTransfers(std::int64_t bytes) {
 void CloudContainer::setStalled(bool stalled) {
     std::lock_guard lock(m_mutex);
     m_stalled = stalled;
+}
+
+bool CloudContainer::isStalled() const {
+    std::lock_guard lock(m_mutex);
+    return m_stalled;
 }
 
 void CloudContainer::startTransfers(double bytesPerSecond, double ticksPerSecond) {

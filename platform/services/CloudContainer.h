@@ -50,6 +50,12 @@ struct CloudTransferState {
 // upload and download states. Items moved in start not uploaded; a transfer thread (or a test, by
 // hand) moves them to uploaded, and downloads requested for files that are not on the device.
 // Every change of state is announced to the running metadata queries on the main loop.
+//
+// A file that is only in the cloud is kept as the phone keeps it, in its placeholder form
+// ".<name>.icloud" beside the place of the file, so the state outlives the program. Having no
+// server, the stand-in keeps the cloud's copy of the bytes in the placeholder: a finished download
+// renames it back to the file's own name. The queries report a placeholder as its file, not
+// downloaded.
 // Safe from any thread.
 class CloudContainer final {
 public:
@@ -75,10 +81,12 @@ public:
     void setFolder(std::optional<Path> folder);
     Path folder() const;
 
-    // The settings kept in the user defaults: kEnabledKey (on when missing) and kFolderKey (an
-    // absolute path; the default folder when missing, empty or relative).
+    // The settings kept in the user defaults: kEnabledKey (on when missing), kFolderKey (an
+    // absolute path; the default folder when missing, empty or relative) and kOfflineKey (YES: a
+    // stalled container, as a device without a network; off when missing).
     static constexpr const char* kEnabledKey = "CloudContainerEnabled";
     static constexpr const char* kFolderKey = "CloudContainerFolder";
+    static constexpr const char* kOfflineKey = "CloudContainerOffline";
     void applySettings(const core::Defaults& defaults);
 
     // -- identity and place
@@ -97,8 +105,19 @@ public:
     // Puts `replacement` (inside the container) at `target` (inside) by renames only, the old
     // target removed last; states travel with the files.
     core::Status replaceItem(const Path& target, const Path& replacement);
-    // Asks for a file that is not on the device; it is then downloading.
+    // Asks for a file that is not on the device (a placeholder, or a state set by hand); it is then
+    // downloading. An error when neither the file nor its placeholder is there.
     core::Status startDownloadingUbiquitousItem(const Path& url);
+    // The file (inside, on the device) leaves the device and stays in the cloud: it becomes its
+    // placeholder, not downloaded, until a download brings it back.
+    core::Status evictUbiquitousItem(const Path& url);
+
+    // -- the placeholder form
+    static constexpr const char* kPlaceholderExtension = ".icloud";
+    // Where the placeholder of the file at `url` lives.
+    static Path placeholderURL(const Path& url);
+    // The file a placeholder stands for; nullopt when `file` is not named as a placeholder.
+    static std::optional<Path> itemURLOfPlaceholder(const Path& file);
     // Runs the accessor while no move or replacement of the container changes files.
     core::Status coordinateReading(const Path& url, const std::function<core::Status(const Path&)>& accessor);
 
@@ -116,6 +135,7 @@ public:
     void advanceTransfers(std::int64_t bytes);
     // A stalled container moves nothing on, by thread or by hand.
     void setStalled(bool stalled);
+    bool isStalled() const;
 
     // -- stepping (tests)
     void setTransferState(const Path& url, const CloudTransferState& state);

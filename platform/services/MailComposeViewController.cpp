@@ -6,6 +6,10 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Toolbar.h"
 
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
 namespace services {
 
 void MailComposeViewController::setToRecipients(std::vector<std::string> recipients) {
@@ -71,11 +75,59 @@ void MailComposeViewController::showMessage() {
     std::string header;
     for (const auto& recipient : m_message.toRecipients)
         header += (header.empty() ? "" : ", ") + recipient;
-    header += "\n" + m_message.subject;
+    if (!header.empty())
+        header += "\n";
+    header += m_message.subject;
     for (const auto& attachment : m_message.attachments)
         header += "\n• " + attachment.fileName;
     m_header->setText(header);
-    m_body->setText(m_message.body);
+    m_body->setText(m_message.bodyIsHTML ? readableHtml(m_message.body) : m_message.body);
+    // The body starts below however many lines the header needs.
+    const double width = view()->bounds().width();
+    const double headerHeight = m_header->sizeThatFits({width - 20, 10000}).height;
+    m_header->setFrame(gfx::Rect(10, 70, width - 20, headerHeight));
+    const double top = 70 + headerHeight + 10;
+    m_body->setFrame(gfx::Rect(5, top, width - 10, std::max(0.0, view()->bounds().height() - top - 10)));
+}
+
+std::string MailComposeViewController::readableHtml(std::string_view html) {
+    static constexpr std::pair<std::string_view, std::string_view> kEntities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&#39;", "'"}, {"&nbsp;", " "}, {"&amp;", "&"}};
+    const auto lower = [](std::string_view text) {
+        std::string out(text);
+        for (auto& c : out)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return out;
+    };
+    std::string text;
+    for (std::size_t i = 0; i < html.size();) {
+        if (html[i] == '<') {
+            const auto end = html.find('>', i);
+            if (end == std::string_view::npos)
+                break; // an unfinished tag shows nothing
+            const std::string tag = lower(html.substr(i + 1, end - i - 1));
+            // "br", "br/" and "br /" break the line, as do the ends of paragraphs and blocks.
+            const std::string name = tag.substr(0, tag.find_first_of(" /\t\r\n"));
+            if (name == "br" || tag == "/p" || tag == "/div")
+                text += '\n';
+            i = end + 1;
+            continue;
+        }
+        if (html[i] == '&') {
+            bool matched = false;
+            for (const auto& [entity, character] : kEntities)
+                if (html.substr(i, entity.size()) == entity) {
+                    text += character;
+                    i += entity.size();
+                    matched = true;
+                    break;
+                }
+            if (matched)
+                continue;
+        }
+        text += html[i++];
+    }
+    return text;
 }
 
 void MailComposeViewController::send() {

@@ -50,6 +50,9 @@ public:
     void setMessageBody(std::string body, bool isHTML);
     void addAttachmentData(core::Bytes data, std::string mimeType, std::string fileName);
     const MailMessage& message() const { return m_message; }
+    // The text the composer shows for an HTML body: line breaks and paragraph ends as new lines,
+    // tags dropped, the common entities read back.
+    static std::string readableHtml(std::string_view html);
 
     // What the Send and Cancel buttons do (tests press them).
     void send();

@@ -68,6 +68,36 @@ void blur(gfx::Image& image, double radiusInPixels) {
 
 } // namespace
 
+void blurDrawnBackdrop(gfx::Context& context, const gfx::Rect& rect, double radius) {
+    cairo_t* cr = context.cairo();
+    double x0 = rect.x(), y0 = rect.y(), x1 = rect.x() + rect.width(), y1 = rect.y() + rect.height();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const double left = std::floor(std::min(x0, x1)), top = std::floor(std::min(y0, y1));
+    const int width = static_cast<int>(std::ceil(std::max(x0, x1)) - left);
+    const int height = static_cast<int>(std::ceil(std::max(y0, y1)) - top);
+    if (width <= 0 || height <= 0)
+        return;
+    // The device pixels under the rectangle, copied out, blurred and put back.
+    auto copy = gfx::Image::create(width, height, context.scale());
+    {
+        cairo_t* out = cairo_create(copy->surface());
+        cairo_set_source_surface(out, cairo_get_group_target(cr), -left, -top);
+        cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
+        cairo_paint(out);
+        cairo_destroy(out);
+    }
+    blur(*copy, radius * context.scale());
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, left, top, width, height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, copy->surface(), left, top);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 void BlurView::init() {
     View::init();
     setUserInteractionEnabled(true);

@@ -45,4 +45,8 @@ private:
     std::shared_ptr<const gfx::Image> m_snapshot;
 };
 
+// Blurs, in place, what is already drawn under `rect` (in the context's current coordinates) on
+// the context's target: the backdrop of a translucent bar, taken at every frame it is drawn.
+void blurDrawnBackdrop(gfx::Context& context, const gfx::Rect& rect, double radius);
+
 } // namespace ui

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BlurView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -308,6 +309,9 @@ void NavigationBar::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     // The fill reaches up under the status band, as the phone's bar does.
     const gfx::Rect fill(0, -frame().y(), b.width(), b.height() + frame().y());
     const auto image = backgroundImage(m_landscapePhone ? BarMetrics::LandscapePhone : BarMetrics::Default);
+    // What scrolls under a translucent bar shows through it blurred, never readable.
+    if (m_translucent && !image)
+        blurDrawnBackdrop(context, fill, kBackdropBlurRadius);
     if (image) {
         context.drawImage(*image, fill);
     } else if (m_barTint) {

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/gfx/Image.h"
+#include "platform/ui/BarStyle.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/BarStyle.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -34,6 +34,8 @@ public:
 
     static constexpr double kHeight = 44;
     static constexpr double kLandscapePhoneHeight = 32;
+    // How far what lies under a translucent bar is blurred.
+    static constexpr double kBackdropBlurRadius = 20;
 
     // -- look
     bool isTranslucent() const { return m_translucent; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -566,10 +567,11 @@ void TextField::drawRect(gfx::Context& context, const gfx::Rect& rect) {
 void TextField::touchesBegan(const Touch& touch) {
     if (!isEnabled())
         return;
-    const gfx::Point point = touch.locationIn(this);
-    m_pressOnCaret = m_editing && m_state.selectedRange().length == 0 && indexAt(point) == m_state.caret();
-    if (!m_editing && !becomeFirstResponder())
+    m_focusOnRelease = !m_editing;
+    if (m_focusOnRelease)
         return;
+    const gfx::Point point = touch.locationIn(this);
+    m_pressOnCaret = m_state.selectedRange().length == 0 && indexAt(point) == m_state.caret();
     if (m_commands.click(touch.tapCount, indexAt(point)))
         m_dragging = true;
     scrollToCaret();
@@ -585,6 +587,15 @@ void TextField::touchesMoved(const Touch& touch) {
 }
 
 void TextField::touchesEnded(const Touch& touch) {
+    if (std::exchange(m_focusOnRelease, false)) {
+        const gfx::Point point = touch.locationIn(this);
+        if (!isEnabled() || !bounds().contains(point) || m_editing || !becomeFirstResponder())
+            return;
+        m_commands.click(touch.tapCount, indexAt(point));
+        scrollToCaret();
+        setNeedsDisplay();
+        return;
+    }
     touchesMoved(touch);
     m_dragging = false;
     if (!m_editing)
@@ -602,6 +613,7 @@ void TextField::touchesEnded(const Touch& touch) {
 
 void TextField::touchesCancelled(const Touch& /*touch*/) {
     m_dragging = false;
+    m_focusOnRelease = false;
 }
 
 } // namespace ui

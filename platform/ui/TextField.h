@@ -187,6 +187,9 @@ private:
     mutable bool m_layoutValid{false};
     bool m_dragging{false};
     bool m_pressOnCaret{false};
+    // A touch began on the field while it was not editing: it takes focus if the touch lifts inside
+    // it, so a drag that turns into a scroll (which cancels the touch) leaves the field alone.
+    bool m_focusOnRelease{false};
 };
 
 } // namespace ui

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -337,7 +338,8 @@ void TextView::drawRect(gfx::Context& context, const gfx::Rect& /*rect*/) {
 void TextView::touchesBegan(const Touch& touch) {
     if (!m_editable && !m_selectable)
         return View::touchesBegan(touch);
-    if (!isFirstResponder() && !becomeFirstResponder())
+    m_focusOnRelease = !isFirstResponder();
+    if (m_focusOnRelease)
         return;
     if (m_commands.click(touch.tapCount, indexAt(touch.locationIn(this))))
         m_dragging = true;
@@ -353,12 +355,22 @@ void TextView::touchesMoved(const Touch& touch) {
 }
 
 void TextView::touchesEnded(const Touch& touch) {
+    if (std::exchange(m_focusOnRelease, false)) {
+        const gfx::Point point = touch.locationIn(this);
+        if (!bounds().contains(point) || isFirstResponder() || !becomeFirstResponder())
+            return;
+        m_commands.click(touch.tapCount, indexAt(point));
+        m_goalX.reset();
+        selectionChanged();
+        return;
+    }
     touchesMoved(touch);
     m_dragging = false;
 }
 
 void TextView::touchesCancelled(const Touch& /*touch*/) {
     m_dragging = false;
+    m_focusOnRelease = false;
 }
 
 void TextView::scrollWheel(const ScrollEvent& event) {

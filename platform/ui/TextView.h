@@ -139,6 +139,9 @@ private:
     mutable std::optional<gfx::TextLayout> m_layout;
     mutable bool m_layoutValid{false};
     bool m_dragging{false};
+    // A touch began while the view was not first: it takes focus if the touch lifts inside the
+    // view, so a drag that turns into a scroll (which cancels the touch) leaves it alone.
+    bool m_focusOnRelease{false};
     // Where Up and Down aim, kept over a run of vertical moves.
     std::optional<double> m_goalX;
 };

@@ -354,6 +354,8 @@ namespace {
 
 TEST(AppDelegateTest, OnlyTheDropboxCallbackIsTakenFromOutsideUrls) {
     AppHarness app;
+    // The first start ends on its welcome before the restart, which leaves nothing of it pending.
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>());
     auto defaults = core::Defaults::standard();
     defaults->setString("abc123def456ghi", services::dropbox::kAppKeySetting);
     defaults->setString("secret", services::dropbox::kAppSecretSetting);

@@ -57,7 +57,9 @@ public:
 
     // Ends this run and starts the program again over the same data.
     void restart() {
-        shutDown();
+        // The slots stay filled across the restart: an answer of the ended run that arrives late
+        // (a busy machine) must find them as the program would, never empty.
+        shutDown(false);
         dvtest::ScreenHarness::restart();
         launch();
     }
@@ -120,7 +122,7 @@ private:
         host().activate();
         settle(0.1);
     }
-    void shutDown() {
+    void shutDown(bool emptySlots = true) {
         if (auto alert = ui::AlertBase::visibleAlert())
             alert->dismissWithClickedButtonIndex(0, false);
         // Let the queues finish what the run started, and their answers arrive, so that nothing
@@ -130,7 +132,8 @@ private:
         settle(0.1);
         ui::Application::shared().resetForTesting();
         delegate.reset();
-        FirstRunScreen::factory() = nullptr;
+        if (emptySlots)
+            FirstRunScreen::factory() = nullptr;
     }
 
     FirstRunPage m_page{FirstRunPage::Fake};

@@ -29,6 +29,7 @@ TEST(PrivateFolders, TightensTheFoldersAnOlderBuildLeftOpen) {
         data / "Caches",
         data / "Caches" / "Images",
         data / "Template",
+        data / "Template~ipad",
         outbox,
     };
     for (const auto& folder : folders) {

@@ -13,6 +13,7 @@
 #include "model/documents/DFolder.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DUser.h"
+#include "platform/core/Files.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -293,37 +294,82 @@ private:
     bool m_mounted{false};
 };
 
+// Signed in with one document (deleting is offered once there is something to delete) and the
+// first package installed.
+struct WithADocument : SignedIn {
+    WithADocument()
+        : SignedIn([](AppHarness& app) {
+              const auto folder = app.signedInAccount()->user()->folders().front();
+              folder->addDocuments({std::make_shared<model::DNotes>()});
+              bool saved = false;
+              folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+              AppHarness::waitFor([&] { return saved; });
+          }) {
+        manager = app.delegate->packageManager();
+        for (const auto& documentTemplate : manager->packageWithType(0)->documentTemplates())
+            std::filesystem::create_directories(documentTemplate->templateDirectory() / "1");
+    }
+    // Delete all data, confirmed; answers once the failure of that key is shown.
+    bool deleteAndWaitForTheFailure(const char* key = "screens.settings.security.option.remove.error") {
+        app.user().tap(security->securityView()->removeDataButton());
+        AppHarness::settle();
+        const auto question = ui::AlertBase::visibleAlert();
+        if (!question)
+            return false;
+        question->pressButton(question->indexOfButtonWithTitle(
+            LocalizedStringForKey("screens.settings.security.option.remove.alert.ok")));
+        const auto failure = LocalizedStringForKey(key);
+        AppHarness::waitFor([&] { return alertMessage() == failure; });
+        return alertMessage() == failure;
+    }
+    std::shared_ptr<templates::DocumentPackageManager> manager;
+};
+
 TEST(SecuritySettingsFlow, ADeletionThatFailsIsShownAndUninstallsNothing) {
-    // Deleting is offered once there is something to delete.
-    SignedIn s([](AppHarness& app) {
-        const auto folder = app.signedInAccount()->user()->folders().front();
-        folder->addDocuments({std::make_shared<model::DNotes>()});
-        bool saved = false;
-        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
-        AppHarness::waitFor([&] { return saved; });
-    });
+    WithADocument s;
     ASSERT_TRUE(s.security);
-    const auto manager = s.app.delegate->packageManager();
-    for (const auto& documentTemplate : manager->packageWithType(0)->documentTemplates())
-        std::filesystem::create_directories(documentTemplate->templateDirectory() / "1");
-    ASSERT_TRUE(manager->packageWithType(0)->installed());
-    const auto accountURL = s.app.signedInAccount()->accountURL();
+    ASSERT_TRUE(s.manager->packageWithType(0)->installed());
+    const auto account = s.app.signedInAccount();
+    const auto accountURL = account->accountURL();
     const StuckDeletion stuck(accountURL);
     if (!stuck.mounted())
         GTEST_SKIP() << "this process may not mount a tmpfs";
-    s.app.user().tap(s.security->securityView()->removeDataButton());
-    AppHarness::settle();
-    const auto question = ui::AlertBase::visibleAlert();
-    ASSERT_TRUE(question);
-    question->pressButton(question->indexOfButtonWithTitle(
-        LocalizedStringForKey("screens.settings.security.option.remove.alert.ok")));
-    const auto failure = LocalizedStringForKey("screens.settings.security.option.remove.error");
-    AppHarness::waitFor([&] { return alertMessage() == failure; });
-    EXPECT_EQ(alertMessage(), failure);
+    ASSERT_TRUE(s.deleteAndWaitForTheFailure());
     AppHarness::dismissAlert();
     EXPECT_EQ(s.app.top(), s.security) << "no start screen after a deletion that did not happen";
-    EXPECT_TRUE(manager->packageWithType(0)->installed());
+    EXPECT_TRUE(s.manager->packageWithType(0)->installed());
     EXPECT_TRUE(std::filesystem::exists(accountURL / "ob")) << "the account's store is where it was";
+    EXPECT_EQ(s.app.signedInAccount(), account) << "still signed in";
+    ASSERT_TRUE(account->user());
+    EXPECT_EQ(account->user()->folders().front()->documents().size(), 1u) << "its documents still open";
+}
+
+TEST(SecuritySettingsFlow, AnErasureThatStopsHalfWayIsShownAndItsRepeatLeadsToTheWelcome) {
+    WithADocument s;
+    ASSERT_TRUE(s.security);
+    const auto accountURL = s.app.signedInAccount()->accountURL();
+    // A file system mounted inside the account: the rename out of the listing works, the erasure
+    // of the pictures does not.
+    const auto doomedPictures = accountURL.parent_path() /
+                                ("." + accountURL.filename().string() + model::Domain::kDeletingSuffix) /
+                                model::DAccount::kImagesDirectoryName;
+    const auto pictures = accountURL / model::DAccount::kImagesDirectoryName;
+    std::filesystem::create_directories(pictures);
+    if (::mount("tmpfs", pictures.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=65536") != 0)
+        GTEST_SKIP() << "this process may not mount a tmpfs";
+    const bool shown = s.deleteAndWaitForTheFailure("screens.settings.security.option.remove.unfinished");
+    ::umount2(doomedPictures.c_str(), MNT_DETACH);
+    ::umount2(pictures.c_str(), MNT_DETACH);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(s.app.signedInAccount(), nullptr) << "the account left the listing";
+    EXPECT_TRUE(s.manager->packageWithType(0)->installed()) << "nothing uninstalled yet";
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    alert->pressButton(alert->firstOtherButtonIndex()); // repeat
+    ASSERT_TRUE(s.app.waitForTop<FakeFirstRunScreen>()) << "the welcome once the repeat went through";
+    const auto names = core::files::listNames(accountURL.parent_path());
+    ASSERT_TRUE(names.ok());
+    EXPECT_TRUE(names->empty()) << "nothing of the account is left";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "model/account/Domain.h"
 #include "model/store/DFuture.h"
 #include "model/store/PPassword.h"
+#include "platform/services/CloudContainer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
@@ -168,6 +169,46 @@ TEST(SyncInSequence, ARestoreThatFailsShowsTheErrorAndTheScreenWaits) {
     f.alert()->pressButton(f.alert()->cancelButtonIndex());
     f.sequence->cancelAnimated(false);
     f.domain->queue()->drain();
+}
+
+TEST(SyncInSequence, EachServiceEntryDownloadsFromItsOwnServiceAndNamesIt) {
+    // An empty iCloud folder holds no backup; Dropbox is not linked at all: each entry reaches its
+    // own service and the alert that ends the run names it.
+    const struct {
+        bool iCloud;
+        const char* name;
+    } cases[] = {{true, "iCloud"}, {false, "Dropbox"}};
+    for (const auto& c : cases) {
+        StackHarness stack;
+        auto& container = services::CloudContainer::shared();
+        container.resetForTesting();
+        const auto folder = stack.dataDirectory() / "iCloud";
+        std::filesystem::create_directories(folder);
+        container.setFolder(folder);
+        const auto initiator = DorvellaViewController::create();
+        stack.push(initiator);
+        const auto domain = model::Domain::create(stack.dataDirectory());
+        const auto sequence = SyncInSequence::create();
+        Calls calls;
+        if (c.iCloud)
+            sequence->performICloudSyncInWithInitiator(initiator, domain, calls.callbacks(), false);
+        else
+            sequence->performDropboxSyncInWithInitiator(initiator, domain, calls.callbacks(), false);
+        EXPECT_EQ(calls.started, 1) << c.name;
+        StackHarness::waitFor([] { return ui::AlertBase::visibleAlert() != nullptr; });
+        const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+        ASSERT_TRUE(alert) << c.name;
+        EXPECT_NE((alert->title() + " " + alert->message()).find(c.name), std::string::npos)
+            << c.name << ": " << alert->title() << " / " << alert->message();
+        EXPECT_EQ(calls.completions, 0) << c.name;
+        alert->pressButton(0); // the cancel button, or the only one
+        StackHarness::settle();
+        EXPECT_EQ(ui::AlertBase::visibleAlert(), nullptr) << c.name;
+        sequence->cancelAnimated(false);
+        EXPECT_FALSE(sequence->active()) << c.name;
+        domain->queue()->drain();
+        container.resetForTesting();
+    }
 }
 
 } // namespace

@@ -29,62 +29,51 @@ using model::DPerson;
 using model::DRuBirthSertificate;
 using model::DRuMarriageCertificate;
 
-template <class Document, class Person, class Get>
-edittest::StoredReader personValue(Person person, Get get) {
-    return stored<Document>([person, get](const Document& d) { return field((d.*person)(), get); });
-}
-template <class Get> edittest::StoredReader husband(Get get) {
-    return personValue<DRuMarriageCertificate>(&DRuMarriageCertificate::husband, get);
-}
-template <class Get> edittest::StoredReader wife(Get get) {
-    return personValue<DRuMarriageCertificate>(&DRuMarriageCertificate::wife, get);
-}
-template <class Get> edittest::StoredReader father(Get get) {
-    return personValue<DRuBirthSertificate>(&DRuBirthSertificate::father, get);
-}
-template <class Get> edittest::StoredReader mother(Get get) {
-    return personValue<DRuBirthSertificate>(&DRuBirthSertificate::mother, get);
-}
-template <class Get> edittest::StoredReader child(Get get) {
-    return stored<DRuBirthSertificate>(
-        [get](const DRuBirthSertificate& d) { return field(d.person(), get); });
-}
+constexpr auto husband = edittest::personReader<DRuMarriageCertificate>(&DRuMarriageCertificate::husband);
+constexpr auto wife = edittest::personReader<DRuMarriageCertificate>(&DRuMarriageCertificate::wife);
+constexpr auto father = edittest::personReader<DRuBirthSertificate>(&DRuBirthSertificate::father);
+constexpr auto mother = edittest::personReader<DRuBirthSertificate>(&DRuBirthSertificate::mother);
+constexpr auto child = edittest::holderReader<DRuBirthSertificate>();
 
 // Every control; the serial one character past its limit. The three date fields of the same
 // placeholder are told apart by their place in the form.
-const RoundTripRow kMarriageRows[] = {
-    {"Серия", Gesture::Type, "IIМЮ1234",
-     stored<DRuMarriageCertificate>([](const auto& d) { return d.serial(); }), "IIМЮ12", "IIМЮ12"},
-    {"Номер", Gesture::Type, "654321",
-     stored<DRuMarriageCertificate>([](const auto& d) { return d.number(); }), "654321", "654321"},
-    {"Дата заключения брака", Gesture::PickDate, "12.06.2015",
-     stored<DRuMarriageCertificate>([](const auto& d) { return d.marriageDate(); }), "12.06.2015",
-     "12 июня 2015"},
-    {"Дата", Gesture::PickDate, "12.06.2015",
-     stored<DRuMarriageCertificate>([](const auto& d) { return field(d.act(), &DAct::date); }), "12.06.2015",
-     "12 июня 2015", 0},
-    {"Номер записи акта", Gesture::Type, "12345678901",
-     stored<DRuMarriageCertificate>([](const auto& d) { return field(d.act(), &DAct::recordNumber); }),
-     "1234567890", "1234567890"},
-    {"Фамилия", Gesture::Type, "Соколов", husband(&DPerson::lastName), "Соколов", "Соколов", 0},
-    {"Имя", Gesture::Type, "Андрей", husband(&DPerson::firstName), "Андрей", "Андрей", 0},
-    {"Отчество", Gesture::Type, "Павлович", husband(&DPerson::middleName), "Павлович", "Павлович", 0},
-    {"Дата рождения", Gesture::PickDate, "03.04.1988", husband(&DPerson::birthDate), "03.04.1988",
-     "03 апреля 1988", 0},
-    {"Место рождения", Gesture::Type, "г. Тверь", husband(&DPerson::birthPlace), "г. Тверь", "г. Тверь", 0},
-    {"Фамилия", Gesture::Type, "Соколова", wife(&DPerson::lastName), "Соколова", "Соколова", 1},
-    {"Имя", Gesture::Type, "Ольга", wife(&DPerson::firstName), "Ольга", "Ольга", 1},
-    {"Отчество", Gesture::Type, "Игоревна", wife(&DPerson::middleName), "Игоревна", "Игоревна", 1},
-    {"Дата рождения", Gesture::PickDate, "21.12.1990", wife(&DPerson::birthDate), "21.12.1990",
-     "21 декабря 1990", 1},
-    {"Место рождения", Gesture::Type, "г. Клин", wife(&DPerson::birthPlace), "г. Клин", "г. Клин", 1},
-    {"Дата", Gesture::PickDate, "13.06.2015",
-     stored<DRuMarriageCertificate>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
-     "13.06.2015", "13 июня 2015", 1},
-    {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
-     stored<DRuMarriageCertificate>([](const auto& d) { return d.registrationPlace(); }),
-     "Отдел ЗАГС г. Твери", "Отдел ЗАГС г. Твери"},
-};
+const std::vector<RoundTripRow> kMarriageRows = edittest::joined({
+    {
+        {"Серия", Gesture::Type, "IIМЮ1234",
+         stored<DRuMarriageCertificate>([](const auto& d) { return d.serial(); }), "IIМЮ12", "IIМЮ12"},
+        {"Номер", Gesture::Type, "654321",
+         stored<DRuMarriageCertificate>([](const auto& d) { return d.number(); }), "654321", "654321"},
+        {"Дата заключения брака", Gesture::PickDate, "12.06.2015",
+         stored<DRuMarriageCertificate>([](const auto& d) { return d.marriageDate(); }), "12.06.2015",
+         "12 июня 2015"},
+        {"Дата", Gesture::PickDate, "12.06.2015",
+         stored<DRuMarriageCertificate>([](const auto& d) { return field(d.act(), &DAct::date); }),
+         "12.06.2015", "12 июня 2015", 0},
+        {"Номер записи акта", Gesture::Type, "12345678901",
+         stored<DRuMarriageCertificate>([](const auto& d) { return field(d.act(), &DAct::recordNumber); }),
+         "1234567890", "1234567890"},
+    },
+    edittest::nameRows(husband, "Соколов", "Андрей", "Павлович"),
+    {
+        {"Дата рождения", Gesture::PickDate, "03.04.1988", husband(&DPerson::birthDate), "03.04.1988",
+         "03 апреля 1988", 0},
+        {"Место рождения", Gesture::Type, "г. Тверь", husband(&DPerson::birthPlace), "г. Тверь", "г. Тверь",
+         0},
+    },
+    edittest::nameRows(wife, "Соколова", "Ольга", "Игоревна", 1),
+    {
+        {"Дата рождения", Gesture::PickDate, "21.12.1990", wife(&DPerson::birthDate), "21.12.1990",
+         "21 декабря 1990", 1},
+        {"Место рождения", Gesture::Type, "г. Клин", wife(&DPerson::birthPlace), "г. Клин", "г. Клин", 1},
+        {"Дата", Gesture::PickDate, "13.06.2015", stored<DRuMarriageCertificate>([](const auto& d) {
+             return field(d.dates(), &model::DDates::delivery);
+         }),
+         "13.06.2015", "13 июня 2015", 1},
+        {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
+         stored<DRuMarriageCertificate>([](const auto& d) { return d.registrationPlace(); }),
+         "Отдел ЗАГС г. Твери", "Отдел ЗАГС г. Твери"},
+    },
+});
 
 TEST(EditorRoundTrip, RuMarriageCertificate) {
     edittest::runEditorRoundTripOnEveryLook(DRuMarriageCertificate::type()->code(), kMarriageRows);
@@ -92,38 +81,41 @@ TEST(EditorRoundTrip, RuMarriageCertificate) {
 
 // Every control; the father's citizenship is taken by a tap (the wheel's first row is the
 // Russian Federation), the mother's turned to another country.
-const RoundTripRow kBirthRows[] = {
-    {"Серия", Gesture::Type, "IVМЮ12345",
-     stored<DRuBirthSertificate>([](const auto& d) { return d.serial(); }), "IVМЮ123", "IVМЮ123"},
-    {"Номер", Gesture::Type, "7654321", stored<DRuBirthSertificate>([](const auto& d) { return d.number(); }),
-     "765432", "765432"},
-    {"Фамилия", Gesture::Type, "Соколова", child(&DPerson::lastName), "Соколова", "Соколова", 0},
-    {"Имя", Gesture::Type, "Мария", child(&DPerson::firstName), "Мария", "Мария", 0},
-    {"Отчество", Gesture::Type, "Андреевна", child(&DPerson::middleName), "Андреевна", "Андреевна", 0},
-    {"Дата рождения", Gesture::PickDate, "01.02.2017", child(&DPerson::birthDate), "01.02.2017",
-     "01 февраля 2017"},
-    {"Место рождения", Gesture::Type, "г. Тверь", child(&DPerson::birthPlace), "г. Тверь", "г. Тверь"},
-    {"Дата", Gesture::PickDate, "10.02.2017",
-     stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::date); }), "10.02.2017",
-     "10 февраля 2017", 0},
-    {"Номер записи", Gesture::Type, "987",
-     stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::recordNumber); }), "987",
-     "987"},
-    {"Фамилия", Gesture::Type, "Соколов", father(&DPerson::lastName), "Соколов", "Соколов", 1},
-    {"Имя", Gesture::Type, "Андрей", father(&DPerson::firstName), "Андрей", "Андрей", 1},
-    {"Отчество", Gesture::Type, "Павлович", father(&DPerson::middleName), "Павлович", "Павлович", 1},
-    {"Гражданство", Gesture::Tap, "", father(&DPerson::citizenship), "643", "Российская Федерация", 0},
-    {"Фамилия", Gesture::Type, "Соколова", mother(&DPerson::lastName), "Соколова", "Соколова", 2},
-    {"Имя", Gesture::Type, "Ольга", mother(&DPerson::firstName), "Ольга", "Ольга", 2},
-    {"Отчество", Gesture::Type, "Игоревна", mother(&DPerson::middleName), "Игоревна", "Игоревна", 2},
-    {"Гражданство", Gesture::PickTitle, "Украина", mother(&DPerson::citizenship), "804", "Украина", 1},
-    {"Дата", Gesture::PickDate, "10.02.2017",
-     stored<DRuBirthSertificate>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
-     "10.02.2017", "10 февраля 2017", 1},
-    {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
-     stored<DRuBirthSertificate>([](const auto& d) { return d.registrationPlace(); }), "Отдел ЗАГС г. Твери",
-     "Отдел ЗАГС г. Твери"},
-};
+const std::vector<RoundTripRow> kBirthRows = edittest::joined({
+    {
+        {"Серия", Gesture::Type, "IVМЮ12345",
+         stored<DRuBirthSertificate>([](const auto& d) { return d.serial(); }), "IVМЮ123", "IVМЮ123"},
+        {"Номер", Gesture::Type, "7654321",
+         stored<DRuBirthSertificate>([](const auto& d) { return d.number(); }), "765432", "765432"},
+    },
+    edittest::nameRows(child, "Соколова", "Мария", "Андреевна"),
+    {
+        {"Дата рождения", Gesture::PickDate, "01.02.2017", child(&DPerson::birthDate), "01.02.2017",
+         "01 февраля 2017"},
+        {"Место рождения", Gesture::Type, "г. Тверь", child(&DPerson::birthPlace), "г. Тверь", "г. Тверь"},
+        {"Дата", Gesture::PickDate, "10.02.2017",
+         stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::date); }), "10.02.2017",
+         "10 февраля 2017", 0},
+        {"Номер записи", Gesture::Type, "987",
+         stored<DRuBirthSertificate>([](const auto& d) { return field(d.act(), &DAct::recordNumber); }),
+         "987", "987"},
+    },
+    edittest::nameRows(father, "Соколов", "Андрей", "Павлович", 1),
+    {
+        {"Гражданство", Gesture::Tap, "", father(&DPerson::citizenship), "643", "Российская Федерация", 0},
+    },
+    edittest::nameRows(mother, "Соколова", "Ольга", "Игоревна", 2),
+    {
+        {"Гражданство", Gesture::PickTitle, "Украина", mother(&DPerson::citizenship), "804", "Украина", 1},
+        {"Дата", Gesture::PickDate, "10.02.2017", stored<DRuBirthSertificate>([](const auto& d) {
+             return field(d.dates(), &model::DDates::delivery);
+         }),
+         "10.02.2017", "10 февраля 2017", 1},
+        {"Место государственной регистрации", Gesture::Type, "Отдел ЗАГС г. Твери",
+         stored<DRuBirthSertificate>([](const auto& d) { return d.registrationPlace(); }),
+         "Отдел ЗАГС г. Твери", "Отдел ЗАГС г. Твери"},
+    },
+});
 
 TEST(EditorRoundTrip, RuBirthCertificate) {
     edittest::runEditorRoundTripOnEveryLook(DRuBirthSertificate::type()->code(), kBirthRows);
@@ -278,13 +270,9 @@ const edittest::FieldShape kBirthShapes[] = {
 
 TEST(CertificateEditors, FieldsAreShapedAsTheFormsSay) {
     EditorHarness app;
-    const auto marriage = EditRuMarriageCertificateViewController::create();
-    app.present(marriage);
-    edittest::expectFieldShapes(marriage->editView(), kMarriageShapes);
+    edittest::presentWithShapes<EditRuMarriageCertificateViewController>(app, kMarriageShapes);
     app.tapBarItem("Отмена");
-    const auto birth = EditRuBirthSertificateViewController::create();
-    app.present(birth);
-    edittest::expectFieldShapes(birth->editView(), kBirthShapes);
+    edittest::presentWithShapes<EditRuBirthSertificateViewController>(app, kBirthShapes);
 }
 
 TEST(EditingPictures, RuMarriageCertificateEditorFilled) {

@@ -34,42 +34,42 @@ edittest::StoredReader
 institution(const std::optional<std::string>& (model::DRuDEducationalInstitution::*get)() const) {
     return stored<DRuDiploma>([get](const DRuDiploma& d) { return field(d.educationalInstitution(), get); });
 }
-template <class Get> edittest::StoredReader holderValue(Get get) {
-    return stored<DRuDiploma>([get](const DRuDiploma& d) { return field(d.person(), get); });
-}
+constexpr auto holderValue = edittest::holderReader<DRuDiploma>();
 
 // Every control of a master's diploma with honours; the kind field has no placeholder, and the
 // degree lines are found by the master's captions once that kind is picked.
-const RoundTripRow kDiplomaRows[] = {
-    {"Рег. номер", Gesture::Type, "1077-АБ/12345678",
-     stored<DRuDiploma>([](const auto& d) { return d.registrationNumber(); }), "1077-АБ/1234567",
-     "1077-АБ/1234567"},
-    {"Дата выдачи", Gesture::PickDate, "30.06.2012",
-     stored<DRuDiploma>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
-     "30.06.2012", "30 июня 2012"},
-    {"Город", Gesture::Type, "Москва", institution(&model::DRuDEducationalInstitution::town), "Москва",
-     "Москва"},
-    {"Учебное заведение", Gesture::Type, "МГУ им. М. В. Ломоносова",
-     institution(&model::DRuDEducationalInstitution::name), "МГУ им. М. В. Ломоносова",
-     "МГУ им. М. В. Ломоносова"},
-    {"", Gesture::PickTitle, "Диплом магистра", kind(), "2", "Диплом магистра"},
-    {"Диплом с отличием", Gesture::Toggle, "",
-     stored<DRuDiploma>([](const auto& d) { return d.isCumLaude(); }), "yes", "on"},
-    {"Серия", Gesture::Type, "ВСГ 12", stored<DRuDiploma>([](const auto& d) { return d.serial(); }), "ВСГ 1",
-     "ВСГ 1"},
-    {"Номер", Gesture::Type, "12345678", stored<DRuDiploma>([](const auto& d) { return d.number(); }),
-     "1234567", "1234567"},
-    {"Дата решения ГАК", Gesture::PickDate, "20.06.2012",
-     stored<DRuDiploma>([](const auto& d) { return d.stateCertificationBoardDate(); }), "20.06.2012",
-     "20 июня 2012"},
-    {"Фамилия", Gesture::Type, "Смирнова", holderValue(&DPerson::lastName), "Смирнова", "Смирнова"},
-    {"Имя", Gesture::Type, "Елена", holderValue(&DPerson::firstName), "Елена", "Елена"},
-    {"Отчество", Gesture::Type, "Олеговна", holderValue(&DPerson::middleName), "Олеговна", "Олеговна"},
-    {"Степень Магистра", Gesture::Type, "Магистр техники и технологии", degree(&DRuDDegree::qualification),
-     "Магистр техники и технологии", "Магистр техники и технологии"},
-    {"По направлению", Gesture::Type, "Прикладная математика", degree(&DRuDDegree::discipline),
-     "Прикладная математика", "Прикладная математика"},
-};
+const std::vector<RoundTripRow> kDiplomaRows = edittest::joined({
+    {
+        {"Рег. номер", Gesture::Type, "1077-АБ/12345678",
+         stored<DRuDiploma>([](const auto& d) { return d.registrationNumber(); }), "1077-АБ/1234567",
+         "1077-АБ/1234567"},
+        {"Дата выдачи", Gesture::PickDate, "30.06.2012",
+         stored<DRuDiploma>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
+         "30.06.2012", "30 июня 2012"},
+        {"Город", Gesture::Type, "Москва", institution(&model::DRuDEducationalInstitution::town), "Москва",
+         "Москва"},
+        {"Учебное заведение", Gesture::Type, "МГУ им. М. В. Ломоносова",
+         institution(&model::DRuDEducationalInstitution::name), "МГУ им. М. В. Ломоносова",
+         "МГУ им. М. В. Ломоносова"},
+        {"", Gesture::PickTitle, "Диплом магистра", kind(), "2", "Диплом магистра"},
+        {"Диплом с отличием", Gesture::Toggle, "",
+         stored<DRuDiploma>([](const auto& d) { return d.isCumLaude(); }), "yes", "on"},
+        {"Серия", Gesture::Type, "ВСГ 12", stored<DRuDiploma>([](const auto& d) { return d.serial(); }),
+         "ВСГ 1", "ВСГ 1"},
+        {"Номер", Gesture::Type, "12345678", stored<DRuDiploma>([](const auto& d) { return d.number(); }),
+         "1234567", "1234567"},
+        {"Дата решения ГАК", Gesture::PickDate, "20.06.2012",
+         stored<DRuDiploma>([](const auto& d) { return d.stateCertificationBoardDate(); }), "20.06.2012",
+         "20 июня 2012"},
+    },
+    edittest::nameRows(holderValue, "Смирнова", "Елена", "Олеговна"),
+    {
+        {"Степень Магистра", Gesture::Type, "Магистр техники и технологии",
+         degree(&DRuDDegree::qualification), "Магистр техники и технологии", "Магистр техники и технологии"},
+        {"По направлению", Gesture::Type, "Прикладная математика", degree(&DRuDDegree::discipline),
+         "Прикладная математика", "Прикладная математика"},
+    },
+});
 
 TEST(EditorRoundTrip, RuDiploma) {
     edittest::runEditorRoundTripOnEveryLook(DRuDiploma::type()->code(), kDiplomaRows);
@@ -188,9 +188,7 @@ const edittest::FieldShape kDiplomaShapes[] = {
 
 TEST(DiplomaEditor, FieldsAreShapedAsTheFormSays) {
     EditorHarness app;
-    const auto editor = EditRuDiplomaViewController::create();
-    app.present(editor);
-    edittest::expectFieldShapes(editor->editView(), kDiplomaShapes);
+    const auto editor = edittest::presentWithShapes<EditRuDiplomaViewController>(app, kDiplomaShapes);
     EXPECT_EQ(editor->title(), "Диплом");
 }
 

@@ -36,13 +36,8 @@ DRuDLNCategory categoryOf(int code, std::optional<std::string> notes = std::null
 }
 
 // A new-format licence editor on the phone and the categories screen it opens.
-class CategoriesScreenTest : public ::testing::Test {
+class CategoriesScreenTest : public vehicletest::NewEditorTest<EditRuDrivingLicenseNewViewController> {
 protected:
-    EditorHarness app;
-    dvtest::Driver drive{*app.host};
-    std::shared_ptr<EditRuDrivingLicenseNewViewController> editor =
-        EditRuDrivingLicenseNewViewController::create();
-
     std::shared_ptr<SettingsButton> summary() const { return editor->licenceEdit()->categories.control(); }
     std::shared_ptr<EditDrivingLicenseCategoriesViewController> openScreen() {
         drive.tap(summary());

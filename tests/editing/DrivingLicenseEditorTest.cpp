@@ -39,12 +39,8 @@ TEST(DrivingLicenseCategoriesEditView, TheButtonsAreCentredFifteenPointsApart) {
     }
 }
 
-class OldDrivingLicenseEditorTest : public ::testing::Test {
+class OldDrivingLicenseEditorTest : public vehicletest::NewEditorTest<EditRuDrivingLicenseViewController> {
 protected:
-    EditorHarness app;
-    dvtest::Driver drive{*app.host};
-    std::shared_ptr<EditRuDrivingLicenseViewController> editor = EditRuDrivingLicenseViewController::create();
-
     std::shared_ptr<DrivingLicenseCategoriesEditView> row() const {
         return editor->licenceEdit()->category.control();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorRoundTrip.h"
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditorServices.h"
 #include "foundation/DorvellaAnalytics.h"
@@ -300,5 +301,15 @@ public:
     std::vector<SheetRequest> photoSheets;
     std::shared_ptr<FakePhotoSheet> sheet;
 };
+
+// Shows a new editor of the kind in the harness and checks its fields against their shapes;
+// answers the editor for further checks.
+template <class Editor>
+std::shared_ptr<Editor> presentWithShapes(EditorHarness& app, std::span<const FieldShape> shapes) {
+    auto editor = Editor::create();
+    app.present(editor);
+    expectFieldShapes(editor->editView(), shapes);
+    return editor;
+}
 
 } // namespace edittest

@@ -35,6 +35,32 @@ std::string describe(const std::shared_ptr<const ZTEnumObject>& value) {
     return value ? std::to_string(value->code()) : kNone;
 }
 
+RoundTripRow typedRow(std::string control, std::string value, StoredReader stored,
+                      std::optional<std::string> shown) {
+    auto shownText = shown.value_or(value);
+    return {.control = std::move(control),
+            .value = value,
+            .stored = std::move(stored),
+            .expectedStored = value,
+            .shownOnReopen = std::move(shownText)};
+}
+
+std::vector<RoundTripRow> joined(std::initializer_list<std::vector<RoundTripRow>> parts) {
+    std::vector<RoundTripRow> rows;
+    for (const auto& part : parts)
+        rows.insert(rows.end(), part.begin(), part.end());
+    return rows;
+}
+
+RoundTripRow dateRow(std::string control, std::string day, StoredReader stored, std::string shown) {
+    return {.control = std::move(control),
+            .gesture = Gesture::PickDate,
+            .value = day,
+            .stored = std::move(stored),
+            .expectedStored = day,
+            .shownOnReopen = std::move(shown)};
+}
+
 std::string describe(bool value) {
     return value ? "yes" : "no";
 }

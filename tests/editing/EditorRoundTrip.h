@@ -1,11 +1,13 @@
 #pragma once
 
 #include "foundation/ZTEnumObject.h"
+#include "model/documents/DPerson.h"
 #include "platform/core/Dates.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -61,6 +63,13 @@ struct RoundTripRow {
     int occurrence{0};
 };
 
+// A field typed with `value`, stored as typed and shown so on reopening, or as `shown` where the
+// field shows it otherwise (grouped, masked).
+RoundTripRow typedRow(std::string control, std::string value, StoredReader stored,
+                      std::optional<std::string> shown = std::nullopt);
+// A date field turned to `day` ("dd.MM.yyyy"), stored as that day and shown as `shown`.
+RoundTripRow dateRow(std::string control, std::string day, StoredReader stored, std::string shown);
+
 // The text of no value, as describe() gives it.
 inline constexpr const char* kNone = "<none>";
 
@@ -90,6 +99,38 @@ template <class Value, class Result>
 auto field(const std::shared_ptr<Value>& object, const Result& (Value::*get)() const) -> Result {
     return object ? ((*object).*get)() : Result{};
 }
+
+// The readers of the holder's fields of a document of the kind `Document`:
+// `const auto holderValue = holderReader<DRuPassport>(); holderValue(&DPerson::lastName)`.
+template <class Document> constexpr auto holderReader() {
+    return [](auto get) -> StoredReader {
+        return stored<Document>([get](const Document& d) { return field(d.person(), get); });
+    };
+}
+
+// The same for a further person of the document, reached by its getter:
+// `personReader<DRuBirthSertificate>(&DRuBirthSertificate::father)`.
+template <class Document, class Person> constexpr auto personReader(Person person) {
+    return [person](auto get) -> StoredReader {
+        return stored<Document>([person, get](const Document& d) { return field((d.*person)(), get); });
+    };
+}
+
+// The Russian forms' three typed name rows ("Фамилия", "Имя", "Отчество") of a person, each
+// stored and shown as typed; `person` is the person's reader maker (holderReader, personReader),
+// `occurrence` picks the person's fields among several people's on the form.
+template <class PersonReader>
+std::vector<RoundTripRow> nameRows(PersonReader person, const std::string& last, const std::string& first,
+                                   const std::string& middle, int occurrence = 0) {
+    return {
+        {"Фамилия", Gesture::Type, last, person(&model::DPerson::lastName), last, last, occurrence},
+        {"Имя", Gesture::Type, first, person(&model::DPerson::firstName), first, first, occurrence},
+        {"Отчество", Gesture::Type, middle, person(&model::DPerson::middleName), middle, middle, occurrence},
+    };
+}
+
+// The rows of the parts, in order.
+std::vector<RoundTripRow> joined(std::initializer_list<std::vector<RoundTripRow>> parts);
 
 struct RoundTripOptions {
     ui::Idiom idiom{ui::Idiom::Phone};

@@ -20,9 +20,7 @@ using edittest::stored;
 using model::DPerson;
 using model::DRuForeignPassport;
 
-template <class Get> edittest::StoredReader holderValue(Get get) {
-    return stored<DRuForeignPassport>([get](const DRuForeignPassport& d) { return field(d.person(), get); });
-}
+constexpr auto holderValue = edittest::holderReader<DRuForeignPassport>();
 edittest::StoredReader issue() {
     return stored<DRuForeignPassport>(
         [](const auto& d) { return field(d.dates(), &model::DDates::delivery); });
@@ -130,9 +128,8 @@ const edittest::FieldShape kForeignPassportShapes[] = {
 
 TEST(ForeignPassportEditor, FieldsAreShapedAsTheFormSays) {
     EditorHarness app;
-    const auto editor = EditRuForeignPassportViewController::create();
-    app.present(editor);
-    edittest::expectFieldShapes(editor->editView(), kForeignPassportShapes);
+    const auto editor =
+        edittest::presentWithShapes<EditRuForeignPassportViewController>(app, kForeignPassportShapes);
     EXPECT_EQ(editor->title(), "Загран. паспорт");
     EXPECT_EQ(editor->scaledPhotoSize(), (gfx::Size{200, 266}));
 }

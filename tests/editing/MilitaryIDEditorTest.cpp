@@ -20,9 +20,7 @@ using model::DPerson;
 using model::DRuMilitaryID;
 using model::DRuMIReserve;
 
-template <class Get> edittest::StoredReader holderValue(Get get) {
-    return stored<DRuMilitaryID>([get](const DRuMilitaryID& d) { return field(d.person(), get); });
-}
+constexpr auto holderValue = edittest::holderReader<DRuMilitaryID>();
 edittest::StoredReader reserveGroup() {
     return stored<DRuMilitaryID>([](const DRuMilitaryID& d) {
         return d.reserve() ? d.reserve()->group() : std::shared_ptr<const model::DRuMIReserveGroup>();
@@ -38,52 +36,54 @@ edittest::StoredReader suitability() {
 }
 
 // Every control; limits tried one character past, the specialty code typed as eight digits.
-const RoundTripRow kMilitaryRows[] = {
-    {"Серия", Gesture::Type, "АБ1", stored<DRuMilitaryID>([](const auto& d) { return d.serial(); }), "АБ",
-     "АБ"},
-    {"Номер", Gesture::Type, "12345678", stored<DRuMilitaryID>([](const auto& d) { return d.number(); }),
-     "1234567", "1234567"},
-    {"Фамилия", Gesture::Type, "Кузнецов", holderValue(&DPerson::lastName), "Кузнецов", "Кузнецов"},
-    {"Имя", Gesture::Type, "Дмитрий", holderValue(&DPerson::firstName), "Дмитрий", "Дмитрий"},
-    {"Отчество", Gesture::Type, "Алексеевич", holderValue(&DPerson::middleName), "Алексеевич", "Алексеевич"},
-    {"Дата рождения", Gesture::PickDate, "07.07.1985", holderValue(&DPerson::birthDate), "07.07.1985",
-     "07 июля 1985"},
-    {"Место выдачи", Gesture::Type, "Военный комиссариат г. Тулы",
-     stored<DRuMilitaryID>([](const auto& d) { return d.deliveredBy(); }), "Военный комиссариат г. Тулы",
-     "Военный комиссариат г. Тулы"},
-    {"Дата выдачи", Gesture::PickDate, "01.06.2005",
-     stored<DRuMilitaryID>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
-     "01.06.2005", "01 июня 2005"},
-    {"Номер ВУС", Gesture::Type, "1234567",
-     stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::number); }), "123456",
-     "123456"},
-    {"Код ВУС", Gesture::Type, "12345678",
-     stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::code); }), "12345678",
-     "1234567-8"},
-    {"Воинское звание", Gesture::Type, "рядовой",
-     stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::rank); }), "рядовой",
-     "рядовой"},
-    {"Кем присвоено", Gesture::Type, "Командир в/ч 12345",
-     stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::awardedBy); }),
-     "Командир в/ч 12345", "Командир в/ч 12345"},
-    {"Номер приказа", Gesture::Type, "12345678901", stored<DRuMilitaryID>([](const auto& d) {
-         return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::number);
-     }),
-     "1234567890", "1234567890"},
-    {"Дата приказа", Gesture::PickDate, "15.05.2005", stored<DRuMilitaryID>([](const auto& d) {
-         return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::date);
-     }),
-     "15.05.2005", "15 мая 2005"},
-    {"Категория запаса", Gesture::PickTitle, "2", reserveCategory(), "1", "2"},
-    {"Группа учета", Gesture::PickTitle, "ВМФ", reserveGroup(), "1", "ВМФ"},
-    {"Состав", Gesture::Type, "солдаты",
-     stored<DRuMilitaryID>([](const auto& d) { return field(d.reserve(), &DRuMIReserve::staff); }), "солдаты",
-     "солдаты"},
-    {"Категория годности", Gesture::PickTitle, "Д", suitability(), "4", "Д"},
-    {"Комиссариат", Gesture::Type, "ВК Тульской области",
-     stored<DRuMilitaryID>([](const auto& d) { return d.commissariat(); }), "ВК Тульской области",
-     "ВК Тульской области"},
-};
+const std::vector<RoundTripRow> kMilitaryRows = edittest::joined({
+    {
+        {"Серия", Gesture::Type, "АБ1", stored<DRuMilitaryID>([](const auto& d) { return d.serial(); }), "АБ",
+         "АБ"},
+        {"Номер", Gesture::Type, "12345678", stored<DRuMilitaryID>([](const auto& d) { return d.number(); }),
+         "1234567", "1234567"},
+    },
+    edittest::nameRows(holderValue, "Кузнецов", "Дмитрий", "Алексеевич"),
+    {
+        {"Дата рождения", Gesture::PickDate, "07.07.1985", holderValue(&DPerson::birthDate), "07.07.1985",
+         "07 июля 1985"},
+        {"Место выдачи", Gesture::Type, "Военный комиссариат г. Тулы",
+         stored<DRuMilitaryID>([](const auto& d) { return d.deliveredBy(); }), "Военный комиссариат г. Тулы",
+         "Военный комиссариат г. Тулы"},
+        {"Дата выдачи", Gesture::PickDate, "01.06.2005",
+         stored<DRuMilitaryID>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
+         "01.06.2005", "01 июня 2005"},
+        {"Номер ВУС", Gesture::Type, "1234567",
+         stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::number); }),
+         "123456", "123456"},
+        {"Код ВУС", Gesture::Type, "12345678",
+         stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::code); }),
+         "12345678", "1234567-8"},
+        {"Воинское звание", Gesture::Type, "рядовой",
+         stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::rank); }),
+         "рядовой", "рядовой"},
+        {"Кем присвоено", Gesture::Type, "Командир в/ч 12345",
+         stored<DRuMilitaryID>([](const auto& d) { return field(d.rank(), &model::DRuMIRank::awardedBy); }),
+         "Командир в/ч 12345", "Командир в/ч 12345"},
+        {"Номер приказа", Gesture::Type, "12345678901", stored<DRuMilitaryID>([](const auto& d) {
+             return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::number);
+         }),
+         "1234567890", "1234567890"},
+        {"Дата приказа", Gesture::PickDate, "15.05.2005", stored<DRuMilitaryID>([](const auto& d) {
+             return field(field(d.rank(), &model::DRuMIRank::order), &model::DRuMIOrder::date);
+         }),
+         "15.05.2005", "15 мая 2005"},
+        {"Категория запаса", Gesture::PickTitle, "2", reserveCategory(), "1", "2"},
+        {"Группа учета", Gesture::PickTitle, "ВМФ", reserveGroup(), "1", "ВМФ"},
+        {"Состав", Gesture::Type, "солдаты",
+         stored<DRuMilitaryID>([](const auto& d) { return field(d.reserve(), &DRuMIReserve::staff); }),
+         "солдаты", "солдаты"},
+        {"Категория годности", Gesture::PickTitle, "Д", suitability(), "4", "Д"},
+        {"Комиссариат", Gesture::Type, "ВК Тульской области",
+         stored<DRuMilitaryID>([](const auto& d) { return d.commissariat(); }), "ВК Тульской области",
+         "ВК Тульской области"},
+    },
+});
 
 TEST(EditorRoundTrip, RuMilitaryID) {
     edittest::runEditorRoundTripOnEveryLook(DRuMilitaryID::type()->code(), kMilitaryRows);
@@ -127,9 +127,7 @@ const edittest::FieldShape kMilitaryShapes[] = {
 
 TEST(MilitaryIDEditor, FieldsAreShapedAsTheFormSays) {
     EditorHarness app;
-    const auto editor = EditRuMilitaryIDViewController::create();
-    app.present(editor);
-    edittest::expectFieldShapes(editor->editView(), kMilitaryShapes);
+    const auto editor = edittest::presentWithShapes<EditRuMilitaryIDViewController>(app, kMilitaryShapes);
     EXPECT_EQ(editor->title(), "Военный билет");
     EXPECT_EQ(editor->scaledPhotoSize(), (gfx::Size{180, 238}));
     const auto find = dvtest::ViewFinder(editor->editView());

@@ -23,9 +23,7 @@ using model::DRuPRegistration;
 using model::DRuPResidence;
 
 // Readers of the passport's parts; a Ukrainian passport is a Russian one to them.
-template <class Get> edittest::StoredReader holderValue(Get get) {
-    return stored<DRuPassport>([get](const DRuPassport& d) { return field(d.person(), get); });
-}
+constexpr auto holderValue = edittest::holderReader<DRuPassport>();
 template <class Get> edittest::StoredReader residenceValue(Get get) {
     return stored<DRuPassport>([get](const DRuPassport& d) {
         return field(field(d.registration(), &DRuPRegistration::residence), get);
@@ -34,43 +32,47 @@ template <class Get> edittest::StoredReader residenceValue(Get get) {
 
 // Every control of the Russian passport; the serial and number are typed one character past
 // their limits, the department code as six digits.
-const RoundTripRow kRuPassportRows[] = {
-    {"Название документа", Gesture::Tap, "", stored<DRuPassport>([](const auto& d) { return d.name(); }),
-     "Паспорт", "Паспорт"},
-    {"Серия", Gesture::Type, "45101", stored<DRuPassport>([](const auto& d) { return d.serial(); }), "4510",
-     "4510"},
-    {"Номер", Gesture::Type, "1234567", stored<DRuPassport>([](const auto& d) { return d.number(); }),
-     "123456", "123456"},
-    {"Фамилия", Gesture::Type, "ИВАНОВ", holderValue(&DPerson::lastName), "ИВАНОВ", "ИВАНОВ"},
-    {"Имя", Gesture::Type, "ИВАН", holderValue(&DPerson::firstName), "ИВАН", "ИВАН"},
-    {"Отчество", Gesture::Type, "ИВАНОВИЧ", holderValue(&DPerson::middleName), "ИВАНОВИЧ", "ИВАНОВИЧ"},
-    {"Дата рождения", Gesture::PickDate, "15.03.1980", holderValue(&DPerson::birthDate), "15.03.1980",
-     "15 марта 1980"},
-    {"Место рождения", Gesture::Type, "Г. МОСКВА", holderValue(&DPerson::birthPlace), "Г. МОСКВА",
-     "Г. МОСКВА"},
-    {"Кем выдан", Gesture::Type, "ОВД ТВЕРСКОГО РАЙОНА",
-     stored<DRuPassport>([](const auto& d) { return d.deliveredBy(); }), "ОВД ТВЕРСКОГО РАЙОНА",
-     "ОВД ТВЕРСКОГО РАЙОНА"},
-    {"Дата выдачи", Gesture::PickDate, "20.04.2005",
-     stored<DRuPassport>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
-     "20.04.2005", "20 апреля 2005"},
-    {"Код подразделения", Gesture::Type, "123456",
-     stored<DRuPassport>([](const auto& d) { return d.code(); }), "123456", "123-456"},
-    {"Дата регистрации", Gesture::PickDate, "01.09.2010",
-     stored<DRuPassport>([](const auto& d) { return field(d.registration(), &DRuPRegistration::date); }),
-     "01.09.2010", "01 сентября 2010"},
-    {"Регион", Gesture::Type, "Москва", residenceValue(&DRuPResidence::region), "Москва", "Москва"},
-    {"Район", Gesture::Type, "Тверской", residenceValue(&DRuPResidence::district), "Тверской", "Тверской"},
-    {"Населенный пункт", Gesture::Type, "Москва", residenceValue(&DRuPResidence::point), "Москва", "Москва"},
-    {"Улица", Gesture::Type, "Тверская", residenceValue(&DRuPResidence::street), "Тверская", "Тверская"},
-    {"Дом", Gesture::Type, "12/1", residenceValue(&DRuPResidence::building), "12/1", "12/1"},
-    {"Корпус", Gesture::Type, "2АБВГДЕ", residenceValue(&DRuPResidence::corpus), "2АБВГД", "2АБВГД"},
-    {"Квартира", Gesture::Type, "17", residenceValue(&DRuPResidence::apartment), "17", "17"},
-    {"Орган регистрации", Gesture::Type, "ОВД Тверского района", stored<DRuPassport>([](const auto& d) {
-         return field(d.registration(), &DRuPRegistration::department);
-     }),
-     "ОВД Тверского района", "ОВД Тверского района"},
-};
+const std::vector<RoundTripRow> kRuPassportRows = edittest::joined({
+    {
+        {"Название документа", Gesture::Tap, "", stored<DRuPassport>([](const auto& d) { return d.name(); }),
+         "Паспорт", "Паспорт"},
+        {"Серия", Gesture::Type, "45101", stored<DRuPassport>([](const auto& d) { return d.serial(); }),
+         "4510", "4510"},
+        {"Номер", Gesture::Type, "1234567", stored<DRuPassport>([](const auto& d) { return d.number(); }),
+         "123456", "123456"},
+    },
+    edittest::nameRows(holderValue, "ИВАНОВ", "ИВАН", "ИВАНОВИЧ"),
+    {
+        {"Дата рождения", Gesture::PickDate, "15.03.1980", holderValue(&DPerson::birthDate), "15.03.1980",
+         "15 марта 1980"},
+        {"Место рождения", Gesture::Type, "Г. МОСКВА", holderValue(&DPerson::birthPlace), "Г. МОСКВА",
+         "Г. МОСКВА"},
+        {"Кем выдан", Gesture::Type, "ОВД ТВЕРСКОГО РАЙОНА",
+         stored<DRuPassport>([](const auto& d) { return d.deliveredBy(); }), "ОВД ТВЕРСКОГО РАЙОНА",
+         "ОВД ТВЕРСКОГО РАЙОНА"},
+        {"Дата выдачи", Gesture::PickDate, "20.04.2005",
+         stored<DRuPassport>([](const auto& d) { return field(d.dates(), &model::DDates::delivery); }),
+         "20.04.2005", "20 апреля 2005"},
+        {"Код подразделения", Gesture::Type, "123456",
+         stored<DRuPassport>([](const auto& d) { return d.code(); }), "123456", "123-456"},
+        {"Дата регистрации", Gesture::PickDate, "01.09.2010",
+         stored<DRuPassport>([](const auto& d) { return field(d.registration(), &DRuPRegistration::date); }),
+         "01.09.2010", "01 сентября 2010"},
+        {"Регион", Gesture::Type, "Москва", residenceValue(&DRuPResidence::region), "Москва", "Москва"},
+        {"Район", Gesture::Type, "Тверской", residenceValue(&DRuPResidence::district), "Тверской",
+         "Тверской"},
+        {"Населенный пункт", Gesture::Type, "Москва", residenceValue(&DRuPResidence::point), "Москва",
+         "Москва"},
+        {"Улица", Gesture::Type, "Тверская", residenceValue(&DRuPResidence::street), "Тверская", "Тверская"},
+        {"Дом", Gesture::Type, "12/1", residenceValue(&DRuPResidence::building), "12/1", "12/1"},
+        {"Корпус", Gesture::Type, "2АБВГДЕ", residenceValue(&DRuPResidence::corpus), "2АБВГД", "2АБВГД"},
+        {"Квартира", Gesture::Type, "17", residenceValue(&DRuPResidence::apartment), "17", "17"},
+        {"Орган регистрации", Gesture::Type, "ОВД Тверского района", stored<DRuPassport>([](const auto& d) {
+             return field(d.registration(), &DRuPRegistration::department);
+         }),
+         "ОВД Тверского района", "ОВД Тверского района"},
+    },
+});
 
 TEST(EditorRoundTrip, RuPassport) {
     edittest::runEditorRoundTripOnEveryLook(DRuPassport::type()->code(), kRuPassportRows);
@@ -151,9 +153,7 @@ std::vector<std::string> placeholders(const EditDocumentViewController& editor) 
 
 TEST(PassportEditors, FieldsAreShapedAsTheirFormsSay) {
     EditorHarness app;
-    const auto ru = EditRuPassportViewController::create();
-    app.present(ru);
-    edittest::expectFieldShapes(ru->editView(), kRuPassportShapes);
+    edittest::presentWithShapes<EditRuPassportViewController>(app, kRuPassportShapes);
 }
 
 TEST(PassportEditors, TheUkrainianFormHasNoCodeAndPutsTheRegistrationDateLast) {

@@ -49,13 +49,7 @@ TEST(VehicleEditors, TheTemplatesMakeEachEditorByItsTypeCode) {
 
 // -- the vehicle registration certificate
 
-class VehicleCertificateEditorTest : public ::testing::Test {
-protected:
-    EditorHarness app;
-    dvtest::Driver drive{*app.host};
-    std::shared_ptr<EditRuVehicleSertificateViewController> editor =
-        EditRuVehicleSertificateViewController::create();
-};
+using VehicleCertificateEditorTest = vehicletest::NewEditorTest<EditRuVehicleSertificateViewController>;
 
 TEST_F(VehicleCertificateEditorTest, TheSerialAndNumberIsGroupedWhileTypedAndStoredWithoutItsSpaces) {
     app.present(editor);
@@ -194,13 +188,7 @@ TEST_F(VehicleCertificateEditorTest, EditingOneFieldKeepsTheRestOfTheStoredVehic
 
 // -- the vehicle insurance policy
 
-class VehiclePolicyEditorTest : public ::testing::Test {
-protected:
-    EditorHarness app;
-    dvtest::Driver drive{*app.host};
-    std::shared_ptr<EditRuVehicleInsurancePolicyViewController> editor =
-        EditRuVehicleInsurancePolicyViewController::create();
-};
+using VehiclePolicyEditorTest = vehicletest::NewEditorTest<EditRuVehicleInsurancePolicyViewController>;
 
 TEST_F(VehiclePolicyEditorTest, DependentDateTheEndFollowsTheBeginByOneYearUntilChosen) {
     app.present(editor);

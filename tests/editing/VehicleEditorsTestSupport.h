@@ -87,4 +87,12 @@ template <class T> std::shared_ptr<T> field(EditorHarness& app, const std::strin
     return found;
 }
 
+// A new editor of the kind, not yet shown, in a harness with a driver of its host.
+template <class Editor> class NewEditorTest : public ::testing::Test {
+protected:
+    edittest::EditorHarness app;
+    dvtest::Driver drive{*app.host};
+    std::shared_ptr<Editor> editor = Editor::create();
+};
+
 } // namespace vehicletest

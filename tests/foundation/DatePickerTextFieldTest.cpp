@@ -1,5 +1,6 @@
 #include "foundation/DatePickerTextField.h"
 
+#include "FieldTestSupport.h"
 #include "foundation/DateExtensions.h"
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
@@ -23,13 +24,10 @@ public:
     }
 };
 
-class DatePickerTextFieldTest : public ::testing::Test {
+class DatePickerTextFieldTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
+        WindowTest::SetUp();
         picker->setLocaleIdentifier("ru");
         first->setFrame(gfx::Rect(0, 40, 320, 44));
         second->setFrame(gfx::Rect(0, 90, 320, 44));
@@ -39,16 +37,13 @@ protected:
         second->setOuterDelegate(editor);
     }
     void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
         core::locale::setDeviceTimeZoneForTesting(std::nullopt);
-        loop.resetForTesting();
+        WindowTest::TearDown();
     }
     static core::Date gmtDay(int year, int month, int day) {
         return core::dateFromComponents({year, month, day, 0, 0, 0}, core::kGmtZoneName);
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
     std::shared_ptr<ui::DatePicker> picker = ui::DatePicker::create();
     std::shared_ptr<DatePickerTextField> first = DatePickerTextField::create(picker);
     std::shared_ptr<DatePickerTextField> second = DatePickerTextField::create(picker);

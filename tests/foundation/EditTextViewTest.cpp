@@ -1,5 +1,6 @@
 #include "foundation/EditTextView.h"
 
+#include "FieldTestSupport.h"
 #include "foundation/KeyboardAccessoryInputView.h"
 #include "foundation/TextInputExtensions.h"
 #include "platform/core/RunLoop.h"
@@ -22,13 +23,10 @@ public:
     void textViewDidSelectAll(ZTTextView&) override { heard.push_back("select all"); }
 };
 
-class EditTextViewTest : public ::testing::Test {
+class EditTextViewTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
+        WindowTest::SetUp();
         ui::Pasteboard::general().resetForTesting();
         host.window()->addSubview(form);
         view->setBackgroundViewInsets({0, 13, 0, 0});
@@ -36,13 +34,10 @@ protected:
         view->setOuterFrame({0, 0, 320, 88});
     }
     void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
         ui::Pasteboard::general().resetForTesting();
-        loop.resetForTesting();
+        WindowTest::TearDown();
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
     std::shared_ptr<ui::View> form = ui::View::create({0, 40, 320, 300});
     std::shared_ptr<EditTextView> view = EditTextView::create();
 };

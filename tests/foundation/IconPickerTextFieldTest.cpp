@@ -1,5 +1,6 @@
 #include "foundation/IconPickerTextField.h"
 
+#include "FieldTestSupport.h"
 #include "foundation/ZTEnumObject.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
@@ -9,25 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class CardColour final : public ZTEnum<CardColour> {
-public:
-    using ZTEnum::ZTEnum;
-    static constexpr ZTEnumEntry kTable[] = {{0, "Красная"}, {1, "Синяя"}, {2, "Золотая"}};
-};
-
-class Colours : public IconTextPicker {
-public:
-    std::vector<Object> objects() const override {
-        return {CardColour::allObjects().begin(), CardColour::allObjects().end()};
-    }
-    std::shared_ptr<const gfx::Image> iconForObject(const Object& object) const override {
-        return object ? gfx::Image::create(30 + 2 * object->code(), 20, 1) : nullptr;
-    }
-    std::optional<std::string> titleForObject(const Object& object) const override {
-        return object ? std::optional(object->name()) : std::nullopt;
-    }
-};
 
 class Editor : public PickerTextFieldDelegate {
 public:
@@ -39,27 +21,20 @@ public:
     }
 };
 
-class IconPickerTextFieldTest : public ::testing::Test {
+class IconPickerTextFieldTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
+        WindowTest::SetUp();
         host.window()->addSubview(field);
         field->setOuterDelegate(editor);
-        field->setPicker(std::make_shared<Colours>());
+        field->setPicker(std::make_shared<fieldtest::MarkPicker>(2));
         field->setClearButtonMode(EditTextFieldClearButtonMode::WhileEditing);
     }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
+    static std::shared_ptr<const ZTEnumObject> colour(int code) {
+        return fieldtest::Mark::allObjects()[code];
     }
-    static std::shared_ptr<const ZTEnumObject> colour(int code) { return CardColour::allObjects()[code]; }
     double leftWidth() const { return field->leftView() ? field->leftView()->frame().width() : 0; }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
     std::shared_ptr<IconPickerTextField> field = IconPickerTextField::create({0, 40, 320, 44});
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };

@@ -1,5 +1,6 @@
 #include "foundation/KeyboardAccessoryInputView.h"
 
+#include "FieldTestSupport.h"
 #include "foundation/InputMaskTextField.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
@@ -72,18 +73,8 @@ public:
     }
 };
 
-class KeyboardAccessoryInputViewTest : public ::testing::Test {
+class KeyboardAccessoryInputViewTest : public fieldtest::WindowTest {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
-    }
     // Taps a segment of the bar's arrows where it stands in the window.
     void tapSegment(const KeyboardAccessoryInputView& bar, int segment) {
         host.window()->layoutIfNeeded();
@@ -92,9 +83,6 @@ protected:
         host.tap({r.x() + r.width() / 2, r.y() + r.height() / 2});
         loop.runUntilIdle();
     }
-
-    core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
 };
 
 TEST_F(KeyboardAccessoryInputViewTest, TheFormsOfTheBar) {

@@ -1,3 +1,4 @@
+#include "FieldTestSupport.h"
 #include "foundation/DatePickerTextField.h"
 #include "foundation/IconPickerTextField.h"
 #include "foundation/PickerTextField.h"
@@ -14,24 +15,7 @@
 
 namespace {
 
-class Mark final : public ZTEnum<Mark> {
-public:
-    using ZTEnum::ZTEnum;
-    static constexpr ZTEnumEntry kTable[] = {{0, "Красная"}, {1, "Синяя"}, {2, "Золотая"}};
-};
-
-class Marks : public IconTextPicker {
-public:
-    std::vector<Object> objects() const override {
-        return {Mark::allObjects().begin(), Mark::allObjects().end()};
-    }
-    std::shared_ptr<const gfx::Image> iconForObject(const Object& object) const override {
-        return object ? gfx::Image::create(30, 20, 1) : nullptr;
-    }
-    std::optional<std::string> titleForObject(const Object& object) const override {
-        return object ? std::optional(object->name()) : std::nullopt;
-    }
-};
+using fieldtest::Mark;
 
 // The screen's delegate, as an editor is: it lets every change through.
 class Editor : public PickerTextFieldDelegate {};
@@ -67,24 +51,14 @@ const Kind kKinds[] = {
     {"icon",
      [] {
          auto field = IconPickerTextField::create();
-         field->setPicker(std::make_shared<Marks>());
+         field->setPicker(std::make_shared<fieldtest::MarkPicker>());
          field->setObject(PickerValue(Mark::allObjects()[1]));
          return std::shared_ptr<AbsPickerTextField>(field);
      }},
 };
 
-class PickedFieldInputTest : public ::testing::Test {
+class PickedFieldInputTest : public fieldtest::WindowTest {
 protected:
-    void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
-    }
     // The field on the window, being edited, with what its wheel put there.
     std::shared_ptr<AbsPickerTextField> edited(const Kind& kind) {
         auto field = kind.make();
@@ -97,8 +71,6 @@ protected:
         return field;
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };
 

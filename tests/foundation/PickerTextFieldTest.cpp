@@ -1,5 +1,6 @@
 #include "foundation/PickerTextField.h"
 
+#include "FieldTestSupport.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/KeyboardBand.h"
@@ -18,19 +19,12 @@ public:
     }
 };
 
-class PickerTextFieldTest : public ::testing::Test {
+class PickerTextFieldTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
+        WindowTest::SetUp();
         host.window()->addSubview(field);
         field->setOuterDelegate(editor);
-    }
-    void TearDown() override {
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
     }
     void use(bool notSetRow) {
         auto picker = std::make_shared<EnumPicker>(std::vector<PickerValue>{"Россия", "Украина", "Беларусь"});
@@ -39,8 +33,6 @@ protected:
         field->setPicker(picker);
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
     std::shared_ptr<PickerTextField> field = PickerTextField::create(gfx::Rect(0, 40, 320, 44));
     std::shared_ptr<Editor> editor = std::make_shared<Editor>();
 };

@@ -1,3 +1,4 @@
+#include "FieldTestSupport.h"
 #include "foundation/DatePickerTextField.h"
 #include "foundation/EnumPicker.h"
 #include "foundation/InputMaskTextField.h"
@@ -16,25 +17,19 @@
 
 namespace {
 
-class ThemeFieldsTest : public ::testing::Test {
+class ThemeFieldsTest : public fieldtest::WindowTest {
 protected:
     void SetUp() override {
-        loop.resetForTesting();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        ui::KeyboardBand::setInstant(true);
+        WindowTest::SetUp();
         core::string_tables::setDirectoryForTesting(core::files::Path(DV_SOURCE_DIR "/resources/strings"));
         core::string_tables::clearCacheForTesting();
     }
     void TearDown() override {
         core::string_tables::setDirectoryForTesting(std::nullopt);
         core::string_tables::clearCacheForTesting();
-        ui::KeyboardBand::setInstant(false);
-        loop.resetForTesting();
+        WindowTest::TearDown();
     }
 
-    core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
     std::shared_ptr<ui::TextFieldDelegate> screen = std::make_shared<ui::TextFieldDelegate>();
 };
 

@@ -135,6 +135,18 @@ TEST_F(BarsProperties, BarsFadeOutAndInOnce) {
     EXPECT_TRUE(properties.isBarsHidden());
 }
 
+TEST_F(BarsProperties, BarsShownBeforeTheFadeOutEndsStayShown) {
+    ZFBarsProperties properties(gallery, toolbar);
+    properties.hideBarsAnimated();
+    loop.runFor(ZFBarsProperties::kFadeDuration / 3);
+    properties.showBarsAnimated();
+    loop.runFor(ZFBarsProperties::kFadeDuration * 2 + 0.1);
+    EXPECT_FALSE(properties.isBarsHidden());
+    EXPECT_FALSE(navigation->isNavigationBarHidden()) << "the fade-out's end does not hide the shown bar";
+    EXPECT_EQ(bar->alpha(), 1);
+    EXPECT_EQ(toolbar->alpha(), 1);
+}
+
 TEST_F(BarsProperties, GoneScreensAndBarsAreSkipped) {
     auto properties = std::make_unique<ZFBarsProperties>(gallery, toolbar);
     toolbar.reset();

@@ -208,7 +208,8 @@ protected:
     core::files::Path containerFolder() const { return scratch.path() / "iCloud"; }
     core::files::Path iCloudScans() const { return containerFolder() / "DorvellaScans"; }
 
-    // Every scan file the manifest marks as still in the cloud is made so.
+    // The scan files the manifest marks as never downloaded, each made a placeholder again where
+    // an earlier download brought it to the device.
     std::vector<core::files::Path> markCloudOnly() {
         std::vector<core::files::Path> marked;
         for (const auto& [folder, entry] : manifest["iCloud"]["scans"].items())
@@ -216,10 +217,10 @@ protected:
                 if (item.value("cloudOnly", false)) {
                     const auto url =
                         (iCloudScans() / folder / item["file"].get<std::string>()).lexically_normal();
-                    services::CloudTransferState state;
-                    state.downloaded = false;
-                    state.percentDownloaded = 0;
-                    container.setTransferState(url, state);
+                    if (core::files::isFile(url)) {
+                        EXPECT_TRUE(container.evictUbiquitousItem(url).ok());
+                    }
+                    EXPECT_TRUE(core::files::isFile(services::CloudContainer::placeholderURL(url)));
                     marked.push_back(url);
                 }
         return marked;
@@ -343,6 +344,16 @@ TEST_F(ICloudTreeTest, TheRepositoryWaitsForDownloadsAndReadsOnlyWhatIsOnTheDevi
     ASSERT_EQ(marked.size(), 1u);
     const auto passportTimestamp = std::stoll(timestampOf(manifest["iCloud"]["documents"][2]));
 
+    // Only the placeholder is on the device: the query reports the scan as not downloaded.
+    {
+        services::CloudContainer fresh;
+        fresh.setFolder(containerFolder());
+        const auto items = fresh.items(marked[0].string());
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0].isDownloaded, false);
+        EXPECT_FALSE(core::files::exists(marked[0]));
+    }
+
     // Downloaded while the repository waits: every scan comes.
     {
         auto list = makeOldData();
@@ -354,6 +365,8 @@ TEST_F(ICloudTreeTest, TheRepositoryWaitsForDownloadsAndReadsOnlyWhatIsOnTheDevi
         container.advanceTransfers(1 << 30);
         ASSERT_TRUE(pumpWithTimers([&] { return repository->loaded(); }));
         EXPECT_EQ(container.downloadRequests(marked[0]), 1);
+        EXPECT_TRUE(core::files::isFile(marked[0]));
+        EXPECT_FALSE(core::files::exists(services::CloudContainer::placeholderURL(marked[0])));
         const auto listing = repository->fetchScansForDocumentId(passportTimestamp);
         ASSERT_TRUE(listing.ok());
         EXPECT_EQ(listing->scans.size(), 3u);
@@ -402,6 +415,9 @@ TEST_F(ICloudTreeTest, TheRepositoryWaitsForDownloadsAndReadsOnlyWhatIsOnTheDevi
 }
 
 TEST_F(ICloudTreeTest, BothStoresAndBothScanRootsConvertEveryDocumentOnceAndAllOldFilesGo) {
+    // The scan that was never on this device arrives while the conversion waits for it.
+    ASSERT_EQ(markCloudOnly().size(), 1u);
+    container.startTransfers(64.0 * 1024 * 1024, 20.0);
     const auto outcome = convert(makeJob(loadedICloudData()));
     ASSERT_TRUE(outcome.has_value());
     ASSERT_EQ(outcome->kind, legacy::ConversionJob::Outcome::Kind::converted)
@@ -440,6 +456,7 @@ TEST_F(ICloudTreeTest, WhatCouldNotComeOverIsCountedAndTheOldFilesStay) {
         std::function<void()> afterLoad;
         std::size_t notBroughtOver; // at least
         bool iCloudDocumentsCome;
+        bool cloudOnlyScanLeftOut{false};
     };
     const Case cases[] = {
         {"a scan never downloaded",
@@ -449,6 +466,7 @@ TEST_F(ICloudTreeTest, WhatCouldNotComeOverIsCountedAndTheOldFilesStay) {
          },
          {},
          1,
+         true,
          true},
         {"an iCloud store that does not open",
          [this] {
@@ -490,6 +508,13 @@ TEST_F(ICloudTreeTest, WhatCouldNotComeOverIsCountedAndTheOldFilesStay) {
         else
             EXPECT_GE(outcome->report.notBroughtOver(), c.notBroughtOver);
         signInAgain();
+        if (c.cloudOnlyScanLeftOut) {
+            // The downloaded scans came over, in list order; the one still in the cloud did not.
+            auto expected = iCloudPictureHashes(timestampOf(manifest["iCloud"]["documents"][2]));
+            ASSERT_EQ(expected.size(), 3u);
+            expected.pop_back();
+            EXPECT_EQ(hashes(storedScans("iCloud Passport")), expected);
+        }
         const auto added = accountDocuments().size() - documentsBefore;
         EXPECT_EQ(added, manifest["documents"].size() + (c.iCloudDocumentsCome ? 3 : 0));
         EXPECT_EQ(legacy_testing::snapshot(oldDocuments()), before);

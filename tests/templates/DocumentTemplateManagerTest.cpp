@@ -46,6 +46,21 @@ TEST_F(DocumentTemplateManagerTest, RootIsTheDataDirectoryPlusTemplateAndIsNotCr
     EXPECT_FALSE(std::filesystem::exists(DocumentTemplateManager::rootURL()));
 }
 
+// Pages are drawn per window size: a data directory first used on the phone and opened on the
+// tablet must not take the phone's pictures for installed tablet templates.
+TEST_F(DocumentTemplateManagerTest, EachIdiomKeepsItsOwnInstalledTemplates) {
+    install(*DocumentTemplateManager::templateForDocumentType(110));
+    ASSERT_TRUE(DocumentTemplateManager::templateForDocumentType(110)->isInstalled());
+    {
+        const ScopedIdiom tablet(UserInterfaceIdiom::Pad);
+        EXPECT_EQ(DocumentTemplateManager::rootURL(), m_data.path() / "Template~ipad");
+        EXPECT_FALSE(DocumentTemplateManager::templateForDocumentType(110)->isInstalled());
+        install(*DocumentTemplateManager::templateForDocumentType(100));
+    }
+    EXPECT_TRUE(DocumentTemplateManager::templateForDocumentType(110)->isInstalled());
+    EXPECT_FALSE(DocumentTemplateManager::templateForDocumentType(100)->isInstalled());
+}
+
 TEST_F(DocumentTemplateManagerTest, ListsKeepOrderAndDuplicatesAndSkipWhatHasNoTemplate) {
     EXPECT_TRUE(DocumentTemplateManager::templatesFor({}).empty());
 

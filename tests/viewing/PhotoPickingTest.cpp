@@ -93,31 +93,41 @@ struct Picking {
     std::shared_ptr<ZFPhotoActionSheet> sheet;
 };
 
-TEST(PhotoPicking, TheSheetButtonsCountAmongTheOtherButtons) {
-    for (const bool destructive : {false, true}) {
-        Picking picking;
-        // Library, camera, remove, cancel by title.
-        const struct {
-            const char* title;
-            bool opensLibrary;
-            int destructs;
-        } presses[] = {{"From Camera", false, 0},
-                       {"Cancel", false, 0},
-                       {"Delete", false, 1},
-                       {"From Photo Library", true, 0}};
-        for (const auto& press : presses) {
-            const int destructsBefore = picking.receiver->destructs;
-            if (!destructive && std::string(press.title) == "Delete")
-                continue;
-            picking.sheet->showWithDestructiveButton(destructive);
+std::vector<std::string> buttonTitles(const ui::ActionSheet& sheet) {
+    std::vector<std::string> titles;
+    for (int i = 0; i < sheet.numberOfButtons(); ++i)
+        titles.push_back(sheet.buttonTitleAtIndex(i));
+    return titles;
+}
+
+TEST(PhotoPicking, TheSheetOffersOnlyTheSourcesThereAreAndEachButtonDoesWhatItSays) {
+    using Titles = std::vector<std::string>;
+    const struct {
+        const char* what;
+        bool picturesFolder;
+        bool destructive;
+        Titles titles;
+    } cases[] = {
+        {"library", true, false, {"From Photo Library", "Cancel"}},
+        {"library and remove", true, true, {"Delete", "From Photo Library", "Cancel"}},
+        {"no pictures folder", false, false, {"Cancel"}},
+        {"no pictures folder, remove", false, true, {"Delete", "Cancel"}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& press : c.titles) {
+            Picking picking;
+            if (!c.picturesFolder)
+                services::PicturesFolder::setOverride(picking.pictures.dir.path() / "missing");
+            picking.sheet->showWithDestructiveButton(c.destructive);
             picking.settle();
             auto shown = picking.sheet->actionSheet();
-            ASSERT_TRUE(shown);
-            shown->pressButton(shown->indexOfButtonWithTitle(press.title));
+            ASSERT_TRUE(shown) << c.what;
+            EXPECT_EQ(buttonTitles(*shown), c.titles) << c.what << ": the camera is never offered";
+            shown->pressButton(shown->indexOfButtonWithTitle(press));
             picking.settle();
-            EXPECT_FALSE(picking.sheet->actionSheet()) << "dropped once pressed";
-            EXPECT_EQ(picking.picker() != nullptr, press.opensLibrary) << press.title << destructive;
-            EXPECT_EQ(picking.receiver->destructs - destructsBefore, press.destructs) << press.title;
+            EXPECT_FALSE(picking.sheet->actionSheet()) << c.what << ": dropped once pressed";
+            EXPECT_EQ(picking.picker() != nullptr, press == "From Photo Library") << c.what << ", " << press;
+            EXPECT_EQ(picking.receiver->destructs, press == "Delete" ? 1 : 0) << c.what << ", " << press;
         }
     }
 }

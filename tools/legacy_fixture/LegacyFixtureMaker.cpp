@@ -11,6 +11,7 @@
 #include "platform/core/Uuid.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
+#include "platform/services/CloudContainer.h"
 
 #include <algorithm>
 #include <map>
@@ -604,8 +605,8 @@ public:
     }
 
     // "DorvellaScans" of the container: a copy document's folder with two scans (in place of its
-    // local ones) and the iCloud passport's with three, the last of which a test or the program
-    // may mark as still in the cloud ("cloudOnly").
+    // local ones) and the iCloud passport's with three, the last of which is only in the cloud
+    // (its placeholder, "cloudOnly" in the manifest) until the container downloads it.
     core::Result<json> writeICloud(const core::files::Path& container, const std::vector<Row>& iCloudRows) {
         const auto scanPassword = m_options.passwords.find(legacy::PasswordFamily::scanImage);
         if (!scanPassword)
@@ -631,11 +632,15 @@ public:
                 auto stored = transformer.transformedValue(LegacyValue(*image));
                 if (!stored)
                     return stored.error();
-                if (auto status = core::files::writeFileAtomically(folder / name, core::ByteView(*stored));
-                    !status)
+                // The passport's last scan was never downloaded to this device: the container keeps
+                // it in its placeholder form.
+                const bool cloudOnly = count == 3 && i == 2;
+                const auto file =
+                    cloudOnly ? services::CloudContainer::placeholderURL(folder / name) : folder / name;
+                if (auto status = core::files::writeFileAtomically(file, core::ByteView(*stored)); !status)
                     return status.error();
                 json item{{"file", name}, {"image", imageManifest(*image)}};
-                if (count == 3 && i == 2)
+                if (cloudOnly)
                     item["cloudOnly"] = true;
                 items.push_back(item);
             }

@@ -19,8 +19,9 @@ namespace legacy_fixture {
 //   SandboxStores/TokenFoldersData and <UUID>/iCloudStore.sqlite  the iCloud store (and another
 //                                                              identity's, when asked)
 //   <container>/DorvellaScans/<timestamp>/...                  the iCloud scans
-// under "iCloud" of the manifest: {"store", "otherStore", "documents", "scans"}, a scan item
-// meant to be still in the cloud marked "cloudOnly".
+// under "iCloud" of the manifest: {"store", "otherStore", "documents", "scans"}; a scan never
+// downloaded to this device is written as the container's placeholder of it and marked
+// "cloudOnly".
 //
 // The store holds the twelve kinds fully filled, a record with nothing set, a negative timestamp,
 // a licence with "(C)(A)", photos as JPEG and as keyed archive, a value through every transformer

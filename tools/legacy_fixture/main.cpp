@@ -13,7 +13,8 @@
 // in DIR/defaults.json under "LegacyPasswordsFile" (and, with --icloud, "enableiCloud" YES).
 // --icloud also writes the iCloud side into the program's container folder DIR/iCloud: the iCloud
 // store in the token folder of that container's identity, a second identity's folder, and iCloud
-// scans.
+// scans, one of which was never downloaded (the container's placeholder; the program asks for it
+// and waits for it while the conversion screen is up).
 //
 // Without --passwords, test passwords drawn from the seed are used and written to
 // DIR/../legacy-passwords.json (never the real ones). The manifest goes to --manifest, else to

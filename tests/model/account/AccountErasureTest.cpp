@@ -2,6 +2,7 @@
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "platform/core/Files.h"
+#include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -59,6 +60,68 @@ TEST_F(AccountErasureTest, ALeftoverOfAnEarlierErasureDoesNotStopTheNextOne) {
     ASSERT_TRUE(account->deleteWithError().ok());
     EXPECT_FALSE(core::files::exists(leftover));
     EXPECT_FALSE(core::files::exists(account->accountURL()));
+}
+
+TEST_F(AccountErasureTest, ADeletionThatCannotStartLeavesTheAccountSignedInAndWhole) {
+    const auto account = signUp(PPassword::pinPassword("4444"));
+    ASSERT_NE(account, nullptr);
+    const auto directory = account->accountURL();
+    const auto user = account->user();
+    ASSERT_NE(user, nullptr);
+    core::Status deleted;
+    {
+        // The accounts directory takes no rename: nothing may be taken from the account.
+        testing_support::makeReadOnly(domain->accountsURL());
+        const testing_support::ScopedPermissionChecks checks;
+        deleted = account->deleteWithError();
+        std::filesystem::permissions(domain->accountsURL(), std::filesystem::perms::owner_all);
+    }
+    EXPECT_FALSE(deleted.ok()) << "the failure is reported";
+    EXPECT_EQ(domain->signedInAccount(), account) << "still signed in";
+    EXPECT_EQ(account->user(), user);
+    EXPECT_NE(account->settings(), nullptr);
+    EXPECT_TRUE(core::files::isFile(directory / "ob"));
+    const auto accounts = domain->accounts();
+    ASSERT_TRUE(accounts.has_value());
+    EXPECT_EQ(accounts->size(), 1u);
+    // The account still works: a right password opens it, and a later deletion goes through.
+    const auto again = account->signInWithPassword("4444");
+    ASSERT_TRUE(again.ok());
+    EXPECT_TRUE(*again);
+    ASSERT_TRUE(account->deleteWithError().ok());
+    EXPECT_FALSE(core::files::exists(directory));
+}
+
+TEST_F(AccountErasureTest, AnErasureThatStopsAfterTheRenameEndsTheAccountAndARepeatFinishesIt) {
+    const auto account = signUp(PPassword::pinPassword("5555"));
+    ASSERT_NE(account, nullptr);
+    const auto directory = account->accountURL();
+    // A picture directory whose entries cannot be removed.
+    const auto pictures = DAccount::imageStoreURLWithAccountURL(directory);
+    ASSERT_TRUE(core::files::createDirectories(pictures).ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(pictures / "stuck", std::string("x")).ok());
+    core::Status deleted;
+    {
+        testing_support::makeReadOnly(pictures);
+        const testing_support::ScopedPermissionChecks checks;
+        deleted = account->deleteWithError();
+    }
+    EXPECT_FALSE(deleted.ok()) << "the erasure that stopped is reported";
+    EXPECT_EQ(domain->signedInAccount(), nullptr);
+    EXPECT_FALSE(account->isSignedIn());
+    EXPECT_FALSE(core::files::exists(directory));
+    const auto accounts = domain->accounts();
+    ASSERT_TRUE(accounts.has_value());
+    EXPECT_TRUE(accounts->empty()) << "the leftover is never offered as an account";
+    const auto names = core::files::listNames(domain->accountsURL());
+    ASSERT_TRUE(names.ok());
+    ASSERT_EQ(names->size(), 1u) << "the leftover stays until a repeat or the next start";
+    std::filesystem::permissions(domain->accountsURL() / names->front() / DAccount::kImagesDirectoryName,
+                                 std::filesystem::perms::owner_all);
+    EXPECT_TRUE(account->deleteWithError().ok()) << "a repeat finishes it";
+    const auto after = core::files::listNames(domain->accountsURL());
+    ASSERT_TRUE(after.ok());
+    EXPECT_TRUE(after->empty());
 }
 
 } // namespace

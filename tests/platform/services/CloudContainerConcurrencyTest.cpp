@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -64,6 +65,62 @@ TEST(CloudContainerConcurrency, TransfersMovesAndQueriesRunTogether) {
     core::RunLoop::main().resetForTesting();
     EXPECT_EQ(moved.load(), kRounds);
     EXPECT_TRUE(settled);
+    (void)files::removeAll(root);
+}
+
+// Files only in the cloud asked for from one thread, downloaded (renamed back from their
+// placeholders) by the transfer thread while the main loop's query reads: the query sees each file
+// once, never both a file and its placeholder, and every file arrives whole.
+TEST(CloudContainerConcurrency, PlaceholdersDownloadWhileQueriesRead) {
+    core::RunLoop::main().bindToCurrentThread();
+    core::RunLoop::main().resetForTesting();
+    const auto root = files::makeTemporaryDirectory("dv-cloud-conc").valueOr({});
+    ASSERT_FALSE(root.empty());
+    const auto folder = root / "container" / "Scans";
+    ASSERT_TRUE(files::createDirectories(folder).ok());
+    constexpr int kFiles = 30;
+    std::vector<files::Path> urls;
+    for (int i = 0; i < kFiles; ++i) {
+        urls.push_back(folder / ("S" + std::to_string(i) + ".sca"));
+        ASSERT_TRUE(files::writeFileAtomically(services::CloudContainer::placeholderURL(urls.back()),
+                                               std::string(2000 + static_cast<std::size_t>(i), 's'))
+                        .ok());
+    }
+    services::CloudContainer container;
+    container.setFolder(root / "container");
+    const auto query = services::MetadataQuery::create(container);
+    query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    query->setPathPrefix(folder.string() + "/");
+    query->start();
+    container.startTransfers(100000.0, 200.0);
+
+    std::thread asker([&] {
+        for (const auto& url : urls)
+            EXPECT_TRUE(container.startDownloadingUbiquitousItem(url).ok());
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool arrived = false;
+    while (!arrived && std::chrono::steady_clock::now() < deadline) {
+        core::RunLoop::main().runUntilIdle();
+        const auto results = query->results();
+        if (!results.empty()) {
+            ASSERT_EQ(results.size(), static_cast<std::size_t>(kFiles));
+        }
+        arrived = results.size() == static_cast<std::size_t>(kFiles) &&
+                  std::all_of(results.begin(), results.end(),
+                              [](const auto& item) { return item.isDownloaded == true; });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    asker.join();
+    container.stopTransfers();
+    query->stop();
+    core::RunLoop::main().resetForTesting();
+    EXPECT_TRUE(arrived);
+    for (int i = 0; i < kFiles; ++i) {
+        const auto& url = urls[static_cast<std::size_t>(i)];
+        EXPECT_EQ(files::readFile(url).valueOr({}).size(), 2000u + static_cast<std::size_t>(i)) << url;
+        EXPECT_FALSE(files::exists(services::CloudContainer::placeholderURL(url))) << url;
+    }
     (void)files::removeAll(root);
 }
 

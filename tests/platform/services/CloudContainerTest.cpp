@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,13 +111,14 @@ TEST_F(CloudContainerTest, SettingsChooseTheFolderAndSwitchTheContainer) {
         std::optional<std::string> folder;
         bool expectEnabled;
         bool expectChosenFolder;
+        std::optional<bool> offline{};
     };
     const auto chosen = (root / "container").string();
     const Case cases[] = {
         {std::nullopt, std::nullopt, true, false},
-        {true, chosen, true, true},
+        {true, chosen, true, true, true},
         {false, chosen, false, true},
-        {std::nullopt, std::string("relative/place"), true, false},
+        {std::nullopt, std::string("relative/place"), true, false, false},
         {true, std::string(), true, false},
     };
     for (const auto& c : cases) {
@@ -125,7 +127,10 @@ TEST_F(CloudContainerTest, SettingsChooseTheFolderAndSwitchTheContainer) {
             defaults.setBool(*c.enabled, CloudContainer::kEnabledKey);
         if (c.folder)
             defaults.setString(*c.folder, CloudContainer::kFolderKey);
+        if (c.offline)
+            defaults.setBool(*c.offline, CloudContainer::kOfflineKey);
         container.applySettings(defaults);
+        EXPECT_EQ(container.isStalled(), c.offline.value_or(false));
         EXPECT_EQ(container.isEnabled(), c.expectEnabled);
         EXPECT_EQ(container.folder() == root / "container", c.expectChosenFolder)
             << c.folder.value_or("none");
@@ -227,6 +232,86 @@ TEST_F(CloudContainerTest, DownloadsRunOnlyWhenAsked) {
     EXPECT_EQ(container.transferState(store)->downloading, false);
 
     EXPECT_FALSE(container.startDownloadingUbiquitousItem(destination / "missing").ok());
+}
+
+TEST_F(CloudContainerTest, PlaceholderNamesStandForTheFileBesideThem) {
+    struct Case {
+        const char* file;
+        std::optional<const char*> standsFor;
+    };
+    const Case cases[] = {
+        {"/c/d/.A1.sca.icloud", "/c/d/A1.sca"},
+        {"/c/.List.sca.icloud", "/c/List.sca"},
+        {"/c/.x.icloud", "/c/x"},
+        {"/c/A1.sca", std::nullopt},
+        {"/c/A1.sca.icloud", std::nullopt}, // no leading dot
+        {"/c/..icloud", std::nullopt},      // names nothing
+        {"/c/.icloud", std::nullopt},
+        {"/c/.A1.sca.iclou", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto found = CloudContainer::itemURLOfPlaceholder(c.file);
+        ASSERT_EQ(found.has_value(), c.standsFor.has_value());
+        if (found) {
+            EXPECT_EQ(*found, files::Path(*c.standsFor));
+            EXPECT_EQ(CloudContainer::placeholderURL(*found), files::Path(c.file));
+        }
+    }
+}
+
+TEST_F(CloudContainerTest, AFileOnlyInTheCloudStaysSoForTheNextProgramUntilDownloaded) {
+    const auto folder = root / "container" / "Scans";
+    const auto file = folder / "A1.sca";
+    const auto other = folder / "B2.sca";
+    ASSERT_TRUE(files::createDirectories(folder).ok());
+    const std::string bytes(1000, 's');
+    ASSERT_TRUE(files::writeFileAtomically(file, bytes).ok());
+    ASSERT_TRUE(files::writeFileAtomically(other, std::string(10, 'o')).ok());
+    ASSERT_TRUE(container.evictUbiquitousItem(file).ok());
+    EXPECT_FALSE(files::exists(file));
+    EXPECT_FALSE(container.evictUbiquitousItem(file).ok()) << "already gone from the device";
+    EXPECT_FALSE(container.evictUbiquitousItem(root / "outside" / "x").ok());
+
+    // A program started later sees the same: the file at its own URL, not downloaded.
+    CloudContainer later;
+    later.setFolder(root / "container");
+    const auto items = later.items(folder.string());
+    ASSERT_EQ(items.size(), 2u);
+    const auto* remote = find(items, "A1.sca");
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(remote->url, file);
+    EXPECT_EQ(remote->isDownloaded, false);
+    EXPECT_EQ(remote->isDownloading, false);
+    EXPECT_EQ(remote->size, 1000);
+    EXPECT_EQ(find(items, "B2.sca")->isDownloaded, true);
+    // A prefix naming the file finds it through its placeholder.
+    EXPECT_EQ(later.items(file.string()).size(), 1u);
+
+    // Nothing moves until it is asked for; then it downloads by size and arrives under its name.
+    later.advanceTransfers(10000);
+    EXPECT_FALSE(files::exists(file));
+    ASSERT_TRUE(later.startDownloadingUbiquitousItem(file).ok());
+    EXPECT_EQ(find(later.items(folder.string()), "A1.sca")->isDownloading, true);
+    later.advanceTransfers(400);
+    const auto halfway = *find(later.items(folder.string()), "A1.sca");
+    EXPECT_EQ(halfway.isDownloaded, false);
+    EXPECT_DOUBLE_EQ(*halfway.percentDownloaded, 40.0);
+    later.setStalled(true);
+    later.advanceTransfers(10000);
+    EXPECT_FALSE(files::exists(file)) << "a stalled container brings nothing";
+    later.setStalled(false);
+    later.advanceTransfers(600);
+    EXPECT_EQ(files::readFile(file).valueOr({}), core::Bytes(bytes.begin(), bytes.end()));
+    EXPECT_FALSE(files::exists(CloudContainer::placeholderURL(file)));
+    const auto arrived = *find(later.items(folder.string()), "A1.sca");
+    EXPECT_EQ(arrived.isDownloaded, true);
+    EXPECT_EQ(arrived.isDownloading, false);
+
+    // A stale placeholder beside its file is not a second item.
+    ASSERT_TRUE(files::writeFileAtomically(CloudContainer::placeholderURL(other), std::string("old")).ok());
+    EXPECT_EQ(later.items(folder.string()).size(), 2u);
+    EXPECT_EQ(find(later.items(folder.string()), "B2.sca")->isDownloaded, true);
 }
 
 TEST_F(CloudContainerTest, QueriesGatherThenUpdateOnTheMainLoopWithThemselvesAsSender) {

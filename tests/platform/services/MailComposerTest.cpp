@@ -222,4 +222,23 @@ TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
     core::RunLoop::main().resetForTesting();
 }
 
+TEST(MailComposer, ShowsAnHtmlBodyAsTheTextAMailProgramWouldShow) {
+    const struct {
+        const char* html;
+        const char* shown;
+    } cases[] = {
+        {"Паспорт<br>Серия 4510<BR/>Номер<br />1", "Паспорт\nСерия 4510\nНомер\n1"},
+        {"<br><br>Отправлено из приложения: <a href=https://example.org/app>https://example.org/app</a>",
+         "\n\nОтправлено из приложения: https://example.org/app"},
+        {"<p>a</p><div>b</div>", "a\nb\n"},
+        {"&lt;b&gt; &amp;amp; &quot;x&quot; &#39;y&#39;&nbsp;z", "<b> &amp; \"x\" 'y' z"},
+        {"AT&T & co", "AT&T & co"},
+        {"<brand>x", "x"},
+        {"left <unfinished", "left "},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(services::MailComposeViewController::readableHtml(c.html), c.shown) << c.html;
+}
+
 } // namespace

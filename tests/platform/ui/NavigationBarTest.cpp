@@ -3,7 +3,9 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Renderer.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -73,5 +75,50 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"Военный билет", "Отмена", "Добавить", TitleCase::Shrunk},
                       TitleCase{"Свидетельство о регистрации транспортного средства", "Отмена", "Добавить",
                                 TitleCase::CutAtMinimum}));
+
+// How far apart the darkest and the lightest pixel of a band of the picture are (0-255, green).
+int contrast(const gfx::Image& image, int top, int bottom) {
+    int low = 255, high = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.pixelWidth(); ++x) {
+            const int green = static_cast<int>((image.pixel(x, y) >> 8) & 0xFF);
+            low = std::min(low, green);
+            high = std::max(high, green);
+        }
+    return high - low;
+}
+
+// Black text scrolled under the bar: readable beside it, a blur under a translucent bar.
+TEST(NavigationBarLook, WhatScrollsUnderATranslucentBarIsBlurred) {
+    const struct {
+        std::optional<gfx::Color> tint;
+        bool translucent;
+    } cases[] = {
+        {gfx::Color::rgb(219 / 255.0, 94 / 255.0, 2 / 255.0, 0.7), true},
+        {std::nullopt, true},
+        {std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        auto page = ui::View::create(gfx::Rect(0, 0, 320, 120));
+        page->setBackgroundColor(gfx::Color::white());
+        for (const double y : {4.0, 64.0}) {
+            auto text = ui::Label::create(gfx::Rect(10, y, 300, 36));
+            text->setFont(gfx::Font("HelveticaNeue", 24));
+            text->setTextColor(gfx::Color::black());
+            text->setText("Иванов Иван Иванович");
+            page->addSubview(text);
+        }
+        auto bar = ui::NavigationBar::create(gfx::Rect(0, 0, 320, 44));
+        bar->setTranslucent(c.translucent);
+        bar->setBarTintColor(c.tint);
+        bar->setShadowHidden(true);
+        page->addSubview(bar);
+        const auto picture = ui::Renderer::render(*page, 2);
+        const int under = contrast(*picture, 8, 80);     // rows 4-40 under the bar
+        const int beside = contrast(*picture, 128, 200); // rows 64-100 below it
+        EXPECT_GT(beside, 200);
+        EXPECT_LT(under, 60) << "translucent " << c.translucent;
+    }
+}
 
 } // namespace

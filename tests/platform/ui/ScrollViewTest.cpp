@@ -4,6 +4,8 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/ScrollPhysics.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -301,6 +303,36 @@ TEST_F(Scrolling, ATapReachesTheContentAndADragTakesItsTouch) {
     drag({150, 320}, {-80, 0});
     EXPECT_EQ(scroll->contentOffset().y, before);
     EXPECT_EQ(cancels, 1);
+}
+
+// Text views in a form take focus on a tap, never on a drag that scrolls the form past them.
+TEST_F(Scrolling, ATextViewTakesFocusOnATapNotOnADragThatScrolls) {
+    const std::vector<std::pair<std::string, std::shared_ptr<ui::View>>> views{
+        {"field", ui::TextField::create(Rect(20, 300, 280, 44))},
+        {"text view", ui::TextView::create(Rect(20, 300, 280, 44))},
+    };
+    for (const auto& [name, view] : views) {
+        SCOPED_TRACE(name);
+        const auto& responder = view;
+        scroll->addSubview(view);
+        scroll->setContentOffset({0, 0});
+
+        drag({150, 320}, {0, -80}, 10, 0.5); // held still before the lift: no glide
+        EXPECT_EQ(scroll->contentOffset().y, 80);
+        EXPECT_FALSE(responder->isFirstResponder()) << "a scroll began on it";
+
+        loop.runFor(10);
+        drag({150, 240}, {-140, 0}); // sideways, no scroll, lifted outside it
+        EXPECT_FALSE(responder->isFirstResponder()) << "lifted outside";
+
+        loop.runFor(10);
+        drag({150, 240}, {0, 3}, 3);
+        EXPECT_EQ(scroll->contentOffset().y, 80);
+        EXPECT_TRUE(responder->isFirstResponder()) << "tapped";
+        responder->resignFirstResponder();
+        view->removeFromSuperview();
+        loop.runFor(10);
+    }
 }
 
 class Zoomer : public Recorder {

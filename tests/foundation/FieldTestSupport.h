@@ -1,0 +1,62 @@
+#pragma once
+
+#include "foundation/IconPickerTextField.h"
+#include "foundation/ZTEnumObject.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/KeyboardBand.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fieldtest {
+
+// The set-up of the tests that tap, type and turn wheels in a window: a phone-sized host at scale
+// 1, the main run loop on a manual clock, and a keyboard band that shows and hides at once.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::KeyboardBand::setInstant(true);
+    }
+    void TearDown() override {
+        ui::KeyboardBand::setInstant(false);
+        loop.resetForTesting();
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+};
+
+// Three values of an enumeration for the icon wheels.
+class Mark final : public ZTEnum<Mark> {
+public:
+    using ZTEnum::ZTEnum;
+    static constexpr ZTEnumEntry kTable[] = {{0, "Красная"}, {1, "Синяя"}, {2, "Золотая"}};
+};
+
+// An icon wheel over the marks, titled with their names; each icon is 20 points high and
+// 30 + `widthStep` × code wide, so a test can tell the icons apart by width.
+class MarkPicker : public IconTextPicker {
+public:
+    explicit MarkPicker(int widthStep = 0) : m_widthStep(widthStep) {}
+    std::vector<Object> objects() const override {
+        return {Mark::allObjects().begin(), Mark::allObjects().end()};
+    }
+    std::shared_ptr<const gfx::Image> iconForObject(const Object& object) const override {
+        return object ? gfx::Image::create(30 + m_widthStep * object->code(), 20, 1) : nullptr;
+    }
+    std::optional<std::string> titleForObject(const Object& object) const override {
+        return object ? std::optional(object->name()) : std::nullopt;
+    }
+
+private:
+    int m_widthStep;
+};
+
+} // namespace fieldtest
