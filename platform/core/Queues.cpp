@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <future>
+#include <pthread.h>
 
 namespace core {
 
@@ -23,7 +24,12 @@ void SerialQueue::async(Block block) {
         m_blocks.push_back(std::move(block));
         // The thread starts with the first block: a queue never given work costs no thread.
         if (!m_worker.joinable()) {
-            m_worker = std::thread([this] { loop(); });
+            m_worker = std::thread([this] {
+                // The label names the thread (cut to the system's 15 characters), so a debugger,
+                // top or a crash report tells the queues apart.
+                ::pthread_setname_np(::pthread_self(), m_label.substr(0, 15).c_str());
+                loop();
+            });
             m_workerId = m_worker.get_id();
         }
     }

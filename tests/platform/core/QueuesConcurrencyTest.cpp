@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -43,28 +44,41 @@ TEST(SerialQueueConcurrency, RunsBlocksOneAtATimeInSubmissionOrderOnItsOwnThread
 }
 
 // The threads of this process, as the system lists them.
-std::size_t threadCount() {
+// The threads of this process whose name is `name`: other threads (the sanitizer's, a library's)
+// may start or end meanwhile, so the queues' own are told by the name their label gives them.
+std::size_t threadsNamed(const std::string& name) {
     std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            ++count;
+    }
     return count;
 }
 
 TEST(SerialQueueConcurrency, AQueueStartsItsThreadWithItsFirstBlock) {
-    const std::size_t before = threadCount();
+    ASSERT_EQ(threadsNamed("test.idle"), 0u);
     {
         std::vector<std::unique_ptr<core::SerialQueue>> queues;
         for (int i = 0; i < 6; ++i)
             queues.push_back(std::make_unique<core::SerialQueue>("test.idle"));
-        EXPECT_EQ(threadCount(), before) << "a queue given no work costs no thread";
+        EXPECT_EQ(threadsNamed("test.idle"), 0u) << "a queue given no work costs no thread";
         std::atomic<int> onOwnThread{0};
         for (const auto& queue : queues)
             queue->sync([&] { onOwnThread += queue->isCurrent() ? 1 : 0; });
         EXPECT_EQ(onOwnThread.load(), 6);
-        EXPECT_EQ(threadCount(), before + 6);
+        EXPECT_EQ(threadsNamed("test.idle"), 6u);
         EXPECT_FALSE(queues.front()->isCurrent());
     }
-    EXPECT_EQ(threadCount(), before) << "each started thread is joined";
+    EXPECT_EQ(threadsNamed("test.idle"), 0u) << "each started thread is joined";
+}
+
+// The name is cut to what the system keeps, never refused.
+TEST(SerialQueueConcurrency, ALongLabelNamesTheThreadByItsFirstFifteenCharacters) {
+    core::SerialQueue queue("app.dorvella.account.queue");
+    queue.sync([] {});
+    EXPECT_EQ(threadsNamed("app.dorvella.ac"), 1u);
 }
 
 TEST(SerialQueueConcurrency, SubmissionsFromSeveralThreadsKeepEachThreadsOrder) {
