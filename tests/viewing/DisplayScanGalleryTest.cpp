@@ -63,22 +63,7 @@ TEST(DisplayScanGallery, AScanDecodedOnlyAsLargeAsItIsShownLooksTheSame) {
     const double scale = ui::Screen::main().scale();
     ASSERT_EQ(scale, 2.0);
     for (const auto& c : cases) {
-        auto page = gfx::Image::create(c.width, c.height);
-        {
-            cairo_t* cr = cairo_create(page->surface());
-            cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, c.width, c.height);
-            cairo_pattern_add_color_stop_rgb(gradient, 0, 0.95, 0.9, 0.8);
-            cairo_pattern_add_color_stop_rgb(gradient, 1, 0.3, 0.4, 0.6);
-            cairo_set_source(cr, gradient);
-            cairo_paint(cr);
-            cairo_pattern_destroy(gradient);
-            cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-            cairo_rectangle(cr, c.width * 0.2, c.height * 0.3, c.width * 0.5, c.height * 0.05);
-            cairo_fill(cr);
-            cairo_destroy(cr);
-            cairo_surface_flush(page->surface());
-        }
-        const auto jpeg = *page->encodeJpeg(90);
+        const auto jpeg = viewingtest::pageJpeg(c.width, c.height, 90);
         const auto whole = gfx::Image::decode(jpeg);
         const auto smaller =
             gfx::decodeCovering(jpeg, 1.0, DisplayScanGalleryViewController::decodeCover(screen, scale));
@@ -90,14 +75,7 @@ TEST(DisplayScanGallery, AScanDecodedOnlyAsLargeAsItIsShownLooksTheSame) {
         EXPECT_NEAR(shown->height(), expected->height(), 0.5) << c.width << "x" << c.height;
         ASSERT_EQ(shown->pixelWidth(), expected->pixelWidth()) << c.width << "x" << c.height;
         ASSERT_EQ(shown->pixelHeight(), expected->pixelHeight()) << c.width << "x" << c.height;
-        long long total = 0;
-        for (int y = 0; y < shown->pixelHeight(); y += 3)
-            for (int x = 0; x < shown->pixelWidth(); x += 3)
-                for (int shift : {0, 8, 16})
-                    total += std::abs(int((shown->pixel(x, y) >> shift) & 0xFF) -
-                                      int((expected->pixel(x, y) >> shift) & 0xFF));
-        const double samples = 3.0 * ((shown->pixelWidth() + 2) / 3) * ((shown->pixelHeight() + 2) / 3);
-        EXPECT_LT(total / samples, 3.0) << c.width << "x" << c.height;
+        EXPECT_LT(viewingtest::meanDifference(*shown, *expected), 3.0) << c.width << "x" << c.height;
     }
 }
 

@@ -47,35 +47,6 @@ TEST(DocumentScanCollectionViewCellModelTest, ThumbnailTakesTheTargetShapeAndNev
     }
 }
 
-// A photographed page: a gradient with dark lines across, as a JPEG.
-core::Bytes pageJpeg(int width, int height) {
-    auto image = gfx::Image::create(width, height);
-    cairo_t* cr = cairo_create(image->surface());
-    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, width, height);
-    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.96, 0.93, 0.88);
-    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.45, 0.55, 0.7);
-    cairo_set_source(cr, gradient);
-    cairo_paint(cr);
-    cairo_pattern_destroy(gradient);
-    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
-    for (int line = 1; line < 12; ++line)
-        cairo_rectangle(cr, width * 0.1, height * line / 13.0, width * (0.4 + line % 4 * 0.1), height / 60.0);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(image->surface());
-    return *image->encodeJpeg(92);
-}
-
-double meanDifference(const gfx::Image& a, const gfx::Image& b) {
-    long long total = 0;
-    for (int y = 0; y < a.pixelHeight(); ++y)
-        for (int x = 0; x < a.pixelWidth(); ++x)
-            for (int shift : {0, 8, 16})
-                total +=
-                    std::abs(int((a.pixel(x, y) >> shift) & 0xFF) - int((b.pixel(x, y) >> shift) & 0xFF));
-    return double(total) / (3.0 * a.pixelWidth() * a.pixelHeight());
-}
-
 TEST(DocumentScanCollectionViewCellModelTest, AThumbnailFromASmallerDecodeMatchesOneFromTheWholePicture) {
     const struct {
         int width, height;
@@ -90,7 +61,7 @@ TEST(DocumentScanCollectionViewCellModelTest, AThumbnailFromASmallerDecodeMatche
         {200, 150, {90, 120}, 2, 200},    // smaller than the thumbnail's pixels: decoded whole
     };
     for (const auto& c : cases) {
-        const auto jpeg = pageJpeg(c.width, c.height);
+        const auto jpeg = viewingtest::pageJpeg(c.width, c.height);
         const auto whole = gfx::Image::decode(jpeg);
         ASSERT_TRUE(whole.ok());
         const auto smaller = gfx::decodeCovering(jpeg, 1.0, [&](gfx::Size size) {
@@ -103,7 +74,7 @@ TEST(DocumentScanCollectionViewCellModelTest, AThumbnailFromASmallerDecodeMatche
         ASSERT_TRUE(expected && thumbnail);
         ASSERT_EQ(thumbnail->pixelWidth(), expected->pixelWidth()) << c.width << "x" << c.height;
         ASSERT_EQ(thumbnail->pixelHeight(), expected->pixelHeight()) << c.width << "x" << c.height;
-        EXPECT_LT(meanDifference(*thumbnail, *expected), 3.0) << c.width << "x" << c.height;
+        EXPECT_LT(viewingtest::meanDifference(*thumbnail, *expected), 3.0) << c.width << "x" << c.height;
     }
 }
 

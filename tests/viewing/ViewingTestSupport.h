@@ -7,6 +7,7 @@
 #include "viewing/DocumentScanGalleryDataSource.h"
 
 #include <cairo.h>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,36 @@ inline std::shared_ptr<const gfx::Image> stripedPicture(int width, int height) {
     cairo_destroy(cr);
     cairo_surface_flush(image->surface());
     return image;
+}
+
+// A photographed page: a gradient with dark lines across, as a JPEG.
+inline core::Bytes pageJpeg(int width, int height, int quality = 92) {
+    auto image = gfx::Image::create(width, height);
+    cairo_t* cr = cairo_create(image->surface());
+    cairo_pattern_t* gradient = cairo_pattern_create_linear(0, 0, width, height);
+    cairo_pattern_add_color_stop_rgb(gradient, 0, 0.96, 0.93, 0.88);
+    cairo_pattern_add_color_stop_rgb(gradient, 1, 0.45, 0.55, 0.7);
+    cairo_set_source(cr, gradient);
+    cairo_paint(cr);
+    cairo_pattern_destroy(gradient);
+    cairo_set_source_rgb(cr, 0.15, 0.15, 0.15);
+    for (int line = 1; line < 12; ++line)
+        cairo_rectangle(cr, width * 0.1, height * line / 13.0, width * (0.4 + line % 4 * 0.1), height / 60.0);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(image->surface());
+    return *image->encodeJpeg(quality);
+}
+
+// The mean difference of one colour channel over two pictures of one pixel size (0 to 255).
+inline double meanDifference(const gfx::Image& a, const gfx::Image& b) {
+    long long total = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x)
+            for (int shift : {0, 8, 16})
+                total +=
+                    std::abs(int((a.pixel(x, y) >> shift) & 0xFF) - int((b.pixel(x, y) >> shift) & 0xFF));
+    return double(total) / (3.0 * a.pixelWidth() * a.pixelHeight());
 }
 
 // Runs the shared pool, the account queue and the main loop until all three are quiet.
