@@ -21,7 +21,7 @@ cairo_matrix_t deviceMatrix(const gfx::Context& context) {
 
 // The smallest box of pixels that holds everything the image holds (premultiplied: a pixel with
 // all bits zero holds nothing), or none for a blank image.
-std::optional<ContentCache::PixelBox> inkBox(gfx::Image& image) {
+std::optional<gfx::Rect> inkBox(gfx::Image& image) {
     cairo_surface_t* surface = image.surface();
     cairo_surface_flush(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
@@ -53,7 +53,7 @@ std::optional<ContentCache::PixelBox> inkBox(gfx::Image& image) {
     }
     if (top < 0)
         return std::nullopt;
-    return ContentCache::PixelBox{left, top, right - left + 1, bottom - top + 1};
+    return gfx::Rect(left, top, right - left + 1, bottom - top + 1);
 }
 
 struct CairoDeleter {
@@ -124,12 +124,13 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
                 drawing.clipToRoundedRect(bounds, *clipRadius);
             view.drawRect(drawing, bounds);
         }
-        m_originX = m_originY = 0;
-        m_ink = inkBox(*m_drawn);
-        if (m_ink)
+        m_origin = {0, 0};
+        if (const auto ink = inkBox(*m_drawn)) {
+            m_ink = *ink;
             m_shown = m_drawn;
-        else
+        } else {
             m_drawn.reset();
+        }
     }
 }
 
@@ -138,15 +139,16 @@ bool ContentCache::showSoleImage(const View& view, const Key& key, int width, in
     if (!sole || !sole->image)
         return false;
     const gfx::Image& image = *sole->image;
-    // The image's pixels are the device's when its box falls on whole device pixels at its own
-    // size; anything else is filtered by drawing.
+    // The image's pixels are the device's when its box is at its own size, only moved: by whole
+    // pixels they are copied, by a fraction filtered as drawing would. Anything else is drawn.
     const double x = (sole->where.x() - key.bounds.x()) * key.scaleX + key.fractionX;
     const double y = (sole->where.y() - key.bounds.y()) * key.scaleY + key.fractionY;
     const double shownWidth = sole->where.width() * key.scaleX;
     const double shownHeight = sole->where.height() * key.scaleY;
     constexpr double kTolerance = 1e-6;
     auto whole = [](double value) { return std::abs(value - std::round(value)) < kTolerance; };
-    if (!whole(x) || !whole(y) || std::abs(shownWidth - image.pixelWidth()) > kTolerance ||
+    if (image.orientation() != gfx::ImageOrientation::Up ||
+        std::abs(shownWidth - image.pixelWidth()) > kTolerance ||
         std::abs(shownHeight - image.pixelHeight()) > kTolerance)
         return false;
     // Drawn content is cut to the pixels of the bounds; a clip of the bounds cuts the same only
@@ -158,14 +160,13 @@ bool ContentCache::showSoleImage(const View& view, const Key& key, int width, in
             !whole(bottom))
             return false;
     }
-    m_originX = static_cast<int>(std::round(x));
-    m_originY = static_cast<int>(std::round(y));
-    const int left = std::max(0, m_originX), top = std::max(0, m_originY);
-    const int right = std::min(width, m_originX + image.pixelWidth());
-    const int bottom = std::min(height, m_originY + image.pixelHeight());
+    m_origin = {whole(x) ? std::round(x) : x, whole(y) ? std::round(y) : y};
+    const double left = std::max(0.0, m_origin.x), top = std::max(0.0, m_origin.y);
+    const double right = std::min<double>(width, m_origin.x + image.pixelWidth());
+    const double bottom = std::min<double>(height, m_origin.y + image.pixelHeight());
     if (right > left && bottom > top) {
         m_shown = sole->image;
-        m_ink = PixelBox{left - m_originX, top - m_originY, right - left, bottom - top};
+        m_ink = gfx::Rect(left, top, right - left, bottom - top);
     }
     return true;
 }
@@ -181,10 +182,22 @@ void ContentCache::compose(gfx::Context& context, const gfx::Rect& bounds) const
     // that holds ink is composed: the blank pixels around it would leave the target as it is.
     const double x = std::floor(m.xx * bounds.x() + m.x0);
     const double y = std::floor(m.yy * bounds.y() + m.y0);
-    const double originX = x + m_originX, originY = y + m_originY;
-    cairo_rectangle(cr, originX + m_ink->x, originY + m_ink->y, m_ink->width, m_ink->height);
+    cairo_rectangle(cr, x + m_ink.x(), y + m_ink.y(), m_ink.width(), m_ink.height());
     cairo_clip(cr);
-    cairo_set_source_surface(cr, m_shown->surface(), originX, originY);
+    const double originX = x + m_origin.x, originY = y + m_origin.y;
+    if (originX == std::floor(originX) && originY == std::floor(originY)) {
+        cairo_set_source_surface(cr, m_shown->surface(), originX, originY);
+    } else {
+        // Between device pixels: filtered, its edges padded, as an image drawn there is.
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(m_shown->surface());
+        cairo_matrix_t place;
+        cairo_matrix_init_translate(&place, -originX, -originY);
+        cairo_pattern_set_matrix(pattern, &place);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+    }
     cairo_paint_with_alpha(cr, context.alpha());
     cairo_restore(cr);
 }

@@ -16,7 +16,9 @@ class View;
 // one image shown as it is, that image's own pixels). A frame then composes the kept
 // pixels and calls drawRect only for a view marked with setNeedsDisplay, or whose bounds, scale
 // or place within a device pixel changed. The pixels are drawn at the sub-pixel place where they
-// are shown, so a kept content looks exactly as if it had been drawn in place.
+// are shown, so a kept content looks exactly as if it had been drawn in place. A view's sole image
+// at its own scale is never drawn into kept pixels: it is composed from its own pixels, filtered
+// only where it lands between device pixels (a scrolled list moves it there at every frame).
 class ContentCache final {
 public:
     // Whether content can be kept for the context's current transform: only a scale with a
@@ -40,14 +42,6 @@ public:
     // Changes whenever the content is drawn anew; no two drawings of any caches share one.
     std::uint64_t generation() const { return m_generation; }
 
-    // A box of whole pixels of the kept image.
-    struct PixelBox {
-        int x{0};
-        int y{0};
-        int width{0};
-        int height{0};
-    };
-
 private:
     struct Key {
         gfx::Rect bounds;
@@ -59,19 +53,20 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
-    // Shows the view's sole image itself when it lands on whole device pixels at its own scale;
-    // answers no when it must be drawn.
+    // Shows the view's sole image itself when it is shown at its own scale, upright; answers no
+    // when it must be drawn.
     bool showSoleImage(const View& view, const Key& key, int width, int height);
 
     // What drawRect drew, reused for the next drawing of the same size.
     std::shared_ptr<gfx::Image> m_drawn;
     // What is composed: the drawn pixels or the view's sole image; null when nothing shows.
     std::shared_ptr<const gfx::Image> m_shown;
-    // Where m_shown's first pixel lies from the whole-pixel corner of the view's bounds.
-    int m_originX{0};
-    int m_originY{0};
-    // The part of m_shown that holds ink, in its pixels; set whenever m_shown is.
-    std::optional<PixelBox> m_ink;
+    // Where m_shown's first pixel lies from the whole-pixel corner of the view's bounds, in device
+    // pixels: whole for drawn pixels, a fraction for a sole image between device pixels.
+    gfx::Point m_origin;
+    // The part of the bounds' pixels that m_shown inks, from the same corner; set whenever
+    // m_shown is. Nothing outside it is composed.
+    gfx::Rect m_ink;
     Key m_key;
     bool m_valid{false};
     std::uint64_t m_generation{0};

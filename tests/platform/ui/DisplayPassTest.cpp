@@ -323,6 +323,8 @@ TEST(DisplayPass, AnImageShownFromItsOwnPixelsLooksAsDrawn) {
         double alpha;
         double imageScale;
         bool opaque;
+        // Filtered and faded in one paint rounds once where drawn pixels faded round twice.
+        int tolerance = 0;
     };
     const Case cases[] = {
         {"whole pixels, opaque", Rect(10, 8, 30, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2, true},
@@ -330,6 +332,12 @@ TEST(DisplayPass, AnImageShownFromItsOwnPixelsLooksAsDrawn) {
          false},
         {"within a device pixel", Rect(10.25, 8.75, 30, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2,
          true},
+        {"within a device pixel, see-through", Rect(10.25, 8.75, 30, 20), ui::ContentMode::ScaleToFill, false,
+         0, 1, 2, false},
+        {"within a device pixel, faded", Rect(10.75, 8.5, 30, 20), ui::ContentMode::ScaleToFill, false, 0,
+         0.6, 2, false, 1},
+        {"within a device pixel, past the bounds", Rect(10.25, 8.5, 24, 20), ui::ContentMode::Center, false,
+         0, 1, 2, true},
         {"scaled to fill", Rect(10, 8, 33, 20), ui::ContentMode::ScaleToFill, false, 0, 1, 2, true},
         {"another scale", Rect(10, 8, 30, 20), ui::ContentMode::Center, false, 0, 1, 1, true},
         {"wider than the bounds, cut", Rect(10, 8, 24, 20), ui::ContentMode::Center, true, 0, 1, 2, true},
@@ -361,7 +369,7 @@ TEST(DisplayPass, AnImageShownFromItsOwnPixelsLooksAsDrawn) {
             ui::Renderer::render(*window, 2);
             return ui::Renderer::render(*window, 2);
         };
-        EXPECT_EQ(dvtest::largestDifference(*scene(true), *scene(false)), 0);
+        EXPECT_LE(dvtest::largestDifference(*scene(true), *scene(false)), c.tolerance);
     }
 }
 
