@@ -16,9 +16,10 @@ using PersonText = const std::optional<std::string>& (DPerson::*)() const;
 DStatistics::Attribute personTextAttribute(PersonText get) {
     return [get](const DDocument& document, DStatisticsOptions&) {
         DStatistics::Values values;
-        for (const auto& person : document.persons())
+        document.forEachPerson([&values, get](const DPerson& person) {
             if (const auto& text = (person.*get)())
                 values.emplace_back(*text);
+        });
         return values;
     };
 }
@@ -26,10 +27,11 @@ DStatistics::Attribute personTextAttribute(PersonText get) {
 DStatistics::Attribute bothLatinNamesAttribute() {
     return [](const DDocument& document, DStatisticsOptions&) {
         DStatistics::Values values;
-        for (const auto& person : document.persons())
+        document.forEachPerson([&values](const DPerson& person) {
             if (person.firstNameEn() && !person.firstNameEn()->empty() && person.lastNameEn() &&
                 !person.lastNameEn()->empty())
                 values.emplace_back(person.firstAndLastNameEn());
+        });
         return values;
     };
 }
@@ -37,9 +39,10 @@ DStatistics::Attribute bothLatinNamesAttribute() {
 DStatistics::Attribute birthDateAttribute() {
     return [](const DDocument& document, DStatisticsOptions&) {
         DStatistics::Values values;
-        for (const auto& person : document.persons())
+        document.forEachPerson([&values](const DPerson& person) {
             if (person.birthDate())
                 values.emplace_back(*person.birthDate());
+        });
         return values;
     };
 }

@@ -37,13 +37,17 @@ void DDocument::setScans(std::vector<std::shared_ptr<DScan>> scans) {
 
 std::vector<DPerson> DDocument::persons() const {
     std::vector<DPerson> persons;
-    if (m_person)
-        persons.push_back(*m_person);
-    addSpecificPersons(persons);
+    forEachPerson([&persons](const DPerson& person) { persons.push_back(person); });
     return persons;
 }
 
-void DDocument::addSpecificPersons(std::vector<DPerson>&) const {}
+void DDocument::forEachPerson(const std::function<void(const DPerson&)>& visit) const {
+    if (m_person)
+        visit(*m_person);
+    forEachSpecificPerson(visit);
+}
+
+void DDocument::forEachSpecificPerson(const std::function<void(const DPerson&)>&) const {}
 
 void DDocument::readKindFields(stored::Reader&) {}
 

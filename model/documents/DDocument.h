@@ -12,6 +12,7 @@
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -95,6 +96,8 @@ public:
 
     // The holder (when set), then the persons the kind adds (parents, spouses), as values.
     std::vector<DPerson> persons() const;
+    // The same persons in the same order, each passed to `visit` as held (not copied).
+    void forEachPerson(const std::function<void(const DPerson&)>& visit) const;
 
     // The stored form of the fields (without the scans), as a save writes it.
     nlohmann::json fieldsDictionary() const;
@@ -105,8 +108,8 @@ public:
     std::vector<std::shared_ptr<DObject>> ownedObjects() const override;
 
 protected:
-    // The kind's further persons, in the order the kind gives.
-    virtual void addSpecificPersons(std::vector<DPerson>& persons) const;
+    // Passes the kind's further persons to `visit`, in the order the kind gives.
+    virtual void forEachSpecificPerson(const std::function<void(const DPerson&)>& visit) const;
     // A kind reads and writes its own fields here, after its base's.
     virtual void readKindFields(stored::Reader& reader);
     virtual void writeKindFields(stored::Writer& writer) const;

@@ -19,11 +19,11 @@ std::string DRuBirthSertificate::serialAndNumber() const {
     return DDocumentUtility::birthAndMarriageCertificatesFormatSerial(serial(), number());
 }
 
-void DRuBirthSertificate::addSpecificPersons(std::vector<DPerson>& persons) const {
+void DRuBirthSertificate::forEachSpecificPerson(const std::function<void(const DPerson&)>& visit) const {
     if (m_father)
-        persons.push_back(*m_father);
+        visit(*m_father);
     if (m_mother)
-        persons.push_back(*m_mother);
+        visit(*m_mother);
 }
 
 } // namespace model

@@ -31,7 +31,7 @@ public:
     void setMother(std::optional<DPerson> value) { m_mother = std::move(value); }
 
 protected:
-    void addSpecificPersons(std::vector<DPerson>& persons) const override;
+    void forEachSpecificPerson(const std::function<void(const DPerson&)>& visit) const override;
     void readKindFields(stored::Reader& reader) override;
     void writeKindFields(stored::Writer& writer) const override;
 

@@ -19,11 +19,11 @@ std::string DRuMarriageCertificate::serialAndNumber() const {
     return DDocumentUtility::birthAndMarriageCertificatesFormatSerial(serial(), number());
 }
 
-void DRuMarriageCertificate::addSpecificPersons(std::vector<DPerson>& persons) const {
+void DRuMarriageCertificate::forEachSpecificPerson(const std::function<void(const DPerson&)>& visit) const {
     if (m_husband)
-        persons.push_back(*m_husband);
+        visit(*m_husband);
     if (m_wife)
-        persons.push_back(*m_wife);
+        visit(*m_wife);
 }
 
 } // namespace model

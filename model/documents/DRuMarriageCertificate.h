@@ -34,7 +34,7 @@ public:
     void setWife(std::optional<DPerson> value) { m_wife = std::move(value); }
 
 protected:
-    void addSpecificPersons(std::vector<DPerson>& persons) const override;
+    void forEachSpecificPerson(const std::function<void(const DPerson&)>& visit) const override;
     void readKindFields(stored::Reader& reader) override;
     void writeKindFields(stored::Writer& writer) const override;
 

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/FontSystem.h"
 
+#include <atomic>
 #include <mutex>
 
 namespace gfx {
@@ -35,9 +36,18 @@ TextMeasurer& TextMeasurer::shared() {
     return *sharedSlot();
 }
 
+namespace {
+std::atomic<std::uint64_t> measurerGeneration{0};
+}
+
 void TextMeasurer::setShared(std::shared_ptr<TextMeasurer> measurer) {
     std::lock_guard guard(sharedMutex());
     sharedSlot() = measurer ? std::move(measurer) : std::make_shared<PangoTextMeasurer>();
+    ++measurerGeneration;
+}
+
+std::uint64_t TextMeasurer::sharedGeneration() {
+    return measurerGeneration.load();
 }
 
 FontMetrics PangoTextMeasurer::metrics(const Font& font) {

@@ -4,6 +4,7 @@
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/TextLayout.h"
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -27,6 +28,8 @@ public:
     static TextMeasurer& shared();
     // Replaces the shared measurer; null restores the Pango one.
     static void setShared(std::shared_ptr<TextMeasurer> measurer);
+    // Changes whenever setShared puts a measurer in place: sizes kept from before are stale.
+    static std::uint64_t sharedGeneration();
 };
 
 class PangoTextMeasurer final : public TextMeasurer {

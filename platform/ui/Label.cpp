@@ -12,6 +12,7 @@ Label::Label(const gfx::Rect& frame) : View(frame) {
 
 void Label::textChanged() {
     m_layout.reset();
+    m_measured.reset();
     setNeedsDisplay();
 }
 
@@ -113,7 +114,11 @@ gfx::Size Label::sizeThatFits(gfx::Size size) const {
     if (m_text.empty())
         return {0, 0};
     const double width = m_numberOfLines != 1 && size.width > 0 ? size.width : 0;
-    return gfx::TextMeasurer::shared().boundingSize(m_text, {width, 0}, layoutOptions());
+    const std::uint64_t measurer = gfx::TextMeasurer::sharedGeneration();
+    if (!m_measured || m_measured->width != width || m_measured->measurer != measurer)
+        m_measured = Measured{width, measurer,
+                              gfx::TextMeasurer::shared().boundingSize(m_text, {width, 0}, layoutOptions())};
+    return m_measured->size;
 }
 
 gfx::Size Label::sizeShrunkToWidth(double width) const {

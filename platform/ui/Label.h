@@ -4,6 +4,7 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/ui/View.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,6 +80,14 @@ private:
     gfx::LineBreakMode m_lineBreakMode{gfx::LineBreakMode::TruncateTail};
     double m_minimumFontSize{0};
     mutable std::unique_ptr<gfx::TextLayout> m_layout;
+    // The last sizeThatFits answer, for the wrap width and measurer it was measured with: a
+    // layout pass asks the same question several times.
+    struct Measured {
+        double width;
+        std::uint64_t measurer;
+        gfx::Size size;
+    };
+    mutable std::optional<Measured> m_measured;
 };
 
 } // namespace ui

@@ -3,7 +3,11 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/ImageView.h"
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -125,6 +129,68 @@ TEST(Label, AMinimumFontSizeShrinksOnlyAOneLinePlainTextAndMeasuresItAtItsWidth)
         EXPECT_EQ(label->drawnFont().pointSize(), 16) << "0 cuts instead";
         EXPECT_TRUE(label->textLayout().isTruncated());
     }
+}
+
+// Measures each byte of a text as wide as the font size, counting its measurements.
+class CountingMeasurer final : public gfx::TextMeasurer {
+public:
+    int measured{0};
+    gfx::FontMetrics metrics(const Font& font) override {
+        return {font.pointSize(), -font.pointSize() / 4, 0, font.pointSize() * 1.25};
+    }
+    double singleLineWidth(std::string_view text, const Font& font) override {
+        return font.pointSize() * static_cast<double>(text.size());
+    }
+    gfx::Size boundingSize(const gfx::AttributedString& text, gfx::Size box,
+                           const gfx::TextLayoutOptions& options) override {
+        ++measured;
+        const double width = singleLineWidth(text.string(), options.defaultFont);
+        const double lines = box.width > 0 ? std::ceil(width / box.width) : 1;
+        return {box.width > 0 ? std::min(width, box.width) : width, lines * options.defaultFont.pointSize()};
+    }
+};
+
+// A layout pass asks a label its size several times: it is measured once, and again after
+// anything that changes the answer (text, font, lines, the wrap width, another measurer).
+TEST(Label, KeepsItsMeasuredSizeUntilTheAnswerCanChange) {
+    auto measurer = std::make_shared<CountingMeasurer>();
+    gfx::TextMeasurer::setShared(measurer);
+    auto label = Label::create();
+    label->setFont(Font("HelveticaNeue", 10));
+    label->setText("abcd");
+    EXPECT_EQ(label->sizeThatFits({0, 0}), (Size{40, 10}));
+    EXPECT_EQ(label->sizeThatFits({0, 0}), (Size{40, 10}));
+    EXPECT_EQ(measurer->measured, 1);
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        Size box;
+        Size expected;
+    };
+    const Change changes[] = {
+        {"text", [&] { label->setText("abcdef"); }, {0, 0}, {60, 10}},
+        {"font", [&] { label->setFont(Font("HelveticaNeue", 20)); }, {0, 0}, {120, 20}},
+        {"lines", [&] { label->setNumberOfLines(0); }, {50, 0}, {50, 60}},
+        {"wrap width", [] {}, {40, 0}, {40, 60}},
+        {"attributed text",
+         [&] { label->setAttributedText(gfx::AttributedString("ab")); },
+         {40, 0},
+         {40, 20}},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const int before = measurer->measured;
+        change.apply();
+        EXPECT_EQ(label->sizeThatFits(change.box), change.expected);
+        EXPECT_EQ(measurer->measured, before + 1);
+    }
+
+    auto other = std::make_shared<CountingMeasurer>();
+    gfx::TextMeasurer::setShared(other);
+    label->sizeThatFits({40, 0});
+    EXPECT_EQ(other->measured, 1);
+    gfx::TextMeasurer::setShared(nullptr);
 }
 
 TEST(ImageView, PlacesItsImageByTheContentMode) {
