@@ -1,6 +1,8 @@
 # The two commands of the README: `make run` and `make test`. Each does the whole set-up first.
 JOBS ?= $(shell nproc)
 ARGS ?=
+# New build folders use Ninja; one made earlier keeps the generator it was made with.
+generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
 .PHONY: deps run release debug test tsan drill quit-drill bench fuzz art format clean
 
@@ -8,7 +10,7 @@ deps:
 	@./scripts/setup-deps.sh
 
 release: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
+	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target dorvella
 
 run: release
@@ -17,7 +19,7 @@ run: release
 # Line tables only (-g1): sanitizer reports keep their files and lines, while a test file compiles
 # about a sixth faster than with full debug information and the test programs link smaller.
 debug: deps
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address -DDV_CLANG_CHECK=ON \
+	cmake -S . -B build/asan $(call generator,build/asan) -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address -DDV_CLANG_CHECK=ON \
 	    -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DCMAKE_C_FLAGS_DEBUG=-g1
 	cmake --build build/asan -j $(JOBS)
 
@@ -26,7 +28,7 @@ test: debug
 
 # The concurrency tests under ThreadSanitizer: their programs alone are built.
 tsan: deps
-	cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=thread
+	cmake -S . -B build/tsan $(call generator,build/tsan) -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=thread
 	cmake --build build/tsan -j $(JOBS) --target concurrency_tests
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L concurrency
 
@@ -36,7 +38,7 @@ DRILL_KILLS ?= 2000
 DRILL_DOCUMENTS ?= 40
 DRILL_SEED ?= 1
 drill: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
+	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target dorvella-drill
 	./build/release/tools/drill/dorvella-drill --kills $(DRILL_KILLS) --documents $(DRILL_DOCUMENTS) \
 	    --seed $(DRILL_SEED)
@@ -45,7 +47,7 @@ drill: deps
 # display) on an older release's documents, each quit by SIGTERM or SIGINT at a random instant.
 QUIT_ROUNDS ?= 100
 quit-drill: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
+	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target dorvella dorvella-legacy-fixture
 	./scripts/quit-drill.sh build/release/program/dorvella build/release/tools/legacy_fixture/dorvella-legacy-fixture \
 	    $(QUIT_ROUNDS) $(DRILL_SEED)
@@ -55,19 +57,19 @@ FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 2
 FUZZ_TARGETS ?=
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	CC=clang CXX=clang++ cmake -S . -B build/fuzz $(call generator,build/fuzz) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
 	    -DDV_FUZZ=ON -DDV_BUILD_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS) --target dv_fuzzers
 	./scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
 
 bench: deps
-	cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_BENCH=ON -DDV_BUILD_TESTS=OFF
+	cmake -S . -B build/bench $(call generator,build/bench) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_BENCH=ON -DDV_BUILD_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/bench_*; do echo "== $$b"; $$b; done
 
 # Redraws the named images into resources/images (committed) and the contact sheet for review.
 art: deps
-	cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address
+	cmake -S . -B build/asan $(call generator,build/asan) -DCMAKE_BUILD_TYPE=Debug -DDV_SANITIZE=address
 	cmake --build build/asan -j $(JOBS) --target dorvella-art
 	./build/asan/tools/art/dorvella-art --contact-sheet build/art/contact-sheet.png
 

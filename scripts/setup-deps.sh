@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    build-essential cmake pkg-config git
+    build-essential cmake ninja-build pkg-config git
     libssl-dev nlohmann-json3-dev zlib1g-dev libminizip-dev libcurl4-openssl-dev libicu-dev
     libcairo2-dev libpango1.0-dev libfontconfig-dev libjpeg62-turbo-dev libpng-dev libsdl2-dev libexif-dev
     libsqlite3-dev libplist-dev locales

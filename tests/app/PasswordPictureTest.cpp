@@ -8,6 +8,7 @@
 #include <tuple>
 
 namespace {
+namespace password_picture {
 
 using apptest::ScreenHarness;
 
@@ -100,4 +101,5 @@ TEST_P(PasswordPictures, MasterPasswordAndHint) {
 INSTANTIATE_TEST_SUITE_P(IdiomsAndLanguages, PasswordPictures, apptest::idiomsAndLanguages(),
                          apptest::idiomAndLanguageName);
 
+} // namespace password_picture
 } // namespace

@@ -29,6 +29,7 @@
 #include <sys/mount.h>
 
 namespace {
+namespace security_settings_flow {
 
 using apptest::AppHarness;
 using apptest::FakeFirstRunScreen;
@@ -372,4 +373,5 @@ TEST(SecuritySettingsFlow, AnErasureThatStopsHalfWayIsShownAndItsRepeatLeadsToTh
     EXPECT_TRUE(names->empty()) << "nothing of the account is left";
 }
 
+} // namespace security_settings_flow
 } // namespace

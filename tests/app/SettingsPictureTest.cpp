@@ -22,6 +22,7 @@
 #include <string>
 
 namespace {
+namespace settings_picture {
 
 using apptest::StackHarness;
 using dvtest::kLooks;
@@ -172,4 +173,5 @@ TEST(SettingsPictures, TheRestoreChoiceAndTheInstallStep) {
     });
 }
 
+} // namespace settings_picture
 } // namespace

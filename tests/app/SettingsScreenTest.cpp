@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace settings_screen {
 
 using apptest::StackHarness;
 
@@ -168,4 +169,5 @@ TEST(SettingsScreen, RowsPushTheirPagesAndDoneTellsThePresenter) {
     EXPECT_EQ(f.delegate->completed, 1);
 }
 
+} // namespace settings_screen
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace sync_settings_flow {
 
 using apptest::AppHarness;
 using apptest::FakeFirstRunScreen;
@@ -118,4 +119,5 @@ TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {
     EXPECT_TRUE(page.app.signedInAccount()) << "the signed-in account is untouched";
 }
 
+} // namespace sync_settings_flow
 } // namespace

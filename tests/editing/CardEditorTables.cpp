@@ -12,6 +12,7 @@
 #include "platform/core/Text.h"
 
 namespace {
+namespace card_editor_tables {
 
 using edittest::dateRow;
 using edittest::field;
@@ -346,11 +347,13 @@ std::vector<RoundTripRow> rowsOfUkrainianIdentificationNumberReference() {
                              }});
 }
 
+} // namespace card_editor_tables
 } // namespace
 
 namespace edittest {
 
 std::span<const CardEditorTable> cardEditorTables() {
+    using namespace card_editor_tables;
     static const CardEditorTable tables[] = {
         {"BankCard", 0, rowsOfBankCard, {}},
         {"UkrainianBankCard", 201, rowsOfUkrainianBankCard, {}},

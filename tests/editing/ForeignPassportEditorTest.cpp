@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace foreign_passport_editor {
 
 using edittest::EditorHarness;
 using edittest::field;
@@ -137,4 +138,5 @@ TEST(EditingPictures, RuForeignPassportEditorFilled) {
                                          "ru-foreign-passport-editor");
 }
 
+} // namespace foreign_passport_editor
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace military_id_editor {
 
 using edittest::EditorHarness;
 using edittest::field;
@@ -141,4 +142,5 @@ TEST(EditingPictures, RuMilitaryIDEditorFilled) {
                                          "ru-military-id-editor");
 }
 
+} // namespace military_id_editor
 } // namespace

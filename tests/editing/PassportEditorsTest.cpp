@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace passport_editors {
 
 using edittest::field;
 using edittest::Gesture;
@@ -97,9 +98,11 @@ TEST(EditorRoundTrip, UkPassport) {
     edittest::runEditorRoundTripOnEveryLook(model::DUkPassport::type()->code(), kUkPassportRows);
 }
 
+} // namespace passport_editors
 } // namespace
 
 namespace {
+namespace passport_editors {
 
 using edittest::EditorHarness;
 using edittest::FieldShape;
@@ -257,4 +260,5 @@ TEST(EditingPictures, UkPassportEditorFilled) {
                                          "uk-passport-editor");
 }
 
+} // namespace passport_editors
 } // namespace

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace vehicle_editors_round_trip {
 
 using edittest::field;
 using edittest::FieldShape;
@@ -246,13 +247,15 @@ const VehicleForm kForms[] = {
      [] { return EditUkDrivingLicenseViewController::create(); }},
 };
 
+} // namespace vehicle_editors_round_trip
 } // namespace
 
 std::span<const VehicleForm> vehicleForms() {
-    return kForms;
+    return vehicle_editors_round_trip::kForms;
 }
 
 namespace {
+namespace vehicle_editors_round_trip {
 
 class VehicleEditorsRoundTrip : public ::testing::TestWithParam<VehicleForm> {};
 
@@ -277,4 +280,5 @@ TEST_P(VehicleEditorsRoundTrip, EachFieldHasItsKeyboardLimitAndCapitals) {
 INSTANTIATE_TEST_SUITE_P(Forms, VehicleEditorsRoundTrip, ::testing::ValuesIn(kForms),
                          [](const auto& info) { return std::string(info.param.name); });
 
+} // namespace vehicle_editors_round_trip
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace edit_text_field {
 
 class Screen : public ui::TextFieldDelegate {
 public:
@@ -229,4 +230,5 @@ TEST_F(EditTextFieldTest, ABlockGovernsTheEditMenu) {
     EXPECT_EQ(ui::Pasteboard::general().string(), "Серия 4510");
 }
 
+} // namespace edit_text_field
 } // namespace

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace icon_picker_text_field {
 
 class Editor : public PickerTextFieldDelegate {
 public:
@@ -88,4 +89,5 @@ TEST_F(IconPickerTextFieldTest, AFieldReachedByPreviousNextStaysEmptyOnce) {
     EXPECT_EQ(field->text(), "Красная");
 }
 
+} // namespace icon_picker_text_field
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace input_mask_text_field {
 
 using ui::TextRange;
 
@@ -248,4 +249,5 @@ TEST_F(InputMaskTextFieldTest, TheScreenIsAskedFirstAndAnswersForTheRest) {
     EXPECT_TRUE(own.textFieldShouldReturn(plain));
 }
 
+} // namespace input_mask_text_field
 } // namespace

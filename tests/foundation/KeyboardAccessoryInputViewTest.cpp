@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace keyboard_accessory_input_view {
 
 // A small editor: three fields that share one navigation bar, as the document editors do.
 class Form : public std::enable_shared_from_this<Form> {
@@ -156,4 +157,5 @@ TEST_F(KeyboardAccessoryInputViewTest, TheArrowsWalkAFormAndDoneEndsIt) {
     EXPECT_FALSE(host.window()->keyboardBand().isVisible());
 }
 
+} // namespace keyboard_accessory_input_view
 } // namespace

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace picked_field_input {
 
 using fieldtest::Mark;
 
@@ -116,4 +117,5 @@ TEST_F(PickedFieldInputTest, KeysPastesAndCompositionsLeaveTextAndValueAsTheWhee
     }
 }
 
+} // namespace picked_field_input
 } // namespace

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace picker_text_field {
 
 class Editor : public PickerTextFieldDelegate {
 public:
@@ -90,4 +91,5 @@ TEST_F(PickerTextFieldTest, TheNotSetRowLeavesTheFieldEmptyUntilChosenAndPreviou
     EXPECT_EQ(editor->picks, (std::vector<PickerValue>{"Россия", PickerValue()}));
 }
 
+} // namespace picker_text_field
 } // namespace

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace value_pickers {
 
 class Kind final : public ZTEnum<Kind> {
 public:
@@ -177,4 +178,5 @@ TEST(ValuePickers, IconRowsAreLaidOutAfterTheirIconAndReused) {
     }
 }
 
+} // namespace value_pickers
 } // namespace

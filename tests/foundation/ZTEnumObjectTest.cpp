@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace {
+namespace enum_object {
 
 // Display order differs from code order on purpose.
 class CardColor final : public ZTEnum<CardColor> {
@@ -129,4 +130,5 @@ TEST(ZTEnumObject, ValuesAreBuiltOnce) {
     EXPECT_EQ(Country::builds, 1);
 }
 
+} // namespace enum_object
 } // namespace

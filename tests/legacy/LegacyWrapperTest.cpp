@@ -15,6 +15,7 @@
 #include <thread>
 
 namespace {
+namespace legacy_wrapper {
 
 using legacy::AppDocument;
 using legacy::Document;
@@ -167,4 +168,5 @@ TEST_F(LegacyWrapperScansTest, ARecordWithoutTimestampAsksForDocumentZeroAndANot
     }
 }
 
+} // namespace legacy_wrapper
 } // namespace

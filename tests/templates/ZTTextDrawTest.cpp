@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace text_draw {
 
 using templates::TextLineMake;
 using templates::TextLineMakeAligned;
@@ -204,4 +205,5 @@ TEST_F(ZTTextDrawTest, WithoutAViewNothingIsDrawn) {
     EXPECT_EQ(orphan->imageView(), nullptr);
 }
 
+} // namespace text_draw
 } // namespace

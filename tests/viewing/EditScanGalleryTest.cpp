@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace edit_scan_gallery {
 
 using apptest::StackHarness;
 
@@ -147,4 +148,5 @@ TEST(EditScanGalleryPictures, BothModes) {
     }
 }
 
+} // namespace edit_scan_gallery
 } // namespace

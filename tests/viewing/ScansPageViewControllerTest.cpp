@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace scans_page_view_controller {
 
 using apptest::StackHarness;
 
@@ -152,4 +153,5 @@ TEST(ScansPagePictures, EmptyAndFilled) {
     }
 }
 
+} // namespace scans_page_view_controller
 } // namespace

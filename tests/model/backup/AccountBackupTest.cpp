@@ -18,6 +18,7 @@
 #include <vector>
 
 namespace {
+namespace account_backup {
 
 using accounttest::Answer;
 using model::BackupRestore;
@@ -439,4 +440,5 @@ TEST_F(AccountBackupTest, ARestoreWhoseUserCannotBeLoadedSignsTheAccountOut) {
     EXPECT_EQ(domain->signedInAccount(), nullptr);
 }
 
+} // namespace account_backup
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace {
+namespace account_dropbox_backup {
 
 using accounttest::Answer;
 using model::DAccount;
@@ -160,4 +161,5 @@ TEST_F(AccountDropboxBackupTest, RefusedWithoutNetworkAndDatelessWithoutALink) {
     EXPECT_FALSE(unlinked.error);
 }
 
+} // namespace account_dropbox_backup
 } // namespace

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+namespace entity_store {
 
 using model::PEntityStore;
 using model::PRef;
@@ -113,4 +114,5 @@ TEST(PEntityStore, TakenAndExchangedEntriesCanBePutBack) {
     EXPECT_EQ(*table.data, before);
 }
 
+} // namespace entity_store
 } // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace serializer {
 
 using model::PSerializer;
 using Json = nlohmann::json;
@@ -145,4 +146,5 @@ TEST(PSerializer, DatesAreGmtDaysInTheProtocolForm) {
               std::nullopt);
 }
 
+} // namespace serializer
 } // namespace

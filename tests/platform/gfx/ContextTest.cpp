@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace context {
 
 using gfx::Color;
 using gfx::Context;
@@ -214,4 +215,5 @@ TEST(Context, TextDrawsInkInsideItsRectAndHonoursAlignment) {
     EXPECT_LE(right.second, 100);
 }
 
+} // namespace context
 } // namespace

@@ -11,6 +11,7 @@
 // A JPEG decoded smaller through libjpeg's DCT scaling: the scale chosen, the picture it gives
 // against a whole decode shrunk, and the orientation honoured.
 namespace {
+namespace reduced_decode {
 
 struct ScaleCase {
     const char* what;
@@ -171,4 +172,5 @@ TEST(ReducedDecode, PngsAndDamagedJpegsAreUnchanged) {
         << truncated.error().describe();
 }
 
+} // namespace reduced_decode
 } // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 namespace {
+namespace mail_composer {
 
 using services::MailComposeResult;
 using services::MailMessage;
@@ -241,4 +242,5 @@ TEST(MailComposer, ShowsAnHtmlBodyAsTheTextAMailProgramWouldShow) {
         EXPECT_EQ(services::MailComposeViewController::readableHtml(c.html), c.shown) << c.html;
 }
 
+} // namespace mail_composer
 } // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace {
+namespace photo_album {
 
 using services::PhotoAlbum;
 using services::PicturesFolder;
@@ -115,4 +116,5 @@ TEST_F(PhotoAlbumTest, FailuresAreAnsweredOnceAndWriteNothing) {
     EXPECT_TRUE(files(dir / "album").empty());
 }
 
+} // namespace photo_album
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace render_picture {
 
 using gfx::Color;
 using gfx::Rect;
@@ -142,4 +143,5 @@ TEST(RenderPicture, LabelsDrawTheProjectFontsInTheirBounds) {
     }
 }
 
+} // namespace render_picture
 } // namespace

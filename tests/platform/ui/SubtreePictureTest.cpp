@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+namespace subtree_picture {
 
 using gfx::Color;
 using gfx::Rect;
@@ -161,4 +162,5 @@ TEST(SubtreePicture, OnlyASubtreeKnownByItsStateIsKept) {
     EXPECT_EQ(dvtest::largestDifference(*first, *again), 0);
 }
 
+} // namespace subtree_picture
 } // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace {
+namespace table_view {
 
 using gfx::Rect;
 using ui::IndexPath;
@@ -99,4 +100,5 @@ TEST(TableViewTest, RowsHeadersReuseAndSelection) {
     loop.resetForTesting();
 }
 
+} // namespace table_view
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace {
+namespace touch {
 
 using gfx::Point;
 using gfx::Rect;
@@ -119,4 +120,5 @@ TEST_F(Touches, ScrollsGoToTheViewUnderThePointerAndUpTheChain) {
     EXPECT_EQ(scroller->total, 7);
 }
 
+} // namespace touch
 } // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 namespace {
+namespace view_controller {
 
 using gfx::Rect;
 using ui::InterfaceOrientation;
@@ -386,4 +387,5 @@ TEST_F(Controllers, TopLayoutGuideFollowsTheStatusBand) {
     EXPECT_TRUE(window->statusBar().view()->isHidden());
 }
 
+} // namespace view_controller
 } // namespace

@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 namespace {
+namespace ru_document_pages {
 
 using nlohmann::json;
 using page_tests::PageHarness;
@@ -420,4 +421,5 @@ TEST(RuDocumentPages, BadInputLosesNothingAndBreaksNothing) {
     }
 }
 
+} // namespace ru_document_pages
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace {
+namespace ru_driving_license_new_page_categories_view {
 
 using templates::RuDrivingLicenseNewPageCategoriesView;
 namespace licence = templates::pages::ru_driving_license_new;
@@ -133,4 +134,5 @@ TEST(RuDrivingLicenseNewPageCategoriesView, NewCategoriesReplaceTheMarks) {
     EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(box->subviews().front())->text(), "трамвай");
 }
 
+} // namespace ru_driving_license_new_page_categories_view
 } // namespace
