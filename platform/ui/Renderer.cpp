@@ -47,6 +47,11 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha) {
         gfx::Context::SavedState saved(context);
         if (view.clipsToBounds())
             context.clipToRoundedRect(bounds, radius);
+        // A scrolled view's content is shown as if its offset were snapped to the pixel grid (the
+        // error is under half a device pixel): its views' kept content is then composed again at
+        // every frame of a scroll, where a sub-pixel offset would have them all drawn anew.
+        if (dynamic_cast<const ScrollView*>(&view))
+            snapToDevicePixels(context);
         const gfx::Rect visible = context.clipBounds();
         const auto children = view.subviews();
         for (const auto& child : children) {
@@ -92,6 +97,14 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
     if (view.clipsToBounds())
         context.clipToRoundedRect(bounds, view.cornerRadius());
     view.drawRect(context, bounds);
+}
+
+void Renderer::snapToDevicePixels(gfx::Context& context) {
+    if (!ContentCache::canKeep(context))
+        return;
+    cairo_matrix_t m;
+    cairo_get_matrix(context.cairo(), &m);
+    context.translate((std::round(m.x0) - m.x0) / m.xx, (std::round(m.y0) - m.y0) / m.yy);
 }
 
 bool Renderer::paintsOnce(const View& view, const ContentCache* kept) {

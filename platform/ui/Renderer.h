@@ -42,6 +42,8 @@ private:
     // nothing of its own to draw.
     static ContentCache* keptContent(View& view, const gfx::Context& context, const gfx::Rect& bounds);
     static void drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds);
+    // Moves the context's origin by less than a device pixel onto a whole one.
+    static void snapToDevicePixels(gfx::Context& context);
     // Whether everything the view draws is one paint, which can take the view's alpha.
     static bool paintsOnce(const View& view, const ContentCache* kept);
     static void drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds);

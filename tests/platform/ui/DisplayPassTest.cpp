@@ -1,6 +1,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/PictureComparison.h"
@@ -137,6 +138,38 @@ TEST(DisplayPass, KeptContentLooksLikeContentDrawnInPlace) {
         fresh.view->setFrame(Rect(c.x, c.y, fresh.view->frame().width(), fresh.view->frame().height()));
         const auto drawnInPlace = fresh.render();
         EXPECT_LE(dvtest::largestDifference(*fromKept, *drawnInPlace), 2);
+    }
+}
+
+// A scrolled view's content is shown at its offset snapped to device pixels: a scroll by a
+// fraction of a pixel composes the kept content again instead of drawing it anew, and looks as
+// the nearest whole-pixel offset does.
+TEST(DisplayPass, ScrolledContentLandsOnWholeDevicePixels) {
+    auto scene = [](double offset, int* draws) {
+        auto window = ui::Window::create(Rect(0, 0, 120, 90));
+        auto scroll = ui::ScrollView::create(Rect(5, 5, 100, 70));
+        scroll->setContentSize({100, 400});
+        // The indicator follows the exact offset; only the content is snapped.
+        scroll->setShowsVerticalScrollIndicator(false);
+        auto view = CountingView::create(Rect(10, 10, 50, 40));
+        scroll->addSubview(view);
+        window->addSubview(scroll);
+        ui::Renderer::render(*window, 2);
+        scroll->setContentOffset({0, offset}, false);
+        auto picture = ui::Renderer::render(*window, 2);
+        *draws = view->draws;
+        return picture;
+    };
+    struct Case {
+        double offset, snapped;
+    };
+    for (const Case c : {Case{10.3, 10.5}, Case{10.2, 10}, Case{0.74, 0.5}}) {
+        SCOPED_TRACE(c.offset);
+        int draws = 0, snappedDraws = 0;
+        const auto fractional = scene(c.offset, &draws);
+        const auto whole = scene(c.snapped, &snappedDraws);
+        EXPECT_EQ(draws, 1);
+        EXPECT_EQ(dvtest::largestDifference(*fractional, *whole), 0);
     }
 }
 
