@@ -28,6 +28,17 @@ function(dv_add_clang_check)
         message(FATAL_ERROR "DV_CLANG_CHECK needs clang++ (scripts/setup-deps.sh installs it)")
     endif()
     dv_targets_below(${CMAKE_SOURCE_DIR} targets)
+    # The standard library's headers take a third to a half of clang's time on a file: they are
+    # parsed once, into a precompiled header every check starts from.
+    set(pch_header ${CMAKE_SOURCE_DIR}/cmake/ClangCheckStandardHeaders.h)
+    set(pch ${CMAKE_BINARY_DIR}/clang-check/standard-headers.pch)
+    add_custom_command(
+        OUTPUT ${pch}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/clang-check
+        COMMAND ${DV_CLANG_CXX} -x c++-header -std=c++20 -w ${pch_header} -o ${pch}
+        DEPENDS ${pch_header}
+        COMMENT "clang check: precompiling the standard headers"
+        VERBATIM)
     set(stamps)
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
@@ -91,13 +102,13 @@ function(dv_add_clang_check)
             add_custom_command(
                 OUTPUT ${stamp}
                 COMMAND ${CMAKE_COMMAND} -E make_directory ${stamp_dir}
-                COMMAND ${DV_CLANG_CXX} -fsyntax-only -std=c++20 -w
+                COMMAND ${DV_CLANG_CXX} -fsyntax-only -std=c++20 -w -include-pch ${pch}
                         "$<$<BOOL:${includes}>:-I$<JOIN:${includes},;-I>>"
                         "$<$<BOOL:${definitions}>:-D$<JOIN:${definitions},;-D>>"
                         "${option_definitions}" -MD -MF ${stamp}.d -MT ${stamp}
                         ${source}
                 COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-                DEPENDS ${source}
+                DEPENDS ${source} ${pch}
                 DEPFILE ${stamp}.d
                 COMMENT "clang check ${relative}"
                 COMMAND_EXPAND_LISTS VERBATIM)
