@@ -31,14 +31,7 @@
 
 namespace {
 
-constexpr double kButtonFontSize = 16;
 using Screen = std::shared_ptr<FirstRunScreen>;
-
-void setProgressRunning(FirstRunScreen& screen, bool running) {
-    screen.setProperties([running](FirstRunScreen::Properties& properties) {
-        properties[FirstRunScreen::kWelcomeProgressRunningBool] = running;
-    });
-}
 
 // The documents list once it exists in the program; until then the empty documents screen.
 void pushDocumentsList(const std::shared_ptr<ui::ViewController>& over) {
@@ -95,12 +88,14 @@ void AppStartSequence::syncInWithInitiator(const std::shared_ptr<ui::ViewControl
         properties[FirstRunScreen::kWelcomeTopButtonIconImage] = ui::imageNamed("firstRunSyncInICloudIcon");
         properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
             LocalizedStringForKey("screens.syncin.button.title.1");
-        properties[FirstRunScreen::kWelcomeTopButtonFont] = Theme::lightFontWithSize(kButtonFontSize);
+        properties[FirstRunScreen::kWelcomeTopButtonFont] =
+            Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
         properties[FirstRunScreen::kWelcomeBottomButtonIconImage] =
             ui::imageNamed("firstRunSyncInDropboxIcon");
         properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.syncin.button.title.2");
-        properties[FirstRunScreen::kWelcomeBottomButtonFont] = Theme::lightFontWithSize(kButtonFontSize);
+        properties[FirstRunScreen::kWelcomeBottomButtonFont] =
+            Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
     });
     const auto self = shared_from_this();
     page->setTopButtonTap(
@@ -108,7 +103,7 @@ void AppStartSequence::syncInWithInitiator(const std::shared_ptr<ui::ViewControl
     page->setBottomButtonTap(
         [self, domain](const Screen& screen) { self->syncInDropboxWithInitiator(screen, domain); });
     page->setProgressCancelButtonTap([self](const Screen& screen) {
-        setProgressRunning(*screen, false);
+        screen->setProgressRunning(false);
         if (const auto sequence = self->syncInSequence())
             sequence->cancelAnimated(false);
     });
@@ -134,7 +129,7 @@ void AppStartSequence::restoreFrom(bool iCloud, const Screen& choice, std::share
     callbacks.downloadProgress = [](float) {};
     callbacks.cancellation = [weak] {
         if (const auto screen = weak.lock())
-            setProgressRunning(*screen, false);
+            screen->setProgressRunning(false);
     };
     const std::weak_ptr<model::Domain> weakDomain = domain;
     callbacks.completion = [self = shared_from_this(), weak, weakDomain] {
@@ -238,7 +233,7 @@ void AppStartSequence::performSyncInInstallTemplatesStepWithInitiator(
                         return;
                     }
                     // A failed install is said, and the buttons come back for another try or a skip.
-                    setProgressRunning(*screen, false);
+                    screen->setProgressRunning(false);
                     if (error->isUserCancelled())
                         return;
                     core::logLine("templates not installed: " + error->describe());
@@ -248,7 +243,7 @@ void AppStartSequence::performSyncInInstallTemplatesStepWithInitiator(
     });
     page->setBottomButtonTap([weakInitiator](const Screen&) { pushDocumentsList(weakInitiator.lock()); });
     page->setProgressCancelButtonTap([self](const Screen& screen) {
-        setProgressRunning(*screen, false);
+        screen->setProgressRunning(false);
         if (self->m_templateInstaller)
             self->m_templateInstaller->cancelAndUninstall(true);
     });

@@ -11,9 +11,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
-namespace {
-constexpr double kButtonFontSize = 16;
-} // namespace
+namespace {} // namespace
 
 void AppStartSequence::performWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
                                             std::shared_ptr<model::Domain> domain, bool animated) {
@@ -36,11 +34,13 @@ void AppStartSequence::performWithInitiator(const std::shared_ptr<ui::ViewContro
         properties[FirstRunScreen::kWelcomeTopButtonIconImage] = ui::imageNamed("firstRunSignUpIcon");
         properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
             LocalizedStringForKey("screens.start.button.title.1");
-        properties[FirstRunScreen::kWelcomeTopButtonFont] = Theme::lightFontWithSize(kButtonFontSize);
+        properties[FirstRunScreen::kWelcomeTopButtonFont] =
+            Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
         properties[FirstRunScreen::kWelcomeBottomButtonIconImage] = ui::imageNamed("firstRunSyncInIcon");
         properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.start.button.title.2");
-        properties[FirstRunScreen::kWelcomeBottomButtonFont] = Theme::lightFontWithSize(kButtonFontSize);
+        properties[FirstRunScreen::kWelcomeBottomButtonFont] =
+            Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
     });
     page->setTopButtonTap([domain](const std::shared_ptr<FirstRunScreen>& screen) {
         SignUpSequence::performWithInitiator(screen->viewController(), domain);

@@ -29,12 +29,6 @@ Screen makeStepScreen(const std::string& title) {
     return screen;
 }
 
-void setProgressRunning(FirstRunScreen& screen, bool running) {
-    screen.setProperties([running](FirstRunScreen::Properties& properties) {
-        properties[FirstRunScreen::kWelcomeProgressRunningBool] = running;
-    });
-}
-
 // Starts the package's install with the progress row; a failure other than the user's cancel is
 // shown and the buttons come back.
 void install(const Screen& screen, const Manager& manager, long packageType,
@@ -61,7 +55,7 @@ void install(const Screen& screen, const Manager& manager, long packageType,
                         installed(screen);
                         return;
                     }
-                    setProgressRunning(*screen, false);
+                    screen->setProgressRunning(false);
                     if (error->isUserCancelled())
                         return;
                     core::logLine("package not installed: " + error->describe());
@@ -71,7 +65,7 @@ void install(const Screen& screen, const Manager& manager, long packageType,
 }
 
 void cancelInstall(const Screen& screen, const Manager& manager) {
-    setProgressRunning(*screen, false);
+    screen->setProgressRunning(false);
     if (manager)
         manager->cancelInstallPackage();
 }

@@ -1,5 +1,6 @@
 // The text builders of AppUpdateSequence.
 #include "app/AppUpdateSequence.h"
+#include "app/FirstRunScreen.h"
 #include "foundation/AttributedTextExtensions.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
@@ -9,8 +10,6 @@
 #include "templates/DocumentPackageManager.h"
 
 namespace {
-
-constexpr double kButtonFontSize = 16;
 
 float installationSizeInMB(long packageType, const templates::DocumentPackageManager& manager) {
     const auto package = manager.packageWithType(packageType);
@@ -34,13 +33,13 @@ AppUpdateSequence::formatAnnotationStringWithPackageType(long packageType,
 
 gfx::AttributedString AppUpdateSequence::formatInstallButtonTitleWithPackageType(long packageType) {
     gfx::TextAttributes attributes;
-    attributes.font = Theme::lightFontWithSize(kButtonFontSize);
+    attributes.font = Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
     attributes.color = Theme::grayTextColor();
     gfx::AttributedString title(LocalizedStringForKey("screens.update.2.button.title.1"), attributes);
     const auto name = "\"" + PackageTypeDisplayName(packageType).value_or(std::string()) + "\"";
     const auto range = attributedStrings::replaceFirstOccurenceOfString(title, "$", name);
     if (range != core::text::Range::notFound())
-        title.addFont(Theme::mediumFontWithSize(kButtonFontSize), range);
+        title.addFont(Theme::mediumFontWithSize(FirstRunScreen::kButtonFontSize), range);
     return title;
 }
 

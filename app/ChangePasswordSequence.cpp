@@ -29,14 +29,14 @@ struct ChangePasswordSequence::Run {
 namespace {
 
 using Run = ChangePasswordSequence::Run;
-using Screen = PasswordViewController;
+using PasswordScreen = PasswordViewController;
 
 void trackButton(const char* label) {
     if (const auto analytics = DorvellaAnalytics::sharedAnalytics())
         analytics->trackButtonTapEventWithLabel(label);
 }
 
-void push(const std::shared_ptr<ui::ViewController>& over, std::shared_ptr<Screen> screen) {
+void push(const std::shared_ptr<ui::ViewController>& over, std::shared_ptr<PasswordScreen> screen) {
     if (const auto navigation = over ? over->navigationController() : nullptr)
         navigation->pushViewController(std::move(screen), true);
 }
@@ -55,24 +55,24 @@ void cancelRun(const std::shared_ptr<Run>& run) {
         sequence->cancelAnimated(run->animated);
 }
 
-std::shared_ptr<Screen> makeScreen(const std::shared_ptr<Run>& run, std::shared_ptr<Screen> screen,
-                                   int style) {
+std::shared_ptr<PasswordScreen> makeScreen(const std::shared_ptr<Run>& run,
+                                           std::shared_ptr<PasswordScreen> screen, int style) {
     screen->setStyle(style);
     const std::weak_ptr<Run> weakRun = run;
-    screen->setNegative([weakRun](const std::shared_ptr<Screen>&) {
+    screen->setNegative([weakRun](const std::shared_ptr<PasswordScreen>&) {
         if (const auto run = weakRun.lock())
             cancelRun(run);
     });
     return screen;
 }
 
-void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<Screen>& hintScreen) {
+void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& hintScreen) {
     hintScreen->setBusy(true);
     const auto hint = hintScreen->input();
     const model::PPassword password(run->newPassword, run->newPasswordType,
                                     hint.empty() ? std::nullopt : std::optional<std::string>(hint));
     const std::weak_ptr<Run> weakRun = run;
-    const std::weak_ptr<Screen> weakScreen = hintScreen;
+    const std::weak_ptr<PasswordScreen> weakScreen = hintScreen;
     // The account queue reads only the flag, which it holds by its own reference.
     auto progress = [flag = run->cancelFlag](std::size_t, std::size_t, double, bool& stop) {
         if (flag->isSet())
@@ -109,50 +109,56 @@ void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<Scree
         });
 }
 
-void pushHintScreen(const std::shared_ptr<Run>& run, const std::shared_ptr<Screen>& over, int style) {
-    auto screen = makeScreen(run, Screen::hintPasswordViewController(), style);
-    screen->setPositive([weakRun = std::weak_ptr<Run>(run)](const std::shared_ptr<Screen>& hintScreen) {
-        if (const auto run = weakRun.lock())
-            changePassword(run, hintScreen);
-    });
+void pushHintScreen(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& over, int style) {
+    auto screen = makeScreen(run, PasswordScreen::hintPasswordViewController(), style);
+    screen->setPositive(
+        [weakRun = std::weak_ptr<Run>(run)](const std::shared_ptr<PasswordScreen>& hintScreen) {
+            if (const auto run = weakRun.lock())
+                changePassword(run, hintScreen);
+        });
     push(over, std::move(screen));
 }
 
-void pushRepeatScreen(const std::shared_ptr<Run>& run, const std::shared_ptr<Screen>& over, int style) {
-    auto screen =
-        makeScreen(run, Screen::repeatPasswordViewControllerWithPasswordType(run->newPasswordType), style);
-    screen->setPositive([weakRun = std::weak_ptr<Run>(run), style](const std::shared_ptr<Screen>& repeat) {
-        const auto run = weakRun.lock();
-        if (!run)
-            return;
-        if (repeat->input() == run->newPassword)
-            pushHintScreen(run, repeat, style);
-        else
-            repeat->setInvalid(true);
-    });
+void pushRepeatScreen(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& over,
+                      int style) {
+    auto screen = makeScreen(
+        run, PasswordScreen::repeatPasswordViewControllerWithPasswordType(run->newPasswordType), style);
+    screen->setPositive(
+        [weakRun = std::weak_ptr<Run>(run), style](const std::shared_ptr<PasswordScreen>& repeat) {
+            const auto run = weakRun.lock();
+            if (!run)
+                return;
+            if (repeat->input() == run->newPassword)
+                pushHintScreen(run, repeat, style);
+            else
+                repeat->setInvalid(true);
+        });
     push(over, std::move(screen));
 }
 
-void pushNewPasswordScreen(const std::shared_ptr<Run>& run, const std::shared_ptr<Screen>& over, int style) {
+void pushNewPasswordScreen(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& over,
+                           int style) {
     auto screen =
-        makeScreen(run, Screen::passwordViewControllerWithPasswordType(run->newPasswordType), style);
+        makeScreen(run, PasswordScreen::passwordViewControllerWithPasswordType(run->newPasswordType), style);
     screen->setAnnotation(LocalizedStringForKey("screens.password.annotation.5"));
     screen->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.6"));
-    screen->setPositive([weakRun = std::weak_ptr<Run>(run), style](const std::shared_ptr<Screen>& newScreen) {
-        const auto run = weakRun.lock();
-        if (!run)
-            return;
-        run->newPassword = newScreen->input();
-        pushRepeatScreen(run, newScreen, style);
-    });
+    screen->setPositive(
+        [weakRun = std::weak_ptr<Run>(run), style](const std::shared_ptr<PasswordScreen>& newScreen) {
+            const auto run = weakRun.lock();
+            if (!run)
+                return;
+            run->newPassword = newScreen->input();
+            pushRepeatScreen(run, newScreen, style);
+        });
     push(over, std::move(screen));
 }
 
-// Screen 1 stays busy while the check runs, so a second Next cannot start a second check.
-void checkOldPassword(const std::shared_ptr<Run>& run, const std::shared_ptr<Screen>& oldScreen, int style) {
+// PasswordScreen 1 stays busy while the check runs, so a second Next cannot start a second check.
+void checkOldPassword(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& oldScreen,
+                      int style) {
     oldScreen->setBusy(true);
     const std::weak_ptr<Run> weakRun = run;
-    const std::weak_ptr<Screen> weakScreen = oldScreen;
+    const std::weak_ptr<PasswordScreen> weakScreen = oldScreen;
     run->checkOldPasswordOp = run->account->checkPassword(
         oldScreen->input(),
         [weakRun, weakScreen, style](std::optional<bool> matches, std::optional<core::Error> error) {
@@ -199,16 +205,17 @@ void ChangePasswordSequence::performWithInitiator(const std::shared_ptr<ui::View
     m_active = true;
 
     const int style = m_passwordViewControllerStyle;
-    auto screen =
-        makeScreen(run, Screen::passwordViewControllerWithPasswordType(run->account->passwordType()), style);
+    auto screen = makeScreen(
+        run, PasswordScreen::passwordViewControllerWithPasswordType(run->account->passwordType()), style);
     screen->setAnnotation(LocalizedStringForKey("screens.password.annotation.4"));
     screen->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.4"));
     screen->setInvalidHint(run->account->passwordHint().value_or(std::string()));
     screen->setReturnKeyType(ui::ReturnKeyType::Next);
-    screen->setPositive([weakRun = std::weak_ptr<Run>(run), style](const std::shared_ptr<Screen>& oldScreen) {
-        if (const auto run = weakRun.lock())
-            checkOldPassword(run, oldScreen, style);
-    });
+    screen->setPositive(
+        [weakRun = std::weak_ptr<Run>(run), style](const std::shared_ptr<PasswordScreen>& oldScreen) {
+            if (const auto run = weakRun.lock())
+                checkOldPassword(run, oldScreen, style);
+        });
     push(initiator, std::move(screen));
 }
 

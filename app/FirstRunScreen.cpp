@@ -8,3 +8,7 @@ FirstRunScreen::Factory& FirstRunScreen::factory() {
 std::shared_ptr<FirstRunScreen> FirstRunScreen::make() {
     return factory()();
 }
+
+void FirstRunScreen::setProgressRunning(bool running) {
+    setProperties([running](Properties& properties) { properties[kWelcomeProgressRunningBool] = running; });
+}

@@ -35,6 +35,8 @@ public:
     static constexpr const char* kWelcomeBottomButtonIconImage = "WelcomeBottomButtonIconImage";
     static constexpr const char* kWelcomeBottomTitleButtonString = "WelcomeBottomTitleButtonString";
     static constexpr const char* kWelcomeBottomButtonFont = "WelcomeBottomButtonFont";
+    // The point size of the two buttons' titles.
+    static constexpr double kButtonFontSize = 16;
 
     virtual ~FirstRunScreen() = default;
     // The screen to push.
@@ -44,6 +46,8 @@ public:
     virtual void setTopButtonTap(Tap tap) = 0;
     virtual void setBottomButtonTap(Tap tap) = 0;
     virtual void setProgressCancelButtonTap(Tap tap) = 0;
+    // Shows or hides the progress row in place of the buttons.
+    void setProgressRunning(bool running);
 
     static Factory& factory();
     // A new page from the factory; null when the factory makes none.

@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kDateGap = 5;
 constexpr double kDateHeight = 15;
-constexpr double kBottomGap = 20;
+constexpr double kSettingsBottomGap = 20;
 
 } // namespace
 
@@ -153,5 +153,5 @@ void SyncSettingsView::layoutSubviews() {
                             (m_iCloudSwitchButton->isSwitchOn() ? kOpenSectionGap : page.padding);
     const double bottom = layoutSection(dropboxY, width, *m_dropboxSwitchButton, *m_dropboxArchiveButton,
                                         *m_dropboxUnarchiveButton, *m_dropboxArchiveDateView);
-    m_scrollView->setContentSize({width, std::max(page.visibleHeight, bottom + kBottomGap)});
+    m_scrollView->setContentSize({width, std::max(page.visibleHeight, bottom + kSettingsBottomGap)});
 }

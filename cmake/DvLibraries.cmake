@@ -26,6 +26,12 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     set(DV_WARNINGS -Wall -Wextra -Wno-missing-field-initializers)
 endif()
 
+# Sources are compiled a batch at a time: most of a file's compile is the headers it shares with
+# its neighbours. A batch is one translation unit, so names at file scope are unique within each
+# library and test program (a whole one compiles as one unit with DV_UNITY_BATCH 0).
+option(DV_UNITY_BUILD "Compile the libraries and test programs in batches of files" ON)
+set(DV_UNITY_BATCH 8 CACHE STRING "Files per batch (0: a whole library or program in one)")
+
 # dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR, public include root at the
 # top of the tree so includes read "platform/core/Error.h", "model/store/PStore.h".
 function(dv_add_library name)
@@ -37,6 +43,8 @@ function(dv_add_library name)
     if(sources)
         add_library(${name} STATIC ${sources})
         target_compile_options(${name} PRIVATE ${DV_WARNINGS})
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ${DV_UNITY_BUILD}
+            UNITY_BUILD_BATCH_SIZE ${DV_UNITY_BATCH})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
         target_link_libraries(${name} PUBLIC ${ARG_DEPS})
     else()

@@ -3,7 +3,6 @@
 #include "foundation/Environment.h"
 #include "foundation/SharedGraphics.h"
 #include "platform/ui/NamedImages.h"
-#include "platform/ui/Screen.h"
 
 void DorvellaBackgroundView::init() {
     View::init();
@@ -11,10 +10,7 @@ void DorvellaBackgroundView::init() {
 }
 
 bool DorvellaBackgroundView::isUserInterfaceIdiomIphone() const {
-    const auto environment = Environment::sharedEnvironment();
-    // Without an environment (tests of the screens alone) the screen's idiom decides.
-    return environment ? environment->isUserInterfaceIdiomIphone()
-                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
+    return Environment::isPhoneIdiom();
 }
 
 double DorvellaBackgroundView::topLayoutGuideLength() const {

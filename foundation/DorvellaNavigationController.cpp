@@ -2,18 +2,6 @@
 
 #include "foundation/DorvellaViewController.h"
 #include "foundation/Environment.h"
-#include "platform/ui/Screen.h"
-
-namespace {
-
-bool isPhone() {
-    const auto environment = Environment::sharedEnvironment();
-    // Without an environment (tests of the screens alone) the screen's idiom decides.
-    return environment ? environment->isUserInterfaceIdiomIphone()
-                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
-}
-
-} // namespace
 
 void DorvellaNavigationController::viewDidLoad() {
     NavigationController::viewDidLoad();
@@ -23,13 +11,14 @@ void DorvellaNavigationController::viewDidLoad() {
 bool DorvellaNavigationController::shouldAutorotate() const {
     if (const auto top = std::dynamic_pointer_cast<DorvellaViewController>(topViewController()))
         return top->shouldAutorotate();
-    return !isPhone();
+    return !Environment::isPhoneIdiom();
 }
 
 unsigned DorvellaNavigationController::supportedInterfaceOrientations() const {
     if (const auto top = std::dynamic_pointer_cast<DorvellaViewController>(topViewController()))
         return top->supportedInterfaceOrientations();
-    return isPhone() ? ui::OrientationMask::Portrait : ui::OrientationMask::AllButUpsideDown;
+    return Environment::isPhoneIdiom() ? ui::OrientationMask::Portrait
+                                       : ui::OrientationMask::AllButUpsideDown;
 }
 
 void popPrecedingViewControllers(ui::ViewController& controller) {

@@ -9,7 +9,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/WeakSelf.h"
 #include "platform/ui/Window.h"
@@ -28,10 +27,7 @@ std::shared_ptr<ui::NavigationController> stackOf(const std::shared_ptr<Dorvella
 } // namespace
 
 bool DorvellaViewController::isPhone() const {
-    const auto environment = Environment::sharedEnvironment();
-    // Without an environment (tests of the screens alone) the screen's idiom decides.
-    return environment ? environment->isUserInterfaceIdiomIphone()
-                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
+    return Environment::isPhoneIdiom();
 }
 
 std::shared_ptr<DorvellaViewController> DorvellaViewController::dorvellaParent() const {

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/services/Reachability.h"
+#include "platform/ui/Screen.h"
 
 #include <atomic>
 
@@ -14,7 +15,7 @@ namespace {
 // 0: not given, 1: phone, 2: tablet.
 std::atomic<int> g_deviceIdiom{0};
 
-std::shared_ptr<Environment>& sharedSlot() {
+std::shared_ptr<Environment>& environmentSlot() {
     static std::shared_ptr<Environment> shared;
     return shared;
 }
@@ -45,11 +46,17 @@ std::optional<UserInterfaceIdiom> deviceIdiomSetting() {
 }
 
 void Environment::setSharedEnvironment(std::shared_ptr<Environment> environment) {
-    sharedSlot() = std::move(environment);
+    environmentSlot() = std::move(environment);
 }
 
 std::shared_ptr<Environment> Environment::sharedEnvironment() {
-    return sharedSlot();
+    return environmentSlot();
+}
+
+bool Environment::isPhoneIdiom() {
+    const auto environment = sharedEnvironment();
+    return environment ? environment->isUserInterfaceIdiomIphone()
+                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
 }
 
 bool Environment::isReachable() {

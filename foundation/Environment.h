@@ -45,6 +45,8 @@ public:
     // -- class questions
     static bool isReachable();
     static bool isNotReachable();
+    // The shared environment's idiom; without one (screens tested alone) the main screen's.
+    static bool isPhoneIdiom();
     // Yes when no run has been recorded, or when `version` orders strictly after the recorded one
     // under numeric comparison ("1.10" is above "1.4", "1.4" below "1.4.1").
     static bool appRunAfterUpdateFromVersionBelow(std::string_view version);

@@ -11,20 +11,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NamedImages.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 
 #include <cmath>
 
 namespace {
-
-bool isPhone() {
-    const auto environment = Environment::sharedEnvironment();
-    // Without an environment (tests of the screens alone) the screen's idiom decides.
-    return environment ? environment->isUserInterfaceIdiomIphone()
-                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
-}
 
 // The flags of a control read once, so both drawing entries share one body.
 DorvellaControlFlags flagsOf(const DorvellaControl& control) {
@@ -94,11 +86,11 @@ gfx::Font Theme::italicFontWithSize(double size) {
 }
 
 gfx::Font Theme::settingsControlsTitleFont() {
-    return lightFontWithSize(isPhone() ? 14 : 16);
+    return lightFontWithSize(Environment::isPhoneIdiom() ? 14 : 16);
 }
 
 gfx::Font Theme::settingsControlsDetailFont() {
-    return fontWithSize(isPhone() ? 14 : 16);
+    return fontWithSize(Environment::isPhoneIdiom() ? 14 : 16);
 }
 
 gfx::Color Theme::blueTintColor() {
@@ -155,7 +147,7 @@ gfx::Color Theme::settingsButtonShadowColor() {
 
 gfx::Size Theme::viewScanThumbnailSize() {
     const gfx::Size size = editScanThumbnailSize();
-    return isPhone() ? size : gfx::Size{size.width * 2, size.height * 2};
+    return Environment::isPhoneIdiom() ? size : gfx::Size{size.width * 2, size.height * 2};
 }
 
 void Theme::drawDorvellaControl(const DorvellaControl& control, gfx::Context& context,

@@ -9,7 +9,6 @@
 #include "platform/core/Log.h"
 #include "platform/services/MailComposeViewController.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +23,7 @@ std::shared_ptr<ui::AlertView> serviceAlert(std::string_view key) {
 } // namespace
 
 std::string UIUtility::deviceModel() {
-    const auto environment = Environment::sharedEnvironment();
-    const bool phone = environment ? environment->isUserInterfaceIdiomIphone()
-                                   : ui::Screen::main().idiom() == ui::Idiom::Phone;
-    return phone ? "iPhone" : "iPad";
+    return Environment::isPhoneIdiom() ? "iPhone" : "iPad";
 }
 
 std::shared_ptr<ui::AlertView> UIUtility::alertViewForSmsServiceNotAvailable() {

@@ -6,41 +6,33 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Screen.h"
 
 #include <cmath>
 
 namespace {
 
 constexpr double kMargin = 20;
-constexpr double kInset = 15;
+constexpr double kPopupInset = 15;
 constexpr double kButtonHeight = 44;
 constexpr double kTwoButtonsWidth = 0.42;
 constexpr double kOneButtonWidth = 0.7;
 
-bool isPhone() {
-    const auto environment = Environment::sharedEnvironment();
-    // Without an environment (tests of the screens alone) the screen's idiom decides.
-    return environment ? environment->isUserInterfaceIdiomIphone()
-                       : ui::Screen::main().idiom() == ui::Idiom::Phone;
-}
-
 } // namespace
 
 gfx::Font ZDPopupView::titleFont() {
-    return Theme::fontWithSize(isPhone() ? 18 : 20);
+    return Theme::fontWithSize(Environment::isPhoneIdiom() ? 18 : 20);
 }
 
 gfx::Font ZDPopupView::messageFont() {
-    return Theme::lightFontWithSize(isPhone() ? 16 : 18);
+    return Theme::lightFontWithSize(Environment::isPhoneIdiom() ? 16 : 18);
 }
 
 double ZDPopupView::titleHeight() {
-    return isPhone() ? 37 : 47;
+    return Environment::isPhoneIdiom() ? 37 : 47;
 }
 
 double ZDPopupView::popupWidth() {
-    return isPhone() ? 263 : 344;
+    return Environment::isPhoneIdiom() ? 263 : 344;
 }
 
 void ZDPopupView::init() {
@@ -152,8 +144,9 @@ void ZDPopupView::layoutSubviews() {
         m_backgroundImage->setFrame(bounds());
     double y = kMargin;
     if (!m_titleLabel->text().empty()) {
-        const double height = m_titleLabel->sizeThatFits({width - 2 * kInset, 9999}).height;
-        m_titleLabel->setFrame(gfx::Rect(kInset, titleHeight() / 2 - height / 2, width - 2 * kInset, height));
+        const double height = m_titleLabel->sizeThatFits({width - 2 * kPopupInset, 9999}).height;
+        m_titleLabel->setFrame(
+            gfx::Rect(kPopupInset, titleHeight() / 2 - height / 2, width - 2 * kPopupInset, height));
         y = titleHeight() + kMargin;
     }
     m_titleLabel->setHidden(m_titleLabel->text().empty());
@@ -164,8 +157,8 @@ void ZDPopupView::layoutSubviews() {
         y += size.height + kMargin;
     }
     if (!m_messageLabel->text().empty()) {
-        const double height = messageHeight(width - 2 * kInset);
-        m_messageLabel->setFrame(gfx::Rect(kInset, y, width - 2 * kInset, height));
+        const double height = messageHeight(width - 2 * kPopupInset);
+        m_messageLabel->setFrame(gfx::Rect(kPopupInset, y, width - 2 * kPopupInset, height));
         y += height + kMargin;
     }
     const bool both = m_cancelButton && m_otherButton;
@@ -189,7 +182,7 @@ void ZDPopupView::setActivityIndicator(bool shown) {
 gfx::Size ZDPopupView::sizeThatFits(gfx::Size) const {
     const double width = popupWidth();
     const double title = m_titleLabel->text().empty() ? 0 : titleHeight();
-    const double message = messageHeight(width - 2 * kInset);
+    const double message = messageHeight(width - 2 * kPopupInset);
     const double buttons = m_cancelButton || m_otherButton ? kButtonHeight : 0;
     const double spinner = m_activityIndicator ? m_activityIndicator->sizeThatFits({}).height : 0;
     const int gaps = 1 + (spinner > 0) + (message > 0) + (buttons > 0);

@@ -1,5 +1,7 @@
 #include "legacy/KeyedArchive.h"
 
+#include "legacy/LegacyValue.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -7,9 +9,6 @@
 
 namespace legacy {
 namespace {
-
-constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
-constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 template <std::size_t N>
 bool startsWith(const char* data, uint64_t length, const std::array<std::uint8_t, N>& signature) {

@@ -6,9 +6,6 @@
 namespace legacy {
 namespace {
 
-constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
-constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-
 template <std::size_t N>
 bool startsWith(const core::Bytes& bytes, const std::array<std::uint8_t, N>& signature) {
     return bytes.size() >= N && std::equal(signature.begin(), signature.end(), bytes.begin());

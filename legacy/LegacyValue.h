@@ -5,6 +5,7 @@
 #include "platform/core/Result.h"
 #include "platform/gfx/Image.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ enum class ValueKind {
     date,          // "%f" text of seconds since 1970
     longLong,      // "%qi" text of a signed 64-bit integer
 };
+
+// The first bytes of the two picture encodings the older release stored.
+inline constexpr std::array<std::uint8_t, 3> kJpegSignature{0xFF, 0xD8, 0xFF};
+inline constexpr std::array<std::uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 
 // A picture of the old data, kept as the encoded bytes it was stored with (JPEG or PNG), so that
 // reading never recompresses it.

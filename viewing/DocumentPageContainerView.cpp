@@ -17,7 +17,7 @@ namespace {
 
 constexpr double kPanelDelay = 0.1;
 constexpr double kPanelDuration = 0.1;
-constexpr double kStartScale = 0.1;
+constexpr double kZoomStartScale = 0.1;
 
 std::vector<templates::GroupPointer> readableGroups(const model::DDocument& document) {
     const auto documentTemplate = templates::DocumentTemplateManager::templateFor(document);
@@ -106,7 +106,7 @@ void DocumentPageContainerView::setPages(std::vector<std::shared_ptr<ui::View>> 
 void DocumentPageContainerView::animateInWithAnimation(Block animation, Block completion) {
     layoutIfNeeded();
     const auto remembered = m_scrollView->transform();
-    m_scrollView->setTransform(gfx::AffineTransform::scale(kStartScale, kStartScale));
+    m_scrollView->setTransform(gfx::AffineTransform::scale(kZoomStartScale, kZoomStartScale));
     m_sendPanel->setHidden(true);
     m_rotationIconImageView->setAlpha(0);
     setNotCurrentPagesHidden(true);
@@ -169,7 +169,7 @@ void DocumentPageContainerView::animateOutWithAnimation(Block animation, Block c
             self->m_rotationIconImageView->setAlpha(0);
             if (animation)
                 animation();
-            self->m_scrollView->setScale3D(kStartScale, kStartScale, kStartScale);
+            self->m_scrollView->setScale3D(kZoomStartScale, kZoomStartScale, kZoomStartScale);
         },
         [self, completion = std::move(completion)](bool) {
             self->m_scrollView->setHidden(true);

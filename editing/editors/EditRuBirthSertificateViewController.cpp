@@ -19,7 +19,7 @@ PersonEditControls& mother(DocumentEditControls& c) {
     return dynamic_cast<RuBirthSertificateEditControls&>(c).mother;
 }
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruBirthSertificateRows() {
     static const auto table = editorrows::joined(
         {documentrows::serialAndNumber("document.attribute.serial.and.number.1", ui::KeyboardType::Default, 7,
                                        6),
@@ -78,5 +78,5 @@ void EditRuBirthSertificateViewController::prepareEditFields() {
 
 void EditRuBirthSertificateViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruBirthSertificateRows(), blocks);
 }

@@ -24,7 +24,7 @@ RuDiplomaEditControls& diploma(DocumentEditControls& c) {
     return dynamic_cast<RuDiplomaEditControls&>(c);
 }
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruDiplomaRows() {
     static const auto table = editorrows::joined(
         {{{.blockTitleKey = "diploma.attribute.registration.number.2",
            .control = editorrows::slot(&RuDiplomaEditControls::registrationNumber),
@@ -150,5 +150,5 @@ void EditRuDiplomaViewController::updateEditorForDegreeKind(
 
 void EditRuDiplomaViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruDiplomaRows(), blocks);
 }

@@ -11,7 +11,7 @@ using ui::KeyboardType;
 
 namespace {
 
-const std::vector<EditorControlRow>& table() {
+const std::vector<EditorControlRow>& ruDrivingLicenseNewRows() {
     static const auto rows = editorrows::joined({
         {licencerows::categoriesSummary()},
         licencerows::holder(true),
@@ -34,7 +34,7 @@ const std::vector<EditorControlRow>& table() {
 } // namespace
 
 std::span<const EditorControlRow> EditRuDrivingLicenseNewViewController::rows() {
-    return table();
+    return ruDrivingLicenseNewRows();
 }
 
 EditRuDrivingLicenseNewViewController::Types

@@ -14,7 +14,7 @@ using ui::KeyboardType;
 
 namespace {
 
-const std::vector<EditorControlRow>& table() {
+const std::vector<EditorControlRow>& ruDrivingLicenseRows() {
     static const auto rows = editorrows::joined({
         licencerows::serialAndNumber(KeyboardType::NumbersAndPunctuation, 4),
         {{.blockTitleKey = "drivinglicense.attribute.categories.1",
@@ -33,7 +33,7 @@ const std::vector<EditorControlRow>& table() {
 } // namespace
 
 std::span<const EditorControlRow> EditRuDrivingLicenseViewController::rows() {
-    return table();
+    return ruDrivingLicenseRows();
 }
 
 gfx::Size EditRuDrivingLicenseViewController::scaledPhotoSize() const {

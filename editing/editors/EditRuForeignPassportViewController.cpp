@@ -12,7 +12,7 @@ namespace {
 using identityrows::holder;
 using ui::KeyboardType;
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruForeignPassportRows() {
     static const std::vector<EditorControlRow> table = {
         {.blockTitleKey = "passport.attribute.number",
          .control = editorrows::slot(&DocumentEditControls::number),
@@ -82,5 +82,5 @@ void EditRuForeignPassportViewController::setDependentEditControlsValues() {
 
 void EditRuForeignPassportViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruForeignPassportRows(), blocks);
 }

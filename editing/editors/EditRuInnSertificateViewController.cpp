@@ -11,7 +11,7 @@ using Kb = ui::KeyboardType;
 
 namespace {
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruInnSertificateRows() {
     static const auto table = editorrows::joined({
         {{.blockTitleKey = "inn.attribute.inn",
           .control = editorrows::slot(&RuInnSertificateEditControls::inn),
@@ -49,5 +49,5 @@ void EditRuInnSertificateViewController::viewDidLoad() {
 
 void EditRuInnSertificateViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruInnSertificateRows(), blocks);
 }

@@ -18,7 +18,7 @@ PersonEditControls& wife(DocumentEditControls& c) {
     return dynamic_cast<RuMarriageEditControls&>(c).wife;
 }
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruMarriageCertificateRows() {
     static const auto table = editorrows::joined(
         {documentrows::fixedSerialAndNumber(6, 6),
          {
@@ -78,5 +78,5 @@ void EditRuMarriageCertificateViewController::prepareEditFields() {
 
 void EditRuMarriageCertificateViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruMarriageCertificateRows(), blocks);
 }

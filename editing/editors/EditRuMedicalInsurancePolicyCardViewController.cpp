@@ -19,7 +19,7 @@ EditorControlRow letterHeadNumberRow() {
     return row;
 }
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruMedicalInsurancePolicyCardRows() {
     static const auto table = editorrows::joined({
         {cardrows::fixedNumberRow(DRuMedicalInsurancePolicyCard::maskForNumber())},
         cardrows::holderRows("Владелец полиса"),
@@ -72,7 +72,7 @@ void EditRuMedicalInsurancePolicyCardViewController::viewDidLoad() {
 
 void EditRuMedicalInsurancePolicyCardViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruMedicalInsurancePolicyCardRows(), blocks);
 }
 
 void EditRuMedicalInsurancePolicyCardViewController::prepareEditFields() {

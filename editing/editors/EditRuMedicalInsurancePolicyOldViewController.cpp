@@ -14,7 +14,7 @@ EditorControlRow::SlotPath contractSlot(TextEditControl ContractEditControls::*m
     return [member](DocumentEditControls& c) -> EditControlSlot& { return c.contract.*member; };
 }
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruMedicalInsurancePolicyOldRows() {
     static const auto table = editorrows::joined({
         documentrows::fixedSerialAndNumber(15, 15),
         {{.blockTitleKey = "Страховая организация",
@@ -59,7 +59,7 @@ void EditRuMedicalInsurancePolicyOldViewController::viewDidLoad() {
 
 void EditRuMedicalInsurancePolicyOldViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruMedicalInsurancePolicyOldRows(), blocks);
 }
 
 void EditRuMedicalInsurancePolicyOldViewController::prepareEditFields() {

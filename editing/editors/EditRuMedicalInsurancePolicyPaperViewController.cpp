@@ -10,7 +10,7 @@ using Kb = ui::KeyboardType;
 
 namespace {
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruMedicalInsurancePolicyPaperRows() {
     static const auto table = editorrows::joined({
         {cardrows::fixedNumberRow(16L)},
         cardrows::holderRows("Владелец полиса"),
@@ -33,7 +33,7 @@ void EditRuMedicalInsurancePolicyPaperViewController::viewDidLoad() {
 
 void EditRuMedicalInsurancePolicyPaperViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruMedicalInsurancePolicyPaperRows(), blocks);
 }
 
 void EditRuMedicalInsurancePolicyPaperViewController::prepareEditFields() {

@@ -53,7 +53,7 @@ template <class Path> EditorControlRow::SlotPath in(Path path) {
     return [path](DocumentEditControls& c) -> EditControlSlot& { return path(military(c)); };
 }
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruMilitaryIDRows() {
     static const auto table = editorrows::joined(
         {documentrows::fixedSerialAndNumber(2, 7),
          {
@@ -115,5 +115,5 @@ void EditRuMilitaryIDViewController::prepareEditFields() {
 
 void EditRuMilitaryIDViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruMilitaryIDRows(), blocks);
 }

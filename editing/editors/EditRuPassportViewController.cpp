@@ -11,7 +11,7 @@ namespace {
 using namespace passportrows;
 using ui::KeyboardType;
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruPassportRows() {
     static const auto table = editorrows::joined({
         serialAndNumber(KeyboardType::NumberPad, 4),
         holderRows(),
@@ -52,5 +52,5 @@ void EditRuPassportViewController::prepareEditFields() {
 
 void EditRuPassportViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruPassportRows(), blocks);
 }

@@ -8,7 +8,7 @@ using model::DRuPensionInsuranceSertificate;
 
 namespace {
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ruPensionInsuranceSertificateRows() {
     static const auto table = editorrows::joined({
         {cardrows::fixedNumberRow(DRuPensionInsuranceSertificate::maskForNumber())},
         cardrows::holderRows("Владелец страх. свидетельства"),
@@ -36,5 +36,5 @@ void EditRuPensionInsuranceSertificateViewController::viewDidLoad() {
 
 void EditRuPensionInsuranceSertificateViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ruPensionInsuranceSertificateRows(), blocks);
 }

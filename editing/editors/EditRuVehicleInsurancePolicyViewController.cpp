@@ -11,7 +11,7 @@ using ui::KeyboardType;
 
 namespace {
 
-const std::vector<EditorControlRow>& table() {
+const std::vector<EditorControlRow>& ruVehicleInsurancePolicyRows() {
     static const auto rows = editorrows::joined(
         {documentrows::fixedSerialAndNumber(4, 12),
          documentrows::contractPeriod("Срок действия договора"),
@@ -52,7 +52,7 @@ const std::vector<EditorControlRow>& table() {
 } // namespace
 
 std::span<const EditorControlRow> EditRuVehicleInsurancePolicyViewController::rows() {
-    return table();
+    return ruVehicleInsurancePolicyRows();
 }
 
 void EditRuVehicleInsurancePolicyViewController::viewDidLoad() {

@@ -12,21 +12,24 @@ using model::DRuVehicleSertificate;
 
 namespace {
 
-RuVehicleSertificateEditControls& holder(DocumentEditControls& controls) {
+RuVehicleSertificateEditControls& vehicleHolder(DocumentEditControls& controls) {
     return dynamic_cast<RuVehicleSertificateEditControls&>(controls);
 }
 
 template <class Slot> EditorControlRow::SlotPath vehicleSlot(Slot VehicleEditControls::*member) {
-    return [member](DocumentEditControls& c) -> EditControlSlot& { return holder(c).vehicle.*member; };
+    return [member](DocumentEditControls& c) -> EditControlSlot& { return vehicleHolder(c).vehicle.*member; };
 }
 
 EditorControlRow::SlotPath engineSlot(TextEditControl EngineEditControls::*member) {
-    return [member](DocumentEditControls& c) -> EditControlSlot& { return holder(c).vehicle.engine.*member; };
+    return [member](DocumentEditControls& c) -> EditControlSlot& {
+        return vehicleHolder(c).vehicle.engine.*member;
+    };
 }
 
 EditorControlRow::SlotPath passportSlot(TextEditControl VehiclePassportEditControls::*member) {
-    return
-        [member](DocumentEditControls& c) -> EditControlSlot& { return holder(c).vehicle.passport.*member; };
+    return [member](DocumentEditControls& c) -> EditControlSlot& {
+        return vehicleHolder(c).vehicle.passport.*member;
+    };
 }
 
 // The vehicle categories on a wheel under their names; the field shows the picked one in capitals
@@ -53,7 +56,7 @@ using ui::KeyboardType;
 
 const EditorControlRow kRows[] = {
     {.blockTitleKey = "Серия, номер",
-     .control = [](DocumentEditControls& c) -> EditControlSlot& { return holder(c).serialAndNumber; },
+     .control = [](DocumentEditControls& c) -> EditControlSlot& { return vehicleHolder(c).serialAndNumber; },
      .factory = editorfactories::textField(),
      .placeholderKey = "Серия, номер",
      .keyboard = KeyboardType::NumbersAndPunctuation,

@@ -9,7 +9,7 @@ using ui::KeyboardType;
 
 namespace {
 
-const std::vector<EditorControlRow>& table() {
+const std::vector<EditorControlRow>& ukDrivingLicenseRows() {
     static const auto rows = editorrows::joined({
         {licencerows::categoriesSummary()},
         licencerows::holder(false),
@@ -31,7 +31,7 @@ const std::vector<EditorControlRow>& table() {
 } // namespace
 
 std::span<const EditorControlRow> EditUkDrivingLicenseViewController::rows() {
-    return table();
+    return ukDrivingLicenseRows();
 }
 
 EditUkDrivingLicenseViewController::Types EditUkDrivingLicenseViewController::offeredCategoryTypes() const {

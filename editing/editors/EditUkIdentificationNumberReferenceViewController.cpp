@@ -14,7 +14,7 @@ EditorControlRow::SlotPath serviceSlot(TextEditControl ServiceEditControls::*mem
         [member](UkDocumentEditControls& c) -> EditControlSlot& { return c.service.*member; });
 }
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ukIdentificationNumberReferenceRows() {
     static const auto table = editorrows::joined({
         {{.blockTitleKey = "document.attribute.deliveredBy.1",
           .control = editorrows::slot(&DocumentEditControls::deliveredBy),
@@ -59,7 +59,7 @@ void EditUkIdentificationNumberReferenceViewController::viewDidLoad() {
 
 void EditUkIdentificationNumberReferenceViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ukIdentificationNumberReferenceRows(), blocks);
 }
 
 void EditUkIdentificationNumberReferenceViewController::prepareEditFields() {

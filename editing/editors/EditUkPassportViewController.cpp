@@ -9,7 +9,7 @@ namespace {
 using namespace passportrows;
 using ui::KeyboardType;
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ukPassportRows() {
     static const auto table = editorrows::joined({
         serialAndNumber(KeyboardType::Default, 2),
         holderRows(),
@@ -34,5 +34,5 @@ void EditUkPassportViewController::viewDidLoad() {
 
 void EditUkPassportViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ukPassportRows(), blocks);
 }

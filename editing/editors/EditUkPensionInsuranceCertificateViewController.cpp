@@ -10,7 +10,7 @@ using Kb = ui::KeyboardType;
 
 namespace {
 
-const std::vector<EditorControlRow>& rows() {
+const std::vector<EditorControlRow>& ukPensionInsuranceCertificateRows() {
     static const auto table = editorrows::joined({
         {{.blockTitleKey = "snils.attribute.certificateNumber",
           .control = editorrows::slot(&UkPensionInsuranceCertificateEditControls::certificateNumber),
@@ -54,7 +54,7 @@ void EditUkPensionInsuranceCertificateViewController::viewDidLoad() {
 
 void EditUkPensionInsuranceCertificateViewController::addEditorBlocks(Blocks& blocks) {
     EditDocumentViewController::addEditorBlocks(blocks);
-    addEditorBlocksFromTable(rows(), blocks);
+    addEditorBlocksFromTable(ukPensionInsuranceCertificateRows(), blocks);
 }
 
 void EditUkPensionInsuranceCertificateViewController::prepareEditFields() {

@@ -16,10 +16,6 @@ using services::dropbox::DropboxPath;
 
 namespace {
 
-bool isNotFound(const core::Error& error) {
-    return error.is(services::dropbox::kErrorDomain, services::dropbox::kErrorNotFound);
-}
-
 DropboxPath backupFolder() {
     return DropboxPath::root().appending(DropboxBackup::kFolderName).value();
 }
@@ -40,13 +36,14 @@ core::Result<bool> exists(DropboxFileSystem& fileSystem, const DropboxPath& path
     auto info = fileSystem.fileInfo(path);
     if (info)
         return true;
-    if (isNotFound(info.error()))
+    if (services::dropbox::isNotFound(info.error()))
         return false;
     return info.error();
 }
 
 core::Status deleteIfPresent(DropboxFileSystem& fileSystem, const DropboxPath& path) {
-    if (auto deleted = fileSystem.deletePath(path); !deleted && !isNotFound(deleted.error()))
+    if (auto deleted = fileSystem.deletePath(path);
+        !deleted && !services::dropbox::isNotFound(deleted.error()))
         return deleted;
     return core::success();
 }
@@ -244,7 +241,7 @@ DropboxBackup::lastBackupDate(const std::shared_ptr<DropboxFileSystem>& fileSyst
         auto info = fileSystem->fileInfo(folder.appending(kStoreName).value());
         if (info)
             return std::optional<double>(info->modifiedTime);
-        if (!isNotFound(info.error()))
+        if (!services::dropbox::isNotFound(info.error()))
             return info.error();
     }
     return std::optional<double>{};

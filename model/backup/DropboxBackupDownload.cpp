@@ -48,10 +48,6 @@ struct Run {
     }
 };
 
-bool isNotFound(const core::Error& error) {
-    return error.is(services::dropbox::kErrorDomain, services::dropbox::kErrorNotFound);
-}
-
 core::Status emptyDirectory(const std::filesystem::path& directory) {
     if (auto made = core::files::createDirectories(directory); !made)
         return made;
@@ -79,7 +75,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         return run->answer(std::nullopt, finished.error());
     const auto folder = DropboxPath::root().appending(DropboxBackup::kFolderName).value();
     if (auto info = fs->fileInfo(folder); !info)
-        return run->answer(std::nullopt, isNotFound(info.error())
+        return run->answer(std::nullopt, services::dropbox::isNotFound(info.error())
                                              ? Domain::errorWithCode(Domain::kBackupNotFound)
                                              : info.error());
     if (auto listed = fs->listFolder(folder); !listed)

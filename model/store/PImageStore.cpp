@@ -13,10 +13,6 @@
 namespace model {
 namespace {
 
-core::Status defaultWriter(const core::files::Path& path, core::ByteView bytes) {
-    return core::files::writeFileAtomically(path, bytes);
-}
-
 // Empties a directory without removing it.
 core::Status clearDirectory(const core::files::Path& directory) {
     auto names = core::files::listNames(directory);
@@ -38,7 +34,10 @@ core::Result<std::shared_ptr<PImageStore>> PImageStore::initWithURL(const Path& 
 }
 
 PImageStore::PImageStore(Path directory, std::string password)
-    : m_directory(std::move(directory)), m_password(std::move(password)), m_writer(defaultWriter) {}
+    : m_directory(std::move(directory)), m_password(std::move(password)),
+      m_writer([](const core::files::Path& path, core::ByteView bytes) {
+          return core::files::writeFileAtomically(path, bytes);
+      }) {}
 
 core::Result<std::vector<std::string>> PImageStore::imageNames(const Path& directory) {
     auto names = core::files::listNames(directory);

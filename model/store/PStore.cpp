@@ -70,10 +70,6 @@ core::Status renameFileOver(const core::files::Path& from, const core::files::Pa
     return core::success();
 }
 
-core::Status defaultWriter(const core::files::Path& path, core::ByteView bytes) {
-    return core::files::writeFileAtomically(path, bytes);
-}
-
 } // namespace
 
 struct PStore::Loaded {
@@ -82,7 +78,10 @@ struct PStore::Loaded {
 };
 
 PStore::PStore(Path storeURL, PPassword password)
-    : m_storeURL(std::move(storeURL)), m_password(std::move(password)), m_writer(defaultWriter) {
+    : m_storeURL(std::move(storeURL)), m_password(std::move(password)),
+      m_writer([](const core::files::Path& path, core::ByteView bytes) {
+          return core::files::writeFileAtomically(path, bytes);
+      }) {
     for (std::size_t i = 0; i < kTables.size(); ++i)
         m_tables[i] = std::make_unique<PEntityStore>(std::string(kTables[i]), nullptr);
 }

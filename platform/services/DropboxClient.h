@@ -35,6 +35,11 @@ inline constexpr long kErrorExists = 2003;
 inline constexpr long kErrorClosed = 2004;
 inline constexpr long kErrorNotLinked = 2005;
 
+// Yes for the client's error of a path that does not exist.
+inline bool isNotFound(const core::Error& error) {
+    return error.is(kErrorDomain, kErrorNotFound);
+}
+
 // Settings keys of the application's registration; read from the defaults, never written in code.
 inline constexpr const char* kAppKeySetting = "DropboxAppKey";
 inline constexpr const char* kAppSecretSetting = "DropboxAppSecret";

@@ -32,7 +32,7 @@ namespace services {
 
 namespace {
 
-std::mutex g_lock;
+std::mutex g_printLock;
 bool g_available = true;
 std::shared_ptr<PrintSink> g_sink;
 std::optional<core::files::Path> g_outbox;
@@ -40,7 +40,7 @@ std::optional<core::files::Path> g_outbox;
 struct PanelText {
     std::string_view key, ru, uk;
 };
-constexpr PanelText kTexts[] = {
+constexpr PanelText kPanelTexts[] = {
     {"title", "Печать", "Друк"},
     {"print", "Напечатать", "Надрукувати"},
     {"printer", "Принтер: ", "Принтер: "},
@@ -53,7 +53,7 @@ constexpr PanelText kTexts[] = {
 
 std::string text(std::string_view key) {
     const bool ukrainian = core::locale::applicationLanguage() == "uk";
-    for (const auto& entry : kTexts)
+    for (const auto& entry : kPanelTexts)
         if (entry.key == key)
             return std::string(ukrainian ? entry.uk : entry.ru);
     return std::string(key);
@@ -187,7 +187,7 @@ std::shared_ptr<ui::ViewController> topController() {
 
 std::shared_ptr<PrintInteractionController> PrintInteractionController::sharedPrintController() {
     {
-        const std::scoped_lock lock(g_lock);
+        const std::scoped_lock lock(g_printLock);
         if (!g_available)
             return nullptr;
     }
@@ -196,23 +196,23 @@ std::shared_ptr<PrintInteractionController> PrintInteractionController::sharedPr
 }
 
 void PrintInteractionController::setPrintingAvailable(bool available) {
-    const std::scoped_lock lock(g_lock);
+    const std::scoped_lock lock(g_printLock);
     g_available = available;
 }
 
 void PrintInteractionController::setSinkForTesting(std::shared_ptr<PrintSink> sink) {
-    const std::scoped_lock lock(g_lock);
+    const std::scoped_lock lock(g_printLock);
     g_sink = std::move(sink);
 }
 
 void PrintInteractionController::setOutboxFolder(std::optional<core::files::Path> folder) {
-    const std::scoped_lock lock(g_lock);
+    const std::scoped_lock lock(g_printLock);
     g_outbox = std::move(folder);
 }
 
 core::files::Path PrintInteractionController::outboxFolder() {
     {
-        const std::scoped_lock lock(g_lock);
+        const std::scoped_lock lock(g_printLock);
         if (g_outbox)
             return *g_outbox;
     }
@@ -330,7 +330,7 @@ void PrintInteractionController::presentAnimated(bool animated, Completion compl
         presenter->presentViewController(navigation, animated);
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
     const bool sink = [] {
-        const std::scoped_lock lock(g_lock);
+        const std::scoped_lock lock(g_printLock);
         return g_sink != nullptr;
     }();
     core::BackgroundPool::shared().async([weak, sink] {
@@ -370,7 +370,7 @@ void PrintInteractionController::print() {
     }
     std::shared_ptr<PrintSink> sink;
     {
-        const std::scoped_lock lock(g_lock);
+        const std::scoped_lock lock(g_printLock);
         sink = g_sink;
     }
     PrintJob job{m_info.jobName, m_item, *pdf, m_printer};

@@ -16,12 +16,12 @@ namespace {
 
 constexpr std::array<std::string_view, 3> kDesktopSchemes{"http", "https", "mailto"};
 
-std::mutex& sharedMutex() {
+std::mutex& openerMutex() {
     static std::mutex mutex;
     return mutex;
 }
 
-std::shared_ptr<UrlOpener>& sharedSlot() {
+std::shared_ptr<UrlOpener>& openerSlot() {
     static std::shared_ptr<UrlOpener> opener;
     return opener;
 }
@@ -98,16 +98,16 @@ bool UrlOpener::canOpenURL(std::string_view url) const {
 }
 
 std::shared_ptr<UrlOpener> UrlOpener::shared() {
-    std::lock_guard lock(sharedMutex());
-    auto& slot = sharedSlot();
+    std::lock_guard lock(openerMutex());
+    auto& slot = openerSlot();
     if (!slot)
         slot = std::make_shared<DesktopUrlOpener>();
     return slot;
 }
 
 void UrlOpener::setShared(std::shared_ptr<UrlOpener> opener) {
-    std::lock_guard lock(sharedMutex());
-    sharedSlot() = std::move(opener);
+    std::lock_guard lock(openerMutex());
+    openerSlot() = std::move(opener);
 }
 
 bool DesktopUrlOpener::openURL(const std::string& url) {

@@ -12,11 +12,11 @@ namespace ui {
 namespace {
 
 constexpr double kMargin = 20;
-constexpr double kPadding = 4;
+constexpr double kOverlayPadding = 4;
 constexpr double kSpinnerSize = 37;
 constexpr double kBarWidth = 120;
 constexpr double kBarHeight = 6;
-constexpr double kCornerRadius = 10;
+constexpr double kOverlayCornerRadius = 10;
 constexpr double kMaxTextWidth = 260;
 
 gfx::Size textSize(const std::string& text, const gfx::Font& font) {
@@ -184,7 +184,7 @@ gfx::Size ProgressOverlay::contentSize() const {
         const gfx::Size s = textSize(*text, *font);
         if (s.height > 0) {
             width = std::max(width, s.width);
-            height += (height > 0 ? kPadding : 0) + s.height;
+            height += (height > 0 ? kOverlayPadding : 0) + s.height;
         }
     }
     return {width, height};
@@ -201,7 +201,7 @@ gfx::Rect ProgressOverlay::panelFrame() const {
 void ProgressOverlay::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     View::drawRect(context, rect);
     const gfx::Rect panel = panelFrame();
-    context.fillRoundedRect(panel, kCornerRadius, gfx::Color::black(0.8));
+    context.fillRoundedRect(panel, kOverlayCornerRadius, gfx::Color::black(0.8));
     const gfx::Size content = contentSize();
     double y = panel.midY() - content.height / 2;
     const double midX = panel.midX();
@@ -217,7 +217,7 @@ void ProgressOverlay::drawRect(gfx::Context& context, const gfx::Rect& rect) {
             const gfx::Point outer{centre.x + 17 * std::cos(angle), centre.y + 17 * std::sin(angle)};
             context.strokeLine(inner, outer, gfx::Color::white(1, 1.0 - age * 0.07), 3.5);
         }
-        y += kSpinnerSize + kPadding;
+        y += kSpinnerSize + kOverlayPadding;
     } else if (m_mode == ProgressOverlayMode::HorizontalBar) {
         const gfx::Rect bar(midX - kBarWidth / 2, y, kBarWidth, kBarHeight);
         context.strokeRectInside(bar, white, 1, kBarHeight / 2);
@@ -225,7 +225,7 @@ void ProgressOverlay::drawRect(gfx::Context& context, const gfx::Rect& rect) {
             context.fillRoundedRect(
                 gfx::Rect(bar.x(), bar.y(), std::max(kBarHeight, kBarWidth * m_progress), kBarHeight),
                 kBarHeight / 2, white);
-        y += kBarHeight + kPadding;
+        y += kBarHeight + kOverlayPadding;
     }
     for (const auto& [text, font] :
          {std::pair{&m_label, &m_labelFont}, std::pair{&m_details, &m_detailsFont}}) {
@@ -234,7 +234,7 @@ void ProgressOverlay::drawRect(gfx::Context& context, const gfx::Rect& rect) {
             continue;
         context.drawString(*text, gfx::Rect(midX - kMaxTextWidth / 2, y, kMaxTextWidth, s.height), *font,
                            white, gfx::TextAlignment::Center, gfx::LineBreakMode::WordWrap);
-        y += s.height + kPadding;
+        y += s.height + kOverlayPadding;
     }
 }
 

@@ -13,8 +13,8 @@ const gfx::Font& segmentFont() {
     return font;
 }
 
-constexpr double kPadding = 10;
-constexpr double kCornerRadius = 4;
+constexpr double kSegmentPadding = 10;
+constexpr double kSegmentCornerRadius = 4;
 
 } // namespace
 
@@ -177,7 +177,7 @@ gfx::Size SegmentedControl::sizeThatFits(gfx::Size) const {
             continue;
         }
         ++flexible;
-        widest = std::max(widest, std::ceil(contentSize(s).width) + 2 * kPadding);
+        widest = std::max(widest, std::ceil(contentSize(s).width) + 2 * kSegmentPadding);
     }
     return {fixed + widest * flexible, kHeight};
 }
@@ -224,7 +224,7 @@ void SegmentedControl::drawRect(gfx::Context& context, const gfx::Rect& rect) {
         const bool pressed = i == m_touched && isHighlighted();
         if (selected || pressed) {
             gfx::Context::SavedState clip(context);
-            context.clipToRoundedRect(frame, kCornerRadius);
+            context.clipToRoundedRect(frame, kSegmentCornerRadius);
             context.fillRect(f, selected ? tint : tint.withAlpha(tint.alpha * 0.15));
         }
         const gfx::Color ink = !s.enabled ? tint.withAlpha(tint.alpha * 0.4)
@@ -255,7 +255,7 @@ void SegmentedControl::drawRect(gfx::Context& context, const gfx::Rect& rect) {
         }
     }
     if (!tint.isClear())
-        context.strokeRectInside(rect, tint, 1, kCornerRadius);
+        context.strokeRectInside(rect, tint, 1, kSegmentCornerRadius);
 }
 
 } // namespace ui
