@@ -153,7 +153,7 @@ void pushNewPasswordScreen(const std::shared_ptr<Run>& run, const std::shared_pt
     push(over, std::move(screen));
 }
 
-// PasswordScreen 1 stays busy while the check runs, so a second Next cannot start a second check.
+// Screen 1 stays busy while the check runs, so a second Next cannot start a second check.
 void checkOldPassword(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& oldScreen,
                       int style) {
     oldScreen->setBusy(true);

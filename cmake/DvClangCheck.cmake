@@ -1,8 +1,8 @@
 # The fuzz build compiles the tree with clang, which rejects some things GCC accepts (aggregates
 # built with parentheses, among others). A GCC build with DV_CLANG_CHECK therefore also runs clang
-# over every source with -fsyntax-only, file by file, as part of the build: an error stops the build
-# as a compile error would. No code is generated, and a stamp with clang's dependency list makes
-# each file checked again only when it or a header it reads changes.
+# over every source with -fsyntax-only, in the units the build compiles, as part of the build: an
+# error stops the build as a compile error would. No code is generated, and a stamp with clang's
+# dependency list makes each unit checked again only when a file or header it reads changes.
 #
 #   dv_add_clang_check(<targets...>)   after every target is defined
 

@@ -16,6 +16,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/AlertBase.h"
@@ -57,9 +58,7 @@ public:
 
     // Ends this run and starts the program again over the same data.
     void restart() {
-        // The slots stay filled across the restart: an answer of the ended run that arrives late
-        // (a busy machine) must find them as the program would, never empty.
-        shutDown(false);
+        shutDown();
         dvtest::ScreenHarness::restart();
         launch();
     }
@@ -122,18 +121,20 @@ private:
         host().activate();
         settle(0.1);
     }
-    void shutDown(bool emptySlots = true) {
+    // The slots stay filled: an answer of the ended run that arrives late (a busy machine) must
+    // find them as the program would, never empty. The harness empties every slot at its end,
+    // once the run's work has settled, and a restart fills them again.
+    void shutDown() {
         if (auto alert = ui::AlertBase::visibleAlert())
             alert->dismissWithClickedButtonIndex(0, false);
-        // Let the queues finish what the run started, and their answers arrive, so that nothing
-        // of this run outlives it on another thread.
+        // Let the background and the queues finish what the run started, and their answers
+        // arrive, so that nothing of this run outlives it on another thread.
+        core::BackgroundPool::shared().waitUntilIdle();
         domain()->queue()->drain();
         domain()->secondaryQueue()->drain();
         settle(0.1);
         ui::Application::shared().resetForTesting();
         delegate.reset();
-        if (emptySlots)
-            FirstRunScreen::factory() = nullptr;
     }
 
     FirstRunPage m_page{FirstRunPage::Fake};

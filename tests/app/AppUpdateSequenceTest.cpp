@@ -29,8 +29,8 @@ protected:
         step1 = std::dynamic_pointer_cast<FakeFirstRunScreen>(stack.navigation()->topViewController());
         ASSERT_TRUE(step1);
     }
+    // The harness empties the first-run slot at its end, after the run's last answers.
     void TearDown() override {
-        FirstRunScreen::factory() = nullptr;
         services::Reachability::setShared(nullptr);
     }
     static void waitFor(const std::function<bool()>& condition) {

@@ -145,8 +145,8 @@ protected:
         panel = panelOf(step1);
         ASSERT_TRUE(panel && panel->topButton() && panel->bottomButton());
     }
+    // The harness empties the first-run slot at its end, after the run's last answers.
     void TearDown() override {
-        FirstRunScreen::factory() = nullptr;
         services::Reachability::setShared(nullptr);
     }
 
@@ -184,7 +184,6 @@ TEST(RestoreInstallStep, AFailedInstallIsShownTheButtonsComeBackAndSkipGoesOn) {
     // Put back whatever way the test ends.
     const std::shared_ptr<void> restore(nullptr, [](void*) {
         templates::TemplateHost::setBaseURL("");
-        FirstRunScreen::factory() = nullptr;
         services::Reachability::setShared(nullptr);
     });
     FirstRunScreen::factory() = [] {

@@ -15,6 +15,7 @@
 #include "model/documents/DUser.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Queues.h"
 #include "platform/core/Slot.h"
 #include "platform/services/Analytics.h"
 #include "platform/ui/TextField.h"
@@ -91,8 +92,10 @@ void ScreenHarness::setUpScreens() {
 }
 
 void ScreenHarness::tearDownScreens() {
+    // What the run started in the background and on the registry's queues finishes now, not in
+    // the next test (nor after the slots it reads are emptied).
+    core::BackgroundPool::shared().waitUntilIdle();
     if (m_domain) {
-        // What the run started on the registry's queues finishes now, not in the next test.
         m_domain->queue()->drain();
         m_domain->secondaryQueue()->drain();
         settle(0.1);
