@@ -17,9 +17,11 @@ pkg_check_modules(DV_PLIST REQUIRED IMPORTED_TARGET libplist-2.0)
 find_package(nlohmann_json 3.11 REQUIRED)
 
 # GCC 12 at -O2 reports false overlaps and overflows in inlined std::string and std::vector copies
-# (-Wrestrict, GCC bug 105329; -Wstringop-overflow on vector inserts): keep them visible, not fatal.
+# (-Wrestrict, GCC bug 105329; -Wstringop-overflow on vector inserts), and, where a unit of several
+# files inlines more, strings in an std::optional "maybe used uninitialized" (GCC bug 105562): keep
+# them visible, not fatal.
 set(DV_WARNINGS -Wall -Wextra -Werror -Wno-missing-field-initializers -Wno-error=restrict
-    -Wno-error=stringop-overflow)
+    -Wno-error=stringop-overflow -Wno-error=maybe-uninitialized)
 # Clang builds only the fuzz targets: the warning set is tuned for GCC, so clang's warnings show
 # without stopping the build.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
