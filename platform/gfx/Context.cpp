@@ -55,11 +55,14 @@ void Context::concat(const AffineTransform& transform) {
 }
 
 AffineTransform Context::transform() const {
+    // Report the transform in points: without the device scale.
+    return deviceTransform().concatenated(AffineTransform::scale(1 / m_scale, 1 / m_scale));
+}
+
+AffineTransform Context::deviceTransform() const {
     cairo_matrix_t m;
     cairo_get_matrix(m_cr, &m);
-    // Report the transform in points: without the device scale.
-    const AffineTransform device{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
-    return device.concatenated(AffineTransform::scale(1 / m_scale, 1 / m_scale));
+    return {m.xx, m.yx, m.xy, m.yy, m.x0, m.y0};
 }
 
 void Context::clipToRect(const Rect& rect) {

@@ -49,6 +49,8 @@ public:
     void rotate(double radians);
     void concat(const AffineTransform& transform);
     AffineTransform transform() const;
+    // The same in device pixels: the device scale included.
+    AffineTransform deviceTransform() const;
 
     void clipToRect(const Rect& rect);
     void clipToRoundedRect(const Rect& rect, double radius);

@@ -13,12 +13,6 @@ namespace ui {
 
 namespace {
 
-cairo_matrix_t deviceMatrix(const gfx::Context& context) {
-    cairo_matrix_t m;
-    cairo_get_matrix(context.cairo(), &m);
-    return m;
-}
-
 // The smallest box of pixels that holds everything the image holds (premultiplied: a pixel with
 // all bits zero holds nothing), or none for a blank image.
 std::optional<gfx::Rect> inkBox(gfx::Image& image) {
@@ -63,8 +57,8 @@ struct CairoDeleter {
 } // namespace
 
 bool ContentCache::canKeep(const gfx::Context& context) {
-    const cairo_matrix_t m = deviceMatrix(context);
-    return m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0;
+    const gfx::AffineTransform m = context.deviceTransform();
+    return m.c == 0 && m.b == 0 && m.a > 0 && m.d > 0;
 }
 
 void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& bounds,
@@ -75,12 +69,12 @@ void ContentCache::draw(View& view, gfx::Context& context, const gfx::Rect& boun
 
 void ContentCache::update(View& view, const gfx::Context& context, const gfx::Rect& bounds,
                           std::optional<double> clipRadius, bool stale) {
-    const cairo_matrix_t m = deviceMatrix(context);
-    const double left = m.xx * bounds.x() + m.x0;
-    const double top = m.yy * bounds.y() + m.y0;
+    const gfx::AffineTransform m = context.deviceTransform();
+    const double left = m.a * bounds.x() + m.tx;
+    const double top = m.d * bounds.y() + m.ty;
     const double pixelLeft = std::floor(left);
     const double pixelTop = std::floor(top);
-    const Key key{bounds, m.xx, m.yy, left - pixelLeft, top - pixelTop, clipRadius};
+    const Key key{bounds, m.a, m.d, left - pixelLeft, top - pixelTop, clipRadius};
 
     bool redraw = stale || !m_valid;
     if (!redraw && !(key == m_key)) {
@@ -95,8 +89,8 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
         m_generation = ++drawings;
         m_key = key;
         m_valid = true;
-        const int width = static_cast<int>(std::ceil(left + m.xx * bounds.width() - pixelLeft));
-        const int height = static_cast<int>(std::ceil(top + m.yy * bounds.height() - pixelTop));
+        const int width = static_cast<int>(std::ceil(left + m.a * bounds.width() - pixelLeft));
+        const int height = static_cast<int>(std::ceil(top + m.d * bounds.height() - pixelTop));
         m_shown.reset();
         if (width <= 0 || height <= 0) {
             m_drawn.reset();
@@ -115,9 +109,7 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
         {
             // The same mapping as the target's, shifted by whole pixels to the image's corner.
             std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(m_drawn->surface()));
-            cairo_matrix_t shifted = m;
-            shifted.x0 -= pixelLeft;
-            shifted.y0 -= pixelTop;
+            const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - pixelLeft, m.ty - pixelTop};
             cairo_set_matrix(cr.get(), &shifted);
             gfx::Context drawing(cr.get(), context.scale());
             if (clipRadius)
@@ -174,14 +166,14 @@ bool ContentCache::showSoleImage(const View& view, const Key& key, int width, in
 void ContentCache::compose(gfx::Context& context, const gfx::Rect& bounds) const {
     if (!m_shown)
         return;
-    const cairo_matrix_t m = deviceMatrix(context);
+    const gfx::AffineTransform m = context.deviceTransform();
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_identity_matrix(cr);
     // Kept pixels are placed by the whole-pixel corner of where they are shown now. Only the box
     // that holds ink is composed: the blank pixels around it would leave the target as it is.
-    const double x = std::floor(m.xx * bounds.x() + m.x0);
-    const double y = std::floor(m.yy * bounds.y() + m.y0);
+    const double x = std::floor(m.a * bounds.x() + m.tx);
+    const double y = std::floor(m.d * bounds.y() + m.ty);
     cairo_rectangle(cr, x + m_ink.x(), y + m_ink.y(), m_ink.width(), m_ink.height());
     cairo_clip(cr);
     const double originX = x + m_origin.x, originY = y + m_origin.y;

@@ -102,9 +102,8 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
 void Renderer::snapToDevicePixels(gfx::Context& context) {
     if (!ContentCache::canKeep(context))
         return;
-    cairo_matrix_t m;
-    cairo_get_matrix(context.cairo(), &m);
-    context.translate((std::round(m.x0) - m.x0) / m.xx, (std::round(m.y0) - m.y0) / m.yy);
+    const gfx::AffineTransform m = context.deviceTransform();
+    context.translate((std::round(m.tx) - m.tx) / m.a, (std::round(m.ty) - m.ty) / m.d);
 }
 
 bool Renderer::paintsOnce(const View& view, const ContentCache* kept) {
@@ -199,9 +198,8 @@ bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context
         const auto box = reach(view, context);
         if (!box)
             return false;
-        cairo_matrix_t m;
-        cairo_get_matrix(context.cairo(), &m);
-        const gfx::Rect device = gfx::AffineTransform{m.xx, m.yx, m.xy, m.yy, m.x0, m.y0}.apply(*box);
+        const gfx::AffineTransform m = context.deviceTransform();
+        const gfx::Rect device = m.apply(*box);
         const double left = std::floor(device.minX()), top = std::floor(device.minY());
         const int width = static_cast<int>(std::ceil(device.maxX()) - left);
         const int height = static_cast<int>(std::ceil(device.maxY()) - top);
@@ -211,16 +209,14 @@ bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context
         {
             // The same mapping as the target's, shifted by whole pixels to the picture's corner.
             cairo_t* cr = cairo_create(image->surface());
-            cairo_matrix_t shifted = m;
-            shifted.x0 -= left;
-            shifted.y0 -= top;
+            const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - left, m.ty - top};
             cairo_set_matrix(cr, &shifted);
             gfx::Context drawing(cr, context.scale());
             cairo_destroy(cr); // the drawing context holds its own reference
             drawTree(view, drawing, view.presentationAlpha());
         }
-        picture.keep(std::move(image), static_cast<int>(left - std::floor(m.x0)),
-                     static_cast<int>(top - std::floor(m.y0)), *signature);
+        picture.keep(std::move(image), static_cast<int>(left - std::floor(m.tx)),
+                     static_cast<int>(top - std::floor(m.ty)), *signature);
     }
     picture.compose(context);
     return true;
@@ -248,11 +244,10 @@ std::optional<SubtreePicture::Signature> Renderer::pictureSignature(const View& 
                                                                     const gfx::Context& context) {
     if (!ContentCache::canKeep(context))
         return std::nullopt;
-    cairo_matrix_t m;
-    cairo_get_matrix(context.cairo(), &m);
+    const gfx::AffineTransform m = context.deviceTransform();
     SubtreePicture::Signature signature;
     // The scale and the place within a device pixel; whole pixels only move the picture.
-    for (const double value : {m.xx, m.yy, m.x0 - std::floor(m.x0), m.y0 - std::floor(m.y0)})
+    for (const double value : {m.a, m.d, m.tx - std::floor(m.tx), m.ty - std::floor(m.ty)})
         sign(signature, value);
     if (!signSubtree(view, signature, true))
         return std::nullopt;

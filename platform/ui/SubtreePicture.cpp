@@ -29,12 +29,11 @@ void SubtreePicture::compose(gfx::Context& context) const {
     if (!m_image)
         return;
     ++m_composed;
+    const gfx::AffineTransform m = context.deviceTransform();
     cairo_t* cr = context.cairo();
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, m_image->surface(), std::floor(m.x0) + m_dx, std::floor(m.y0) + m_dy);
+    cairo_set_source_surface(cr, m_image->surface(), std::floor(m.tx) + m_dx, std::floor(m.ty) + m_dy);
     cairo_paint_with_alpha(cr, context.alpha());
     cairo_restore(cr);
 }
