@@ -74,7 +74,7 @@ bool AppDelegate::didFinishLaunching() {
     // 7
     DorvellaAnalytics::setSharedAnalytics(std::make_shared<DorvellaAnalytics>(keys.analyticsTrackingId));
     // 8, 9
-    setUpDropbox();
+    setUpDropbox(keys);
     // 10
     m_transitions = std::make_shared<ScreenTransition>();
     m_askPasswordSequence = std::make_shared<AskPasswordSequence>();
@@ -121,9 +121,10 @@ void AppDelegate::showRatingPromptIfDue() {
         environment->appItemsLink());
 }
 
-void AppDelegate::setUpDropbox() {
+void AppDelegate::setUpDropbox(const EnvironmentSettings& keys) {
     using services::dropbox::DropboxAccountManager;
-    auto manager = DropboxAccountManager::createFromSettings(core::Defaults::standard());
+    auto manager = DropboxAccountManager::createFromSettings(core::Defaults::standard(),
+                                                             {keys.dropboxAppKey, keys.dropboxAppSecret});
     if (!manager) {
         core::logLine("Dropbox not set up: " + manager.error().describe());
         return;
@@ -132,9 +133,9 @@ void AppDelegate::setUpDropbox() {
     // Linking shows our link page over whatever screen asked for it.
     (*manager)->setLinkPresenter(&DropboxLinkViewController::presentOverTopScreen);
     // Without a linked account the linker makes the file system when a link completes.
-    if (const auto account = (*manager)->linkedAccount())
-        services::dropbox::DropboxFileSystem::setShared(
-            services::dropbox::DropboxFileSystem::create(account));
+    const auto account = (*manager)->linkedAccount();
+    services::dropbox::DropboxFileSystem::setShared(
+        account ? services::dropbox::DropboxFileSystem::create(account) : nullptr);
 }
 
 void AppDelegate::fillServiceSlots() {

@@ -21,6 +21,7 @@ class AskPasswordSequence;
 class ChangePasswordSequence;
 class DorvellaViewController;
 class Environment;
+struct EnvironmentSettings;
 class LegacySettings;
 class ScreenTransition;
 class SyncInSequence;
@@ -87,7 +88,7 @@ public:
 private:
     void setUpRatingPrompt(const Environment& environment);
     void showRatingPromptIfDue();
-    void setUpDropbox();
+    void setUpDropbox(const EnvironmentSettings& keys);
     void fillServiceSlots();
 
     Options m_options;

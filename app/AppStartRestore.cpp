@@ -147,6 +147,10 @@ void AppStartSequence::restoreFrom(bool iCloud, const Screen& choice, std::share
 
 void AppStartSequence::syncInICloudWithInitiator(const Screen& choice,
                                                  std::shared_ptr<model::Domain> domain) {
+    // Restoring from iCloud turns it on: an enabled container gets its folder, so a new
+    // installation reads the backups found there (or says none was found).
+    if (auto made = services::CloudContainer::shared().makeFolderIfEnabled(); !made)
+        core::logLine("iCloud container not made: " + made.error().describe());
     if (!services::CloudContainer::shared().ubiquityIdentityToken()) {
         alerts::showICloudUnavailableAlertView();
         return;
@@ -164,10 +168,25 @@ void AppStartSequence::syncInDropboxWithInitiator(const Screen& choice,
     const std::weak_ptr<FirstRunScreen> weak = choice;
     model::DropboxAccountLinker::sharedLinker().linkFromController(
         [self = shared_from_this(), weak, domain](std::shared_ptr<services::dropbox::DropboxAccount> account,
-                                                  std::optional<core::Error>) {
+                                                  std::optional<core::Error> error) {
             const auto screen = weak.lock();
-            if (account && screen)
+            if (!screen)
+                return;
+            if (account) {
                 self->restoreFrom(false, screen, domain);
+                return;
+            }
+            // A link the user declined needs no word; one that could not be made is said, with
+            // another try.
+            if (!error || error->isUserCancelled())
+                return;
+            core::logLine("Dropbox not linked: " + error->describe());
+            alerts::showSyncErrorAlertView(
+                LocalizedFormatForKey("Fail to restore from backup in cloud service named", {"Dropbox"}),
+                [self, weak, domain] {
+                    if (const auto screen = weak.lock())
+                        self->syncInDropboxWithInitiator(screen, domain);
+                });
         });
 }
 

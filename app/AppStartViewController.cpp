@@ -147,6 +147,10 @@ void AppStartViewController::signInWithAccount(const std::shared_ptr<model::DAcc
     sequence->setHint(account->passwordHint());
     sequence->setBusyDuringPasswordOperation(true);
     const auto weak = weakOf(*this);
+    sequence->setUnreadableStoreHandler([weak, account](const core::Error&) {
+        if (const auto self = weak.lock())
+            self->offerToSetDamagedAccountAside(account);
+    });
     sequence->performWithInitiator(
         shared_from_this(), account,
         [](const std::shared_ptr<model::DAccount>& account, const std::string& password,
@@ -168,6 +172,44 @@ void AppStartViewController::signInWithAccount(const std::shared_ptr<model::DAcc
             if (completion)
                 completion();
         });
+}
+
+void AppStartViewController::offerToSetDamagedAccountAside(const std::shared_ptr<model::DAccount>& account) {
+    const auto registry = domain();
+    if (!registry) {
+        alerts::showErrorAlertView(LocalizedStringForKey("screens.password.error.message"));
+        return;
+    }
+    const auto weak = weakOf(*this);
+    alerts::showUnreadableAccountAlertView(registry->damagedAccountPlace(account->accountURL()).string(),
+                                           [weak, account] {
+                                               if (const auto self = weak.lock())
+                                                   self->setDamagedAccountAside(account);
+                                           });
+}
+
+void AppStartViewController::setDamagedAccountAside(const std::shared_ptr<model::DAccount>& account) {
+    const auto registry = domain();
+    if (!registry)
+        return;
+    const auto weak = weakOf(*this);
+    // On the account queue, so that no other work on the account's files runs meanwhile.
+    registry->queue()->async([weak, registry, accountURL = account->accountURL()] {
+        auto moved = registry->setDamagedAccountAside(accountURL);
+        dispatch::doOnUi([weak, moved = std::move(moved)] {
+            const auto self = weak.lock();
+            if (!self)
+                return;
+            if (!moved) {
+                core::logLine("damaged account not set aside: " + moved.error().describe());
+                alerts::showErrorAlertView(LocalizedStringForKey("screens.password.error.setaside.failed"));
+                return;
+            }
+            core::logLine("damaged account set aside whole in " + moved->string());
+            // A new start lists what is left: the first run when nothing is.
+            pushOn(self->navigationController(), AppStartViewController::create(), true);
+        });
+    });
 }
 
 // -- conversion of the older release's data

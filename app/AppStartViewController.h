@@ -60,5 +60,11 @@ private:
     void signUpForConversion(const std::shared_ptr<PasswordViewController>& screen, bool pin,
                              const std::string& password, std::optional<std::string> hint);
 
+    // The way on from an account whose store cannot be read: after the user agrees, its folder is
+    // set aside whole (renamed, nothing deleted) and the start decides again, over the accounts
+    // that are left (the first run when none).
+    void offerToSetDamagedAccountAside(const std::shared_ptr<model::DAccount>& account);
+    void setDamagedAccountAside(const std::shared_ptr<model::DAccount>& account);
+
     bool m_convertSignUpRunning{false};
 };

@@ -55,7 +55,10 @@ void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Err
     screen->setInput("");
     if (error && !error->isUserCancelled()) {
         core::logLine("password not checked: " + error->describe());
-        alerts::showErrorAlertView(LocalizedStringForKey("screens.password.error.message"));
+        if (m_unreadableStoreHandler)
+            m_unreadableStoreHandler(*error);
+        else
+            alerts::showErrorAlertView(LocalizedStringForKey("screens.password.error.message"));
     }
 }
 

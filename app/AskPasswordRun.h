@@ -18,6 +18,9 @@ public:
                    std::optional<std::string> hint);
 
     void setScreen(std::weak_ptr<PasswordViewController> screen) { m_screen = std::move(screen); }
+    void setUnreadableStoreHandler(AskPasswordSequence::UnreadableStoreHandler handler) {
+        m_unreadableStoreHandler = std::move(handler);
+    }
     // The screen's positive action; ignored while a check or the erasure runs.
     void submit(const std::shared_ptr<PasswordViewController>& screen);
 
@@ -37,6 +40,7 @@ private:
     bool m_busyDuringOperation{false};
     std::optional<std::string> m_hint;
     std::weak_ptr<PasswordViewController> m_screen;
+    AskPasswordSequence::UnreadableStoreHandler m_unreadableStoreHandler;
     int m_failures{0};
     bool m_checking{false};
     bool m_erasing{false};

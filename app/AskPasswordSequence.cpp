@@ -5,6 +5,8 @@
 #include "model/account/DAccount.h"
 #include "platform/ui/NavigationController.h"
 
+#include <utility>
+
 void AskPasswordSequence::performWithInitiator(const std::shared_ptr<ui::ViewController>& initiator,
                                                std::shared_ptr<model::DAccount> account,
                                                PasswordOperation operation, bool animated,
@@ -22,6 +24,7 @@ void AskPasswordSequence::performWithInitiator(const std::shared_ptr<ui::ViewCon
     auto run = std::make_shared<AskPasswordRun>(std::move(account), initiator, std::move(operation),
                                                 std::move(completion), m_busyDuringPasswordOperation, m_hint);
     run->setScreen(screen);
+    run->setUnreadableStoreHandler(std::exchange(m_unreadableStoreHandler, nullptr));
     screen->setPositive([run](const std::shared_ptr<PasswordViewController>& s) { run->submit(s); });
     navigation->pushViewController(std::move(screen), animated);
 }

@@ -41,6 +41,13 @@ public:
     void setHint(std::optional<std::string> hint) { m_hint = std::move(hint); }
     bool busyDuringPasswordOperation() const { return m_busyDuringPasswordOperation; }
     void setBusyDuringPasswordOperation(bool busy) { m_busyDuringPasswordOperation = busy; }
+    // Shown instead of the plain unreadable-store message when a password could not be checked
+    // (the account's data cannot be read): the caller's way on, given the error. It serves the
+    // next run only, so a caller that sets none shows the plain message.
+    using UnreadableStoreHandler = std::function<void(const core::Error&)>;
+    void setUnreadableStoreHandler(UnreadableStoreHandler handler) {
+        m_unreadableStoreHandler = std::move(handler);
+    }
 
     // Pushes the screen for the account's kind of password on the initiator's navigation stack,
     // without a cancel button: it is left only through the right password or self-destruction.
@@ -56,4 +63,5 @@ private:
     std::string m_placeholder;
     std::optional<std::string> m_hint;
     bool m_busyDuringPasswordOperation{false};
+    UnreadableStoreHandler m_unreadableStoreHandler;
 };

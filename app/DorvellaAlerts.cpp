@@ -66,6 +66,21 @@ std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<Dorvell
     return alert;
 }
 
+std::shared_ptr<ui::AlertView> showUnreadableAccountAlertView(const std::string& place,
+                                                              std::function<void()> setAside) {
+    const std::string message = LocalizedStringForKey("screens.password.error.message") + "\n" +
+                                LocalizedFormatForKey("screens.password.error.setaside.message", {place});
+    auto alert = ui::AlertView::create("", message, LocalizedStringForKey("option.to.cancel"),
+                                       {LocalizedStringForKey("screens.password.error.setaside.button")});
+    const int setAsideIndex = alert->firstOtherButtonIndex();
+    alert->onClicked = [setAsideIndex, setAside = std::move(setAside)](int index) {
+        if (index == setAsideIndex && setAside)
+            setAside();
+    };
+    alert->show();
+    return alert;
+}
+
 std::shared_ptr<ui::AlertView> showErrorAlertView(const std::string& message) {
     auto alert = ui::AlertView::create("", message, LocalizedStringForKey("option.ok"));
     alert->show();

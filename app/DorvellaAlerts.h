@@ -25,6 +25,12 @@ std::shared_ptr<ui::AlertView> showBackupNoFoundAlertView(const std::string& clo
 // Asks to make a backup now; yes opens the sync settings over the initiator.
 std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<DorvellaViewController> initiator);
 
+// A password not checked because the account's store cannot be read: the unreadable-store message
+// with one more line naming `place`, where the account's folder would be set aside whole; cancel
+// stays, the other button runs `setAside`.
+std::shared_ptr<ui::AlertView> showUnreadableAccountAlertView(const std::string& place,
+                                                              std::function<void()> setAside);
+
 // A failure the user should know of: no title, the message and an OK button.
 std::shared_ptr<ui::AlertView> showErrorAlertView(const std::string& message);
 // The same with a repeat button running the block; OK only closes it.

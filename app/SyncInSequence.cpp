@@ -132,6 +132,9 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
             if (restored && !error) {
                 if (owner)
                     owner->m_active = false;
+                // The documents just came from a backup: a reminder to make one would be noise.
+                if (const auto environment = Environment::sharedEnvironment())
+                    environment->setBackupReminderActionCompleted(true);
                 if (self->successAdditionalBlock)
                     self->successAdditionalBlock();
                 if (self->callbacks.completion)

@@ -12,6 +12,7 @@
 #include "model/backup/DropboxAccountLinker.h"
 #include "model/documents/DFolder.h"
 #include "platform/core/Format.h"
+#include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxClient.h"
@@ -34,6 +35,12 @@ bool dropboxLinked() {
 
 bool hasICloudIdentity() {
     return services::CloudContainer::shared().ubiquityIdentityToken().has_value();
+}
+
+// A fresh installation has no container folder until the user turns iCloud on.
+void makeICloudContainer() {
+    if (auto made = services::CloudContainer::shared().makeFolderIfEnabled(); !made)
+        core::logLine("iCloud container not made: " + made.error().describe());
 }
 
 std::optional<core::Date> toDate(std::optional<double> seconds) {
@@ -189,6 +196,8 @@ void SyncSettingsViewController::fetchDropboxDate() {
 
 void SyncSettingsViewController::syncSettingsViewDidChangeICloudOption(SyncSettingsView&, bool on,
                                                                        Answer completion) {
+    if (on)
+        makeICloudContainer();
     if (on && !hasICloudIdentity()) {
         const std::weak_ptr<SyncSettingsViewController> weak = self();
         alerts::showICloudUnavailableAlertView([weak](ui::AlertView&, int) {

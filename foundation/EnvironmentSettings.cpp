@@ -22,6 +22,8 @@ constexpr Member kMembers[] = {
     {"analyticsTrackingId", &EnvironmentSettings::analyticsTrackingId},
     {"crashReporterAppId", &EnvironmentSettings::crashReporterAppId},
     {"usageSessionKey", &EnvironmentSettings::usageSessionKey},
+    {"dropboxAppKey", &EnvironmentSettings::dropboxAppKey},
+    {"dropboxAppSecret", &EnvironmentSettings::dropboxAppSecret},
 };
 
 } // namespace

@@ -18,6 +18,10 @@ struct EnvironmentSettings {
     std::string analyticsTrackingId;
     std::string crashReporterAppId;
     std::string usageSessionKey;
+    // The Dropbox registration shipped with the program (15 lower-case letters and digits each);
+    // the settings "DropboxAppKey" and "DropboxAppSecret" override them.
+    std::string dropboxAppKey;
+    std::string dropboxAppSecret;
 
     // A JSON object with the members above; members it lacks stay empty, unknown ones are ignored.
     // A member that is not text is an error, so a damaged file is noticed.

@@ -25,6 +25,7 @@
 #include "viewing/DocumentPageContainerViewController.h"
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -198,7 +199,8 @@ void MyDocumentsViewController::scheduleBackupReminder() {
         if (!self || environment->isBackupReminderActionCompleted())
             return;
         environment->setBackupReminderActionCompleted(true);
-        alerts::showBackupReminderAlertView(std::static_pointer_cast<DorvellaViewController>(self));
+        self->m_backupReminder =
+            alerts::showBackupReminderAlertView(std::static_pointer_cast<DorvellaViewController>(self));
     });
 }
 
@@ -279,6 +281,9 @@ void MyDocumentsViewController::documentTemplateInstallerDidComplete(
 void MyDocumentsViewController::prepareForAskPassword() {
     if (m_installer)
         m_installer->setDelegate({});
+    // The reminder belongs to the list: it goes under the cover with it, unanswered (it was given).
+    if (const auto reminder = std::exchange(m_backupReminder, {}).lock())
+        reminder->dismissWithClickedButtonIndex(reminder->cancelButtonIndex(), false);
     DorvellaViewController::prepareForAskPassword();
     m_installPopupView.reset();
 }

@@ -12,6 +12,9 @@
 #include <vector>
 
 class ZDPopupView;
+namespace ui {
+class AlertView;
+}
 namespace model {
 class DDocument;
 class DFolder;
@@ -111,6 +114,8 @@ private:
     std::shared_ptr<templates::DocumentThumbnailBundle> m_thumbnailBundle;
     std::shared_ptr<templates::DocumentTemplateInstaller> m_installer;
     std::shared_ptr<ZDPopupView> m_installPopupView;
+    // The backup reminder while it may still be on screen.
+    std::weak_ptr<ui::AlertView> m_backupReminder;
     bool m_documentPresented{false};
     bool m_scrollToBottomOnFirstAppear{false};
 };

@@ -9,6 +9,7 @@
 #include "model/documents/DUser.h"
 #include "model/store/DContext.h"
 #include "model/store/PLeftovers.h"
+#include "model/store/PPassword.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
@@ -65,6 +66,13 @@ DAccount::DAccount(Path accountURL, const std::shared_ptr<Domain>& domain, std::
       m_passwordType(passwordType), m_passwordHint(std::move(passwordHint)) {}
 
 DAccount::~DAccount() = default;
+
+std::shared_ptr<DAccount> DAccount::unreadableWithURL(const Path& accountURL,
+                                                      const std::shared_ptr<Domain>& domain) {
+    auto account = std::make_shared<DAccount>(accountURL, domain, PPassword::master, std::nullopt);
+    account->m_storeUnreadable = true;
+    return account;
+}
 
 core::Result<std::shared_ptr<DAccount>> DAccount::initWithURL(const Path& accountURL,
                                                               const std::shared_ptr<Domain>& domain) {

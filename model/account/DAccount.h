@@ -82,6 +82,12 @@ public:
     static core::Result<std::shared_ptr<DAccount>> initWithURL(const Path& accountURL,
                                                                const std::shared_ptr<Domain>& domain);
 
+    // An account whose store file is there but whose header cannot be read: listed so that the
+    // user is asked and told, never silently offered a new account beside it. It asks for a
+    // master password (any text) and has no hint; every sign-in answers the store's error.
+    static std::shared_ptr<DAccount> unreadableWithURL(const Path& accountURL,
+                                                       const std::shared_ptr<Domain>& domain);
+
     DAccount(Path accountURL, const std::shared_ptr<Domain>& domain, std::int32_t passwordType,
              std::optional<std::string> passwordHint);
     ~DAccount();
@@ -163,6 +169,8 @@ public:
     const Path& accountURL() const { return m_accountURL; }
     const std::shared_ptr<core::SerialQueue>& queue() const { return m_queue; }
     bool isSignedIn() const { return user() != nullptr; }
+    // Listed with a store whose header could not be read.
+    bool isStoreUnreadable() const { return m_storeUnreadable; }
 
 private:
     struct Opened;
@@ -179,6 +187,7 @@ private:
     const Path m_accountURL;
     const std::weak_ptr<Domain> m_domain;
     const std::shared_ptr<core::SerialQueue> m_queue;
+    bool m_storeUnreadable{false};
 
     // Changed on the account queue, read on the main thread once an answer has arrived; the lock
     // keeps a stray early read from racing.

@@ -5,6 +5,7 @@
 #include "model/account/DAccount.h"
 #include "model/store/PPassword.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 
 namespace model {
@@ -85,12 +86,38 @@ std::optional<std::vector<std::shared_ptr<DAccount>>> Domain::accounts() {
     for (const auto& name : *names) {
         if (isBeingDeleted(name))
             continue;
-        // A directory left without a store file by a failed creation, a damaged file or a stray
-        // entry has no readable header and is not an account.
-        if (auto account = DAccount::initWithURL(m_accountsURL / name, self))
+        const Path accountURL = m_accountsURL / name;
+        auto account = DAccount::initWithURL(accountURL, self);
+        if (account) {
             accounts.push_back(std::move(*account));
+            continue;
+        }
+        // A directory left without a store file by a failed creation, or a stray entry, is no
+        // account; a store file that is there and cannot be read is a damaged account.
+        if (!core::files::isFile(DAccount::storeURLWithAccountURL(accountURL)))
+            continue;
+        core::logLine("account store unreadable: " + accountURL.string() + ": " + account.error().describe());
+        accounts.push_back(DAccount::unreadableWithURL(accountURL, self));
     }
     return accounts;
+}
+
+Domain::Path Domain::damagedAccountPlace(const Path& accountURL) const {
+    const Path folder = m_accountsURL.parent_path() / kDamagedAccountsDirectoryName;
+    const std::string name = accountURL.filename().string();
+    Path place = folder / name;
+    for (int n = 2; core::files::exists(place); ++n)
+        place = folder / (name + "-" + std::to_string(n));
+    return place;
+}
+
+core::Result<Domain::Path> Domain::setDamagedAccountAside(const Path& accountURL) const {
+    const Path place = damagedAccountPlace(accountURL);
+    if (auto made = core::files::createDirectories(place.parent_path()); !made)
+        return made.error();
+    if (auto moved = core::files::move(accountURL, place); !moved)
+        return moved.error();
+    return place;
 }
 
 std::shared_ptr<BlockOperation> Domain::signUpWithPassword(const PPassword& password, Completion completion) {

@@ -48,9 +48,21 @@ public:
     static std::shared_ptr<Domain> create(const Path& documentsDirectory);
     static core::Error errorWithCode(long code);
 
-    // Every account whose store header can be read, opened only (not signed in), in the order of
-    // the directory listing; nullopt when the accounts directory cannot be listed. Any thread.
+    // Every account, opened only (not signed in), in the order of the directory listing; nullopt
+    // when the accounts directory cannot be listed. Any thread. A directory whose store file is
+    // there but cannot be read (empty, cut short, garbage) is listed too, as an account whose store
+    // is unreadable (DAccount::isStoreUnreadable()): hiding it would let a new account be made
+    // beside it as if there were none. A directory without a store file (a creation cut short)
+    // is no account.
     std::optional<std::vector<std::shared_ptr<DAccount>>> accounts();
+
+    // Where damaged accounts are set aside: documents directory + kDamagedAccountsDirectoryName.
+    static constexpr const char* kDamagedAccountsDirectoryName = "Damaged accounts";
+    // The place setDamagedAccountAside() would give the account directory now: a new name there.
+    Path damagedAccountPlace(const Path& accountURL) const;
+    // Moves an account directory whose store cannot be read, whole, out of the listing into
+    // damagedAccountPlace() (renamed, nothing deleted), and answers its new place.
+    core::Result<Path> setDamagedAccountAside(const Path& accountURL) const;
 
     // Renames an account directory out of the listing in one step and answers its new place; until
     // this succeeds the account is whole where it was.

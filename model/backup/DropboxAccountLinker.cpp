@@ -48,8 +48,10 @@ bool DropboxAccountLinker::didReceiveAccountLinkResultURL(const std::string& url
         pending = std::move(m_pending);
         m_pending = nullptr;
     }
+    // A confirmed link that made no account says why; a declined one has nothing to say.
+    const auto error = account ? std::nullopt : manager->lastLinkError();
     if (pending)
-        dispatch::afterDelay(kCompletionDelay, [pending, account] { pending(account, std::nullopt); });
+        dispatch::afterDelay(kCompletionDelay, [pending, account, error] { pending(account, error); });
     return account != nullptr;
 }
 

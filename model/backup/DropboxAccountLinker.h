@@ -23,7 +23,8 @@ public:
     static DropboxAccountLinker& sharedLinker();
 
     // Keeps the completion (replacing, uncalled, any earlier one) and asks the shared account
-    // manager to link. Without a manager the completion gets (null, error) on the main loop.
+    // manager to link. Without a manager the completion gets (null, error) on the main loop; a
+    // confirmed link whose app folder could not be made, (null, the manager's lastLinkError()).
     void linkFromController(Completion completion);
     // Every URL that opens the program comes here. A callback of our scheme whose state is pending
     // links the account, sends the analytics event and sets a new shared file system; any callback

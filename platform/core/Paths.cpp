@@ -26,7 +26,7 @@ Settings& settings() {
     return instance;
 }
 
-Path homeDirectory() {
+Path userHomeDirectory() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return home;
     // No HOME (a service or a stripped environment): ask the password database.
@@ -41,7 +41,7 @@ Path homeDirectory() {
 Path fromEnvironment() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && Path(xdg).is_absolute())
         return Path(xdg) / kApplicationFolder;
-    return homeDirectory() / ".local" / "share" / kApplicationFolder;
+    return userHomeDirectory() / ".local" / "share" / kApplicationFolder;
 }
 
 Path resolvedLocked(const Settings& s) {
@@ -64,6 +64,16 @@ Path dataDirectory() {
     const Path directory = resolvedDataDirectory();
     (void)files::createDirectories(directory);
     return directory;
+}
+
+Path homeDirectory() {
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        if (s.testOverride)
+            return *s.testOverride / "home";
+    }
+    return userHomeDirectory();
 }
 
 void setDataDirectoryOption(std::optional<Path> directory) {

@@ -18,12 +18,19 @@ Path dataDirectory();
 // The directory dataDirectory() would answer, without creating it.
 Path resolvedDataDirectory();
 
+// The user's home: $HOME, else the password database's entry. While a
+// ScopedDataDirectoryForTesting is alive, the folder "home" inside its temporary directory (not
+// created), so that what a test makes "in the home" never reaches the real one. Services that must
+// outlive a data directory (the cloud stand-ins' folders) live under it.
+Path homeDirectory();
+
 // The `--data-dir` option; a relative path is taken from the current directory now. nullopt
 // returns to the environment's choice.
 void setDataDirectoryOption(std::optional<Path> directory);
 
-// Points the data directory at a fresh temporary directory for the life of a scope, then puts the
-// previous choice back and removes the temporary directory with everything in it.
+// Points the data directory (and the home, see homeDirectory()) at a fresh temporary directory for
+// the life of a scope, then puts the previous choice back and removes the temporary directory with
+// everything in it.
 class ScopedDataDirectoryForTesting final {
 public:
     ScopedDataDirectoryForTesting();

@@ -93,8 +93,28 @@ void CloudContainer::applySettings(const core::Defaults& defaults) {
 }
 
 CloudContainer::Path CloudContainer::folder() const {
-    std::lock_guard lock(m_mutex);
-    return m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_folder)
+            return *m_folder;
+    }
+    return defaultFolder();
+}
+
+CloudContainer::Path CloudContainer::defaultFolder() {
+    const Path earlier = core::paths::resolvedDataDirectory() / kDefaultFolderName;
+    if (core::files::isDirectory(earlier))
+        return earlier;
+    return core::paths::homeDirectory() / kDefaultFolderName;
+}
+
+core::Status CloudContainer::makeFolderIfEnabled() {
+    if (!isEnabled())
+        return core::success();
+    const Path place = folder();
+    if (core::files::isDirectory(place))
+        return core::success();
+    return core::files::createDirectories(place);
 }
 
 std::optional<std::string> CloudContainer::ubiquityIdentityToken() const {
@@ -160,7 +180,7 @@ core::Status CloudContainer::setUbiquitous(bool ubiquitous, const Path& item, co
             it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
         if (ubiquitous) {
             const double now = core::WallClock::now();
-            const auto top = m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;
+            const auto top = m_folder ? *m_folder : defaultFolder();
             for (const auto& file : filesBelow(destination)) {
                 Entry entry;
                 entry.transfer.uploaded = false;
@@ -304,7 +324,7 @@ void CloudContainer::advanceTransfers(std::int64_t bytes) {
         std::lock_guard lock(m_mutex);
         if (m_stalled || bytes <= 0)
             return;
-        const auto top = m_folder ? *m_folder : core::paths::resolvedDataDirectory() / kDefaultFolderName;
+        const auto top = m_folder ? *m_folder : defaultFolder();
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             const auto file = top / it->first;
             const auto placeholder = placeholderURL(file);

@@ -63,8 +63,8 @@ public:
 
     static constexpr const char* kDefaultFolderName = "iCloud";
 
-    // The program's container, over the data directory unless pointed elsewhere; its transfers
-    // run from the first use at kDefaultBytesPerSecond.
+    // The program's container, over defaultFolder() unless pointed elsewhere; its transfers run
+    // from the first use at kDefaultBytesPerSecond.
     static CloudContainer& shared();
     static constexpr double kDefaultBytesPerSecond = 4.0 * 1024 * 1024;
 
@@ -77,9 +77,17 @@ public:
     // Off: the program sees no container at all.
     void setEnabled(bool enabled);
     bool isEnabled() const;
-    // nullopt: <data directory>/"iCloud".
+    // nullopt: defaultFolder().
     void setFolder(std::optional<Path> folder);
     Path folder() const;
+    // A folder that outlives the data directory, so that a new installation finds the backups:
+    // ~/"iCloud" (the home of core::paths). An earlier build kept it at <data directory>/"iCloud":
+    // while that folder exists it stays the container, and what was written there is still found.
+    static Path defaultFolder();
+    // Turning iCloud on: an enabled container's folder is made when missing, so a fresh
+    // installation has a container at once. A switched-off container makes nothing and stays
+    // without identity.
+    core::Status makeFolderIfEnabled();
 
     // The settings kept in the user defaults: kEnabledKey (on when missing), kFolderKey (an
     // absolute path; the default folder when missing, empty or relative) and kOfflineKey (YES: a

@@ -719,14 +719,19 @@ std::size_t DropboxFileSystem::pendingTransfers() const {
 // -- DropboxAccountManager
 
 core::Result<std::shared_ptr<DropboxAccountManager>>
-DropboxAccountManager::createFromSettings(std::shared_ptr<core::Defaults> defaults) {
+DropboxAccountManager::createFromSettings(std::shared_ptr<core::Defaults> defaults,
+                                          const Registration& shipped) {
     if (!defaults)
         return clientError(kErrorNotLinked, "no settings");
-    const auto key = defaults->stringForKey(kAppKeySetting);
-    const auto secret = defaults->stringForKey(kAppSecretSetting);
-    if (!key || key->empty() || !secret || secret->empty())
+    auto setting = [&defaults](const char* key, const std::string& fallback) {
+        auto value = defaults->stringForKey(key);
+        return value && !value->empty() ? *value : fallback;
+    };
+    const auto key = setting(kAppKeySetting, shipped.appKey);
+    const auto secret = setting(kAppSecretSetting, shipped.appSecret);
+    if (key.empty() || secret.empty())
         return clientError(kErrorNotLinked, "the application key and secret are not set");
-    return std::make_shared<DropboxAccountManager>(*key, *secret, std::move(defaults));
+    return std::make_shared<DropboxAccountManager>(key, secret, std::move(defaults));
 }
 
 DropboxAccountManager::DropboxAccountManager(std::string appKey, std::string appSecret,
@@ -757,12 +762,29 @@ Path DropboxAccountManager::defaultAppFolder() {
         if (g_appFolderOverride)
             return *g_appFolderOverride;
     }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        const Path synced = Path(home) / "Dropbox";
-        if (core::files::isDirectory(synced))
-            return synced / "Apps" / kProductFolderName;
+    return core::paths::homeDirectory() / "Dropbox" / "Apps" / kProductFolderName;
+}
+
+Path DropboxAccountManager::dataDirectoryAppFolder() {
+    return core::paths::resolvedDataDirectory() / "Dropbox" / "Apps" / kProductFolderName;
+}
+
+Path DropboxAccountManager::appFolder() const {
+    if (m_defaults)
+        if (const auto chosen = m_defaults->stringForKey(kAppFolderSetting);
+            chosen && Path(*chosen).is_absolute())
+            return Path(*chosen).lexically_normal();
+    {
+        std::lock_guard lock(g_sharedMutex);
+        if (g_appFolderOverride)
+            return *g_appFolderOverride;
     }
-    return core::paths::dataDirectory() / "Dropbox" / "Apps" / kProductFolderName;
+    const Path folder = defaultAppFolder();
+    const Path earlier = dataDirectoryAppFolder();
+    const std::string_view backup = "AccountBackup";
+    if (!core::files::exists(folder / backup) && core::files::isDirectory(earlier / backup))
+        return earlier;
+    return folder;
 }
 
 void DropboxAccountManager::setAppFolderOverrideForTesting(std::optional<Path> folder) {
@@ -841,11 +863,17 @@ void DropboxAccountManager::linkFromController() {
         std::lock_guard lock(m_mutex);
         // Only the newest request may complete: an older confirmation screen is stale.
         m_pendingStates = {state};
+        m_lastLinkError.reset();
         presenter = m_presenter;
     }
     const std::string base = callbackScheme() + "://1/";
     if (presenter)
-        presenter(defaultAppFolder(), base + "connect?state=" + state, base + "cancel?state=" + state);
+        presenter(appFolder(), base + "connect?state=" + state, base + "cancel?state=" + state);
+}
+
+std::optional<core::Error> DropboxAccountManager::lastLinkError() const {
+    std::lock_guard lock(m_mutex);
+    return m_lastLinkError;
 }
 
 std::shared_ptr<DropboxAccount> DropboxAccountManager::handleOpenURL(const std::string& url) {
@@ -869,9 +897,11 @@ std::shared_ptr<DropboxAccount> DropboxAccountManager::handleOpenURL(const std::
     }
     if (action != "connect")
         return nullptr;
-    const Path folder = defaultAppFolder();
+    const Path folder = appFolder();
     if (auto made = core::files::createDirectories(folder); !made) {
         core::logLine("Dropbox: the app folder cannot be made: " + made.error().describe());
+        std::lock_guard lock(m_mutex);
+        m_lastLinkError = made.error();
         return nullptr;
     }
     auto account = std::make_shared<DropboxAccount>(folder);

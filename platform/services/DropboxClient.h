@@ -41,10 +41,13 @@ inline bool isNotFound(const core::Error& error) {
 }
 
 // Settings keys of the application's registration; read from the defaults, never written in code.
+// The program ships their values in its resources; a setting overrides them.
 inline constexpr const char* kAppKeySetting = "DropboxAppKey";
 inline constexpr const char* kAppSecretSetting = "DropboxAppSecret";
 // Where the linked account's app folder is kept between runs.
 inline constexpr const char* kLinkedAppFolderSetting = "DropboxLinkedAppFolder";
+// An absolute path: the app folder the next link uses instead of the one in the home.
+inline constexpr const char* kAppFolderSetting = "DropboxAppFolder";
 inline constexpr const char* kProductFolderName = "Dorvella";
 
 // A path inside the app folder: "/" is its root, components are joined with "/". Components that
@@ -233,9 +236,15 @@ public:
     using LinkPresenter = std::function<void(const Path& appFolder, const std::string& confirmURL,
                                              const std::string& cancelURL)>;
 
-    // Key and secret from the settings; an error when either is missing or empty.
+    // The application's registration as the program ships it.
+    struct Registration {
+        std::string appKey;
+        std::string appSecret;
+    };
+    // Key and secret from the settings, each one missing or empty there taken from `shipped`; an
+    // error when either is still empty.
     static core::Result<std::shared_ptr<DropboxAccountManager>>
-    createFromSettings(std::shared_ptr<core::Defaults> defaults);
+    createFromSettings(std::shared_ptr<core::Defaults> defaults, const Registration& shipped = {});
     DropboxAccountManager(std::string appKey, std::string appSecret,
                           std::shared_ptr<core::Defaults> defaults);
 
@@ -246,10 +255,17 @@ public:
     // "db-<app key>": the scheme of our callback URLs.
     std::string callbackScheme() const;
 
-    // The app folder: the test override, else ~/Dropbox/Apps/Dorvella when ~/Dropbox exists,
-    // else Dropbox/Apps/Dorvella in the data directory.
+    // Where a link puts the app folder, so that it outlives any data directory: the test override,
+    // else ~/Dropbox/Apps/Dorvella (the home of core::paths).
     static Path defaultAppFolder();
     static void setAppFolderOverrideForTesting(std::optional<Path> folder);
+    // Where an earlier build kept the app folder: Dropbox/Apps/Dorvella in the data directory.
+    static Path dataDirectoryAppFolder();
+    // The folder the next link uses: kAppFolderSetting when it holds an absolute path; else the
+    // test override; else the earlier build's folder when it holds a backup ("AccountBackup") and
+    // the default one holds none, so that backups written there are still found; else
+    // defaultAppFolder().
+    Path appFolder() const;
 
     std::shared_ptr<DropboxAccount> linkedAccount() const;
     void unlink();
@@ -264,6 +280,9 @@ public:
     // Completes a link from a callback URL of our scheme whose state is pending (each state once);
     // null for any other URL, a cancelled link, or a folder that cannot be made.
     std::shared_ptr<DropboxAccount> handleOpenURL(const std::string& url);
+    // Why the last confirmed link made no account (its app folder could not be made); cleared by
+    // the next link request.
+    std::optional<core::Error> lastLinkError() const;
 
 private:
     void notifyObservers(std::shared_ptr<DropboxAccount> account);
@@ -274,6 +293,7 @@ private:
     mutable std::mutex m_mutex;
     std::shared_ptr<DropboxAccount> m_linked;
     std::set<std::string> m_pendingStates;
+    std::optional<core::Error> m_lastLinkError;
     std::map<std::string, AccountObserver> m_observers;
     LinkPresenter m_presenter;
 };

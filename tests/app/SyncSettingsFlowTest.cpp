@@ -1,11 +1,14 @@
 #include "AppTestSupport.h"
 #include "app/AppWiring.h"
+#include "app/DropboxLinkViewController.h"
 #include "app/FirstRunPackageListViewController.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "app/SettingsViewController.h"
 #include "app/SyncInSequence.h"
 #include "app/SyncSettingsViewController.h"
 #include "foundation/LocalizedStrings.h"
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxClient.h"
 #include "platform/ui/AlertView.h"
@@ -30,12 +33,12 @@ std::shared_ptr<ui::AlertView> visibleAlert() {
 
 // A new user on the sync page, from the gear of the empty documents screen.
 struct OnSyncPage {
-    explicit OnSyncPage(bool iCloudIdentity) {
+    // A fresh installation: no container folder yet. `iCloudEnabled` false: "CloudContainerEnabled"
+    // NO, a machine without iCloud.
+    explicit OnSyncPage(bool iCloudEnabled) {
         auto& container = services::CloudContainer::shared();
         container.resetForTesting();
-        container.setFolder(app.accountsDirectory().parent_path() / "iCloud");
-        if (iCloudIdentity)
-            std::filesystem::create_directories(app.accountsDirectory().parent_path() / "iCloud");
+        container.setEnabled(iCloudEnabled);
         installAppWiring();
         EXPECT_TRUE(app.waitForTop<FakeFirstRunScreen>());
         app.topAs<FakeFirstRunScreen>()->tapTop();
@@ -59,13 +62,15 @@ struct OnSyncPage {
     std::shared_ptr<SyncSettingsViewController> sync;
 };
 
-TEST(SyncSettingsFlow, ICloudCannotBeTurnedOnWithoutAnIdentity) {
+TEST(SyncSettingsFlow, ICloudSwitchedOffBySettingCannotBeTurnedOn) {
     OnSyncPage page(false);
     ASSERT_TRUE(page.sync);
     const auto view = page.sync->syncView();
     tapCentre(page.app, *view->iCloudSwitchButton()->switchControl());
     const auto alert = visibleAlert();
     ASSERT_TRUE(alert) << "the not-available alert";
+    EXPECT_EQ(alert->message(), LocalizedStringForKey("iCloud not available"));
+    EXPECT_FALSE(core::files::exists(services::CloudContainer::shared().folder())) << "nothing is made";
     alert->pressButton(alert->cancelButtonIndex());
     AppHarness::settle();
     EXPECT_FALSE(view->isICloudOptionOn()) << "the switch goes back off";
@@ -73,26 +78,36 @@ TEST(SyncSettingsFlow, ICloudCannotBeTurnedOnWithoutAnIdentity) {
     EXPECT_FALSE(page.app.environment()->iCloudSyncOn());
 }
 
-TEST(SyncSettingsFlow, DropboxWithoutTheProgramsKeysSaysSoAndStaysOff) {
+TEST(SyncSettingsFlow, DropboxAsShippedLinksThroughTheLinkPageIntoTheHomeFolder) {
     OnSyncPage page(false);
     ASSERT_TRUE(page.sync);
-    ASSERT_FALSE(services::dropbox::DropboxAccountManager::shared()) << "the harness gives no Dropbox keys";
+    ASSERT_TRUE(services::dropbox::DropboxAccountManager::shared()) << "the shipped keys make the manager";
     const auto view = page.sync->syncView();
     tapCentre(page.app, *view->dropboxSwitchButton()->switchControl());
-    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(visibleAlert());
-    ASSERT_TRUE(alert) << "a switch that cannot link says why";
-    EXPECT_EQ(alert->message(), LocalizedStringForKey("screens.settings.sync.dropbox.unavailable"));
-    alert->pressButton(alert->cancelButtonIndex());
+    ASSERT_TRUE(page.app.waitForTop<DropboxLinkViewController>()) << "the switch starts the link";
+    const auto link = page.app.topAs<DropboxLinkViewController>();
+    const auto folder = core::paths::homeDirectory() / "Dropbox" / "Apps" / "Dorvella";
+    EXPECT_EQ(link->folderLabel()->text(), folder.string()) << "the link page shows where backups go";
+    link->confirm();
+    ASSERT_TRUE(AppHarness::waitFor([&] { return view->isDropboxOptionOn(); }));
+    EXPECT_TRUE(core::files::isDirectory(folder)) << "made at link time";
+    EXPECT_EQ(view->dropboxArchiveButton()->alpha(), 1) << "the section opened";
+    services::dropbox::DropboxAccountManager::shared()->unlink();
     AppHarness::settle();
-    EXPECT_FALSE(view->isDropboxOptionOn()) << "the switch goes back off";
+    EXPECT_FALSE(view->isDropboxOptionOn());
 }
 
 TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {
     OnSyncPage page(true);
     ASSERT_TRUE(page.sync);
     const auto view = page.sync->syncView();
+    EXPECT_FALSE(core::files::exists(services::CloudContainer::shared().folder()));
     tapCentre(page.app, *view->iCloudSwitchButton()->switchControl());
-    EXPECT_TRUE(view->isICloudOptionOn());
+    EXPECT_TRUE(view->isICloudOptionOn()) << "a fresh installation turns iCloud on";
+    EXPECT_EQ(services::CloudContainer::shared().folder(),
+              core::paths::homeDirectory() / services::CloudContainer::kDefaultFolderName);
+    EXPECT_TRUE(core::files::isDirectory(services::CloudContainer::shared().folder()))
+        << "made when turned on";
     EXPECT_TRUE(page.app.environment()->iCloudSyncOn());
     EXPECT_EQ(view->iCloudArchiveButton()->alpha(), 1) << "the section opened";
     EXPECT_FALSE(view->iCloudBackupInOptionEnabled()) << "nothing to back up without documents";

@@ -7,6 +7,7 @@
 #include "platform/core/Paths.h"
 #include "platform/services/Reachability.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +262,14 @@ TEST(EnvironmentSettings, ShippedFileNamesEveryLink) {
     EXPECT_FALSE(settings->analyticsTrackingId.empty());
     EXPECT_FALSE(settings->crashReporterAppId.empty());
     EXPECT_FALSE(settings->usageSessionKey.empty());
+    // The Dropbox registration has the service's form: 15 lower-case letters and digits each.
+    for (const auto* value : {&settings->dropboxAppKey, &settings->dropboxAppSecret}) {
+        EXPECT_EQ(value->size(), 15u) << *value;
+        EXPECT_TRUE(std::all_of(value->begin(), value->end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        })) << *value;
+    }
+    EXPECT_NE(settings->dropboxAppKey, settings->dropboxAppSecret);
 }
 
 } // namespace

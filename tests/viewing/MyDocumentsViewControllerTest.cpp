@@ -172,6 +172,20 @@ TEST(MyDocumentsViewControllerTest, TheBackupReminderComesOnceAndOnlyWithDocumen
     EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "given once only";
 }
 
+TEST(MyDocumentsViewControllerTest, TheBackupReminderGoesUnderTheCoverAndStaysGiven) {
+    ListHarness harness;
+    harness.folder->addDocuments({sample("0-full.json")});
+    harness.showList();
+    const auto alert = ui::AlertBase::visibleAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->title(), "Внимание!");
+    // To the background: the cover comes over the list, and the list's reminder does not outlive it.
+    harness.list->didEnterIntoBackground();
+    harness.settle();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "nothing of the list shows over the cover";
+    EXPECT_TRUE(Environment::sharedEnvironment()->isBackupReminderActionCompleted()) << "it was given";
+}
+
 TEST(MyDocumentsViewControllerTest, DocumentsOfOneTypeAskForItsTemplateOnce) {
     ListHarness harness;
     const auto two = std::vector{sample("0-full.json"), sample("0-empty.json"), sample("100-full.json")};

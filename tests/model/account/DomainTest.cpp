@@ -10,6 +10,7 @@
 #include "platform/core/Uuid.h"
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -78,7 +79,7 @@ TEST_F(DomainTest, SignUpLaysOutTheAccountAndSignsItIn) {
     EXPECT_EQ(listed->front()->user(), nullptr);
 }
 
-TEST_F(DomainTest, ListingSkipsEntriesWithoutAReadableHeader) {
+TEST_F(DomainTest, ListingSkipsEntriesWithoutAStoreAndListsADamagedStoreAsUnreadable) {
     const auto pin = signUp(PPassword::pinPassword("1111"));
     const auto master = signUp(PPassword::masterPassword("correct horse", "лошадь"));
     const auto accounts = domain->accountsURL();
@@ -90,16 +91,88 @@ TEST_F(DomainTest, ListingSkipsEntriesWithoutAReadableHeader) {
 
     const auto listed = domain->accounts();
     ASSERT_TRUE(listed.has_value());
-    ASSERT_EQ(listed->size(), 2u);
+    ASSERT_EQ(listed->size(), 3u) << "the creation cut short and the stray file are no accounts";
     for (const auto& account : *listed) {
         SCOPED_TRACE(account->accountURL().string());
+        EXPECT_FALSE(account->isSignedIn());
+        if (account->accountURL() == damaged) {
+            EXPECT_TRUE(account->isStoreUnreadable());
+            EXPECT_EQ(account->passwordType(), PPassword::master) << "any text can be typed";
+            EXPECT_EQ(account->passwordHint(), std::nullopt);
+            continue;
+        }
         const auto& expected = account->accountURL() == pin->accountURL() ? pin : master;
+        EXPECT_FALSE(account->isStoreUnreadable());
         EXPECT_EQ(account->accountURL(), expected->accountURL());
         EXPECT_EQ(account->passwordType(), expected->passwordType());
         EXPECT_EQ(account->passwordHint(),
                   expected == pin ? std::nullopt : std::optional<std::string>("лошадь"));
-        EXPECT_FALSE(account->isSignedIn());
     }
+}
+
+// However the store file is damaged, the account stays listed, the right password gets an error
+// (never a plain "wrong"), and setting it aside moves the whole folder out of the listing.
+TEST_F(DomainTest, ADamagedStoreIsListedAnswersAnErrorAndIsSetAsideWhole) {
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string&)> damage;
+    };
+    const std::vector<Case> cases{
+        {"empty", [](const std::string&) { return std::string(); }},
+        {"cut to half its length",
+         [](const std::string& bytes) { return bytes.substr(0, bytes.size() / 2); }},
+        {"garbage", [](const std::string& bytes) { return std::string(bytes.size(), '\x5a'); }},
+        {"one byte flipped in the data",
+         [](const std::string& bytes) {
+             auto flipped = bytes;
+             flipped[flipped.size() - 10] = static_cast<char>(flipped[flipped.size() - 10] ^ 0x01);
+             return flipped;
+         }},
+    };
+    std::vector<std::filesystem::path> setAside;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto created = signUp(PPassword::pinPassword("2468"));
+        ASSERT_TRUE(created);
+        const auto url = created->accountURL();
+        domain->queue()->sync([&] { (void)created->signOutWithError(); });
+        const auto store = DAccount::storeURLWithAccountURL(url);
+        const auto original = core::files::readFile(store);
+        ASSERT_TRUE(original.ok());
+        const std::string damaged =
+            c.damage(std::string(reinterpret_cast<const char*>(original->data()), original->size()));
+        ASSERT_TRUE(core::files::writeFileAtomically(store, std::string_view(damaged)).ok());
+
+        const auto listed = domain->accounts();
+        ASSERT_TRUE(listed && listed->size() == 1u) << "never hidden";
+        const auto account = listed->front();
+        EXPECT_EQ(account->accountURL(), url);
+        std::optional<core::Result<bool>> signedIn;
+        domain->queue()->sync([&] { signedIn = account->signInWithPassword("2468"); });
+        ASSERT_TRUE(signedIn);
+        EXPECT_FALSE(signedIn->ok()) << "the right password on a damaged store is an error, not a rejection";
+        EXPECT_FALSE(account->isSignedIn());
+
+        const auto expectedPlace = domain->damagedAccountPlace(url);
+        const auto moved = domain->setDamagedAccountAside(url);
+        ASSERT_TRUE(moved.ok()) << moved.error().describe();
+        EXPECT_EQ(*moved, expectedPlace) << "the message names the place the folder goes to";
+        EXPECT_EQ(moved->parent_path(), documents.path() / Domain::kDamagedAccountsDirectoryName);
+        EXPECT_FALSE(core::files::exists(url));
+        const auto kept = core::files::readFile(DAccount::storeURLWithAccountURL(*moved));
+        ASSERT_TRUE(kept.ok()) << "renamed, not deleted";
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept->data()), kept->size()), damaged);
+        EXPECT_TRUE(core::files::isDirectory(DAccount::imageStoreURLWithAccountURL(*moved)));
+        EXPECT_TRUE(domain->accounts()->empty()) << "the first run may now start";
+        setAside.push_back(*moved);
+    }
+    // A folder of the same name set aside earlier is never overwritten.
+    const auto again = domain->accountsURL() / setAside.front().filename();
+    ASSERT_TRUE(core::files::createDirectories(again).ok());
+    const auto second = domain->setDamagedAccountAside(again);
+    ASSERT_TRUE(second.ok());
+    EXPECT_NE(*second, setAside.front());
+    EXPECT_TRUE(core::files::isDirectory(setAside.front()));
 }
 
 TEST_F(DomainTest, SignUpsRunInTurnAndEachSignsThePreviousOut) {

@@ -3,6 +3,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 
 #include <chrono>
@@ -103,6 +104,35 @@ TEST_F(CloudContainerTest, IdentityFollowsTheSettingAndTheFolder) {
 
     container.setFolder(std::nullopt);
     EXPECT_EQ(container.folder().filename(), CloudContainer::kDefaultFolderName);
+}
+
+TEST(CloudContainerFolder, OutlivesTheDataDirectoryAndIsMadeWhenTurnedOn) {
+    core::paths::ScopedDataDirectoryForTesting data;
+    const auto inHome = core::paths::homeDirectory() / CloudContainer::kDefaultFolderName;
+    const auto earlier = data.path() / CloudContainer::kDefaultFolderName;
+    CloudContainer container;
+    EXPECT_EQ(container.folder(), inHome) << "a fresh installation's container is in the home";
+    EXPECT_FALSE(container.ubiquityIdentityToken()) << "nothing is made before iCloud is turned on";
+
+    container.setEnabled(false);
+    ASSERT_TRUE(container.makeFolderIfEnabled().ok());
+    EXPECT_FALSE(files::exists(inHome)) << "a switched-off container makes nothing";
+    EXPECT_FALSE(container.ubiquityIdentityToken());
+
+    container.setEnabled(true);
+    ASSERT_TRUE(container.makeFolderIfEnabled().ok());
+    EXPECT_TRUE(files::isDirectory(inHome));
+    EXPECT_TRUE(container.ubiquityIdentityToken()) << "turned on, the container is there at once";
+    ASSERT_TRUE(container.makeFolderIfEnabled().ok()) << "turning on again is no error";
+
+    // An earlier build's container in the data directory stays in use, so its backups are found.
+    ASSERT_TRUE(files::createDirectories(earlier / "Dorvella").ok());
+    EXPECT_EQ(container.folder(), earlier);
+    EXPECT_EQ(*container.containerURL(), earlier);
+    const auto chosen = data.path() / "chosen";
+    container.setFolder(chosen);
+    ASSERT_TRUE(container.makeFolderIfEnabled().ok());
+    EXPECT_TRUE(files::isDirectory(chosen)) << "a chosen folder is made the same way";
 }
 
 TEST_F(CloudContainerTest, SettingsChooseTheFolderAndSwitchTheContainer) {

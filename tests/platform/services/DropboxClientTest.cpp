@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
@@ -346,12 +347,21 @@ protected:
     std::string cancelURL;
 };
 
-TEST_F(DropboxAccountManagerTest, KeyAndSecretComeFromTheSettings) {
+TEST_F(DropboxAccountManagerTest, KeyAndSecretComeFromTheSettingsElseFromWhatIsShipped) {
     auto empty = std::make_shared<core::Defaults>(folder.path() / "empty.json");
     EXPECT_FALSE(DropboxAccountManager::createFromSettings(empty).ok());
+    const DropboxAccountManager::Registration shipped{"shippedkey00001", "shippedsecret01"};
+    const auto fromShipped = DropboxAccountManager::createFromSettings(empty, shipped);
+    ASSERT_TRUE(fromShipped.ok()) << "a fresh installation has no settings and still a manager";
+    EXPECT_EQ((*fromShipped)->appKey(), "shippedkey00001");
     empty->setString("key", kAppKeySetting);
     empty->setString("", kAppSecretSetting);
-    EXPECT_FALSE(DropboxAccountManager::createFromSettings(empty).ok());
+    EXPECT_FALSE(DropboxAccountManager::createFromSettings(empty).ok()) << "an empty secret is no secret";
+    const auto overridden = DropboxAccountManager::createFromSettings(empty, shipped);
+    ASSERT_TRUE(overridden.ok());
+    EXPECT_EQ((*overridden)->appKey(), "key") << "a setting overrides the shipped value";
+    auto none = std::make_shared<core::Defaults>(folder.path() / "none.json");
+    EXPECT_FALSE(DropboxAccountManager::createFromSettings(none, {"", "only a secret"}).ok());
     EXPECT_EQ(manager->appKey(), "key123");
     EXPECT_EQ(manager->callbackScheme(), "db-key123");
     EXPECT_EQ(manager->linkedAccount(), nullptr);
@@ -411,21 +421,58 @@ TEST_F(DropboxAccountManagerTest, ACancelledLinkLinksNothingAndUsesItsState) {
     EXPECT_EQ(manager->linkedAccount(), nullptr);
 }
 
-TEST(DropboxAppFolder, SyncedFolderInTheHomeElseTheDataDirectory) {
-    TemporaryDirectory home;
+TEST(DropboxAppFolder, LivesInTheHomeUnlessASettingOrAnEarlierBackupSaysOtherwise) {
     core::paths::ScopedDataDirectoryForTesting data;
-    const char* saved = std::getenv("HOME");
-    const std::string previous = saved ? saved : "";
-    ::setenv("HOME", home.path().c_str(), 1);
-    const Path withoutSync = DropboxAccountManager::defaultAppFolder();
-    ASSERT_TRUE(core::files::createDirectories(home.path() / "Dropbox").ok());
-    const Path withSync = DropboxAccountManager::defaultAppFolder();
-    if (saved)
-        ::setenv("HOME", previous.c_str(), 1);
-    else
-        ::unsetenv("HOME");
-    EXPECT_EQ(withoutSync, data.path() / "Dropbox" / "Apps" / "Dorvella");
-    EXPECT_EQ(withSync, home.path() / "Dropbox" / "Apps" / "Dorvella");
+    const Path home = core::paths::homeDirectory();
+    ASSERT_EQ(home, data.path() / "home") << "tests never reach the real home";
+    const Path inHome = home / "Dropbox" / "Apps" / "Dorvella";
+    const Path earlier = data.path() / "Dropbox" / "Apps" / "Dorvella";
+    EXPECT_EQ(DropboxAccountManager::defaultAppFolder(), inHome);
+    EXPECT_EQ(DropboxAccountManager::dataDirectoryAppFolder(), earlier);
+
+    auto defaults = std::make_shared<core::Defaults>(data.path() / "defaults.json");
+    auto manager = DropboxAccountManager::createFromSettings(defaults, {"k", "s"}).valueOr(nullptr);
+    ASSERT_TRUE(manager);
+    std::string confirm;
+    Path shown;
+    manager->setLinkPresenter([&](const Path& folder, const std::string& url, const std::string&) {
+        shown = folder;
+        confirm = url;
+    });
+    auto link = [&]() -> Path {
+        manager->linkFromController();
+        const auto account = manager->handleOpenURL(confirm);
+        return account ? account->appFolder() : Path();
+    };
+
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        Path expected;
+    };
+    const Path chosen = data.path() / "elsewhere";
+    const std::vector<Case> cases{
+        {"fresh: the home, made at link time", [] {}, inHome},
+        {"an earlier build's backup in the data directory is still found",
+         [&] {
+             ASSERT_TRUE(core::files::removeAll(home).ok());
+             ASSERT_TRUE(core::files::createDirectories(earlier / "AccountBackup").ok());
+         },
+         earlier},
+        {"a backup in the home wins over the earlier one",
+         [&] { ASSERT_TRUE(core::files::createDirectories(inHome / "AccountBackup").ok()); }, inHome},
+        {"a relative setting is ignored", [&] { defaults->setString("relative/path", kAppFolderSetting); },
+         inHome},
+        {"an absolute setting points elsewhere",
+         [&] { defaults->setString(chosen.string(), kAppFolderSetting); }, chosen},
+    };
+    for (const auto& c : cases) {
+        c.arrange();
+        EXPECT_EQ(link(), c.expected) << c.what;
+        EXPECT_EQ(shown, c.expected) << "the link page names the folder: " << c.what;
+        EXPECT_TRUE(core::files::isDirectory(c.expected)) << c.what;
+        manager->unlink();
+    }
 }
 
 } // namespace
