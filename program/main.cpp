@@ -12,6 +12,7 @@
 #include "app/PrivateFolders.h"
 #include "foundation/Environment.h"
 #include "foundation/ZFKeyboardObserver.h"
+#include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
@@ -31,6 +32,7 @@
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NamedImages.h"
+#include "templates/DocumentTemplateManager.h"
 #include "templates/TemplateHost.h"
 // The slots of the lower libraries, filled by the higher ones.
 #include "program/Wiring.h"
@@ -221,6 +223,11 @@ int main(int argc, char** argv) {
             PrivateFolders(core::paths::dataDirectory(), services::MailOutbox::shared().folder()).tighten();
         !tightened)
         core::logLine("data directory not made private: " + tightened.error().describe());
+    // An install the end of the last run cut off left its staging directory; nothing installs yet.
+    if (auto swept =
+            templates::DocumentTemplateManager::removeInterruptedInstalls(core::paths::dataDirectory());
+        !swept)
+        core::logLine("template install leftovers stay: " + swept.error().describe());
     useProjectFonts(*bundle);
     // The start screen's background decodes once; later starts read its kept pixels.
     ui::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
@@ -240,8 +247,10 @@ int main(int argc, char** argv) {
     ZFKeyboardObserver::sharedKeyboardObserver().stop();
 
     // Work still running in the background (a listing, a save) ends before the process does, and
-    // so do the pool's threads: past main the libraries they use, OpenSSL among them, shut down,
-    // and a thread's own OpenSSL state is freed only when it ends before that.
+    // so do the threads of the account queues and the pool: past main the libraries they use,
+    // OpenSSL among them, shut down, and a thread's own OpenSSL state is freed only when it ends
+    // before that.
+    model::Domain::sharedDomain()->finishWork();
     core::BackgroundPool::shared().shutdown();
     if (auto saved = core::Defaults::standard()->synchronize(); !saved)
         core::logLine("defaults not saved: " + saved.error().describe());

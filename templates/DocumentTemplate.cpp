@@ -122,7 +122,7 @@ core::Status DocumentTemplate::installWithZipURL(const Path& zip,
                                   "something other than a directory stands at " + directory.string());
 
     // Hidden, beside the template directory (so on the same file system), named per template.
-    const std::string prefix = ".install-" + std::to_string(identifier()) + "-";
+    const std::string prefix = std::string(kInstallStagingPrefix) + std::to_string(identifier()) + "-";
     if (const auto names = core::files::listNames(m_rootURL); names.ok()) {
         for (const auto& name : *names) {
             if (name.rfind(prefix, 0) == 0)

@@ -128,6 +128,8 @@ public:
     // as it was or holds exactly the archive's version directory. `isCancelled` is asked between
     // entries. Staging directories a broken run of this template left behind are removed first.
     core::Status installWithZipURL(const Path& zip, const std::function<bool()>& isCancelled = nullptr) const;
+    // How the staging directories of installs begin (".install-<identifier>-<UUID>").
+    static constexpr std::string_view kInstallStagingPrefix{".install-"};
 
     // -- files of the installed content
     // {content}/page/{name}.png when other pages are present, else {content}/page.png.

@@ -2,6 +2,7 @@
 
 #include "foundation/LocalizedStrings.h"
 #include "model/documents/DDocument.h"
+#include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "templates/NotesTemplate.h"
 #include "templates/RuBankCardTemplate.h"
@@ -77,6 +78,33 @@ static_assert(kRegistry.size() == kTemplateValues.size(), "every template class 
 
 std::array<std::string_view, 2> DocumentTemplateManager::rootFolderNames() {
     return {"Template", "Template~ipad"};
+}
+
+core::Result<std::size_t>
+DocumentTemplateManager::removeInterruptedInstalls(const std::filesystem::path& dataDirectory) {
+    std::size_t removed = 0;
+    std::optional<core::Error> firstError;
+    for (const auto folder : rootFolderNames()) {
+        const auto root = dataDirectory / folder;
+        if (!core::files::isDirectory(root))
+            continue;
+        const auto names = core::files::listNames(root);
+        if (!names) {
+            firstError = firstError.value_or(names.error());
+            continue;
+        }
+        for (const auto& name : *names) {
+            if (!name.starts_with(DocumentTemplate::kInstallStagingPrefix))
+                continue;
+            if (auto gone = core::files::removeAll(root / name); !gone)
+                firstError = firstError.value_or(gone.error());
+            else
+                ++removed;
+        }
+    }
+    if (firstError)
+        return *firstError;
+    return removed;
 }
 
 std::filesystem::path DocumentTemplateManager::rootURL() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/documents/DDocumentType.h"
+#include "platform/core/Result.h"
 #include "templates/DocumentTemplate.h"
 
 #include <array>
@@ -32,6 +33,10 @@ public:
     static std::filesystem::path rootURL();
     // The template folders of both idioms, by name inside the data directory.
     static std::array<std::string_view, 2> rootFolderNames();
+    // Removes the staging directories of installs that the end of the process cut off, in the
+    // template folders of both idioms under the data directory; installed templates stay. At the
+    // start, before any install runs. The number removed; the first failure after trying them all.
+    static core::Result<std::size_t> removeInterruptedInstalls(const std::filesystem::path& dataDirectory);
 
     // A new template of the type's class and language; none for a code without a template.
     static Pointer templateForDocumentType(long typeCode);

@@ -415,7 +415,9 @@ core::Status DAccount::unarchiveByMovingAtURL(const Path& directory, std::string
     auto checked = checkPassword(password, directory);
     if (!checked || !*checked)
         return Domain::errorWithCode(Domain::kBackupPasswordRejected);
-    if (auto moved = open->unarchiveByMovingAtURL(directory, password); !moved)
+    if (auto moved =
+            open->unarchiveByMovingAtURL(directory, password, m_accountURL / kPasswordChangeDirectoryName);
+        !moved)
         return moved.error();
     auto user = DObject::loadWithRef<DUser>(PProtocol::userRef(), open);
     if (!user) {

@@ -15,6 +15,11 @@ std::shared_ptr<Domain> Domain::sharedDomain() {
     return shared;
 }
 
+void Domain::finishWork() {
+    m_queue->shutdown();
+    m_secondaryQueue->shutdown();
+}
+
 std::shared_ptr<Domain> Domain::create(const Path& documentsDirectory) {
     return std::make_shared<Domain>(documentsDirectory);
 }

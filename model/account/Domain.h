@@ -97,6 +97,11 @@ public:
     // Clears the signed-in account when it is this one.
     void resignSignedInAccount(const DAccount* account);
 
+    // The program's end: runs what the account and download queues were given (a save under way
+    // finishes) and ends their threads, before the libraries their work uses shut down. Work given
+    // afterwards runs at once on the caller's thread.
+    void finishWork();
+
     // The account queue: every operation on the files of any account.
     const std::shared_ptr<core::SerialQueue>& queue() const { return m_queue; }
     // The download queue, so that a download never waits behind account work.

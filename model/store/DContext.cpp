@@ -37,7 +37,8 @@ core::Status DContext::archiveAtURL(const Path& directory, const ProgressBlock& 
     return m_imageStore->archiveAtURL(directory / kImagesName, progress);
 }
 
-core::Status DContext::unarchiveByMovingAtURL(const Path& directory, std::string_view password) {
+core::Status DContext::unarchiveByMovingAtURL(const Path& directory, std::string_view password,
+                                              const Path& tempBase) {
     const Path store = directory / kStoreName;
     const Path images = directory / kImagesName;
     if (!core::files::isFile(store))
@@ -45,28 +46,52 @@ core::Status DContext::unarchiveByMovingAtURL(const Path& directory, std::string
     if (!core::files::isDirectory(images))
         return PStoreError::unarchiveURLInvalidErrorWithURL(images);
 
+    // The archive goes through the same place and the same renames as a password change, so that
+    // a process ended half way is finished or undone at the next opening like one: the pictures
+    // come in first, the store file last, and while "ob" still waits in `tempBase` the old
+    // pictures beside it are the ones that belong.
+    if (core::files::exists(tempBase))
+        if (auto removed = core::files::removeAll(tempBase); !removed)
+            return removed;
+    if (auto made = core::files::createDirectories(tempBase); !made)
+        return made;
+    const Path waitingStore = tempBase / kStoreName;
+    const Path waitingImages = tempBase / kImagesName;
     const Path current = m_imageStore->storeURL();
-    std::string asideName = ".";
-    asideName.append(current.filename().string()).append(".").append(core::makeUuidString()).append(".old");
-    const Path aside = current.parent_path() / asideName;
-    const bool hadImages = core::files::exists(current);
-    if (hadImages)
-        if (auto moved = core::files::move(current, aside); !moved)
-            return moved;
-    if (auto moved = core::files::move(images, current); !moved) {
-        if (hadImages)
+    const Path aside = tempBase / kImagesAside;
+    bool setAside = false;
+    bool broughtIn = false;
+    // Puts the archive back where it was (for another try) and the old pictures in place.
+    auto undo = [&](core::Status status) {
+        if (broughtIn)
+            (void)core::files::move(current, waitingImages);
+        if (setAside)
             (void)core::files::move(aside, current);
-        return moved;
-    }
+        if (core::files::exists(waitingImages))
+            (void)core::files::move(waitingImages, images);
+        if (core::files::exists(waitingStore))
+            (void)core::files::move(waitingStore, store);
+        (void)core::files::removeAll(tempBase);
+        return status;
+    };
+    if (auto moved = core::files::move(store, waitingStore); !moved)
+        return undo(moved);
+    if (auto moved = core::files::move(images, waitingImages); !moved)
+        return undo(moved);
+    // An account without a picture directory sets an empty one aside: its presence is what
+    // tells the recovery that pictures came in.
+    if (auto moved = core::files::exists(current) ? core::files::move(current, aside)
+                                                  : core::files::createDirectories(aside);
+        !moved)
+        return undo(moved);
+    setAside = true;
+    if (auto moved = core::files::move(waitingImages, current); !moved)
+        return undo(moved);
+    broughtIn = true;
     // The store half verifies the archive with the password before it replaces anything.
-    if (auto unarchived = m_store->unarchiveByMovingAtURL(store, password); !unarchived) {
-        (void)core::files::move(current, images);
-        if (hadImages)
-            (void)core::files::move(aside, current);
-        return unarchived;
-    }
-    if (hadImages)
-        (void)core::files::removeAll(aside);
+    if (auto unarchived = m_store->unarchiveByMovingAtURL(waitingStore, password); !unarchived)
+        return undo(unarchived);
+    (void)core::files::removeAll(tempBase);
     m_imageStore->setPassword(std::string(password));
     return core::success();
 }

@@ -51,8 +51,11 @@ public:
     core::Status archiveAtURL(const Path& directory, const ProgressBlock& progress);
     // Replaces the account's data by an archive holding "ob" and "im". Both must be there and "ob"
     // must open with the password before anything is replaced; a failure on the way puts the
-    // previous pictures back, so the store file and the pictures always stay a pair.
-    core::Status unarchiveByMovingAtURL(const Path& directory, std::string_view password);
+    // previous pictures back and the archive where it was, so the store file and the pictures
+    // always stay a pair. The files pass through `tempBase` (the password change's directory), so
+    // that recoverInterruptedPasswordChange also finishes or undoes a restore cut off half way.
+    core::Status unarchiveByMovingAtURL(const Path& directory, std::string_view password,
+                                        const Path& tempBase);
 
     // -- password change: prepare into `tempBase` ("ob" and "im" re-encrypted), then commit.
     core::Status prepareChangePassword(const PPassword& password, const Path& tempBase,
@@ -63,8 +66,9 @@ public:
     core::Status cancelChangePassowrdWithError();
     const std::optional<Path>& preparedBaseURL() const { return m_preparedBaseURL; }
 
-    // Finishes or undoes a commit that was cut off (the process ended between its renames), judging
-    // by what lies in `tempBase`. Call before opening the account. Success when nothing was pending.
+    // Finishes or undoes a commit or a restore that was cut off (the process ended between its
+    // renames), judging by what lies in `tempBase`. Call before opening the account. Success when nothing was
+    // pending.
     static core::Status recoverInterruptedPasswordChange(const Path& imagesURL, const Path& tempBase);
 
     // Damaged entries and references met while loading: skipped, kept for the next save, and

@@ -20,7 +20,13 @@ SerialQueue::~SerialQueue() {
 
 void SerialQueue::async(Block block) {
     {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (m_shutDown) {
+            // No thread is left to run it; what it does (a save) must still happen.
+            lock.unlock();
+            block();
+            return;
+        }
         m_blocks.push_back(std::move(block));
         // The thread starts with the first block: a queue never given work costs no thread.
         if (!m_worker.joinable()) {
@@ -51,6 +57,23 @@ void SerialQueue::sync(const Block& block) {
 
 void SerialQueue::drain() {
     sync([] {});
+}
+
+void SerialQueue::shutdown() {
+    std::thread worker;
+    {
+        std::lock_guard lock(m_mutex);
+        // From a block of the queue it would wait for itself.
+        if (isCurrent())
+            return;
+        m_stopping = true;
+        m_shutDown = true;
+        worker = std::move(m_worker);
+    }
+    m_ready.notify_all();
+    // The loop runs every block queued before it returns.
+    if (worker.joinable())
+        worker.join();
 }
 
 void SerialQueue::loop() {

@@ -30,6 +30,11 @@ public:
     bool isCurrent() const { return std::this_thread::get_id() == m_workerId.load(); }
     // Waits until every block submitted before this call has run.
     void drain();
+    // Runs what was given, then ends the thread (the program's end, before the libraries the
+    // blocks use shut down: a thread still saving past main would meet OpenSSL cleaned up). A block
+    // given afterwards runs at once on the caller's thread. From a block of the queue it does
+    // nothing (it would wait for itself).
+    void shutdown();
     const std::string& label() const { return m_label; }
 
 private:
@@ -40,6 +45,7 @@ private:
     std::condition_variable m_ready;
     std::deque<Block> m_blocks;
     bool m_stopping{false};
+    bool m_shutDown{false};
     std::thread m_worker;
     // The worker's id, read without the lock; no thread's id until it starts.
     std::atomic<std::thread::id> m_workerId;

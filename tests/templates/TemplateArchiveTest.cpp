@@ -250,6 +250,31 @@ TEST_F(TemplateArchiveTest, StaleStagingOfTheSameTemplateGoesAtTheNextInstall) {
         << "another template's staging stays";
 }
 
+TEST_F(TemplateArchiveTest, TheStartRemovesEveryInstallCutOffAndKeepsTheInstalledTemplates) {
+    const auto data = DocumentTemplateManager::rootURL().parent_path();
+    soundArchive(zip());
+    const auto passport = DocumentTemplateManager::templateForDocumentType(110);
+    ASSERT_TRUE(passport->installWithZipURL(zip()).ok());
+    const auto installed = passport->installedVersion();
+    for (const char* folder : {"Template", "Template~ipad"}) {
+        writeFile(data / folder / ".install-110-5C1E0B6A-0000-4000-8000-000000000001" / "1" / "half.png");
+        writeFile(data / folder / ".install-109-5C1E0B6A-0000-4000-8000-000000000002" / "1" / "page.png");
+    }
+    writeFile(data / "Template" / "notes.txt", "not ours");
+
+    const auto removed = DocumentTemplateManager::removeInterruptedInstalls(data);
+    ASSERT_TRUE(removed.ok()) << removed.error().describe();
+    EXPECT_EQ(*removed, 4u);
+    for (const char* folder : {"Template", "Template~ipad"})
+        for (const auto& name : *core::files::listNames(data / folder))
+            EXPECT_FALSE(name.starts_with(".install-")) << folder << "/" << name;
+    EXPECT_EQ(passport->installedVersion(), installed);
+    EXPECT_EQ(readText(data / "Template" / "notes.txt"), "not ours");
+    // Nothing to remove: none removed, no error, also without any template folder.
+    EXPECT_EQ(*DocumentTemplateManager::removeInterruptedInstalls(data), 0u);
+    EXPECT_EQ(*DocumentTemplateManager::removeInterruptedInstalls(data / "nowhere"), 0u);
+}
+
 TEST_F(TemplateArchiveTest, AFullDiskWhileUnpackingLeavesThePreviousInstall) {
     const auto passport = DocumentTemplateManager::templateForDocumentType(110);
     soundArchive(zip("good.zip"), "first");

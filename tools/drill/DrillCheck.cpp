@@ -55,6 +55,30 @@ long versionOf(const model::DDocument& document) {
     }
 }
 
+// The account found against what the journal owes when no restore landed: every confirmed save at
+// least, no confirmed deletion undone, the folders in the confirmed or the begun order.
+std::vector<std::string> mainContentProblems(const DrillJournal& journal, const DrillFindings& findings,
+                                             const std::set<std::string>& present) {
+    std::vector<std::string> problems;
+    for (const auto& [name, owed] : journal.confirmedVersions()) {
+        const auto found = findings.versions.find(name);
+        if (found == findings.versions.end()) {
+            if (!journal.pendingDeletions().contains(name))
+                problems.push_back("confirmed document " + name + " is missing");
+        } else if (found->second < owed) {
+            problems.push_back(name + " has version " + std::to_string(found->second) + ", " +
+                               std::to_string(owed) + " was confirmed");
+        }
+    }
+    for (const auto& name : journal.confirmedDeletions())
+        if (present.contains(name))
+            problems.push_back("deleted document " + name + " is back");
+    if (findings.order != journal.order() &&
+        (!journal.pendingOrder() || findings.order != *journal.pendingOrder()))
+        problems.push_back("the folder order is neither the confirmed one nor the one begun");
+    return problems;
+}
+
 } // namespace
 
 DrillFindings DrillCheck::run(const DrillJournal& journal) const {
@@ -82,6 +106,8 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
     std::vector<std::string> pins{journal.pin()};
     if (journal.pendingPin())
         pins.push_back(*journal.pendingPin());
+    if (journal.pendingRestore())
+        pins.push_back(journal.pendingRestore()->pin);
     for (const auto& pin : pins) {
         if (!DAccount::checkPassword(pin, accountURL).valueOr(false))
             continue;
@@ -104,7 +130,8 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
             problem("signing in with " + pin + ": " + signedIn.error().describe());
     }
     if (!findings.opened) {
-        problem("the account opens with neither " + journal.pin() + " nor the PIN of a change begun");
+        problem("the account opens with neither " + journal.pin() +
+                " nor the PIN of a change or a restore begun");
         return findings;
     }
 
@@ -126,29 +153,15 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
                 }
         }
     }
-    for (const auto& [name, owed] : journal.confirmedVersions()) {
-        const auto found = findings.versions.find(name);
-        if (found == findings.versions.end()) {
-            if (!journal.pendingDeletions().contains(name)) {
-                ++findings.lostSaves;
-                problem("confirmed document " + name + " is missing");
-            }
-        } else if (found->second < owed) {
-            ++findings.lostSaves;
-            problem(name + " has version " + std::to_string(found->second) + ", " + std::to_string(owed) +
-                    " was confirmed");
-        }
-    }
-    for (const auto& name : journal.confirmedDeletions())
-        if (present.contains(name)) {
-            ++findings.lostSaves;
-            problem("deleted document " + name + " is back");
-        }
-    if (findings.order != journal.order() &&
-        (!journal.pendingOrder() || findings.order != *journal.pendingOrder())) {
-        ++findings.lostSaves;
-        problem("the folder order is neither the confirmed one nor the one begun");
-    }
+    std::vector<std::string> contentProblems = mainContentProblems(journal, findings, present);
+    // A restore cut off may have landed: then the account is exactly what its backup held.
+    if (!contentProblems.empty() && journal.pendingRestore() &&
+        findings.versions == journal.pendingRestore()->versions &&
+        findings.order == journal.pendingRestore()->order && findings.pin == journal.pendingRestore()->pin)
+        contentProblems.clear();
+    findings.lostSaves += static_cast<long>(contentProblems.size());
+    for (auto& text : contentProblems)
+        problem(std::move(text));
 
     // Pictures: every name has its file and every file its name.
     const auto imagesURL = DAccount::imageStoreURLWithAccountURL(accountURL);

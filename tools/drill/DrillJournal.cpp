@@ -82,20 +82,62 @@ bool DrillJournal::take(std::string_view line) {
         m_pendingOrder.reset();
         return true;
     }
-    if (what == "icloud-begin" || what == "dropbox-begin") {
-        auto& pins = what == "icloud-begin" ? m_iCloudPins : m_dropboxPins;
-        pins.insert(m_pin);
-        return true;
+    if (what == "password-cancelled") {
+        // The change answered that it stopped: the PIN in force stays.
+        m_pendingPin.reset();
+        ++m_cancelledPasswordChanges;
+        return rest.empty();
     }
-    if (what == "icloud" || what == "dropbox") {
-        // The backup now kept is sealed with the PIN of this one.
-        auto& pins = what == "icloud" ? m_iCloudPins : m_dropboxPins;
-        pins = {m_pin};
-        (what == "icloud" ? m_iCloudKept : m_dropboxKept) = true;
-        ++m_confirmedBackups;
-        return true;
-    }
+    if (what == "icloud-begin" || what == "dropbox-begin" || what == "icloud" || what == "dropbox")
+        return rest.empty() && takeBackup(what);
+    if (what == "restore-begin" || what == "restore")
+        return takeRestore(what, rest);
     return what == "ready";
+}
+
+bool DrillJournal::takeBackup(std::string_view what) {
+    const bool iCloud = what.starts_with("icloud");
+    auto& pins = iCloud ? m_iCloudPins : m_dropboxPins;
+    auto& begun = iCloud ? m_iCloudBegun : m_dropboxBegun;
+    if (what.ends_with("-begin")) {
+        pins.insert(m_pin);
+        begun = current();
+        return true;
+    }
+    if (!begun)
+        return false;
+    // The backup now kept is sealed with the PIN of this one and holds what the account held.
+    pins = {m_pin};
+    (iCloud ? m_iCloudBackup : m_dropboxBackup) = std::move(begun);
+    begun.reset();
+    (iCloud ? m_iCloudKept : m_dropboxKept) = true;
+    ++m_confirmedBackups;
+    return true;
+}
+
+bool DrillJournal::takeRestore(std::string_view what, std::string_view cloud) {
+    if (cloud != "icloud" && cloud != "dropbox")
+        return false;
+    const auto& backup = cloud == "icloud" ? m_iCloudBackup : m_dropboxBackup;
+    if (what == "restore-begin") {
+        // Only a backup whose content is known for certain is restored.
+        m_pendingRestore = backup;
+        return backup.has_value();
+    }
+    if (!m_pendingRestore)
+        return false;
+    // The account is the backup now: what it lacks counts as deleted, what it holds is owed.
+    for (const auto& [name, version] : m_versions)
+        m_deletions.insert(name);
+    for (const auto& [name, version] : m_pendingRestore->versions)
+        m_deletions.erase(name);
+    m_pin = m_pendingRestore->pin;
+    m_pendingPin.reset();
+    m_versions = m_pendingRestore->versions;
+    m_order = m_pendingRestore->order;
+    m_pendingRestore.reset();
+    ++m_confirmedRestores;
+    return true;
 }
 
 void DrillJournal::settle(std::string pin, std::map<std::string, long> versions,
@@ -103,9 +145,20 @@ void DrillJournal::settle(std::string pin, std::map<std::string, long> versions,
     m_pin = std::move(pin);
     m_pendingPin.reset();
     m_versions = std::move(versions);
+    // A restore that landed may have brought back documents deleted since its backup.
+    for (const auto& [name, version] : m_versions)
+        m_deletions.erase(name);
     m_pendingDeletions.clear();
     m_order = std::move(order);
     m_pendingOrder.reset();
+    m_pendingRestore.reset();
+    // A backup cut off may have left either the old backup or the new one: neither is certain.
+    if (m_iCloudBegun)
+        m_iCloudBackup.reset();
+    if (m_dropboxBegun)
+        m_dropboxBackup.reset();
+    m_iCloudBegun.reset();
+    m_dropboxBegun.reset();
 }
 
 } // namespace drill

@@ -12,13 +12,21 @@ namespace drill {
 // What the worker has told the drill, one line per event, and so what the account must hold after
 // a kill. "<what>-begin" opens an operation, "<what>" confirms it: only confirmed work is owed, and
 // work begun but not confirmed may or may not have landed.
-//   signup <pin> | password-begin <pin> | password <pin>
+//   signup <pin> | password-begin <pin> | password <pin> | password-cancelled
 //   save-begin <document> <version> | save <document> <version>
 //   delete-begin <document> | delete <document>
 //   order-begin <folder,folder,...> | order <folder,folder,...>
 //   icloud-begin | icloud | dropbox-begin | dropbox
+//   restore-begin icloud|dropbox | restore icloud|dropbox
 class DrillJournal final {
 public:
+    // The whole content of an account at one moment: its PIN, each document's version, the folders.
+    struct State {
+        std::string pin;
+        std::map<std::string, long> versions;
+        std::vector<std::string> order;
+    };
+
     // Takes one line; false for a line it does not know (a worker fault).
     bool take(std::string_view line);
 
@@ -41,6 +49,12 @@ public:
     bool iCloudKept() const { return m_iCloudKept; }
     bool dropboxKept() const { return m_dropboxKept; }
     bool signedUp() const { return !m_pin.empty(); }
+    // What a cloud's backup holds for certain: the account as it was when the backup now kept
+    // began; none before a first backup or after one cut off (it may hold either).
+    const std::optional<State>& iCloudBackup() const { return m_iCloudBackup; }
+    const std::optional<State>& dropboxBackup() const { return m_dropboxBackup; }
+    // A restore begun and not confirmed: the account may be as the backup was instead.
+    const std::optional<State>& pendingRestore() const { return m_pendingRestore; }
 
     // -- after a check: what was found on disk is the new starting point
     void settle(std::string pin, std::map<std::string, long> versions, std::vector<std::string> order);
@@ -49,9 +63,14 @@ public:
     long confirmedSaves() const { return m_confirmedSaves; }
     long confirmedPasswordChanges() const { return m_confirmedPasswordChanges; }
     long confirmedBackups() const { return m_confirmedBackups; }
+    long confirmedRestores() const { return m_confirmedRestores; }
+    long cancelledPasswordChanges() const { return m_cancelledPasswordChanges; }
 
 private:
     static std::vector<std::string> splitOrder(std::string_view text);
+    State current() const { return {m_pin, m_versions, m_order}; }
+    bool takeBackup(std::string_view what);
+    bool takeRestore(std::string_view what, std::string_view cloud);
 
     std::string m_pin;
     std::optional<std::string> m_pendingPin;
@@ -67,6 +86,14 @@ private:
     long m_confirmedSaves{0};
     long m_confirmedPasswordChanges{0};
     long m_confirmedBackups{0};
+    long m_confirmedRestores{0};
+    long m_cancelledPasswordChanges{0};
+    // Each cloud: what it holds for certain, and what a backup under way was taking.
+    std::optional<State> m_iCloudBackup;
+    std::optional<State> m_dropboxBackup;
+    std::optional<State> m_iCloudBegun;
+    std::optional<State> m_dropboxBegun;
+    std::optional<State> m_pendingRestore;
 };
 
 } // namespace drill

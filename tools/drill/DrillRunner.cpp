@@ -10,6 +10,7 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace drill {
 
@@ -61,10 +62,25 @@ bool DrillRunner::killOnce(Counts& counts) {
         ::dup2(pipeFds[1], 3);
         const std::string root = m_options.paths.root.string();
         const std::string pin = m_journal.pin();
-        const char* arguments[] = {
-            m_options.self.c_str(), "--work",      root.c_str(),      "--pin", pin.c_str(), "--seed",
-            seed.c_str(),           "--documents", documents.c_str(), nullptr};
-        ::execv(m_options.self.c_str(), const_cast<char* const*>(arguments));
+        const std::string scanSide = std::to_string(m_options.scanSide);
+        std::vector<const char*> arguments{m_options.self.c_str(),
+                                           "--work",
+                                           root.c_str(),
+                                           "--pin",
+                                           pin.c_str(),
+                                           "--seed",
+                                           seed.c_str(),
+                                           "--documents",
+                                           documents.c_str(),
+                                           "--scan-side",
+                                           scanSide.c_str()};
+        // A backup whose content is known may be restored.
+        if (const auto& backup = m_journal.iCloudBackup())
+            arguments.insert(arguments.end(), {"--icloud-pin", backup->pin.c_str()});
+        if (const auto& backup = m_journal.dropboxBackup())
+            arguments.insert(arguments.end(), {"--dropbox-pin", backup->pin.c_str()});
+        arguments.push_back(nullptr);
+        ::execv(m_options.self.c_str(), const_cast<char* const*>(arguments.data()));
         ::_exit(127);
     }
     ::close(pipeFds[1]);
@@ -157,6 +173,8 @@ DrillRunner::Counts DrillRunner::run() {
     counts.confirmedSaves = m_journal.confirmedSaves();
     counts.confirmedPasswordChanges = m_journal.confirmedPasswordChanges();
     counts.confirmedBackups = m_journal.confirmedBackups();
+    counts.confirmedRestores = m_journal.confirmedRestores();
+    counts.cancelledPasswordChanges = m_journal.cancelledPasswordChanges();
     return counts;
 }
 
@@ -169,7 +187,9 @@ void DrillRunner::print(const Counts& c, double seconds) {
     std::printf("  backup staging left for the next one  %ld\n", c.backupStagingLeft);
     std::printf("  confirmed saves                       %ld\n", c.confirmedSaves);
     std::printf("  confirmed PIN changes                 %ld\n", c.confirmedPasswordChanges);
+    std::printf("  PIN changes stopped part way          %ld\n", c.cancelledPasswordChanges);
     std::printf("  confirmed backups                     %ld\n", c.confirmedBackups);
+    std::printf("  confirmed restores                    %ld\n", c.confirmedRestores);
     std::printf("  backups checked after kills           %ld\n", c.backupsChecked);
     std::printf("  worker failures                       %ld\n", c.workerFailures);
     std::printf("  unopenable accounts                   %ld\n", c.unopenable);

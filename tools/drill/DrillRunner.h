@@ -19,6 +19,7 @@ public:
         long kills{30};
         unsigned seed{1};
         int documents{20};
+        int scanSide{0};   // full-size scans of this longer side now and then; 0: none
         int windowMs{400}; // how long after the worker is ready it may be killed
         bool verbose{false};
     };
@@ -31,6 +32,8 @@ public:
         long confirmedSaves{0};
         long confirmedPasswordChanges{0};
         long confirmedBackups{0};
+        long confirmedRestores{0};
+        long cancelledPasswordChanges{0};
         long backupsChecked{0};
         long backupStagingLeft{0};
         long workerFailures{0};

@@ -14,6 +14,7 @@
 #include "platform/services/Reachability.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -43,7 +44,9 @@ long versionOf(const model::DDocument& document) {
 
 } // namespace
 
-DrillWorker::DrillWorker(Options options) : m_options(std::move(options)), m_random(m_options.seed) {}
+DrillWorker::DrillWorker(Options options)
+    : m_options(std::move(options)), m_random(m_options.seed), m_pin(m_options.pin),
+      m_iCloudPin(m_options.iCloudPin), m_dropboxPin(m_options.dropboxPin) {}
 
 DrillWorker::~DrillWorker() = default;
 
@@ -79,6 +82,28 @@ std::shared_ptr<const gfx::Image> DrillWorker::picture() {
                              gfx::Size{24, 16});
 }
 
+std::shared_ptr<const gfx::Image> DrillWorker::fullSizePicture(int side) {
+    const int width = side * 3 / 4;
+    const int height = side;
+    auto image = gfx::Image::create(width, height);
+    cairo_surface_flush(image->surface());
+    auto* pixels = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    constexpr int kBlock = 4;
+    std::uniform_int_distribution<std::uint32_t> colour(0, 0xFFFFFF);
+    std::vector<std::uint32_t> row((width + kBlock - 1) / kBlock);
+    for (int y = 0; y < height; ++y) {
+        if (y % kBlock == 0)
+            for (auto& block : row)
+                block = 0xFF000000u | colour(m_random);
+        auto* line = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x)
+            line[x] = row[x / kBlock];
+    }
+    cairo_surface_mark_dirty(image->surface());
+    return image;
+}
+
 bool DrillWorker::setUp() {
     core::RunLoop::main().bindToCurrentThread();
     for (const auto& directory :
@@ -108,6 +133,7 @@ bool DrillWorker::signUpOrIn() {
         if (!waitFor(done, "sign-up") || !ok)
             return false;
         m_account = m_domain->signedInAccount();
+        m_pin = "1000";
         report("signup 1000");
         // Three folders to reorder.
         auto folders = m_account->user()->folders();
@@ -160,15 +186,11 @@ std::vector<std::shared_ptr<model::DDocument>> DrillWorker::allDocuments() const
     return documents;
 }
 
-bool DrillWorker::addDocument() {
+bool DrillWorker::saveNew(const std::shared_ptr<model::DDocument>& document, const std::string& name) {
     const auto folders = m_account->user()->folders();
     const auto folder = folders[m_random() % folders.size()];
-    auto document = std::make_shared<model::DNotes>();
-    // Never a name used before, not even by an earlier life: a deleted document stays deleted.
-    const std::string name = "doc-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument++);
     document->setName(name);
     document->setNotes(std::string("1"));
-    document->setScans({model::DScan::initWithImage(picture())});
     folder->addDocuments({document});
     report("save-begin " + name + " 1");
     bool done = false;
@@ -177,10 +199,31 @@ bool DrillWorker::addDocument() {
         saved = result;
         done = true;
     });
-    if (!waitFor(done, "a new document") || !saved)
+    if (!waitFor(done, "a new document", 600) || !saved)
         return false;
     report("save " + name + " 1");
     return true;
+}
+
+bool DrillWorker::addDocument() {
+    auto document = std::make_shared<model::DNotes>();
+    document->setScans({model::DScan::initWithImage(picture())});
+    // Never a name used before, not even by an earlier life: a deleted document stays deleted.
+    return saveNew(document,
+                   "doc-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument++));
+}
+
+bool DrillWorker::addScannedDocument() {
+    if (m_options.scanSide <= 0)
+        return addDocument();
+    auto document = std::make_shared<model::DNotes>();
+    std::vector<std::shared_ptr<model::DScan>> scans;
+    const int count = 4 + static_cast<int>(m_random() % 7);
+    for (int i = 0; i < count; ++i)
+        scans.push_back(model::DScan::initWithImage(fullSizePicture(m_options.scanSide)));
+    document->setScans(scans);
+    return saveNew(document,
+                   "scans-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument++));
 }
 
 bool DrillWorker::editDocument() {
@@ -248,18 +291,36 @@ bool DrillWorker::reorderFolders() {
 
 bool DrillWorker::changePin() {
     const std::string pin = std::to_string(1000 + m_random() % 9000);
+    // One change in three is stopped part way through its pictures, as the cancel button does.
+    std::optional<std::size_t> stopAt;
+    if (m_random() % 3 == 0)
+        stopAt = m_random() % 64;
     report("password-begin " + pin);
     bool done = false;
-    bool changed = false;
-    m_account->changePassword(model::PPassword::pinPassword(pin), nullptr,
+    std::optional<bool> changed;
+    std::optional<core::Error> failure;
+    auto progress = [stopAt](std::size_t index, std::size_t count, double, bool& stop) {
+        if (stopAt && index >= *stopAt % count)
+            stop = true;
+    };
+    m_account->changePassword(model::PPassword::pinPassword(pin), progress,
                               [&](std::optional<bool> result, std::optional<core::Error> error) {
-                                  changed = result.value_or(false);
+                                  changed = result;
+                                  failure = std::move(error);
                                   done = true;
-                                  if (error)
-                                      std::fprintf(stderr, "drill worker: %s\n", error->describe().c_str());
                               });
-    if (!waitFor(done, "a PIN change") || !changed)
+    if (!waitFor(done, "a PIN change", 600))
         return false;
+    if (!changed && failure && failure->isUserCancelled()) {
+        report("password-cancelled");
+        return true;
+    }
+    if (!changed.value_or(false)) {
+        std::fprintf(stderr, "drill worker: the PIN change failed: %s\n",
+                     failure ? failure->describe().c_str() : "no error");
+        return false;
+    }
+    m_pin = pin;
     report("password " + pin);
     return true;
 }
@@ -278,7 +339,44 @@ bool DrillWorker::backUp(bool iCloud) {
         std::fprintf(stderr, "drill worker: backup failed: %s\n", completion.error.c_str());
         return false;
     }
+    (iCloud ? m_iCloudPin : m_dropboxPin) = m_pin;
     report(iCloud ? "icloud" : "dropbox");
+    return true;
+}
+
+bool DrillWorker::restore(bool iCloud) {
+    const std::string pin = iCloud ? m_iCloudPin : m_dropboxPin;
+    if (pin.empty())
+        return editDocument();
+    const std::string cloud = iCloud ? "icloud" : "dropbox";
+    report("restore-begin " + cloud);
+    bool done = false;
+    bool downloaded = false;
+    auto answered = [&](std::optional<model::PAccount> header, std::optional<core::Error> error) {
+        downloaded = header.has_value();
+        if (error)
+            std::fprintf(stderr, "drill worker: %s download: %s\n", cloud.c_str(), error->describe().c_str());
+        done = true;
+    };
+    if (iCloud)
+        m_domain->downloadICloudBackupWithProgress(nullptr, answered);
+    else
+        m_domain->downloadDropboxBackupWithProgress(nullptr, answered);
+    if (!waitFor(done, "a backup download", 600) || !downloaded)
+        return false;
+    done = false;
+    bool restored = false;
+    m_domain->syncInWithPassword(pin, [&](bool result, std::optional<core::Error> error) {
+        restored = result;
+        if (error)
+            std::fprintf(stderr, "drill worker: %s restore: %s\n", cloud.c_str(), error->describe().c_str());
+        done = true;
+    });
+    if (!waitFor(done, "a restore", 600) || !restored)
+        return false;
+    // The account is sealed with the backup's PIN now.
+    m_pin = pin;
+    report("restore " + cloud);
     return true;
 }
 
@@ -287,17 +385,21 @@ bool DrillWorker::step() {
     if (count < m_options.documents)
         return addDocument();
     const unsigned roll = m_random() % 100;
-    if (roll < 55)
+    if (roll < 50)
         return editDocument();
-    if (roll < 65)
+    if (roll < 58)
         return addDocument();
-    if (roll < 72)
+    if (roll < 64)
         return deleteDocument();
-    if (roll < 82)
+    if (roll < 71)
         return reorderFolders();
-    if (roll < 88)
+    if (roll < 79)
         return changePin();
-    return backUp(roll < 94);
+    if (roll < 87)
+        return backUp(roll < 83);
+    if (roll < 92)
+        return restore(roll < 90);
+    return addScannedDocument();
 }
 
 int DrillWorker::run() {

@@ -22,8 +22,9 @@ namespace drill {
 class BackupWatcher;
 
 // The process the drill kills: signs up (or in with the PIN it is given), fills the account with
-// documents that carry a scan, then saves, deletes, reorders folders, changes the PIN and backs up
-// into both clouds in a random mix until it is killed. It works as the program does, through the
+// documents that carry a scan, then saves, deletes, reorders folders, changes the PIN (now and then
+// stopping the change half way), backs up into both clouds, restores from them and saves documents
+// with many full-size scans, in a random mix until it is killed. It works as the program does, through the
 // account's public operations and the main loop, and tells the drill each step on a descriptor:
 // "<what>-begin" before, "<what>" once the operation has answered success.
 class DrillWorker final {
@@ -33,6 +34,11 @@ public:
         std::string pin; // empty: sign up
         unsigned seed{1};
         int documents{200}; // how many the account is filled with
+        // The longer side of the full-size scans of the many-scans documents, in pixels; 0: none.
+        int scanSide{0};
+        // The PIN each cloud's backup is sealed with, when its content is known: it may be restored.
+        std::string iCloudPin;
+        std::string dropboxPin;
         int reportFd{1};
     };
 
@@ -50,16 +56,22 @@ private:
     bool signUpOrIn();
     bool step();
     bool addDocument();
+    bool addScannedDocument();
+    bool saveNew(const std::shared_ptr<model::DDocument>& document, const std::string& name);
     bool editDocument();
     bool deleteDocument();
     bool reorderFolders();
     bool changePin();
     bool backUp(bool iCloud);
+    bool restore(bool iCloud);
     std::vector<std::shared_ptr<model::DDocument>> allDocuments() const;
     void report(const std::string& line) const;
     // Runs the main loop until the flag is set; false (with a message) after the time limit.
     bool waitFor(const bool& done, const std::string& what, double seconds = 60) const;
     std::shared_ptr<const gfx::Image> picture();
+    // A photograph-like picture `side` pixels on its longer side: blocks of random colour, so its
+    // JPEG is of a camera picture's size.
+    std::shared_ptr<const gfx::Image> fullSizePicture(int side);
 
     Options m_options;
     std::mt19937 m_random;
@@ -67,6 +79,10 @@ private:
     std::shared_ptr<model::DAccount> m_account;
     std::shared_ptr<BackupWatcher> m_backups;
     long m_nextDocument{1};
+    // The PIN in force, and what each cloud's backup is sealed with (empty: not to be restored).
+    std::string m_pin;
+    std::string m_iCloudPin;
+    std::string m_dropboxPin;
 };
 
 } // namespace drill

@@ -2,23 +2,41 @@
 // one given) and prints the counts; it exits non-zero on any fault. With --work it is the worker
 // that the drill starts and kills.
 //
-//   dorvella-drill [--kills N] [--documents N] [--window-ms N] [--seed N] [--dir DIR] [--keep] [--verbose]
+// It also serves the quit drill (scripts/quit-drill.sh):
+//   --serve FOLDER --rate BYTES_PER_SECOND --seconds N   serves the folder slowly on 127.0.0.1 for N
+//                                                       seconds at most; prints its address first
+//   --audit DATA_DIR --pin PIN --template-folder FOLDER  checks what a quit left (DataAudit)
+//   --close-window WINDOW_ID                             asks the window to close, as its close button
+//
+// With --templates --template-folder FOLDER it is the crash drill of template installs instead
+// (TemplateDrill); --template-work is that drill's worker.
+//
+//   dorvella-drill [--kills N] [--documents N] [--scan-side PIXELS] [--window-ms N] [--seed N] [--dir DIR]
+//                  [--keep] [--verbose]
 
+#include "CloseWindow.h"
+#include "DataAudit.h"
 #include "DrillRunner.h"
 #include "DrillWorker.h"
+#include "SlowFileServer.h"
+#include "TemplateDrill.h"
 #include "platform/core/Files.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: dorvella-drill [--kills N] [--documents N] [--window-ms N] [--seed N] "
-                         "[--dir DIR] [--keep] [--verbose]\n");
+    std::fprintf(
+        stderr,
+        "usage: dorvella-drill [--kills N] [--documents N] [--scan-side PIXELS] [--window-ms N] [--seed N] "
+        "[--dir DIR] [--keep] [--verbose]\n"
+        "       dorvella-drill --templates --template-folder FOLDER [--kills N] [--seed N] [--dir DIR]\n");
     return 2;
 }
 
@@ -26,6 +44,30 @@ std::string selfPath(const char* argv0) {
     char buffer[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string(argv0);
+}
+
+int serve(const std::string& folder, long rate, long seconds) {
+    const drill::SlowFileServer server(folder, rate);
+    if (server.port() == 0) {
+        std::fprintf(stderr, "dorvella-drill: no loopback port to serve on\n");
+        return 1;
+    }
+    std::printf("%s\n", server.baseURL().c_str());
+    std::fflush(stdout);
+    // Bounded: the server ends by itself even when nobody stops it.
+    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+    return 0;
+}
+
+int audit(const std::string& data, const std::string& pin, const std::string& templateFolder) {
+    const auto findings = drill::DataAudit(data, pin, templateFolder).run();
+    for (const auto& problem : findings.problems)
+        std::fprintf(stderr, "audit: %s\n", problem.c_str());
+    std::printf(
+        "audit: %ld documents, %ld pictures, %ld templates, %ld install staging left, %zu problem(s)\n",
+        findings.documents, findings.pictures, findings.templates, findings.templateStagingLeft,
+        findings.problems.size());
+    return findings.problems.empty() ? 0 : 1;
 }
 
 } // namespace
@@ -36,6 +78,13 @@ int main(int argc, char** argv) {
     bool worker = false;
     bool keep = false;
     std::string directory;
+    enum class Mode { drill, serve, audit, closeWindow, templateWork } mode = Mode::drill;
+    bool templateDrill = false;
+    std::string hostURL;
+    std::string folder;
+    long rate = 200 * 1024;
+    long seconds = 120;
+    unsigned long window = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -50,7 +99,29 @@ int main(int argc, char** argv) {
             }
         };
         long value = 0;
-        if (argument == "--work" && hasValue) {
+        if (argument == "--serve" && hasValue) {
+            mode = Mode::serve;
+            folder = argv[++i];
+        } else if (argument == "--rate" && number(value)) {
+            rate = value;
+        } else if (argument == "--seconds" && number(value)) {
+            seconds = value;
+        } else if (argument == "--audit" && hasValue) {
+            mode = Mode::audit;
+            directory = argv[++i];
+        } else if (argument == "--templates") {
+            templateDrill = true;
+        } else if (argument == "--template-work" && hasValue) {
+            mode = Mode::templateWork;
+            directory = argv[++i];
+        } else if (argument == "--template-host" && hasValue) {
+            hostURL = argv[++i];
+        } else if (argument == "--template-folder" && hasValue) {
+            folder = argv[++i];
+        } else if (argument == "--close-window" && number(value)) {
+            mode = Mode::closeWindow;
+            window = static_cast<unsigned long>(value);
+        } else if (argument == "--work" && hasValue) {
             worker = true;
             work.paths.root = argv[++i];
         } else if (argument == "--pin" && hasValue) {
@@ -59,6 +130,12 @@ int main(int argc, char** argv) {
             work.seed = options.seed = static_cast<unsigned>(value);
         } else if (argument == "--documents" && number(value)) {
             work.documents = options.documents = static_cast<int>(value);
+        } else if (argument == "--scan-side" && number(value)) {
+            work.scanSide = options.scanSide = static_cast<int>(value);
+        } else if (argument == "--icloud-pin" && hasValue) {
+            work.iCloudPin = argv[++i];
+        } else if (argument == "--dropbox-pin" && hasValue) {
+            work.dropboxPin = argv[++i];
         } else if (argument == "--kills" && number(value)) {
             options.kills = value;
         } else if (argument == "--window-ms" && number(value)) {
@@ -72,6 +149,22 @@ int main(int argc, char** argv) {
         } else {
             return usage();
         }
+    }
+    switch (mode) {
+    case Mode::serve:
+        return serve(folder, rate, seconds);
+    case Mode::audit:
+        return audit(directory, work.pin, folder);
+    case Mode::closeWindow:
+        if (const auto failed = drill::askWindowToClose(window); !failed.empty()) {
+            std::fprintf(stderr, "dorvella-drill: %s\n", failed.c_str());
+            return 1;
+        }
+        return 0;
+    case Mode::templateWork:
+        return drill::TemplateDrill::work(directory, hostURL, work.seed, 3);
+    case Mode::drill:
+        break;
     }
     if (worker) {
         work.reportFd = 3;
@@ -87,10 +180,31 @@ int main(int argc, char** argv) {
         }
         directory = made->string();
     }
+    if (templateDrill) {
+        if (folder.empty())
+            return usage();
+        drill::TemplateDrill::Options templateOptions;
+        templateOptions.dataDirectory = directory;
+        templateOptions.hostFolder = folder;
+        templateOptions.self = selfPath(argv[0]);
+        templateOptions.kills = options.kills;
+        templateOptions.seed = options.seed;
+        std::printf("template drill in %s: %ld kills, seed %u\n", directory.c_str(), options.kills,
+                    options.seed);
+        std::fflush(stdout);
+        const auto started = std::chrono::steady_clock::now();
+        const auto counts = drill::TemplateDrill(templateOptions).run();
+        drill::TemplateDrill::print(
+            counts, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+        const bool faultless = counts.workerFailures == 0 && counts.faults == 0;
+        if (faultless && !keep)
+            (void)core::files::removeAll(directory);
+        return faultless ? 0 : 1;
+    }
     options.paths.root = directory;
     options.self = selfPath(argv[0]);
-    std::printf("crash drill in %s: %ld kills, %d documents, seed %u\n", directory.c_str(), options.kills,
-                options.documents, options.seed);
+    std::printf("crash drill in %s: %ld kills, %d documents, full-size scans %d px, seed %u\n",
+                directory.c_str(), options.kills, options.documents, options.scanSide, options.seed);
     std::fflush(stdout);
     const auto started = std::chrono::steady_clock::now();
     drill::DrillRunner runner(options);

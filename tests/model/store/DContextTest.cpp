@@ -57,14 +57,17 @@ TEST(DContext, ArchiveAndUnarchiveMoveAWholeAccount) {
     const auto storeBefore = storetest::readBytes(target.storeURL());
     const auto imagesBefore = snapshot(target.imagesURL());
 
-    const auto wrong = target.context->unarchiveByMovingAtURL(archive, "target pw");
+    const auto wrong =
+        target.context->unarchiveByMovingAtURL(archive, "target pw", target.directory / "temp");
     ASSERT_FALSE(wrong.ok());
     EXPECT_EQ(wrong.error().code, model::PCryptor::authenticationFailed);
     EXPECT_EQ(storetest::readBytes(target.storeURL()), storeBefore);
     EXPECT_EQ(snapshot(target.imagesURL()), imagesBefore);
     EXPECT_EQ(snapshot(archive / "im").size(), 2u); // the archive is left whole too
+    EXPECT_TRUE(core::files::isFile(archive / "ob"));
+    EXPECT_FALSE(core::files::exists(target.directory / "temp"));
 
-    ASSERT_TRUE(target.context->unarchiveByMovingAtURL(archive, "source pw").ok());
+    ASSERT_TRUE(target.context->unarchiveByMovingAtURL(archive, "source pw", target.directory / "temp").ok());
     EXPECT_TRUE(target.context->checkPassword("source pw"));
     EXPECT_EQ(target.context->imageStore().password(), "source pw");
     auto restored = model::DObject::loadWithRef<Binder>(*binder->ref(), target.context);
@@ -73,6 +76,7 @@ TEST(DContext, ArchiveAndUnarchiveMoveAWholeAccount) {
     EXPECT_TRUE((*restored)->scans()[1]->fullImageWithError().ok());
     EXPECT_FALSE(core::files::exists(archive / "ob")); // moved in, not copied
     EXPECT_FALSE(core::files::exists(archive / "im"));
+    EXPECT_FALSE(core::files::exists(target.directory / "temp"));
 }
 
 TEST(DContext, UnarchiveOfAnIncompleteArchiveTouchesNothing) {
@@ -91,7 +95,8 @@ TEST(DContext, UnarchiveOfAnIncompleteArchiveTouchesNothing) {
     const auto storeBefore = storetest::readBytes(target.storeURL());
     const auto imagesBefore = snapshot(target.imagesURL());
     for (const char* name : {"only-ob", "only-im", "nothing"}) {
-        const auto failed = target.context->unarchiveByMovingAtURL(source.directory / name, "secret");
+        const auto failed = target.context->unarchiveByMovingAtURL(source.directory / name, "secret",
+                                                                   target.directory / "temp");
         ASSERT_FALSE(failed.ok()) << name;
         EXPECT_EQ(failed.error().code, PStoreError::unarchiveURLInvalid) << name;
         EXPECT_EQ(storetest::readBytes(target.storeURL()), storeBefore) << name;
@@ -231,6 +236,56 @@ TEST(DContext, AnInterruptedCommitIsFinishedOrUndoneFromWhatIsOnDisk) {
     Account account;
     EXPECT_TRUE(
         DContext::recoverInterruptedPasswordChange(account.imagesURL(), account.directory / "temp").ok());
+}
+
+// A restore cut off after each of its renames: the next opening finds either the account as it was
+// or the archive whole, never the old store file with the archive's pictures.
+TEST(DContext, AnInterruptedRestoreIsFinishedOrUndoneFromWhatIsOnDisk) {
+    struct Case {
+        const char* cutAfter;
+        int renames; // how many of the restore's renames happened
+        bool restored;
+    };
+    const Case cases[] = {
+        {"the store file waits", 1, false},
+        {"the archive's pictures wait", 2, false},
+        {"the old pictures are set aside", 3, false},
+        {"the archive's pictures are in", 4, false},
+        {"the store file is in", 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cutAfter);
+        Account source("source pw");
+        fill(source, 2);
+        const auto archive = source.directory / "Temp";
+        ASSERT_TRUE(source.context->archiveAtURL(archive, nullptr).ok());
+        const auto archived = snapshot(archive / "im");
+        Account target("target pw");
+        fill(target, 3);
+        const auto old = snapshot(target.imagesURL());
+        const auto temp = target.directory / "temp";
+
+        // The restore's renames, in its order, up to the cut.
+        ASSERT_TRUE(core::files::createDirectories(temp).ok());
+        const std::vector<std::pair<core::files::Path, core::files::Path>> renames{
+            {archive / "ob", temp / "ob"},         {archive / "im", temp / "im"},
+            {target.imagesURL(), temp / "im.old"}, {temp / "im", target.imagesURL()},
+            {temp / "ob", target.storeURL()},
+        };
+        for (int i = 0; i < c.renames; ++i) {
+            if (i == 4) {
+                ASSERT_TRUE(core::files::removeAll(target.storeURL()).ok());
+            }
+            ASSERT_TRUE(core::files::move(renames[i].first, renames[i].second).ok());
+        }
+
+        ASSERT_TRUE(DContext::recoverInterruptedPasswordChange(target.imagesURL(), temp).ok());
+        EXPECT_FALSE(core::files::exists(temp / "im.old"));
+        const std::string password = c.restored ? "source pw" : "target pw";
+        EXPECT_TRUE(*model::PStore::checkPassword(password, target.storeURL()));
+        EXPECT_EQ(snapshot(target.imagesURL()), c.restored ? archived : old);
+        EXPECT_TRUE(allOpenWith(snapshot(target.imagesURL()), password));
+    }
 }
 
 TEST(DContext, SavesBetweenPrepareAndCommitAreCarriedOver) {

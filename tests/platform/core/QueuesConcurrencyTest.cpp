@@ -1,5 +1,6 @@
 #include "platform/core/Queues.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -139,6 +140,40 @@ TEST(SerialQueueConcurrency, DestructorRunsWhatWasSubmitted) {
             queue.async([&] { ++ran; });
     }
     EXPECT_EQ(ran.load(), 50);
+}
+
+// The program's end: every block given runs, in order, before shutdown returns and the thread is
+// gone; a block given afterwards still runs, on the caller's thread; a shutdown from the queue's
+// own block neither waits for itself nor stops the queue.
+TEST(SerialQueueConcurrency, ShutdownRunsWhatWasGivenThenRunsLaterBlocksOnTheCaller) {
+    core::SerialQueue queue("test.shutdown");
+    std::vector<int> order;
+    std::thread::id worker;
+    queue.async([&] {
+        worker = std::this_thread::get_id();
+        std::this_thread::sleep_for(20ms);
+    });
+    for (int i = 0; i < 30; ++i)
+        queue.async([&order, i] { order.push_back(i); });
+    queue.shutdown();
+    ASSERT_EQ(order.size(), 30u);
+    EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
+    EXPECT_NE(worker, std::this_thread::get_id());
+
+    std::thread::id ranOn;
+    queue.async([&] { ranOn = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    bool synced = false;
+    queue.sync([&] { synced = true; });
+    EXPECT_TRUE(synced);
+    queue.shutdown(); // a second one finds nothing to end
+
+    core::SerialQueue selfStopping("test.shutdown.self");
+    std::atomic<bool> after{false};
+    selfStopping.sync([&] { selfStopping.shutdown(); });
+    selfStopping.async([&] { after = true; });
+    selfStopping.shutdown();
+    EXPECT_TRUE(after.load());
 }
 
 TEST(BackgroundPoolConcurrency, TwoBlocksCanRunAtTheSameTime) {
