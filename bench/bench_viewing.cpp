@@ -5,13 +5,21 @@
 // - writing a message with 20 scans through the outbox against JPEG encoding plus base64 of the
 //   same scans (goal: at most 1.2 times);
 // - the thumbnails of a document with 50 scans (decrypt, decode only as large as the thumbnail
-//   needs, centre crop, shrink) against decrypting and decoding the same stored files whole
-//   (goal: at most 1.3 times);
-// - one viewer page (decrypt, decode only as large as shown, shrink to 1.2 screens, decompress)
-//   against decrypting and decoding it whole (goal: at most 1.3 times), for a scan of 1600 x 1200
-//   and for a phone's photograph of 4032 x 3024.
+//   needs, centre crop, shrink) against decrypting and decoding the same stored files just as
+//   reduced (goal: at most 1.3 times);
+// - one viewer page (decrypt, decode only as large as shown, shrink to 1.2 screens, as the viewer
+//   reads it; the gallery's decompressor is not used by any screen, so it is not counted)
+//   against decrypting and decoding it just as reduced (goal: at most 1.3 times), for a scan of
+//   1600 x 1200 and for a camera's photograph (4032 x 3024 with sensor noise, about 5 MB);
+// - the scans page of a document of 50 such photographs, from the request to the thumbnails in
+//   hand, through the page's own data source (the photographs read on the shared pool, all
+//   cores), against the same decrypting and reduced decoding one after another on one core
+//   (goal: within 1 s on 8 cores; wall-clock time).
 // The scans are stored encrypted in an image store in a temporary folder, as an account keeps
 // them.
+#include "CameraPhotos.h"
+#include "foundation/Theme.h"
+#include "model/documents/DRuPassport.h"
 #include "model/store/PImageStore.h"
 #include "model/store/PRef.h"
 #include "platform/core/Bytes.h"
@@ -28,8 +36,8 @@
 #include "templates/DocumentThumbnailView.h"
 #include "viewing/DisplayScanGalleryViewController.h"
 #include "viewing/DocumentScanCollectionViewCellModel.h"
+#include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/DocumentsCollectionView.h"
-#include "viewing/SerialImageDecompressor.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -82,22 +90,6 @@ const std::vector<core::Bytes>& scans() {
     return all;
 }
 
-// A phone's photograph: 4032 x 3024 of a page on a desk.
-core::Bytes photoJpeg() {
-    auto image = gfx::Image::create(4032, 3024);
-    {
-        gfx::Context context(*image);
-        context.fillLinearGradient({0, 0, 4032, 3024}, {0, 0}, {4032, 3024}, gfx::Color::hex(0x6B5A48),
-                                   gfx::Color::hex(0x2E261F));
-        context.fillRect({500, 300, 3000, 2400}, gfx::Color::hex(0xF1ECE2));
-        for (int line = 0; line < 60; ++line)
-            context.fillRect({700, 450 + line * 35.0, 2400 - (line % 7) * 180.0, 14},
-                             gfx::Color::hex(0x303030));
-    }
-    auto jpeg = image->encodeJpeg(90);
-    return jpeg.ok() ? *jpeg : core::Bytes{};
-}
-
 // The scans and the photograph stored encrypted, as an account's image store holds them.
 struct StoredScans {
     StoredScans() {
@@ -107,7 +99,7 @@ struct StoredScans {
             refs.push_back(model::PRef::generateRef());
             (void)store->insertImageData(core::ByteView(jpeg.data(), jpeg.size()), refs.back());
         }
-        const auto photo = photoJpeg();
+        const auto photo = benchphotos::cameraPhotoJpeg(7);
         (void)store->insertImageData(core::ByteView(photo.data(), photo.size()), photoRef);
     }
     ~StoredScans() { std::filesystem::remove_all(folder); }
@@ -265,11 +257,13 @@ BENCHMARK(MailFloorJpegAndBase64Alone)->Unit(benchmark::kMillisecond);
 
 constexpr gfx::Size kThumbnail{90, 120};
 
+gfx::Size thumbnailCover(gfx::Size whole) {
+    return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(whole, kThumbnail, kScale);
+}
+
 void ThumbnailsOfFiftyScans(benchmark::State& state) {
     auto& scans = stored();
-    const auto cover = [](gfx::Size whole) {
-        return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(whole, kThumbnail, kScale);
-    };
+    const gfx::DecodeCover cover = thumbnailCover;
     for (auto _ : state)
         for (const auto& ref : scans.refs) {
             auto picture = decodeStored(*scans.store, ref, cover);
@@ -280,13 +274,15 @@ void ThumbnailsOfFiftyScans(benchmark::State& state) {
 }
 BENCHMARK(ThumbnailsOfFiftyScans)->Unit(benchmark::kMillisecond);
 
-void ThumbnailsFloorDecryptAndDecodeAlone(benchmark::State& state) {
+// The floor decodes as reduced as the product does: the same work, without the crop and shrink.
+void ThumbnailsFloorDecryptAndReducedDecodeAlone(benchmark::State& state) {
     auto& scans = stored();
+    const gfx::DecodeCover cover = thumbnailCover;
     for (auto _ : state)
         for (const auto& ref : scans.refs)
-            benchmark::DoNotOptimize(scans.store->openImageWithRef(ref));
+            benchmark::DoNotOptimize(decodeStored(*scans.store, ref, cover));
 }
-BENCHMARK(ThumbnailsFloorDecryptAndDecodeAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ThumbnailsFloorDecryptAndReducedDecodeAlone)->Unit(benchmark::kMillisecond);
 
 void viewerPage(benchmark::State& state, const model::PRef& ref) {
     auto& scans = stored();
@@ -294,8 +290,7 @@ void viewerPage(benchmark::State& state, const model::PRef& ref) {
     const auto cover = DisplayScanGalleryViewController::decodeCover(kScreen, kScale);
     for (auto _ : state) {
         auto picture = decodeStored(*scans.store, ref, cover);
-        auto shrunk = DisplayScanGalleryViewController::resizeImage(picture, kScreen);
-        benchmark::DoNotOptimize(SerialImageDecompressor::decompressImage(shrunk));
+        benchmark::DoNotOptimize(DisplayScanGalleryViewController::resizeImage(picture, kScreen));
     }
 }
 
@@ -304,23 +299,79 @@ void ViewerPage(benchmark::State& state) {
 }
 BENCHMARK(ViewerPage)->Unit(benchmark::kMillisecond);
 
-void ViewerPageFloorDecryptAndDecodeAlone(benchmark::State& state) {
+void viewerPageFloor(benchmark::State& state, const model::PRef& ref) {
     auto& scans = stored();
+    const auto cover = DisplayScanGalleryViewController::decodeCover(kScreen, kScale);
     for (auto _ : state)
-        benchmark::DoNotOptimize(scans.store->openImageWithRef(scans.refs.front()));
+        benchmark::DoNotOptimize(decodeStored(*scans.store, ref, cover));
 }
-BENCHMARK(ViewerPageFloorDecryptAndDecodeAlone)->Unit(benchmark::kMillisecond);
+
+// The floors decode as reduced as the product does: the same work, without the shrink.
+void ViewerPageFloorDecryptAndReducedDecodeAlone(benchmark::State& state) {
+    viewerPageFloor(state, stored().refs.front());
+}
+BENCHMARK(ViewerPageFloorDecryptAndReducedDecodeAlone)->Unit(benchmark::kMillisecond);
 
 void ViewerPageOfAPhoto(benchmark::State& state) {
     viewerPage(state, stored().photoRef);
 }
 BENCHMARK(ViewerPageOfAPhoto)->Unit(benchmark::kMillisecond);
 
-void ViewerPageOfAPhotoFloorDecryptAndDecodeAlone(benchmark::State& state) {
-    auto& scans = stored();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(scans.store->openImageWithRef(scans.photoRef));
+void ViewerPageOfAPhotoFloorDecryptAndReducedDecodeAlone(benchmark::State& state) {
+    viewerPageFloor(state, stored().photoRef);
 }
-BENCHMARK(ViewerPageOfAPhotoFloorDecryptAndDecodeAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ViewerPageOfAPhotoFloorDecryptAndReducedDecodeAlone)->Unit(benchmark::kMillisecond);
+
+constexpr int kPagePhotos = 50;
+
+benchphotos::PhotoAccount& photoAccount() {
+    static benchphotos::PhotoAccount account(kPagePhotos);
+    return account;
+}
+
+gfx::Size pageThumbnailCover(gfx::Size whole) {
+    return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(
+        whole, Theme::viewScanThumbnailSize(), kScale);
+}
+
+// Hears when the lists are in hand.
+class ListsInHand final : public DocumentScanGalleryDataSourceDelegate {
+public:
+    void cellModels(const CellModels& models, const IndexPaths&) override { count = models.size(); }
+    std::optional<std::size_t> count;
+};
+
+// From prepareData to the lists in hand, as the scans page asks: every photograph decrypted,
+// decoded reduced and cut to a thumbnail, on the shared pool.
+void ScansPageOfFiftyPhotos(benchmark::State& state) {
+    auto& account = photoAccount();
+    auto& loop = core::RunLoop::main();
+    loop.bindToCurrentThread();
+    ui::Screen::main().configure(ui::Idiom::Phone, kScale);
+    auto document = std::make_shared<model::DRuPassport>();
+    document->setScans(account.scans);
+    for (auto _ : state) {
+        auto source = DocumentScanGalleryDataSource::create(document, Theme::viewScanThumbnailSize());
+        auto listener = std::make_shared<ListsInHand>();
+        source->setDelegate1(listener);
+        source->prepareData();
+        while (!listener->count)
+            loop.runFor(0);
+        if (*listener->count != account.scans.size())
+            state.SkipWithError("not every photograph got its thumbnail");
+    }
+    loop.resetForTesting();
+}
+BENCHMARK(ScansPageOfFiftyPhotos)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The floor: the same files decrypted and decoded as reduced, one after another on one core.
+void ScansPageFloorReducedDecodeOnOneCore(benchmark::State& state) {
+    auto& account = photoAccount();
+    const gfx::DecodeCover cover = pageThumbnailCover;
+    for (auto _ : state)
+        for (const auto& ref : account.imageRefs)
+            benchmark::DoNotOptimize(decodeStored(account.context->imageStore(), ref, cover));
+}
+BENCHMARK(ScansPageFloorReducedDecodeOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 } // namespace

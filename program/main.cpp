@@ -17,6 +17,7 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
+#include "platform/core/Memory.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
@@ -175,6 +176,7 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
 } // namespace
 
 int main(int argc, char** argv) {
+    core::memory::returnLargeBlocksToTheSystem();
     // SIGINT and SIGTERM quit the main loop from the first instant: a quit during the start is
     // answered once the loop runs, and everything started by then ends in order.
     auto& loop = core::RunLoop::main();

@@ -26,10 +26,9 @@ int BaseZFImageGalleryViewController::imageCount() {
 
 std::optional<BaseZFImageGalleryViewController::ImagePointer>
 BaseZFImageGalleryViewController::cachedImage(int index) const {
-    const auto found = m_cache.find(index);
-    if (found == m_cache.end())
+    if (!m_cache.contains(index))
         return std::nullopt;
-    return found->second;
+    return m_cache.peek(index);
 }
 
 void BaseZFImageGalleryViewController::viewDidLoad() {
@@ -69,6 +68,7 @@ void BaseZFImageGalleryViewController::viewDidLoad() {
 
 void BaseZFImageGalleryViewController::viewWillAppear(bool animated) {
     DorvellaViewController::viewWillAppear(animated);
+    m_closed = false;
     reloadData();
 }
 
@@ -105,6 +105,19 @@ void BaseZFImageGalleryViewController::didRotateFromInterfaceOrientation(ui::Int
     m_rotating = false;
 }
 
+void BaseZFImageGalleryViewController::didMoveToParentViewController(ui::ViewController* parent) {
+    DorvellaViewController::didMoveToParentViewController(parent);
+    if (parent)
+        return;
+    // Closed: nothing decoded outlives the screen, and loads still under way are not kept.
+    m_closed = true;
+    m_cache.clear();
+    m_nextIndexToLoad.reset();
+    for (const auto* page : {&m_previousPage, &m_currentPage, &m_nextPage})
+        if (*page)
+            (*page)->setImage(nullptr, false);
+}
+
 void BaseZFImageGalleryViewController::dropPage(std::shared_ptr<ZFImageGalleryPage>& page) {
     if (!page)
         return;
@@ -133,6 +146,7 @@ void BaseZFImageGalleryViewController::reloadData() {
     layoutPage(*m_currentPage, m_currentIndex);
     setImageForPage(*m_currentPage, m_currentIndex);
     onCurrentImageIndexChanged(m_currentIndex);
+    prepareNeighbours();
 }
 
 std::shared_ptr<ZFImageGalleryPage>
@@ -172,8 +186,8 @@ void BaseZFImageGalleryViewController::setImageForPage(ZFImageGalleryPage& page,
             page.setImage(std::move(image), false);
             return;
         }
-    if (const auto cached = m_cache.find(index); cached != m_cache.end() && cached->second) {
-        page.setImage(cached->second, false);
+    if (auto cached = m_cache.find(index)) {
+        page.setImage(std::move(cached), false);
         return;
     }
     page.showActivityIndicator();
@@ -182,28 +196,79 @@ void BaseZFImageGalleryViewController::setImageForPage(ZFImageGalleryPage& page,
 }
 
 void BaseZFImageGalleryViewController::loadAsyncImageWithIndex(int index) {
+    // A neighbour already being prepared is that page's load: its picture is placed as it comes.
+    if (m_prefetching && *m_prefetching == index)
+        return;
     if (m_loading) {
         m_nextIndexToLoad = index;
         return;
     }
+    askDataSource(index, true);
+}
+
+void BaseZFImageGalleryViewController::askDataSource(int index, bool forPageInView) {
     const auto source = dataSource();
     if (!source)
         return;
-    m_loading = true;
+    if (forPageInView)
+        m_loading = true;
+    else
+        m_prefetching = index;
     const std::weak_ptr<BaseZFImageGalleryViewController> weak = self();
-    source->galleryAsyncImageAtIndex(*this, index, [weak, index](ImagePointer image) {
+    source->galleryAsyncImageAtIndex(*this, index, [weak, index, forPageInView](ImagePointer image) {
         auto gallery = weak.lock();
         if (!gallery)
             return;
-        if (image)
+        if (image && !gallery->m_closed)
             gallery->deliverImage(std::move(image), index);
-        gallery->m_loading = false;
-        const auto waiting = gallery->m_nextIndexToLoad;
-        gallery->m_nextIndexToLoad.reset();
-        // Only a wait for the page now in view is worth a load; the others were passed by.
-        if (waiting && *waiting == gallery->m_currentIndex)
-            gallery->loadAsyncImageWithIndex(*waiting);
+        if (!forPageInView) {
+            gallery->m_prefetching.reset();
+        } else {
+            gallery->m_loading = false;
+            const auto waiting = gallery->m_nextIndexToLoad;
+            gallery->m_nextIndexToLoad.reset();
+            // Only a wait for the page now in view is worth a load; the others were passed by.
+            if (waiting && *waiting == gallery->m_currentIndex && !gallery->m_closed) {
+                if (auto cached = gallery->m_cache.peek(*waiting))
+                    gallery->deliverImage(std::move(cached), *waiting);
+                else
+                    gallery->loadAsyncImageWithIndex(*waiting);
+            }
+        }
+        gallery->prepareNeighbours();
     });
+}
+
+void BaseZFImageGalleryViewController::prepareNeighbours() {
+    if (m_closed || m_loading || m_nextIndexToLoad || m_prefetching || !m_currentPage)
+        return;
+    if (m_preparedAround != m_currentIndex) {
+        m_preparedAround = m_currentIndex;
+        m_preparedForCurrent.clear();
+    }
+    // Only once the page in view has its picture, whose size stands for its neighbours'.
+    auto shown = m_cache.peek(m_currentIndex);
+    if (!shown && m_currentPage->hasImage())
+        shown = m_currentPage->imageView()->image();
+    if (!shown)
+        return;
+    const std::size_t each = DecodedImageCache::bytesOf(*shown);
+    const int count = imageCount();
+    std::size_t kept = each;
+    for (const int step : {-1, 1})
+        if (const auto neighbour = m_cache.peek(m_currentIndex + step))
+            kept += DecodedImageCache::bytesOf(*neighbour);
+    for (const int step : {m_lastMove, -m_lastMove}) {
+        const int index = m_currentIndex + step;
+        if (index < 0 || index >= count || m_cache.contains(index) || m_preparedForCurrent.count(index))
+            continue;
+        // Within the bound: preparing must never push out the pictures around the page in view.
+        if (kept + each > m_cache.byteLimit())
+            return;
+        m_preparedForCurrent.insert(index);
+        askDataSource(index, false);
+        return;
+    }
 }
 
 bool BaseZFImageGalleryViewController::pageLoadedAtIndex(int index) const {
@@ -211,23 +276,23 @@ bool BaseZFImageGalleryViewController::pageLoadedAtIndex(int index) const {
 }
 
 void BaseZFImageGalleryViewController::deliverImage(ImagePointer image, int index) {
-    if (image && image->pixelWidth() > 0 && image->pixelHeight() > 0)
-        m_cache[index] = image;
+    if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0)
+        return;
+    m_cache.insert(index, image);
     if (!pageLoadedAtIndex(index))
         return;
     const std::weak_ptr<BaseZFImageGalleryViewController> weak = self();
     // Placed only once the loop is back in its default mode, never in the middle of a drag.
-    core::RunLoop::main().postForDefaultMode([weak, index] {
+    // The block holds the picture itself: the cache may let it go before the block runs.
+    core::RunLoop::main().postForDefaultMode([weak, index, image = std::move(image)] {
         auto gallery = weak.lock();
         if (!gallery || !gallery->m_scrollView || !gallery->m_currentPage)
             return;
         if (gallery->m_scrollView->isDragging() || gallery->m_scrollView->isDecelerating())
             return;
-        if (index != gallery->m_currentIndex || gallery->m_currentPage->hasImage())
+        if (gallery->m_closed || index != gallery->m_currentIndex || gallery->m_currentPage->hasImage())
             return;
-        const auto cached = gallery->m_cache.find(index);
-        if (cached != gallery->m_cache.end())
-            gallery->m_currentPage->setImage(cached->second, true);
+        gallery->m_currentPage->setImage(image, true);
     });
 }
 
@@ -264,7 +329,8 @@ void BaseZFImageGalleryViewController::scrollViewDidScroll(ui::ScrollView& scrol
             m_currentPage = std::move(m_nextPage);
             m_nextPage = nullptr;
             m_currentIndex = i + 1;
-            onCurrentImageIndexChanged(m_currentIndex);
+            m_lastMove = 1;
+            pageInViewChanged();
         }
     } else if (x < X) {
         if (!m_previousPage) {
@@ -291,9 +357,17 @@ void BaseZFImageGalleryViewController::scrollViewDidScroll(ui::ScrollView& scrol
             m_currentPage = std::move(m_previousPage);
             m_previousPage = nullptr;
             m_currentIndex = i - 1;
-            onCurrentImageIndexChanged(m_currentIndex);
+            m_lastMove = -1;
+            pageInViewChanged();
         }
     }
+}
+
+void BaseZFImageGalleryViewController::pageInViewChanged() {
+    onCurrentImageIndexChanged(m_currentIndex);
+    // The picture in view is the most recently used one.
+    m_cache.find(m_currentIndex);
+    prepareNeighbours();
 }
 
 void BaseZFImageGalleryViewController::scrollViewWillBeginDragging(ui::ScrollView&) {
@@ -317,6 +391,7 @@ void BaseZFImageGalleryViewController::scrollDidStop() {
         m_delayedIndexes.erase(m_currentIndex);
     }
     m_delayedIndexes.clear();
+    prepareNeighbours();
 }
 
 void BaseZFImageGalleryViewController::didDoubleTapOnPage() {

@@ -2,11 +2,11 @@
 
 #include "foundation/DorvellaViewController.h"
 #include "platform/ui/ScrollViewDelegate.h"
+#include "viewing/DecodedImageCache.h"
 #include "viewing/SerialImageDecompressor.h"
 #include "viewing/ZFImageGalleryPage.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -32,9 +32,15 @@ public:
 };
 
 // A black, horizontally paged screen of pictures, one zoomable page each, with only the current
-// page and its neighbours alive. Pictures come from the data source one load at a time; of the
-// requests that arrive meanwhile only the latest is kept, and only while it is for the current
-// page. A picture that arrives during a drag waits in the cache until the scroll stops.
+// page and its neighbours alive. Pictures come from the data source one load for a page at a
+// time; of the requests that arrive meanwhile only the latest is kept, and only while it is for
+// the current page. A picture that arrives during a drag waits in the cache until the scroll stops.
+//
+// Decoded pictures are kept in a cache bounded by bytes (least recently used go first), emptied
+// when the screen leaves its parent. Once the page in view has its picture, the neighbours' are
+// prepared into the cache one at a time (the next one in the direction of the last move first),
+// as long as the cache holds them beside the page in view; a load for the page in view never
+// waits for one of these.
 class BaseZFImageGalleryViewController : public DorvellaViewController,
                                          public ui::ScrollViewDelegate,
                                          public SerialImageDecompressorDelegate {
@@ -42,6 +48,8 @@ public:
     using ImagePointer = std::shared_ptr<const gfx::Image>;
 
     static constexpr double kDefaultImagePadding = 20;
+    // About six photographs shown at a phone's full resolution.
+    static constexpr std::size_t kDefaultImageCacheBytes = 64u << 20;
 
     std::shared_ptr<ZFImageGalleryDataSource> dataSource() const { return m_dataSource.lock(); }
     void setDataSource(std::weak_ptr<ZFImageGalleryDataSource> source) { m_dataSource = std::move(source); }
@@ -57,7 +65,11 @@ public:
     const std::shared_ptr<ZFImageGalleryPage>& nextPage() const { return m_nextPage; }
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return m_scrollView; }
     bool isLoading() const { return m_loading; }
+    // The index whose neighbour picture is being prepared, if any.
+    std::optional<int> preparingIndex() const { return m_prefetching; }
     std::optional<ImagePointer> cachedImage(int index) const;
+    const DecodedImageCache& imageCache() const { return m_cache; }
+    void setImageCacheByteLimit(std::size_t bytes) { m_cache.setByteLimit(bytes); }
 
     // -- screen
     void init() override;
@@ -68,6 +80,8 @@ public:
     bool shouldAutorotate() const override { return true; }
     void willRotateToInterfaceOrientation(ui::InterfaceOrientation orientation, double duration) override;
     void didRotateFromInterfaceOrientation(ui::InterfaceOrientation from) override;
+    // Leaving the parent (closed): the pictures are let go.
+    void didMoveToParentViewController(ui::ViewController* parent) override;
 
     // -- hooks
     virtual void didSingleTapOnPage() {}
@@ -100,6 +114,11 @@ private:
     void layoutPage(ZFImageGalleryPage& page, int index);
     void setImageForPage(ZFImageGalleryPage& page, int index);
     void loadAsyncImageWithIndex(int index);
+    void askDataSource(int index, bool forPageInView);
+    // Starts preparing a neighbour of the page in view when nothing else is loading.
+    void prepareNeighbours();
+    // The current index has moved by a swipe.
+    void pageInViewChanged();
     void deliverImage(ImagePointer image, int index);
     bool pageLoadedAtIndex(int index) const;
     void scrollDidStop();
@@ -113,10 +132,17 @@ private:
     std::shared_ptr<ZFImageGalleryPage> m_currentPage;
     std::shared_ptr<ZFImageGalleryPage> m_nextPage;
     std::shared_ptr<ui::ScrollView> m_scrollView;
-    std::map<int, ImagePointer> m_cache;
+    DecodedImageCache m_cache{kDefaultImageCacheBytes};
     std::set<int> m_delayedIndexes;
     bool m_loading{false};
     std::optional<int> m_nextIndexToLoad;
+    // The neighbour being prepared, and those already tried for the page in view (each once).
+    std::optional<int> m_prefetching;
+    std::set<int> m_preparedForCurrent;
+    int m_preparedAround{-1};
+    // +1 after a move forward, -1 after a move back.
+    int m_lastMove{1};
+    bool m_closed{false};
     bool m_rotating{false};
     std::shared_ptr<SerialImageDecompressor> m_decompressor;
 };

@@ -156,8 +156,8 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
                 dispatch::doOnUi([deliver, thumbnail = std::move(thumbnail)] { deliver(thumbnail); });
             });
         } else if (scan) {
-            // A stored picture is decrypted on the account queue; only its thumbnail comes back.
-            // Only the pixels the thumbnail keeps are decoded.
+            // A stored picture is decrypted and reduced on the shared pool, many at once; only its
+            // thumbnail comes back. Only the pixels the thumbnail keeps are decoded.
             model::scan_reading::imageWithPreprocessing(
                 *scan,
                 [size, scale](gfx::Size whole) {

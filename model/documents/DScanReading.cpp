@@ -2,19 +2,43 @@
 
 #include "model/store/DContext.h"
 #include "model/store/PImageStore.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 
 #include <openssl/crypto.h>
 
 namespace model::scan_reading {
 
-core::Result<DImage::Picture> openImage(DContext& context, const PRef& ref, const gfx::DecodeCover& cover) {
-    auto data = context.imageStore().openImageDataWithRef(ref);
+namespace {
+
+using Picture = DScan::Picture;
+
+core::Result<Picture> decodeAndPrepare(core::Result<core::Bytes> data, const gfx::DecodeCover& cover,
+                                       const DScan::Preprocessing& preprocessing) {
     if (!data)
         return data.error();
-    auto image = gfx::decodeCovering(*data, 1.0, cover);
+    auto picture = gfx::decodeCovering(*data, 1.0, cover);
     OPENSSL_cleanse(data->data(), data->size());
-    return image;
+    if (picture && *picture && preprocessing)
+        picture = preprocessing(*picture);
+    return picture;
+}
+
+void answerOnMain(DImage::ImageCompletion completion, core::Result<Picture> picture) {
+    core::RunLoop::main().post([completion = std::move(completion), picture = std::move(picture)] {
+        if (!completion)
+            return;
+        if (picture)
+            completion(*picture, std::nullopt);
+        else
+            completion(Picture(), picture.error());
+    });
+}
+
+} // namespace
+
+core::Result<DImage::Picture> openImage(DContext& context, const PRef& ref, const gfx::DecodeCover& cover) {
+    return decodeAndPrepare(context.imageStore().openImageDataWithRef(ref), cover, nullptr);
 }
 
 void imageWithPreprocessing(const DScan& scan, gfx::DecodeCover cover, DScan::Preprocessing preprocessing,
@@ -28,24 +52,44 @@ void imageWithPreprocessing(const DScan& scan, gfx::DecodeCover cover, DScan::Pr
         return;
     }
     // The held picture (an image not saved yet) is immutable, so it may cross threads as it is.
-    DScan::Picture held = scan.image()->image();
+    Picture held = scan.image()->image();
     std::optional<PRef> imageRef = scan.image()->ref();
     shared->queue().async([shared, held = std::move(held), imageRef = std::move(imageRef),
                            preprocessing = std::move(preprocessing), completion = std::move(completion),
-                           cover = std::move(cover)] {
-        core::Result<DScan::Picture> picture = held       ? core::Result<DScan::Picture>(held)
-                                               : imageRef ? openImage(*shared, *imageRef, cover)
-                                                          : core::Result<DScan::Picture>(DScan::Picture());
-        if (picture && *picture && preprocessing)
-            picture = preprocessing(*picture);
-        core::RunLoop::main().post([completion, picture = std::move(picture)] {
-            if (!completion)
-                return;
-            if (picture)
-                completion(*picture, std::nullopt);
-            else
-                completion(DScan::Picture(), picture.error());
-        });
+                           cover = std::move(cover)]() mutable {
+        if (held || !imageRef) {
+            core::BackgroundPool::shared().async([held = std::move(held),
+                                                  preprocessing = std::move(preprocessing),
+                                                  completion = std::move(completion)] {
+                core::Result<Picture> picture(held);
+                if (held && preprocessing)
+                    picture = preprocessing(held);
+                answerOnMain(completion, std::move(picture));
+            });
+            return;
+        }
+        auto reading = shared->imageStore().readingForRef(*imageRef);
+        if (!reading) {
+            answerOnMain(std::move(completion), reading.error());
+            return;
+        }
+        core::BackgroundPool::shared().async(
+            [shared, reading = std::move(*reading), preprocessing = std::move(preprocessing),
+             completion = std::move(completion), cover = std::move(cover)]() mutable {
+                auto picture = decodeAndPrepare(PImageStore::openImageData(reading), cover, preprocessing);
+                OPENSSL_cleanse(reading.password.data(), reading.password.size());
+                if (picture) {
+                    answerOnMain(std::move(completion), std::move(picture));
+                    return;
+                }
+                // Again in the account's order, with what the store holds now.
+                shared->queue().async([shared, ref = std::move(reading.ref),
+                                       preprocessing = std::move(preprocessing),
+                                       completion = std::move(completion), cover = std::move(cover)] {
+                    answerOnMain(completion, decodeAndPrepare(shared->imageStore().openImageDataWithRef(ref),
+                                                              cover, preprocessing));
+                });
+            });
     });
 }
 

@@ -16,7 +16,11 @@ namespace scan_reading {
 core::Result<DImage::Picture> openImage(DContext& context, const PRef& ref, const gfx::DecodeCover& cover);
 
 // As DScan::imageWithPreprocessing, with the stored picture decoded only as large as `cover` asks;
-// a held picture (not saved yet) is used as it is.
+// a held picture (not saved yet) is used as it is. The account queue only takes what the reading
+// needs (file and password) in turn, behind any write queued before; decrypting, decoding and the
+// preprocessing run on the shared pool, so many pictures are read at once and the account queue
+// stays free. A reading that fails there (a password change committed in between) is tried again
+// on the account queue. The answer comes on the main thread.
 void imageWithPreprocessing(const DScan& scan, gfx::DecodeCover cover, DScan::Preprocessing preprocessing,
                             DImage::ImageCompletion completion);
 

@@ -121,16 +121,27 @@ core::Status PImageStore::insertImageData(core::ByteView data, const PRef& ref) 
 }
 
 core::Result<core::Bytes> PImageStore::openImageDataWithRef(const PRef& ref) const {
-    const auto url = generateURLForRef(ref);
+    const auto reading = readingForRef(ref);
+    if (!reading)
+        return reading.error();
+    return openImageData(*reading);
+}
+
+core::Result<PImageStore::Reading> PImageStore::readingForRef(const PRef& ref) const {
+    auto url = generateURLForRef(ref);
     if (!url)
         return url.error();
-    auto container = core::files::readFile(*url);
+    return Reading{ref, std::move(*url), m_password};
+}
+
+core::Result<core::Bytes> PImageStore::openImageData(const Reading& reading) {
+    auto container = core::files::readFile(reading.file);
     if (!container) {
-        core::Error error = PStoreError::unknownRefErrorWithRef(ref);
+        core::Error error = PStoreError::unknownRefErrorWithRef(reading.ref);
         error.underlying = std::make_shared<const core::Error>(container.error());
         return error;
     }
-    return PCryptor::decryptData(*container, m_password);
+    return PCryptor::decryptData(*container, reading.password);
 }
 
 core::Result<std::shared_ptr<const gfx::Image>> PImageStore::openImageWithRef(const PRef& ref) const {

@@ -66,6 +66,16 @@ public:
     core::Status insertImageData(core::ByteView data, const PRef& ref);
     // The decrypted JPEG bytes; a missing file: code 1; the decryption error when it does not open.
     core::Result<core::Bytes> openImageDataWithRef(const PRef& ref) const;
+    // What reading one picture needs, copied on the account queue so that the reading itself (key
+    // derivations, MAC, decryption) can run on any thread from these immutable inputs alone.
+    struct Reading {
+        PRef ref;
+        Path file;
+        std::string password;
+    };
+    core::Result<Reading> readingForRef(const PRef& ref) const;
+    // openImageDataWithRef from a reading; any thread.
+    static core::Result<core::Bytes> openImageData(const Reading& reading);
     core::Result<std::shared_ptr<const gfx::Image>> openImageWithRef(const PRef& ref) const;
     // Removes the file; a missing one: code 1.
     core::Status deleteImageWithRef(const PRef& ref);

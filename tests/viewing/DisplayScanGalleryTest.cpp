@@ -3,6 +3,8 @@
 #include "platform/services/PhotoAlbum.h"
 #include "platform/services/PrintInteractionController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/Screen.h"
 #include "support/PictureTest.h"
@@ -142,6 +144,38 @@ TEST(DisplayScanGallery, AThumbnailOpensTheViewerAtItsScanWithItsCountInTheTitle
     EXPECT_TRUE(opened.viewer->currentPage()->hasImage());
     EXPECT_FALSE(opened.viewer->nextPage());
     EXPECT_EQ(dvtest::ViewFinder(opened.viewer->scrollView()).allOfClass<ZFImageGalleryPage>().size(), 2u);
+}
+
+TEST(DisplayScanGallery, TheNextScanIsReadyBeforeTheSwipeAndAllGoWhenTheViewerCloses) {
+    Viewer opened(6, 2);
+    ASSERT_TRUE(opened.viewer);
+    // Both neighbours were read while the scan in view was looked at.
+    EXPECT_TRUE(opened.viewer->cachedImage(3).has_value());
+    EXPECT_TRUE(opened.viewer->cachedImage(1).has_value());
+
+    // The swipe itself shows the next scan: nothing has been read during it.
+    const auto& pager = *opened.viewer->scrollView();
+    const gfx::Point middle = dvtest::Driver::centreInWindow(pager);
+    opened.flow.stack.host().drag(middle, {middle.x - 250, middle.y}, 0.15);
+    const auto& next =
+        opened.viewer->imageIndex() == 3 ? opened.viewer->currentPage() : opened.viewer->nextPage();
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->hasImage());
+    EXPECT_FALSE(next->activityIndicator()->isAnimating());
+    opened.flow.settle();
+    EXPECT_EQ(opened.viewer->imageIndex(), 3);
+    EXPECT_TRUE(opened.viewer->cachedImage(4).has_value()) << "the one after is read in its turn";
+
+    // Closed by the back button's pop: nothing decoded stays, and the viewer itself is gone.
+    std::weak_ptr<DisplayScanGalleryViewController> closed = opened.viewer;
+    std::weak_ptr<const gfx::Image> shown = opened.viewer->currentPage()->imageView()->image();
+    ASSERT_FALSE(shown.expired());
+    opened.flow.stack.navigation()->popViewController(false);
+    opened.flow.settle();
+    EXPECT_EQ(opened.viewer->imageCache().size(), 0u);
+    opened.viewer.reset();
+    EXPECT_TRUE(closed.expired());
+    EXPECT_TRUE(shown.expired());
 }
 
 TEST(DisplayScanGallery, TheLastScanHasNoNextPageAndATapHidesAndShowsTheBars) {

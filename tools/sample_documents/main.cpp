@@ -1,9 +1,11 @@
-// dorvella-sample-documents --data-dir DIR --password PIN [--samples DIR] [--scans N]
+// dorvella-sample-documents --data-dir DIR --password PIN [--samples DIR] [--scans N] [--photos N]
 //
 // Signs into the first account of the data directory with the PIN (or creates an account with it
 // when there is none) and adds one document of every sample kind to its default folder: the
 // "*-full.json" samples, in the order of their type codes. Every third document gets N scans
-// (default 2), drawn here. The documents are saved through the model, as the program saves them.
+// (default 2), drawn here; with --photos N the first document gets N camera photographs instead
+// (4032 x 3024 with noise, about 5 MB each). The documents are saved through the model, as the
+// program saves them.
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DDocument.h"
@@ -17,6 +19,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "templates/DocumentSample.h"
+#include "tools/sample_documents/CameraPhoto.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,16 +74,34 @@ std::shared_ptr<const gfx::Image> drawnScan(int index) {
     return image;
 }
 
+// `count` camera photographs as scans, stored as the JPEG files they are. A few distinct ones are
+// made (each takes seconds) and used again.
+std::vector<std::shared_ptr<model::DScan>> cameraPhotoScans(int count) {
+    std::vector<std::shared_ptr<const core::Bytes>> made;
+    for (int i = 0; i < std::min(count, 6); ++i)
+        made.push_back(std::make_shared<const core::Bytes>(
+            camera_photo::cameraPhotoJpeg(static_cast<std::uint32_t>(i + 1))));
+    std::vector<std::shared_ptr<model::DScan>> scans;
+    for (int i = 0; i < count; ++i) {
+        const auto jpeg = made[static_cast<std::size_t>(i) % made.size()];
+        scans.push_back(std::make_shared<model::DScan>(
+            model::DImage::initWithJpegSource([jpeg]() -> core::Result<core::Bytes> { return *jpeg; })));
+    }
+    std::printf("made %d camera photographs for the first document\n", count);
+    return scans;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     const auto dataDir = optionValue(argc, argv, "--data-dir");
     const auto pin = optionValue(argc, argv, "--password");
     if (!dataDir || !pin)
-        return fail("usage: --data-dir DIR --password PIN [--samples DIR] [--scans N]");
+        return fail("usage: --data-dir DIR --password PIN [--samples DIR] [--scans N] [--photos N]");
     const std::filesystem::path samples = optionValue(argc, argv, "--samples").value_or(DV_SAMPLES_DIR);
     const int scansPerDocument =
         std::max(0, std::atoi(optionValue(argc, argv, "--scans").value_or("2").c_str()));
+    const int photos = std::max(0, std::atoi(optionValue(argc, argv, "--photos").value_or("0").c_str()));
     core::Bundle::setDefaultMainResourcesDirectory(DV_DEFAULT_RESOURCES_DIR);
     core::paths::setDataDirectoryOption(std::filesystem::path(*dataDir));
 
@@ -139,6 +160,8 @@ int main(int argc, char** argv) {
     }
     if (documents.empty())
         return fail("no samples found in " + samples.string());
+    if (photos > 0)
+        documents.front()->setScans(cameraPhotoScans(photos));
     folder->addDocuments(documents);
     core::Result<bool> saved = false;
     domain->queue()->sync([&] { saved = folder->saveWithError(); });
