@@ -4,6 +4,7 @@
 // data (OpenSSL and nlohmann-json alone; the file's "data" member found by a plain scan, the
 // decrypted data parsed whole). Goal: sign-in at most 1.30 times the floor.
 
+#include "StoreFileFloor.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
@@ -16,7 +17,6 @@
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
 #include "platform/gfx/Image.h"
-#include "StoreFileFloor.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

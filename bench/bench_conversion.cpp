@@ -1,7 +1,7 @@
 // Converting the older release's data against the work it cannot avoid, in one run: the
-// conversion from loading the old store to removing it, against its floor (the same scan files
-// decrypted, their JPEG bytes kept, plus one save of as many new documents holding them into a new
-// account). Shapes: 200 documents of 3 small pages (400 x 300), and 34 and 100 documents of 3
+// conversion from loading the old store to removing it, against its floor (one save of as many new
+// documents into a new account, storing the same scan files decrypted, their JPEG bytes as they
+// are). Shapes: 200 documents of 3 small pages (400 x 300), and 34 and 100 documents of 3
 // full-size phone photographs (3264 x 2448 JPEG with a camera's grain, about 5 MB each; the
 // "scan_MB" counter gives their mean size). Each reports the process's peak resident memory
 // during its runs ("peak_MB", the high-water mark reset before each run).
@@ -193,7 +193,8 @@ void BM_Convert(benchmark::State& state) {
     state.counters["peak_MB"] = peak;
 }
 
-// The floor: every scan file decrypted (its JPEG bytes kept), one new document per three, one save.
+// The floor: one new document per three scan files, one save that stores every scan file decrypted
+// (its JPEG bytes as they are), each decrypted as the save reaches it.
 void BM_ConvertFloor(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
     const auto& f = fixture(state);
@@ -208,10 +209,12 @@ void BM_ConvertFloor(benchmark::State& state) {
         std::vector<std::shared_ptr<model::DDocument>> documents;
         std::vector<std::shared_ptr<model::DScan>> scans;
         for (const auto& file : f.scanFiles) {
-            auto image = legacy::DocumentScan(file, scanPassword).image();
-            auto bytes = std::make_shared<core::Bytes>(std::move(image->data));
-            scans.push_back(std::make_shared<model::DScan>(model::DImage::initWithJpegSource(
-                [bytes]() -> core::Result<core::Bytes> { return *bytes; })));
+            // Decrypted when the save stores it, one at a time: memory stays flat however many
+            // full-size photographs there are, as the conversion's does.
+            scans.push_back(std::make_shared<model::DScan>(
+                model::DImage::initWithJpegSource([file, scanPassword]() -> core::Result<core::Bytes> {
+                    return std::move(legacy::DocumentScan(file, scanPassword).image()->data);
+                })));
             if (scans.size() == kScansPerDocument) {
                 auto document = std::make_shared<model::DRuPassport>();
                 document->setScans(std::move(scans));

@@ -78,8 +78,8 @@ void transitionFrames(benchmark::State& state, bool barHidden) {
         loop.runFor(kFrameSeconds);
         benchmark::DoNotOptimize(host.render());
     }
-    state.counters["blurs"] =
-        benchmark::Counter(navigation->navigationBar()->backdropBlurCount(), benchmark::Counter::kAvgIterations);
+    state.counters["blurs"] = benchmark::Counter(navigation->navigationBar()->backdropBlurCount(),
+                                                 benchmark::Counter::kAvgIterations);
     loop.resetForTesting();
 }
 
@@ -106,8 +106,8 @@ void BM_StillFrameUnderTheBar(benchmark::State& state) {
         host.window()->setNeedsRedraw();
         benchmark::DoNotOptimize(host.render());
     }
-    state.counters["blurs"] =
-        benchmark::Counter(navigation->navigationBar()->backdropBlurCount(), benchmark::Counter::kAvgIterations);
+    state.counters["blurs"] = benchmark::Counter(navigation->navigationBar()->backdropBlurCount(),
+                                                 benchmark::Counter::kAvgIterations);
     core::RunLoop::main().resetForTesting();
 }
 BENCHMARK(BM_StillFrameUnderTheBar)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 // page 2) through the view renderer, against painting the page picture with Cairo and the same
 // texts with Pango into a surface of the same size, in the same run; and the fill that lays the
 // values out.
+#include "PlainLabels.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
@@ -10,13 +11,12 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "templates/DocumentPageViewController.h"
 #include "templates/DocumentSample.h"
 #include "templates/DocumentTemplateManager.h"
 #include "tools/packages/PackageContents.h"
-
-#include "PlainLabels.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -105,7 +105,7 @@ void BM_FilledPage(benchmark::State& state, int typeCode, int number) {
 }
 
 // The floor: the page picture painted with Cairo into a surface of the same size, and the same
-// filled texts at the same places with Pango (laid out once, as the labels are).
+// filled texts at the same places, drawn once with Pango and composed (as the labels keep theirs).
 void BM_PagePictureAndTextsWithCairo(benchmark::State& state, int typeCode, int number) {
     const auto page = PageWorld::shared().page(typeCode, number);
     const auto document = sample(typeCode);
@@ -115,7 +115,7 @@ void BM_PagePictureAndTextsWithCairo(benchmark::State& state, int typeCode, int 
     }
     page->fillWithDocument(document);
     ui::Renderer::render(*page->pageView(), kScale); // lays the labels out, as the product's frame has
-    bench_floor::PlainLabels texts;
+    bench_floor::PlainLabels texts(kScale);
     for (const auto& label : page->labels()) {
         if (label->isHidden() || label->text().empty())
             continue;
@@ -129,7 +129,6 @@ void BM_PagePictureAndTextsWithCairo(benchmark::State& state, int typeCode, int 
         cairo_t* cr = cairo_create(target);
         cairo_set_source_surface(cr, picture.surface(), 0, 0);
         cairo_paint(cr);
-        cairo_scale(cr, kScale, kScale);
         texts.draw(cr);
         cairo_destroy(cr);
         benchmark::DoNotOptimize(target);

@@ -1,6 +1,8 @@
 // Drawing a full phone screen at scale 2: 30 labels and 3 images through the view renderer,
-// against the floor of drawing the same texts and images with Pango and Cairo alone (each text laid
-// out once, as the labels are), in the same run.
+// against the floor of drawing the same texts and images with Pango and Cairo alone (each text drawn
+// once into pixels of its own and composed at every frame, as the labels keep what they drew), in
+// the same run.
+#include "PlainLabels.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
@@ -9,11 +11,9 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 
-#include "PlainLabels.h"
-
 #include <benchmark/benchmark.h>
-#include <cmath>
 #include <cairo.h>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,7 +101,7 @@ BENCHMARK(BM_ScreenOf30ChangedLabelsAnd3Images)->Unit(benchmark::kMillisecond);
 // The floor: the same 30 texts and 3 pictures (rounded) at the same places, with Pango and Cairo.
 void BM_SameScreenWithPangoAndCairo(benchmark::State& state) {
     const auto screen = makeScreen();
-    bench_floor::PlainLabels texts;
+    bench_floor::PlainLabels texts(kScale);
     std::vector<std::pair<std::shared_ptr<const gfx::Image>, gfx::Rect>> pictures;
     for (const auto& view : screen.window->subviews()) {
         if (const auto label = std::dynamic_pointer_cast<ui::Label>(view))
@@ -115,8 +115,8 @@ void BM_SameScreenWithPangoAndCairo(benchmark::State& state) {
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_scale(cr, kScale, kScale);
         texts.draw(cr);
+        cairo_scale(cr, kScale, kScale);
         for (const auto& [picture, frame] : pictures) {
             cairo_save(cr);
             const double r = 6, x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();

@@ -4,10 +4,10 @@
 //     write of the same bytes; reading back: the file's "data" member found by a plain scan, Base64,
 //     decryption and the parse of the data).
 
+#include "StoreFileFloor.h"
 #include "model/store/PCryptor.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
-#include "StoreFileFloor.h"
 
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>

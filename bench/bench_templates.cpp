@@ -13,9 +13,9 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <random>
