@@ -1,8 +1,10 @@
 // Signing in to an account of 1,000 documents and 2,000 scans, against the work that no sign-in
 // can avoid, measured in the same run on the same store file: reading it, the two key derivations
 // of the container, its MAC and AES-256-CBC, and the JSON parse of the file and of the decrypted
-// data (OpenSSL and nlohmann-json alone). Goal: sign-in at most 1.30 times the floor.
+// data (OpenSSL and nlohmann-json alone; the file's "data" member found by a plain scan, the
+// decrypted data parsed whole). Goal: sign-in at most 1.30 times the floor.
 
+#include "StoreFileFloor.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
@@ -130,12 +132,13 @@ void deriveKey(const std::string& prepared, const std::uint8_t* salt, std::uint8
 
 bool floorSignIn(const core::files::Path& storeURL, const std::string& password) {
     const core::Bytes file = core::files::readFile(storeURL).value();
-    const auto outer = nlohmann::json::parse(file.begin(), file.end());
     const std::string prepared = core::base64Encode(core::bytesOf(password));
 
     // The container proves the password: its MAC key comes from it and is checked first. (The
     // header's hash would cost one more derivation; sign-in reads it only when this fails.)
-    const core::Bytes container = core::base64Decode(outer["data"].get<std::string>());
+    const core::Bytes container = core::base64Decode(bench_floor::storeDataField(file));
+    if (container.size() < 66)
+        return false;
     std::uint8_t macKey[32];
     std::uint8_t encryptionKey[32];
     deriveKey(prepared, container.data() + 10, macKey);

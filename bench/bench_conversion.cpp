@@ -1,8 +1,9 @@
 // Converting the older release's data against the work it cannot avoid, in one run: the
-// conversion from loading the old store to removing it, against its floor (the same scan files
-// decrypted, their JPEG bytes kept, plus one save of as many new documents holding them into a new
-// account). Shapes: 200 documents of 3 small pages (400 x 300), and 34 and 100 documents of 3
-// full-size phone photographs (3264 x 2448 JPEG). Each reports the process's peak resident memory
+// conversion from loading the old store to removing it, against its floor (one save of as many new
+// documents into a new account, storing the same scan files decrypted, their JPEG bytes as they
+// are). Shapes: 200 documents of 3 small pages (400 x 300), and 34 and 100 documents of 3
+// full-size phone photographs (3264 x 2448 JPEG with a camera's grain, about 5 MB each; the
+// "scan_MB" counter gives their mean size). Each reports the process's peak resident memory
 // during its runs ("peak_MB", the high-water mark reset before each run).
 // Goal: at most 1.3 times the floor's time, and a peak under 250 MB whatever the number of scans.
 
@@ -23,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -80,6 +82,8 @@ const Fixture& fixture(const benchmark::State& state) {
     options.scansPerExtraDocument = kScansPerDocument;
     options.extraScanWidth = static_cast<int>(state.range(1));
     options.extraScanHeight = static_cast<int>(state.range(2));
+    // Full-size photographs as a phone's camera takes them: grain, about 5 MB each.
+    options.cameraNoise = state.range(1) == kFullWidth;
     f.passwords = options.passwords;
     const auto manifest = legacy_fixture::LegacyFixtureMaker::write(f.pristine, options);
     if (!manifest)
@@ -96,6 +100,14 @@ const Fixture& fixture(const benchmark::State& state) {
                     f.scanFiles.push_back(folder / name);
         }
     return made.emplace(key, std::move(f)).first->second;
+}
+
+// The mean size of the stored scan files.
+double meanScanMegabytes(const Fixture& f) {
+    double total = 0;
+    for (const auto& file : f.scanFiles)
+        total += static_cast<double>(std::filesystem::file_size(file));
+    return f.scanFiles.empty() ? 0 : total / static_cast<double>(f.scanFiles.size()) / (1 << 20);
 }
 
 // The resident high-water mark, and its reset (Linux).
@@ -177,10 +189,12 @@ void BM_Convert(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["scans"] = static_cast<double>(f.scanFiles.size());
+    state.counters["scan_MB"] = meanScanMegabytes(f);
     state.counters["peak_MB"] = peak;
 }
 
-// The floor: every scan file decrypted (its JPEG bytes kept), one new document per three, one save.
+// The floor: one new document per three scan files, one save that stores every scan file decrypted
+// (its JPEG bytes as they are), each decrypted as the save reaches it.
 void BM_ConvertFloor(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
     const auto& f = fixture(state);
@@ -195,10 +209,12 @@ void BM_ConvertFloor(benchmark::State& state) {
         std::vector<std::shared_ptr<model::DDocument>> documents;
         std::vector<std::shared_ptr<model::DScan>> scans;
         for (const auto& file : f.scanFiles) {
-            auto image = legacy::DocumentScan(file, scanPassword).image();
-            auto bytes = std::make_shared<core::Bytes>(std::move(image->data));
-            scans.push_back(std::make_shared<model::DScan>(model::DImage::initWithJpegSource(
-                [bytes]() -> core::Result<core::Bytes> { return *bytes; })));
+            // Decrypted when the save stores it, one at a time: memory stays flat however many
+            // full-size photographs there are, as the conversion's does.
+            scans.push_back(std::make_shared<model::DScan>(
+                model::DImage::initWithJpegSource([file, scanPassword]() -> core::Result<core::Bytes> {
+                    return std::move(legacy::DocumentScan(file, scanPassword).image()->data);
+                })));
             if (scans.size() == kScansPerDocument) {
                 auto document = std::make_shared<model::DRuPassport>();
                 document->setScans(std::move(scans));

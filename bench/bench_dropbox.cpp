@@ -1,10 +1,13 @@
 // The Dropbox stand-in's upload (take-over, then a chunked copy on the transfer thread with a
-// status change per chunk) against a plain file copy of the same bytes, the floor it adds to.
+// status change per chunk) against the floor it adds to: the same staging done with plain file
+// calls on the calling thread (the source moved into a staging folder, copied to a partial file
+// beside the target, the partial file renamed over the target, the staged file removed).
 
 #include "platform/core/Files.h"
 #include "platform/services/DropboxClient.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -25,19 +28,30 @@ void writeSource(const Path& path, std::size_t bytes) {
     (void)core::files::writeFileAtomically(path, std::string(bytes, 'x'));
 }
 
-void BM_PlainCopy(benchmark::State& state) {
+void BM_StagedCopy(benchmark::State& state) {
     Folder folder;
     const auto bytes = static_cast<std::size_t>(state.range(0));
     const Path source = folder.path / "source";
-    writeSource(source, bytes);
+    const Path staging = folder.path / "staging";
+    const Path target = folder.path / "App" / "AccountBackup" / "ob";
+    (void)core::files::createDirectories(staging);
+    (void)core::files::createDirectories(target.parent_path());
     for (auto _ : state) {
-        (void)core::files::removeAll(folder.path / "copy");
-        if (!core::files::copy(source, folder.path / "copy"))
-            state.SkipWithError("copy failed");
+        state.PauseTiming();
+        writeSource(source, bytes);
+        state.ResumeTiming();
+        const Path staged = staging / "upload";
+        const Path partial = target.parent_path() / ".partial-upload";
+        std::error_code renamed;
+        if (!core::files::move(source, staged) || !core::files::copy(staged, partial))
+            state.SkipWithError("staging failed");
+        std::filesystem::rename(partial, target, renamed);
+        if (renamed || !core::files::removeAll(staged))
+            state.SkipWithError("staging failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
 }
-BENCHMARK(BM_PlainCopy)->Arg(64 << 10)->Arg(4 << 20)->UseRealTime();
+BENCHMARK(BM_StagedCopy)->Arg(64 << 10)->Arg(4 << 20)->UseRealTime();
 
 void BM_DropboxUpload(benchmark::State& state) {
     Folder folder;

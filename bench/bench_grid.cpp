@@ -1,6 +1,7 @@
 // One frame of a scrolling grid of 60 picture cells at scale 2: the collection view moves its
 // offset, lays out (reusing cells) and the renderer draws the window; against painting the same
-// visible cell pictures at the same places with Cairo alone. Goal: at most twice the Cairo time.
+// visible cell pictures at the same places with Cairo alone, each an aligned copy. Goal: at most
+// twice the Cairo time.
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/CollectionView.h"
@@ -10,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -114,17 +116,14 @@ void GridFrameWithCairoAlone(benchmark::State& state) {
         cairo_t* cr = cairo_create(target->surface());
         cairo_set_source_rgb(cr, 1, 1, 1);
         cairo_paint(cr);
-        cairo_scale(cr, kScale, kScale);
+        // Each picture on whole device pixels, as the renderer places it: a plain copy, no filter.
         for (int i = 0; i < kItems; ++i) {
             const gfx::Rect& f = frames[static_cast<std::size_t>(i)];
             if (f.maxY() < offset || f.y() > offset + 568)
                 continue;
-            cairo_save(cr);
-            cairo_translate(cr, f.x(), f.y() - offset);
-            cairo_scale(cr, 1 / kScale, 1 / kScale);
-            cairo_set_source_surface(cr, source.pictures[static_cast<std::size_t>(i)]->surface(), 0, 0);
+            cairo_set_source_surface(cr, source.pictures[static_cast<std::size_t>(i)]->surface(),
+                                     std::round(f.x() * kScale), std::round((f.y() - offset) * kScale));
             cairo_paint(cr);
-            cairo_restore(cr);
         }
         cairo_destroy(cr);
         benchmark::DoNotOptimize(target->surface());

@@ -1,6 +1,8 @@
 // Drawing a filled document page at scale 2 (the passport's page 1, the Ukrainian passport's
-// page 2) through the view renderer, against painting the page picture alone with Cairo into a
-// surface of the same size, in the same run; and the fill that lays the values out.
+// page 2) through the view renderer, against painting the page picture with Cairo and the same
+// texts with Pango into a surface of the same size, in the same run; and the fill that lays the
+// values out.
+#include "PlainLabels.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
@@ -9,6 +11,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "templates/DocumentPageViewController.h"
 #include "templates/DocumentSample.h"
@@ -101,12 +104,23 @@ void BM_FilledPage(benchmark::State& state, int typeCode, int number) {
     }
 }
 
-// The floor: the page picture alone painted with Cairo into a surface of the same size.
-void BM_PagePictureWithCairo(benchmark::State& state, int typeCode, int number) {
+// The floor: the page picture painted with Cairo into a surface of the same size, and the same
+// filled texts at the same places, drawn once with Pango and composed (as the labels keep theirs).
+void BM_PagePictureAndTextsWithCairo(benchmark::State& state, int typeCode, int number) {
     const auto page = PageWorld::shared().page(typeCode, number);
-    if (!page || !page->pageImage()) {
-        state.SkipWithError("the template has no such page yet");
+    const auto document = sample(typeCode);
+    if (!page || !page->pageImage() || !page->pageView() || !document) {
+        state.SkipWithError("the template has no such page yet, or no sample");
         return;
+    }
+    page->fillWithDocument(document);
+    ui::Renderer::render(*page->pageView(), kScale); // lays the labels out, as the product's frame has
+    bench_floor::PlainLabels texts(kScale);
+    for (const auto& label : page->labels()) {
+        if (label->isHidden() || label->text().empty())
+            continue;
+        texts.add(label->text(), label->drawnFont(), label->textColor(),
+                  label->convertRectToView(label->bounds(), page->pageView().get()));
     }
     const auto& picture = *page->pageImage();
     cairo_surface_t* target =
@@ -115,10 +129,12 @@ void BM_PagePictureWithCairo(benchmark::State& state, int typeCode, int number) 
         cairo_t* cr = cairo_create(target);
         cairo_set_source_surface(cr, picture.surface(), 0, 0);
         cairo_paint(cr);
+        texts.draw(cr);
         cairo_destroy(cr);
         benchmark::DoNotOptimize(target);
     }
     cairo_surface_destroy(target);
+    state.counters["texts"] = static_cast<double>(texts.size());
 }
 
 // The fill alone: every label made, measured, placed and fitted again.
@@ -136,10 +152,10 @@ void BM_FillPage(benchmark::State& state, int typeCode, int number) {
 }
 
 BENCHMARK_CAPTURE(BM_FilledPage, RuPassportPage1, 110, 1)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PagePictureWithCairo, RuPassportPage1, 110, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PagePictureAndTextsWithCairo, RuPassportPage1, 110, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FillPage, RuPassportPage1, 110, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilledPage, UkPassportPage2, 200, 2)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PagePictureWithCairo, UkPassportPage2, 200, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_PagePictureAndTextsWithCairo, UkPassportPage2, 200, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FillPage, UkPassportPage2, 200, 2)->Unit(benchmark::kMillisecond);
 
 } // namespace

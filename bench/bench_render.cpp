@@ -1,5 +1,8 @@
 // Drawing a full phone screen at scale 2: 30 labels and 3 images through the view renderer,
-// against painting one full-screen image with Cairo in the same run.
+// against the floor of drawing the same texts and images with Pango and Cairo alone (each text drawn
+// once into pixels of its own and composed at every frame, as the labels keep what they drew), in
+// the same run.
+#include "PlainLabels.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
@@ -10,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -94,19 +98,46 @@ void BM_ScreenOf30ChangedLabelsAnd3Images(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenOf30ChangedLabelsAnd3Images)->Unit(benchmark::kMillisecond);
 
-// The floor: one full-screen image painted with Cairo.
-void BM_FullScreenImageWithCairo(benchmark::State& state) {
-    const auto source = photo({320, 568});
+// The floor: the same 30 texts and 3 pictures (rounded) at the same places, with Pango and Cairo.
+void BM_SameScreenWithPangoAndCairo(benchmark::State& state) {
+    const auto screen = makeScreen();
+    bench_floor::PlainLabels texts(kScale);
+    std::vector<std::pair<std::shared_ptr<const gfx::Image>, gfx::Rect>> pictures;
+    for (const auto& view : screen.window->subviews()) {
+        if (const auto label = std::dynamic_pointer_cast<ui::Label>(view))
+            texts.add(label->text(), label->drawnFont(), label->textColor(), label->frame());
+        else if (const auto image = std::dynamic_pointer_cast<ui::ImageView>(view))
+            pictures.emplace_back(image->image(), image->frame());
+    }
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixelWidth, kPixelHeight);
     for (auto _ : state) {
         cairo_t* cr = cairo_create(target);
-        cairo_set_source_surface(cr, source->surface(), 0, 0);
+        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
         cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        texts.draw(cr);
+        cairo_scale(cr, kScale, kScale);
+        for (const auto& [picture, frame] : pictures) {
+            cairo_save(cr);
+            const double r = 6, x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
+            cairo_new_sub_path(cr);
+            cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+            cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+            cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+            cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+            cairo_close_path(cr);
+            cairo_clip(cr);
+            cairo_identity_matrix(cr);
+            cairo_set_source_surface(cr, picture->surface(), x * kScale, y * kScale);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
         cairo_destroy(cr);
         benchmark::DoNotOptimize(target);
     }
     cairo_surface_destroy(target);
+    state.counters["texts"] = static_cast<double>(texts.size());
 }
-BENCHMARK(BM_FullScreenImageWithCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SameScreenWithPangoAndCairo)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,8 +1,10 @@
 // The encrypted store against the raw OpenSSL work it cannot avoid, measured in the same run:
 //   - a container of 1 MiB sealed and opened (floor: 2 PBKDF2 derivations, AES-256-CBC, HMAC-SHA256);
 //   - a store of 1,000 entries saved and loaded (floor: JSON write, encryption, Base64 and an atomic
-//     write of the same bytes; reading back the same way).
+//     write of the same bytes; reading back: the file's "data" member found by a plain scan, Base64,
+//     decryption and the parse of the data).
 
+#include "StoreFileFloor.h"
 #include "model/store/PCryptor.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
@@ -173,8 +175,7 @@ void BM_StoreLoad_Floor(benchmark::State& state) {
     const auto path = fixture().directory / "ob";
     for (auto _ : state) {
         const core::Bytes bytes = *core::files::readFile(path);
-        const auto file = nlohmann::json::parse(bytes.begin(), bytes.end());
-        const core::Bytes container = core::base64Decode(file.at("data").get_ref<const std::string&>());
+        const core::Bytes container = core::base64Decode(bench_floor::storeDataField(bytes));
         const core::Bytes plaintext = rawOpen(container, prepared);
         benchmark::DoNotOptimize(nlohmann::json::parse(plaintext.begin(), plaintext.end()));
     }

@@ -1,6 +1,7 @@
-// Installing a template archive (check, unpack into staging, swap) against `unzip -q -o` of the same
-// archive as a child process, in the same run. Goal: the install takes at most 1.25 times as long
-// (the "ratio" counter of BM_InstallAgainstUnzip).
+// Installing a template archive (check, unpack into staging, swap) against the plainest unpacking of
+// the same archive in the same process, in the same run: minizip reads each entry into a buffer
+// that is written to a new file in a staging folder, which is then renamed into place. Goal: the
+// install takes at most 1.25 times as long (the "ratio" counter of BM_InstallAgainstMinizip).
 //
 // The archive is the largest one the package builder left in <build>/template-host, or the file
 // named by DV_BENCH_TEMPLATE_ARCHIVE; without either a stand-in of the same shape is written (pages
@@ -12,13 +13,14 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <random>
-#include <spawn.h>
-#include <sys/wait.h>
-
-extern char** environ;
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -113,20 +115,40 @@ double installSeconds(const fs::path& root) {
     return seconds;
 }
 
-double unzipSeconds(const fs::path& root) {
-    const std::string zip = archive().path().string();
-    const std::string destination = root.string();
-    const char* argv[] = {"unzip", "-q", "-o", zip.c_str(), "-d", destination.c_str(), nullptr};
+// The floor: every entry unpacked with minizip into a staging folder, then the folder renamed.
+double minizipSeconds(const fs::path& root) {
     const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "unzip", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+    const auto staging = root / ".staging";
+    fs::create_directories(staging);
+    unzFile zip = unzOpen64(archive().path().c_str());
+    if (zip == nullptr)
         std::abort();
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        std::abort();
-    return seconds;
+    std::vector<char> buffer(256 * 1024);
+    for (int step = unzGoToFirstFile(zip); step == UNZ_OK; step = unzGoToNextFile(zip)) {
+        unz_file_info64 info{};
+        char name[4096];
+        if (unzGetCurrentFileInfo64(zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+            std::abort();
+        const auto target = staging / name;
+        if (name[0] != '\0' && name[std::strlen(name) - 1] == '/') {
+            fs::create_directories(target);
+            continue;
+        }
+        fs::create_directories(target.parent_path());
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || unzOpenCurrentFile(zip) != UNZ_OK)
+            std::abort();
+        int read = 0;
+        while ((read = unzReadCurrentFile(zip, buffer.data(), static_cast<unsigned>(buffer.size()))) > 0)
+            if (::write(fd, buffer.data(), static_cast<std::size_t>(read)) != read)
+                std::abort();
+        if (read < 0 || unzCloseCurrentFile(zip) != UNZ_OK)
+            std::abort();
+        ::close(fd);
+    }
+    unzClose(zip);
+    fs::rename(staging, root / "template");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void BM_InstallTemplateArchive(benchmark::State& state) {
@@ -139,35 +161,35 @@ void BM_InstallTemplateArchive(benchmark::State& state) {
 }
 BENCHMARK(BM_InstallTemplateArchive)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_UnzipChildProcess(benchmark::State& state) {
+void BM_UnpackWithMinizip(benchmark::State& state) {
     for (auto _ : state) {
         const auto root = archive().freshRoot();
-        state.SetIterationTime(unzipSeconds(root));
+        state.SetIterationTime(minizipSeconds(root));
         archive().remove(root);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fs::file_size(archive().path())));
 }
-BENCHMARK(BM_UnzipChildProcess)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnpackWithMinizip)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// Both, alternating, so the machine's load hits them alike; "ratio" is install time over unzip time.
-void BM_InstallAgainstUnzip(benchmark::State& state) {
+// Both, alternating, so the machine's load hits them alike; "ratio" is install time over the floor's.
+void BM_InstallAgainstMinizip(benchmark::State& state) {
     double install = 0;
-    double unzip = 0;
+    double floor = 0;
     for (auto _ : state) {
         const auto a = archive().freshRoot();
         const auto b = archive().freshRoot();
         const double i = installSeconds(a);
-        const double u = unzipSeconds(b);
+        const double u = minizipSeconds(b);
         install += i;
-        unzip += u;
+        floor += u;
         state.SetIterationTime(i + u);
         archive().remove(a);
         archive().remove(b);
     }
-    state.counters["ratio"] = unzip > 0 ? install / unzip : 0;
+    state.counters["ratio"] = floor > 0 ? install / floor : 0;
     state.counters["goal"] = 1.25;
     state.SetLabel(archive().path().filename().string());
 }
-BENCHMARK(BM_InstallAgainstUnzip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_InstallAgainstMinizip)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
 
 } // namespace

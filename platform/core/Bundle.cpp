@@ -3,6 +3,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
+#include "platform/core/StringTable.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -66,14 +67,20 @@ std::shared_ptr<const Bundle> Bundle::main() {
 
 void Bundle::setMainResourcesDirectory(std::optional<Path> directory) {
     auto& state = mainState();
-    std::lock_guard lock(state.mutex);
-    state.override = std::move(directory);
+    {
+        std::lock_guard lock(state.mutex);
+        state.override = std::move(directory);
+    }
+    string_tables::languageSettingsDidChange();
 }
 
 void Bundle::setDefaultMainResourcesDirectory(Path directory) {
     auto& state = mainState();
-    std::lock_guard lock(state.mutex);
-    state.builtInDefault = std::move(directory);
+    {
+        std::lock_guard lock(state.mutex);
+        state.builtInDefault = std::move(directory);
+    }
+    string_tables::languageSettingsDidChange();
 }
 
 Bundle::Bundle(Path resourcesDirectory)

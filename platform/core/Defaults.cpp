@@ -5,6 +5,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/StringTable.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
@@ -38,8 +39,10 @@ std::shared_ptr<Defaults> Defaults::standard() {
     // Resolved without creating the directory: reading needs none, synchronize() makes it.
     const Path file = paths::resolvedDataDirectory() / kFileName;
     std::lock_guard lock(mutex);
-    if (!current || current->file() != file)
+    if (!current || current->file() != file) {
         current = std::make_shared<Defaults>(file);
+        string_tables::languageSettingsDidChange();
+    }
     return current;
 }
 
@@ -114,13 +117,17 @@ std::optional<std::vector<std::string>> Defaults::stringArrayForKey(std::string_
 }
 
 void Defaults::set(std::string_view key, nlohmann::json value) {
-    std::lock_guard lock(m_mutex);
-    // Storing what is already there leaves nothing to write: the launch records its version at
-    // every start.
-    if (const auto it = m_values->find(key); it != m_values->end() && *it == value)
-        return;
-    (*m_values)[std::string(key)] = std::move(value);
-    m_dirty = true;
+    {
+        std::lock_guard lock(m_mutex);
+        // Storing what is already there leaves nothing to write: the launch records its version at
+        // every start.
+        if (const auto it = m_values->find(key); it != m_values->end() && *it == value)
+            return;
+        (*m_values)[std::string(key)] = std::move(value);
+        m_dirty = true;
+    }
+    if (key == kPreferredLanguagesKey)
+        string_tables::languageSettingsDidChange();
 }
 
 void Defaults::setBool(bool value, std::string_view key) {
@@ -148,12 +155,16 @@ void Defaults::setStringArray(std::vector<std::string> value, std::string_view k
 }
 
 void Defaults::removeObjectForKey(std::string_view key) {
-    std::lock_guard lock(m_mutex);
-    const auto it = m_values->find(key);
-    if (it == m_values->end())
-        return;
-    m_values->erase(it);
-    m_dirty = true;
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_values->find(key);
+        if (it == m_values->end())
+            return;
+        m_values->erase(it);
+        m_dirty = true;
+    }
+    if (key == kPreferredLanguagesKey)
+        string_tables::languageSettingsDidChange();
 }
 
 std::vector<std::string> Defaults::preferredLanguages() const {

@@ -1,5 +1,7 @@
 #include "platform/core/Locale.h"
 
+#include "platform/core/StringTable.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -187,10 +189,13 @@ std::string applicationLanguage() {
 }
 
 void setLanguageOverride(std::string_view language) {
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    const std::string normalized = normalizeLanguage(language);
-    o.language = normalized.empty() ? std::nullopt : std::optional<std::string>(normalized);
+    {
+        Overrides& o = overrides();
+        std::lock_guard lock(o.mutex);
+        const std::string normalized = normalizeLanguage(language);
+        o.language = normalized.empty() ? std::nullopt : std::optional<std::string>(normalized);
+    }
+    string_tables::languageSettingsDidChange();
 }
 
 void setDeviceTimeZoneForTesting(std::optional<std::string> zoneName) {
@@ -200,24 +205,33 @@ void setDeviceTimeZoneForTesting(std::optional<std::string> zoneName) {
 }
 
 void setDeviceLocaleForTesting(std::optional<std::string> localeIdentifier) {
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    o.locale = std::move(localeIdentifier);
+    {
+        Overrides& o = overrides();
+        std::lock_guard lock(o.mutex);
+        o.locale = std::move(localeIdentifier);
+    }
+    string_tables::languageSettingsDidChange();
 }
 
 void setPreferredLanguagesForTesting(std::optional<std::vector<std::string>> languages) {
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    o.languages = std::move(languages);
+    {
+        Overrides& o = overrides();
+        std::lock_guard lock(o.mutex);
+        o.languages = std::move(languages);
+    }
+    string_tables::languageSettingsDidChange();
 }
 
 void resetForTesting() {
-    Overrides& o = overrides();
-    std::lock_guard lock(o.mutex);
-    o.language.reset();
-    o.timeZone.reset();
-    o.locale.reset();
-    o.languages.reset();
+    {
+        Overrides& o = overrides();
+        std::lock_guard lock(o.mutex);
+        o.language.reset();
+        o.timeZone.reset();
+        o.locale.reset();
+        o.languages.reset();
+    }
+    string_tables::languageSettingsDidChange();
 }
 
 ScopedDeviceTimeZone::ScopedDeviceTimeZone(std::string zoneName) {

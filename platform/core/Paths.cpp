@@ -1,6 +1,7 @@
 #include "platform/core/Paths.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/StringTable.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -81,9 +82,13 @@ void setDataDirectoryOption(std::optional<Path> directory) {
         directory = std::filesystem::absolute(*directory).lexically_normal();
     else
         directory.reset();
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    s.option = std::move(directory);
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        s.option = std::move(directory);
+    }
+    // The defaults there may prefer other languages.
+    string_tables::languageSettingsDidChange();
 }
 
 ScopedDataDirectoryForTesting::ScopedDataDirectoryForTesting() {
@@ -91,10 +96,13 @@ ScopedDataDirectoryForTesting::ScopedDataDirectoryForTesting() {
     if (!made)
         throw std::runtime_error("no temporary data directory: " + made.error().describe());
     m_path = *made;
-    auto& s = settings();
-    std::lock_guard lock(s.mutex);
-    m_previous = s.testOverride;
-    s.testOverride = m_path;
+    {
+        auto& s = settings();
+        std::lock_guard lock(s.mutex);
+        m_previous = s.testOverride;
+        s.testOverride = m_path;
+    }
+    string_tables::languageSettingsDidChange();
 }
 
 ScopedDataDirectoryForTesting::~ScopedDataDirectoryForTesting() {
@@ -103,6 +111,7 @@ ScopedDataDirectoryForTesting::~ScopedDataDirectoryForTesting() {
         std::lock_guard lock(s.mutex);
         s.testOverride = m_previous;
     }
+    string_tables::languageSettingsDidChange();
     std::error_code ec;
     std::filesystem::remove_all(m_path, ec);
 }

@@ -1,6 +1,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace core {
@@ -197,12 +198,24 @@ void RunLoop::runObservers() {
     }
 }
 
+namespace {
+
+std::atomic<std::uint64_t> g_turnsRun{0};
+
+} // namespace
+
+std::uint64_t RunLoop::turnsRun() {
+    return g_turnsRun.load(std::memory_order_relaxed);
+}
+
 bool RunLoop::runTurn() {
     const bool ranDue = runDue();
     const bool ranPosted = runPosted();
     const bool ran = ranDue || ranPosted;
-    if (ran)
+    if (ran) {
+        g_turnsRun.fetch_add(1, std::memory_order_relaxed);
         runObservers();
+    }
     return ran;
 }
 

@@ -83,6 +83,9 @@ public:
     bool isQuitting() const;
     // One turn; true when it ran anything.
     bool runTurn();
+    // How many turns that ran something the main loop has run so far. Safe from any thread, and
+    // never binds the main loop to the caller (as main() would on its first call).
+    static std::uint64_t turnsRun();
     // Seconds until the next delayed block or timer is due; nullopt when none is scheduled. Zero
     // when work is waiting now.
     std::optional<double> secondsUntilNextWork() const;

@@ -4,8 +4,10 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 #include <nlohmann/json.hpp>
 
@@ -64,16 +66,38 @@ namespace string_tables {
 
 namespace {
 
+std::atomic<std::uint64_t> g_languageSettingsGeneration{0};
+
+// When what a lookup resolved was last checked against the files and the settings: it holds
+// until the main loop's next turn or a change of the language settings.
+struct Checked {
+    std::uint64_t turn{0};
+    std::uint64_t settings{0};
+    bool operator==(const Checked&) const = default;
+};
+
+Checked now() {
+    return {RunLoop::turnsRun(), g_languageSettingsGeneration.load(std::memory_order_acquire)};
+}
+
 struct CachedTable {
+    Checked checked;
     std::filesystem::file_time_type modified;
     std::uintmax_t size{0};
     std::shared_ptr<const StringTable> table;
 };
 
+struct ResolvedLanguage {
+    Checked checked;
+    std::optional<std::string> language;
+};
+
 struct State {
     std::mutex mutex;
     std::optional<files::Path> directoryOverride;
-    std::map<std::string, CachedTable> tables; // by file path
+    std::map<std::string, CachedTable, std::less<>> tables;           // by language
+    std::map<std::string, ResolvedLanguage, std::less<>> resolutions; // by identifier
+    std::optional<std::pair<Checked, std::string>> mainLanguage;
 };
 
 State& state() {
@@ -96,7 +120,31 @@ files::Path tablePath(const files::Path& folder, std::string_view language) {
 
 files::Path defaultDirectory();
 
+std::optional<std::string> resolveFromFiles(std::string_view identifier) {
+    const files::Path folder = directory();
+    if (folder.empty())
+        return std::nullopt;
+    if (isSafeIdentifier(identifier) && files::isFile(tablePath(folder, identifier)))
+        return std::string(identifier);
+    const std::string base = locale::normalizeLanguage(identifier);
+    if (!base.empty() && files::isFile(tablePath(folder, base)))
+        return base;
+    return std::nullopt;
+}
+
+std::string mainLanguageFromSettings() {
+    for (const std::string& language : Defaults::standard()->preferredLanguages()) {
+        if (auto resolved = resolveLanguage(language))
+            return *resolved;
+    }
+    return locale::kShippedLanguages[0];
+}
+
 } // namespace
+
+void languageSettingsDidChange() {
+    g_languageSettingsGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
 
 files::Path directory() {
     {
@@ -109,39 +157,55 @@ files::Path directory() {
 }
 
 void setDirectoryForTesting(std::optional<files::Path> folder) {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.directoryOverride = std::move(folder);
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        s.directoryOverride = std::move(folder);
+    }
+    languageSettingsDidChange();
 }
 
 std::optional<std::string> resolveLanguage(std::string_view identifier) {
-    const files::Path folder = directory();
-    if (folder.empty())
-        return std::nullopt;
-    if (isSafeIdentifier(identifier) && files::isFile(tablePath(folder, identifier)))
-        return std::string(identifier);
-    const std::string base = locale::normalizeLanguage(identifier);
-    if (!base.empty() && files::isFile(tablePath(folder, base)))
-        return base;
-    return std::nullopt;
+    const Checked checked = now();
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (const auto found = s.resolutions.find(identifier);
+            found != s.resolutions.end() && found->second.checked == checked)
+            return found->second.language;
+    }
+    auto language = resolveFromFiles(identifier);
+    std::lock_guard lock(s.mutex);
+    s.resolutions.insert_or_assign(std::string(identifier), ResolvedLanguage{checked, language});
+    return language;
 }
 
 std::shared_ptr<const StringTable> tableForLanguage(std::string_view language) {
+    if (!isSafeIdentifier(language))
+        return nullptr;
+    const Checked checked = now();
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (const auto found = s.tables.find(language);
+            found != s.tables.end() && found->second.checked == checked)
+            return found->second.table;
+    }
     const files::Path folder = directory();
-    if (folder.empty() || !isSafeIdentifier(language))
+    if (folder.empty())
         return nullptr;
     const files::Path path = tablePath(folder, language);
-    State& s = state();
     std::lock_guard lock(s.mutex);
 
     std::error_code error;
     const auto modified = std::filesystem::last_write_time(path, error);
     const auto size = error ? 0 : std::filesystem::file_size(path, error);
+    auto& cached = s.tables[std::string(language)];
+    cached.checked = checked;
     if (error) {
-        s.tables.erase(path.string());
+        cached.table.reset();
         return nullptr;
     }
-    auto& cached = s.tables[path.string()];
     if (cached.table && cached.modified == modified && cached.size == size)
         return cached.table;
 
@@ -149,30 +213,58 @@ std::shared_ptr<const StringTable> tableForLanguage(std::string_view language) {
     if (!loaded) {
         // The lookups then give their keys back; the log says why.
         logLine("string table not loaded: " + loaded.error().describe());
-        s.tables.erase(path.string());
+        cached.table.reset();
+        cached.modified = modified;
+        cached.size = size;
         return nullptr;
     }
-    cached = {modified, size, std::make_shared<const StringTable>(std::move(loaded).value())};
+    cached.modified = modified;
+    cached.size = size;
+    cached.table = std::make_shared<const StringTable>(std::move(loaded).value());
     return cached.table;
 }
 
 std::string mainLanguage() {
-    for (const std::string& language : Defaults::standard()->preferredLanguages()) {
-        if (auto resolved = resolveLanguage(language))
-            return *resolved;
+    const Checked checked = now();
+    State& s = state();
+    {
+        std::lock_guard lock(s.mutex);
+        if (s.mainLanguage && s.mainLanguage->first == checked)
+            return s.mainLanguage->second;
     }
-    return locale::kShippedLanguages[0];
+    std::string language = mainLanguageFromSettings();
+    std::lock_guard lock(s.mutex);
+    s.mainLanguage.emplace(checked, language);
+    return language;
 }
 
 std::string mainText(std::string_view key) {
-    const auto table = tableForLanguage(mainLanguage());
-    return table ? table->textForKey(key) : std::string(key);
+    // Every screen looks its texts up here: each thread keeps the main table it last resolved, so a
+    // lookup is a find in the table, with no lock and no file-system call.
+    struct MainTable {
+        std::optional<Checked> checked;
+        std::shared_ptr<const StringTable> table;
+    };
+    thread_local MainTable main;
+    if (const Checked checked = now(); main.checked != checked) {
+        main.table = tableForLanguage(mainLanguage());
+        main.checked = checked;
+    }
+    if (!main.table)
+        return std::string(key);
+    const std::string* text = main.table->find(key);
+    return text ? *text : std::string(key);
 }
 
 void clearCacheForTesting() {
-    State& s = state();
-    std::lock_guard lock(s.mutex);
-    s.tables.clear();
+    {
+        State& s = state();
+        std::lock_guard lock(s.mutex);
+        s.tables.clear();
+        s.resolutions.clear();
+        s.mainLanguage.reset();
+    }
+    languageSettingsDidChange();
 }
 
 namespace {

@@ -45,7 +45,10 @@ private:
 };
 
 // The string tables the program ships: "<directory>/<language>.json", one per language. Every
-// function here is safe from any thread.
+// function here is safe from any thread. What a lookup resolved (the language of an identifier, a
+// table and whether its file changed, the main language) is checked against the files and the
+// settings at most once per turn of the main run loop, and at once after
+// languageSettingsDidChange(): within a turn, lookups make no file-system call.
 namespace string_tables {
 
 // The folder of the tables: the bundle's "strings" resource folder unless a test has set another.
@@ -58,7 +61,8 @@ void setDirectoryForTesting(std::optional<files::Path> directory);
 std::optional<std::string> resolveLanguage(std::string_view identifier);
 
 // The table of a language that resolveLanguage gave. Parsed once and shared while the file stays
-// unchanged; null when the file is missing or damaged.
+// unchanged (a changed file is read again at the next turn); null when the file is missing or
+// damaged.
 std::shared_ptr<const StringTable> tableForLanguage(std::string_view language);
 
 // The language of the main table: the first of the user's preferred languages (the standard
@@ -66,6 +70,10 @@ std::shared_ptr<const StringTable> tableForLanguage(std::string_view language);
 std::string mainLanguage();
 // The text of a key in the main table; a missing key (or a missing table) gives the key itself.
 std::string mainText(std::string_view key);
+
+// The preferred languages, the tables' folder or the data directory changed: the next lookup
+// resolves its table afresh. The setters of those settings call it.
+void languageSettingsDidChange();
 
 // Forgets every parsed table.
 void clearCacheForTesting();

@@ -9,90 +9,282 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace ui {
 
 namespace {
 
-// One pass of a box blur of the given half-width along rows (or columns) of premultiplied ARGB.
-void boxPass(std::uint8_t* data, int width, int height, int stride, int radius, bool horizontal) {
-    const int length = horizontal ? width : height;
-    const int lines = horizontal ? height : width;
-    std::vector<std::uint32_t> line(static_cast<std::size_t>(length));
-    for (int l = 0; l < lines; ++l) {
-        const auto at = [&](int i) -> std::uint32_t* {
-            const int x = horizontal ? i : l;
-            const int y = horizontal ? l : i;
-            return reinterpret_cast<std::uint32_t*>(data + y * stride) + x;
+// A division by the box's width, as a multiply and a shift: exact for every sum a box of up to
+// kMaximumBox pixels of one byte each can reach (sum * width < 2^24).
+constexpr int kMaximumBox = 255;
+
+class BoxDivider {
+public:
+    explicit BoxDivider(std::uint32_t width) : m_multiplier(((1u << 24) + width - 1) / width) {}
+    std::uint32_t operator()(std::uint32_t sum) const { return (sum * m_multiplier) >> 24; }
+
+private:
+    std::uint32_t m_multiplier;
+};
+
+// Premultiplied ARGB32 pixels as bytes: a picture's rows, `stride` bytes apart.
+struct Pixels {
+    std::uint8_t* data;
+    int width;
+    int height;
+    int stride;
+    std::uint8_t* row(int y) const { return data + static_cast<std::ptrdiff_t>(y) * stride; }
+};
+
+// One pass of a box blur of the given half-width along the rows, each channel on its own; the
+// picture's edge pixels stand for those beyond it.
+void boxPassAlongRows(const Pixels& pixels, int radius, std::vector<std::uint8_t>& line) {
+    const int width = pixels.width;
+    const BoxDivider divide(static_cast<std::uint32_t>(2 * radius + 1));
+    line.resize(static_cast<std::size_t>(width) * 4);
+    for (int y = 0; y < pixels.height; ++y) {
+        std::uint8_t* const row = pixels.row(y);
+        std::copy(row, row + static_cast<std::ptrdiff_t>(width) * 4, line.begin());
+        const auto at = [&](int x) {
+            return line.data() + static_cast<std::ptrdiff_t>(std::clamp(x, 0, width - 1)) * 4;
         };
-        for (int i = 0; i < length; ++i)
-            line[static_cast<std::size_t>(i)] = *at(i);
         std::uint32_t sums[4] = {0, 0, 0, 0};
-        const auto add = [&](int i, int sign) {
-            const std::uint32_t p = line[static_cast<std::size_t>(std::clamp(i, 0, length - 1))];
+        for (int x = -radius; x <= radius; ++x)
             for (int c = 0; c < 4; ++c)
-                sums[c] += static_cast<std::uint32_t>(sign) * ((p >> (8 * c)) & 0xFF);
-        };
-        for (int i = -radius; i <= radius; ++i)
-            add(i, 1);
-        const std::uint32_t count = static_cast<std::uint32_t>(2 * radius + 1);
-        for (int i = 0; i < length; ++i) {
-            std::uint32_t out = 0;
-            for (int c = 0; c < 4; ++c)
-                out |= ((sums[c] / count) & 0xFF) << (8 * c);
-            *at(i) = out;
-            add(i + radius + 1, 1);
-            add(i - radius, -1);
+                sums[c] += at(x)[c];
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* const entering = at(x + radius + 1);
+            const std::uint8_t* const leaving = at(x - radius);
+            std::uint8_t* const out = row + static_cast<std::ptrdiff_t>(x) * 4;
+            for (int c = 0; c < 4; ++c) {
+                out[c] = static_cast<std::uint8_t>(divide(sums[c]));
+                sums[c] += entering[c];
+                sums[c] -= leaving[c];
+            }
         }
     }
 }
 
-// Three box passes each way come close to a Gaussian of the radius.
-void blur(gfx::Image& image, double radiusInPixels) {
-    cairo_surface_t* surface = image.surface();
-    cairo_surface_flush(surface);
-    std::uint8_t* data = cairo_image_surface_get_data(surface);
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    const int box = std::max(1, static_cast<int>(std::lround(radiusInPixels / 3)));
-    if (width == 0 || height == 0)
-        return;
-    for (int pass = 0; pass < 3; ++pass) {
-        boxPass(data, width, height, stride, box, true);
-        boxPass(data, width, height, stride, box, false);
+// The same along the columns, walking the rows in memory order with a running sum per column.
+void boxPassAlongColumns(const Pixels& pixels, int radius, std::vector<std::uint8_t>& copy,
+                         std::vector<std::uint32_t>& sums) {
+    const int height = pixels.height;
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 4;
+    const BoxDivider divide(static_cast<std::uint32_t>(2 * radius + 1));
+    copy.resize(rowBytes * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::copy(pixels.row(y), pixels.row(y) + rowBytes,
+                  copy.begin() + static_cast<std::ptrdiff_t>(y * rowBytes));
+    const auto source = [&](int y) {
+        return copy.data() + static_cast<std::size_t>(std::clamp(y, 0, height - 1)) * rowBytes;
+    };
+    sums.assign(rowBytes, 0);
+    for (int y = -radius; y <= radius; ++y) {
+        const std::uint8_t* const row = source(y);
+        for (std::size_t i = 0; i < rowBytes; ++i)
+            sums[i] += row[i];
     }
-    cairo_surface_mark_dirty(surface);
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* const out = pixels.row(y);
+        const std::uint8_t* const entering = source(y + radius + 1);
+        const std::uint8_t* const leaving = source(y - radius);
+        for (std::size_t i = 0; i < rowBytes; ++i) {
+            out[i] = static_cast<std::uint8_t>(divide(sums[i]));
+            sums[i] += entering[i];
+            sums[i] -= leaving[i];
+        }
+    }
 }
 
-} // namespace
+Pixels pixelsOf(gfx::Image& image) {
+    cairo_surface_t* surface = image.surface();
+    cairo_surface_flush(surface);
+    return {cairo_image_surface_get_data(surface), cairo_image_surface_get_width(surface),
+            cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
+}
 
-void blurDrawnBackdrop(gfx::Context& context, const gfx::Rect& rect, double radius) {
-    cairo_t* cr = context.cairo();
+// Three box passes each way, of the given half-width, come close to a Gaussian.
+void boxBlur(gfx::Image& image, int box) {
+    const Pixels pixels = pixelsOf(image);
+    if (pixels.width == 0 || pixels.height == 0)
+        return;
+    std::vector<std::uint8_t> scratch;
+    std::vector<std::uint32_t> sums;
+    for (int pass = 0; pass < 3; ++pass) {
+        boxPassAlongRows(pixels, box, scratch);
+        boxPassAlongColumns(pixels, box, scratch, sums);
+    }
+    cairo_surface_mark_dirty(image.surface());
+}
+
+// The half-width of the box passes that blur as far as the radius (in pixels).
+int boxForRadius(double radiusInPixels) {
+    return std::clamp(static_cast<int>(std::lround(radiusInPixels / 3)), 1, (kMaximumBox - 1) / 2);
+}
+
+void blur(gfx::Image& image, double radiusInPixels) {
+    boxBlur(image, boxForRadius(radiusInPixels));
+}
+
+// Each `factor` x `factor` block of the picture averaged into one pixel (the blocks along the
+// right and bottom edges may be smaller).
+std::shared_ptr<gfx::Image> shrunk(gfx::Image& image, int factor) {
+    const Pixels from = pixelsOf(image);
+    auto small = gfx::Image::create((from.width + factor - 1) / factor, (from.height + factor - 1) / factor);
+    const Pixels to = pixelsOf(*small);
+    std::vector<std::uint32_t> sums(static_cast<std::size_t>(to.width) * 4);
+    for (int ty = 0; ty < to.height; ++ty) {
+        std::fill(sums.begin(), sums.end(), 0);
+        const int y0 = ty * factor, y1 = std::min(from.height, y0 + factor);
+        for (int y = y0; y < y1; ++y) {
+            const std::uint8_t* const row = from.row(y);
+            for (int tx = 0; tx < to.width; ++tx) {
+                std::uint32_t* const sum = sums.data() + static_cast<std::size_t>(tx) * 4;
+                const int x1 = std::min(from.width, (tx + 1) * factor);
+                for (int x = tx * factor; x < x1; ++x)
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += row[x * 4 + c];
+            }
+        }
+        std::uint8_t* const out = to.row(ty);
+        for (int tx = 0; tx < to.width; ++tx) {
+            const int count = (std::min(from.width, (tx + 1) * factor) - tx * factor) * (y1 - y0);
+            for (int c = 0; c < 4; ++c)
+                out[tx * 4 + c] =
+                    static_cast<std::uint8_t>(sums[static_cast<std::size_t>(tx) * 4 + c] / count);
+        }
+    }
+    cairo_surface_mark_dirty(small->surface());
+    return small;
+}
+
+// Where output pixel `i` samples a picture `factor` times smaller: the two source pixels either
+// side of its centre and the weight (of 256) of the second.
+struct Tap {
+    int first;
+    int second;
+    std::uint32_t weight;
+};
+
+std::vector<Tap> taps(int length, int factor, int sourceLength) {
+    std::vector<Tap> result(static_cast<std::size_t>(length));
+    for (int i = 0; i < length; ++i) {
+        const double at = std::clamp((i + 0.5) / factor - 0.5, 0.0, static_cast<double>(sourceLength - 1));
+        const int first = static_cast<int>(at);
+        result[static_cast<std::size_t>(i)] = {first, std::min(first + 1, sourceLength - 1),
+                                               static_cast<std::uint32_t>(std::lround((at - first) * 256))};
+    }
+    return result;
+}
+
+// The small picture stretched back over `image` (whose size it was shrunk from), bilinearly.
+void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
+    const Pixels from = pixelsOf(const_cast<gfx::Image&>(small));
+    const Pixels to = pixelsOf(image);
+    const auto across = taps(to.width, factor, from.width);
+    const auto down = taps(to.height, factor, from.height);
+    std::vector<std::uint32_t> blended(static_cast<std::size_t>(from.width) * 4); // of 256
+    for (int y = 0; y < to.height; ++y) {
+        const Tap& v = down[static_cast<std::size_t>(y)];
+        const std::uint8_t* const upper = from.row(v.first);
+        const std::uint8_t* const lower = from.row(v.second);
+        for (std::size_t i = 0; i < blended.size(); ++i)
+            blended[i] = upper[i] * (256 - v.weight) + lower[i] * v.weight;
+        std::uint8_t* const out = to.row(y);
+        for (int x = 0; x < to.width; ++x) {
+            const Tap& h = across[static_cast<std::size_t>(x)];
+            for (int c = 0; c < 4; ++c) {
+                const std::uint32_t value =
+                    blended[static_cast<std::size_t>(h.first) * 4 + c] * (256 - h.weight) +
+                    blended[static_cast<std::size_t>(h.second) * 4 + c] * h.weight;
+                out[x * 4 + c] = static_cast<std::uint8_t>((value + (1u << 15)) >> 16);
+            }
+        }
+    }
+    cairo_surface_mark_dirty(image.surface());
+}
+
+// A wide blur blurs a picture shrunk so that its boxes are a few pixels wide, then stretches the
+// result back: the same look at a fraction of the work.
+void blurCheaply(gfx::Image& image, double radiusInPixels) {
+    const int box = boxForRadius(radiusInPixels);
+    const int factor = std::clamp(box / 3, 1, 4);
+    if (factor == 1) {
+        boxBlur(image, box);
+        return;
+    }
+    auto small = shrunk(image, factor);
+    boxBlur(*small, std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / factor))));
+    stretchInto(*small, image, factor);
+}
+
+// The device pixels of the context's target under `rect`, in whole pixels.
+struct DeviceArea {
+    double left;
+    double top;
+    int width;
+    int height;
+};
+
+DeviceArea deviceArea(cairo_t* cr, const gfx::Rect& rect) {
     double x0 = rect.x(), y0 = rect.y(), x1 = rect.x() + rect.width(), y1 = rect.y() + rect.height();
     cairo_user_to_device(cr, &x0, &y0);
     cairo_user_to_device(cr, &x1, &y1);
     const double left = std::floor(std::min(x0, x1)), top = std::floor(std::min(y0, y1));
-    const int width = static_cast<int>(std::ceil(std::max(x0, x1)) - left);
-    const int height = static_cast<int>(std::ceil(std::max(y0, y1)) - top);
-    if (width <= 0 || height <= 0)
+    return {left, top, static_cast<int>(std::ceil(std::max(x0, x1)) - left),
+            static_cast<int>(std::ceil(std::max(y0, y1)) - top)};
+}
+
+bool samePixels(gfx::Image& a, gfx::Image& b) {
+    const Pixels pa = pixelsOf(a), pb = pixelsOf(b);
+    if (pa.width != pb.width || pa.height != pb.height)
+        return false;
+    const std::size_t rowBytes = static_cast<std::size_t>(pa.width) * 4;
+    for (int y = 0; y < pa.height; ++y)
+        if (std::memcmp(pa.row(y), pb.row(y), rowBytes) != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
+void BackdropBlur::apply(gfx::Context& context, const gfx::Rect& rect, double radius) {
+    cairo_t* cr = context.cairo();
+    const DeviceArea area = deviceArea(cr, rect);
+    if (area.width <= 0 || area.height <= 0)
         return;
-    // The device pixels under the rectangle, copied out, blurred and put back.
-    auto copy = gfx::Image::create(width, height, context.scale());
+    // The device pixels under the rectangle, copied out; blurred again only when they changed.
+    auto under = gfx::Image::create(area.width, area.height, context.scale());
     {
-        cairo_t* out = cairo_create(copy->surface());
-        cairo_set_source_surface(out, cairo_get_group_target(cr), -left, -top);
+        cairo_t* out = cairo_create(under->surface());
+        cairo_set_source_surface(out, cairo_get_group_target(cr), -area.left, -area.top);
         cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
         cairo_paint(out);
         cairo_destroy(out);
     }
-    blur(*copy, radius * context.scale());
+    const double radiusInPixels = radius * context.scale();
+    if (!m_blurred || radiusInPixels != m_radiusInPixels || !samePixels(*under, *m_under)) {
+        auto blurred = gfx::Image::create(area.width, area.height, context.scale());
+        {
+            cairo_t* out = cairo_create(blurred->surface());
+            cairo_set_source_surface(out, under->surface(), 0, 0);
+            cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
+            cairo_paint(out);
+            cairo_destroy(out);
+        }
+        blurCheaply(*blurred, radiusInPixels);
+        m_under = std::move(under);
+        m_blurred = std::move(blurred);
+        m_radiusInPixels = radiusInPixels;
+        ++m_blurs;
+    }
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_rectangle(cr, left, top, width, height);
+    cairo_rectangle(cr, area.left, area.top, area.width, area.height);
     cairo_clip(cr);
-    cairo_set_source_surface(cr, copy->surface(), left, top);
+    cairo_set_source_surface(cr, m_blurred->surface(), area.left, area.top);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_restore(cr);

@@ -45,8 +45,21 @@ private:
     std::shared_ptr<const gfx::Image> m_snapshot;
 };
 
-// Blurs, in place, what is already drawn under `rect` (in the context's current coordinates) on
-// the context's target: the backdrop of a translucent bar, taken at every frame it is drawn.
-void blurDrawnBackdrop(gfx::Context& context, const gfx::Rect& rect, double radius);
+// Blurs, in place, what is already drawn under a rectangle on a context's target: the backdrop of
+// a translucent bar, drawn at every frame. The pixels are blurred again only when what lies under
+// the rectangle changed since the last frame; otherwise the last blur is put back.
+class BackdropBlur {
+public:
+    // `rect` is in the context's current coordinates; `radius` in points.
+    void apply(gfx::Context& context, const gfx::Rect& rect, double radius);
+    // How many times the pixels were blurred (not reused) so far.
+    int blurCount() const { return m_blurs; }
+
+private:
+    std::shared_ptr<gfx::Image> m_under;   // the pixels last blurred, as they were
+    std::shared_ptr<gfx::Image> m_blurred; // and blurred
+    double m_radiusInPixels{0};
+    int m_blurs{0};
+};
 
 } // namespace ui

@@ -311,7 +311,7 @@ void NavigationBar::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     const auto image = backgroundImage(m_landscapePhone ? BarMetrics::LandscapePhone : BarMetrics::Default);
     // What scrolls under a translucent bar shows through it blurred, never readable.
     if (m_translucent && !image)
-        blurDrawnBackdrop(context, fill, kBackdropBlurRadius);
+        m_backdropBlur.apply(context, fill, kBackdropBlurRadius);
     if (image) {
         context.drawImage(*image, fill);
     } else if (m_barTint) {

@@ -2,6 +2,7 @@
 
 #include "platform/gfx/Image.h"
 #include "platform/ui/BarStyle.h"
+#include "platform/ui/BlurView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/View.h"
@@ -77,6 +78,8 @@ public:
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     // The fill reaches up under the status band, by the bar's own place: drawn at every frame.
     bool keepsDrawnContent() const override { return false; }
+    // How many frames blurred what lay under the bar anew (the others reused the last blur).
+    int backdropBlurCount() const { return m_backdropBlur.blurCount(); }
 
 protected:
     using View::View;
@@ -101,6 +104,7 @@ private:
     std::shared_ptr<View> m_backButton;
     std::shared_ptr<Label> m_titleLabel;
     std::vector<std::shared_ptr<View>> m_itemViews; // left and right item views and the title view
+    BackdropBlur m_backdropBlur;
 };
 
 } // namespace ui

@@ -14,6 +14,7 @@
 #include "platform/services/CloudContainer.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -99,8 +100,34 @@ core::Result<LegacyImage> picture(Random& random, bool png) {
     return LegacyImage{std::move(*bytes)};
 }
 
-// A photographed page: a gradient of the page's size with a coloured band, as JPEG.
-core::Result<LegacyImage> pagePicture(Random& random, int width, int height) {
+// Grain over every channel of every pixel, as a phone camera's sensor leaves it: what makes its
+// photographs large (a full-size one about 5 MB at the quality such a camera stores).
+void addSensorNoise(gfx::Image& image, std::uint64_t seed) {
+    cairo_surface_t* surface = image.surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int width = cairo_image_surface_get_width(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::uint64_t state = seed | 1;
+    for (int y = 0; y < height; ++y) {
+        unsigned char* pixel = data + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < width; ++x, pixel += 4) {
+            state ^= state << 13;
+            state ^= state >> 7;
+            state ^= state << 17;
+            for (int c = 0; c < 3; ++c) {
+                const int grain = static_cast<int>((state >> (16 * c)) & 0x3F) - 32;
+                pixel[c] = static_cast<unsigned char>(std::clamp(pixel[c] + grain, 0, 255));
+            }
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+// A photographed page: a gradient of the page's size with a coloured band, as JPEG; with the
+// camera's grain, stored as a camera stores it.
+core::Result<LegacyImage> pagePicture(Random& random, int width, int height, bool cameraNoise) {
     auto image = gfx::Image::create(width, height);
     {
         gfx::Context context(*image);
@@ -109,7 +136,9 @@ core::Result<LegacyImage> pagePicture(Random& random, int width, int height) {
             context.fillRect({0, static_cast<double>(y), static_cast<double>(width), 8},
                              gfx::Color::rgb(0.95 - 0.3 * y / height, 0.9, 0.85 * hue + 0.1));
     }
-    auto bytes = image->encodeJpeg(60);
+    if (cameraNoise)
+        addSensorNoise(*image, static_cast<std::uint64_t>(random.between(1, 1LL << 62)));
+    auto bytes = image->encodeJpeg(cameraNoise ? 95 : 60);
     if (!bytes)
         return bytes.error();
     return LegacyImage{std::move(*bytes)};
@@ -576,7 +605,8 @@ public:
                     continue;
                 }
                 auto image = plan.extra && m_options.extraScanWidth > 0
-                                 ? pagePicture(m_random, m_options.extraScanWidth, m_options.extraScanHeight)
+                                 ? pagePicture(m_random, m_options.extraScanWidth, m_options.extraScanHeight,
+                                               m_options.cameraNoise)
                                  : picture(m_random, false);
                 if (!image)
                     return image.error();

@@ -54,6 +54,9 @@ public:
         // The pixel size of those scans (a photographed page); 0 keeps the small random pictures.
         int extraScanWidth{0};
         int extraScanHeight{0};
+        // Those scans with a phone camera's grain, stored at a camera's JPEG quality (a full-size
+        // photograph comes to about 5 MB); without, smooth pictures that compress far better.
+        bool cameraNoise{false};
         // With iCloud trees: the container's folder and the identity whose store is written.
         struct ICloud {
             core::files::Path container;

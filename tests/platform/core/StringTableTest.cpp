@@ -1,9 +1,12 @@
 #include "platform/core/StringTable.h"
 
+#include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -66,6 +69,13 @@ protected:
     void write(const std::string& language, std::string_view json) {
         ASSERT_TRUE(files::writeFileAtomically(m_dir / (language + ".json"), json).ok());
     }
+    // The main loop runs a turn: what the lookups resolved is checked against the files again.
+    static void nextTurn() {
+        auto& loop = core::RunLoop::main();
+        loop.bindToCurrentThread();
+        loop.post([] {});
+        loop.runUntilIdle();
+    }
 
     core::paths::ScopedDataDirectoryForTesting m_data; // the standard defaults live here
     files::Path m_dir;
@@ -94,18 +104,26 @@ TEST_F(StringTablesTest, RegionQualifiedIdentifiersFindTheLanguageTable) {
 }
 
 TEST_F(StringTablesTest, ParsesATableOnceAndRereadsItWhenTheFileChanges) {
+    core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
+    EXPECT_EQ(string_tables::mainText("option.ok"), "Готово");
     const auto first = string_tables::tableForLanguage("ru");
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(string_tables::tableForLanguage("ru"), first);
     EXPECT_EQ(first->textForKey("option.ok"), "Готово");
 
     write("ru", R"({"option.ok": "Хорошо", "option.extra": "ещё один ключ"})");
+    // Within a turn the lookups trust what they resolved: no file is looked at again.
+    EXPECT_EQ(string_tables::tableForLanguage("ru"), first);
+    EXPECT_EQ(string_tables::mainText("option.ok"), "Готово");
+    nextTurn();
+    EXPECT_EQ(string_tables::mainText("option.ok"), "Хорошо");
     const auto second = string_tables::tableForLanguage("ru");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->textForKey("option.ok"), "Хорошо");
     EXPECT_EQ(first->textForKey("option.ok"), "Готово"); // a table in use never changes under its holder
 
     write("ru", "{broken");
+    nextTurn();
     {
         core::LogCapture log;
         EXPECT_EQ(string_tables::tableForLanguage("ru"), nullptr);
@@ -113,6 +131,7 @@ TEST_F(StringTablesTest, ParsesATableOnceAndRereadsItWhenTheFileChanges) {
         EXPECT_NE(log.lines()[0].find("ru.json"), std::string::npos) << log.lines()[0];
     }
     ASSERT_TRUE(files::removeAll(m_dir / "uk.json").ok());
+    nextTurn();
     EXPECT_EQ(string_tables::tableForLanguage("uk"), nullptr);
     EXPECT_EQ(string_tables::tableForLanguage("../ru"), nullptr);
 }
@@ -134,6 +153,41 @@ TEST_F(StringTablesTest, MainTableFollowsTheFirstPreferredLanguageThatShips) {
         EXPECT_EQ(string_tables::mainText("option.ok"), c.ok) << c.language;
         EXPECT_EQ(string_tables::mainText("no.such.key"), "no.such.key");
     }
+}
+
+// Within a turn a new table file is not looked for, but a change of the language settings is
+// seen at once, whichever of them changed.
+TEST_F(StringTablesTest, LanguageSettingsTakeEffectAtOnceAndNewFilesAtTheNextTurn) {
+    core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"be", "uk"});
+    EXPECT_EQ(string_tables::mainText("option.ok"), "Гаразд");
+    EXPECT_EQ(string_tables::resolveLanguage("be"), std::nullopt);
+    write("be", R"({"option.ok": "Добра"})");
+    EXPECT_EQ(string_tables::resolveLanguage("be"), std::nullopt);
+    EXPECT_EQ(string_tables::mainText("option.ok"), "Гаразд");
+    nextTurn();
+    EXPECT_EQ(string_tables::resolveLanguage("be"), "be");
+    EXPECT_EQ(string_tables::mainText("option.ok"), "Добра");
+
+    using core::Defaults;
+    const std::pair<std::function<void()>, const char*> changes[] = {
+        {[] { core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"}); }, "Готово"},
+        {[] { Defaults::standard()->setStringArray({"uk"}, Defaults::kPreferredLanguagesKey); }, "Гаразд"},
+        {[] { Defaults::standard()->removeObjectForKey(Defaults::kPreferredLanguagesKey); }, "Готово"},
+        {[] {
+             core::locale::setPreferredLanguagesForTesting(std::nullopt);
+             core::locale::setLanguageOverride("uk");
+         },
+         "Гаразд"},
+        {[] { core::locale::setLanguageOverride("ru"); }, "Готово"},
+        {[] { Defaults::standard()->setStringArray({"uk"}, Defaults::kPreferredLanguagesKey); }, "Гаразд"},
+    };
+    for (const auto& [change, expected] : changes) {
+        change();
+        EXPECT_EQ(string_tables::mainText("option.ok"), expected);
+    }
+    // Another data directory brings its own defaults, without the stored list.
+    core::paths::ScopedDataDirectoryForTesting other;
+    EXPECT_EQ(string_tables::mainText("option.ok"), "Готово");
 }
 
 TEST_F(StringTablesTest, MissingMainTableGivesKeysBack) {

@@ -121,4 +121,52 @@ TEST(NavigationBarLook, WhatScrollsUnderATranslucentBarIsBlurred) {
     }
 }
 
+// The bar keeps its last blur while what lies under it stays the same, and blurs again as soon as
+// anything under it changes: text scrolled under it, or a change of colour.
+TEST(NavigationBarLook, BlursAgainOnlyWhenWhatLiesUnderItChanged) {
+    const auto makePage = [](double textY, gfx::Color background) {
+        auto page = ui::View::create(gfx::Rect(0, 0, 320, 120));
+        page->setBackgroundColor(background);
+        auto text = ui::Label::create(gfx::Rect(10, textY, 300, 36));
+        text->setFont(gfx::Font("HelveticaNeue", 24));
+        text->setText("Иванов Иван Иванович");
+        page->addSubview(text);
+        auto bar = ui::NavigationBar::create(gfx::Rect(0, 0, 320, 44));
+        bar->setShadowHidden(true);
+        page->addSubview(bar);
+        return std::make_pair(page, bar);
+    };
+    auto [page, bar] = makePage(4, gfx::Color::white());
+    const auto text = std::dynamic_pointer_cast<ui::Label>(page->subviews().front());
+    ASSERT_TRUE(text);
+    const auto first = ui::Renderer::render(*page, 2);
+    const int blurs = bar->backdropBlurCount();
+    EXPECT_EQ(ui::Renderer::render(*page, 2)->pixel(100, 30), first->pixel(100, 30));
+    EXPECT_EQ(bar->backdropBlurCount(), blurs) << "nothing changed under the bar";
+
+    const struct {
+        const char* change;
+        double textY;
+        gfx::Color background;
+    } changes[] = {
+        {"text scrolled up", -8, gfx::Color::white()},
+        {"text scrolled down", 10, gfx::Color::white()},
+        {"background", 10, gfx::Color::rgb(0.2, 0.4, 0.9)},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.change);
+        text->setFrame(gfx::Rect(10, c.textY, 300, 36));
+        page->setBackgroundColor(c.background);
+        const int before = bar->backdropBlurCount();
+        const auto picture = ui::Renderer::render(*page, 2);
+        EXPECT_EQ(bar->backdropBlurCount(), before + 1);
+        // The same as a bar that never drew before shows over the same content.
+        auto [freshPage, freshBar] = makePage(c.textY, c.background);
+        const auto fresh = ui::Renderer::render(*freshPage, 2);
+        for (int y = 0; y < 88; y += 4)
+            for (int x = 0; x < 640; x += 8)
+                ASSERT_EQ(picture->pixel(x, y), fresh->pixel(x, y)) << x << "," << y;
+    }
+}
+
 } // namespace
