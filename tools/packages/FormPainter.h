@@ -19,6 +19,14 @@ public:
 
     void paint(gfx::Context& context) const;
 
+    // Where a mark stands and at what size (no font when its slot is missing).
+    struct MarkPlace {
+        double x{0};
+        double baseline{0};
+        std::optional<gfx::Font> font;
+    };
+    MarkPlace placeMark(const Mark& mark) const;
+
 private:
     void paintPaper(gfx::Context& context) const;
     void paintPhotoWindows(gfx::Context& context) const;
@@ -39,13 +47,6 @@ private:
     };
     Placed place(const templates::pages::Slot& slot) const;
     const templates::pages::Slot* slotOf(std::string_view value, int row) const;
-    // Where a mark stands and at what size (no font when its slot is missing).
-    struct MarkPlace {
-        double x{0};
-        double baseline{0};
-        std::optional<gfx::Font> font;
-    };
-    MarkPlace placeMark(const Mark& mark) const;
     std::optional<Placed> placedOf(std::string_view value, int row) const;
     double unit() const; // one point of the iPhone page, scaled to this page's width
 
