@@ -20,6 +20,27 @@ namespace {
 // Rows after the description's first group: internet address, login, password and notes.
 constexpr std::size_t kTrailingRows = 4;
 
+// An account number written without spaces (a Ukrainian IBAN has 29 characters) is longer than a
+// line of the details page: it may break only between its groups of four, where a printed IBAN
+// is spaced, never inside a group. The break is invisible and the page offers no copying, so the
+// number reads as stored.
+OptionalString withGroupBreaks(const OptionalString& account) {
+    constexpr std::string_view kBreak = "\u200B";
+    constexpr std::size_t kGroup = 4;
+    if (!account || account->find(' ') != std::string::npos)
+        return account;
+    std::string spaced;
+    std::size_t characters = 0;
+    for (const char byte : *account) {
+        const bool startsCharacter = (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+        if (startsCharacter && characters > 0 && characters % kGroup == 0)
+            spaced += kBreak;
+        characters += startsCharacter ? 1 : 0;
+        spaced += byte;
+    }
+    return spaced;
+}
+
 } // namespace
 
 DocumentTemplate::Groups BankCardTemplate::textDescriptionAttributeGroups(const model::DDocument& document,
@@ -80,7 +101,8 @@ BankCardTemplate::bankDetailsAttributeGroups(const model::DDocument& document) c
     const Titles title(documentLanguageStrings());
     std::vector<ItemPointer> items;
     for (const auto& [key, value] : bankDetailRows(as<model::DBankCard>(document), false))
-        items.push_back(DocumentAttributeItem1Make(title(key), value));
+        items.push_back(DocumentAttributeItem1Make(
+            title(key), key == "bankcard.attribute.bank.account" ? withGroupBreaks(value) : value));
     return {DocumentAttributeGroupMake(std::nullopt, std::move(items))};
 }
 

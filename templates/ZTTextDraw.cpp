@@ -6,7 +6,47 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <cmath>
+
 namespace templates {
+
+namespace {
+
+// The fixed sizes of the pages were measured with faces a few hundredths narrower than ours (our
+// Cyrillic and digits run about 6% wider): a one-line value that fits its slot there is drawn here
+// at the largest size, no less than this share of its own, at which it fits, rather than cut. A
+// value that would not fit even then keeps its size and is cut, as it is on the paper it copies.
+constexpr double kNarrowerFaceShare = 0.94;
+// Sizes are tried in tenths of a point.
+constexpr double kSizeStep = 0.1;
+
+void fitFixedSizeToFace(ui::Label& label) {
+    if (label.numberOfLines() != 1 || label.text().empty() || !label.font())
+        return;
+    const double room = views::width(label);
+    const double wide = labels::textWidth(label);
+    if (wide <= room)
+        return;
+    const gfx::Font face = *label.font();
+    const double floorSize = face.pointSize() * kNarrowerFaceShare;
+    double size = std::floor(face.pointSize() * room / wide / kSizeStep) * kSizeStep;
+    if (size < floorSize)
+        return;
+    const double baseline = labels::topBaseLineY(label);
+    label.setFont(face.withSize(size));
+    while (labels::textWidth(label) > room && size - kSizeStep >= floorSize) {
+        size -= kSizeStep;
+        label.setFont(face.withSize(size));
+    }
+    if (labels::textWidth(label) > room) {
+        label.setFont(face);
+        return;
+    }
+    views::heightToFit(label);
+    labels::setTopBaseLineY(label, baseline);
+}
+
+} // namespace
 
 void placeLabelInSlot(ui::Label& label, double x, double endX, double baseLine, pages::FontRange range) {
     label.sizeToFit();
@@ -15,6 +55,8 @@ void placeLabelInSlot(ui::Label& label, double x, double endX, double baseLine, 
     labels::setTopBaseLineY(label, baseLine);
     if (range.length != 0)
         labels::adjustFontWithMinSize(label, range.location, range.largest());
+    else
+        fitFixedSizeToFace(label);
 }
 
 std::shared_ptr<ZTTextDraw> ZTTextDraw::create(std::shared_ptr<ui::View> view, std::optional<gfx::Font> font,

@@ -87,8 +87,9 @@ private:
 };
 
 // Places labels made for slots: sized to their text, x..endX wide, first baseline at `baseLine`;
-// then, for a range with a length, the font fitted between its ends. Shared by the drawer and the
-// page controller so the two agree on every slot.
+// then, for a range with a length, the font fitted between its ends; at a fixed size, a one-line
+// text a few hundredths too wide for our faces drawn just small enough to fit. Shared by the drawer
+// and the page controller so the two agree on every slot.
 void placeLabelInSlot(ui::Label& label, double x, double endX, double baseLine, pages::FontRange range);
 
 } // namespace templates

@@ -46,8 +46,10 @@ inline constexpr Slot kBackPadSlots[] = {
     slot("pinWithLabel", 37.5, 370, 124.5, {24, 0}),
     slot("cvc", 37.5, 360, 124.5, {24, 0}).right(),
     slot("backside.text.1", 27, lessEnd(27), 153, {9, 0}).centred(),
-    slot("backside.text.2", 27, lessEnd(27), 197, {9, 0}).centred(),
-    slot("backside.text.3", 27, lessEnd(27), 208, {9, 0}).centred(),
+    // The card's two-line notice is set a point smaller than the signature line: at 9 points its
+    // longer line runs past the back of our tablet card.
+    slot("backside.text.2", 27, lessEnd(27), 197, {8, 0}).centred(),
+    slot("backside.text.3", 27, lessEnd(27), 208, {8, 0}).centred(),
 };
 
 inline constexpr PageTable kFrontPhone{"0/front", 284, 180, kFrontPhoneSlots, {}, {}, {}};

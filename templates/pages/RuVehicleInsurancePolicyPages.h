@@ -51,7 +51,7 @@ inline constexpr Slot kPadSlots[] = {
     slot("company.agent", 126, 383, 499.5, {22, 0}),
 };
 
-inline constexpr PageTable kPhone{"104", 285, 350, kPhoneSlots, {}, {}, {}};
-inline constexpr PageTable kPad{"104", 405, 512, kPadSlots, {}, {}, {}};
+inline constexpr PageTable kPhone{"104", 285, 358, kPhoneSlots, {}, {}, {}};
+inline constexpr PageTable kPad{"104", 405, 524, kPadSlots, {}, {}, {}};
 
 } // namespace templates::pages::ru_vehicle_insurance_policy

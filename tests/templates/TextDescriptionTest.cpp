@@ -24,6 +24,7 @@
 #include "model/documents/DUkPassport.h"
 #include "model/documents/DUkPensionInsuranceCertificate.h"
 #include "templates/BankCardTemplate.h"
+#include "templates/DocumentAttributeItem1.h"
 #include "templates/DocumentTemplateManager.h"
 
 #include <functional>
@@ -799,11 +800,14 @@ TEST_F(TextDescriptionTest, BankCardsDescribeTheirCountrysBankDetailsAndBlankEve
             EXPECT_EQ(groups.at(0)->items().at(1)->pasteboardText(), "1234567890123456");
         }
 
-        // The second page lists every bank detail, secrets included: it stays on the screen.
+        // The second page lists every bank detail, secrets included: it stays on the screen. An
+        // account written without spaces may break there only between its groups of four.
         Expect page(c.language);
         page.group("");
         for (const auto& [key, value] : c.details)
-            page.one(key, value);
+            page.one(key, key == "bankcard.attribute.bank.account" && c.code == 201
+                              ? "4081\u200B7810\u200B0000\u200B0000\u200B0001"
+                              : value);
         page.one("bankcard.attribute.bank.internet.url.1", "https://bank.example")
             .one("bankcard.attribute.bank.internet.login", "petrov")
             .one("bankcard.attribute.bank.internet.password", "s3cret")
@@ -813,6 +817,38 @@ TEST_F(TextDescriptionTest, BankCardsDescribeTheirCountrysBankDetailsAndBlankEve
         const auto details = card->bankDetailsAttributeGroups(*c.card);
         EXPECT_EQ(renderDescription(details), page.lines());
         EXPECT_EQ(details.at(0)->items().size(), c.code == 0 ? 12u : 10u);
+    }
+}
+
+// A Ukrainian IBAN is 29 characters, more than a line of the details page holds: it breaks there
+// between its groups only, while the description sent by e-mail and SMS keeps it as stored.
+TEST_F(TextDescriptionTest, TheDetailsPageBreaksAnAccountOnlyBetweenItsGroups) {
+    const struct {
+        const char* account;
+        const char* onThePage;
+    } cases[] = {
+        {"UA213223130000026007233566001",
+         "UA21\u200B3223\u200B1300\u200B0002\u200B6007\u200B2335\u200B6600\u200B1"},
+        {"26201234", "2620\u200B1234"},
+        {"262", "262"},
+        {"UA21 3223 1300", "UA21 3223 1300"}, // spaced as typed: it breaks at its own spaces
+    };
+    const auto card =
+        std::dynamic_pointer_cast<BankCardTemplate>(DocumentTemplateManager::templateForDocumentType(201));
+    ASSERT_NE(card, nullptr);
+    for (const auto& c : cases) {
+        const auto document = fullCard(std::make_shared<DUkBankCard>());
+        auto bank = *document->bank();
+        bank.setAccount(c.account);
+        document->setBank(bank);
+        const auto page = card->bankDetailsAttributeGroups(*document).at(0)->items().at(0);
+        const auto* item = dynamic_cast<const DocumentAttributeItem1*>(page.get());
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->value1(), c.onThePage) << c.account;
+        const auto description = card->textDescriptionAttributeGroups(*document, true).at(0)->items();
+        const auto* sent = dynamic_cast<const DocumentAttributeItem1*>(description.at(10).get());
+        ASSERT_NE(sent, nullptr);
+        EXPECT_EQ(sent->value1(), c.account) << "the description keeps the account as stored";
     }
 }
 

@@ -112,6 +112,32 @@ TEST_F(ZTTextDrawTest, FontRangeSetsTheSizeAndTheShrinking) {
     }
 }
 
+// A fixed size leaves room for faces a few hundredths wider than the ones the sizes were chosen
+// for: a text up to 6% too wide is drawn at the largest tenth of a point that fits; a text wider
+// than that keeps its size and is cut, as a fixed size always was.
+TEST_F(ZTTextDrawTest, AFixedSizeGivesWayOnlyForANearMiss) {
+    const struct {
+        const char* what;
+        std::string text;
+        double lowest;
+        double highest;
+    } cases[] = {
+        {"70 points fit the 72-point line", "abcdefghijklmn", 10, 10},
+        {"75 points fit at 9.6", "abcdefghijklmno", 9.5, 9.6},
+        {"80 points would need 9: cut at 10", "abcdefghijklmnop", 10, 10},
+    };
+    for (const auto& c : cases) {
+        draw->clear().setFontRange({10, 0});
+        draw->drawText(c.text, {TextLineMake(0, 72, 20)});
+        ASSERT_EQ(draw->labels().size(), 1u);
+        const auto& label = *draw->labels()[0];
+        const double size = label.font()->pointSize();
+        EXPECT_GE(size, c.lowest - 1e-9) << c.what;
+        EXPECT_LE(size, c.highest + 1e-9) << c.what;
+        EXPECT_NEAR(label.frame().origin.y + 0.8 * size, 20, 1e-9) << c.what << ": the baseline stays";
+    }
+}
+
 TEST_F(ZTTextDrawTest, CompletionsCountWhatWasDrawn) {
     std::vector<std::pair<std::size_t, std::size_t>> calls;
     draw->drawText(

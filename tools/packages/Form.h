@@ -31,6 +31,9 @@ struct Mark {
     std::string_view text;
     Side side{Side::After};
     int row{0};
+    // How far, in points of the phone page, the mark may stand inside its own slot, where the
+    // value is short for its box (a day's two digits); 0 keeps it outside.
+    double inside{0};
 };
 
 // Free text of the form, placed by fractions of the page (x of the width, baseline y of the
@@ -77,6 +80,9 @@ struct Form {
     double fold{0};    // y of a fold across the page, as a fraction of its height; 0 for none
     bool blank{false}; // the page draws its own form: paper, tint and border only
     bool border{true};
+    // The border starts this far down the phone page (scaled on the tablet's), so that a line the
+    // form prints across its full width, like a policy's serial and number, stays above it.
+    double borderTop{0};
     Extra extra{Extra::None};
     double tintSpacing{1}; // wider for papers whose scans are light
 };

@@ -23,6 +23,9 @@ constexpr double kCaptionShare = 0.6;
 constexpr double kSmallestCaption = 5.0;
 // Marks beside a value ("«", "г.", "№") are printed a little smaller than the value.
 constexpr double kMarkShare = 0.72;
+// The room a mark leaves before the next value on its line, as a share of the value's size: about
+// a space.
+constexpr double kSpaceShare = 0.25;
 
 gfx::Color mix(const Rgb& a, const Rgb& b, double t, double alpha = 1.0) {
     const auto c = a.color();
@@ -94,8 +97,11 @@ void FormPainter::paintPaper(gfx::Context& context) const {
                             mix(paper.base, {255, 255, 255}, 0.35, 0.8));
         ornament.rosette(centre, r, paper.tint.color(0.9));
     }
-    if (m_form.border)
-        ornament.border(page, 3 * unit(), paper.tint.color(0.85), seed);
+    if (m_form.border) {
+        const double top = m_form.borderTop * unit();
+        ornament.border({0, top, m_table.width, m_table.height - top}, 3 * unit(), paper.tint.color(0.85),
+                        seed);
+    }
     if (m_form.fold > 0) {
         const double y = m_form.fold * m_table.height;
         context.fillLinearGradient({0, y - 2 * unit(), m_table.width, 4 * unit()}, {0, y - 2 * unit()},
@@ -221,16 +227,59 @@ void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) co
     context.drawStringAtBaseline(caption.text, {x, baseline}, font, colour);
 }
 
-void FormPainter::paintMark(gfx::Context& context, const Mark& mark) const {
+FormPainter::MarkPlace FormPainter::placeMark(const Mark& mark) const {
     const Slot* slot = slotOf(mark.value, mark.row);
     if (!slot)
-        return;
+        return {};
     const auto p = place(*slot);
-    const gfx::Font font(std::string(faceName(Face::Regular)), p.size * kMarkShare);
-    const double width = textWidth(mark.text, font);
+    gfx::Font font(std::string(faceName(Face::Regular)), p.size * kMarkShare);
     const double gap = 1.5 * unit();
-    const double x = mark.side == Side::Before ? p.x - gap - width : p.endX + gap;
-    context.drawStringAtBaseline(mark.text, {x, p.baseline}, font, m_form.paper.ink.color(0.9));
+    // A mark after a value stands in the room before the next value on its line, a space's width
+    // clear of it; it steps back into its own slot only as far as the mark allows, and shrinks
+    // when even that is not enough.
+    const auto afterRoom = [&](const Slot& of) -> std::optional<double> {
+        const auto q = place(of);
+        std::optional<double> limit;
+        for (const auto& other : m_table.slots) {
+            const auto o = place(other);
+            if (&other != &of && std::abs(o.baseline - q.baseline) < 0.5 && o.x >= q.endX - 0.5)
+                limit = std::min(limit.value_or(o.x), o.x);
+        }
+        if (limit)
+            *limit -= q.size * kSpaceShare;
+        return limit;
+    };
+    const auto after = [&](const Mark& placed, gfx::Font& markFont) {
+        double x = p.endX + gap;
+        const auto limit = afterRoom(*slot);
+        if (!limit || x + textWidth(placed.text, markFont) <= *limit)
+            return x;
+        const double earliest = p.endX + gap - placed.inside * unit();
+        x = std::max(earliest, *limit - textWidth(placed.text, markFont));
+        while (x + textWidth(placed.text, markFont) > *limit && markFont.pointSize() > kSmallestCaption)
+            markFont = markFont.withSize(std::max(kSmallestCaption, markFont.pointSize() - 0.25));
+        return x;
+    };
+    if (mark.side == Side::After)
+        return {after(mark, font), p.baseline, font};
+    // A mark before a value opens what a mark after it closes ("«" and "»"): when the closing one
+    // stepped into the slot, the opening one steps in as far, so the pair hugs the value evenly.
+    double inset = 0;
+    for (const auto& closing : m_form.marks) {
+        if (closing.value == mark.value && closing.row == mark.row && closing.side == Side::After) {
+            gfx::Font closingFont(std::string(faceName(Face::Regular)), p.size * kMarkShare);
+            inset = std::max(0.0, p.endX + gap - after(closing, closingFont));
+        }
+    }
+    return {p.x - gap - textWidth(mark.text, font) + inset, p.baseline, font};
+}
+
+void FormPainter::paintMark(gfx::Context& context, const Mark& mark) const {
+    const auto where = placeMark(mark);
+    if (!where.font)
+        return;
+    context.drawStringAtBaseline(mark.text, {where.x, where.baseline}, *where.font,
+                                 m_form.paper.ink.color(0.9));
 }
 
 void FormPainter::paintRuCategoryTable(gfx::Context& context) const {

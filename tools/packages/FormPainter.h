@@ -19,6 +19,14 @@ public:
 
     void paint(gfx::Context& context) const;
 
+    // Where a mark stands and at what size (no font when its slot is missing).
+    struct MarkPlace {
+        double x{0};
+        double baseline{0};
+        std::optional<gfx::Font> font;
+    };
+    MarkPlace placeMark(const Mark& mark) const;
+
 private:
     void paintPaper(gfx::Context& context) const;
     void paintPhotoWindows(gfx::Context& context) const;

@@ -10,6 +10,12 @@ namespace {
 
 using V = std::string_view;
 
+// The closing quote of a day ("«15»"): it follows the two digits closely, inside the day's box,
+// instead of crowding the month that starts right after the box.
+constexpr Mark closingQuote(V day) {
+    return {day, "»", Side::After, 0, 6};
+}
+
 // -- Russian passport (110)
 constexpr Paper kPassportPaper{{250, 238, 232}, {205, 150, 140}, {120, 60, 50}, {137, 49, 49}};
 constexpr Caption kPassport1Captions[] = {
@@ -72,8 +78,9 @@ constexpr Caption kMilitary1Captions[] = {
     {"person.middleName", "Отчество"},      {"person.birthDate", "Дата рождения"},
     {"deliveredBy", "Военный билет выдан"}, {"dates.delivery.day", "Дата выдачи", Place::Above},
 };
-constexpr Mark kMilitary1Marks[] = {
-    {"dates.delivery.day", "«", Side::Before}, {"dates.delivery.day", "»"}, {"dates.delivery.year", "г."}};
+constexpr Mark kMilitary1Marks[] = {{"dates.delivery.day", "«", Side::Before},
+                                    closingQuote("dates.delivery.day"),
+                                    {"dates.delivery.year", "г."}};
 constexpr Heading kMilitary1Headings[] = {{"ВОЕННЫЙ БИЛЕТ", 0.5, 0.16, 0.07}};
 constexpr Caption kMilitary2Captions[] = {
     {"vus.number", "ВУС №"},
@@ -88,8 +95,9 @@ constexpr Caption kMilitary2Captions[] = {
     {"suitability", "Категория годности"},
     {"commissariat", "Военный комиссариат"},
 };
-constexpr Mark kMilitary2Marks[] = {
-    {"rank.order.date.day", "«", Side::Before}, {"rank.order.date.day", "»"}, {"rank.order.date.year", "г."}};
+constexpr Mark kMilitary2Marks[] = {{"rank.order.date.day", "«", Side::Before},
+                                    closingQuote("rank.order.date.day"),
+                                    {"rank.order.date.year", "г."}};
 
 // -- vehicle registration certificate (111)
 constexpr Paper kVehiclePaper{{244, 236, 241}, {188, 145, 175}, {80, 45, 70}, {164, 26, 38}};
@@ -121,7 +129,7 @@ constexpr Caption kInsuranceCaptions[] = {
     {"serial", "Серия"},
     {"period.begin.day.1", "Срок страхования с"},
     {"period.end.day.1", "по"},
-    {"contract.cost", "Страховая премия"},
+    {"contract.cost", "Страховая сумма"},
     {"company.name", "Страховщик"},
     {"company.address", "Адрес"},
     {"company.phone", "Телефон"},
@@ -157,10 +165,10 @@ constexpr Mark kPensionMarks[] = {
     {"numberPart1", "-"},
     {"numberPart2", "-"},
     {"person.birthDate.day", "«", Side::Before},
-    {"person.birthDate.day", "»"},
+    closingQuote("person.birthDate.day"),
     {"person.birthDate.year", "г."},
     {"dates.delivery.day", "«", Side::Before},
-    {"dates.delivery.day", "»"},
+    closingQuote("dates.delivery.day"),
     {"dates.delivery.year", "г."},
 };
 constexpr V kPensionBoxes[] = {"numberPart1", "numberPart2", "numberPart3", "numberPart4"};
@@ -184,9 +192,15 @@ constexpr Caption kMedicalOldCaptions[] = {
     {"period.end.day", "по"},
 };
 constexpr Mark kMedicalOldMarks[] = {
-    {"number", "№", Side::Before}, {"contract.date.day", "«", Side::Before}, {"contract.date.day", "»"},
-    {"contract.date.year", "г."},  {"period.begin.day", "«", Side::Before},  {"period.begin.day", "»"},
-    {"period.begin.year", "г."},   {"period.end.day", "«", Side::Before},    {"period.end.day", "»"},
+    {"number", "№", Side::Before},
+    {"contract.date.day", "«", Side::Before},
+    closingQuote("contract.date.day"),
+    {"contract.date.year", "г."},
+    {"period.begin.day", "«", Side::Before},
+    closingQuote("period.begin.day"),
+    {"period.begin.year", "г."},
+    {"period.end.day", "«", Side::Before},
+    closingQuote("period.end.day"),
     {"period.end.year", "г."},
 };
 constexpr Heading kMedicalOldHeadings[] = {
@@ -241,7 +255,7 @@ constexpr Caption kInnCaptions[] = {
 };
 constexpr Mark kInnMarks[] = {
     {"dates.delivery.day", "«", Side::Before},
-    {"dates.delivery.day", "»"},
+    closingQuote("dates.delivery.day"),
     {"dates.delivery.year", "г."},
     {"number", "№", Side::Before},
 };
@@ -269,9 +283,9 @@ constexpr Caption kBirthCaptions[] = {
     {"dates.delivery.day", "Дата выдачи"},
 };
 constexpr Mark kActDateMarks[] = {
-    {"act.date.year", "года"},   {"act.date.month", "месяца"},
-    {"act.date.day", "числа"},   {"dates.delivery.day", "«", Side::Before},
-    {"dates.delivery.day", "»"}, {"dates.delivery.year", "г."},
+    {"act.date.year", "года"},          {"act.date.month", "месяца"},
+    {"act.date.day", "числа"},          {"dates.delivery.day", "«", Side::Before},
+    closingQuote("dates.delivery.day"), {"dates.delivery.year", "г."},
 };
 constexpr Heading kBirthHeadings[] = {{"СВИДЕТЕЛЬСТВО О РОЖДЕНИИ", 0.5, 0.118, 0.045}};
 
@@ -397,7 +411,8 @@ constexpr Form kForms[] = {
      .captions = kInsuranceCaptions,
      .marks = kInsuranceMarks,
      .headings = kInsuranceHeadings,
-     .boxed = kInsuranceBoxes},
+     .boxed = kInsuranceBoxes,
+     .borderTop = 34},
     {.page = "105",
      .paper = kPensionPaper,
      .captions = kPensionCaptions,

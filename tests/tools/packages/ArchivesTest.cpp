@@ -73,7 +73,7 @@ std::map<std::string, Size2> expectedFiles(int id) {
         onePage(page(264, 352, 396, 522));
         break;
     case 104:
-        onePage(page(285, 350, 405, 512));
+        onePage(page(285, 358, 405, 524));
         break;
     case 105:
         onePage(page(280, 265, 360, 335));

@@ -3,6 +3,7 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "templates/pages/PageTables.h"
 #include "tools/packages/Form.h"
+#include "tools/packages/FormPainter.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -127,4 +128,76 @@ TEST(Forms, HeadingsKeepClearOfTheValuesOnBothIdioms) {
             }
         }
     }
+}
+
+// The ornamental border is our own art: it runs round the page inside a margin and must leave
+// the values clear, or a value is written over it (the vehicle policy's number runs to the page's
+// edge, its last row sits at the foot of the page). A line printed above a border that starts
+// lower down is clear of it too.
+TEST(Forms, ThePolicysBorderLeavesEveryValueClear) {
+    for (const auto& pair : kAllPages) {
+        const Form* form = formFor(pair.phone->name);
+        if (pair.phone->name != "104")
+            continue;
+        ASSERT_TRUE(form && form->border && !form->blank);
+        for (const PageTable* table : {pair.phone, pair.pad}) {
+            SCOPED_TRACE(std::string(table->name) + (table == pair.phone ? " iphone" : " ipad"));
+            const double unit = table->width / pair.phone->width;
+            const double top = form->borderTop * unit;
+            const double edge = 3 * unit + std::max(3.0, table->width / 60); // margin and band
+            for (const auto& slot : table->slots) {
+                const bool boxed =
+                    std::find(form->boxed.begin(), form->boxed.end(), slot.value) != form->boxed.end();
+                const Band value = valueBand(slot, *table, boxed);
+                if (value.bottom <= top + 3 * unit)
+                    continue; // printed above the border
+                EXPECT_TRUE(value.left >= edge && value.right <= table->width - edge &&
+                            value.top >= top + edge && value.bottom <= table->height - edge)
+                    << slot.value << " crosses the border: " << value.left << ".." << value.right << " x "
+                    << value.top << ".." << value.bottom << " on " << table->width << " x " << table->height;
+            }
+        }
+    }
+}
+
+// A mark after a value ("года", "»", "г.") stands before the next value on its line with about a
+// space between them, at a legible size: the birth certificate's "года" ran into the month that
+// follows it, the pension certificate's "»" touched the month name.
+TEST(Forms, MarksLeaveASpaceBeforeTheNextValueOnBothIdioms) {
+    ASSERT_TRUE(gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf").ok());
+    std::size_t checked = 0;
+    for (const auto& pair : kAllPages) {
+        const Form* form = formFor(pair.phone->name);
+        if (!form || form->blank)
+            continue;
+        for (const auto idiom : {Idiom::Phone, Idiom::Pad}) {
+            const PageTable& table = idiom == Idiom::Phone ? *pair.phone : *pair.pad;
+            SCOPED_TRACE(std::string(table.name) + (idiom == Idiom::Phone ? " iphone" : " ipad"));
+            const FormPainter painter(*form, table, idiom);
+            for (const auto& mark : form->marks) {
+                if (mark.side != Side::After)
+                    continue;
+                const auto& own = table.slotsOf(mark.value)[static_cast<std::size_t>(mark.row)];
+                const double baseline = own.baseline.resolve(table.height);
+                const double end = own.endX.resolve(table.width);
+                std::optional<double> next;
+                for (const auto& other : table.slots) {
+                    const double x = other.x.resolve(table.width);
+                    if (&other != &own && std::abs(other.baseline.resolve(table.height) - baseline) < 0.5 &&
+                        x >= end - 0.5)
+                        next = std::min(next.value_or(x), x);
+                }
+                if (!next)
+                    continue;
+                const auto placed = painter.placeMark(mark);
+                ASSERT_TRUE(placed.font);
+                const double width = gfx::TextMeasurer::shared().singleLineWidth(mark.text, *placed.font);
+                EXPECT_LE(placed.x + width, *next - 0.25 * own.font.largest() + 1e-6)
+                    << "\"" << mark.text << "\" after " << mark.value;
+                EXPECT_GE(placed.font->pointSize(), 5.0) << "\"" << mark.text << "\" after " << mark.value;
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10u) << "the marks between values on one line";
 }
