@@ -140,7 +140,8 @@ TEST(NavigationBarTitleView, KeepsItsHeightThroughALandscapeBar) {
     for (int turn = 0; turn < 2; ++turn) {
         bar->setFrame({0, 0, 568, ui::NavigationBar::kLandscapePhoneHeight});
         bar->layoutIfNeeded();
-        EXPECT_EQ(titleView->frame(), gfx::Rect(194, 0, 180, ui::NavigationBar::kLandscapePhoneHeight)) << turn;
+        EXPECT_EQ(titleView->frame(), gfx::Rect(194, 0, 180, ui::NavigationBar::kLandscapePhoneHeight))
+            << turn;
         bar->setFrame({0, 0, 320, ui::NavigationBar::kHeight});
         bar->layoutIfNeeded();
         EXPECT_EQ(titleView->frame(), portrait) << turn;
