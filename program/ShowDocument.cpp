@@ -1,6 +1,7 @@
 #include "ShowDocument.h"
 
 #include "DocumentShowcaseViewController.h"
+#include "WindowScreenshot.h"
 #include "foundation/DorvellaNavigationController.h"
 #include "foundation/Environment.h"
 #include "foundation/Theme.h"
@@ -15,37 +16,49 @@
 #include "templates/DocumentTemplateManager.h"
 #include "templates/TemplateHost.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 
+// How long a headless run waits for a download before it draws without it.
+constexpr std::chrono::seconds kHeadlessInstallWait{120};
+
 // Installs the template unless it is up to date: at once from a local host, else through the
-// installer, whose answer reloads the screen's pages.
-void installTemplate(const templates::DocumentTemplate::Pointer& documentTemplate,
-                     const std::weak_ptr<DocumentShowcaseViewController>& screen) {
+// installer, whose answer reloads the screen's pages. True while such a download runs.
+using InstallRunning = std::shared_ptr<bool>;
+
+InstallRunning installTemplate(const templates::DocumentTemplate::Pointer& documentTemplate,
+                               const std::weak_ptr<DocumentShowcaseViewController>& screen) {
+    auto running = std::make_shared<bool>(false);
     if (!documentTemplate || documentTemplate->isUpToDate())
-        return;
+        return running;
     const std::string url = templates::DocumentTemplateInstaller::downloadURL(
         templates::TemplateHost::baseURL(), *documentTemplate);
     if (url.starts_with(kFileScheme)) {
         if (auto installed = documentTemplate->installWithZipURL(url.substr(kFileScheme.size())); !installed)
             core::logLine("template not installed: " + installed.error().describe());
-        return;
+        return running;
     }
+    *running = true;
     const auto installer = templates::DocumentTemplateInstaller::create({documentTemplate});
-    installer->startWithCompletion([installer, screen](int, const std::optional<core::Error>& error) {
-        if (error)
-            core::logLine("template not installed: " + error->describe());
-        if (const auto shown = screen.lock())
-            shown->reloadPages();
-    });
+    installer->startWithCompletion(
+        [installer, screen, running](int, const std::optional<core::Error>& error) {
+            *running = false;
+            if (error)
+                core::logLine("template not installed: " + error->describe());
+            if (const auto shown = screen.lock())
+                shown->reloadPages();
+        });
+    return running;
 }
 
 } // namespace
 
 int showDocument(const std::filesystem::path& file, const host::HostOptions& options, bool headless,
-                 const std::optional<std::string>& screenshot, const std::string& windowTitle,
-                 std::size_t firstPage) {
+                 const ScreenshotRequest& screenshot, const std::string& windowTitle, std::size_t firstPage) {
     auto document = templates::DocumentSample::read(file);
     if (!document) {
         core::logLine("no document in " + file.string() + ": " + document.error().describe());
@@ -57,7 +70,8 @@ int showDocument(const std::filesystem::path& file, const host::HostOptions& opt
     auto& loop = core::RunLoop::main();
     host::Host host(options);
     const auto screen = DocumentShowcaseViewController::create(*document, firstPage);
-    installTemplate(templates::DocumentTemplateManager::templateFor(**document), screen);
+    const auto installing =
+        installTemplate(templates::DocumentTemplateManager::templateFor(**document), screen);
     auto navigation = DorvellaNavigationController::create(screen);
     Theme::setNavigationControllerStyleDefault(*navigation);
     host.window()->setRootViewController(std::move(navigation));
@@ -65,8 +79,14 @@ int showDocument(const std::filesystem::path& file, const host::HostOptions& opt
     if (headless) {
         host.activate();
         loop.runUntilIdle();
-        if (screenshot) {
-            if (auto saved = host.saveScreenshot(*screenshot); !saved) {
+        // The download's answer comes from another thread: the picture waits for it.
+        const auto giveUp = std::chrono::steady_clock::now() + kHeadlessInstallWait;
+        while (*installing && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            loop.runUntilIdle();
+        }
+        if (screenshot.file) {
+            if (auto saved = host.saveScreenshot(*screenshot.file); !saved) {
                 core::logLine("screenshot not saved: " + saved.error().describe());
                 return 1;
             }
@@ -75,16 +95,8 @@ int showDocument(const std::filesystem::path& file, const host::HostOptions& opt
     }
     host::SdlWindowHost window(host);
     int status = 0;
-    if (screenshot) {
-        window.onPresented = [&] {
-            if (auto saved = host.saveScreenshot(*screenshot); !saved) {
-                core::logLine("screenshot not saved: " + saved.error().describe());
-                status = 1;
-            }
-            window.onPresented = nullptr;
-            loop.quit();
-        };
-    }
+    if (screenshot.file)
+        armWindowScreenshot(window, host, *screenshot.file, screenshot.afterSeconds, status);
     if (auto opened = window.open(windowTitle); !opened) {
         core::logLine(opened.error().describe());
         return 1;

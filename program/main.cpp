@@ -8,6 +8,7 @@
 // `--help` lists the options, `--version` prints the version; a command line it cannot read is
 // named on standard error with the usage, and the program exits with status 2.
 #include "ShowDocument.h"
+#include "WindowScreenshot.h"
 #include "app/AppDelegate.h"
 #include "app/PrivateFolders.h"
 #include "foundation/Environment.h"
@@ -82,6 +83,11 @@ std::string defaultTemplateHost() {
 
 // `--page N` with --show-document: the page to open on, counted from 1 (the first when absent or
 // not a page number).
+// `--screenshot-after SECONDS`: the frame shown once the program has had that long.
+double screenshotAfterOption(const host::CommandLine& line) {
+    return std::atof(line.value("--screenshot-after").value_or("0").c_str());
+}
+
 std::size_t firstPageOption(const host::CommandLine& line) {
     const int page = std::atoi(line.value("--page").value_or("1").c_str());
     return page > 1 ? static_cast<std::size_t>(page - 1) : 0;
@@ -95,13 +101,6 @@ void useProjectFonts(const core::Bundle& bundle) {
     }
     if (auto status = gfx::FontSystem::shared().useConfigFile(*file); !status)
         core::logLine(status.error().describe());
-}
-
-core::Status saveImage(const gfx::Image& image, const std::string& path) {
-    auto png = image.encodePng();
-    if (!png)
-        return png.error();
-    return core::files::writeFileAtomically(path, *png);
 }
 
 // Shows the screen in the window (or renders it headless); the exit status of the program.
@@ -140,28 +139,8 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
 
     host::SdlWindowHost window(host);
     int status = 0;
-    if (screenshot) {
-        auto take = [&] {
-            auto pixels = window.readBack();
-            auto saved = pixels ? saveImage(**pixels, *screenshot) : core::Status(pixels.error());
-            if (!saved) {
-                core::logLine("screenshot not saved: " + saved.error().describe());
-                status = 1;
-            }
-            window.onPresented = nullptr;
-            loop.quit();
-        };
-        // `--screenshot-after SECONDS`: the frame shown once the application has had that long.
-        const double after = std::atof(line.value("--screenshot-after").value_or("0").c_str());
-        if (after > 0) {
-            loop.postAfter(after, [&, take] {
-                window.onPresented = take;
-                host.window()->setNeedsRedraw();
-            });
-        } else {
-            window.onPresented = take;
-        }
-    }
+    if (screenshot)
+        armWindowScreenshot(window, host, *screenshot, screenshotAfterOption(line), status);
     // A quit asked for during the start needs no window.
     if (loop.isQuitting())
         return status;
@@ -240,10 +219,10 @@ int main(int argc, char** argv) {
 
     const auto shownDocument = line.value("--show-document");
     const int status =
-        shownDocument
-            ? showDocument(*shownDocument, *hostOptions, line.has("--headless"), line.value("--screenshot"),
-                           bundle->productDisplayName().value_or("Dorvella"), firstPageOption(line))
-            : runWindow(line, *hostOptions, *bundle);
+        shownDocument ? showDocument(*shownDocument, *hostOptions, line.has("--headless"),
+                                     {line.value("--screenshot"), screenshotAfterOption(line)},
+                                     bundle->productDisplayName().value_or("Dorvella"), firstPageOption(line))
+                      : runWindow(line, *hostOptions, *bundle);
     // The application's objects go now, while the process-wide services they leave are still there.
     ui::Application::shared().setDelegate(nullptr);
     ZFKeyboardObserver::sharedKeyboardObserver().stop();

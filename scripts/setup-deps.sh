@@ -10,6 +10,7 @@ packages=(
     libsqlite3-dev libplist-dev locales
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     fonts-inter fonts-liberation2 fonts-ocr-a iso-codes
+    fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
     xvfb xauth unzip libx11-dev xdotool
     clang libclang-rt-14-dev
 )

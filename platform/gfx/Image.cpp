@@ -21,7 +21,7 @@ namespace gfx {
 namespace {
 
 constexpr const char* kImageErrorDomain = "GfxImageErrorDomain";
-enum ImageErrorCode { kUnknownFormat = 1, kCorrupt = 2, kEncodeFailed = 3 };
+enum ImageErrorCode { kUnknownFormat = 1, kCorrupt = 2, kEncodeFailed = 3, kTooLarge = 4 };
 
 core::Error imageError(ImageErrorCode code, const std::string& message) {
     return core::Error(kImageErrorDomain, code, message);
@@ -84,9 +84,25 @@ gfx::ImageOrientation exifOrientation(const unsigned char* segment, unsigned int
     return imageOrientationFromExif(exif_get_short(entry->data, exif_data_get_byte_order(data.get())));
 }
 
+// Turns a row of CMYK pixels into opaque BGRA ones, each ink taking its share of the white. Adobe's
+// files store the inks inverted (0 is full ink), which libjpeg hands on as stored.
+void cmykRowToBgra(const JSAMPLE* inks, JSAMPLE* out, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4, out += 4) {
+        const auto left = [inverted](JSAMPLE ink) { return inverted ? unsigned{ink} : 255u - ink; };
+        const unsigned black = left(inks[3]);
+        const auto channel = [&](JSAMPLE ink) {
+            return static_cast<JSAMPLE>((left(ink) * black + 127) / 255);
+        };
+        out[0] = channel(inks[2]); // yellow takes blue
+        out[1] = channel(inks[1]); // magenta takes green
+        out[2] = channel(inks[0]); // cyan takes red
+        out[3] = 0xFF;
+    }
+}
+
 // Returns the surface, with `orientation` set from its EXIF block, or null with `message` filled.
 cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientation& orientation, double scale,
-                            const DecodeCover& cover, int& eighths) {
+                            const DecodeCover& cover, int& eighths, bool& tooLarge) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -113,9 +129,8 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientatio
             if (orientation != ImageOrientation::Up)
                 break;
         }
-    if (info.image_width > static_cast<JDIMENSION>(Image::kMaximumSide) ||
-        info.image_height > static_cast<JDIMENSION>(Image::kMaximumSide) ||
-        static_cast<long long>(info.image_width) * info.image_height > Image::kMaximumPixels) {
+    if (exceedsImageLimits(info.image_width, info.image_height)) {
+        tooLarge = true;
         std::snprintf(message, JMSG_LENGTH_MAX, "the picture is too large (%u x %u pixels)", info.image_width,
                       info.image_height);
         jpeg_destroy_decompress(&info);
@@ -130,7 +145,9 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientatio
         info.scale_num = static_cast<unsigned>(eighths);
         info.scale_denom = 8;
     }
-    info.out_color_space = JCS_EXT_BGRA; // Cairo's ARGB32 in memory order on little-endian machines
+    // Print-ready JPEGs hold CMYK (YCCK-coded ones too), which libjpeg gives only as CMYK.
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA; // BGRA: Cairo's ARGB32 in memory order here
     jpeg_start_decompress(&info);
     surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
                                          static_cast<int>(info.output_height));
@@ -143,9 +160,18 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientatio
     cairo_surface_flush(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
+    // A CMYK row goes through a row of libjpeg's own pool, freed with the decompressor.
+    JSAMPARRAY inks = cmyk ? (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
+                                                       info.output_width * 4, 1)
+                           : nullptr;
     while (info.output_scanline < info.output_height) {
         JSAMPROW row = data + static_cast<std::size_t>(info.output_scanline) * stride;
-        jpeg_read_scanlines(&info, &row, 1);
+        if (!cmyk) {
+            jpeg_read_scanlines(&info, &row, 1);
+            continue;
+        }
+        jpeg_read_scanlines(&info, inks, 1);
+        cmykRowToBgra(inks[0], row, info.output_width, info.saw_Adobe_marker != 0);
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
@@ -163,6 +189,7 @@ struct PngReader {
     core::ByteView bytes;
     std::size_t offset = 0;
     char message[200] = {};
+    bool tooLarge = false;
 };
 
 void readPngBytes(png_structp png, png_bytep out, std::size_t length) {
@@ -245,6 +272,12 @@ cairo_surface_t* decodePng(PngReader& reader) {
 #endif
     png_set_read_fn(png, &reader, readPngBytes);
     png_read_info(png, info);
+    if (exceedsImageLimits(png_get_image_width(png, info), png_get_image_height(png, info))) {
+        reader.tooLarge = true;
+        std::snprintf(reader.message, sizeof reader.message, "the picture is too large (%u x %u pixels)",
+                      png_get_image_width(png, info), png_get_image_height(png, info));
+        png_longjmp(png, 1);
+    }
     if (png_get_color_type(png, info) == PNG_COLOR_TYPE_RGB && png_get_bit_depth(png, info) == 8 &&
         png_get_interlace_type(png, info) == PNG_INTERLACE_NONE && !png_get_valid(png, info, PNG_INFO_tRNS)) {
         // The common large picture (a photograph, a background): its rows are read as they are
@@ -424,6 +457,16 @@ int jpegScaleEighths(Size uprightPixels, Size wanted) {
     return 8;
 }
 
+bool exceedsImageLimits(unsigned long pixelWidth, unsigned long pixelHeight) {
+    return pixelWidth > static_cast<unsigned long>(Image::kMaximumSide) ||
+           pixelHeight > static_cast<unsigned long>(Image::kMaximumSide) ||
+           static_cast<long long>(pixelWidth) * static_cast<long long>(pixelHeight) > Image::kMaximumPixels;
+}
+
+bool isTooLargeImageError(const core::Error& error) {
+    return error.domain == kImageErrorDomain && error.code == kTooLarge;
+}
+
 core::Result<std::shared_ptr<const Image>> Image::decode(core::ByteView bytes, double scale) {
     return decodeCovering(bytes, scale, DecodeCover());
 }
@@ -436,7 +479,10 @@ core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, 
         char message[JMSG_LENGTH_MAX] = {};
         ImageOrientation orientation = ImageOrientation::Up;
         int eighths = 8;
-        cairo_surface_t* surface = decodeJpeg(bytes, message, orientation, scale, cover, eighths);
+        bool tooLarge = false;
+        cairo_surface_t* surface = decodeJpeg(bytes, message, orientation, scale, cover, eighths, tooLarge);
+        if (!surface && tooLarge)
+            return imageError(kTooLarge, std::string("the JPEG is refused: ") + message);
         if (!surface)
             return imageError(kCorrupt, std::string("the JPEG data is damaged: ") + message);
         const auto image = Image::adopt(surface, scale * eighths / 8.0);
@@ -446,6 +492,8 @@ core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, 
     if (isPng(bytes)) {
         PngReader reader{bytes};
         cairo_surface_t* surface = decodePng(reader);
+        if (!surface && reader.tooLarge)
+            return imageError(kTooLarge, std::string("the PNG is refused: ") + reader.message);
         if (!surface)
             return imageError(kCorrupt, std::string("the PNG data is damaged: ") + reader.message);
         return std::shared_ptr<const Image>(Image::adopt(surface, scale));

@@ -23,6 +23,14 @@ using DecodeCover = std::function<Size(Size wholeSize)>;
 core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, double scale,
                                                           const DecodeCover& cover);
 
+// Whether a picture of that many pixels is past Image::kMaximumSide or Image::kMaximumPixels,
+// which decoding refuses for JPEG and PNG alike before it keeps any pixel.
+bool exceedsImageLimits(unsigned long pixelWidth, unsigned long pixelHeight);
+
+// Whether a decode failed because the picture is past those limits, as opposed to damaged or
+// foreign data: a person is told it is too large rather than unreadable.
+bool isTooLargeImageError(const core::Error& error);
+
 // The n (1 to 8) of the smallest scale n/8 at which a JPEG of `uprightPixels` still covers
 // `wanted` pixels, its sides rounded up as libjpeg rounds them; 8 when nothing smaller does.
 int jpegScaleEighths(Size uprightPixels, Size wanted);

@@ -1,5 +1,6 @@
 #include "platform/host/SdlWindowHost.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/SdlClipboard.h"
 #include "platform/ui/Pasteboard.h"
@@ -9,6 +10,9 @@
 #include <cairo.h>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace host {
 namespace {
@@ -108,6 +112,33 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& event) {
     return press;
 }
 
+// One line of the input log for the keyboard and text events SDL hands over (null for others): what
+// the window system sent, to set against what a field shows.
+std::optional<std::string> inputLogLine(const SDL_Event& event) {
+    const auto stamp = [](std::uint32_t ms) { return std::to_string(ms) + " ms "; };
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        const auto& key = event.key;
+        char line[160];
+        std::snprintf(line, sizeof line, "key %s scancode %d key 0x%x \"%s\" mod 0x%x%s",
+                      event.type == SDL_KEYDOWN ? "down" : "up", static_cast<int>(key.keysym.scancode),
+                      static_cast<unsigned>(key.keysym.sym), SDL_GetKeyName(key.keysym.sym),
+                      static_cast<unsigned>(key.keysym.mod), key.repeat ? " repeat" : "");
+        return stamp(key.timestamp) + line;
+    }
+    case SDL_TEXTINPUT:
+        return stamp(event.text.timestamp) + "text \"" + event.text.text + "\"";
+    case SDL_TEXTEDITING:
+        return stamp(event.edit.timestamp) + "composition \"" + event.edit.text + "\" at " +
+               std::to_string(event.edit.start);
+    case SDL_KEYMAPCHANGED:
+        return stamp(event.common.timestamp) + "keymap changed";
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void SdlWindowHost::Deleters::operator()(SDL_Window* w) const {
@@ -136,6 +167,10 @@ SdlWindowHost::~SdlWindowHost() {
 }
 
 core::Status SdlWindowHost::open(const std::string& title) {
+    // DORVELLA_INPUT_LOG=1 writes every key and text event to the log, to tell a letter the window
+    // system never sent from one the program lost.
+    if (const char* setting = std::getenv("DORVELLA_INPUT_LOG"); setting && std::string_view(setting) == "1")
+        m_logInput = true;
     // The program turns SIGINT and SIGTERM into a quit of its run loop itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
@@ -191,6 +226,8 @@ void SdlWindowHost::updateTextInput() {
     const bool wanted = window.wantsTextInput();
     if (wanted != m_textInputOn) {
         m_textInputOn = wanted;
+        if (m_logInput)
+            core::logLine(wanted ? "input: text input on" : "input: text input off");
         if (wanted)
             SDL_StartTextInput();
         else
@@ -232,6 +269,9 @@ void SdlWindowHost::fitShape() {
 }
 
 void SdlWindowHost::handle(const SDL_Event& event) {
+    if (m_logInput)
+        if (const auto line = inputLogLine(event))
+            core::logLine("input: " + *line);
     switch (event.type) {
     case SDL_QUIT:
         m_closed = true;

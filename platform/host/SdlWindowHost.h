@@ -75,6 +75,7 @@ private:
     bool m_minimised{false};
     int m_framesPresented{0};
     bool m_textInputOn{false};
+    bool m_logInput{false};
     std::optional<gfx::Rect> m_textInputRect;
     ui::InterfaceOrientation m_shownOrientation{ui::InterfaceOrientation::Portrait};
 };

@@ -4,6 +4,7 @@
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/ImageDecoding.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -33,6 +34,8 @@ constexpr PickerText kTexts[] = {
     {"library", "Фотографии", "Фотографії"},
     {"empty", "Здесь нет фотографий", "Тут немає фотографій"},
     {"unreadable", "Не удалось открыть изображение", "Не вдалося відкрити зображення"},
+    {"tooLarge", "Не удалось открыть изображение: оно слишком большое",
+     "Не вдалося відкрити зображення: воно занадто велике"},
     {"missing", "Папка с фотографиями не найдена", "Теку з фотографіями не знайдено"},
     {"ok", "OK", "OK"},
 };
@@ -328,10 +331,16 @@ void ImagePickerController::pickImageAtPath(const core::files::Path& path) {
     const auto weak = weakSelf();
     core::BackgroundPool::shared().async([weak, path] {
         std::shared_ptr<const gfx::Image> picture;
+        bool tooLarge = false;
         if (auto image = gfx::Image::load(path); image.ok())
             picture = flattenedOnWhite(*image);
-        core::RunLoop::main().post([weak, picture] {
-            if (auto picker = weak.lock())
+        else
+            tooLarge = gfx::isTooLargeImageError(image.error());
+        core::RunLoop::main().post([weak, picture, tooLarge] {
+            const auto picker = weak.lock();
+            if (picker && tooLarge)
+                ui::AlertView::create("", text("tooLarge"), text("ok"))->show();
+            else if (picker)
                 picker->pickImage(picture);
         });
     });

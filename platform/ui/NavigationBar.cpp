@@ -248,9 +248,15 @@ void NavigationBar::rebuildContent() {
                     m_itemViews.push_back(std::move(view));
                 }
             }
-        if (item->titleView()) {
-            addSubview(item->titleView());
-            m_itemViews.push_back(item->titleView());
+        if (const auto& titleView = item->titleView()) {
+            // The height the title view came with: a shorter landscape bar squeezes it only while
+            // it is that short.
+            if (m_titleView.lock() != titleView) {
+                m_titleView = titleView;
+                m_titleViewHeight = titleView->frame().height();
+            }
+            addSubview(titleView);
+            m_itemViews.push_back(titleView);
         }
     }
     m_titleLabel->setText(item && !item->titleView() ? item->title() : std::string());
@@ -295,8 +301,8 @@ void NavigationBar::layoutSubviews() {
     };
     if (m_topItem && m_topItem->titleView()) {
         const auto& view = m_topItem->titleView();
-        const gfx::Rect f = view->frame();
-        view->setFrame(centred(f.width(), std::min(f.height() > 0 ? f.height() : height, height)));
+        const double own = m_titleView.lock() == view ? m_titleViewHeight : view->frame().height();
+        view->setFrame(centred(view->frame().width(), std::min(own > 0 ? own : height, height)));
     } else {
         const gfx::Size size = m_titleLabel->sizeThatFits({room, height});
         m_titleLabel->setFrame(centred(size.width, std::min(size.height, height)));

@@ -105,6 +105,8 @@ private:
     std::shared_ptr<Label> m_titleLabel;
     std::vector<std::shared_ptr<View>> m_itemViews; // left and right item views and the title view
     BackdropBlur m_backdropBlur;
+    std::weak_ptr<View> m_titleView;
+    double m_titleViewHeight{0};
 };
 
 } // namespace ui

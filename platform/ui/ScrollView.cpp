@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/ScrollPhysics.h"
 #include "platform/ui/Window.h"
 
@@ -50,7 +51,13 @@ protected:
     }
     bool movementBegins(gfx::Point delta) const override {
         auto s = scroll.lock();
-        return PanGestureRecognizer::movementBegins(delta) && s && s->panMayBegin(delta);
+        if (!PanGestureRecognizer::movementBegins(delta) || !s)
+            return false;
+        // The finger's movement is in the window's coordinates; the axis is judged in the scroll
+        // view's own, which a turned interface (the phone on its side) turns against the window's.
+        const gfx::Point origin = s->convertPointFromView({0, 0}, nullptr);
+        const gfx::Point tip = s->convertPointFromView(delta, nullptr);
+        return s->panMayBegin({tip.x - origin.x, tip.y - origin.y});
     }
 };
 
@@ -201,6 +208,10 @@ void ScrollView::fingerUp() {
 
 void ScrollView::beginDrag() {
     stopMotion();
+    // A block animation moving the content (a pager's page animation) stops where it shows: the
+    // finger takes hold of what it touched, not of where the animation was going.
+    if (Animator::main().isAnimating(*this, AnimatedProperty::Bounds))
+        applyOffset(presentationBounds().origin);
     m_dragging = true;
     m_dragStartOffset = contentOffset();
     setTrackingMode(true);

@@ -320,7 +320,10 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
             const auto below = first->m_dimmingView ? first->m_dimmingView : first->view();
             window->addSubviewAtLevel(targetView, WindowLevel::Root);
             window->insertSubviewBelow(targetView, *below);
-            window->placeInInterface(*targetView, window->interfaceBounds());
+            // A presented target (a form sheet that covered itself) comes back in its own frame.
+            window->placeInInterface(*targetView, target->m_presenting.expired()
+                                                      ? window->interfaceBounds()
+                                                      : target->presentationFrame(*window));
         }
         for (const auto& c : chain)
             c->beginAppearanceTransition(false, animated && c == top);

@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
+#include "support/ImageSamples.h"
 #include "support/PictureTest.h"
 #include "support/ViewFinder.h"
 #include "viewing/ImageCropViewController.h"
@@ -177,6 +178,43 @@ TEST(PhotoPicking, ADamagedPictureIsSaidAndPickingGoesOn) {
     picking.settle();
     EXPECT_FALSE(picking.picker());
     EXPECT_TRUE(picking.receiver->photos.empty());
+}
+
+// A print-ready CMYK photo is picked in its colours; a picture past the pixel limits is refused
+// with the reason, in the application's language, and picking goes on.
+TEST(PhotoPicking, ACmykPhotoIsPickedAndAnOversizedOneIsSaidToBeTooLarge) {
+    const unsigned char red[4] = {0, 255, 255, 0};
+    const struct {
+        const char* language;
+        const char* tooLarge;
+    } cases[] = {
+        {"ru", "Не удалось открыть изображение: оно слишком большое"},
+        {"uk", "Не вдалося відкрити зображення: воно занадто велике"},
+    };
+    for (const auto& c : cases) {
+        Picking picking(ui::Idiom::Phone, c.language);
+        // Tiles: the folder, the three pictures of the fixture, then these two.
+        PicturesFixture::write(picking.pictures.dir.path() / "d-cmyk.jpg",
+                               testimages::cmykJpeg(red, testimages::Inks::Cmyk, true));
+        PicturesFixture::write(picking.pictures.dir.path() / "e-huge.png",
+                               testimages::pngHeaderOnly(20000, 20000));
+        picking.sheet->photoPicker()->pickFromPhotoLibrary();
+        picking.settle();
+        picking.tapItem(5);
+        auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+        ASSERT_TRUE(alert) << c.language;
+        EXPECT_EQ(alert->message(), c.tooLarge);
+        alert->pressButton(0);
+        picking.settle();
+        ASSERT_TRUE(picking.picker()) << "still picking";
+        picking.tapItem(4);
+        ASSERT_EQ(picking.receiver->photos.size(), 1u) << c.language;
+        EXPECT_EQ(picking.receiver->photos[0]->pixelWidth(), 16);
+        const std::uint32_t pixel = picking.receiver->photos[0]->pixel(8, 8);
+        EXPECT_GT((pixel >> 16) & 0xFF, 0xF0u) << std::hex << pixel;
+        EXPECT_LT((pixel >> 8) & 0xFF, 0x10u) << std::hex << pixel;
+        EXPECT_LT(pixel & 0xFF, 0x10u) << std::hex << pixel;
+    }
 }
 
 TEST(PhotoPicking, ATransparentPictureArrivesOnWhiteAndUnchangedInSize) {

@@ -1,8 +1,13 @@
 #include "platform/gfx/Image.h"
 
+#include "platform/gfx/ImageDecoding.h"
+#include "support/ImageSamples.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <png.h>
@@ -201,3 +206,67 @@ TEST(Image, DamagedPngIsAnError) {
 }
 
 } // namespace
+
+// Print-ready JPEGs hold inks instead of light: each decodes to the colour the inks print.
+TEST(Image, CmykJpegsDecodeToTheirColours) {
+    const struct {
+        const char* name;
+        unsigned char inks[4]; // cyan, magenta, yellow, black
+        std::uint32_t rgb;
+    } colours[] = {
+        {"paper", {0, 0, 0, 0}, 0xFFFFFF},         {"red", {0, 255, 255, 0}, 0xFF0000},
+        {"green", {255, 0, 255, 0}, 0x00FF00},     {"blue", {255, 255, 0, 0}, 0x0000FF},
+        {"black", {0, 0, 0, 255}, 0x000000},       {"grey", {0, 0, 0, 128}, 0x7F7F7F},
+        {"dark teal", {255, 0, 0, 128}, 0x007F7F},
+    };
+    const struct {
+        const char* name;
+        testimages::Inks space;
+        bool adobe;
+    } forms[] = {{"CMYK", testimages::Inks::Cmyk, false},
+                 {"Adobe CMYK", testimages::Inks::Cmyk, true},
+                 {"Adobe YCCK", testimages::Inks::Ycck, true}};
+    for (const auto& form : forms)
+        for (const auto& colour : colours) {
+            auto decoded = gfx::Image::decode(testimages::cmykJpeg(colour.inks, form.space, form.adobe));
+            ASSERT_TRUE(decoded.ok())
+                << form.name << " " << colour.name << ": " << decoded.error().describe();
+            ASSERT_EQ((*decoded)->pixelWidth(), 16);
+            const std::uint32_t pixel = (*decoded)->pixel(8, 8);
+            EXPECT_EQ(pixel >> 24, 0xFFu) << form.name << " " << colour.name;
+            for (int shift : {16, 8, 0}) {
+                const int got = static_cast<int>((pixel >> shift) & 0xFF);
+                const int wanted = static_cast<int>((colour.rgb >> shift) & 0xFF);
+                EXPECT_NEAR(got, wanted, 4) << form.name << " " << colour.name << " channel at " << shift;
+            }
+        }
+}
+
+// A picture past the pixel limits is refused as too large, told apart from damaged data.
+TEST(Image, PicturesPastTheLimitsAreTooLargeNotDamaged) {
+    const unsigned char white[4] = {0, 0, 0, 0};
+    core::Bytes hugeJpeg = testimages::cmykJpeg(white, testimages::Inks::Cmyk, false);
+    for (std::size_t i = 0; i + 8 < hugeJpeg.size(); ++i)
+        if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) { // start of frame: height, then width
+            hugeJpeg[i + 5] = hugeJpeg[i + 7] = 0x9C;         // 40000 x 40000
+            hugeJpeg[i + 6] = hugeJpeg[i + 8] = 0x40;
+            break;
+        }
+    const struct {
+        const char* name;
+        core::Bytes bytes;
+        bool tooLarge;
+    } cases[] = {
+        {"JPEG 40000 x 40000", hugeJpeg, true},
+        {"PNG 40000 x 10", testimages::pngHeaderOnly(40000, 10), true},
+        {"PNG 12000 x 10001", testimages::pngHeaderOnly(12000, 10001), true},
+        {"PNG 100 x 100, no pixel data", testimages::pngHeaderOnly(100, 100), false},
+        {"JPEG cut short", core::Bytes(hugeJpeg.begin(), hugeJpeg.begin() + 40), false},
+    };
+    for (const auto& c : cases) {
+        auto decoded = gfx::Image::decode(c.bytes);
+        ASSERT_FALSE(decoded.ok()) << c.name;
+        EXPECT_EQ(gfx::isTooLargeImageError(decoded.error()), c.tooLarge)
+            << c.name << ": " << decoded.error().describe();
+    }
+}

@@ -1,4 +1,6 @@
+#include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextMeasurer.h"
 
@@ -55,6 +57,48 @@ TEST(Fonts, FacesDrawRussianAndUkrainianLettersAndMarks) {
         EXPECT_EQ(layout.unknownGlyphCount(), 0) << name;
         EXPECT_GT(layout.size().width, 100) << name;
     }
+}
+
+// A note may hold any script and emoji: characters the interface faces lack come from the
+// fallback faces instead of drawing as empty boxes.
+TEST(Fonts, TextInOtherScriptsAndEmojiHasGlyphs) {
+    const char* const samples[] = {
+        "مرحبا بالعالم",                          // Arabic
+        "שלום עולם",                              // Hebrew
+        "你好，世界",                             // Chinese
+        "こんにちは 日本",                        // Japanese
+        "안녕하세요",                             // Korean
+        "नमस्ते दुनिया",                             // Devanagari
+        "สวัสดีครับ",                                // Thai
+        "Γειά σου κόσμε",                         // Greek
+        "Բարեւ Გამარჯობა", // Armenian and Georgian
+        "😀👍🏽🇺🇦❤️",             // emoji, a skin tone, a flag
+    };
+    for (const char* name : {"HelveticaNeue", "HelveticaNeue-Bold", "TimesNewRomanPSMT", "OCR A Extended"}) {
+        for (const char* sample : samples) {
+            TextLayout layout(AttributedString(sample), optionsFor(Font(name, 17)));
+            EXPECT_EQ(layout.unknownGlyphCount(), 0) << name << ": " << sample;
+            EXPECT_GT(layout.size().width, 17) << name << ": " << sample;
+        }
+    }
+}
+
+// Emoji draw in their own colours, whatever colour the text has.
+TEST(Fonts, EmojiDrawInColour) {
+    TextLayout layout(AttributedString("😀"), optionsFor(Font("HelveticaNeue", 40)));
+    const auto image = gfx::Image::create(64, 64);
+    gfx::Context context(*image);
+    layout.draw(context.cairo(), {4, 4});
+    cairo_surface_flush(image->surface());
+    int coloured = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            const std::uint32_t p = image->pixel(x, y);
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if ((p >> 24) > 128 && r > 150 && g > 100 && b < 80) // the face's yellow
+                ++coloured;
+        }
+    EXPECT_GT(coloured, 400);
 }
 
 TEST(Fonts, MetricsAgreeWithLaidOutLines) {

@@ -170,3 +170,30 @@ TEST(NavigationBarLook, BlursAgainOnlyWhenWhatLiesUnderItChanged) {
 }
 
 } // namespace
+
+namespace {
+
+// A title view taller than the landscape phone's bar (a title over page dots) is squeezed while the
+// bar is short and gets its own height back with the portrait bar, in the same place as before.
+TEST(NavigationBarTitleView, KeepsItsHeightThroughALandscapeBar) {
+    auto bar = ui::NavigationBar::create({0, 0, 320, ui::NavigationBar::kHeight});
+    auto titleView = ui::View::create({0, 0, 180, 40});
+    auto item = std::make_shared<ui::NavigationItem>();
+    item->setTitleView(titleView);
+    bar->setItems(item, std::nullopt, false);
+    bar->layoutIfNeeded();
+    const gfx::Rect portrait = titleView->frame();
+    EXPECT_EQ(portrait, gfx::Rect(70, 2, 180, 40));
+
+    for (int turn = 0; turn < 2; ++turn) {
+        bar->setFrame({0, 0, 568, ui::NavigationBar::kLandscapePhoneHeight});
+        bar->layoutIfNeeded();
+        EXPECT_EQ(titleView->frame(), gfx::Rect(194, 0, 180, ui::NavigationBar::kLandscapePhoneHeight))
+            << turn;
+        bar->setFrame({0, 0, 320, ui::NavigationBar::kHeight});
+        bar->layoutIfNeeded();
+        EXPECT_EQ(titleView->frame(), portrait) << turn;
+    }
+}
+
+} // namespace

@@ -412,6 +412,37 @@ TEST_F(Scrolling, AnOffsetSetInsideAnAnimationBlockLandsWhereAsked) {
     }
 }
 
+// A drag that starts while a block animation moves the content (a pager's page animation) takes
+// the content where it shows: no jump to where the animation was going, and the animation ends.
+TEST_F(Scrolling, ADragDuringABlockAnimationTakesTheContentWhereItShows) {
+    ui::Animator::main().setInstant(false);
+    scroll->setContentOffset({0, 0});
+    bool finished = true;
+    ui::View::animate(
+        4.0, 0, ui::AnimationOption::CurveLinear,
+        [&] {
+            scroll->setContentOffset({0, 800}, false);
+        },
+        [&](bool done) { finished = done; });
+    loop.runFor(1.0);
+    const double shown = scroll->presentationBounds().origin.y;
+    ASSERT_GT(shown, 100);
+    ASSERT_LT(shown, 700);
+    // Held still: the content stays under the finger.
+    window->sendTouch(TouchPhase::Began, {160, 300}, loop.now());
+    for (int i = 1; i <= 3; ++i) {
+        loop.runFor(0.01);
+        window->sendTouch(TouchPhase::Moved, {160, 300 - 10.0 * i}, loop.now());
+    }
+    EXPECT_NEAR(scroll->contentOffset().y, shown + 30, 15);
+    EXPECT_NEAR(scroll->presentationBounds().origin.y, scroll->contentOffset().y, 1e-9);
+    loop.runFor(0.5);
+    EXPECT_FALSE(finished) << "the drag ended the animation";
+    EXPECT_NEAR(scroll->presentationBounds().origin.y, scroll->contentOffset().y, 1e-9);
+    window->sendTouch(TouchPhase::Ended, {160, 270}, loop.now());
+    loop.runFor(3);
+}
+
 // A zoomed page inside a pager: dragged within, it pans the picture; dragged past its edge, the
 // rest of the drag moves the pager, which turns the page when let go.
 TEST_F(Scrolling, AZoomedPageHandsTheDragPastItsEdgeToThePager) {

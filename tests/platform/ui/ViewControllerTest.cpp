@@ -175,6 +175,34 @@ TEST_F(Controllers, FormSheetIsACentredPanelOnTheTabletAndFullScreenOnThePhone) 
     }
 }
 
+// A form sheet that covers itself with a full-screen controller (a photo picker) comes back as
+// the same centred panel, over its dimming, when that controller leaves.
+TEST_F(Controllers, AFormSheetKeepsItsFrameAfterAFullScreenControllerItPresentedLeaves) {
+    ui::Screen::main().configure(ui::Idiom::Pad, 2);
+    makeWindow();
+    auto a = shownRoot();
+    auto sheet = recorder("B");
+    sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+    a->presentViewController(sheet, false);
+    settle();
+    const Rect sheetFrame = sheet->view()->frame();
+    ASSERT_EQ(sheetFrame, Rect(114, 202, 540, 620));
+    for (const bool animated : {false, true}) {
+        auto picker = recorder("C");
+        sheet->presentViewController(picker, animated);
+        settle();
+        EXPECT_EQ(sheet->view()->superview(), nullptr) << animated;
+        picker->dismissViewController(animated);
+        settle();
+        EXPECT_EQ(sheet->view()->superview(), window) << animated;
+        EXPECT_EQ(sheet->view()->frame(), sheetFrame) << animated;
+        // The root, the sheet's dimming and the sheet, in that order.
+        ASSERT_EQ(window->subviews().size(), 3u) << animated;
+        EXPECT_EQ(window->subviews().front(), a->view()) << animated;
+        EXPECT_EQ(window->subviews().back(), sheet->view()) << animated;
+    }
+}
+
 TEST_F(Controllers, RequestsDuringATransitionRunAfterIt) {
     auto a = shownRoot();
     auto b = recorder("B");

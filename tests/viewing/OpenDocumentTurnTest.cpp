@@ -1,0 +1,168 @@
+#include "ListTestSupport.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/BlurView.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
+#include "viewing/DocumentLandscapeView.h"
+#include "viewing/DocumentPageContainerView.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using viewingtest::ListHarness;
+using viewingtest::sample;
+
+namespace {
+
+std::shared_ptr<DocumentPageContainerViewController> openFirstDocument(ListHarness& harness) {
+    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json"), sample("103-full.json")});
+    harness.skipBackupReminder();
+    harness.showList();
+    harness.host().tap(harness.itemCenter(0));
+    harness.settle(1);
+    return std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
+}
+
+void pressKey(ListHarness& harness, ui::Key key) {
+    ui::KeyPress press;
+    press.key = key;
+    harness.host().key(press);
+    harness.settle(1);
+}
+
+// Where the open document's title stands in the window.
+gfx::Rect titleInWindow(const ListHarness& harness) {
+    const auto& titleView = harness.list->navigationItem()->titleView();
+    EXPECT_TRUE(titleView);
+    return titleView ? titleView->convertRectToView(titleView->bounds(), nullptr) : gfx::Rect();
+}
+
+// The phone turned to the document's text (F3) and back (F4): the text scrolls under a drag as
+// under the wheel, and the title comes back where it stood.
+TEST(OpenDocumentTurn, TheTextScrollsUnderADragAndTheTitleComesBackInPlace) {
+    ListHarness harness(ui::Idiom::Phone, "ru");
+    const auto container = openFirstDocument(harness);
+    ASSERT_TRUE(container);
+    const gfx::Rect title = titleInWindow(harness);
+
+    pressKey(harness, ui::Key::F3);
+    const auto text = container->containerView()->documentTextDescriptionView();
+    ASSERT_TRUE(text);
+    const auto& table = text->tableView();
+    ASSERT_GT(table->contentSize().height, table->bounds().height() + 100)
+        << "the text is longer than the screen";
+    const double midX = table->bounds().width() / 2;
+    const gfx::Point from = table->convertPointToView({midX, table->bounds().height() - 40}, nullptr);
+    const gfx::Point to = table->convertPointToView({midX, 60}, nullptr);
+    harness.host().drag(from, to, 0.5, 20, 0.2);
+    harness.settle(1);
+    EXPECT_GT(table->contentOffset().y, 100) << "a drag up shows the text below";
+
+    pressKey(harness, ui::Key::F4);
+    EXPECT_FALSE(container->containerView()->documentTextDescriptionView());
+    EXPECT_EQ(titleInWindow(harness), title);
+}
+
+// On the tablet, drags between the scans page and the first drawn page, slow and quick, each
+// leave the pager resting on a page, the one the drag asked for.
+TEST(OpenDocumentPager, DragsBetweenTheScansPageAndTheDrawnPageLandOnAPage) {
+    ListHarness harness(ui::Idiom::Pad, "uk");
+    const auto container = openFirstDocument(harness);
+    ASSERT_TRUE(container);
+    const auto view = container->containerView();
+    const auto& scroll = view->scrollView();
+    const auto pager = view->pageContainer();
+    ASSERT_EQ(view->currentPageIndex(), 1);
+    const gfx::Rect shown = scroll->convertRectToView(scroll->bounds(), nullptr);
+    const double y = shown.midY();
+    const double left = shown.x() + 60;
+    const double right = shown.maxX() - 60;
+    const auto restsOn = [&](int page, const char* what) {
+        EXPECT_EQ(view->currentPageIndex(), page) << what;
+        EXPECT_NEAR(scroll->contentOffset().x, pager->contentOffsetForPageWithIndex(page), 0.5) << what;
+        EXPECT_NEAR(scroll->presentationBounds().x(), scroll->contentOffset().x, 0.5) << what;
+    };
+    const struct {
+        const char* what;
+        double seconds;
+        int steps;
+    } drags[] = {{"slow", 0.8, 20}, {"quick", 0.05, 4}};
+    for (const auto& drag : drags) {
+        harness.host().drag({left, y}, {right, y}, drag.seconds, drag.steps);
+        harness.settle(1);
+        restsOn(0, drag.what);
+        harness.host().drag({right, y}, {left, y}, drag.seconds, drag.steps);
+        harness.settle(1);
+        restsOn(1, drag.what);
+    }
+    // Quick drags one after the other, each starting before the last page move ended.
+    harness.host().drag({left, y}, {right, y}, 0.05, 4);
+    core::RunLoop::main().runFor(0.05);
+    harness.host().drag({right, y}, {left, y}, 0.05, 4);
+    harness.settle(1);
+    restsOn(1, "quick, back at once");
+}
+
+// How far apart the darkest and the lightest green of a picture are (0-255).
+int greenSpread(const gfx::Image& image) {
+    int low = 255, high = 0;
+    for (int y = 0; y < image.pixelHeight(); y += 2)
+        for (int x = 0; x < image.pixelWidth(); x += 2) {
+            const int green = static_cast<int>((image.pixel(x, y) >> 8) & 0xFF);
+            low = std::min(low, green);
+            high = std::max(high, green);
+        }
+    return high - low;
+}
+
+std::shared_ptr<ui::BlurView> listBlur(const ListHarness& harness) {
+    const auto blurs = dvtest::ViewFinder(harness.list->view()).allOfClass<ui::BlurView>();
+    return blurs.size() == 1 ? blurs.front() : nullptr;
+}
+
+// The editor of the open document comes and goes (on the phone it is pushed over the list): the
+// list behind the document is blurred again, not a flat colour. The editors are a higher layer:
+// a stand-in with a Cancel button that leaves takes the editor's place.
+TEST(OpenDocumentTurn, TheListStaysBlurredBehindTheDocumentAfterTheEditor) {
+    ListHarness harness(ui::Idiom::Phone, "ru");
+    auto& screens = templates::DocumentPageScreens::shared();
+    screens.makeEditor = [](long) -> std::shared_ptr<ui::ViewController> {
+        auto editor = ui::ViewController::create();
+        const std::weak_ptr<ui::ViewController> weak = editor;
+        editor->navigationItem()->setLeftBarButtonItem(
+            ui::BarButtonItem::withTitle("Отмена", ui::BarButtonItemStyle::Plain, [weak](ui::BarButtonItem&) {
+                if (const auto self = weak.lock())
+                    self->navigationController()->popViewController(true);
+            }));
+        return editor;
+    };
+    screens.setUpEditor = [](ui::ViewController&, auto, auto, auto) {};
+    const auto container = openFirstDocument(harness);
+    ASSERT_TRUE(container);
+    auto blur = listBlur(harness);
+    ASSERT_TRUE(blur && blur->snapshot());
+    const int before = greenSpread(*blur->snapshot());
+    ASSERT_GT(before, 20) << "the cards show through the blur";
+
+    const auto& items = harness.list->navigationItem()->rightBarButtonItems();
+    ASSERT_EQ(items.size(), 1u);
+    const auto edit = items.front()->view();
+    ASSERT_TRUE(edit);
+    harness.host().tap(edit->convertRectToView(edit->bounds(), nullptr).center());
+    harness.settle(2);
+    ASSERT_NE(harness.navigation()->topViewController(), harness.list) << "the editor is open";
+    const auto& cancel = harness.navigation()->topViewController()->navigationItem()->leftBarButtonItems();
+    ASSERT_FALSE(cancel.empty());
+    harness.host().tap(
+        cancel.front()->view()->convertRectToView(cancel.front()->view()->bounds(), nullptr).center());
+    harness.settle(2);
+    ASSERT_EQ(harness.navigation()->topViewController(), harness.list);
+    ASSERT_TRUE(harness.list->documentPresented());
+
+    blur = listBlur(harness);
+    ASSERT_TRUE(blur && blur->snapshot());
+    EXPECT_GT(greenSpread(*blur->snapshot()), before / 2) << "not flat";
+}
+
+} // namespace
