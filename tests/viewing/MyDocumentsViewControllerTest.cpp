@@ -179,8 +179,9 @@ TEST(MyDocumentsViewControllerTest, TheBackupReminderGoesUnderTheCoverAndStaysGi
     const auto alert = ui::AlertBase::visibleAlert();
     ASSERT_TRUE(alert);
     ASSERT_EQ(alert->title(), "Внимание!");
-    // To the background: the cover comes over the list, and the list's reminder does not outlive it.
-    harness.list->didEnterIntoBackground();
+    // To the background: the list is made ready for the cover (what the cover runs first), and its
+    // reminder does not outlive that.
+    harness.list->prepareForAskPassword();
     harness.settle();
     EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "nothing of the list shows over the cover";
     EXPECT_TRUE(Environment::sharedEnvironment()->isBackupReminderActionCompleted()) << "it was given";
