@@ -265,9 +265,12 @@ TEST_F(TemplateArchiveTest, TheStartRemovesEveryInstallCutOffAndKeepsTheInstalle
     const auto removed = DocumentTemplateManager::removeInterruptedInstalls(data);
     ASSERT_TRUE(removed.ok()) << removed.error().describe();
     EXPECT_EQ(*removed, 4u);
-    for (const char* folder : {"Template", "Template~ipad"})
-        for (const auto& name : *core::files::listNames(data / folder))
+    for (const char* folder : {"Template", "Template~ipad"}) {
+        const auto names = core::files::listNames(data / folder);
+        ASSERT_TRUE(names.ok()) << folder;
+        for (const auto& name : *names)
             EXPECT_FALSE(name.starts_with(".install-")) << folder << "/" << name;
+    }
     EXPECT_EQ(passport->installedVersion(), installed);
     EXPECT_EQ(readText(data / "Template" / "notes.txt"), "not ours");
     // Nothing to remove: none removed, no error, also without any template folder.
