@@ -208,7 +208,8 @@ for round in $(seq 1 "$work_rounds"); do
         --template-host "$host_url" >"$log" 2>&1 </dev/null &
     pid=$!
     window=
-    for _ in $(seq 600); do
+    # A busy machine and the sanitizers can take long to show the first frame.
+    for _ in $(seq 2400); do
         window=$(window_of "$pid")
         [ -n "$window" ] && break
         kill -0 "$pid" 2>/dev/null || break
