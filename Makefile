@@ -33,24 +33,37 @@ tsan: deps
 	cd build/tsan && ctest --output-on-failure -j $(JOBS) -L concurrency
 
 # The crash drill at length: DRILL_KILLS kills of a worker saving into an account of
-# DRILL_DOCUMENTS documents (a release build); prints the counts, fails on any fault.
+# DRILL_DOCUMENTS documents (a release build), with documents of many full-size scans
+# (DRILL_SCAN_SIDE pixels on the longer side), PIN changes (some stopped half way), backups and
+# restores; then DRILL_TEMPLATE_KILLS kills of a worker installing templates from a slow loopback
+# host. Prints the counts, fails on any fault.
 DRILL_KILLS ?= 2000
-DRILL_DOCUMENTS ?= 40
+DRILL_DOCUMENTS ?= 200
+DRILL_SCAN_SIDE ?= 3264
+DRILL_TEMPLATE_KILLS ?= 200
 DRILL_SEED ?= 1
 drill: deps
 	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target dorvella-drill
 	./build/release/tools/drill/dorvella-drill --kills $(DRILL_KILLS) --documents $(DRILL_DOCUMENTS) \
-	    --seed $(DRILL_SEED)
+	    --scan-side $(DRILL_SCAN_SIDE) --seed $(DRILL_SEED)
+	cmake --build build/release -j $(JOBS) --target template_packages
+	./build/release/tools/drill/dorvella-drill --templates --template-folder build/release/template-host \
+	    --kills $(DRILL_TEMPLATE_KILLS) --seed $(DRILL_SEED)
 
-# The quit drill at length: QUIT_ROUNDS starts of the program (a release build, in a virtual
-# display) on an older release's documents, each quit by SIGTERM or SIGINT at a random instant.
+# The quit drill at length (a release build, in a virtual display): QUIT_ROUNDS starts of the
+# program on an older release's documents and QUIT_WORK_ROUNDS template downloads from a slow
+# loopback host (or network alerts), each ended by SIGTERM, SIGINT, a window close or SIGKILL at a
+# random instant; the data are checked after each.
 QUIT_ROUNDS ?= 100
+QUIT_WORK_ROUNDS ?= 60
 quit-drill: deps
 	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
-	cmake --build build/release -j $(JOBS) --target dorvella dorvella-legacy-fixture
+	cmake --build build/release -j $(JOBS) --target dorvella dorvella-legacy-fixture dorvella-drill \
+	    dorvella-sample-documents template_packages
 	./scripts/quit-drill.sh build/release/program/dorvella build/release/tools/legacy_fixture/dorvella-legacy-fixture \
-	    $(QUIT_ROUNDS) $(DRILL_SEED)
+	    build/release/tools/drill/dorvella-drill build/release/tools/sample_documents/dorvella-sample-documents \
+	    build/release/template-host $(QUIT_ROUNDS) $(QUIT_WORK_ROUNDS) $(DRILL_SEED)
 
 # Every libFuzzer target under ASan and UBSan (clang), FUZZ_SECONDS each, FUZZ_JOBS at a time.
 FUZZ_SECONDS ?= 600

@@ -30,6 +30,7 @@
 #include "platform/host/QuitSignals.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/CloudContainer.h"
+#include "platform/services/DownloadSessionEngine.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
@@ -227,10 +228,11 @@ int main(int argc, char** argv) {
     ui::Application::shared().setDelegate(nullptr);
     ZFKeyboardObserver::sharedKeyboardObserver().stop();
 
-    // Work still running in the background (a listing, a save) ends before the process does, and
-    // so do the threads of the account queues and the pool: past main the libraries they use,
-    // OpenSSL among them, shut down, and a thread's own OpenSSL state is freed only when it ends
-    // before that.
+    // Work still running in the background (a download's install, a listing, a save) ends before
+    // the process does, and so do the threads of the download sessions, the account queues and the
+    // pool: past main the libraries they use, OpenSSL among them, shut down, and a thread's own
+    // OpenSSL state is freed only when it ends before that.
+    services::DownloadSessionEngine::endEverySession();
     model::Domain::sharedDomain()->finishWork();
     core::BackgroundPool::shared().shutdown();
     if (auto saved = core::Defaults::standard()->synchronize(); !saved)

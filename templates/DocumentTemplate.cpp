@@ -149,7 +149,17 @@ bool DocumentTemplate::isUpToDate() const {
 }
 
 core::Status DocumentTemplate::uninstall() const {
-    return core::files::removeAll(templateDirectory());
+    // Out of its place in one rename first: a removal the end of the process cuts short then
+    // leaves a hidden staging directory (cleared by the next start or install), never a template
+    // directory with part of its files.
+    const auto directory = templateDirectory();
+    if (!core::files::exists(directory))
+        return core::files::removeAll(directory);
+    const auto aside = m_rootURL / (std::string(kInstallStagingPrefix) + std::to_string(identifier()) + "-" +
+                                    core::makeUuidString());
+    if (auto moved = core::files::move(directory, aside); !moved)
+        return moved;
+    return core::files::removeAll(aside);
 }
 
 std::string DocumentTemplate::pageBackgroundImagePath(const std::string& name, bool otherPagesPresent) const {

@@ -121,7 +121,8 @@ public:
     long installedVersion() const;
     bool isInstalled() const { return installedVersion() != 0; }
     bool isUpToDate() const;
-    // Removes the template directory with everything in it; an error when it is not there.
+    // Removes the template directory with everything in it (renamed aside first, so that it is
+    // never left half removed); an error when it is not there.
     core::Status uninstall() const;
     // Installs a downloaded archive: checks it, unpacks it into a hidden staging directory under
     // the root and swaps that in for the template directory, so the directory afterwards is either

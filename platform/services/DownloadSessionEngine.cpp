@@ -126,8 +126,45 @@ DownloadSessionEngine::~DownloadSessionEngine() {
     }
 }
 
+namespace {
+
+// Every engine started and maybe still alive, for the program's end.
+struct LiveEngines {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<DownloadSessionEngine>> engines;
+};
+
+LiveEngines& liveEngines() {
+    static LiveEngines live;
+    return live;
+}
+
+} // namespace
+
 void DownloadSessionEngine::start() {
     m_worker = std::thread([this] { run(); });
+    auto& live = liveEngines();
+    std::lock_guard lock(live.mutex);
+    std::erase_if(live.engines, [](const auto& engine) { return engine.expired(); });
+    live.engines.push_back(weak_from_this());
+}
+
+void DownloadSessionEngine::endEverySession() {
+    std::vector<std::shared_ptr<DownloadSessionEngine>> engines;
+    {
+        auto& live = liveEngines();
+        std::lock_guard lock(live.mutex);
+        for (const auto& weak : live.engines)
+            if (auto engine = weak.lock())
+                engines.push_back(std::move(engine));
+        live.engines.clear();
+    }
+    for (const auto& engine : engines) {
+        engine->shutDown();
+        if (engine->m_worker.joinable() && !engine->isOnWorker())
+            engine->m_worker.join();
+        engine->m_queue.shutdown();
+    }
 }
 
 std::shared_ptr<DownloadTask> DownloadSessionEngine::makeTask(const std::string& url) {

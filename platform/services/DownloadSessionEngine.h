@@ -33,6 +33,10 @@ public:
     void invalidateAndCancel();
     // Stops the worker without telling the delegate; unfinished transfers are dropped.
     void shutDown();
+    // The program's end: stops every session still alive without a word to its delegate, lets what
+    // its queue was given finish (an install under way) and ends its threads, so that nothing of a
+    // download runs past main, when the libraries it uses shut down.
+    static void endEverySession();
     bool isOnDelegateQueue() const { return m_queue.isCurrent(); }
     bool isOnWorker() const { return std::this_thread::get_id() == m_worker.get_id(); }
 

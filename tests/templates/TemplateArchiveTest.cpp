@@ -267,7 +267,7 @@ TEST_F(TemplateArchiveTest, TheStartRemovesEveryInstallCutOffAndKeepsTheInstalle
     EXPECT_EQ(*removed, 4u);
     for (const char* folder : {"Template", "Template~ipad"}) {
         const auto names = core::files::listNames(data / folder);
-        ASSERT_TRUE(names.ok());
+        ASSERT_TRUE(names.ok()) << folder;
         for (const auto& name : *names)
             EXPECT_FALSE(name.starts_with(".install-")) << folder << "/" << name;
     }
