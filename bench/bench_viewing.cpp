@@ -16,13 +16,15 @@
 //   cores), against the same decrypting and reduced decoding one after another on one core
 //   (goal: within 1 s on 8 cores; wall-clock time).
 // The scans are stored encrypted in an image store in a temporary folder, as an account keeps
-// them.
+// them. The scan and photograph benchmarks (product and floor alike) run with the allocator
+// policy the program sets at its start, under which every large block is fresh memory.
 #include "CameraPhotos.h"
 #include "foundation/Theme.h"
 #include "model/documents/DRuPassport.h"
 #include "model/store/PImageStore.h"
 #include "model/store/PRef.h"
 #include "platform/core/Bytes.h"
+#include "platform/core/Memory.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
@@ -118,6 +120,8 @@ std::shared_ptr<const gfx::Image> decodeStored(const model::PImageStore& store, 
 }
 
 StoredScans& stored() {
+    // As the program does at its start; from here on, for every benchmark that reads the scans.
+    core::memory::returnLargeBlocksToTheSystem();
     static StoredScans all;
     return all;
 }
@@ -325,6 +329,7 @@ BENCHMARK(ViewerPageOfAPhotoFloorDecryptAndReducedDecodeAlone)->Unit(benchmark::
 constexpr int kPagePhotos = 50;
 
 benchphotos::PhotoAccount& photoAccount() {
+    core::memory::returnLargeBlocksToTheSystem();
     static benchphotos::PhotoAccount account(kPagePhotos);
     return account;
 }

@@ -62,15 +62,18 @@ public:
                 ++m_held;
                 m_changed.notify_all();
                 m_changed.wait(lock, [this] { return m_open; });
+                --m_held;
+                m_changed.notify_all();
             });
         std::unique_lock lock(m_mutex);
         m_changed.wait(lock, [&] { return m_held == threads; });
     }
-    ~PoolGate() { open(); }
-    void open() {
-        std::lock_guard lock(m_mutex);
+    // Opens the gate and waits until every held thread has left it.
+    ~PoolGate() {
+        std::unique_lock lock(m_mutex);
         m_open = true;
         m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_held == 0; });
     }
 
 private:

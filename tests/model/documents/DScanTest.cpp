@@ -1,6 +1,7 @@
 #include "model/documents/DScan.h"
 
 #include "../store/ModelTestSupport.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 
 #include <gtest/gtest.h>
@@ -72,8 +73,12 @@ TEST_F(DScanTest, PreprocessedImageArrivesOnTheMainThread) {
             widths.push_back(picture ? picture->pixelWidth() : -1);
         });
     EXPECT_TRUE(widths.empty());
-    account.queue->drain();
-    core::RunLoop::main().runUntilIdle();
+    // The account queue takes what the reading needs; the shared pool reads it.
+    for (int round = 0; round < 100 && widths.empty(); ++round) {
+        account.queue->drain();
+        core::BackgroundPool::shared().waitUntilIdle();
+        core::RunLoop::main().runUntilIdle();
+    }
     EXPECT_EQ(widths, (std::vector<int>{10}));
 }
 
