@@ -1,10 +1,12 @@
 // A frame of a push transition in a phone window at scale 2: a list of labels slides under the
 // translucent navigation bar, which blurs what lies under it. Against the same frames with the bar
-// hidden, in the same run; and a still frame, where the bar's blur is reused.
+// hidden, in the same run; a still frame, where the bar's blur is reused; and the blur alone.
 #include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/host/Host.h"
+#include "platform/ui/BlurView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -111,5 +113,24 @@ void BM_StillFrameUnderTheBar(benchmark::State& state) {
     core::RunLoop::main().resetForTesting();
 }
 BENCHMARK(BM_StillFrameUnderTheBar)->Unit(benchmark::kMillisecond);
+
+// The bar's blur alone, of a backdrop that changed since the last frame (the bar with the status
+// band over it: 320 x 64 points at scale 2).
+void BM_BarBlurOfAChangedBackdrop(benchmark::State& state) {
+    auto frame = gfx::Image::create(640, 1136, 2);
+    gfx::Context context(*frame);
+    context.fillRect(gfx::Rect(0, 0, 320, 568), gfx::Color::white());
+    ui::BackdropBlur blur;
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        context.fillRect(gfx::Rect(10 + round % 40, 8, 200, 30),
+                         gfx::Color::rgb((round % 7) / 7.0, 0.3, 0.6));
+        blur.apply(context, gfx::Rect(0, 0, 320, 64), ui::NavigationBar::kBackdropBlurRadius);
+        benchmark::DoNotOptimize(frame->surface());
+    }
+    state.counters["blurs"] = benchmark::Counter(blur.blurCount(), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_BarBlurOfAChangedBackdrop)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -206,18 +206,24 @@ void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
     cairo_surface_mark_dirty(image.surface());
 }
 
-// A wide blur blurs a picture shrunk so that its boxes are a few pixels wide, then stretches the
-// result back: the same look at a fraction of the work.
-void blurCheaply(gfx::Image& image, double radiusInPixels) {
+// The source blurred wide, as a new picture: a copy shrunk so that the boxes are a few pixels wide
+// is blurred, then stretched back to the full size; the same look at a fraction of the work.
+std::shared_ptr<gfx::Image> blurredCheaply(gfx::Image& source, double radiusInPixels) {
+    const Pixels from = pixelsOf(source);
+    auto result = gfx::Image::create(from.width, from.height, source.scale());
     const int box = boxForRadius(radiusInPixels);
     const int factor = std::clamp(box / 3, 1, 4);
     if (factor == 1) {
-        boxBlur(image, box);
-        return;
+        const Pixels to = pixelsOf(*result);
+        for (int y = 0; y < from.height; ++y)
+            std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(from.width) * 4);
+        boxBlur(*result, box);
+        return result;
     }
-    auto small = shrunk(image, factor);
+    auto small = shrunk(source, factor);
     boxBlur(*small, std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / factor))));
-    stretchInto(*small, image, factor);
+    stretchInto(*small, *result, factor);
+    return result;
 }
 
 // The device pixels of the context's target under `rect`, in whole pixels.
@@ -266,17 +272,8 @@ void BackdropBlur::apply(gfx::Context& context, const gfx::Rect& rect, double ra
     }
     const double radiusInPixels = radius * context.scale();
     if (!m_blurred || radiusInPixels != m_radiusInPixels || !samePixels(*under, *m_under)) {
-        auto blurred = gfx::Image::create(area.width, area.height, context.scale());
-        {
-            cairo_t* out = cairo_create(blurred->surface());
-            cairo_set_source_surface(out, under->surface(), 0, 0);
-            cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(out);
-            cairo_destroy(out);
-        }
-        blurCheaply(*blurred, radiusInPixels);
+        m_blurred = blurredCheaply(*under, radiusInPixels);
         m_under = std::move(under);
-        m_blurred = std::move(blurred);
         m_radiusInPixels = radiusInPixels;
         ++m_blurs;
     }
