@@ -98,9 +98,8 @@ void FormPainter::paintPaper(gfx::Context& context) const {
         ornament.rosette(centre, r, paper.tint.color(0.9));
     }
     if (m_form.border) {
-        const double top = m_form.borderTop * unit();
-        ornament.border({0, top, m_table.width, m_table.height - top}, 3 * unit(), paper.tint.color(0.85),
-                        seed);
+        const auto frame = border();
+        ornament.border(frame.outer, frame.band, paper.tint.color(0.85), seed);
     }
     if (m_form.fold > 0) {
         const double y = m_form.fold * m_table.height;
@@ -108,6 +107,45 @@ void FormPainter::paintPaper(gfx::Context& context) const {
                                    {0, y + 2 * unit()}, gfx::Color::black(0), gfx::Color::black(0.07));
         context.strokeLine({0, y}, {m_table.width, y}, mix(paper.tint, {0, 0, 0}, 0.3, 0.5), 0.5);
     }
+}
+
+FormPainter::Border FormPainter::border() const {
+    const double u = unit();
+    const double top = m_form.borderTop * u;
+    // The border stands in a margin of 3 points; a side whose values come closer moves out toward
+    // the page's edge, keeping half a point of paper, and where that is not enough the band
+    // narrows, down to two points. A centred value's letters stand well inside its slot, so only
+    // its line's height counts.
+    const double wide = std::max(3.0, m_table.width / 60);
+    const double clearance = 0.5 * u;
+    double room[4] = {3 * u + wide, 3 * u + wide, 3 * u + wide, 3 * u + wide}; // left, right, top, bottom
+    for (const auto& slot : m_table.slots) {
+        const auto p = place(slot);
+        const bool boxed =
+            std::find(m_form.boxed.begin(), m_form.boxed.end(), slot.value) != m_form.boxed.end();
+        const double above = p.baseline - (boxed ? 0.95 : 0.72) * p.size;
+        const double below = p.baseline + (boxed ? 0.35 : 0.2) * p.size;
+        if (below <= top + 3 * u)
+            continue; // printed above a border that starts lower down
+        if (p.align != Align::Centre) {
+            room[0] = std::min(room[0], p.x - clearance);
+            // A slot the page runs out to its very edge bounds nothing: its short value stays left.
+            if (p.endX < m_table.width - 0.5)
+                room[1] = std::min(room[1], m_table.width - p.endX - clearance);
+        }
+        room[2] = std::min(room[2], above - top - clearance);
+        room[3] = std::min(room[3], m_table.height - below - clearance);
+    }
+    const double least = 0.5 * u;
+    double band = wide;
+    for (const double r : room)
+        band = std::min(band, std::max(2.0 * u, r - least));
+    double inset[4];
+    for (int i = 0; i < 4; ++i)
+        inset[i] = std::clamp(room[i] - band, least, 3 * u);
+    return {{inset[0], top + inset[2], m_table.width - inset[0] - inset[1],
+             m_table.height - top - inset[2] - inset[3]},
+            band};
 }
 
 void FormPainter::paintPhotoWindows(gfx::Context& context) const {

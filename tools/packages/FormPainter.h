@@ -19,6 +19,14 @@ public:
 
     void paint(gfx::Context& context) const;
 
+    // The border: its outer line 3 points in from the page, nearer to the edge where values need
+    // it, and the width of its band, narrower where even that is not enough.
+    struct Border {
+        gfx::Rect outer;
+        double band{0};
+    };
+    Border border() const;
+
     // Where a mark stands and at what size (no font when its slot is missing).
     struct MarkPlace {
         double x{0};

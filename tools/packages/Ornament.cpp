@@ -61,11 +61,8 @@ void Ornament::tint(const gfx::Rect& rect, const gfx::Color& colour, unsigned se
     }
 }
 
-void Ornament::border(const gfx::Rect& rect, double inset, const gfx::Color& colour, unsigned seed) {
+void Ornament::border(const gfx::Rect& outer, double band, const gfx::Color& colour, unsigned seed) {
     cairo_t* cr = m_context.cairo();
-    const double band = std::max(3.0, rect.size.width / 60);
-    const gfx::Rect outer{{rect.origin.x + inset, rect.origin.y + inset},
-                          {rect.size.width - 2 * inset, rect.size.height - 2 * inset}};
     const gfx::Rect inner{{outer.origin.x + band, outer.origin.y + band},
                           {outer.size.width - 2 * band, outer.size.height - 2 * band}};
     for (const auto& r : {outer, inner}) {

@@ -15,8 +15,9 @@ public:
 
     // Two families of fine waves crossing the rectangle, `seed` varying their phases.
     void tint(const gfx::Rect& rect, const gfx::Color& colour, unsigned seed, double spacing = 1);
-    // A double frame inset by `inset`, with a band of waves between its two lines.
-    void border(const gfx::Rect& rect, double inset, const gfx::Color& colour, unsigned seed);
+    // A double frame, its outer line on `outer` and its inner line `band` further in, with waves
+    // between the two lines.
+    void border(const gfx::Rect& outer, double band, const gfx::Color& colour, unsigned seed);
     // Rolling-circle loops in rings, a plain circle around them.
     void rosette(gfx::Point centre, double radius, const gfx::Color& colour);
 

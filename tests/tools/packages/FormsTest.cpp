@@ -134,27 +134,32 @@ TEST(Forms, HeadingsKeepClearOfTheValuesOnBothIdioms) {
 // the values clear, or a value is written over it (the vehicle policy's number runs to the page's
 // edge, its last row sits at the foot of the page). A line printed above a border that starts
 // lower down is clear of it too.
-TEST(Forms, ThePolicysBorderLeavesEveryValueClear) {
+TEST(Forms, TheBorderLeavesEveryValueClear) {
     for (const auto& pair : kAllPages) {
         const Form* form = formFor(pair.phone->name);
-        if (pair.phone->name != "104")
+        if (!form || !form->border || form->blank)
             continue;
-        ASSERT_TRUE(form && form->border && !form->blank);
-        for (const PageTable* table : {pair.phone, pair.pad}) {
-            SCOPED_TRACE(std::string(table->name) + (table == pair.phone ? " iphone" : " ipad"));
-            const double unit = table->width / pair.phone->width;
-            const double top = form->borderTop * unit;
-            const double edge = 3 * unit + std::max(3.0, table->width / 60); // margin and band
-            for (const auto& slot : table->slots) {
+        for (const auto idiom : {Idiom::Phone, Idiom::Pad}) {
+            const PageTable& table = idiom == Idiom::Phone ? *pair.phone : *pair.pad;
+            SCOPED_TRACE(std::string(table.name) + (idiom == Idiom::Phone ? " iphone" : " ipad"));
+            const auto frame = FormPainter(*form, table, idiom).border();
+            const auto& border = frame.outer;
+            const double band = frame.band;
+            for (const auto& slot : table.slots) {
                 const bool boxed =
                     std::find(form->boxed.begin(), form->boxed.end(), slot.value) != form->boxed.end();
-                const Band value = valueBand(slot, *table, boxed);
-                if (value.bottom <= top + 3 * unit)
+                const Band value = valueBand(slot, table, boxed);
+                if (value.bottom <= border.origin.y)
                     continue; // printed above the border
-                EXPECT_TRUE(value.left >= edge && value.right <= table->width - edge &&
-                            value.top >= top + edge && value.bottom <= table->height - edge)
+                // A centred value's letters stand well inside its slot, and a slot the page runs to
+                // its very edge holds a short value at its left: only their lines count.
+                const bool centred = slot.align == templates::pages::Align::Centre ||
+                                     slot.endX.resolve(table.width) >= table.width - 0.5;
+                EXPECT_TRUE((centred ||
+                             (value.left >= border.origin.x + band && value.right <= border.maxX() - band)) &&
+                            value.top >= border.origin.y + band && value.bottom <= border.maxY() - band)
                     << slot.value << " crosses the border: " << value.left << ".." << value.right << " x "
-                    << value.top << ".." << value.bottom << " on " << table->width << " x " << table->height;
+                    << value.top << ".." << value.bottom << " on " << table.width << " x " << table.height;
             }
         }
     }
