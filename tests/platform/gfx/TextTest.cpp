@@ -4,6 +4,7 @@
 #include "platform/gfx/TextLayout.h"
 #include "platform/gfx/TextMeasurer.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 namespace {
