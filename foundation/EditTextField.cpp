@@ -206,15 +206,10 @@ void EditTextField::setPlaceholder(const std::string& text) {
 
 gfx::Rect EditTextField::textRectForBounds(const gfx::Rect& bounds) const {
     gfx::Rect rect = ZTTextField::textRectForBounds(bounds);
-    // A long text stops short of the clear button or the arrow at the right, and without either
-    // as far from the right edge as it starts from the left.
-    double end = bounds.maxX() - std::max(m_textRightPadding, m_textLeftPadding);
+    double cut = m_textRightPadding;
     if (m_clearButton)
-        end = bounds.maxX() - m_textRightPadding - kClearButtonSide;
-    else if (m_disclosureView && m_disclosureView->image())
-        end = bounds.maxX() - Theme::dorvellaControlPadding() - m_disclosureView->image()->width() -
-              kTextToArrowGap; // where layoutDisclosureIndicatorInHeight puts the arrow
-    rect.size.width = std::max(0.0, std::min(rect.maxX(), end) - rect.x());
+        cut += kClearButtonSide;
+    rect.size.width = std::max(0.0, rect.size.width - cut);
     return rect;
 }
 

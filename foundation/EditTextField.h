@@ -66,7 +66,6 @@ public:
     // An empty left view of that width; 0 removes the left view, so the text starts at the edge.
     void setTextLeftPadding(double padding);
     double textRightPadding() const { return m_textRightPadding; }
-    // The text's room at the right edge; never less than the left padding.
     void setTextRightPadding(double padding);
     // A tappable picture at the left (it focuses the field) instead of the padding; null brings
     // the padding back. The sized form takes the picture's own size in whole points.
@@ -95,7 +94,6 @@ public:
     void layoutDisclosureIndicatorInHeight(double height, double dy);
 
     static constexpr double kClearButtonSide = 44;
-    static constexpr double kTextToArrowGap = 6;
 
 protected:
     using ZTTextField::ZTTextField;

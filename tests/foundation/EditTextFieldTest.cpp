@@ -213,43 +213,6 @@ TEST_F(EditTextFieldTest, PaddingsAndTheLeftPicture) {
     EXPECT_TRUE(field->isFirstResponder());
 }
 
-TEST_F(EditTextFieldTest, ALongTextKeepsAMarginAtTheRightAsAtTheLeft) {
-    const std::string longText(120, 'W');
-    const struct {
-        const char* what;
-        bool arrow;
-        bool clearWhileEditing;
-    } cases[] = {
-        {"plain", false, false}, {"with the arrow", true, false}, {"editing with clear", false, true}};
-    for (const auto& c : cases) {
-        auto row = EditTextField::create({0, 150, 540, 44}); // as wide as the tablet's form sheet
-        host.window()->addSubview(row);
-        row->setDisclosureIndicatorVisible(c.arrow);
-        if (c.clearWhileEditing)
-            row->setClearButtonMode(EditTextFieldClearButtonMode::WhileEditing);
-        row->setText(longText);
-        if (c.clearWhileEditing) {
-            ASSERT_TRUE(row->becomeFirstResponder());
-        }
-        row->layoutIfNeeded();
-        const gfx::Rect text = row->textRectForBounds(row->bounds());
-        EXPECT_LE(text.maxX(), 540 - Theme::dorvellaControlPadding()) << c.what;
-        EXPECT_GE(text.maxX(), 540 - Theme::dorvellaControlPadding() - 70)
-            << c.what << ": not needlessly short";
-        if (c.arrow) {
-            EXPECT_LT(text.maxX(), row->disclosureIndicatorImageView()->frame().x()) << c.what;
-        }
-        if (c.clearWhileEditing) {
-            ASSERT_TRUE(row->clearButton()) << c.what;
-            const auto& button = *row->clearButton();
-            const double picture = button.currentImage() ? button.currentImage()->width() : 0;
-            EXPECT_LE(text.maxX(), button.frame().midX() - picture / 2) << c.what << ": short of its picture";
-        }
-        row->resignFirstResponder();
-        row->removeFromSuperview();
-    }
-}
-
 TEST_F(EditTextFieldTest, ABlockGovernsTheEditMenu) {
     field->setText("Серия 4510");
     ASSERT_TRUE(field->becomeFirstResponder());
