@@ -7,6 +7,7 @@
 #include "foundation/Environment.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/Theme.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "templates/DocumentPackage.h"
@@ -154,6 +155,11 @@ void CreateDocumentViewController::setCollectionViewDocumentItems(std::optional<
 void CreateDocumentViewController::createDocumentViewDidSelectDocumentPackage(CreateDocumentView&,
                                                                               long packageType) {
     m_shownPackage = packageType;
+    // Another package's cards start at their top: an offset kept from a longer grid would lie
+    // past the end of a shorter one and show no card until a drag.
+    if (const auto collection = collectionView())
+        if (const auto& grid = collection->collectionView())
+            grid->setContentOffset({grid->contentOffset().x, -grid->contentInset().top}, false);
     setCollectionViewDocumentItems(packageType, true);
     if (const auto environment = Environment::sharedEnvironment())
         environment->setLastSelectedDocumentPackageType(packageType);

@@ -50,7 +50,9 @@ DStatistics::Attribute birthDateAttribute() {
 DStatistics::Attribute placeAttribute(PersonText get, bool allCapitals) {
     return [inner = personTextAttribute(get), allCapitals](const DDocument& document,
                                                            DStatisticsOptions& options) {
+        // A place keeps the case it was typed with; an all-capitals field still gets capitals.
         options.capitalizeFirstLetter = true;
+        options.keepSpelling = true;
         options.capitalizeAllCharacters = allCapitals;
         return inner(document, options);
     };

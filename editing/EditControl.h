@@ -11,7 +11,6 @@
 #include <optional>
 #include <string>
 
-
 // How a form reads and writes each kind of control. Texts are read without mask literals, and an
 // empty text reads as no value; writing no value empties the control.
 namespace editcontrols {

@@ -1,7 +1,6 @@
 #include "editing/EditDocumentViewController.h"
 
 #include "editing/EditorServices.h"
-#include "foundation/AbsPickerTextField.h"
 #include "foundation/DorvellaAnalytics.h"
 #include "foundation/EditTextView.h"
 #include "foundation/InputMaskTextField.h"
@@ -329,12 +328,10 @@ void EditDocumentViewController::toNextEdit() {
     const auto current = firstResponder();
     if (!view || !current)
         return;
-    if (const auto next = view->nextResponderAfter(current.get())) {
-        // Arriving by the bar does not pick the wheel's shown value into the field.
-        if (auto* picker = dynamic_cast<AbsPickerTextField*>(next.get()))
-            picker->setNextTimeDisablePickValueOnBeginEdit(true);
+    // A picker reached by the bar takes its wheel's row like a tapped one: the user sees that
+    // value as chosen, so it must not be left out of the field and lost on save.
+    if (const auto next = view->nextResponderAfter(current.get()))
         next->becomeFirstResponder();
-    }
 }
 
 void EditDocumentViewController::toPreviousEdit() {
@@ -342,11 +339,8 @@ void EditDocumentViewController::toPreviousEdit() {
     const auto current = firstResponder();
     if (!view || !current)
         return;
-    if (const auto previous = view->previousResponderBefore(current.get())) {
-        if (auto* picker = dynamic_cast<AbsPickerTextField*>(previous.get()))
-            picker->setNextTimeDisablePickValueOnBeginEdit(true);
+    if (const auto previous = view->previousResponderBefore(current.get()))
         previous->becomeFirstResponder();
-    }
 }
 
 void EditDocumentViewController::done() {

@@ -64,6 +64,8 @@ bool InputMaskDelegate::textFieldShouldChangeCharacters(ui::TextField& field, co
         // Nothing fits: refused, and the selection it would have replaced stays.
         if (!fitting.empty())
             m_field.replaceRange(range, fitting); // asks everyone again, with what fits
+        // The field shows that input stopped at the limit, so nothing is lost unnoticed.
+        m_field.noteInputRefusedForLength();
         return false;
     }
     const std::string shaped = m_field.properMaskedTextForText(proposed);

@@ -31,7 +31,8 @@ public:
     // The typing rule: the outer delegate first; an edit whose result is already in shape goes
     // through as typed; one that needs the mask's literals is shaped and set directly; one that
     // would have to cut the text is cut down to what fits of the inserted text (refused when
-    // nothing fits), so no character already in the field is ever pushed out.
+    // nothing fits), so no character already in the field is ever pushed out. The field hears of
+    // every refusal, whole or in part, and shows it.
     bool textFieldShouldChangeCharacters(ui::TextField& field, core::text::Range range,
                                          const std::string& replacement) override;
     // The field's text after the change, shaped, without changing the field.

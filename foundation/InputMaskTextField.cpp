@@ -1,8 +1,19 @@
 #include "foundation/InputMaskTextField.h"
 
 #include "foundation/InputMask.h"
+#include "foundation/Theme.h"
+#include "platform/ui/Label.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace text = core::text;
+
+namespace {
+
+constexpr double kLengthCounterGap = 8;
+
+} // namespace
 
 void InputMaskTextField::init() {
     EditTextField::init();
@@ -12,6 +23,7 @@ void InputMaskTextField::init() {
 
 void InputMaskTextField::setText(const std::string& value) {
     EditTextField::setText(properMaskedTextForText(value));
+    updateLengthCounter();
 }
 
 std::string InputMaskTextField::properMaskedTextForText(const std::string& value) const {
@@ -44,4 +56,77 @@ std::string InputMaskTextField::textWithoutMask() const {
 
 std::string InputMaskTextField::textWithoutMaskCharacters(const core::text::CharacterSet& set) const {
     return inputMask() ? strings::stringWithoutMaskCharacters(text(), set) : text();
+}
+
+// -- the length counter --------------------------------------------------------------------------
+
+void InputMaskTextField::noteInputRefusedForLength() {
+    m_refusedForLength = true;
+    updateLengthCounter();
+}
+
+void InputMaskTextField::didBecomeFirstResponder() {
+    EditTextField::didBecomeFirstResponder();
+    updateLengthCounter();
+}
+
+void InputMaskTextField::didResignFirstResponder() {
+    EditTextField::didResignFirstResponder();
+    m_refusedForLength = false;
+    updateLengthCounter();
+}
+
+void InputMaskTextField::editingChanged() {
+    m_refusedForLength = false;
+    updateLengthCounter();
+    EditTextField::editingChanged();
+}
+
+void InputMaskTextField::updateLengthCounter() {
+    const long limit = inputLength();
+    const std::size_t length = text::length(text());
+    // Near the end: the last fifth of the limit, at most ten places before it.
+    const long warnFrom = limit - std::min(10L, limit / 5);
+    const bool wanted = !inputMask() && limit > 0 && isEditing() &&
+                        (m_refusedForLength || static_cast<long>(length) >= warnFrom);
+    if (!wanted) {
+        if (m_lengthCounter) {
+            m_lengthCounter->removeFromSuperview();
+            m_lengthCounter.reset();
+            setNeedsLayout();
+            setNeedsDisplay();
+        }
+        return;
+    }
+    if (!m_lengthCounter) {
+        m_lengthCounter = ui::Label::create();
+        m_lengthCounter->setFont(Theme::fontWithSize(12));
+        m_lengthCounter->setTextAlignment(gfx::TextAlignment::Right);
+        m_lengthCounter->setUserInteractionEnabled(false);
+        addSubview(m_lengthCounter);
+    }
+    m_lengthCounter->setText(std::to_string(length) + "/" + std::to_string(limit));
+    m_lengthCounter->setTextColor(m_refusedForLength ? Theme::darkRedColor() : Theme::grayTextColor());
+    setNeedsLayout();
+    setNeedsDisplay(); // the text area narrows or widens
+}
+
+double InputMaskTextField::lengthCounterWidth() const {
+    return m_lengthCounter ? std::ceil(m_lengthCounter->sizeThatFits({9999, 9999}).width) : 0;
+}
+
+gfx::Rect InputMaskTextField::textRectForBounds(const gfx::Rect& bounds) const {
+    gfx::Rect rect = EditTextField::textRectForBounds(bounds);
+    if (m_lengthCounter)
+        rect.size.width = std::max(0.0, rect.width() - lengthCounterWidth() - kLengthCounterGap);
+    return rect;
+}
+
+void InputMaskTextField::layoutSubviews() {
+    EditTextField::layoutSubviews();
+    if (!m_lengthCounter)
+        return;
+    const double width = lengthCounterWidth();
+    const double end = EditTextField::textRectForBounds(bounds()).maxX();
+    m_lengthCounter->setFrame({end - width, 0, width, bounds().height()});
 }

@@ -5,6 +5,10 @@
 #include "platform/core/Text.h"
 
 #include <memory>
+
+namespace ui {
+class Label;
+}
 #include <optional>
 #include <string>
 
@@ -14,6 +18,10 @@
 // mask literals: read them with textWithoutMask and write them back with setText, which lays
 // the mask over them again. The screen is the outer delegate (setOuterDelegate); the field's
 // own delegate is always its InputMaskDelegate.
+//
+// Typing and pasting stop at a length limit visibly: while the field is edited near its limit a
+// counter ("28/30") stands at its right, and it turns red when input was held back for want of
+// room, so a cut never goes unnoticed.
 class InputMaskTextField : public EditTextField {
 public:
     static std::shared_ptr<InputMaskTextField> create(const gfx::Rect& frame = {}) {
@@ -48,10 +56,26 @@ public:
         return m_maskDelegate->textAfterChange(range, replacement);
     }
 
+    // Input was refused, whole or in part, because the text would not fit: the counter says so.
+    void noteInputRefusedForLength();
+    bool inputRefusedForLength() const { return m_refusedForLength; }
+
+    gfx::Rect textRectForBounds(const gfx::Rect& bounds) const override;
+    void layoutSubviews() override;
+
 protected:
     using EditTextField::EditTextField;
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
+    void editingChanged() override;
 
 private:
+    // Shows, updates or removes the counter for the text, the limit and the editing state.
+    void updateLengthCounter();
+    double lengthCounterWidth() const;
+
+    std::shared_ptr<ui::Label> m_lengthCounter;
+    bool m_refusedForLength{false};
     std::shared_ptr<InputMaskDelegate> m_maskDelegate;
     bool m_allowDisableMask{false};
 };

@@ -27,6 +27,18 @@ gfx::Font ZDPopupView::messageFont() {
     return Theme::lightFontWithSize(Environment::isPhoneIdiom() ? 16 : 18);
 }
 
+gfx::Font ZDPopupView::titleFontFitting(const std::string& title) {
+    // The band holds one line: a title too wide for it (an upper-case Ukrainian one on the phone)
+    // is set smaller until it fits whole, rather than losing its end to an ellipsis.
+    constexpr double kSmallestTitleSize = 12;
+    const double room = popupWidth() - 2 * kPopupInset;
+    gfx::Font font = titleFont();
+    auto& measurer = gfx::TextMeasurer::shared();
+    while (font.pointSize() > kSmallestTitleSize && measurer.singleLineWidth(title, font) > room)
+        font = Theme::fontWithSize(font.pointSize() - 0.5);
+    return font;
+}
+
 double ZDPopupView::titleHeight() {
     return Environment::isPhoneIdiom() ? 37 : 47;
 }
@@ -54,6 +66,7 @@ void ZDPopupView::init() {
 
 void ZDPopupView::setTitle(const std::string& title) {
     m_titleLabel->setText(title);
+    m_titleLabel->setFont(titleFontFitting(title));
     if (!title.empty()) {
         if (!m_backgroundImage) {
             m_backgroundImage = ui::ImageView::create(images::stretchableImageNamed("zdPopup"));

@@ -53,6 +53,8 @@ public:
     gfx::Size sizeThatFits(gfx::Size size) const override;
 
     static gfx::Font titleFont();
+    // The title font, made smaller as far as needed for the title to fit the band on one line.
+    static gfx::Font titleFontFitting(const std::string& title);
     static gfx::Font messageFont();
     static double titleHeight();
     static double popupWidth();

@@ -1,8 +1,11 @@
 #include "viewing/ZFPhotoActionSheet.h"
 
 #include "foundation/LocalizedStrings.h"
+#include "platform/core/Format.h"
 #include "platform/services/ImagePickerController.h"
+#include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 
 std::shared_ptr<ZFPhotoActionSheet>
 ZFPhotoActionSheet::create(const std::shared_ptr<ui::ViewController>& viewController) {
@@ -30,9 +33,22 @@ void ZFPhotoActionSheet::showWithDestructiveButton(bool destructive) {
             m_offeredSources.push_back(source);
             others.push_back(buttonTitle);
         }
+    // Without any source the sheet must say why instead of offering nothing: with nothing to
+    // remove either, a plain message does; otherwise the sheet carries it under its title.
+    const std::string why =
+        others.empty()
+            ? LocalizedFormatForKey("actionsheet.photo.no.library",
+                                    {core::FormatArgument(services::PicturesFolder::path().string())})
+            : std::string();
+    if (others.empty() && !destructive) {
+        m_noSourceAlert = ui::AlertView::create(title, why, okButtonTitle);
+        m_noSourceAlert->show();
+        return;
+    }
     m_actionSheet = ui::ActionSheet::create(
         title, cancelButtonTitle,
         destructive ? std::optional<std::string>(destructiveButtonTitle) : std::nullopt, std::move(others));
+    m_actionSheet->setMessage(why);
     const std::weak_ptr<ZFPhotoActionSheet> weak = weak_from_this();
     m_actionSheet->onClicked = [weak](int index) {
         if (auto self = weak.lock())
@@ -42,6 +58,8 @@ void ZFPhotoActionSheet::showWithDestructiveButton(bool destructive) {
 }
 
 void ZFPhotoActionSheet::cancel() {
+    if (const auto alert = std::exchange(m_noSourceAlert, nullptr))
+        alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
     if (!m_actionSheet)
         return;
     const auto sheet = std::move(m_actionSheet);
@@ -84,6 +102,7 @@ PhotoActionSheetForController(const std::shared_ptr<ui::ViewController>& control
     sheet->cameraButtonTitle = LocalizedStringForKey("actionsheet.photo.option.camera");
     sheet->destructiveButtonTitle = LocalizedStringForKey("option.to.remove");
     sheet->cancelButtonTitle = LocalizedStringForKey("option.cancel");
+    sheet->okButtonTitle = LocalizedStringForKey("option.ok");
     sheet->setDelegate(std::move(delegate));
     sheet->setCropToolbarTintColor(gfx::Color::white());
     return sheet;

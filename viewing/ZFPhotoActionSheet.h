@@ -8,7 +8,8 @@
 
 namespace ui {
 class ActionSheet;
-}
+class AlertView;
+} // namespace ui
 
 class ZFPhotoActionSheet;
 
@@ -22,7 +23,8 @@ public:
 
 // The sheet that asks where a photograph comes from, optionally with a destructive "remove"
 // button, and gets it through its own photo picker. It offers the library and the camera only
-// where the system has them (the camera never here), so no button does nothing.
+// where the system has them (the camera never here), so no button does nothing; with neither it
+// says that there is no pictures folder and where it is looked for.
 class ZFPhotoActionSheet : public ZFPhotoPickerDelegate,
                            public std::enable_shared_from_this<ZFPhotoActionSheet> {
 public:
@@ -54,6 +56,8 @@ public:
     std::string cameraButtonTitle{"From Camera"};
     std::string cancelButtonTitle{"Cancel"};
     std::string destructiveButtonTitle{"Delete"};
+    // Closes the message shown when there is no source and nothing to remove.
+    std::string okButtonTitle{"OK"};
 
     std::shared_ptr<ZFPhotoActionSheetDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ZFPhotoActionSheetDelegate> delegate) { m_delegate = std::move(delegate); }
@@ -63,6 +67,8 @@ public:
     // Closes the shown sheet as if cancelled, without animation and without telling the delegate.
     void cancel();
     const std::shared_ptr<ui::ActionSheet>& actionSheet() const { return m_actionSheet; }
+    // The message shown last instead of a sheet that would offer nothing.
+    const std::shared_ptr<ui::AlertView>& noSourceAlert() const { return m_noSourceAlert; }
 
     // What a pressed button does.
     void actionSheetClickedButtonAtIndex(int index);
@@ -73,6 +79,7 @@ public:
 private:
     std::shared_ptr<ZFPhotoPicker> m_photoPicker;
     std::shared_ptr<ui::ActionSheet> m_actionSheet;
+    std::shared_ptr<ui::AlertView> m_noSourceAlert;
     // The sources of the shown sheet's other buttons, in their order.
     std::vector<services::ImagePickerSourceType> m_offeredSources;
     std::weak_ptr<ZFPhotoActionSheetDelegate> m_delegate;

@@ -1,6 +1,5 @@
 #include "editing/editors/EditDrivingLicenseCategoriesViewController.h"
 
-#include "foundation/AbsPickerTextField.h"
 #include "foundation/KeyboardAccessoryInputView.h"
 #include "foundation/LocalizedStrings.h"
 #include "foundation/SettingsButton.h"
@@ -152,22 +151,17 @@ void EditDrivingLicenseCategoriesViewController::toNextEdit() {
     const auto view = editView();
     if (!view)
         return;
-    if (const auto next = view->nextResponderWithDelegate()) {
-        if (auto* picker = dynamic_cast<AbsPickerTextField*>(next.get()))
-            picker->setNextTimeDisablePickValueOnBeginEdit(true);
+    // A picker reached by the bar takes its wheel's row, as the base editor's fields do.
+    if (const auto next = view->nextResponderWithDelegate())
         next->becomeFirstResponder();
-    }
 }
 
 void EditDrivingLicenseCategoriesViewController::toPreviousEdit() {
     const auto view = editView();
     if (!view)
         return;
-    if (const auto previous = view->previousResponderWithDelegate()) {
-        if (auto* picker = dynamic_cast<AbsPickerTextField*>(previous.get()))
-            picker->setNextTimeDisablePickValueOnBeginEdit(true);
+    if (const auto previous = view->previousResponderWithDelegate())
         previous->becomeFirstResponder();
-    }
 }
 
 std::shared_ptr<DrivingLicenseCategoryEditControls>

@@ -4,6 +4,8 @@
 #include "model/documents/DUser.h"
 #include "platform/core/Text.h"
 
+#include <map>
+
 namespace model {
 
 namespace {
@@ -55,6 +57,8 @@ std::optional<DStatistics::Value> DStatistics::filterAndProcessValue(const Value
     if (!text ||
         !(options.capitalizeFirstLetter || options.capitalizeWords || options.capitalizeAllCharacters))
         return value;
+    if (options.keepSpelling)
+        return options.capitalizeAllCharacters ? Value(core::text::uppercase(*text)) : value;
     std::string normalised = core::text::lowercase(*text);
     if (options.capitalizeFirstLetter)
         normalised = core::text::capitalizeFirstLetter(normalised);
@@ -125,12 +129,41 @@ std::shared_ptr<DFuture> DStatistics::statisticsForAttribute(const Attribute& at
 
 DStatistics::Values DStatistics::process(const std::vector<Picked>& picked, const Value& filter) {
     Values survivors;
+    std::vector<bool> keepSpelling;
     survivors.reserve(picked.size());
     for (const Picked& one : picked) {
-        if (auto kept = filterAndProcessValue(one.value, filter, one.options))
+        if (auto kept = filterAndProcessValue(one.value, filter, one.options)) {
             survivors.push_back(std::move(*kept));
+            keepSpelling.push_back(one.options.keepSpelling);
+        }
     }
+    unifySpellings(survivors, keepSpelling);
     return orderByFrequency(survivors);
+}
+
+void DStatistics::unifySpellings(Values& values, const std::vector<bool>& keepSpelling) {
+    // Per text in small letters: how often each spelling of it was typed.
+    std::map<std::string, std::map<std::string, int>> spellings;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (const auto* text = std::get_if<std::string>(&values[i]); text && keepSpelling[i])
+            ++spellings[core::text::lowercase(*text)][*text];
+    std::map<std::string, std::string> chosen;
+    for (const auto& [key, counts] : spellings) {
+        const auto rank = [](const std::pair<const std::string, int>& spelling) {
+            const bool capitalsOnly = core::text::uppercase(spelling.first) == spelling.first &&
+                                      core::text::lowercase(spelling.first) != spelling.first;
+            return std::pair{!capitalsOnly, spelling.second};
+        };
+        // The best rank wins; among equals the first in the map's ascending order stays.
+        auto best = counts.begin();
+        for (auto it = std::next(counts.begin()); it != counts.end(); ++it)
+            if (rank(*it) > rank(*best))
+                best = it;
+        chosen.emplace(key, best->first);
+    }
+    for (std::size_t i = 0; i < values.size(); ++i)
+        if (auto* text = std::get_if<std::string>(&values[i]); text && keepSpelling[i])
+            *text = chosen.at(core::text::lowercase(*text));
 }
 
 } // namespace model

@@ -24,6 +24,11 @@ struct DStatisticsOptions {
     bool capitalizeWords{false};
     bool capitalizeFirstLetter{false};
     bool capitalizeAllCharacters{false};
+    // Texts keep the letter case they were typed with (place names: "г. Ростов-на-Дону" must not
+    // become "Г. ростов-на-дону"); spellings that differ only in case count as one value, shown
+    // as most often typed, one with small letters before one in capitals only. All capitals
+    // still applies.
+    bool keepSpelling{false};
 };
 
 // Input suggestions: the values the user has typed into the same kind of field of all their
@@ -72,6 +77,8 @@ private:
     };
     std::vector<Picked> pick(const Attribute& attribute) const;
     static Values process(const std::vector<Picked>& picked, const Value& filter);
+    // Gives every kept-spelling text of a group equal but for case the group's chosen spelling.
+    static void unifySpellings(Values& values, const std::vector<bool>& keepSpelling);
 
     std::shared_ptr<DUser> m_user;
     std::shared_ptr<core::SerialQueue> m_queue;

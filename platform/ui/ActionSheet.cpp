@@ -39,6 +39,7 @@ std::shared_ptr<View> ActionSheet::makeView(Window& window) {
     const bool pad = Screen::main().idiom() == Idiom::Pad;
     AlertCardView::Content content;
     content.title = title();
+    content.message = m_message;
     content.placement = pad ? AlertCardView::Placement::Centre : AlertCardView::Placement::Bottom;
     content.cardWidth = pad ? 320 : window.interfaceBounds().width() - 16;
     for (int i = 0; i < numberOfButtons(); ++i) {

@@ -22,6 +22,9 @@ public:
     int destructiveButtonIndex() const { return m_destructiveIndex; }
     // The first button that is neither destructive nor cancel (-1 when none).
     int firstOtherButtonIndex() const;
+    // A line under the title that says more (why a choice is missing); empty: none.
+    const std::string& message() const { return m_message; }
+    void setMessage(std::string message) { m_message = std::move(message); }
     ActionSheetStyle style() const { return m_style; }
     void setStyle(ActionSheetStyle style) { m_style = style; }
 
@@ -34,6 +37,7 @@ protected:
 
 private:
     int m_destructiveIndex{-1};
+    std::string m_message;
     ActionSheetStyle m_style{ActionSheetStyle::Default};
 };
 

@@ -83,6 +83,14 @@ public:
         return 0;
     }
     double rowHeight(PickerView&, int) override { return 32; }
+    // The days the month on the wheels lacks (the 31st of April, the 30th of February).
+    bool isRowEnabled(PickerView& picker, int row, int component) override {
+        if (m_owner.m_columns[component] != Field::Day)
+            return true;
+        const int year = kFirstYear + picker.selectedRow(m_owner.column(Field::Year));
+        const int month = picker.selectedRow(m_owner.column(Field::Month)) + 1;
+        return month < 1 || row < daysInMonth(year, month);
+    }
     void didSelectRow(PickerView&, int, int) override { m_owner.userPicked(); }
 
 private:
@@ -133,6 +141,7 @@ void DatePicker::showDate(bool animated) {
     m_wheels->selectRow(day.day - 1, column(Field::Day), animated);
     m_wheels->selectRow(day.month - 1, column(Field::Month), animated);
     m_wheels->selectRow(day.year - kFirstYear, column(Field::Year), animated);
+    m_wheels->setNeedsDisplay(); // the days the month lacks
 }
 
 void DatePicker::userPicked() {
@@ -145,6 +154,7 @@ void DatePicker::userPicked() {
     // A day past the month's end turns back to its last day.
     if (m_wheels->selectedRow(column(Field::Day)) + 1 != picked.day)
         m_wheels->selectRow(picked.day - 1, column(Field::Day), true);
+    m_wheels->setNeedsDisplay(); // another month lacks other days
     if (date == m_date)
         return;
     m_date = date;

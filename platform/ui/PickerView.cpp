@@ -12,6 +12,8 @@ namespace {
 
 const gfx::Color kLine = gfx::Color::hex(0xC8C7CC);
 const gfx::Font kRowFont("HelveticaNeue", 21);
+// A row that cannot be had now: light grey, so it reads as there but out of reach.
+const gfx::Color kUnavailableRow = gfx::Color::hex(0xB4B4B9);
 constexpr double kDragSlop = 4;
 // Points of wheel movement per row turned (one notch of the mouse wheel).
 constexpr double kWheelStepPerRow = 40;
@@ -52,6 +54,14 @@ std::string PickerView::titleForRow(int row, int component) const {
         row >= m_wheels[component].rows)
         return {};
     return delegate->titleForRow(const_cast<PickerView&>(*this), row, component);
+}
+
+bool PickerView::isRowEnabled(int row, int component) const {
+    auto delegate = m_delegate.lock();
+    if (!delegate || component < 0 || component >= numberOfComponents() || row < 0 ||
+        row >= m_wheels[component].rows)
+        return false;
+    return delegate->isRowEnabled(const_cast<PickerView&>(*this), row, component);
 }
 
 void PickerView::reloadAllComponents() {
@@ -229,9 +239,12 @@ void PickerView::drawRect(gfx::Context& context, const gfx::Rect& /*rect*/) {
             const double size = kRowFont.pointSize() * std::max(0.7, 1 - 0.08 * distance);
             const gfx::Font font = kRowFont.withSize(size);
             const double height = std::ceil(font.lineHeight());
+            const double fade = std::max(0.25, 1 - 0.28 * distance);
+            const gfx::Color colour = delegate->isRowEnabled(*this, row, c)
+                                          ? gfx::Color::black(fade)
+                                          : kUnavailableRow.withAlpha(std::max(0.5, fade));
             context.drawString(title, {column.x() + 4, y - height / 2, column.width() - 8, height}, font,
-                               gfx::Color::black(std::max(0.25, 1 - 0.28 * distance)),
-                               gfx::TextAlignment::Center);
+                               colour, gfx::TextAlignment::Center);
         }
     }
     const double w = bounds().width();

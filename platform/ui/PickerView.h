@@ -37,6 +37,8 @@ public:
     double rowHeight(int component) const;
     // The title the delegate gives a row (empty without one).
     std::string titleForRow(int row, int component) const;
+    // Whether the delegate lets the row be had now (drawn faint when not).
+    bool isRowEnabled(int row, int component) const;
     // The view showing a row while it is on the wheel, else null.
     std::shared_ptr<View> viewForRow(int row, int component) const;
     // Where a component's wheel stands, in the picker's coordinates.

@@ -27,6 +27,9 @@ public:
         return nullptr;
     }
     virtual double rowHeight(PickerView& /*picker*/, int /*component*/) { return 32; }
+    // A row that cannot be had now (the 31st of a 30-day month) is drawn faint; the wheel still
+    // passes over it, and what a pick of it means is the delegate's to say.
+    virtual bool isRowEnabled(PickerView& /*picker*/, int /*row*/, int /*component*/) { return true; }
     // 0 shares the width evenly with the other components that answer 0.
     virtual double componentWidth(PickerView& /*picker*/, int /*component*/) { return 0; }
     // A user's pick settled on the row (never for selectRow from code).

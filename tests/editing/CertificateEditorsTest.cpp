@@ -228,7 +228,8 @@ TEST(CertificateEditors, SpousesAndParentsAreSuggestedFromEveryPerson) {
         editor->done();
     }
 
-    // The wife's birth place on a marriage certificate: first letter capitalised, the rest lower.
+    // The wife's birth place on a marriage certificate: places come as they were typed, never
+    // recased (a picked "Г. москва" would be stored wrong).
     app.tapBarItem("Отмена");
     const auto spouses = EditRuMarriageCertificateViewController::create();
     app.present(spouses);
@@ -244,7 +245,7 @@ TEST(CertificateEditors, SpousesAndParentsAreSuggestedFromEveryPerson) {
         std::sort(texts.begin(), texts.end());
         return texts;
     };
-    const std::vector<std::string> places = {"Г. клин", "Г. москва"};
+    const std::vector<std::string> places = {"Г. КЛИН", "г. москва"};
     EditorHarness::waitFor([&] { return spouseStrip && spouseOptions() == places; }, 5);
     ASSERT_TRUE(spouseStrip);
     EXPECT_EQ(spouseOptions(), places);

@@ -150,6 +150,30 @@ TEST(CreateDocumentScreen, TheDropDownSwitchesThePackageAndRemembersIt) {
     }
 }
 
+TEST(CreateDocumentScreen, APackageChosenAfterScrollingDownShowsItsCardsFromTheTop) {
+    for (const Look look : kLooks) {
+        CreateScreen create(look, {0, 1});
+        // Down to the last card of the longer Russian grid.
+        const auto russian = titlesOf(0);
+        ASSERT_GT(russian.size(), titlesOf(1).size());
+        const auto lastTitle = russian.back() == "notes" ? russian[russian.size() - 2] : russian.back();
+        ASSERT_TRUE(create.card(lastTitle)) << look.suffix();
+        EditorHarness::settle(1);
+        const auto dropDown = create.screen->createView()->dropDownView();
+        create.user().tap(dropDown->headerView());
+        EditorHarness::settle(1);
+        create.user().tap(std::static_pointer_cast<ui::View>(dropDown->rowViews().at(1)));
+        EditorHarness::settle(1);
+        ASSERT_EQ(create.screen->shownPackage(), 1);
+        // Cards show at once, without a drag, and the first row stands just under the bars.
+        const auto grid = create.screen->collectionView()->collectionView();
+        EXPECT_FALSE(grid->visibleCells().empty()) << look.suffix();
+        const double gap = create.firstCardTop() - create.coveredTop();
+        EXPECT_GE(gap, 0) << look.suffix();
+        EXPECT_LE(gap, look.idiom == ui::Idiom::Pad ? 60 : 40) << look.suffix();
+    }
+}
+
 // The list the create screen hands over to after an add: an empty screen standing for it.
 class ListStandIn : public DorvellaViewController {
 public:

@@ -12,6 +12,8 @@
 #include "model/documents/DRuPassport.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SegmentedControl.h"
+#include "support/ViewFinder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -157,6 +159,44 @@ TEST_F(EditorTest, PreviousAndNextNeverStopOnThePhotoOrTheScansRow) {
     EditorHarness::settle();
     EXPECT_FALSE(latin->isFirstResponder());
     EXPECT_EQ(editor->firstResponder(), nullptr);
+}
+
+TEST_F(EditorTest, APickerReachedWithTheBarsArrowsTakesTheRowItsWheelShows) {
+    app.present(editor);
+    const auto window = app.host->window();
+    const auto date = dvtest::ViewFinder(window).ofClass<DatePickerTextField>();
+    const auto country = dvtest::ViewFinder(window).ofClass<PickerTextField>();
+    ASSERT_TRUE(date && country);
+    const auto bar = editor->keyboardAccessoryInputView();
+    // Taps an arrow of the bar where it stands on the screen, as a finger would.
+    const auto tapArrow = [&](int segment) {
+        window->layoutIfNeeded();
+        const auto& arrows = bar->segmentedControl();
+        const auto r = arrows->convertRectToView(arrows->frameOfSegment(segment), nullptr);
+        app.host->tap({r.midX(), r.midY()});
+        EditorHarness::settle();
+    };
+    app.tap(*field("Имя"));
+    tapArrow(1);
+    ASSERT_TRUE(date->isFirstResponder());
+    EXPECT_FALSE(date->isEmpty()) << "the wheel shows a day, so the field holds it";
+    ASSERT_TRUE(date->date());
+    tapArrow(1);
+    ASSERT_TRUE(country->isFirstResponder());
+    EXPECT_EQ(country->text(), "Россия");
+    // Back and forth again changes nothing that was taken.
+    const auto day = date->date();
+    tapArrow(0);
+    ASSERT_TRUE(date->isFirstResponder());
+    EXPECT_EQ(date->date(), day);
+    app.tapBarItem("Добавить");
+    waitHeard();
+    ASSERT_EQ(app.presenter->heard.size(), 1u);
+    const auto person = app.folder()->documents().back()->person();
+    ASSERT_TRUE(person);
+    EXPECT_EQ(person->birthDate(), day);
+    ASSERT_TRUE(person->citizenship());
+    EXPECT_EQ(person->citizenship()->code(), 643);
 }
 
 TEST_F(EditorTest, TheKeyboardBandPushesTheFormUpAndLetsItDownAgain) {

@@ -1,7 +1,9 @@
 #include "foundation/InputMaskTextField.h"
 
+#include "foundation/Theme.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Pasteboard.h"
 #include "support/HostHarness.h"
 
@@ -226,6 +228,59 @@ TEST_F(InputMaskTextFieldTest, StoredValuesGoInWithoutLiteralsAndComeOutWithout)
     EXPECT_EQ(field->textWithoutMaskCharacters(core::text::CharacterSet::fromCharacters("-")), "NN1234567");
     field->setInputMask(std::nullopt);
     EXPECT_EQ(field->textWithoutMask(), "NN-1234567");
+}
+
+TEST_F(InputMaskTextFieldTest, ALengthLimitStopsInputVisibly) {
+    // "Кем выдано" of the old licence: 30 places.
+    field->setInputLength(30);
+    const auto counter = [&]() -> std::shared_ptr<ui::Label> {
+        field->layoutIfNeeded();
+        for (const auto& view : field->subviews())
+            if (auto label = std::dynamic_pointer_cast<ui::Label>(view))
+                return label;
+        return nullptr;
+    };
+    field->setText("ГИБДД 7801 по Санкт-Петербургу");
+    EXPECT_FALSE(counter()) << "no counter while the field is not edited";
+
+    field->setText("");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    for (const char* key : {"ОТДЕЛЕНИЕ ", "ГИБДД ", "ПО ", "РОСТОВСКОЙ"}) // 29 in all
+        host.typeText(key);
+    ASSERT_TRUE(counter()) << "near the limit the count shows";
+    EXPECT_EQ(counter()->text(), "29/30");
+    EXPECT_EQ(counter()->textColor(), Theme::grayTextColor());
+    host.typeText(" ");
+    host.typeText("О");
+    EXPECT_EQ(field->text(), "ОТДЕЛЕНИЕ ГИБДД ПО РОСТОВСКОЙ ") << "the 31st letter is not taken";
+    ASSERT_TRUE(counter());
+    EXPECT_EQ(counter()->text(), "30/30");
+    EXPECT_EQ(counter()->textColor(), Theme::darkRedColor()) << "a refused key shows";
+    EXPECT_TRUE(field->inputRefusedForLength());
+    // The text stops short of the counter, so both read.
+    EXPECT_LE(field->textRectForBounds(field->bounds()).maxX(), counter()->frame().x());
+    // Deleting makes room again and the warning goes.
+    host.pressKey(ui::Key::Backspace);
+    EXPECT_EQ(counter()->text(), "29/30");
+    EXPECT_EQ(counter()->textColor(), Theme::grayTextColor());
+    paste(" ОБЛ.");
+    EXPECT_EQ(field->text(), "ОТДЕЛЕНИЕ ГИБДД ПО РОСТОВСКОЙ ") << "a paste keeps what fits";
+    EXPECT_EQ(counter()->text(), "30/30");
+    EXPECT_EQ(counter()->textColor(), Theme::darkRedColor()) << "and shows that the rest was left out";
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_FALSE(counter());
+    EXPECT_FALSE(field->inputRefusedForLength());
+
+    // Far from the limit, and in masked fields, there is no counter.
+    field->setText("КОРОТКО");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_FALSE(counter());
+    ASSERT_TRUE(field->resignFirstResponder());
+    field->setInputMask(kCard);
+    field->setText("1234567890123456");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    host.typeText("7");
+    EXPECT_FALSE(counter());
 }
 
 TEST_F(InputMaskTextFieldTest, TheScreenIsAskedFirstAndAnswersForTheRest) {

@@ -5,6 +5,7 @@
 #include "foundation/Theme.h"
 #include "foundation/UIUtility.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupPresenter.h"
@@ -138,6 +139,36 @@ TEST_F(Popup, InstallMessageAndInsets) {
     EXPECT_EQ(UIUtility::horizontalInsets(2 * 137 + 3 * 10, 137, 10), 10);
     EXPECT_EQ(UIUtility::horizontalInsets(2 * 137 + 10, 137, 10), (137 + 10) / 2.0);
     EXPECT_EQ(UIUtility::horizontalInsets(100, 137, 10), -18.5) << "one cell at least, centred";
+}
+
+TEST_F(Popup, ATitleTooWideForTheBandIsSetSmallerAndShowsWhole) {
+    const struct {
+        ui::Idiom idiom;
+        const char* title;
+        bool smaller;
+    } cases[] = {
+        {ui::Idiom::Phone, "ВСТАНОВЛЕННЯ ШАБЛОНІВ", true},
+        {ui::Idiom::Phone, "УСТАНОВКА ШАБЛОНОВ", false},
+        {ui::Idiom::Phone, "Шаблоны", false},
+        {ui::Idiom::Pad, "ВСТАНОВЛЕННЯ ШАБЛОНІВ", false},
+    };
+    for (const auto& c : cases) {
+        ui::Screen::main().configure(c.idiom, 2);
+        auto popup = ZDPopupView::create();
+        popup->setTitle(c.title);
+        popup->setMessage("Шаблоны займут 40 МБ");
+        popup->sizeToFit();
+        popup->layoutIfNeeded();
+        const auto& label = *popup->titleLabel();
+        ASSERT_TRUE(label.font());
+        const double width = gfx::TextMeasurer::shared().singleLineWidth(c.title, *label.font());
+        EXPECT_LE(width, label.frame().width()) << c.title << ": shown whole";
+        EXPECT_EQ(label.font()->pointSize() < ZDPopupView::titleFont().pointSize(), c.smaller) << c.title;
+        EXPECT_GE(label.font()->pointSize(), 12) << c.title;
+        // Another, shorter title takes the full size again.
+        popup->setTitle("Шаблоны");
+        EXPECT_EQ(popup->titleLabel()->font()->pointSize(), ZDPopupView::titleFont().pointSize()) << c.title;
+    }
 }
 
 TEST_F(Popup, LooksInBothIdioms) {

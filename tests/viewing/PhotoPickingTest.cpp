@@ -94,7 +94,7 @@ struct Picking {
     std::shared_ptr<ZFPhotoActionSheet> sheet;
 };
 
-std::vector<std::string> buttonTitles(const ui::ActionSheet& sheet) {
+std::vector<std::string> buttonTitles(const ui::AlertBase& sheet) {
     std::vector<std::string> titles;
     for (int i = 0; i < sheet.numberOfButtons(); ++i)
         titles.push_back(sheet.buttonTitleAtIndex(i));
@@ -108,25 +108,37 @@ TEST(PhotoPicking, TheSheetOffersOnlyTheSourcesThereAreAndEachButtonDoesWhatItSa
         bool picturesFolder;
         bool destructive;
         Titles titles;
+        // Nothing to offer and nothing to remove: a message instead of an empty sheet.
+        bool message;
     } cases[] = {
-        {"library", true, false, {"From Photo Library", "Cancel"}},
-        {"library and remove", true, true, {"Delete", "From Photo Library", "Cancel"}},
-        {"no pictures folder", false, false, {"Cancel"}},
-        {"no pictures folder, remove", false, true, {"Delete", "Cancel"}},
+        {"library", true, false, {"From Photo Library", "Cancel"}, false},
+        {"library and remove", true, true, {"Delete", "From Photo Library", "Cancel"}, false},
+        {"no pictures folder", false, false, {"OK"}, true},
+        {"no pictures folder, remove", false, true, {"Delete", "Cancel"}, false},
     };
     for (const auto& c : cases) {
         for (const auto& press : c.titles) {
             Picking picking;
+            const auto missing = picking.pictures.dir.path() / "missing";
             if (!c.picturesFolder)
-                services::PicturesFolder::setOverride(picking.pictures.dir.path() / "missing");
+                services::PicturesFolder::setOverride(missing);
             picking.sheet->showWithDestructiveButton(c.destructive);
             picking.settle();
-            auto shown = picking.sheet->actionSheet();
+            const auto shown = ui::AlertBase::visibleAlert();
             ASSERT_TRUE(shown) << c.what;
+            EXPECT_EQ(shown == picking.sheet->noSourceAlert(), c.message) << c.what;
+            EXPECT_EQ(shown == picking.sheet->actionSheet(), !c.message) << c.what;
             EXPECT_EQ(buttonTitles(*shown), c.titles) << c.what << ": the camera is never offered";
+            // Without a pictures folder the user reads why, and where it is looked for.
+            const std::string why = c.message ? picking.sheet->noSourceAlert()->message()
+                                              : picking.sheet->actionSheet()->message();
+            EXPECT_EQ(why.find(missing.string()) != std::string::npos, !c.picturesFolder)
+                << c.what << ": " << why;
+            EXPECT_EQ(why.find("XDG_PICTURES_DIR") != std::string::npos, !c.picturesFolder) << c.what;
             shown->pressButton(shown->indexOfButtonWithTitle(press));
             picking.settle();
             EXPECT_FALSE(picking.sheet->actionSheet()) << c.what << ": dropped once pressed";
+            EXPECT_FALSE(ui::AlertBase::visibleAlert()) << c.what << ", " << press;
             EXPECT_EQ(picking.picker() != nullptr, press == "From Photo Library") << c.what << ", " << press;
             EXPECT_EQ(picking.receiver->destructs, press == "Delete" ? 1 : 0) << c.what << ", " << press;
         }

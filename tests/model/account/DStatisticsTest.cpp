@@ -147,6 +147,39 @@ TEST_F(DStatisticsTest, EqualCountsComeInAscendingOrderAndEveryPersonOfADocument
     EXPECT_EQ(statistics->allDocuments()->size(), 3u);
 }
 
+TEST_F(DStatisticsTest, PlacesKeepTheCaseTheyWereTypedWithAndCaseVariantsCountAsOne) {
+    const auto bornIn = [](const char* place) {
+        auto passport = std::make_shared<model::DRuPassport>();
+        auto holder = std::make_shared<DPerson>();
+        holder->setBirthPlace(std::string(place));
+        passport->setPerson(holder);
+        return std::static_pointer_cast<DDocument>(passport);
+    };
+    const auto statistics = statisticsOver(
+        {bornIn("Г. МОСКВА"), bornIn("гор. Ростов-на-Дону"), bornIn("г. Москва"), bornIn("ПОС. ЯРОВОЕ")},
+        {bornIn("Г. МОСКВА"), bornIn("гор. Ростов-на-Дону")});
+    const auto places = [](bool allCapitals) -> DStatistics::Attribute {
+        return [allCapitals](const DDocument& document, DStatisticsOptions& options) {
+            options.capitalizeFirstLetter = true;
+            options.keepSpelling = true;
+            options.capitalizeAllCharacters = allCapitals;
+            Values values;
+            for (const auto& person : document.persons())
+                if (person.birthPlace())
+                    values.emplace_back(*person.birthPlace());
+            return values;
+        };
+    };
+    // Moscow counts three times, written with small letters as once typed so rather than in
+    // capitals; a place only ever typed in capitals stays so.
+    EXPECT_EQ(statistics->statisticsForAttribute(places(false), Value(std::string())),
+              strings({"г. Москва", "гор. Ростов-на-Дону", "ПОС. ЯРОВОЕ"}));
+    EXPECT_EQ(statistics->statisticsForAttribute(places(false), Value(std::string("Г"))),
+              strings({"г. Москва", "гор. Ростов-на-Дону"}));
+    EXPECT_EQ(statistics->statisticsForAttribute(places(true), Value(std::string())),
+              strings({"Г. МОСКВА", "ГОР. РОСТОВ-НА-ДОНУ", "ПОС. ЯРОВОЕ"}));
+}
+
 TEST_F(DStatisticsTest, OptionsSetByTheAttributeStaySetForLaterDocuments) {
     const auto statistics =
         statisticsOver({passportOf("первый"), passportOf("второй"), passportOf("третий")});

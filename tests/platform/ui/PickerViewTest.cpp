@@ -256,4 +256,43 @@ TEST_F(DatePickerTest, WheelsFollowTheLocaleAndOnlyUserChangesAreTold) {
     core::locale::setDeviceTimeZoneForTesting(std::nullopt);
 }
 
+TEST_F(DatePickerTest, TheDaysTheShownMonthLacksAreUnavailableAndFollowTheWheels) {
+    auto dates = ui::DatePicker::create(gfx::Rect(0, 300, 320, 216));
+    picker->removeFromSuperview();
+    host.window()->addSubview(dates);
+    const auto& wheels = *dates->wheels();
+    const auto availableDays = [&] {
+        int days = 0;
+        for (int row = 0; row < wheels.numberOfRows(0); ++row)
+            days += wheels.isRowEnabled(row, 0) ? 1 : 0;
+        return days;
+    };
+    const struct {
+        core::DateComponents day;
+        int days;
+    } cases[] = {
+        {{2026, 4, 10, 12, 0, 0}, 30}, {{2026, 5, 10, 12, 0, 0}, 31}, {{2026, 2, 1, 12, 0, 0}, 28},
+        {{2024, 2, 1, 12, 0, 0}, 29},  {{1900, 2, 1, 12, 0, 0}, 28},  {{2000, 2, 1, 12, 0, 0}, 29},
+    };
+    for (const auto& c : cases) {
+        dates->setDate(core::dateFromComponents(c.day));
+        loop.runUntilIdle();
+        EXPECT_EQ(availableDays(), c.days) << c.day.year << "-" << c.day.month;
+        EXPECT_TRUE(wheels.isRowEnabled(c.days - 1, 0)) << "the month's last day";
+        EXPECT_EQ(wheels.isRowEnabled(30, 0), c.days == 31) << "the 31st";
+        for (int month = 0; month < 12; ++month)
+            EXPECT_TRUE(wheels.isRowEnabled(month, 1)) << "every month can be had";
+    }
+    // The user turns the month wheel from May to April: the 31st is out of reach at once.
+    dates->setDate(core::dateFromComponents({2026, 5, 10, 12, 0, 0}));
+    loop.runUntilIdle();
+    const gfx::Rect monthColumn = wheels.componentRect(1);
+    const gfx::Point middle =
+        dates->convertPointToView({monthColumn.x() + monthColumn.width() / 2, 108}, nullptr);
+    host.tap({middle.x, middle.y - 32});
+    loop.runUntilIdle();
+    EXPECT_EQ(core::dateComponents(dates->date()).month, 4);
+    EXPECT_EQ(availableDays(), 30);
+}
+
 } // namespace

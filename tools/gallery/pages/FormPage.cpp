@@ -202,13 +202,7 @@ private:
         if (at < 0 || next < 0 || next >= static_cast<int>(m_fields.size()))
             return;
         const auto& field = m_fields[static_cast<std::size_t>(next)];
-        // A picker reached by the arrows stays empty until the user turns it.
-        if (auto picker = std::dynamic_pointer_cast<PickerTextField>(field))
-            picker->setNextTimeDisablePickValueOnBeginEdit(true);
-        if (auto date = std::dynamic_pointer_cast<DatePickerTextField>(field))
-            date->setNextTimeDisablePickValueOnBeginEdit(true);
-        if (auto icon = std::dynamic_pointer_cast<IconPickerTextField>(field))
-            icon->setNextTimeDisablePickValueOnBeginEdit(true);
+        // A picker reached by the arrows takes its wheel's row, as in the editors.
         field->becomeFirstResponder();
     }
     void scrollToFocused() {
