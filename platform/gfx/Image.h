@@ -37,9 +37,9 @@ AffineTransform orientationTransform(ImageOrientation orientation, Size storedSi
 // threads; drawing into a new image goes through a fresh one.
 class Image final {
 public:
-    // A JPEG larger than this in either side is refused rather than decoded (pixels).
+    // A JPEG or PNG larger than this in either side is refused rather than decoded (pixels).
     static constexpr int kMaximumSide = 32767;
-    // A JPEG with more pixels than this is refused (a 12000 x 9000 photograph is taken).
+    // A JPEG or PNG with more pixels than this is refused (a 12000 x 9000 photograph is taken).
     static constexpr long long kMaximumPixels = 120'000'000;
 
     // Decodes JPEG or PNG bytes (told apart by their signature); a JPEG's EXIF orientation becomes
