@@ -2,7 +2,7 @@
 
 #include "app/PasswordEditDelegate.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/WeakSelf.h"
 
 void AbsPasswordEditView::layoutSubviews() {
@@ -15,7 +15,7 @@ void AbsPasswordEditView::layoutSubviews() {
 
 std::shared_ptr<ui::Button> AbsPasswordEditView::makeHintButton() {
     auto button = ui::Button::create(ui::ButtonType::Custom, {0, 0, kHintButtonSize, kHintButtonSize});
-    button->setImage(ui::imageNamed("passwordHintIcon"));
+    button->setImage(gfx::imageNamed("passwordHintIcon"));
     const auto weak = ui::weakSelf(this);
     button->addAction(
         [weak](ui::Control&) {

@@ -1,9 +1,9 @@
 #include "app/AddDocumentHelpPopupView.h"
 
-#include "foundation/ImageHelpers.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/WeakSelf.h"

@@ -9,15 +9,15 @@
 #include "app/LegacyAccess.h"
 #include "app/ScreenTransition.h"
 #include "app/SyncInSequence.h"
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/Environment.h"
-#include "foundation/EnvironmentSettings.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/backup/DropboxAccountLinker.h"
@@ -28,9 +28,9 @@
 #include "platform/core/Log.h"
 #include "platform/services/Analytics.h"
 #include "platform/services/DropboxClient.h"
-#include "platform/services/RatingPrompt.h"
+#include "platform/ui/system/RatingPrompt.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 #include "templates/DocumentPackageManager.h"
 
@@ -89,7 +89,7 @@ bool AppDelegate::didFinishLaunching() {
     services::UsageSession::shared().startSessionWithKey(keys.usageSessionKey);
     // 13
     if (!m_window)
-        m_window = m_options.window ? m_options.window : ui::Window::create(ui::Screen::main().bounds());
+        m_window = m_options.window ? m_options.window : ui::Window::create(gfx::Screen::main().bounds());
     // 14
     auto navigation = DorvellaNavigationController::create(AppStartViewController::create());
     Theme::setNavigationControllerStyleDefault(*navigation);

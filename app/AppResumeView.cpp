@@ -1,12 +1,12 @@
 #include "app/AppResumeView.h"
 
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <cmath>
 
 void AppResumeView::init() {
     DorvellaBackgroundView::init();
-    m_placeholderImageView = ui::ImageView::create(ui::imageNamed("resumeScreenPlaceholder"));
+    m_placeholderImageView = ui::ImageView::create(gfx::imageNamed("resumeScreenPlaceholder"));
 }
 
 void AppResumeView::buildLayout() {

@@ -6,11 +6,11 @@
 #include "app/FirstRunScreen.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "app/SyncInSequence.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/UIUtility.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/UIUtility.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/backup/DropboxAccountLinker.h"
@@ -20,7 +20,7 @@
 #include "platform/core/Log.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxClient.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "templates/DocumentTemplate.h"
@@ -82,16 +82,16 @@ void AppStartSequence::syncInWithInitiator(const std::shared_ptr<ui::ViewControl
     const auto choice = page->viewController();
     choice->setTitle(LocalizedStringForKey("screens.syncin.title"));
     page->setProperties([](FirstRunScreen::Properties& properties) {
-        properties[FirstRunScreen::kWelcomeLogoImage] = ui::imageNamed("bigLogoSync");
+        properties[FirstRunScreen::kWelcomeLogoImage] = gfx::imageNamed("bigLogoSync");
         properties[FirstRunScreen::kWelcomeAnnotationString] =
             LocalizedStringForKey("screens.syncin.annotation");
-        properties[FirstRunScreen::kWelcomeTopButtonIconImage] = ui::imageNamed("firstRunSyncInICloudIcon");
+        properties[FirstRunScreen::kWelcomeTopButtonIconImage] = gfx::imageNamed("firstRunSyncInICloudIcon");
         properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
             LocalizedStringForKey("screens.syncin.button.title.1");
         properties[FirstRunScreen::kWelcomeTopButtonFont] =
             Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
         properties[FirstRunScreen::kWelcomeBottomButtonIconImage] =
-            ui::imageNamed("firstRunSyncInDropboxIcon");
+            gfx::imageNamed("firstRunSyncInDropboxIcon");
         properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.syncin.button.title.2");
         properties[FirstRunScreen::kWelcomeBottomButtonFont] =
@@ -219,11 +219,11 @@ void AppStartSequence::performSyncInInstallTemplatesStepWithInitiator(
         properties[FirstRunScreen::kWelcomeAnnotationString] = LocalizedFormatForKey(
             "screens.update.1.annotation", {core::FormatArgument(static_cast<double>(megabytes))});
         properties[FirstRunScreen::kWelcomeTopButtonIconImage] =
-            ui::imageNamed("appUpdateSequenceInstallIcon");
+            gfx::imageNamed("appUpdateSequenceInstallIcon");
         properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
             LocalizedStringForKey("screens.update.1.button.title.1");
         properties[FirstRunScreen::kWelcomeBottomButtonIconImage] =
-            ui::imageNamed("appUpdateSequenceSkipIcon");
+            gfx::imageNamed("appUpdateSequenceSkipIcon");
         properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.update.2.button.title.2");
     });

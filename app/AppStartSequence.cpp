@@ -2,12 +2,12 @@
 
 #include "app/FirstRunScreen.h"
 #include "app/SignUpSequence.h"
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "model/account/Domain.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 
@@ -31,12 +31,12 @@ void AppStartSequence::performWithInitiator(const std::shared_ptr<ui::ViewContro
     page->setProperties([](FirstRunScreen::Properties& properties) {
         properties[FirstRunScreen::kWelcomeAnnotationString] =
             LocalizedStringForKey("screens.start.annotation");
-        properties[FirstRunScreen::kWelcomeTopButtonIconImage] = ui::imageNamed("firstRunSignUpIcon");
+        properties[FirstRunScreen::kWelcomeTopButtonIconImage] = gfx::imageNamed("firstRunSignUpIcon");
         properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
             LocalizedStringForKey("screens.start.button.title.1");
         properties[FirstRunScreen::kWelcomeTopButtonFont] =
             Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
-        properties[FirstRunScreen::kWelcomeBottomButtonIconImage] = ui::imageNamed("firstRunSyncInIcon");
+        properties[FirstRunScreen::kWelcomeBottomButtonIconImage] = gfx::imageNamed("firstRunSyncInIcon");
         properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.start.button.title.2");
         properties[FirstRunScreen::kWelcomeBottomButtonFont] =

@@ -2,13 +2,13 @@
 
 #include "app/DorvellaAlerts.h"
 #include "app/FirstRunScreen.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/UIUtility.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/UIUtility.h"
 #include "model/documents/DisplayNames.h"
 #include "platform/core/Log.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "templates/DocumentPackageManager.h"
@@ -93,11 +93,11 @@ void AppUpdateSequence::performWithInitiator(
     screen->setProperties([&annotation](FirstRunScreen::Properties& properties) {
         properties[FirstRunScreen::kWelcomeAnnotationString] = annotation;
         properties[FirstRunScreen::kWelcomeTopButtonIconImage] =
-            ui::imageNamed("appUpdateSequenceInstallIcon");
+            gfx::imageNamed("appUpdateSequenceInstallIcon");
         properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
             LocalizedStringForKey("screens.update.1.button.title.1");
         properties[FirstRunScreen::kWelcomeBottomButtonIconImage] =
-            ui::imageNamed("appUpdateSequenceLaterIcon");
+            gfx::imageNamed("appUpdateSequenceLaterIcon");
         properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.update.1.button.title.2");
     });
@@ -129,14 +129,14 @@ void AppUpdateSequence::performUpdateStep2WithInitiator(
     const auto annotation =
         packageManager ? formatAnnotationStringWithPackageType(kUkrainian, *packageManager) : std::string();
     screen->setProperties([&annotation](FirstRunScreen::Properties& properties) {
-        properties[FirstRunScreen::kWelcomeLogoImage] = ui::imageNamed("appUpdateSequenceFlagIconUk");
+        properties[FirstRunScreen::kWelcomeLogoImage] = gfx::imageNamed("appUpdateSequenceFlagIconUk");
         properties[FirstRunScreen::kWelcomeAnnotationString] = annotation;
         properties[FirstRunScreen::kWelcomeTopButtonIconImage] =
-            ui::imageNamed("appUpdateSequenceInstallIcon");
+            gfx::imageNamed("appUpdateSequenceInstallIcon");
         properties[FirstRunScreen::kWelcomeTopButtonTitleString] =
             formatInstallButtonTitleWithPackageType(kUkrainian);
         properties[FirstRunScreen::kWelcomeBottomButtonIconImage] =
-            ui::imageNamed("appUpdateSequenceSkipIcon");
+            gfx::imageNamed("appUpdateSequenceSkipIcon");
         properties[FirstRunScreen::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.update.2.button.title.2");
     });

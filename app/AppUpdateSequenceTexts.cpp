@@ -1,9 +1,9 @@
 // The text builders of AppUpdateSequence.
 #include "app/AppUpdateSequence.h"
 #include "app/FirstRunScreen.h"
-#include "foundation/AttributedTextExtensions.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/AttributedTextExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DisplayNames.h"
 #include "platform/core/Format.h"
 #include "templates/DocumentPackage.h"

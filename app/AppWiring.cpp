@@ -4,7 +4,7 @@
 #include "app/PackageSettingsViewController.h"
 #include "app/SettingsViewController.h"
 #include "app/SyncSettingsViewController.h"
-#include "foundation/DorvellaScreens.h"
+#include "foundation/ui/DorvellaScreens.h"
 
 void installAppWiring() {
     auto& screens = DorvellaScreens::shared();

@@ -2,7 +2,7 @@
 
 #include "app/DorvellaAlerts.h"
 #include "app/PasswordViewController.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"

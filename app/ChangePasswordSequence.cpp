@@ -2,8 +2,8 @@
 
 #include "app/DorvellaAlerts.h"
 #include "app/PasswordViewController.h"
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/account/BlockOperation.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"

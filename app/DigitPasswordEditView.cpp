@@ -1,7 +1,7 @@
 #include "app/DigitPasswordEditView.h"
 
 #include "app/DorvellaInput.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,8 +1,8 @@
 #include "app/DorvellaNumberPadButton.h"
 
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 DorvellaNumberPadButton::DorvellaNumberPadButton(std::optional<std::string> title,
                                                  std::optional<std::string> subtitle, std::string character)
@@ -12,10 +12,10 @@ DorvellaNumberPadButton::DorvellaNumberPadButton(std::optional<std::string> titl
 void DorvellaNumberPadButton::init() {
     ui::Button::init();
     const bool backspace = m_character == kBackspace;
-    setBackgroundImage(ui::imageNamed(backspace ? "numberPadButtonBackspace" : "numberPadButton"),
+    setBackgroundImage(gfx::imageNamed(backspace ? "numberPadButtonBackspace" : "numberPadButton"),
                        ui::ControlState::Normal);
     setBackgroundImage(
-        ui::imageNamed(backspace ? "numberPadButtonBackspaceHighlighted" : "numberPadButtonHighlighted"),
+        gfx::imageNamed(backspace ? "numberPadButtonBackspaceHighlighted" : "numberPadButtonHighlighted"),
         ui::ControlState::Highlighted);
     m_keyTitleLabel = ui::Label::create();
     m_keyTitleLabel->setTextAlignment(gfx::TextAlignment::Center);

@@ -1,9 +1,9 @@
 #include "app/DropboxLinkViewController.h"
 
 #include "app/AppDelegate.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WeakSelf.h"
 

@@ -1,10 +1,10 @@
 #include "app/FirstRunPackageListView.h"
 
-#include "foundation/AttributedTextExtensions.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/AttributedTextExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DisplayNames.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/WeakSelf.h"
 #include "templates/DocumentPackage.h"
 
@@ -37,7 +37,7 @@ gfx::AttributedString FirstRunPackageListView::messageText() {
 std::shared_ptr<SettingsButton> FirstRunPackageListView::makePackageRow(const char* icon, long type,
                                                                         bool topSeparatorHidden) {
     auto row = SettingsButton::create();
-    row->setIcon(ui::imageNamed(icon));
+    row->setIcon(gfx::imageNamed(icon));
     row->setTitle(PackageTypeDisplayName(type).value_or(std::string()));
     row->setTitleFont(Theme::lightFontWithSize(16));
     row->setDisclosureIndicatorVisible(false);
@@ -79,7 +79,7 @@ void FirstRunPackageListView::buildLayout() {
     m_ruPackageButton = makePackageRow("packageIconSmallRu", templates::DocumentPackage::kRussian, false);
     m_ukPackageButton = makePackageRow("packageIconSmallUk", templates::DocumentPackage::kUkrainian, true);
     m_futurePackageButton = SettingsButton::create();
-    m_futurePackageButton->setIcon(ui::imageNamed("packageIconSmallFuture"));
+    m_futurePackageButton->setIcon(gfx::imageNamed("packageIconSmallFuture"));
     m_futurePackageButton->setTitle(
         LocalizedStringForKey("screens.start.packagelist.future.packages.button.title"));
     m_futurePackageButton->setTitleFont(Theme::lightFontWithSize(16));

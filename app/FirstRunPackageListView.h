@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/DorvellaBackgroundView.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/SettingsButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
 

@@ -2,8 +2,8 @@
 
 #include "app/FirstRunPackageListView.h"
 #include "app/UIDocumentPackageManagerDelegate.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/UtilityMFMailComposeViewControllerDelegate.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/ui/UtilityMFMailComposeViewControllerDelegate.h"
 
 #include <functional>
 #include <memory>

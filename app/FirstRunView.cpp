@@ -2,11 +2,11 @@
 
 #include "app/FirstRunButtonPanelView.h"
 #include "app/FirstRunViewDelegate.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/WeakSelf.h"
 
 void FirstRunView::init() {
@@ -40,7 +40,7 @@ void FirstRunView::buildLayoutIpad() {
 
 void FirstRunView::setProperties(const std::shared_ptr<FirstRunProperties>& properties) {
     auto logo = properties ? properties->image(FirstRunScreen::kWelcomeLogoImage) : nullptr;
-    m_logoImageView->setImage(logo ? logo : ui::imageNamed("bigLogo"));
+    m_logoImageView->setImage(logo ? logo : gfx::imageNamed("bigLogo"));
     labels::setAttributedText(*m_annotationLabel,
                               properties ? properties->string(FirstRunScreen::kWelcomeAnnotationString)
                                          : std::nullopt,

@@ -2,7 +2,7 @@
 
 #include "app/FirstRunButtonPanelDelegate.h"
 #include "app/FirstRunProperties.h"
-#include "foundation/DorvellaBackgroundView.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
 
 #include <memory>
 

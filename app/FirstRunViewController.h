@@ -3,7 +3,7 @@
 #include "app/FirstRunProperties.h"
 #include "app/FirstRunScreen.h"
 #include "app/FirstRunViewDelegate.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 
 #include <functional>
 #include <memory>

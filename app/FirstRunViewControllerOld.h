@@ -2,7 +2,7 @@
 
 #include "app/AddDocumentHelpPopupView.h"
 #include "app/FirstRunViewOld.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 
 #include <memory>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "app/FirstRunViewOld.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
-#include "platform/ui/NamedImages.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ double FirstRunViewOld::annotationTop() const {
 
 void FirstRunViewOld::buildLayout() {
     DorvellaBackgroundView::buildLayout();
-    m_photoImageView = ui::ImageView::create(ui::imageNamed("entrancePhoto"));
+    m_photoImageView = ui::ImageView::create(gfx::imageNamed("entrancePhoto"));
     m_photoImageView->setContentMode(ui::ContentMode::Center);
     addSubview(m_photoImageView);
     m_annotationLabel = ui::Label::create();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/FirstRunViewOldFooter.h"
-#include "foundation/DorvellaBackgroundView.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -1,9 +1,9 @@
 #include "app/FirstRunViewOldFooter.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
-#include "platform/ui/NamedImages.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/PatternView.h"
 
 #include <algorithm>
@@ -20,9 +20,9 @@ gfx::Font FirstRunViewOldFooter::labelFont() {
 
 void FirstRunViewOldFooter::init() {
     View::init();
-    m_imageView = ui::ImageView::create(ui::imageNamed("entranceAttention"));
+    m_imageView = ui::ImageView::create(gfx::imageNamed("entranceAttention"));
     addSubview(m_imageView);
-    const auto dots = ui::imageNamed("entranceAttentionPoint");
+    const auto dots = gfx::imageNamed("entranceAttentionPoint");
     m_leftDotsView = ui::PatternView::create(dots);
     m_rightDotsView = ui::PatternView::create(dots);
     addSubview(m_leftDotsView);

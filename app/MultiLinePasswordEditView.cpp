@@ -1,8 +1,8 @@
 #include "app/MultiLinePasswordEditView.h"
 
-#include "foundation/EditTextView.h"
-#include "foundation/ImageHelpers.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/WeakSelf.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/AbsPasswordEditView.h"
-#include "foundation/ZTTextView.h"
+#include "foundation/ui/ZTTextView.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "app/PackageSettingsView.h"
 #include "app/UIDocumentPackageManagerDelegate.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "app/DorvellaInput.h"
 #include "app/PasswordEdit.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>

@@ -10,17 +10,17 @@
 #include "app/PasswordViewControllerEmptyState.h"
 #include "app/PasswordViewControllerState.h"
 #include "app/SingleLinePasswordEditView.h"
-#include "foundation/Dispatch.h"
-#include "foundation/Environment.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/WeakSelf.h"
 
 namespace {
@@ -29,7 +29,7 @@ namespace {
 bool isPad() {
     if (const auto environment = Environment::sharedEnvironment())
         return environment->isUserInterfaceIdiomIpad();
-    return ui::Screen::main().idiom() == ui::Idiom::Pad;
+    return gfx::Screen::main().idiom() == gfx::Idiom::Pad;
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/PasswordEditDelegate.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "platform/ui/Responder.h"
 
 #include <functional>

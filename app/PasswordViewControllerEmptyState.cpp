@@ -2,7 +2,7 @@
 
 #include "app/PasswordEdit.h"
 #include "app/PasswordViewController.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 
 void PasswordViewControllerEmptyState::update(PasswordViewController& controller) {
     PasswordViewControllerState::update(controller);

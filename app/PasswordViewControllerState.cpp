@@ -5,7 +5,7 @@
 #include "app/PasswordViewControllerEmptyState.h"
 #include "app/PasswordViewControllerInvalidState.h"
 #include "app/PasswordViewControllerNonEmptyState.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 
 void PasswordViewControllerState::update(PasswordViewController& controller) {
     if (const auto& edit = controller.editView())

@@ -1,9 +1,9 @@
 #include "app/ScreenTransition.h"
 
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/NavigationController.h"
 
 void ScreenTransition::presentScanGalleryForEditWithScansDataSource(

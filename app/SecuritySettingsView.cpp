@@ -1,10 +1,10 @@
 #include "app/SecuritySettingsView.h"
 
 #include "app/SettingsGroups.h"
-#include "foundation/Dispatch.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ScrollViewExtensions.h"
-#include "foundation/Theme.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ScrollViewExtensions.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DisplayNames.h"
 #include "platform/ui/WeakSelf.h"
 

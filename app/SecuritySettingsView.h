@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/DorvellaBackgroundView.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/SettingsButton.h"
 #include "model/account/PasswordGuardInterval.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

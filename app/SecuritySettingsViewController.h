@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SecuritySettingsView.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 
 #include <memory>
 

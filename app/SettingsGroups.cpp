@@ -1,7 +1,7 @@
 #include "app/SettingsGroups.h"
 
-#include "foundation/ScrollViewExtensions.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/ScrollViewExtensions.h"
+#include "foundation/ui/Theme.h"
 
 namespace settingsgroups {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/SettingsButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 

@@ -1,8 +1,8 @@
 #include "app/SettingsLastArchiveDateView.h"
 
-#include "foundation/DateExtensions.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/Locale.h"
 
 namespace {

@@ -1,13 +1,13 @@
 #include "app/SettingsView.h"
 
 #include "app/SettingsGroups.h"
-#include "foundation/Environment.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ScrollViewExtensions.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ScrollViewExtensions.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/core/Format.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/WeakSelf.h"
 
 #include <algorithm>
@@ -26,7 +26,7 @@ std::shared_ptr<SettingsViewDelegate> SettingsView::settingsDelegate() const {
 std::shared_ptr<SettingsButton> SettingsView::makeRow(const char* icon, const char* titleKey,
                                                       void (SettingsViewDelegate::*tap)(SettingsView&)) {
     auto row = settingsgroups::makeRow(LocalizedStringForKey(titleKey));
-    row->setIcon(ui::imageNamed(icon));
+    row->setIcon(gfx::imageNamed(icon));
     const auto weak = ui::weakSelf(this);
     row->addTarget([weak, tap] {
         const auto self = weak.lock();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/SettingsView.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/UtilityMFMailComposeViewControllerDelegate.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/ui/UtilityMFMailComposeViewControllerDelegate.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "app/DorvellaAlerts.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "app/PasswordViewController.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/account/BlockOperation.h"
 #include "model/account/Domain.h"
 #include "model/store/PPassword.h"

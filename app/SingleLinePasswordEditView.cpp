@@ -1,8 +1,8 @@
 #include "app/SingleLinePasswordEditView.h"
 
-#include "foundation/EditTextField.h"
-#include "foundation/ImageHelpers.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

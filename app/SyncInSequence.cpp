@@ -2,8 +2,8 @@
 
 #include "app/DorvellaAlerts.h"
 #include "app/PasswordViewController.h"
-#include "foundation/Environment.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"

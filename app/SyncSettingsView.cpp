@@ -1,9 +1,9 @@
 #include "app/SyncSettingsView.h"
 
 #include "app/SettingsGroups.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ScrollViewExtensions.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ScrollViewExtensions.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/WeakSelf.h"
 

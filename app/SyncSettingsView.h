@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/SettingsLastArchiveDateView.h"
-#include "foundation/DorvellaBackgroundView.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/SettingsButton.h"
 #include "platform/ui/ScrollView.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SyncSettingsView.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "model/account/DAccountBackup.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "app/UIDocumentPackageManagerDelegate.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ModalPopup.h"
-#include "foundation/ZDPopupView.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ModalPopup.h"
+#include "foundation/ui/ZDPopupView.h"
 #include "model/store/DFuture.h"
 
 void UIDocumentPackageManagerDelegate::documentPackageManagerIsInstallingPackage(

@@ -4,12 +4,12 @@
 // statistics request alone, in the same run. Goal: at most 1.2 times the request alone.
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditorBlockTable.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/Environment.h"
-#include "foundation/EnvironmentSettings.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"
 #include "model/account/DStatistics.h"
 #include "model/account/Domain.h"
@@ -86,7 +86,7 @@ public:
         ui::Animator::main().setInstant(true);
         ui::KeyboardBand::setInstant(true);
         ZFKeyboardObserver::sharedKeyboardObserver().start();
-        host = std::make_unique<host::Host>(host::HostOptions{ui::Idiom::Phone, 2});
+        host = std::make_unique<host::Host>(host::HostOptions{gfx::Idiom::Phone, 2});
         Environment::setSharedEnvironment(std::make_shared<Environment>(
             core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
             [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },

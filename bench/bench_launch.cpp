@@ -7,9 +7,9 @@
 // start after the same idle pause, as a program starts on an idle machine: measured back to back,
 // the floor would find its memory in the processor's caches, where no start finds it.
 #include "app/AppDelegate.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/Environment.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/core/Environment.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
@@ -20,7 +20,7 @@
 #include "platform/gfx/FontSystem.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -31,7 +31,7 @@
 
 namespace {
 
-const host::HostOptions kPhone{ui::Idiom::Phone, 2};
+const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
 
 struct Setting {
     Setting() {
@@ -40,7 +40,7 @@ struct Setting {
         core::Bundle::setMainResourcesDirectory(resources);
         (void)gfx::FontSystem::shared().useConfigFile(resources / "fonts" / "fonts.conf");
         // As the program does: the pixels of large images decoded at one launch serve the next.
-        ui::keepDecodedImagesIn(data.path() / "Caches" / "Images");
+        gfx::keepDecodedImagesIn(data.path() / "Caches" / "Images");
     }
     core::paths::ScopedDataDirectoryForTesting data;
 };
@@ -81,7 +81,7 @@ void launch(benchmark::State& state, bool firstStart) {
         DorvellaScreens::shared() = {};
         DorvellaServices::shared() = {};
         Environment::setSharedEnvironment(nullptr);
-        ui::forgetNamedImages();
+        gfx::forgetNamedImages();
         core::string_tables::clearCacheForTesting();
         if (firstStart)
             (void)core::files::removeAll(setting().data.path() / "Caches");

@@ -9,7 +9,7 @@
 #include "platform/ui/BlurView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -19,7 +19,7 @@
 
 namespace {
 
-const host::HostOptions kPhone{ui::Idiom::Phone, 2};
+const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
 constexpr double kFrameSeconds = 1.0 / 60;
 
 struct Setting {
@@ -40,7 +40,7 @@ protected:
         static const char* const texts[] = {"Паспорт гражданина Российской Федерации", "Посвідчення водія",
                                             "Серия 45 10 № 123456", "Відділом державної реєстрації",
                                             "Выдан отделом УФМС России по г. Москве"};
-        auto view = ui::View::create(ui::Screen::main().bounds());
+        auto view = ui::View::create(gfx::Screen::main().bounds());
         view->setBackgroundColor(gfx::Color::white());
         for (int i = 0; i < 30; ++i) {
             auto label = ui::Label::create(gfx::Rect(12, 4 + 19 * i, 296, 18));

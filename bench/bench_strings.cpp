@@ -1,6 +1,6 @@
 // Looking texts up in the string tables: the main-table lookup every screen makes, against a bare
 // find in an already loaded table (the floor); opening a document table; parsing a table file.
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"

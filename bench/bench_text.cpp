@@ -1,5 +1,5 @@
-#include "foundation/DateExtensions.h"
-#include "foundation/InputMask.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/core/InputMask.h"
 #include "platform/core/Format.h"
 #include "platform/core/Plural.h"
 #include "platform/core/Text.h"

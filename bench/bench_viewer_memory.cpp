@@ -6,10 +6,10 @@
 // closed. Also counted: the pages whose picture was there as the swipe reached them (no
 // spinner), and how long a page waited for its picture when it was not.
 #include "CameraPhotos.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/Environment.h"
-#include "foundation/EnvironmentSettings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Defaults.h"
@@ -74,7 +74,7 @@ void ViewerPagingThroughAHundredPhotos(benchmark::State& state) {
     loop.resetForTesting();
     loop.bindToCurrentThread();
     ui::Animator::main().setInstant(true);
-    auto host = std::make_unique<host::Host>(host::HostOptions{ui::Idiom::Phone, 2});
+    auto host = std::make_unique<host::Host>(host::HostOptions{gfx::Idiom::Phone, 2});
     Environment::setSharedEnvironment(std::make_shared<Environment>(
         core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
         [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },

@@ -19,7 +19,7 @@
 // them. The scan and photograph benchmarks (product and floor alike) run with the allocator
 // policy the program sets at its start, under which every large block is fresh memory.
 #include "CameraPhotos.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DRuPassport.h"
 #include "model/store/PImageStore.h"
 #include "model/store/PRef.h"
@@ -32,7 +32,7 @@
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 #include "templates/DocumentThumbnailCell.h"
 #include "templates/DocumentThumbnailView.h"
@@ -290,7 +290,7 @@ BENCHMARK(ThumbnailsFloorDecryptAndReducedDecodeAlone)->Unit(benchmark::kMillise
 
 void viewerPage(benchmark::State& state, const model::PRef& ref) {
     auto& scans = stored();
-    ui::Screen::main().configure(ui::Idiom::Phone, kScale);
+    gfx::Screen::main().configure(gfx::Idiom::Phone, kScale);
     const auto cover = DisplayScanGalleryViewController::decodeCover(kScreen, kScale);
     for (auto _ : state) {
         auto picture = decodeStored(*scans.store, ref, cover);
@@ -352,7 +352,7 @@ void ScansPageOfFiftyPhotos(benchmark::State& state) {
     auto& account = photoAccount();
     auto& loop = core::RunLoop::main();
     loop.bindToCurrentThread();
-    ui::Screen::main().configure(ui::Idiom::Phone, kScale);
+    gfx::Screen::main().configure(gfx::Idiom::Phone, kScale);
     auto document = std::make_shared<model::DRuPassport>();
     document->setScans(account.scans);
     for (auto _ : state) {

@@ -1,12 +1,12 @@
 #include "editing/CreateDocumentEmptyView.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <algorithm>
 
@@ -21,7 +21,7 @@ constexpr double kIpadLogoTop = 37;
 
 void CreateDocumentEmptyView::buildLayout() {
     DorvellaBackgroundView::buildLayout();
-    m_logo = ui::ImageView::create(ui::imageNamed("noInstalledPackagesLogo"));
+    m_logo = ui::ImageView::create(gfx::imageNamed("noInstalledPackagesLogo"));
     m_logo->setContentMode(ui::ContentMode::Center);
     m_buttonsBlock = ui::View::create();
     m_buttonsBlock->setBackgroundColor(gfx::Color::white(1, 0.3));

@@ -1,12 +1,12 @@
 #include "editing/CreateDocumentView.h"
 
-#include "foundation/DropDownRowView.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFDropDownView.h"
+#include "foundation/ui/DropDownRowView.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFDropDownView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "viewing/DocumentsCollectionView.h"
 
 #include <algorithm>
@@ -100,7 +100,7 @@ std::shared_ptr<ui::View> CreateDocumentView::dropDownViewViewForRow(ZFDropDownV
         row->setTitle(packageName(m_packages[static_cast<std::size_t>(index)]));
     row->titleLabel()->setFont(Theme::fontWithSize(16));
     row->titleLabel()->setTextColor(Theme::grayTextColor());
-    row->setAccessoryImage1(ui::imageNamed("documentPackageDropDownArrowSelected"));
+    row->setAccessoryImage1(gfx::imageNamed("documentPackageDropDownArrowSelected"));
     row->setBackgroundColor(row->backgroundColor().withAlpha(0.97));
     return row;
 }
@@ -112,8 +112,8 @@ std::shared_ptr<ui::View> CreateDocumentView::dropDownViewViewForHeader(ZFDropDo
         m_header = DropDownRowView::create();
         m_header->titleLabel()->setFont(Theme::mediumFontWithSize(16));
         m_header->titleLabel()->setTextColor(Theme::blueTintColor());
-        m_header->setAccessoryImage1(ui::imageNamed("documentPackageDropDownArrowCollapsed"));
-        m_header->setAccessoryImage2(ui::imageNamed("documentPackageDropDownArrowExpanded"));
+        m_header->setAccessoryImage1(gfx::imageNamed("documentPackageDropDownArrowCollapsed"));
+        m_header->setAccessoryImage2(gfx::imageNamed("documentPackageDropDownArrowExpanded"));
         m_header->setBackgroundColor(gfx::Color::white(1, 0.99));
         showExpandedArrows(false);
         current = m_header;

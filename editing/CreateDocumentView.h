@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/DorvellaBackgroundView.h"
-#include "foundation/ZFDropDownViewDataSource.h"
-#include "foundation/ZFDropDownViewDelegate.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/ZFDropDownViewDataSource.h"
+#include "foundation/ui/ZFDropDownViewDelegate.h"
 
 #include <memory>
 #include <optional>

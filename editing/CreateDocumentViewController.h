@@ -3,7 +3,7 @@
 #include "editing/CreateDocumentEmptyView.h"
 #include "editing/CreateDocumentView.h"
 #include "editing/EditDocumentViewControllerDelegate.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "viewing/DocumentsCollectionView.h"
 
 #include <memory>

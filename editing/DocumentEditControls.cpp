@@ -1,6 +1,6 @@
 #include "editing/DocumentEditControls.h"
 
-#include "foundation/InputMaskTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
 #include "model/documents/DDocument.h"
 #include "model/store/DFuture.h"
 

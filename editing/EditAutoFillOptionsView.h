@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/PickerValue.h"
+#include "foundation/core/PickerValue.h"
 #include "platform/ui/View.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "editing/EditControl.h"
 
-#include "foundation/DatePickerTextField.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/SettingsButton.h"
 
 namespace editcontrols {
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/DatePickerTextField.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/PickerValue.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/core/PickerValue.h"
+#include "foundation/ui/SettingsButton.h"
 #include "platform/core/Dates.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "editing/EditDocumentView.h"
 
-#include "foundation/KeyboardAccessoryInputView.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ScrollViewExtensions.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/KeyboardAccessoryInputView.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ScrollViewExtensions.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 

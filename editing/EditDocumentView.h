@@ -1,8 +1,8 @@
 #pragma once
 
 #include "editing/EditorLayout.h"
-#include "foundation/DorvellaBackgroundView.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "editing/EditNotesViewController.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DNotes.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "editing/editors/CardEditors.h"
 #include "editing/editors/IdentityEditors.h"
 #include "editing/editors/VehicleEditors.h"
-#include "foundation/DorvellaScreens.h"
+#include "foundation/ui/DorvellaScreens.h"
 #include "model/documents/DDocumentType.h"
 #include "templates/DocumentPageScreens.h"
 #include "viewing/DocumentPageContainerViewController.h"

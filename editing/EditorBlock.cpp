@@ -1,10 +1,10 @@
 #include "editing/EditorBlock.h"
 
-#include "foundation/DorvellaRowLook.h"
-#include "foundation/EditTextField.h"
-#include "foundation/SettingsButton.h"
-#include "foundation/Theme.h"
-#include "foundation/ZTTextView.h"
+#include "foundation/ui/DorvellaRowLook.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/ui/SettingsButton.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZTTextView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 

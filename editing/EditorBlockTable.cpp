@@ -1,15 +1,15 @@
 #include "editing/EditorBlockTable.h"
 
-#include "foundation/DatePickerTextField.h"
-#include "foundation/EditTextView.h"
-#include "foundation/EnumPicker.h"
-#include "foundation/IconPickerTextField.h"
-#include "foundation/IconTextPicker.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/PickerTextField.h"
-#include "foundation/SettingsButton.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/EnumPicker.h"
+#include "foundation/ui/IconPickerTextField.h"
+#include "foundation/ui/IconTextPicker.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/PickerTextField.h"
+#include "foundation/ui/SettingsButton.h"
+#include "foundation/ui/Theme.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "editing/EditorLayout.h"
 
-#include "foundation/EditTextField.h"
-#include "foundation/KeyboardAccessoryInputView.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/ui/KeyboardAccessoryInputView.h"
 #include "platform/ui/View.h"
 
 EditorBlock::ResponderPredicate EditorLayout::predicateFor(const EditorBlock& block,

@@ -1,8 +1,8 @@
 #include "editing/FieldGroupEditControls.h"
 
-#include "foundation/DatePickerTextField.h"
-#include "foundation/EditTextField.h"
-#include "foundation/InputMaskTextField.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
 #include "model/documents/DCountry.h"
 
 void DatesEditControls::applyChanges(model::DDates& value) const {

@@ -2,7 +2,7 @@
 // changes nothing; a parsed date formats back to a text that parses to the same moment.
 
 #include "FuzzInput.h"
-#include "foundation/InputMask.h"
+#include "foundation/core/InputMask.h"
 #include "platform/core/Dates.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "legacy/AppDocument.h"
 
-#include "foundation/InputMask.h"
+#include "foundation/core/InputMask.h"
 #include "model/documents/DBankCard.h"
 
 #include <array>

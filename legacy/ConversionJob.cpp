@@ -1,6 +1,6 @@
 #include "legacy/ConversionJob.h"
 
-#include "foundation/Dispatch.h"
+#include "foundation/core/Dispatch.h"
 #include "legacy/GrandConverter.h"
 #include "model/account/DAccount.h"
 #include "model/documents/DFolder.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "legacy/AppDocumentList.h"
 #include "legacy/ConversionJob.h"
 #include "legacy/ConversionRecord.h"

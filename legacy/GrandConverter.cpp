@@ -1,6 +1,6 @@
 #include "legacy/GrandConverter.h"
 
-#include "foundation/InputMask.h"
+#include "foundation/core/InputMask.h"
 #include "model/documents/DBCColor.h"
 #include "model/documents/DBCPaymentSystem.h"
 #include "model/documents/DCountry.h"

@@ -1,8 +1,8 @@
 #include "DocumentShowcaseViewController.h"
 
 #include "DocumentShowcaseView.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocument.h"
 #include "templates/DocumentPageViewController.h"
 #include "templates/DocumentTemplateManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "templates/DocumentPageViewControllerDelegate.h"
 
 #include <memory>

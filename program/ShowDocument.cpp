@@ -2,9 +2,9 @@
 
 #include "DocumentShowcaseViewController.h"
 #include "WindowScreenshot.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/Environment.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/core/Environment.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"

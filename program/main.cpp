@@ -11,8 +11,8 @@
 #include "WindowScreenshot.h"
 #include "app/AppDelegate.h"
 #include "app/PrivateFolders.h"
-#include "foundation/Environment.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/core/Environment.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
@@ -34,7 +34,7 @@
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/TemplateHost.h"
 // The slots of the lower libraries, filled by the higher ones.
@@ -212,7 +212,7 @@ int main(int argc, char** argv) {
         core::logLine("template install leftovers stay: " + swept.error().describe());
     useProjectFonts(*bundle);
     // The start screen's background decodes once; later starts read its kept pixels.
-    ui::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
+    gfx::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     // Every slot of the lower libraries filled by the higher ones.

@@ -1,8 +1,8 @@
 #include "templates/BankCardPage1ViewController.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DBankCard.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"

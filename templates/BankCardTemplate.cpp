@@ -1,11 +1,11 @@
 #include "templates/BankCardTemplate.h"
 
-#include "foundation/ImageHelpers.h"
-#include "foundation/InputMask.h"
-#include "foundation/SharedFunctions.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/core/InputMask.h"
+#include "foundation/core/SharedFunctions.h"
 #include "model/documents/DBankCard.h"
 #include "model/documents/DisplayNames.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "templates/BankCardPage1ViewController.h"
 #include "templates/DescriptionValues.h"
 #include "templates/DocumentPageScreens.h"
@@ -171,7 +171,7 @@ BankCardTemplate::thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) c
     thumbnail->setGetBackImage(
         [ready, file, cache](const model::DDocument* document) -> DocumentThumbnail::ImagePointer {
             if (!ready())
-                return ui::imageNamed("documentThumbnailEmpty");
+                return gfx::imageNamed("documentThumbnailEmpty");
             const auto* card = dynamic_cast<const model::DBankCard*>(document);
             const auto code = card && card->color() ? card->color()->code() : 0;
             return CachedStretchableImageWithContentsOfFile(

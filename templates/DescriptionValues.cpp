@@ -1,6 +1,6 @@
 #include "templates/DescriptionValues.h"
 
-#include "foundation/DateExtensions.h"
+#include "foundation/core/DateExtensions.h"
 #include "model/documents/DDocument.h"
 
 namespace templates::describe {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Dates.h"
 
 #include <memory>

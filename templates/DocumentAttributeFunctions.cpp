@@ -1,6 +1,6 @@
 #include "templates/DocumentAttributeFunctions.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DPerson.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "templates/DocumentAttributeItem05.h"
 
-#include "foundation/StringExtensions.h"
+#include "foundation/core/StringExtensions.h"
 #include "templates/DocumentAttributeItemVisitor.h"
 
 namespace templates {

@@ -1,6 +1,6 @@
 #include "templates/DocumentAttributeItem3.h"
 
-#include "foundation/StringExtensions.h"
+#include "foundation/core/StringExtensions.h"
 #include "templates/DocumentAttributeItemVisitor.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "templates/DocumentPackageManager.h"
 
-#include "foundation/Dispatch.h"
+#include "foundation/core/Dispatch.h"
 #include "model/store/DFuture.h"
 #include "platform/core/RunLoop.h"
 

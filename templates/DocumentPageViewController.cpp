@@ -1,8 +1,8 @@
 #include "templates/DocumentPageViewController.h"
 
-#include "foundation/LabelFontFitting.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/LabelFontFitting.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DImage.h"
 #include "platform/gfx/Image.h"

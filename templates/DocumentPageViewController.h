@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/DorvellaViewController.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/ui/Theme.h"
 #include "platform/gfx/Geometry.h"
 #include "templates/DocumentPageViewControllerDelegate.h"
 #include "templates/TextParam.h"

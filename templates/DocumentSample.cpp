@@ -1,6 +1,6 @@
 #include "templates/DocumentSample.h"
 
-#include "foundation/ImageHelpers.h"
+#include "foundation/core/ImageHelpers.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DImage.h"
 #include "platform/core/Files.h"

@@ -1,13 +1,13 @@
 #include "templates/DocumentTemplate.h"
 
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/ImageHelpers.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "templates/DocumentPageScreens.h"
 #include "templates/DocumentPageViewController.h"
@@ -214,7 +214,7 @@ DocumentTemplate::thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) c
     const auto self = shared_from_this();
     thumbnail->setGetBackImage([self, cache](const model::DDocument*) -> DocumentThumbnail::ImagePointer {
         if (!self->isUpToDate() || !cache)
-            return ui::imageNamed("documentThumbnailEmpty");
+            return gfx::imageNamed("documentThumbnailEmpty");
         return CachedImageWithContentsOfFile(self->contentFilePath({"thumbnail.png"}), *cache, 2.0);
     });
     return thumbnail;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ImageHelpers.h"
+#include "foundation/core/ImageHelpers.h"
 #include "platform/core/Result.h"
 #include "templates/DocumentAttributeFunctions.h"
 #include "templates/TemplateValues.h"

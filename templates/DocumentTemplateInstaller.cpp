@@ -1,7 +1,7 @@
 #include "templates/DocumentTemplateInstaller.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/services/DownloadTask.h"
 #include "templates/TemplateHost.h"
 

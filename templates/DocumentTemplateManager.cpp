@@ -1,6 +1,6 @@
 #include "templates/DocumentTemplateManager.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"

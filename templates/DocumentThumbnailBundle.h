@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ImageHelpers.h"
+#include "foundation/core/ImageHelpers.h"
 #include "model/documents/DDocumentType.h"
 #include "platform/core/NotificationCenter.h"
 #include "templates/DocumentTemplateManager.h"

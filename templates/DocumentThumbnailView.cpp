@@ -1,11 +1,11 @@
 #include "templates/DocumentThumbnailView.h"
 
-#include "foundation/LabelFontFitting.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/LabelFontFitting.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 namespace templates {
 
@@ -68,8 +68,8 @@ void DocumentThumbnailView::setImagesAlpha(double alpha) {
 
 void DocumentThumbnailView::setAddOverlayVisible(bool visible) {
     if (visible && !m_addOverlay) {
-        m_addOverlay = ui::ImageView::create(ui::imageNamed("documentThumbnailPlusNormal"));
-        m_addOverlay->setHighlightedImage(ui::imageNamed("documentThumbnailPlusHighlighted"));
+        m_addOverlay = ui::ImageView::create(gfx::imageNamed("documentThumbnailPlusNormal"));
+        m_addOverlay->setHighlightedImage(gfx::imageNamed("documentThumbnailPlusHighlighted"));
         m_addOverlay->setContentMode(ui::ContentMode::Center);
         addSubview(m_addOverlay);
         setImagesAlpha(0.8);

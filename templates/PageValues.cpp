@@ -1,7 +1,7 @@
 #include "templates/PageValues.h"
 
-#include "foundation/DateExtensions.h"
-#include "foundation/StringExtensions.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/core/StringExtensions.h"
 #include "platform/core/Text.h"
 
 namespace templates::page_values {

@@ -1,6 +1,6 @@
 #include "templates/RuDiplomaPageViewController.h"
 
-#include "foundation/StringExtensions.h"
+#include "foundation/core/StringExtensions.h"
 #include "model/documents/DRuDiploma.h"
 #include "templates/DescriptionValues.h"
 #include "templates/PageTableFill.h"

@@ -2,7 +2,7 @@
 
 #include "model/documents/DRuDiploma.h"
 #include "model/documents/DisplayNames.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "templates/DescriptionValues.h"
 #include "templates/DocumentThumbnail.h"
 #include "templates/RuDiplomaPageViewController.h"
@@ -64,7 +64,7 @@ RuDiplomaTemplate::thumbnailWithCache(const std::shared_ptr<ImageCache>& cache) 
     thumbnail->setGetBackImage([self,
                                 cache](const model::DDocument* document) -> DocumentThumbnail::ImagePointer {
         if (!cache || !self->isUpToDate())
-            return ui::imageNamed("documentThumbnailEmpty");
+            return gfx::imageNamed("documentThumbnailEmpty");
         const auto* diploma = dynamic_cast<const model::DRuDiploma*>(document);
         const bool honours = diploma && diploma->isCumLaude();
         return CachedImageWithContentsOfFile(

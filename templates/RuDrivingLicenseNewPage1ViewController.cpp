@@ -1,6 +1,6 @@
 #include "templates/RuDrivingLicenseNewPage1ViewController.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DDocumentUtility.h"
 #include "model/documents/DRuDrivingLicenseNew.h"
 #include "templates/DescriptionValues.h"

@@ -1,8 +1,8 @@
 #include "templates/RuDrivingLicenseNewPage2ViewController.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocumentUtility.h"
 #include "model/documents/DRuDrivingLicenseNew.h"
 #include "platform/ui/Label.h"

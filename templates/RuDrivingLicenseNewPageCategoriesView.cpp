@@ -1,7 +1,7 @@
 #include "templates/RuDrivingLicenseNewPageCategoriesView.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Make.h"
 

@@ -1,6 +1,6 @@
 #include "templates/RuInnPageViewController.h"
 
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DRuInnSertificate.h"
 #include "platform/ui/Label.h"
 #include "templates/DescriptionValues.h"

@@ -1,7 +1,7 @@
 #include "templates/RuMedicalInsurancePolicyCardPageViewController.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"

@@ -1,6 +1,6 @@
 #include "templates/RuMedicalInsurancePolicyCardTemplate.h"
 
-#include "foundation/ImageHelpers.h"
+#include "foundation/core/ImageHelpers.h"
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
 #include "templates/DescriptionValues.h"
 #include "templates/RuMedicalInsurancePolicyCardPageViewController.h"

@@ -1,6 +1,6 @@
 #include "templates/RuMedicalInsurancePolicyPaperPageViewController.h"
 
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DRuMedicalInsurancePolicyPaper.h"
 #include "templates/DescriptionValues.h"
 #include "templates/PageTableFill.h"

@@ -1,6 +1,6 @@
 #include "templates/RuPassportPage1ViewController.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ImageView.h"

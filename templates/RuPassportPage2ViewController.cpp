@@ -1,6 +1,6 @@
 #include "templates/RuPassportPage2ViewController.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DRuPassport.h"
 #include "templates/DescriptionValues.h"
 #include "templates/PageValues.h"

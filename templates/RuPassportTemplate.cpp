@@ -1,6 +1,6 @@
 #include "templates/RuPassportTemplate.h"
 
-#include "foundation/ImageHelpers.h"
+#include "foundation/core/ImageHelpers.h"
 #include "model/documents/DRuPassport.h"
 #include "templates/DescriptionValues.h"
 #include "templates/RuPassportPage1ViewController.h"

@@ -1,6 +1,6 @@
 #include "templates/TextParam.h"
 
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 
 namespace templates {
 

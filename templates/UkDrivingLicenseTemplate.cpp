@@ -1,6 +1,6 @@
 #include "templates/UkDrivingLicenseTemplate.h"
 
-#include "foundation/ImageHelpers.h"
+#include "foundation/core/ImageHelpers.h"
 #include "model/documents/DDocumentUtility.h"
 #include "model/documents/DUkDrivingLicense.h"
 #include "templates/DescriptionValues.h"

@@ -1,6 +1,6 @@
 #include "templates/UkIdentificationNumberReferenceTemplate.h"
 
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DUkIdentificationNumberReference.h"
 #include "templates/DescriptionValues.h"
 #include "templates/DocumentPageViewController.h"

@@ -1,8 +1,8 @@
 #include "templates/UkPageDrawing.h"
 
-#include "foundation/ImageHelpers.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DPerson.h"
 #include "platform/core/Text.h"

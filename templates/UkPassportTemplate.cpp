@@ -1,8 +1,8 @@
 #include "templates/UkPassportTemplate.h"
 
-#include "foundation/DateExtensions.h"
-#include "foundation/ImageHelpers.h"
-#include "foundation/StringExtensions.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/core/StringExtensions.h"
 #include "model/documents/DDocumentUtility.h"
 #include "model/documents/DUkPassport.h"
 #include "platform/core/Text.h"

@@ -1,7 +1,7 @@
 #include "templates/ZTTextDraw.h"
 
-#include "foundation/LabelFontFitting.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/LabelFontFitting.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DImage.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "viewing/DecodedImageCache.h"
 #include "viewing/SerialImageDecompressor.h"

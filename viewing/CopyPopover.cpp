@@ -1,6 +1,6 @@
 #include "viewing/CopyPopover.h"
 
-#include "foundation/Dispatch.h"
+#include "foundation/core/Dispatch.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/TableView.h"
 

@@ -1,9 +1,9 @@
 #include "viewing/CopyPopoverView.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <numbers>
 
@@ -11,8 +11,8 @@ void CopyPopoverView::init() {
     View::init();
     setBackgroundColor(gfx::Color::clear());
     m_button = ui::Button::create(ui::ButtonType::Custom);
-    m_button->setBackgroundImage(ui::imageNamed("copyPopover"), ui::ControlState::Normal);
-    m_button->setBackgroundImage(ui::imageNamed("copyPopoverHighlighted"), ui::ControlState::Highlighted);
+    m_button->setBackgroundImage(gfx::imageNamed("copyPopover"), ui::ControlState::Normal);
+    m_button->setBackgroundImage(gfx::imageNamed("copyPopoverHighlighted"), ui::ControlState::Highlighted);
     addSubview(m_button);
     m_label = ui::Label::create();
     m_label->setFont(Theme::fontWithSize(20));
@@ -24,7 +24,7 @@ void CopyPopoverView::init() {
 }
 
 gfx::Size CopyPopoverView::sizeThatFits(gfx::Size) const {
-    const auto image = ui::imageNamed(m_completedAppearance ? "copyPopoverHighlighted" : "copyPopover");
+    const auto image = gfx::imageNamed(m_completedAppearance ? "copyPopoverHighlighted" : "copyPopover");
     return image ? image->size() : gfx::Size{};
 }
 
@@ -57,7 +57,7 @@ void CopyPopoverView::updateRotated(bool rotated) {
 void CopyPopoverView::updateCompletedAppearance(bool completed) {
     m_completedAppearance = completed;
     m_label->setText(LocalizedStringForKey(completed ? "option.done" : "option.to.copy"));
-    m_button->setBackgroundImage(ui::imageNamed(completed ? "copyPopoverHighlighted" : "copyPopover"),
+    m_button->setBackgroundImage(gfx::imageNamed(completed ? "copyPopoverHighlighted" : "copyPopover"),
                                  ui::ControlState::Normal);
     setNeedsLayout();
 }

@@ -1,10 +1,10 @@
 #include "viewing/DisplayScanGalleryViewController.h"
 
-#include "foundation/ImageHelpers.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/PageControlTitleView.h"
-#include "foundation/Theme.h"
-#include "foundation/UIUtility.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/PageControlTitleView.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/UIUtility.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DScan.h"
 #include "model/documents/DScanReading.h"
@@ -15,10 +15,10 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/Pasteboard.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Toolbar.h"
 #include "viewing/ZFCameraRoll.h"
 
@@ -62,7 +62,7 @@ void DisplayScanGalleryViewController::viewDidLoad() {
     ZFImageGalleryViewController::viewDidLoad();
     const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
     const auto button = [weak](const char* imageName, void (DisplayScanGalleryViewController::*action)()) {
-        auto image = ui::imageNamed(imageName);
+        auto image = gfx::imageNamed(imageName);
         if (image)
             image = image->withRenderingMode(gfx::ImageRenderingMode::AlwaysOriginal);
         // The same picture in landscape, in its own colours.
@@ -129,8 +129,8 @@ void DisplayScanGalleryViewController::galleryAsyncImageAtIndex(
         core::RunLoop::main().post([completion] { completion(nullptr); });
         return;
     }
-    const gfx::Size screen = ui::Screen::main().bounds().size;
-    const double scale = ui::Screen::main().scale();
+    const gfx::Size screen = gfx::Screen::main().bounds().size;
+    const double scale = gfx::Screen::main().scale();
     // Only the pixels the shrunk picture keeps are decoded.
     model::scan_reading::imageWithPreprocessing(
         *m_documentScans[static_cast<std::size_t>(index)], decodeCover(screen, scale),

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/gfx/ImageDecoding.h"
-#include "platform/services/MailComposeViewController.h"
-#include "platform/services/PrintInteractionController.h"
+#include "platform/ui/system/MailComposeViewController.h"
+#include "platform/ui/system/PrintInteractionController.h"
 #include "viewing/ZFImageGalleryViewController.h"
 
 #include <memory>

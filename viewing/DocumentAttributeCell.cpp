@@ -1,7 +1,7 @@
 #include "viewing/DocumentAttributeCell.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Label.h"
 

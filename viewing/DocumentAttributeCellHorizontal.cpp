@@ -1,6 +1,6 @@
 #include "viewing/DocumentAttributeCellHorizontal.h"
 
-#include "foundation/Dispatch.h"
+#include "foundation/core/Dispatch.h"
 #include "platform/core/Text.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/Label.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ZTTextView.h"
+#include "foundation/ui/ZTTextView.h"
 #include "viewing/DocumentAttributeCell.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "viewing/DocumentAttributeCellVertical.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>

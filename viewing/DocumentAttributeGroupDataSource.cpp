@@ -1,6 +1,6 @@
 #include "viewing/DocumentAttributeGroupDataSource.h"
 
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "templates/DocumentAttributeGroup.h"

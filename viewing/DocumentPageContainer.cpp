@@ -1,7 +1,7 @@
 #include "viewing/DocumentPageContainer.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/ui/Animation.h"
 
 #include <algorithm>

@@ -1,13 +1,13 @@
 #include "viewing/DocumentPageContainerView.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ZTView.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ZTView.h"
 #include "model/documents/DDocument.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "templates/DocumentTemplate.h"
 #include "templates/DocumentTemplateManager.h"
@@ -54,7 +54,7 @@ void DocumentPageContainerView::init() {
     };
     m_scrollView->addGestureRecognizer(std::move(tap));
     m_pageContainer = DocumentPageContainer::create(m_scrollView, initialPageIndex(), m_withScansPage);
-    m_rotationIconImageView = ui::ImageView::create(ui::imageNamed("documentViewRotateIndicator"));
+    m_rotationIconImageView = ui::ImageView::create(gfx::imageNamed("documentViewRotateIndicator"));
     m_sendPanel = SendPanel::create();
 }
 

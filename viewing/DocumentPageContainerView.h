@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DorvellaBackgroundView.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
 #include "viewing/DocumentPageContainer.h"
 #include "viewing/SendPanel.h"
 

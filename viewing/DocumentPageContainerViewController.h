@@ -1,8 +1,8 @@
 #pragma once
 
-#include "foundation/DorvellaViewController.h"
-#include "platform/services/MailComposeViewController.h"
-#include "platform/services/MessageComposeViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "platform/ui/system/MailComposeViewController.h"
+#include "platform/ui/system/MessageComposeViewController.h"
 #include "templates/DocumentPageViewControllerDelegate.h"
 #include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentPageContainerViewControllerDelegate.h"

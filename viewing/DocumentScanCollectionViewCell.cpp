@@ -1,10 +1,10 @@
 #include "viewing/DocumentScanCollectionViewCell.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 void DocumentScanCollectionViewCell::init() {
     CollectionViewCell::init();
@@ -56,7 +56,7 @@ void DocumentScanCollectionViewCell::prepareForReuse() {
 
 void DocumentScanCollectionViewCell::update() {
     if (m_addTypeCell) {
-        m_scanImageView->setImage(ui::imageNamed("scanAddThumbnail"));
+        m_scanImageView->setImage(gfx::imageNamed("scanAddThumbnail"));
         if (!m_addTitleLabel) {
             m_addTitleLabel = ui::Label::create();
             m_addTitleLabel->setBackgroundColor(gfx::Color::clear());
@@ -78,7 +78,7 @@ void DocumentScanCollectionViewCell::update() {
             contentView()->addSubview(m_selectionImageView);
         }
         m_selectionImageView->setImage(
-            ui::imageNamed(m_selectedInEditMode ? "scanThumbnailSelectionOn" : "scanThumbnailSelectionOff"));
+            gfx::imageNamed(m_selectedInEditMode ? "scanThumbnailSelectionOn" : "scanThumbnailSelectionOff"));
     } else if (m_selectionImageView) {
         m_selectionImageView->removeFromSuperview();
         m_selectionImageView = nullptr;

@@ -3,7 +3,7 @@
 #include "model/documents/DScan.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +39,7 @@ DocumentScanCollectionViewCellModel::make(std::shared_ptr<model::DScan> scan, Im
 DocumentScanCollectionViewCellModel::Pointer
 DocumentScanCollectionViewCellModel::initWithScan(std::shared_ptr<model::DScan> scan,
                                                   gfx::Size thumbnailSize) {
-    const double scale = ui::Screen::main().scale();
+    const double scale = gfx::Screen::main().scale();
     ImagePointer thumbnail;
     if (scan) {
         // The full picture lives only inside this block.
@@ -52,19 +52,19 @@ DocumentScanCollectionViewCellModel::initWithScan(std::shared_ptr<model::DScan> 
 
 DocumentScanCollectionViewCellModel::Pointer
 DocumentScanCollectionViewCellModel::initWithImage(const ImagePointer& image, gfx::Size thumbnailSize) {
-    const double scale = ui::Screen::main().scale();
+    const double scale = gfx::Screen::main().scale();
     return make(nullptr, thumbnailWithImage(image, thumbnailSize, scale), thumbnailSize, scale);
 }
 
 DocumentScanCollectionViewCellModel::Pointer
 DocumentScanCollectionViewCellModel::initWithScan(std::shared_ptr<model::DScan> scan, ImagePointer thumbnail,
                                                   gfx::Size thumbnailSize) {
-    return make(std::move(scan), std::move(thumbnail), thumbnailSize, ui::Screen::main().scale());
+    return make(std::move(scan), std::move(thumbnail), thumbnailSize, gfx::Screen::main().scale());
 }
 
 DocumentScanCollectionViewCellModel::ImagePointer
 DocumentScanCollectionViewCellModel::thumbnailWithImage(const ImagePointer& image, gfx::Size size) {
-    return thumbnailWithImage(image, size, ui::Screen::main().scale());
+    return thumbnailWithImage(image, size, gfx::Screen::main().scale());
 }
 
 DocumentScanCollectionViewCellModel::ImagePointer

@@ -1,11 +1,11 @@
 #include "viewing/DocumentScanGalleryDataSource.h"
 
-#include "foundation/Dispatch.h"
+#include "foundation/core/Dispatch.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DScan.h"
 #include "model/documents/DScanReading.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 
 #include <algorithm>
 #include <set>
@@ -139,7 +139,7 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
         return;
     }
     const gfx::Size size = m_thumbnailSize;
-    const double scale = ui::Screen::main().scale();
+    const double scale = gfx::Screen::main().scale();
     for (std::size_t i = 0; i < build->scans.size(); ++i) {
         // Main thread: one scan's thumbnail (none when it cannot be read) has arrived.
         auto deliver = [build, i, finish](DocumentScanCollectionViewCellModel::ImagePointer thumbnail) {

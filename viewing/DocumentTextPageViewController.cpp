@@ -1,9 +1,9 @@
 #include "viewing/DocumentTextPageViewController.h"
 
-#include "foundation/ImageHelpers.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/ImageHelpers.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/TableView.h"
 #include "templates/DocumentAttributeGroup.h"
 #include "viewing/DocumentAttributeGroupDataSource.h"
@@ -38,10 +38,10 @@ void DocumentTextPageViewController::loadPageView() {
     m_tableView->setSeparatorColor(gfx::Color::rgb(208 / 255.0, 219 / 255.0, 224 / 255.0));
     m_tableView->setContentInset({6, 0, 13, 0});
     page->addSubview(m_tableView);
-    m_topMaskImageView = ui::ImageView::create(ui::imageNamed("documentTextPageTopMask"));
+    m_topMaskImageView = ui::ImageView::create(gfx::imageNamed("documentTextPageTopMask"));
     m_topMaskImageView->setFrame({0, 0, width, kMaskHeight});
     page->addSubview(m_topMaskImageView);
-    m_bottomMaskImageView = ui::ImageView::create(ui::imageNamed("documentTextPageBottomMask"));
+    m_bottomMaskImageView = ui::ImageView::create(gfx::imageNamed("documentTextPageBottomMask"));
     m_bottomMaskImageView->setFrame({0, 0, width, kMaskHeight});
     page->addSubview(m_bottomMaskImageView);
     setPageView(std::move(page));

@@ -1,7 +1,7 @@
 #include "viewing/DocumentThumbnailGalleryView.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/Theme.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"

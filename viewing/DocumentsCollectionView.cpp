@@ -1,7 +1,7 @@
 #include "viewing/DocumentsCollectionView.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/UIUtility.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/UIUtility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/WeakSelf.h"
 #include "templates/DocumentThumbnailCell.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/DorvellaBackgroundView.h"
-#include "foundation/ZTCollectionViewArrayDataSource.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/ZTCollectionViewArrayDataSource.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "viewing/DocumentThumbnailGalleryView.h"

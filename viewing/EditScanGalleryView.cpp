@@ -1,7 +1,7 @@
 #include "viewing/EditScanGalleryView.h"
 
-#include "foundation/Theme.h"
-#include "foundation/UIUtility.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/UIUtility.h"
 #include "viewing/DocumentScanCollectionViewCell.h"
 
 #include <algorithm>

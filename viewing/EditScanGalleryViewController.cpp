@@ -1,7 +1,7 @@
 #include "viewing/EditScanGalleryViewController.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/EditScanGalleryView.h"
 #include "viewing/EditScanGalleryViewControllerDelegate.h"

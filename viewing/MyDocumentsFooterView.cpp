@@ -1,9 +1,9 @@
 #include "viewing/MyDocumentsFooterView.h"
 
 #include "platform/ui/PatternView.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "platform/ui/NamedImages.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <cmath>
 
@@ -15,14 +15,14 @@ constexpr double kPhoneContentX = 16;
 void MyDocumentsFooterView::init() {
     View::init();
     // The pattern lies under the button, which keeps only its touch handling.
-    addSubview(ui::PatternView::create(ui::imageNamed("documentListFooterBackground")));
+    addSubview(ui::PatternView::create(gfx::imageNamed("documentListFooterBackground")));
     m_button = ui::Button::create(ui::ButtonType::Custom);
     addSubview(m_button);
     m_contentView = ui::View::create();
     m_contentView->setBackgroundColor(gfx::Color::clear());
     m_contentView->setUserInteractionEnabled(false);
     m_button->addSubview(m_contentView);
-    m_iconImageView = ui::ImageView::create(ui::imageNamed("documentListFooterArrow"));
+    m_iconImageView = ui::ImageView::create(gfx::imageNamed("documentListFooterArrow"));
     m_contentView->addSubview(m_iconImageView);
     m_textLabel = ui::Label::create();
     m_textLabel->setTextColor(gfx::Color::white());

@@ -1,15 +1,15 @@
 #include "viewing/MyDocumentsPlaceholderView.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "platform/ui/NamedImages.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <algorithm>
 #include <cmath>
 
 void MyDocumentsPlaceholderView::init() {
     View::init();
-    m_imageView = ui::ImageView::create(ui::imageNamed("documentListEmptyPlaceholder"));
+    m_imageView = ui::ImageView::create(gfx::imageNamed("documentListEmptyPlaceholder"));
     addSubview(m_imageView);
     m_label = ui::Label::create();
     m_label->setBackgroundColor(gfx::Color::clear());

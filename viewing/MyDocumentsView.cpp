@@ -1,6 +1,6 @@
 #include "viewing/MyDocumentsView.h"
 
-#include "foundation/Dispatch.h"
+#include "foundation/core/Dispatch.h"
 #include "viewing/DocumentsCollectionView.h"
 #include "viewing/MyDocumentsFooterView.h"
 

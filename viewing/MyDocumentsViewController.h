@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/DorvellaViewController.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/ui/Theme.h"
 #include "templates/DocumentTemplate.h"
 #include "templates/DocumentTemplateInstallerDelegate.h"
 #include "viewing/DocumentPageContainerViewControllerDelegate.h"

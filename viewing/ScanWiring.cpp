@@ -1,6 +1,6 @@
 #include "viewing/ScanWiring.h"
 
-#include "foundation/DorvellaScreens.h"
+#include "foundation/ui/DorvellaScreens.h"
 #include "viewing/EditScanGalleryViewController.h"
 
 namespace viewing {

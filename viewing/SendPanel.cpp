@@ -1,10 +1,10 @@
 #include "viewing/SendPanel.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -37,7 +37,7 @@ std::shared_ptr<ui::Button> makeSendButton(const std::string& title) {
 void SendPanel::init() {
     View::init();
     setBackgroundColor(gfx::Color::clear());
-    m_arrowImageView = ui::ImageView::create(ui::imageNamed("sendPanelArrow"));
+    m_arrowImageView = ui::ImageView::create(gfx::imageNamed("sendPanelArrow"));
     addSubview(m_arrowImageView);
     m_smsButton = makeSendButton(LocalizedStringForKey("option.to.send.sms"));
     m_emailButton = makeSendButton(LocalizedStringForKey("option.to.send.email.2"));

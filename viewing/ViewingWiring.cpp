@@ -1,6 +1,6 @@
 #include "viewing/ViewingWiring.h"
 
-#include "foundation/DorvellaScreens.h"
+#include "foundation/ui/DorvellaScreens.h"
 #include "templates/DocumentPageScreens.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/DocumentTextPageViewController.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ZFBarsProperties.h"
+#include "foundation/ui/ZFBarsProperties.h"
 #include "viewing/BaseZFImageGalleryViewController.h"
 
 #include <memory>

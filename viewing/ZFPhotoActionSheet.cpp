@@ -1,8 +1,8 @@
 #include "viewing/ZFPhotoActionSheet.h"
 
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Format.h"
-#include "platform/services/ImagePickerController.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"

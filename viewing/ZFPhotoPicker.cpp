@@ -1,6 +1,6 @@
 #include "viewing/ZFPhotoPicker.h"
 
-#include "foundation/ImageHelpers.h"
+#include "foundation/core/ImageHelpers.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"

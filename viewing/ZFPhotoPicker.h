@@ -2,7 +2,7 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/services/ImagePickerController.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
 

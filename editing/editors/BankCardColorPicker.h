@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/IconTextPicker.h"
+#include "foundation/ui/IconTextPicker.h"
 
 // The colours of a card in the wheel's order (dark green between green and light grey), each with its swatch;
 // the titles are the enumeration's Russian names, which an editor replaces by the names of its document

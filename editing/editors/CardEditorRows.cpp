@@ -1,8 +1,8 @@
 #include "editing/editors/CardEditorRows.h"
 
 #include "editing/editors/RuMedicalInsurancePolicyPaperEditControls.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DRuMedicalInsurancePolicyPaper.h"
 #include "platform/ui/Responder.h"
 

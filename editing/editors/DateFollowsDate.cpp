@@ -1,6 +1,6 @@
 #include "editing/editors/DateFollowsDate.h"
 
-#include "foundation/DateExtensions.h"
+#include "foundation/core/DateExtensions.h"
 
 void FillEmptyDateYearsAfter(const DateEditControl& from, DateEditControl& to, int years) {
     const auto start = from.value();

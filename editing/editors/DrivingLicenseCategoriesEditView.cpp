@@ -1,9 +1,9 @@
 #include "editing/editors/DrivingLicenseCategoriesEditView.h"
 
-#include "foundation/PressInButton.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/PressInButton.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 namespace {
 constexpr const char* kTitles[] = {"A", "B", "C", "D", "E"};
@@ -27,11 +27,11 @@ void DrivingLicenseCategoriesEditView::setUpButton(PressInButton& button) {
     button.setOffTitleColor(Theme::blueTintColor());
     button.setOnTitleColor(gfx::Color::white());
     // A missing picture leaves the button without a background: the letter still shows its state.
-    const auto on = ui::imageNamed("editRuDrivingLicenseCategoryOnNormal");
+    const auto on = gfx::imageNamed("editRuDrivingLicenseCategoryOnNormal");
     button.setOnNormalImage(on);
     button.setOnHighlightedImage(on);
-    button.setOffNormalImage(ui::imageNamed("editRuDrivingLicenseCategoryOffNormal"));
-    button.setOffHighlightedImage(ui::imageNamed("editRuDrivingLicenseCategoryOffHighlighted"));
+    button.setOffNormalImage(gfx::imageNamed("editRuDrivingLicenseCategoryOffNormal"));
+    button.setOffHighlightedImage(gfx::imageNamed("editRuDrivingLicenseCategoryOffHighlighted"));
     button.setPressedIn(false);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/DorvellaRowLook.h"
+#include "foundation/ui/DorvellaRowLook.h"
 #include "model/documents/DRuDLCategory.h"
 #include "platform/ui/View.h"
 

@@ -1,10 +1,10 @@
 #include "editing/editors/DrivingLicenseCategoryEditControls.h"
 
-#include "foundation/DatePickerTextField.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/SettingsButton.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/SettingsButton.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Switch.h"
 

@@ -2,7 +2,7 @@
 
 #include "editing/EditControl.h"
 #include "editing/FieldGroupEditControls.h"
-#include "foundation/PickerTextFieldDelegate.h"
+#include "foundation/ui/PickerTextFieldDelegate.h"
 #include "model/documents/DRuDLNCategory.h"
 #include "model/documents/DRuDLNCategoryType.h"
 

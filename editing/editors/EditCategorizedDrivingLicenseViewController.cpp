@@ -2,9 +2,9 @@
 
 #include "editing/editors/DateFollowsDate.h"
 #include "editing/editors/DrivingLicenseEditorRules.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/SettingsButton.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/SettingsButton.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DRuDrivingLicenseNew.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextView.h"

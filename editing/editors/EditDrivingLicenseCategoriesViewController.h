@@ -2,7 +2,7 @@
 
 #include "editing/EditDocumentView.h"
 #include "editing/editors/DrivingLicenseCategoryEditControls.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "model/documents/DRuDLNCategory.h"
 #include "model/documents/DRuDLNCategoryType.h"
 

@@ -4,7 +4,7 @@
 #include "editing/editors/IdentityEditorRows.h"
 #include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/RuMarriageEditControls.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "model/documents/DRuBirthSertificate.h"
 
 namespace {

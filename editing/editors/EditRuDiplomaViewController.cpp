@@ -4,8 +4,8 @@
 #include "editing/editors/IdentityEditorRows.h"
 #include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/RuDiplomaEditControls.h"
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DRuDiploma.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "editing/editors/EditRuDrivingLicenseNewViewController.h"
 
 #include "editing/editors/LicenceFormRows.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DRuDrivingLicenseNew.h"
 
 using licencerows::base;

@@ -3,9 +3,9 @@
 #include "editing/editors/DateFollowsDate.h"
 #include "editing/editors/DrivingLicenseEditorRules.h"
 #include "editing/editors/LicenceFormRows.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DRuDrivingLicense.h"
 #include "platform/ui/Responder.h"
 

@@ -2,8 +2,8 @@
 
 #include "editing/editors/IdentityEditorRows.h"
 #include "editing/editors/IdentityEditorSupport.h"
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DRuForeignPassport.h"
 #include "platform/core/Text.h"
 

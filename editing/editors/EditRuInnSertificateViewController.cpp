@@ -3,7 +3,7 @@
 #include "editing/editors/CardEditorRows.h"
 #include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/RuInnSertificateEditControls.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "model/documents/DRuInnSertificate.h"
 
 using model::DRuInnSertificate;

@@ -2,7 +2,7 @@
 
 #include "editing/editors/CardEditorRows.h"
 #include "editing/editors/RuMedicalInsurancePolicyCardEditControls.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
 
 using model::DRuMedicalInsurancePolicyCard;

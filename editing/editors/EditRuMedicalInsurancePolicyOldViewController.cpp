@@ -2,7 +2,7 @@
 
 #include "editing/editors/CardEditorRows.h"
 #include "editing/editors/DocumentEditorRows.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "model/documents/DRuMedicalInsurancePolicyOld.h"
 
 using model::DRuMedicalInsurancePolicyOld;

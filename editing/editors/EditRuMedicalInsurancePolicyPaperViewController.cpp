@@ -2,7 +2,7 @@
 
 #include "editing/editors/CardEditorRows.h"
 #include "editing/editors/RuMedicalInsurancePolicyPaperEditControls.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "model/documents/DRuMedicalInsurancePolicyPaper.h"
 
 using model::DRuMedicalInsurancePolicyPaper;

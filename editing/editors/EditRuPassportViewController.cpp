@@ -2,8 +2,8 @@
 
 #include "editing/editors/IdentityEditorSupport.h"
 #include "editing/editors/PassportEditorRows.h"
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DRuPassport.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "editing/editors/EditRuPensionInsuranceSertificateViewController.h"
 
 #include "editing/editors/CardEditorRows.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "model/documents/DRuPensionInsuranceSertificate.h"
 
 using model::DRuPensionInsuranceSertificate;

@@ -2,7 +2,7 @@
 
 #include "editing/editors/DateFollowsDate.h"
 #include "editing/editors/DocumentEditorRows.h"
-#include "foundation/InputMaskTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
 #include "model/documents/DRuVehicleInsurancePolicy.h"
 #include "platform/ui/Responder.h"
 

@@ -1,8 +1,8 @@
 #include "editing/editors/EditRuVehicleSertificateViewController.h"
 
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DRuVSCategory.h"
 #include "model/documents/DRuVehicleSertificate.h"
 #include "platform/core/Text.h"

@@ -1,7 +1,7 @@
 #include "editing/editors/EditUkDrivingLicenseViewController.h"
 
 #include "editing/editors/LicenceFormRows.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DUkDrivingLicense.h"
 
 using model::DUkDrivingLicense;

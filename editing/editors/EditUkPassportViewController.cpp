@@ -1,7 +1,7 @@
 #include "editing/editors/EditUkPassportViewController.h"
 
 #include "editing/editors/PassportEditorRows.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DUkPassport.h"
 
 namespace {

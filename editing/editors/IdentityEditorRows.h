@@ -1,7 +1,7 @@
 #pragma once
 
 #include "editing/EditorBlockTable.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 
 #include <string>
 

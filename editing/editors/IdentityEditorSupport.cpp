@@ -1,7 +1,7 @@
 #include "editing/editors/IdentityEditorSupport.h"
 
-#include "foundation/DateExtensions.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DCountry.h"
 
 namespace identityediting {

@@ -2,7 +2,7 @@
 
 #include "editing/editors/DocumentEditorRows.h"
 #include "editing/editors/EditCategorizedDrivingLicenseViewController.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Responder.h"
 
 namespace licencerows {

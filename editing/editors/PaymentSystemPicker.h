@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/IconTextPicker.h"
+#include "foundation/ui/IconTextPicker.h"
 
 // The payment systems of a card in code order, each with its picker logo and its name.
 class PaymentSystemPicker final : public IconTextPicker {

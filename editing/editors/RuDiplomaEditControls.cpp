@@ -1,6 +1,6 @@
 #include "editing/editors/RuDiplomaEditControls.h"
 
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/SettingsButton.h"
 #include "model/documents/DRuDiploma.h"
 
 using model::DRuDiploma;

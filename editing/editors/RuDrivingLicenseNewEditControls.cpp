@@ -1,6 +1,6 @@
 #include "editing/editors/RuDrivingLicenseNewEditControls.h"
 
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/SettingsButton.h"
 #include "model/documents/DRuDrivingLicenseNew.h"
 
 using model::DRuDrivingLicenseNew;

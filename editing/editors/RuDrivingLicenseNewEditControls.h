@@ -2,7 +2,7 @@
 
 #include "editing/DocumentEditControls.h"
 #include "editing/editors/UnmappedControlSlot.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/SettingsButton.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "editing/editors/RuVehicleSertificateEditControls.h"
 
-#include "foundation/InputMaskTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
 #include "model/documents/DRuVSCategory.h"
 #include "model/documents/DRuVehicleSertificate.h"
 

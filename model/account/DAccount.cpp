@@ -1,7 +1,7 @@
 #include "model/account/DAccount.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/ErrorExtensions.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "model/account/DSettings.h"
 #include "model/account/DStatistics.h"
 #include "model/account/Domain.h"

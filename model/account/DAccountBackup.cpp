@@ -1,8 +1,8 @@
 #include "model/account/DAccountBackup.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/Environment.h"
-#include "foundation/FileExtensions.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/FileExtensions.h"
 #include "model/account/Domain.h"
 #include "model/backup/ZFUbiquityMetadataQuery.h"
 #include "model/store/DContext.h"

@@ -1,6 +1,6 @@
 #include "model/account/DSettings.h"
 
-#include "foundation/Dispatch.h"
+#include "foundation/core/Dispatch.h"
 #include "model/store/PStore.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "model/account/DStatistics.h"
 
-#include "foundation/Collections.h"
+#include "foundation/core/Collections.h"
 #include "model/documents/DUser.h"
 #include "platform/core/Text.h"
 

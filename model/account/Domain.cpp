@@ -1,7 +1,7 @@
 #include "model/account/Domain.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/ErrorExtensions.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "model/account/DAccount.h"
 #include "model/store/PPassword.h"
 #include "platform/core/Files.h"

@@ -1,6 +1,6 @@
 #include "model/account/PasswordGuardInterval.h"
 
-#include "foundation/Environment.h"
+#include "foundation/core/Environment.h"
 
 #include <array>
 

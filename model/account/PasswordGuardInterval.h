@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/ZTEnumObject.h"
+#include "foundation/core/ZTEnumObject.h"
 #include "platform/core/Dates.h"
 
 #include <cstdint>

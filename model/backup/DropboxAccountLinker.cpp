@@ -1,7 +1,7 @@
 #include "model/backup/DropboxAccountLinker.h"
 
-#include "foundation/Dispatch.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/Dispatch.h"
+#include "foundation/core/DorvellaAnalytics.h"
 
 namespace model {
 

@@ -1,6 +1,6 @@
 #include "model/documents/DBCBank.h"
 
-#include "foundation/InputMask.h"
+#include "foundation/core/InputMask.h"
 #include "model/documents/StoredFields.h"
 #include "platform/core/Text.h"
 

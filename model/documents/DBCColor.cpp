@@ -1,6 +1,6 @@
 #include "model/documents/DBCColor.h"
 
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <array>
 #include <string>
@@ -9,7 +9,7 @@ namespace model {
 
 namespace {
 
-using namespace ui::image_literals;
+using namespace gfx::image_literals;
 
 // By code.
 constexpr std::array<std::string_view, 13> kPickerImageNames = {
@@ -30,7 +30,7 @@ std::optional<std::string_view> DBCColor::colorPickerImageName() const {
 
 std::shared_ptr<const gfx::Image> DBCColor::colorPickerImage() const {
     const auto name = colorPickerImageName();
-    return name ? ui::imageNamed(std::string(*name)) : nullptr;
+    return name ? gfx::imageNamed(std::string(*name)) : nullptr;
 }
 
 } // namespace model

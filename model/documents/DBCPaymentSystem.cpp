@@ -1,6 +1,6 @@
 #include "model/documents/DBCPaymentSystem.h"
 
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 
 #include <array>
 #include <string>
@@ -9,7 +9,7 @@ namespace model {
 
 namespace {
 
-using namespace ui::image_literals;
+using namespace gfx::image_literals;
 
 struct Images {
     std::string_view icon;
@@ -50,12 +50,12 @@ std::optional<std::string_view> DBCPaymentSystem::colorPickerImageName() const {
 
 std::shared_ptr<const gfx::Image> DBCPaymentSystem::iconImage() const {
     const auto name = iconImageName();
-    return name ? ui::imageNamed(std::string(*name)) : nullptr;
+    return name ? gfx::imageNamed(std::string(*name)) : nullptr;
 }
 
 std::shared_ptr<const gfx::Image> DBCPaymentSystem::colorPickerImage() const {
     const auto name = colorPickerImageName();
-    return name ? ui::imageNamed(std::string(*name)) : nullptr;
+    return name ? gfx::imageNamed(std::string(*name)) : nullptr;
 }
 
 } // namespace model

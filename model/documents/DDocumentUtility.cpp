@@ -1,6 +1,6 @@
 #include "model/documents/DDocumentUtility.h"
 
-#include "foundation/InputMask.h"
+#include "foundation/core/InputMask.h"
 
 namespace model {
 

@@ -1,7 +1,7 @@
 #include "model/documents/DPerson.h"
 
-#include "foundation/DateExtensions.h"
-#include "foundation/StringExtensions.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/core/StringExtensions.h"
 #include "model/documents/DImage.h"
 #include "model/documents/StoredFields.h"
 #include "model/store/DContext.h"

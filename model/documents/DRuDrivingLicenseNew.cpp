@@ -1,6 +1,6 @@
 #include "model/documents/DRuDrivingLicenseNew.h"
 
-#include "foundation/StringExtensions.h"
+#include "foundation/core/StringExtensions.h"
 #include "model/documents/DDocumentUtility.h"
 #include "model/documents/StoredFields.h"
 

@@ -1,6 +1,6 @@
 #include "model/documents/DRuMIVus.h"
 
-#include "foundation/InputMask.h"
+#include "foundation/core/InputMask.h"
 #include "model/documents/StoredFields.h"
 
 namespace model {

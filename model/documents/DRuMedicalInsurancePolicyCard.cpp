@@ -1,6 +1,6 @@
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
 
-#include "foundation/DateExtensions.h"
+#include "foundation/core/DateExtensions.h"
 #include "model/documents/DDocumentUtility.h"
 #include "model/documents/StoredFields.h"
 #include "platform/core/Text.h"

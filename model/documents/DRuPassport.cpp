@@ -1,6 +1,6 @@
 #include "model/documents/DRuPassport.h"
 
-#include "foundation/SharedFunctions.h"
+#include "foundation/core/SharedFunctions.h"
 #include "model/documents/DDocumentUtility.h"
 #include "model/documents/StoredFields.h"
 

@@ -14,7 +14,7 @@ namespace host {
 Host::Host(const HostOptions& options)
     : m_options(options), m_window(ui::Window::create(gfx::Rect({0, 0}, options.pointSize()))),
       m_frame(gfx::Image::create(options.pixelWidth(), options.pixelHeight(), options.scale)) {
-    ui::Screen::main().configure(options.idiom, options.scale);
+    gfx::Screen::main().configure(options.idiom, options.scale);
     m_window->makeKeyAndVisible();
 }
 
@@ -238,7 +238,7 @@ void Host::setDeviceOrientation(ui::InterfaceOrientation orientation) {
 }
 
 void Host::windowResized(gfx::Size points) {
-    if (m_options.idiom != ui::Idiom::Pad || points.width <= 0 || points.height <= 0 ||
+    if (m_options.idiom != gfx::Idiom::Pad || points.width <= 0 || points.height <= 0 ||
         points.width == points.height)
         return;
     const bool wide = points.width > points.height;

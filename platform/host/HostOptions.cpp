@@ -29,9 +29,9 @@ core::Result<HostOptions> HostOptions::parse(int argc, const char* const* argv) 
             options.openURL = std::string(value);
         } else if (option == "--idiom") {
             if (value == "iphone")
-                options.idiom = ui::Idiom::Phone;
+                options.idiom = gfx::Idiom::Phone;
             else if (value == "ipad")
-                options.idiom = ui::Idiom::Pad;
+                options.idiom = gfx::Idiom::Pad;
             else
                 return badOption(option, value, "iphone, ipad");
         } else {
@@ -47,7 +47,7 @@ core::Result<HostOptions> HostOptions::parse(int argc, const char* const* argv) 
 }
 
 gfx::Size HostOptions::pointSize() const {
-    return idiom == ui::Idiom::Phone ? ui::Screen::kPhoneSize : ui::Screen::kPadSize;
+    return idiom == gfx::Idiom::Phone ? gfx::Screen::kPhoneSize : gfx::Screen::kPadSize;
 }
 
 int HostOptions::pixelWidth() const {

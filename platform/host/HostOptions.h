@@ -2,7 +2,7 @@
 
 #include "platform/core/Result.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +12,7 @@ namespace host {
 // The device the window shows: `--idiom iphone|ipad` (320 x 568 or 768 x 1024 points) and
 // `--scale 1|2` (pixels per point). Other options are the program's and are left alone.
 struct HostOptions {
-    ui::Idiom idiom{ui::Idiom::Phone};
+    gfx::Idiom idiom{gfx::Idiom::Phone};
     double scale{2};
     // `--open-url URL`: handed to the application after it first became active.
     std::optional<std::string> openURL;

@@ -183,7 +183,7 @@ core::Status SdlWindowHost::open(const std::string& title) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     const int width = m_host.options().pixelWidth();
     const int height = m_host.options().pixelHeight();
-    const bool resizable = m_host.options().idiom == ui::Idiom::Pad;
+    const bool resizable = m_host.options().idiom == gfx::Idiom::Pad;
     m_window.reset(SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                     height, SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0)));
     if (!m_window)

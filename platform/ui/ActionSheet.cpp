@@ -1,7 +1,7 @@
 #include "platform/ui/ActionSheet.h"
 
 #include "platform/ui/AlertCardView.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -36,7 +36,7 @@ void ActionSheet::showInView(const std::shared_ptr<View>& /*view*/) {
 }
 
 std::shared_ptr<View> ActionSheet::makeView(Window& window) {
-    const bool pad = Screen::main().idiom() == Idiom::Pad;
+    const bool pad = gfx::Screen::main().idiom() == gfx::Idiom::Pad;
     AlertCardView::Content content;
     content.title = title();
     content.message = m_message;

@@ -1,7 +1,8 @@
 #include "platform/ui/Application.h"
 
 #include "platform/core/NotificationCenter.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
+#include "platform/services/NetworkActivity.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -10,6 +11,12 @@ namespace ui {
 const StatusBar& Application::currentStatusBar() const {
     const auto window = Window::keyWindow();
     return window ? window->statusBar() : m_fallbackStatusBar;
+}
+
+// The transfers' spinner shows in the status band.
+Application::Application() {
+    services::NetworkActivity::setIndicator(
+        [](bool visible) { Application::shared().setNetworkActivityIndicatorVisible(visible); });
 }
 
 Application& Application::shared() {
@@ -86,7 +93,7 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::sendMemoryWarning() {
-    dropUnusedNamedImages();
+    gfx::dropUnusedNamedImages();
     post(kDidReceiveMemoryWarningNotification);
     const auto window = Window::keyWindow();
     if (!window || !window->rootViewController())

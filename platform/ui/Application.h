@@ -73,7 +73,7 @@ public:
     static constexpr const char* kDidReceiveMemoryWarningNotification = "ApplicationDidReceiveMemoryWarning";
 
 private:
-    Application() = default;
+    Application();
     void post(const char* name);
     // The key window's band, or the one kept here while there is no window.
     const StatusBar& currentStatusBar() const;

@@ -3,7 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -328,7 +328,7 @@ void BlurView::updateSnapshot() {
         setNeedsDisplay();
         return;
     }
-    const double scale = Screen::main().scale();
+    const double scale = gfx::Screen::main().scale();
     auto image = gfx::Image::create(static_cast<int>(std::lround(b.width() * scale)),
                                     static_cast<int>(std::lround(b.height() * scale)), scale);
     {

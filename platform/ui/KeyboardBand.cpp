@@ -21,8 +21,8 @@ KeyboardBand::KeyboardBand(Window& window) : m_window(window) {}
 
 KeyboardBand::~KeyboardBand() = default;
 
-double KeyboardBand::keyboardHeight(Idiom idiom, bool landscape) {
-    if (idiom == Idiom::Pad)
+double KeyboardBand::keyboardHeight(gfx::Idiom idiom, bool landscape) {
+    if (idiom == gfx::Idiom::Pad)
         return landscape ? 352 : 264;
     return landscape ? 162 : 216;
 }
@@ -79,7 +79,7 @@ double KeyboardBand::fillBand(Responder& responder) {
         m_picture->setTraits(responder.textInputTraits());
         m_picture->reset(); // focus moved (or the field changed): a fresh start
         m_picture->setLanguage(core::locale::applicationLanguage());
-        m_picture->setFrame({0, 0, bounds.width(), keyboardHeight(Screen::main().idiom(), landscape)});
+        m_picture->setFrame({0, 0, bounds.width(), keyboardHeight(gfx::Screen::main().idiom(), landscape)});
         input = m_picture;
     } else {
         input->setFrame({0, 0, bounds.width(), input->frame().height()});

@@ -2,7 +2,7 @@
 
 #include "platform/gfx/Geometry.h"
 #include "platform/ui/Responder.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,7 +34,7 @@ public:
     static constexpr double kDuration = 0.3;
     static constexpr int kCurve = 0; // ease in and out
     // Keyboard heights of the phone and the tablet, portrait and landscape.
-    static double keyboardHeight(Idiom idiom, bool landscape);
+    static double keyboardHeight(gfx::Idiom idiom, bool landscape);
 
     // Test hook: the band comes and goes at once, still posting all four notifications in order.
     static void setInstant(bool instant);

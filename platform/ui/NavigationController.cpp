@@ -2,7 +2,7 @@
 
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/Window.h"
 
@@ -47,11 +47,11 @@ bool contains(const std::vector<std::shared_ptr<ViewController>>& list,
 
 void NavigationController::init() {
     ViewController::init();
-    m_bar = NavigationBar::create(gfx::Rect(0, 0, Screen::main().bounds().width(), NavigationBar::kHeight));
+    m_bar = NavigationBar::create(gfx::Rect(0, 0, gfx::Screen::main().bounds().width(), NavigationBar::kHeight));
 }
 
 void NavigationController::loadView() {
-    auto container = StackContainer::create(Screen::main().bounds());
+    auto container = StackContainer::create(gfx::Screen::main().bounds());
     container->setClipsToBounds(true);
     container->addSubview(m_bar);
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -93,11 +93,11 @@ bool NavigationController::isShown() const {
 }
 
 gfx::Rect NavigationController::contentFrame() const {
-    return isViewLoaded() ? viewIfLoaded()->bounds() : Screen::main().bounds();
+    return isViewLoaded() ? viewIfLoaded()->bounds() : gfx::Screen::main().bounds();
 }
 
 double NavigationController::navigationBarHeight() const {
-    const bool landscapePhone = Screen::main().idiom() == Idiom::Phone && isLandscape(interfaceOrientation());
+    const bool landscapePhone = gfx::Screen::main().idiom() == gfx::Idiom::Phone && isLandscape(interfaceOrientation());
     return landscapePhone ? NavigationBar::kLandscapePhoneHeight : NavigationBar::kHeight;
 }
 

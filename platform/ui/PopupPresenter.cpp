@@ -2,7 +2,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/Window.h"
 
@@ -68,7 +68,7 @@ void PopupPresenter::recentre() {
     if (!window || !m_backdrop || !m_content)
         return;
     // Only the tablet's popup turns with the interface; the phone's stays portrait.
-    if (Screen::main().idiom() == Idiom::Pad)
+    if (gfx::Screen::main().idiom() == gfx::Idiom::Pad)
         window->placeInInterface(*m_backdrop, window->interfaceBounds());
     else
         m_backdrop->setFrame(window->bounds());

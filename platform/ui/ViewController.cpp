@@ -3,7 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/Window.h"
@@ -54,7 +54,7 @@ const std::shared_ptr<View>& ViewController::view() {
         loadView();
         m_loadingView = false;
         if (!m_view)
-            setView(View::create(Screen::main().bounds()));
+            setView(View::create(gfx::Screen::main().bounds()));
         viewDidLoad();
     }
     return m_view;
@@ -76,7 +76,7 @@ Responder* ViewController::nextResponder() const {
 }
 
 void ViewController::loadView() {
-    setView(View::create(Screen::main().bounds()));
+    setView(View::create(gfx::Screen::main().bounds()));
 }
 
 void ViewController::layoutWillRun() {
@@ -204,7 +204,7 @@ gfx::Rect ViewController::presentationFrame(const Window& window) const {
 }
 
 ModalPresentationStyle ViewController::effectivePresentationStyle() const {
-    if (m_presentationStyle == ModalPresentationStyle::FormSheet && Screen::main().idiom() == Idiom::Pad)
+    if (m_presentationStyle == ModalPresentationStyle::FormSheet && gfx::Screen::main().idiom() == gfx::Idiom::Pad)
         return ModalPresentationStyle::FormSheet;
     return ModalPresentationStyle::FullScreen;
 }
@@ -404,7 +404,7 @@ void ViewController::forEachInTree(const std::function<void(ViewController&)>& v
 // -- rotation
 
 unsigned ViewController::supportedInterfaceOrientations() const {
-    return Screen::main().idiom() == Idiom::Pad ? OrientationMask::All : OrientationMask::AllButUpsideDown;
+    return gfx::Screen::main().idiom() == gfx::Idiom::Pad ? OrientationMask::All : OrientationMask::AllButUpsideDown;
 }
 
 InterfaceOrientation ViewController::interfaceOrientation() const {

@@ -3,7 +3,7 @@
 #include "app/DorvellaAlerts.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,10 +14,10 @@ namespace {
 using apptest::StackHarness;
 
 struct Look {
-    ui::Idiom idiom;
+    gfx::Idiom idiom;
     const char* language;
     std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+        return std::string(idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
     }
 };
 
@@ -28,7 +28,7 @@ void expectWindow(StackHarness& stack, const std::string& name) {
 
 // Every screen in both idioms and both languages.
 constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+    {gfx::Idiom::Phone, "ru"}, {gfx::Idiom::Phone, "uk"}, {gfx::Idiom::Pad, "ru"}, {gfx::Idiom::Pad, "uk"}};
 
 TEST(AppPictures, TheCover) {
     for (const Look look : kLooks) {
@@ -48,7 +48,7 @@ TEST(AppPictures, TheEmptyDocumentsScreenWithItsBubble) {
 
 TEST(AppPictures, TheEmptyDocumentsScreenInTabletLandscape) {
     for (const char* language : {"ru", "uk"}) {
-        StackHarness stack(ui::Idiom::Pad, language);
+        StackHarness stack(gfx::Idiom::Pad, language);
         stack.push(FirstRunViewControllerOld::create());
         stack.host().turnDevice(true);
         expectWindow(stack, std::string("app-empty-ipad-landscape-") + language);

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/Environment.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/Environment.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
@@ -15,9 +15,9 @@
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/NamedImages.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/screens/ScreenHarness.h"
@@ -30,7 +30,7 @@ namespace apptest {
 // headless window of an idiom and language, over the common screen harness.
 class StackHarness : public dvtest::ScreenHarness {
 public:
-    explicit StackHarness(ui::Idiom idiom = ui::Idiom::Phone, const std::string& language = "ru")
+    explicit StackHarness(gfx::Idiom idiom = gfx::Idiom::Phone, const std::string& language = "ru")
         : dvtest::ScreenHarness({idiom, language}) {
         showStack();
     }

@@ -5,11 +5,11 @@
 #include "app/FirstRunViewController.h"
 #include "app/LegacyAccess.h"
 #include "app/PasswordViewController.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/Environment.h"
-#include "foundation/EnvironmentSettings.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
@@ -23,8 +23,8 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/NamedImages.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/NamedImages.h"
+#include "platform/gfx/Screen.h"
 #include "support/screens/ScreenHarness.h"
 #include "templates/DocumentPackageManager.h"
 
@@ -47,7 +47,7 @@ public:
     // The first-run pages: the recording stand-in, or the real page (tapped through the window).
     enum class FirstRunPage { Fake, Real };
 
-    explicit AppHarness(ui::Idiom idiom = ui::Idiom::Phone, std::string language = "ru",
+    explicit AppHarness(gfx::Idiom idiom = gfx::Idiom::Phone, std::string language = "ru",
                         FirstRunPage page = FirstRunPage::Fake)
         : dvtest::ScreenHarness({idiom, std::move(language)}), m_page(page) {
         // No older release's data unless a test gives some.

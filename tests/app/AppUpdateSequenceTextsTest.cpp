@@ -1,6 +1,6 @@
 #include "AppScreenTestSupport.h"
 #include "app/AppUpdateSequence.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/Format.h"
 #include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
@@ -18,7 +18,7 @@ std::string megabytes(float size) {
 TEST(AppUpdateSequenceTexts, AnnotationsNameThePackageAndItsDownloadSize) {
     for (const auto* language : {"ru", "uk"}) {
         SCOPED_TRACE(language);
-        StackHarness stack(ui::Idiom::Phone, language);
+        StackHarness stack(gfx::Idiom::Phone, language);
         const auto manager = templates::DocumentPackageManager::create();
         const auto ru = megabytes(manager->packageWithType(0)->installationSizeInMB());
         const auto uk = megabytes(manager->packageWithType(1)->installationSizeInMB());

@@ -1,7 +1,7 @@
 #include "app/DorvellaAlerts.h"
 
 #include "AppScreenTestSupport.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -65,7 +65,7 @@ TEST(DorvellaAlerts, ShowTheTextsOfTheTablesAndTheFixedReminder) {
           {"Нет", "Да"}}},
     };
     for (const auto& c : cases) {
-        StackHarness stack(ui::Idiom::Phone, c.language);
+        StackHarness stack(gfx::Idiom::Phone, c.language);
         expectShown(c.show(), c.expected);
     }
 }

@@ -7,8 +7,8 @@
 #include "app/FirstRunViewController.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "app/PasswordViewController.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/SettingsButton.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animator.h"
@@ -32,8 +32,8 @@ std::shared_ptr<FirstRunButtonPanelView> panelOf(const std::shared_ptr<ui::ViewC
 }
 
 TEST(FirstRunFlow, AFreshStartShowsTheWelcomePageAndCreateLeadsToThePin) {
-    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
-        SCOPED_TRACE(idiom == ui::Idiom::Phone ? "phone" : "tablet");
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
         AppHarness app(idiom, "ru", AppHarness::FirstRunPage::Real);
         ASSERT_TRUE(app.waitForTop<FirstRunViewController>()) << "a fresh start shows the welcome page";
         const auto welcome = app.top();
@@ -55,8 +55,8 @@ TEST(FirstRunFlow, AFastDoubleTapOnCreateShowsOnePin) {
             return std::dynamic_pointer_cast<PasswordViewController>(c) != nullptr;
         });
     };
-    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
-        SCOPED_TRACE(idiom == ui::Idiom::Phone ? "phone" : "tablet");
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
         AppHarness app(idiom, "ru", AppHarness::FirstRunPage::Real);
         ASSERT_TRUE(app.waitForTop<FirstRunViewController>());
         AppHarness::settle(0.5);
@@ -107,7 +107,7 @@ void signUpThroughTheWelcomePage(AppHarness& app, const std::string& pin) {
 }
 
 TEST(FirstRunFlow, ASignInAfterAnUpgradeOffersThePackagesAndLaterGoesOn) {
-    AppHarness app(ui::Idiom::Phone, "ru", AppHarness::FirstRunPage::Real);
+    AppHarness app(gfx::Idiom::Phone, "ru", AppHarness::FirstRunPage::Real);
     signUpThroughTheWelcomePage(app, "1234");
     // The version an older release recorded.
     app.environment()->setLastRunAppVersion(std::string("1.3"));

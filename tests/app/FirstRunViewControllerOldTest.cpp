@@ -11,9 +11,9 @@ namespace {
 
 using apptest::StackHarness;
 
-class EmptyScreen : public ::testing::TestWithParam<ui::Idiom> {
+class EmptyScreen : public ::testing::TestWithParam<gfx::Idiom> {
 protected:
-    bool pad() const { return GetParam() == ui::Idiom::Pad; }
+    bool pad() const { return GetParam() == gfx::Idiom::Pad; }
     void show() {
         screen = FirstRunViewControllerOld::create();
         stack.push(screen);
@@ -82,10 +82,10 @@ TEST_P(EmptyScreen, TheFooterIsSizedToItsText) {
     EXPECT_NEAR(footer->leftDotsView()->frame().size.width, footer->imageView()->frame().origin.x, 0.01);
 }
 
-INSTANTIATE_TEST_SUITE_P(Idioms, EmptyScreen, ::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad));
+INSTANTIATE_TEST_SUITE_P(Idioms, EmptyScreen, ::testing::Values(gfx::Idiom::Phone, gfx::Idiom::Pad));
 
 TEST(EmptyScreenLandscape, OnTheTabletThePhotoStaysBelowTheBarsAndTheBubbleTurnsWithTheInterface) {
-    StackHarness stack(ui::Idiom::Pad);
+    StackHarness stack(gfx::Idiom::Pad);
     auto screen = FirstRunViewControllerOld::create();
     stack.push(screen);
     const auto view = screen->firstRunView();
@@ -119,7 +119,7 @@ TEST(EmptyScreenLandscape, OnTheTabletThePhotoStaysBelowTheBarsAndTheBubbleTurns
 }
 
 TEST(EmptyScreenLandscape, ThePhotoRisesOnlyAsFarAsTheExplanationNeedsToClearTheFooter) {
-    StackHarness stack(ui::Idiom::Pad);
+    StackHarness stack(gfx::Idiom::Pad);
     auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<FirstRunViewOld>({}, 0);
     view->setTopLayoutGuideOffset(-120);
     // Narrower than every height tried, so the explanation keeps one measure throughout.

@@ -6,14 +6,14 @@
 #include "app/AppUpdateSequence.h"
 #include "app/FirstRunButtonPanelView.h"
 #include "app/FirstRunView.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/SettingsButton.h"
-#include "foundation/Theme.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/SettingsButton.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 #include "templates/DocumentPackageManager.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +31,11 @@ std::shared_ptr<FirstRunViewController> welcome() {
     screen->setProperties([](Properties& p) {
         p[FirstRunViewController::kWelcomeAnnotationString] =
             LocalizedStringForKey("screens.start.annotation");
-        p[FirstRunViewController::kWelcomeTopButtonIconImage] = ui::imageNamed("firstRunSignUpIcon");
+        p[FirstRunViewController::kWelcomeTopButtonIconImage] = gfx::imageNamed("firstRunSignUpIcon");
         p[FirstRunViewController::kWelcomeTopButtonTitleString] =
             LocalizedStringForKey("screens.start.button.title.1");
         p[FirstRunViewController::kWelcomeTopButtonFont] = Theme::lightFontWithSize(16);
-        p[FirstRunViewController::kWelcomeBottomButtonIconImage] = ui::imageNamed("firstRunSyncInIcon");
+        p[FirstRunViewController::kWelcomeBottomButtonIconImage] = gfx::imageNamed("firstRunSyncInIcon");
         p[FirstRunViewController::kWelcomeBottomTitleButtonString] =
             LocalizedStringForKey("screens.start.button.title.2");
         p[FirstRunViewController::kWelcomeBottomButtonFont] = Theme::lightFontWithSize(16);
@@ -67,7 +67,7 @@ protected:
     }
     static void wait(double seconds) { ScreenHarness::settle(seconds); }
 
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     std::shared_ptr<FirstRunViewController> screen;
     std::shared_ptr<FirstRunButtonPanelView> panel;
 };
@@ -151,12 +151,12 @@ TEST_F(FirstRunPanel, SettingAgainChangesLogoAndTextButNotTheShownRow) {
     wait(1);
     const auto firstTop = panel->topButton();
     screen->setProperties([](Properties& p) {
-        p[FirstRunViewController::kWelcomeLogoImage] = ui::imageNamed("bigLogoSync");
+        p[FirstRunViewController::kWelcomeLogoImage] = gfx::imageNamed("bigLogoSync");
         p[FirstRunViewController::kWelcomeAnnotationString] = std::string("Другой текст");
         p[FirstRunViewController::kWelcomeTopButtonTitleString] = std::string("Другая кнопка");
     });
     const auto view = screen->firstRunView();
-    EXPECT_EQ(view->logoImageView()->image(), ui::imageNamed("bigLogoSync"));
+    EXPECT_EQ(view->logoImageView()->image(), gfx::imageNamed("bigLogoSync"));
     EXPECT_EQ(view->annotationLabel()->text(), "Другой текст");
     EXPECT_EQ(panel->topButton(), firstTop) << "the row stays as it was built";
     EXPECT_NE(panel->topButton()->title(), "Другая кнопка");
@@ -194,11 +194,11 @@ TEST_F(FirstRunPanel, TapsRunTheirBlocksAndMissingBlocksDoNothing) {
 }
 
 TEST(FirstRunDefaults, NoKeysGiveTheLogoLightFontsAndTheButtons) {
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     auto screen = FirstRunViewController::create();
     harness.push(screen);
     const auto view = screen->firstRunView();
-    EXPECT_EQ(view->logoImageView()->image(), ui::imageNamed("bigLogo"));
+    EXPECT_EQ(view->logoImageView()->image(), gfx::imageNamed("bigLogo"));
     EXPECT_EQ(view->annotationLabel()->text(), "");
     const auto panel = view->buttonPanelView();
     EXPECT_EQ(row(*panel), 'B');
@@ -209,7 +209,7 @@ TEST(FirstRunDefaults, NoKeysGiveTheLogoLightFontsAndTheButtons) {
 // The panel at the bottom of the pale block on the phone, a 320-point panel under the logo on the
 // tablet; the progress row centred over its cancel button.
 TEST(FirstRunLayout, PanelAndRowsInBothIdioms) {
-    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         ScreenHarness harness{idiom};
         auto screen = welcome();
         setRunning(*screen, true);
@@ -222,11 +222,11 @@ TEST(FirstRunLayout, PanelAndRowsInBothIdioms) {
         const auto annotation =
             view->annotationLabel()->convertRectToView(view->annotationLabel()->bounds(), view.get());
         const double logoBottom = view->logoImageView()->frame().maxY();
-        EXPECT_DOUBLE_EQ(annotation.y(), logoBottom + (idiom == ui::Idiom::Phone ? 15 : 30));
+        EXPECT_DOUBLE_EQ(annotation.y(), logoBottom + (idiom == gfx::Idiom::Phone ? 15 : 30));
         EXPECT_DOUBLE_EQ(annotation.x(), FirstRunView::kAnnotationSideInset);
         EXPECT_DOUBLE_EQ(annotation.maxX(), view->bounds().width() - FirstRunView::kAnnotationSideInset);
         EXPECT_GT(annotation.height(), 0);
-        if (idiom == ui::Idiom::Phone) {
+        if (idiom == gfx::Idiom::Phone) {
             EXPECT_EQ(frame, (gfx::Rect{0, 568 - 54 - 110, 320, 110}));
             EXPECT_DOUBLE_EQ(view->logoImageView()->frame().height(), (568 - top - 164) / 2);
         } else {
@@ -246,7 +246,7 @@ TEST(FirstRunLayout, PanelAndRowsInBothIdioms) {
 
 // The welcome page as a fresh start shows it and the update offer while the Russian package
 // downloads, each pushed by its sequence.
-class FirstRunPictures : public ::testing::TestWithParam<std::tuple<ui::Idiom, std::string>> {
+class FirstRunPictures : public ::testing::TestWithParam<std::tuple<gfx::Idiom, std::string>> {
 protected:
     // After the harness, which starts every test with its slots empty.
     static void useRealFirstRunScreen() {
@@ -258,7 +258,7 @@ protected:
 
     static std::string name(const char* state) {
         const auto [idiom, language] = GetParam();
-        return std::string("firstrun-") + state + (idiom == ui::Idiom::Phone ? "-iphone-" : "-ipad-") +
+        return std::string("firstrun-") + state + (idiom == gfx::Idiom::Phone ? "-iphone-" : "-ipad-") +
                language;
     }
 };

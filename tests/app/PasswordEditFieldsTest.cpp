@@ -2,8 +2,8 @@
 #include "app/DigitPasswordEditView.h"
 #include "app/MultiLinePasswordEditView.h"
 #include "app/SingleLinePasswordEditView.h"
-#include "foundation/EditTextField.h"
-#include "foundation/EditTextView.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/ui/EditTextView.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/EditMenu.h"
@@ -71,7 +71,7 @@ TEST(PasswordEditFields, EditMenuAndPastePerKind) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.kind)) + " + " + c.pasteboard);
-        ScreenHarness harness{ui::Idiom::Phone};
+        ScreenHarness harness{gfx::Idiom::Phone};
         ui::Pasteboard::general().setString(c.pasteboard);
         auto screen = screenOf(c.kind);
         harness.push(screen);
@@ -85,7 +85,7 @@ TEST(PasswordEditFields, EditMenuAndPastePerKind) {
 }
 
 TEST(PasswordEditFields, MasterPasswordIsNeverCopiedOrCut) {
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     ui::Pasteboard::general().setString("kept");
     auto screen = PasswordViewController::masterPasswordViewController();
     harness.push(screen);
@@ -119,7 +119,7 @@ TEST(PasswordEditFields, KeyboardOfEachKindShowsItsReturnKeyAndCapitals) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(nameOf(c.kind));
-        ScreenHarness harness{ui::Idiom::Phone};
+        ScreenHarness harness{gfx::Idiom::Phone};
         auto screen = screenOf(c.kind);
         harness.push(screen);
         const auto first = harness.host().window()->firstResponder();
@@ -147,7 +147,7 @@ TEST(PasswordEditFields, ReturnKeySubmitsFromTheMinimumOnly) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.kind)) + " '" + c.typed + "'");
-        ScreenHarness harness{ui::Idiom::Phone};
+        ScreenHarness harness{gfx::Idiom::Phone};
         auto screen = screenOf(c.kind);
         ActionLog log;
         log.attach(*screen);
@@ -166,7 +166,7 @@ TEST(PasswordEditFields, MasterCaretIsShorterThanTheLineAndCentred) {
         double fontSize; // the bullets are large, the placeholder small
     };
     const Case cases[] = {{"", 15}, {"pw", 40}, {"correct horse battery", 40}};
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     auto screen = PasswordViewController::masterPasswordViewController();
     harness.push(screen);
     auto edit = std::dynamic_pointer_cast<SingleLinePasswordEditView>(screen->editView());
@@ -192,7 +192,7 @@ TEST(PasswordEditFields, BusySpinnerTakesTheScreenStyle) {
     const Case cases[] = {{0, gfx::Color::white()}, {1, gfx::Color::black()}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.style);
-        ScreenHarness harness{ui::Idiom::Phone};
+        ScreenHarness harness{gfx::Idiom::Phone};
         auto screen = PasswordViewController::masterPasswordViewController();
         screen->setStyle(c.style);
         harness.push(screen);

@@ -5,7 +5,7 @@
 #include "app/MultiLinePasswordEditView.h"
 #include "app/PasswordView.h"
 #include "app/SingleLinePasswordEditView.h"
-#include "foundation/EditTextField.h"
+#include "foundation/ui/EditTextField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Label.h"
@@ -47,7 +47,7 @@ TEST(PasswordViewLayout, PhoneCentresTheEditViewInWhatTheKeyboardLeaves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScreenHarness harness{ui::Idiom::Phone};
+        ScreenHarness harness{gfx::Idiom::Phone};
         if (!c.tallScreen) {
             harness.host().window()->setFrame({0, 0, 320, 480});
             harness.navigation()->view()->setFrame({0, 0, 320, 480});
@@ -80,7 +80,7 @@ TEST(PasswordViewLayout, TabletPlacesThePadAndCentresTheBlockAboveIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScreenHarness harness{ui::Idiom::Pad};
+        ScreenHarness harness{gfx::Idiom::Pad};
         if (c.landscape)
             harness.host().turnDevice(true);
         auto screen = PasswordViewController::pinPasswordViewController();
@@ -181,7 +181,7 @@ TEST(NumberPad, KeysTypeThroughTheFieldsFilter) {
 // On the tablet the PIN field takes the focus without a keyboard band; the pad's keys and the
 // physical keyboard both type through the same filter.
 TEST(TabletPin, PadAndKeyboardTypeTheSameWayWithoutABand) {
-    ScreenHarness harness{ui::Idiom::Pad};
+    ScreenHarness harness{gfx::Idiom::Pad};
     auto screen = PasswordViewController::pinPasswordViewController();
     ActionLog log;
     log.attach(*screen);

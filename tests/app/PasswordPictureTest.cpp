@@ -1,7 +1,7 @@
 #include "PasswordTestSupport.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/Theme.h"
-#include "support/PictureTest.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/Theme.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -19,12 +19,12 @@ struct Picture {
     Look look;
 };
 
-class PasswordPictures : public ::testing::TestWithParam<std::tuple<ui::Idiom, std::string>> {
+class PasswordPictures : public ::testing::TestWithParam<std::tuple<gfx::Idiom, std::string>> {
 protected:
-    ui::Idiom idiom() const { return std::get<0>(GetParam()); }
+    gfx::Idiom idiom() const { return std::get<0>(GetParam()); }
     const std::string& language() const { return std::get<1>(GetParam()); }
     std::string suffix() const {
-        return std::string(idiom() == ui::Idiom::Phone ? "-iphone-" : "-ipad-") + language();
+        return std::string(idiom() == gfx::Idiom::Phone ? "-iphone-" : "-ipad-") + language();
     }
 
     // The screen as the start screen asks for an account's password, in one of its looks.

@@ -5,7 +5,7 @@
 #include "app/PasswordViewControllerInvalidState.h"
 #include "app/PasswordViewControllerNonEmptyState.h"
 #include "app/SingleLinePasswordEditView.h"
-#include "foundation/EditTextField.h"
+#include "foundation/ui/EditTextField.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
@@ -81,7 +81,7 @@ TEST(PasswordStates, TransitionsAndWhatEachStateShows) {
         {"invalid", 'I', false, "", 15, true},
         {"background", 'I', false, "", 15, true}, // a rejection stays
     };
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     auto screen = PasswordViewController::masterPasswordViewController();
     screen->setPositive([](const std::shared_ptr<PasswordViewController>&) {});
     harness.push(screen);
@@ -105,7 +105,7 @@ TEST(PasswordStates, TransitionsAndWhatEachStateShows) {
 }
 
 TEST(PasswordStates, BusyOffAfterInvalidRebuildsAnEnabledButtonAsTheOrderWarns) {
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     auto screen = PasswordViewController::masterPasswordViewController();
     harness.push(screen);
     harness.host().typeText("pw");
@@ -118,7 +118,7 @@ TEST(PasswordStates, BusyOffAfterInvalidRebuildsAnEnabledButtonAsTheOrderWarns) 
 }
 
 TEST(PasswordStates, ClearTextOnTheHintScreen) {
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     auto screen = PasswordViewController::hintPasswordViewController();
     harness.push(screen);
     harness.host().typeText("Дача");
@@ -127,7 +127,7 @@ TEST(PasswordStates, ClearTextOnTheHintScreen) {
 }
 
 TEST(PasswordStates, PresetsTable) {
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     struct Preset {
         const char* name;
         std::shared_ptr<PasswordViewController> screen;

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/PasswordViewController.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/Environment.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/Environment.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/NamedImages.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/NamedImages.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "support/screens/ScreenHarness.h"
@@ -35,7 +35,7 @@ namespace apptest {
 // at its root), over the common screen harness.
 class ScreenHarness : public dvtest::ScreenHarness {
 public:
-    explicit ScreenHarness(ui::Idiom idiom, std::string language = "ru", double scale = 2)
+    explicit ScreenHarness(gfx::Idiom idiom, std::string language = "ru", double scale = 2)
         : dvtest::ScreenHarness({idiom, std::move(language), false, scale}) {
         showStack();
     }
@@ -55,13 +55,13 @@ struct ActionLog {
 
 // Picture tests over both idioms and both languages: the parameters and their readable names.
 inline auto idiomsAndLanguages() {
-    return ::testing::Combine(::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad),
+    return ::testing::Combine(::testing::Values(gfx::Idiom::Phone, gfx::Idiom::Pad),
                               ::testing::Values(std::string("ru"), std::string("uk")));
 }
 
 inline std::string
-idiomAndLanguageName(const ::testing::TestParamInfo<std::tuple<ui::Idiom, std::string>>& info) {
-    return std::string(std::get<0>(info.param) == ui::Idiom::Phone ? "Iphone" : "Ipad") +
+idiomAndLanguageName(const ::testing::TestParamInfo<std::tuple<gfx::Idiom, std::string>>& info) {
+    return std::string(std::get<0>(info.param) == gfx::Idiom::Phone ? "Iphone" : "Ipad") +
            (std::get<1>(info.param) == "ru" ? "Ru" : "Uk");
 }
 

@@ -5,8 +5,8 @@
 #include "app/PasswordViewControllerInvalidState.h"
 #include "app/PasswordViewControllerNonEmptyState.h"
 #include "app/SingleLinePasswordEditView.h"
-#include "foundation/EditTextField.h"
-#include "foundation/EditTextView.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/ui/EditTextView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -59,7 +59,7 @@ protected:
 
     // Before the harness, which runs what is still pending (a fourth digit's submit) as it goes.
     ActionLog log;
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     std::shared_ptr<PasswordViewController> screen;
     std::shared_ptr<DigitPasswordEditView> digits;
 };
@@ -146,7 +146,7 @@ TEST_F(PinScreen, BusyShowsTheSpinnerAndDropsKeysAndSubmits) {
 }
 
 TEST(PasswordScreen, ReturnKeySubmitsOnlyFromTheMinimumLength) {
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     auto screen = PasswordViewController::masterPasswordViewController();
     ActionLog log;
     log.attach(*screen);
@@ -166,7 +166,7 @@ TEST(PasswordScreen, ReturnKeySubmitsOnlyFromTheMinimumLength) {
 }
 
 TEST(PasswordScreen, HintScreenTakesAnEmptyHintAndCutsALongPaste) {
-    ScreenHarness harness{ui::Idiom::Phone};
+    ScreenHarness harness{gfx::Idiom::Phone};
     auto screen = PasswordViewController::hintPasswordViewController();
     ActionLog log;
     log.attach(*screen);

@@ -1,7 +1,7 @@
 #include "app/ScreenTransition.h"
 
 #include "AppScreenTestSupport.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "platform/ui/NavigationController.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +23,18 @@ class Editor : public DorvellaViewController {};
 
 TEST(ScreenTransition, TheGalleryIsPushedOverEditorsAndOnThePhoneAndIsAFormSheetElsewhere) {
     struct Case {
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         bool fromEditor;
         bool pushed;
     };
     const Case cases[] = {
-        {ui::Idiom::Phone, false, true},
-        {ui::Idiom::Phone, true, true},
-        {ui::Idiom::Pad, true, true},
-        {ui::Idiom::Pad, false, false},
+        {gfx::Idiom::Phone, false, true},
+        {gfx::Idiom::Phone, true, true},
+        {gfx::Idiom::Pad, true, true},
+        {gfx::Idiom::Pad, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.idiom == ui::Idiom::Pad ? "pad" : "phone") +
+        SCOPED_TRACE(std::string(c.idiom == gfx::Idiom::Pad ? "pad" : "phone") +
                      (c.fromEditor ? ", editor" : ""));
         StackHarness stack(c.idiom);
         std::shared_ptr<Gallery> gallery;

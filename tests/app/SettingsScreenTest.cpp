@@ -2,8 +2,8 @@
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsView.h"
 #include "app/SettingsViewController.h"
-#include "foundation/ViewExtensions.h"
-#include "platform/services/MailComposeViewController.h"
+#include "foundation/ui/ViewExtensions.h"
+#include "platform/ui/system/MailComposeViewController.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/NavigationController.h"
@@ -48,15 +48,15 @@ public:
 // rows at the group padding when they do not.
 TEST(SettingsView, FooterSitsAtTheBottomOrFollowsTheRows) {
     const struct {
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         double height;
         double appNamePadding, versionPadding, securityPadding;
         bool roomy;
     } cases[] = {
-        {ui::Idiom::Phone, 568, 54, 40, 16, true},
-        {ui::Idiom::Phone, 400, 54, 40, 16, false},
-        {ui::Idiom::Pad, 620, 72, 56, 27, true},
-        {ui::Idiom::Pad, 380, 72, 56, 27, false},
+        {gfx::Idiom::Phone, 568, 54, 40, 16, true},
+        {gfx::Idiom::Phone, 400, 54, 40, 16, false},
+        {gfx::Idiom::Pad, 620, 72, 56, 27, true},
+        {gfx::Idiom::Pad, 380, 72, 56, 27, false},
     };
     for (const auto& c : cases) {
         StackHarness stack(c.idiom);

@@ -6,7 +6,7 @@
 #include "app/SettingsViewController.h"
 #include "app/SyncInSequence.h"
 #include "app/SyncSettingsViewController.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/services/CloudContainer.h"

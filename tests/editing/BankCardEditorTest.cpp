@@ -1,13 +1,13 @@
 #include "EditingTestSupport.h"
 #include "editing/editors/EditBankCardViewController.h"
 #include "editing/editors/EditUkBankCardViewController.h"
-#include "foundation/IconPickerTextField.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/ui/IconPickerTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DBankCard.h"
 #include "model/documents/DUkBankCard.h"
 #include "platform/core/Text.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 

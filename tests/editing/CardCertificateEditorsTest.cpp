@@ -1,14 +1,14 @@
 #include "EditingTestSupport.h"
 #include "editing/EditingWiring.h"
 #include "editing/editors/CardEditors.h"
-#include "foundation/InputMaskTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
 #include "model/documents/DRuInnSertificate.h"
 #include "model/documents/DRuMedicalInsurancePolicyCard.h"
 #include "model/documents/DRuPensionInsuranceSertificate.h"
 #include "model/documents/DUkIdentificationNumberReference.h"
 #include "model/documents/DUkPensionInsuranceCertificate.h"
 #include "platform/services/Analytics.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -264,7 +264,7 @@ TEST_F(CardCertificateEditors, EachEditorHasItsTitleAndTheDocumentsLanguage) {
             SCOPED_TRACE(std::to_string(c.type) + " " + language);
             editor.reset();
             app.reset();
-            app = std::make_unique<EditorHarness>(ui::Idiom::Phone, language);
+            app = std::make_unique<EditorHarness>(gfx::Idiom::Phone, language);
             open(c.type);
             EXPECT_EQ(editor->title(), c.title);
             EXPECT_NO_THROW(field(c.aPlaceholder));

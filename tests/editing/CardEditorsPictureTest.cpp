@@ -2,7 +2,7 @@
 #include "EditingPictures.h"
 #include "editing/EditingWiring.h"
 #include "platform/ui/ScrollView.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/DocumentTemplate.h"
 #include "templates/DocumentTemplateManager.h"
 
@@ -47,7 +47,7 @@ TEST_P(CardEditorsPicture, FilledFromItsTable) {
         scroll->setContentOffset({0, -scroll->contentInset().top});
         const std::string name = "card-editors-" + table.name;
         edittest::expectWindow(app, name + look.suffix());
-        if (look.idiom == ui::Idiom::Phone) {
+        if (look.idiom == gfx::Idiom::Phone) {
             if (table.typeCode == 0 || table.typeCode == 201) {
                 // The icon fields, halfway down a card's form.
                 scroll->setContentOffset({0, scroll->maximumContentOffset().y / 2});

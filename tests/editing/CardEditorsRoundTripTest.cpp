@@ -15,7 +15,7 @@ TEST_P(CardEditorsRoundTrip, EveryControlIsSavedReadBackAndShownAgain) {
 TEST_P(CardEditorsRoundTrip, EveryControlIsSavedReadBackAndShownAgainOnTheTablet) {
     const auto rows = GetParam().rows();
     auto options = GetParam().options;
-    options.idiom = ui::Idiom::Pad;
+    options.idiom = gfx::Idiom::Pad;
     edittest::runEditorRoundTrip(GetParam().typeCode, rows, options);
 }
 

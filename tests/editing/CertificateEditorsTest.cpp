@@ -4,14 +4,14 @@
 #include "editing/editors/EditRuBirthSertificateViewController.h"
 #include "editing/editors/EditRuMarriageCertificateViewController.h"
 #include "editing/editors/RuMarriageEditControls.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DRuBirthSertificate.h"
 #include "model/documents/DRuMarriageCertificate.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 #include "editing/CreateDocumentViewController.h"
 #include "editing/EditNotesViewController.h"
 #include "editing/EditingWiring.h"
-#include "foundation/ZFDropDownRowView.h"
-#include "foundation/ZFDropDownView.h"
-#include "support/PictureLooks.h"
-#include "support/ViewFinder.h"
+#include "foundation/ui/ZFDropDownRowView.h"
+#include "foundation/ui/ZFDropDownView.h"
+#include "support/ui/PictureLooks.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
 #include "templates/DocumentTemplate.h"
@@ -126,7 +126,7 @@ TEST(CreateDocumentScreen, ShowsTheRightPackageWithItsFirstRowClearOfTheBars) {
             // and not pushed down the screen.
             const double gap = create.firstCardTop() - create.coveredTop();
             EXPECT_GE(gap, 0) << what;
-            EXPECT_LE(gap, look.idiom == ui::Idiom::Pad ? 60 : 40) << what;
+            EXPECT_LE(gap, look.idiom == gfx::Idiom::Pad ? 60 : 40) << what;
         }
 }
 
@@ -170,7 +170,7 @@ TEST(CreateDocumentScreen, APackageChosenAfterScrollingDownShowsItsCardsFromTheT
         EXPECT_FALSE(grid->visibleCells().empty()) << look.suffix();
         const double gap = create.firstCardTop() - create.coveredTop();
         EXPECT_GE(gap, 0) << look.suffix();
-        EXPECT_LE(gap, look.idiom == ui::Idiom::Pad ? 60 : 40) << look.suffix();
+        EXPECT_LE(gap, look.idiom == gfx::Idiom::Pad ? 60 : 40) << look.suffix();
     }
 }
 
@@ -184,7 +184,7 @@ protected:
 };
 
 TEST(CreateDocumentScreen, ANoteCreatedFromItsCardIsStoredAndTheListTakesOver) {
-    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         CreateScreen create({idiom, "ru"}, {0});
         editing::wireScreens();
         std::shared_ptr<ListStandIn> list;
@@ -199,7 +199,7 @@ TEST(CreateDocumentScreen, ANoteCreatedFromItsCardIsStoredAndTheListTakesOver) {
         ASSERT_TRUE(sheet);
         const auto editor = std::dynamic_pointer_cast<EditNotesViewController>(sheet->topViewController());
         ASSERT_TRUE(editor) << "the notes card opens the notes editor";
-        EXPECT_EQ(sheet == create.app.navigation, idiom == ui::Idiom::Phone)
+        EXPECT_EQ(sheet == create.app.navigation, idiom == gfx::Idiom::Phone)
             << "pushed on the phone, in a sheet of its own on the tablet";
         create.user().type(create.find().placeholder("Название документа"), " на неделю");
         create.app.tapBarItem("Добавить");
@@ -208,14 +208,14 @@ TEST(CreateDocumentScreen, ANoteCreatedFromItsCardIsStoredAndTheListTakesOver) {
         ASSERT_TRUE(list) << "no documents list after the add";
         EXPECT_EQ(create.app.navigation->topViewController(), list);
         EXPECT_FALSE(create.app.navigation->presentedViewController())
-            << "the sheet is gone" << (idiom == ui::Idiom::Pad ? " (tablet)" : " (phone)");
+            << "the sheet is gone" << (idiom == gfx::Idiom::Pad ? " (tablet)" : " (phone)");
         ASSERT_EQ(create.app.folder()->documents().size(), 1u);
         EXPECT_EQ(create.app.folder()->documents().front()->name(), "Заметки на неделю");
     }
 }
 
 TEST(CreateDocumentScreen, ACancelledEditorAddsNothingAndLeavesTheScreen) {
-    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         CreateScreen create({idiom, "uk"}, {1});
         editing::wireScreens();
         create.user().tap(create.card("Нотатки"));

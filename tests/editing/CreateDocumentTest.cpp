@@ -3,14 +3,14 @@
 #include "editing/CreateDocumentPackages.h"
 #include "editing/CreateDocumentView.h"
 #include "editing/CreateDocumentViewController.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 #include "templates/DocumentPageScreens.h"
 #include "templates/DocumentThumbnailView.h"
 
@@ -98,10 +98,10 @@ protected:
 
 TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureReads) {
     const struct {
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         const char* language;
     } looks[] = {
-        {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+        {gfx::Idiom::Phone, "ru"}, {gfx::Idiom::Phone, "uk"}, {gfx::Idiom::Pad, "ru"}, {gfx::Idiom::Pad, "uk"}};
     for (const auto& look : looks) {
         EditorHarness app(look.idiom, look.language);
         const auto screen = EmptyScreen::create();
@@ -114,7 +114,7 @@ TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureR
         EXPECT_DOUBLE_EQ(button.frame().midX(), empty.buttonsBlockView()->bounds().width() / 2);
         EXPECT_DOUBLE_EQ(button.frame().maxY(), empty.buttonsBlockView()->bounds().height() - 20);
         EXPECT_LT(empty.annotationLabel()->frame().maxY(), button.frame().y());
-        if (look.idiom == ui::Idiom::Phone) {
+        if (look.idiom == gfx::Idiom::Phone) {
             const double top = empty.topLayoutGuideLength();
             EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().y(), top);
             EXPECT_DOUBLE_EQ(empty.logoImageView()->frame().height(), (empty.height() - top - 164) / 2);
@@ -125,7 +125,7 @@ TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureR
         app.tap(button);
         EXPECT_EQ(screen->installTaps, 1);
         const std::string name = std::string("create-empty") +
-                                 (look.idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + look.language;
+                                 (look.idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + look.language;
         EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*app.host->window(), 2), name)) << name;
     }
 }

@@ -3,10 +3,10 @@
 #include "EditorRoundTrip.h"
 #include "editing/editors/EditRuDiplomaViewController.h"
 #include "editing/editors/RuDiplomaEditControls.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DRuDiploma.h"
 #include "platform/ui/PickerView.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 

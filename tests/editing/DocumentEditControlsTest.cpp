@@ -1,15 +1,15 @@
 #include "editing/DocumentEditControls.h"
 
-#include "foundation/DatePickerTextField.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DCountry.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/core/Dates.h"
 #include "platform/ui/DatePicker.h"
-#include "support/HostHarness.h"
+#include "support/ui/HostHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
-#include "support/HostHarness.h"
-#include "support/ViewFinder.h"
+#include "support/ui/HostHarness.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -22,7 +22,7 @@ TEST(DriverScroll, BringsALowFieldAboveTheKeyboardWithoutTouchingAField) {
     };
     for (const Case c : {Case{"headers between the rows", 30}, Case{"rows back to back", 0}}) {
         SCOPED_TRACE(c.name);
-        const dvtest::HostHarness platform({ui::Idiom::Phone, "ru", false, 1});
+        const dvtest::HostHarness platform({gfx::Idiom::Phone, "ru", false, 1});
         host::Host& host = platform.host();
         const gfx::Rect bounds = host.window()->bounds();
         auto scroll = ui::ScrollView::create(bounds);

@@ -1,10 +1,10 @@
 #include "VehicleEditorsTestSupport.h"
 #include "editing/editors/DrivingLicenseCategoriesEditView.h"
 #include "editing/editors/EditRuDrivingLicenseViewController.h"
-#include "foundation/DatePickerTextField.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/PressInButton.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/PressInButton.h"
 #include "model/documents/DRuDrivingLicense.h"
 
 #include <gtest/gtest.h>

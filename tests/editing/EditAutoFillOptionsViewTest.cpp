@@ -1,12 +1,12 @@
 #include "editing/EditAutoFillOptionsView.h"
 
-#include "foundation/DatePickerTextField.h"
-#include "foundation/InputMaskTextField.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollView.h"
-#include "support/HostHarness.h"
+#include "support/ui/HostHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 #include "EditingTestSupport.h"
-#include "foundation/DatePickerTextField.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/KeyboardAccessoryInputView.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/PickerTextField.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/KeyboardAccessoryInputView.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/PickerTextField.h"
+#include "foundation/ui/SettingsButton.h"
 #include "model/account/DAccount.h"
 #include "model/documents/DCountry.h"
 #include "model/documents/DImage.h"
@@ -13,7 +13,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

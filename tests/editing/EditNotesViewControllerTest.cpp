@@ -2,9 +2,9 @@
 
 #include "EditingTestSupport.h"
 #include "editing/EditingWiring.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/SettingsButton.h"
 #include "model/documents/DNotes.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
@@ -39,7 +39,7 @@ std::shared_ptr<InputMaskTextField> nameField(EditorHarness& app) {
         findPlaceholder(app.host->window(), "Название документа"));
 }
 
-class NotesEditorTest : public ::testing::TestWithParam<ui::Idiom> {
+class NotesEditorTest : public ::testing::TestWithParam<gfx::Idiom> {
 protected:
     EditorHarness app{GetParam()};
     std::shared_ptr<EditNotesViewController> editor = EditNotesViewController::create();
@@ -148,8 +148,8 @@ TEST_P(NotesEditorTest, TheScansRowCountsTheScansOrOffersToAdd) {
     EXPECT_EQ(editor->sharedScansDataSource(), app.madeScans);
 }
 
-INSTANTIATE_TEST_SUITE_P(Idioms, NotesEditorTest, ::testing::Values(ui::Idiom::Phone, ui::Idiom::Pad),
-                         [](const auto& info) { return info.param == ui::Idiom::Pad ? "Pad" : "Phone"; });
+INSTANTIATE_TEST_SUITE_P(Idioms, NotesEditorTest, ::testing::Values(gfx::Idiom::Phone, gfx::Idiom::Pad),
+                         [](const auto& info) { return info.param == gfx::Idiom::Pad ? "Pad" : "Phone"; });
 
 TEST(EditingWiring, TheTemplatesMakeTheNotesEditorAndHandItsDocument) {
     EditorHarness app;

@@ -1,8 +1,8 @@
 #include "EditingPictures.h"
 #include "editing/EditNotesViewController.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DNotes.h"
 
 #include <gtest/gtest.h>

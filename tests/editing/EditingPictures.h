@@ -4,7 +4,7 @@
 #include "EditorRoundTrip.h"
 #include "editing/EditingWiring.h"
 #include "platform/ui/ScrollView.h"
-#include "support/PictureLooks.h"
+#include "support/ui/PictureLooks.h"
 
 #include <gtest/gtest.h>
 #include <span>
@@ -38,7 +38,7 @@ inline void expectFilledEditorPictures(long typeCode, std::span<const RoundTripR
         const auto scroll = editor->editView()->scrollView();
         scroll->setContentOffset({0, -scroll->contentInset().top});
         expectWindow(app, name + "-create" + look.suffix());
-        if (look.idiom == ui::Idiom::Phone && std::string(look.language) == "ru") {
+        if (look.idiom == gfx::Idiom::Phone && std::string(look.language) == "ru") {
             scroll->setContentOffset({0, scroll->maximumContentOffset().y});
             expectWindow(app, name + "-create-end" + look.suffix());
         }

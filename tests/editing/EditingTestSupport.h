@@ -3,16 +3,16 @@
 #include "EditorRoundTrip.h"
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditorServices.h"
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/EditTextView.h"
-#include "foundation/Environment.h"
-#include "foundation/EnvironmentSettings.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
@@ -27,7 +27,7 @@
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/screens/ScreenHarness.h"
@@ -142,7 +142,7 @@ public:
 // fakes that write down what they are asked.
 class EditorHarness {
 public:
-    explicit EditorHarness(ui::Idiom idiom = ui::Idiom::Phone, const std::string& language = "ru")
+    explicit EditorHarness(gfx::Idiom idiom = gfx::Idiom::Phone, const std::string& language = "ru")
         : screen({idiom, language}), host(&screen.host()), domain(screen.domain()) {
         bool done = false;
         domain->signUpWithPassword(model::PPassword::pinPassword("1357"),
@@ -183,7 +183,7 @@ public:
                  std::shared_ptr<model::DDocument> document = nullptr) {
         editor->setEditDocument(std::move(document));
         editor->setDelegate(presenter);
-        if (ui::Screen::main().idiom() == ui::Idiom::Pad) {
+        if (gfx::Screen::main().idiom() == gfx::Idiom::Pad) {
             auto sheet = DorvellaNavigationController::create(editor);
             sheet->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
             Theme::setNavigationControllerStyleWhite(*sheet);

@@ -1,9 +1,9 @@
 #include "editing/EditorLayout.h"
 
 #include "editing/EditDocumentView.h"
-#include "foundation/EditTextField.h"
-#include "foundation/KeyboardAccessoryInputView.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/ui/KeyboardAccessoryInputView.h"
+#include "foundation/ui/SettingsButton.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -2,19 +2,19 @@
 
 #include "EditingTestSupport.h"
 #include "editing/EditingWiring.h"
-#include "foundation/DateExtensions.h"
-#include "foundation/EditTextView.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/KeyboardAccessoryInputView.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/ui/EditTextView.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/KeyboardAccessoryInputView.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/SettingsButton.h"
 #include "model/account/DAccount.h"
 #include "model/documents/DDocument.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/DocumentTemplate.h"
 #include "templates/DocumentTemplateManager.h"
 
@@ -299,7 +299,7 @@ void fillFromRows(EditorHarness& app, const EditDocumentViewController& editor,
 
 void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, RoundTripOptions options) {
     SCOPED_TRACE("type " + std::to_string(typeCode) + ", " + options.language +
-                 (options.idiom == ui::Idiom::Pad ? " tablet" : " phone"));
+                 (options.idiom == gfx::Idiom::Pad ? " tablet" : " phone"));
     EditorHarness app(options.idiom, options.language);
     // The program's wiring, the editor services kept as the harness's fakes.
     const EditorServices fakes = EditorServices::shared();
@@ -373,7 +373,7 @@ void runEditorRoundTrip(long typeCode, std::span<const RoundTripRow> rows, Round
 void runEditorRoundTripOnEveryLook(long typeCode, std::span<const RoundTripRow> rows) {
     for (const char* language : {"ru", "uk"})
         runEditorRoundTrip(typeCode, rows, {.language = language});
-    runEditorRoundTrip(typeCode, rows, {.idiom = ui::Idiom::Pad});
+    runEditorRoundTrip(typeCode, rows, {.idiom = gfx::Idiom::Pad});
 }
 
 } // namespace edittest

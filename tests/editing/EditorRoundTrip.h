@@ -1,10 +1,10 @@
 #pragma once
 
-#include "foundation/ZTEnumObject.h"
+#include "foundation/core/ZTEnumObject.h"
 #include "model/documents/DPerson.h"
 #include "platform/core/Dates.h"
 #include "platform/ui/Responder.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 
 #include <functional>
 #include <initializer_list>
@@ -133,7 +133,7 @@ std::vector<RoundTripRow> nameRows(PersonReader person, const std::string& last,
 std::vector<RoundTripRow> joined(std::initializer_list<std::vector<RoundTripRow>> parts);
 
 struct RoundTripOptions {
-    ui::Idiom idiom{ui::Idiom::Phone};
+    gfx::Idiom idiom{gfx::Idiom::Phone};
     // The program's language; the document language is the template's.
     std::string language{"ru"};
     // Receives the document as read back, when given.

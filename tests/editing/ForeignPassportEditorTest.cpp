@@ -2,10 +2,10 @@
 #include "EditingTestSupport.h"
 #include "EditorRoundTrip.h"
 #include "editing/editors/EditRuForeignPassportViewController.h"
-#include "foundation/PickerTextField.h"
+#include "foundation/ui/PickerTextField.h"
 #include "model/documents/DRuForeignPassport.h"
 #include "platform/ui/PickerView.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DUkPassport.h"
 #include "platform/services/Analytics.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "editing/editors/EditRuMilitaryIDViewController.h"
 #include "model/documents/DRuMilitaryID.h"
 #include "platform/ui/PickerView.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 

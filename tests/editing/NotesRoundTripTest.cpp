@@ -28,7 +28,7 @@ const RoundTripRow kNotesRows[] = {
 };
 
 TEST(EditorRoundTrip, Notes) {
-    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad})
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad})
         edittest::runEditorRoundTrip(model::DDocumentType::notesType()->code(), kNotesRows, {.idiom = idiom});
 }
 

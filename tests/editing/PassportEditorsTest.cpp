@@ -6,7 +6,7 @@
 #include "editing/editors/RuPassportEditControls.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DUkPassport.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 

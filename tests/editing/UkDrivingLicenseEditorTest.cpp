@@ -1,15 +1,15 @@
 #include "VehicleEditorsTestSupport.h"
 #include "editing/editors/EditDrivingLicenseCategoriesViewController.h"
 #include "editing/editors/EditUkDrivingLicenseViewController.h"
-#include "foundation/DatePickerTextField.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/SettingsButton.h"
 #include "model/documents/DUkDrivingLicense.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ using vehicletest::storeDocument;
 
 class UkDrivingLicenseEditorTest : public ::testing::Test {
 protected:
-    EditorHarness app{ui::Idiom::Phone, "uk"};
+    EditorHarness app{gfx::Idiom::Phone, "uk"};
     dvtest::Driver drive{*app.host};
     std::shared_ptr<EditUkDrivingLicenseViewController> editor = EditUkDrivingLicenseViewController::create();
 
@@ -116,7 +116,7 @@ TEST(UkDrivingLicenseEditorTitle, TheTypeNameShowsWholeBesideEitherBarButton) {
     for (const std::string language : {"ru", "uk"})
         for (const bool stored : {false, true}) {
             SCOPED_TRACE(language + (stored ? " stored" : " new"));
-            EditorHarness app{ui::Idiom::Phone, language};
+            EditorHarness app{gfx::Idiom::Phone, language};
             const auto editor = EditUkDrivingLicenseViewController::create();
             if (stored) {
                 const auto licence = std::make_shared<model::DUkDrivingLicense>();

@@ -5,12 +5,12 @@
 #include "editing/editors/EditDrivingLicenseCategoriesViewController.h"
 #include "editing/editors/EditRuDrivingLicenseNewViewController.h"
 #include "editing/editors/EditUkDrivingLicenseViewController.h"
-#include "foundation/DatePickerTextField.h"
-#include "foundation/InputMaskTextField.h"
-#include "foundation/SettingsButton.h"
+#include "foundation/ui/DatePickerTextField.h"
+#include "foundation/ui/InputMaskTextField.h"
+#include "foundation/ui/SettingsButton.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 

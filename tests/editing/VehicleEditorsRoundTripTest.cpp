@@ -266,7 +266,7 @@ TEST_P(VehicleEditorsRoundTrip, EveryControlIsStoredAndShownAgain) {
 
 TEST_P(VehicleEditorsRoundTrip, OnTheTabletInUkrainian) {
     const auto& form = GetParam();
-    edittest::runEditorRoundTrip(form.typeCode, form.rows, {.idiom = ui::Idiom::Pad, .language = "uk"});
+    edittest::runEditorRoundTrip(form.typeCode, form.rows, {.idiom = gfx::Idiom::Pad, .language = "uk"});
 }
 
 TEST_P(VehicleEditorsRoundTrip, EachFieldHasItsKeyboardLimitAndCapitals) {

@@ -2,11 +2,11 @@
 
 #include "EditingTestSupport.h"
 #include "editing/EditDocumentViewController.h"
-#include "foundation/DatePickerTextField.h"
+#include "foundation/ui/DatePickerTextField.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Dates.h"
 #include "platform/services/Analytics.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 #include <memory>

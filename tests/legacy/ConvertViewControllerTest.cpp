@@ -3,16 +3,16 @@
 #include "legacy/ConvertViewController.h"
 
 #include "ConversionTestSupport.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/Environment.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/core/Environment.h"
+#include "foundation/ui/Theme.h"
 #include "platform/core/Bundle.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <future>
 
@@ -28,8 +28,8 @@ protected:
         ConversionTest::SetUp();
         core::RunLoop::main().useManualClock();
         Environment::setSharedEnvironment(nullptr);
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        window = ui::Window::create(ui::Screen::main().bounds());
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+        window = ui::Window::create(gfx::Screen::main().bounds());
         window->makeKeyAndVisible();
         auto& screens = DorvellaScreens::shared();
         savedMakeDocumentsList = screens.makeDocumentsList;

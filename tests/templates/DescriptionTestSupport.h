@@ -3,8 +3,8 @@
 // Renders text descriptions into lines a test can compare, and builds the expected lines from
 // string-table keys, so a wrong key, a missing item or a wrong order shows as one differing line.
 
-#include "foundation/DateExtensions.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/DateExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "templates/DocumentTemplate.h"
 
 #include <string>

@@ -3,7 +3,7 @@
 #include "../model/store/ModelTestSupport.h"
 #include "PageTextTestSupport.h"
 #include "TemplateTestSupport.h"
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "model/documents/DImage.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/core/RunLoop.h"
@@ -13,7 +13,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/SubtreePicture.h"
-#include "support/PictureComparison.h"
+#include "support/ui/PictureComparison.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/RuPassportPage1ViewController.h"
 

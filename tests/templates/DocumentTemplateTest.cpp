@@ -1,5 +1,5 @@
 #include "TemplateTestSupport.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DDocumentType.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DUkBankCard.h"

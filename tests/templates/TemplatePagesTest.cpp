@@ -1,6 +1,6 @@
 #include "TemplateTestSupport.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaViewController.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "model/documents/DBankCard.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuDiploma.h"
@@ -8,8 +8,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NamedImages.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/NamedImages.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 #include "templates/BankCardPage1ViewController.h"
 #include "templates/DocumentPageScreens.h"
@@ -159,7 +159,7 @@ TEST_F(TemplatePagesTest, ThumbnailsFollowTheInstallState) {
     const auto passport = bundle->thumbnailForDocumentType(model::DDocumentType::ruPassportType());
     ASSERT_NE(passport, nullptr) << "asked before thumbnailFor: the table is built all the same";
     passport->updateThumbnailViewForCreateNewDocumentAction(*view);
-    EXPECT_EQ(view->backImageView()->image(), ui::imageNamed("documentThumbnailEmpty"));
+    EXPECT_EQ(view->backImageView()->image(), gfx::imageNamed("documentThumbnailEmpty"));
 
     const auto content = DocumentTemplateManager::templateForDocumentType(110)->contentURL();
     writePicture(content / "thumbnail.png", 216);
@@ -204,7 +204,7 @@ TEST_F(TemplatePagesTest, TheBankCardThumbnailIsComposed) {
 
     ASSERT_TRUE(DocumentTemplateManager::templateForDocumentType(0)->uninstall().ok());
     thumbnail->updateThumbnailViewForDisplayExistingDocumentAction(*view, card.get());
-    EXPECT_EQ(view->backImageView()->image(), ui::imageNamed("documentThumbnailEmpty"));
+    EXPECT_EQ(view->backImageView()->image(), gfx::imageNamed("documentThumbnailEmpty"));
     EXPECT_EQ(view->frontImageView()->image(), nullptr);
     EXPECT_EQ(view->iconImageView()->image(), nullptr);
 }
@@ -245,8 +245,8 @@ protected:
         loop.resetForTesting();
         loop.bindToCurrentThread();
         loop.useManualClock();
-        ui::Screen::main().configure(pad() ? ui::Idiom::Pad : ui::Idiom::Phone, 2);
-        window = ui::Window::create(ui::Screen::main().bounds());
+        gfx::Screen::main().configure(pad() ? gfx::Idiom::Pad : gfx::Idiom::Phone, 2);
+        window = ui::Window::create(gfx::Screen::main().bounds());
         window->makeKeyAndVisible();
         presenter = DorvellaViewController::create();
         root = DorvellaNavigationController::create(presenter);
@@ -255,7 +255,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
         core::RunLoop::main().resetForTesting();
     }
     static void settle() { core::RunLoop::main().runFor(1); }

@@ -3,7 +3,7 @@
 // What the template tests share: a device idiom for the run of a test, a temporary data directory
 // (the templates' root lives in it) and small file makers.
 
-#include "foundation/Environment.h"
+#include "foundation/core/Environment.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Defaults.h"

@@ -1,8 +1,8 @@
 #include "templates/UkPageDrawing.h"
 
 #include "TemplateTestSupport.h"
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DImage.h"
 #include "model/documents/DRuDLNCategory.h"
 #include "model/documents/DRuDLNCategoryType.h"

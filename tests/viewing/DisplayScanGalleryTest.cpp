@@ -1,14 +1,14 @@
 #include "ScansFlowSupport.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/PhotoAlbum.h"
-#include "platform/services/PrintInteractionController.h"
+#include "platform/ui/system/PrintInteractionController.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Pasteboard.h"
-#include "platform/ui/Screen.h"
-#include "support/PictureTest.h"
-#include "support/ViewFinder.h"
+#include "platform/gfx/Screen.h"
+#include "support/ui/PictureTest.h"
+#include "support/ui/ViewFinder.h"
 #include "viewing/DisplayScanGalleryViewController.h"
 
 #include <cairo.h>
@@ -62,7 +62,7 @@ TEST(DisplayScanGallery, AScanDecodedOnlyAsLargeAsItIsShownLooksTheSame) {
         {600, 400, 600},    // not shrunk at all: decoded whole
     };
     StackHarness stack;
-    const double scale = ui::Screen::main().scale();
+    const double scale = gfx::Screen::main().scale();
     ASSERT_EQ(scale, 2.0);
     for (const auto& c : cases) {
         const auto jpeg = viewingtest::pageJpeg(c.width, c.height, 90);
@@ -83,7 +83,7 @@ TEST(DisplayScanGallery, AScanDecodedOnlyAsLargeAsItIsShownLooksTheSame) {
 
 // The viewer opened from the scans page by a tap on a thumbnail.
 struct Viewer {
-    explicit Viewer(std::size_t scans, int row, ui::Idiom idiom = ui::Idiom::Phone,
+    explicit Viewer(std::size_t scans, int row, gfx::Idiom idiom = gfx::Idiom::Phone,
                     const char* language = "ru")
         : flow(scans, idiom, language) {
         services::PhotoAlbum::shared().setFolder(dir.path() / "album");
@@ -275,11 +275,11 @@ TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
 }
 
 TEST(DisplayScanGalleryPictures, WithAndWithoutBars) {
-    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         for (const char* language : {"ru", "uk"}) {
             Viewer opened(3, 1, idiom, language);
             const std::string suffix =
-                std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+                std::string(idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
             const auto window = opened.flow.stack.host().window();
             EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*window, 2), "scan-viewer-bars" + suffix));
             opened.flow.tap(dvtest::Driver::centreInWindow(*opened.viewer->scrollView()));

@@ -4,7 +4,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/DocumentAttributeFunctions.h"
 #include "templates/DocumentAttributeItem1.h"
 #include "viewing/DocumentAttributeCellHorizontal.h"

@@ -1,5 +1,5 @@
 #include "ListTestSupport.h"
-#include "foundation/PageControlTitleView.h"
+#include "foundation/ui/PageControlTitleView.h"
 #include "platform/ui/ScrollView.h"
 #include "viewing/DocumentPageContainerView.h"
 

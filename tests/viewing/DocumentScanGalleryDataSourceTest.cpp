@@ -6,7 +6,7 @@
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "platform/core/Files.h"
-#include "support/HostHarness.h"
+#include "support/ui/HostHarness.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

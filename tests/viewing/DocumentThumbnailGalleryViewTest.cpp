@@ -4,8 +4,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
-#include "support/HostHarness.h"
-#include "support/ViewFinder.h"
+#include "support/ui/HostHarness.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/DocumentThumbnailView.h"
 
 #include <gtest/gtest.h>
@@ -63,24 +63,24 @@ TEST(DocumentThumbnailGalleryViewTest, LaysOutTheCardsByTheirCount) {
     // starts centred on the middle card, a narrower one is centred and does not clip.
     const struct {
         const char* what;
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         int count;
         std::vector<double> cardsX;
         gfx::Rect scrollFrameXW; // x and width only
         double offset;
         int centre;
     } cases[] = {
-        {"two on the phone stand side by side", ui::Idiom::Phone, 2, {26, 186}, {0, 0, 320, 0}, 0, 1},
+        {"two on the phone stand side by side", gfx::Idiom::Phone, 2, {26, 186}, {0, 0, 320, 0}, 0, 1},
         {"three on the phone scroll, centred on the middle",
-         ui::Idiom::Phone,
+         gfx::Idiom::Phone,
          3,
          {106, 266, 426},
          {0, 0, 320, 0},
          160,
          1},
-        {"one on the phone fits exactly", ui::Idiom::Phone, 1, {106}, {0, 0, 320, 0}, 0, 0},
+        {"one on the phone fits exactly", gfx::Idiom::Phone, 1, {106}, {0, 0, 320, 0}, 0, 0},
         {"three on the tablet fit and are centred",
-         ui::Idiom::Pad,
+         gfx::Idiom::Pad,
          3,
          {106, 266, 426},
          {64, 0, 640, 0},
@@ -166,7 +166,7 @@ TEST(DocumentThumbnailGalleryViewTest, ASlowDragSettlesOnTheNearestCard) {
 
 TEST(DocumentThumbnailGalleryViewTest, ATapOnACardReportsItsIndexAndElsewhereNothing) {
     // On the tablet all three cards are in sight.
-    GalleryScreen screen(3, {ui::Idiom::Pad});
+    GalleryScreen screen(3, {gfx::Idiom::Pad});
     const auto& items = screen.gallery->items();
     screen.harness.user().tap(items[1]);
     screen.harness.host().tap({items[2]->convertRectToView(items[2]->bounds(), nullptr).center()});

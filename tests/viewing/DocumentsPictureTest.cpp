@@ -1,6 +1,6 @@
 #include "ListTestSupport.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 #include "viewing/DocumentLandscapeView.h"
 #include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentsCollectionView.h"
@@ -14,15 +14,15 @@ using viewingtest::sample;
 namespace {
 
 struct Look {
-    ui::Idiom idiom;
+    gfx::Idiom idiom;
     const char* language;
 };
 
 const Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+    {gfx::Idiom::Phone, "ru"}, {gfx::Idiom::Phone, "uk"}, {gfx::Idiom::Pad, "ru"}, {gfx::Idiom::Pad, "uk"}};
 
 std::string pictureName(const std::string& state, const Look& look) {
-    return "documents-" + state + "-" + (look.idiom == ui::Idiom::Pad ? "ipad" : "iphone") + "-" +
+    return "documents-" + state + "-" + (look.idiom == gfx::Idiom::Pad ? "ipad" : "iphone") + "-" +
            look.language;
 }
 
@@ -79,7 +79,7 @@ TEST_P(DocumentsPictures, TheTextViewAndTheCopyBubble) {
     harness.showList();
     const auto container = openFirst(harness);
     ASSERT_TRUE(container);
-    if (look.idiom == ui::Idiom::Phone)
+    if (look.idiom == gfx::Idiom::Phone)
         harness.host().turnDevice(true);
     else
         container->containerView()->showTextDescriptionViewForDocument(*container->document(), false, 0);
@@ -97,7 +97,7 @@ TEST_P(DocumentsPictures, TheTextViewAndTheCopyBubble) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Looks, DocumentsPictures, ::testing::ValuesIn(kLooks), [](const auto& info) {
-    return std::string(info.param.idiom == ui::Idiom::Pad ? "ipad_" : "iphone_") + info.param.language;
+    return std::string(info.param.idiom == gfx::Idiom::Pad ? "ipad_" : "iphone_") + info.param.language;
 });
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "ScansFlowSupport.h"
 #include "ViewingTestSupport.h"
 #include "app/ScreenTransition.h"
-#include "foundation/ZDPopupView.h"
+#include "foundation/ui/ZDPopupView.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DRuPassport.h"
-#include "platform/services/ImagePickerController.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
@@ -12,8 +12,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
-#include "support/PictureTest.h"
-#include "support/ViewFinder.h"
+#include "support/ui/PictureTest.h"
+#include "support/ui/ViewFinder.h"
 #include "viewing/DocumentScanCollectionViewCell.h"
 #include "viewing/EditScanGalleryViewController.h"
 #include "viewing/ScanWiring.h"
@@ -27,10 +27,10 @@ namespace edit_scan_gallery {
 using apptest::StackHarness;
 
 struct Look {
-    ui::Idiom idiom;
+    gfx::Idiom idiom;
     const char* language;
     std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+        return std::string(idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
     }
 };
 
@@ -112,7 +112,7 @@ TEST(EditScanGallery, AFailedSaveIsShownAndTheStoredScansComeBack) {
 }
 
 TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
-    ScansFlow flow(1, ui::Idiom::Pad);
+    ScansFlow flow(1, gfx::Idiom::Pad);
     flow.page->editScans();
     flow.settle();
     ASSERT_TRUE(flow.editor());
@@ -132,7 +132,7 @@ TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
 
 TEST(EditScanGalleryPictures, BothModes) {
     const Look looks[] = {
-        {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+        {gfx::Idiom::Phone, "ru"}, {gfx::Idiom::Phone, "uk"}, {gfx::Idiom::Pad, "ru"}, {gfx::Idiom::Pad, "uk"}};
     for (const auto& look : looks) {
         ScansFlow flow(3, look.idiom, look.language);
         flow.page->editScans();

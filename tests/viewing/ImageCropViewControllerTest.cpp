@@ -4,7 +4,7 @@
 #include "ViewingTestSupport.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ TEST(ImageCropViewController, CropImageKeepsTheScaleAndStaysInsideThePicture) {
 }
 
 struct CropScreen {
-    explicit CropScreen(std::shared_ptr<const gfx::Image> image, ui::Idiom idiom = ui::Idiom::Phone,
+    explicit CropScreen(std::shared_ptr<const gfx::Image> image, gfx::Idiom idiom = gfx::Idiom::Phone,
                         const char* language = "ru")
         : stack(idiom, language) {
         crop = ImageCropViewController::create(std::move(image), 198, 266);
@@ -123,11 +123,11 @@ TEST(ImageCropViewController, WithoutCallablesTheButtonsDoNothing) {
 }
 
 TEST(ImageCropPictures, TheCropScreen) {
-    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         for (const char* language : {"ru", "uk"}) {
             CropScreen screen(viewingtest::stripedPicture(1200, 800), idiom, language);
             const std::string name =
-                std::string("crop-screen") + (idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+                std::string("crop-screen") + (idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
             EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*screen.stack.window(), 2), name)) << name;
         }
     }

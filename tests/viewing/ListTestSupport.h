@@ -1,13 +1,13 @@
 #pragma once
 
 #include "app/AppScreenTestSupport.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/Environment.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/core/Environment.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DFolder.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/DocumentPageScreens.h"
 #include "templates/DocumentSample.h"
 #include "viewing/DocumentPageContainerViewController.h"
@@ -33,7 +33,7 @@ inline std::shared_ptr<model::DDocument> sample(const std::string& file) {
 // The stack harness with the viewing screens wired and a default folder of the test's documents.
 class ListHarness : public apptest::StackHarness {
 public:
-    explicit ListHarness(ui::Idiom idiom = ui::Idiom::Phone, const std::string& language = "ru")
+    explicit ListHarness(gfx::Idiom idiom = gfx::Idiom::Phone, const std::string& language = "ru")
         : StackHarness(idiom, language) {
         viewing::wireScreens();
         folder = std::make_shared<model::DFolder>();

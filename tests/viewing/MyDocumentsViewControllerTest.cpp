@@ -1,6 +1,6 @@
 #include "ListTestSupport.h"
-#include "foundation/Environment.h"
-#include "foundation/LocalizedStrings.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DUser.h"
@@ -8,7 +8,7 @@
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/DocumentThumbnailCell.h"
 #include "templates/DocumentThumbnailView.h"
@@ -85,7 +85,7 @@ double luminance(double r, double g, double b) {
 }
 
 TEST(MyDocumentsViewControllerTest, ThePlaceholderTextReadsOverTheBackdrop) {
-    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         ListHarness harness(idiom);
         harness.showList();
         const auto placeholder = harness.list->collectionView()->placeholderView();
@@ -106,11 +106,11 @@ TEST(MyDocumentsViewControllerTest, ThePlaceholderTextReadsOverTheBackdrop) {
 }
 
 TEST(MyDocumentsViewControllerTest, BarItemsPerIdiom) {
-    for (const auto idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         ListHarness harness(idiom);
         harness.showList();
         const auto item = harness.list->navigationItem();
-        if (idiom == ui::Idiom::Phone) {
+        if (idiom == gfx::Idiom::Phone) {
             EXPECT_EQ(item->leftBarButtonItems().size(), 1u);
             EXPECT_EQ(item->rightBarButtonItems().size(), 1u);
         } else {

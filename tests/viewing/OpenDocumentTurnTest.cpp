@@ -41,7 +41,7 @@ gfx::Rect titleInWindow(const ListHarness& harness) {
 // The phone turned to the document's text (F3) and back (F4): the text scrolls under a drag as
 // under the wheel, and the title comes back where it stood.
 TEST(OpenDocumentTurn, TheTextScrollsUnderADragAndTheTitleComesBackInPlace) {
-    ListHarness harness(ui::Idiom::Phone, "ru");
+    ListHarness harness(gfx::Idiom::Phone, "ru");
     const auto container = openFirstDocument(harness);
     ASSERT_TRUE(container);
     const gfx::Rect title = titleInWindow(harness);
@@ -67,7 +67,7 @@ TEST(OpenDocumentTurn, TheTextScrollsUnderADragAndTheTitleComesBackInPlace) {
 // On the tablet, drags between the scans page and the first drawn page, slow and quick, each
 // leave the pager resting on a page, the one the drag asked for.
 TEST(OpenDocumentPager, DragsBetweenTheScansPageAndTheDrawnPageLandOnAPage) {
-    ListHarness harness(ui::Idiom::Pad, "uk");
+    ListHarness harness(gfx::Idiom::Pad, "uk");
     const auto container = openFirstDocument(harness);
     ASSERT_TRUE(container);
     const auto view = container->containerView();
@@ -125,7 +125,7 @@ std::shared_ptr<ui::BlurView> listBlur(const ListHarness& harness) {
 // list behind the document is blurred again, not a flat colour. The editors are a higher layer:
 // a stand-in with a Cancel button that leaves takes the editor's place.
 TEST(OpenDocumentTurn, TheListStaysBlurredBehindTheDocumentAfterTheEditor) {
-    ListHarness harness(ui::Idiom::Phone, "ru");
+    ListHarness harness(gfx::Idiom::Phone, "ru");
     auto& screens = templates::DocumentPageScreens::shared();
     screens.makeEditor = [](long) -> std::shared_ptr<ui::ViewController> {
         auto editor = ui::ViewController::create();

@@ -1,6 +1,6 @@
 #include "../app/AppScreenTestSupport.h"
 #include "ViewingTestSupport.h"
-#include "platform/services/ImagePickerController.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -8,8 +8,8 @@
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
 #include "support/ImageSamples.h"
-#include "support/PictureTest.h"
-#include "support/ViewFinder.h"
+#include "support/ui/PictureTest.h"
+#include "support/ui/ViewFinder.h"
 #include "viewing/ImageCropViewController.h"
 #include "viewing/ZFPhotoActionSheet.h"
 
@@ -64,7 +64,7 @@ public:
 };
 
 struct Picking {
-    explicit Picking(ui::Idiom idiom = ui::Idiom::Phone, const char* language = "ru")
+    explicit Picking(gfx::Idiom idiom = gfx::Idiom::Phone, const char* language = "ru")
         : stack(idiom, language) {
         sheet = ZFPhotoActionSheet::create(stack.stackRoot());
         sheet->setDelegate(receiver);
@@ -204,7 +204,7 @@ TEST(PhotoPicking, ACmykPhotoIsPickedAndAnOversizedOneIsSaidToBeTooLarge) {
         {"uk", "Не вдалося відкрити зображення: воно занадто велике"},
     };
     for (const auto& c : cases) {
-        Picking picking(ui::Idiom::Phone, c.language);
+        Picking picking(gfx::Idiom::Phone, c.language);
         // Tiles: the folder, the three pictures of the fixture, then these two.
         PicturesFixture::write(picking.pictures.dir.path() / "d-cmyk.jpg",
                                testimages::cmykJpeg(red, testimages::Inks::Cmyk, true));
@@ -275,13 +275,13 @@ TEST(PhotoPicking, TheCropStepCutsResizesAndItsCancelReturnsToTheLibrary) {
 }
 
 TEST(PhotoPickingPictures, TheLibrary) {
-    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         for (const char* language : {"ru", "uk"}) {
             Picking picking(idiom, language);
             picking.sheet->photoPicker()->pickFromPhotoLibrary();
             picking.settle();
             const std::string name =
-                std::string("photo-library") + (idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+                std::string("photo-library") + (idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
             EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*picking.stack.window(), 2), name))
                 << name;
         }

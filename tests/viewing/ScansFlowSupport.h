@@ -3,18 +3,18 @@
 #include "../app/AppScreenTestSupport.h"
 #include "ViewingTestSupport.h"
 #include "app/ScreenTransition.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/ZDPopupView.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/ZDPopupView.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DRuPassport.h"
-#include "platform/services/ImagePickerController.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
-#include "support/ViewFinder.h"
+#include "support/ui/ViewFinder.h"
 #include "viewing/EditScanGalleryViewController.h"
 #include "viewing/ScanWiring.h"
 #include "viewing/ScansPageViewController.h"
@@ -26,7 +26,7 @@ using apptest::StackHarness;
 // A stored passport shown on its scans page, with the scan gallery editor wired in and a pictures
 // folder holding one photo.
 struct ScansFlow {
-    explicit ScansFlow(std::size_t scanCount, ui::Idiom idiom = ui::Idiom::Phone, const char* language = "ru")
+    explicit ScansFlow(std::size_t scanCount, gfx::Idiom idiom = gfx::Idiom::Phone, const char* language = "ru")
         : stack(idiom, language) {
         viewing::wireScanScreens();
         // The editors live above this library: here the gallery is only ever opened from a scans page.

@@ -2,12 +2,12 @@
 
 #include "../app/AppScreenTestSupport.h"
 #include "ViewingTestSupport.h"
-#include "foundation/ZDPopupView.h"
+#include "foundation/ui/ZDPopupView.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 #include "viewing/DisplayScanGalleryViewController.h"
 #include "viewing/DocumentScanCollectionViewCell.h"
 
@@ -19,15 +19,15 @@ namespace scans_page_view_controller {
 using apptest::StackHarness;
 
 struct Look {
-    ui::Idiom idiom;
+    gfx::Idiom idiom;
     const char* language;
     std::string suffix() const {
-        return std::string(idiom == ui::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+        return std::string(idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
     }
 };
 
 constexpr Look kLooks[] = {
-    {ui::Idiom::Phone, "ru"}, {ui::Idiom::Phone, "uk"}, {ui::Idiom::Pad, "ru"}, {ui::Idiom::Pad, "uk"}};
+    {gfx::Idiom::Phone, "ru"}, {gfx::Idiom::Phone, "uk"}, {gfx::Idiom::Pad, "ru"}, {gfx::Idiom::Pad, "uk"}};
 
 // A scans page over a document, pushed on the harness's stack as the container would show it.
 struct ScansPage {
@@ -104,7 +104,7 @@ TEST(ScansPageViewControllerTest, ThumbnailsAreFramedTilesOfTheScansInOrder) {
 }
 
 TEST(ScansPageViewControllerTest, TheTabletGridCentresTwoTilesARow) {
-    StackHarness stack(ui::Idiom::Pad);
+    StackHarness stack(gfx::Idiom::Pad);
     ScansPage scans(stack, 3);
     auto& grid = *scans.page->collectionView();
     ASSERT_EQ(grid.bounds().width(), 768);

@@ -1,7 +1,7 @@
 #include "model/account/Domain.h"
 
 #include "AccountTestSupport.h"
-#include "foundation/ErrorExtensions.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "model/account/DAccount.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"

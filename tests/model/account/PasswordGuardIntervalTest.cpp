@@ -1,7 +1,7 @@
 #include "model/account/PasswordGuardInterval.h"
 
 #include "AccountTestSupport.h"
-#include "foundation/Environment.h"
+#include "foundation/core/Environment.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Defaults.h"

@@ -1,7 +1,7 @@
 #include "model/backup/DropboxBackup.h"
 
 #include "DropboxTestSupport.h"
-#include "foundation/DorvellaAnalytics.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "model/backup/DropboxAccountLinker.h"
 #include "model/backup/DropboxProgressObserver.h"
 #include "platform/services/Analytics.h"

@@ -2,8 +2,8 @@
 #include "model/documents/DBCPaymentSystem.h"
 #include "platform/core/Bundle.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/NamedImages.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/NamedImages.h"
+#include "platform/gfx/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +17,12 @@ class CardImages : public ::testing::TestWithParam<double> {
 protected:
     void SetUp() override {
         core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
-        ui::Screen::main().configure(ui::Idiom::Phone, GetParam());
-        ui::forgetNamedImages();
+        gfx::Screen::main().configure(gfx::Idiom::Phone, GetParam());
+        gfx::forgetNamedImages();
     }
     void TearDown() override {
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        ui::forgetNamedImages();
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+        gfx::forgetNamedImages();
     }
 };
 

@@ -1,7 +1,7 @@
 #include "model/documents/DisplayNames.h"
 
-#include "foundation/LocalizedStrings.h"
-#include "foundation/ZTEnumObject.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/core/ZTEnumObject.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
 #include "platform/core/StringTable.h"

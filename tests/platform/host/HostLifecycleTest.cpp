@@ -1,7 +1,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +54,7 @@ protected:
         core::RunLoop::main().resetForTesting();
     }
 
-    static host::HostOptions options(ui::Idiom idiom, std::optional<std::string> url = {}) {
+    static host::HostOptions options(gfx::Idiom idiom, std::optional<std::string> url = {}) {
         host::HostOptions o;
         o.idiom = idiom;
         o.scale = 1;
@@ -71,7 +71,7 @@ protected:
 };
 
 TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
-    host::Host host(options(ui::Idiom::Phone, "dorvella://dropbox/ok"));
+    host::Host host(options(gfx::Idiom::Phone, "dorvella://dropbox/ok"));
     host.activate();
     EXPECT_EQ(*log, (Log{"launch", "active", "open dorvella://dropbox/ok"}));
     log->clear();
@@ -98,16 +98,16 @@ TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
 TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
     const struct {
         const char* what;
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         unsigned mask;
         host::Key key;
         ui::InterfaceOrientation expected;
     } cases[] = {
-        {"phone, portrait only", ui::Idiom::Phone, ui::OrientationMask::Portrait, host::Key::F3,
+        {"phone, portrait only", gfx::Idiom::Phone, ui::OrientationMask::Portrait, host::Key::F3,
          ui::InterfaceOrientation::Portrait},
-        {"phone, landscape allowed", ui::Idiom::Phone, ui::OrientationMask::AllButUpsideDown, host::Key::F3,
+        {"phone, landscape allowed", gfx::Idiom::Phone, ui::OrientationMask::AllButUpsideDown, host::Key::F3,
          ui::InterfaceOrientation::LandscapeRight},
-        {"tablet, to the right", ui::Idiom::Pad, ui::OrientationMask::All, host::Key::F4,
+        {"tablet, to the right", gfx::Idiom::Pad, ui::OrientationMask::All, host::Key::F4,
          ui::InterfaceOrientation::LandscapeLeft},
     };
     for (const auto& c : cases) {
@@ -129,43 +129,43 @@ TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
             ui::isLandscape(c.expected) ? gfx::Size{portrait.height, portrait.width} : portrait;
         EXPECT_EQ(host.display().size(), shape) << c.what;
     }
-    ui::Screen::main().configure(ui::Idiom::Phone, 2);
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
 }
 
 TEST_F(HostLifecycle, ResizingTheTabletWindowTurnsTheDevice) {
     const struct {
         const char* what;
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         unsigned mask;
         gfx::Size shape;
         ui::InterfaceOrientation expected;
     } cases[] = {
         {"tablet, wide",
-         ui::Idiom::Pad,
+         gfx::Idiom::Pad,
          ui::OrientationMask::All,
          {1024, 768},
          ui::InterfaceOrientation::LandscapeRight},
         {"tablet, a little wide",
-         ui::Idiom::Pad,
+         gfx::Idiom::Pad,
          ui::OrientationMask::All,
          {800, 790},
          ui::InterfaceOrientation::LandscapeRight},
         {"tablet, tall",
-         ui::Idiom::Pad,
+         gfx::Idiom::Pad,
          ui::OrientationMask::All,
          {700, 900},
          ui::InterfaceOrientation::Portrait},
         {"tablet, square",
-         ui::Idiom::Pad,
+         gfx::Idiom::Pad,
          ui::OrientationMask::All,
          {800, 800},
          ui::InterfaceOrientation::Portrait},
         {"tablet, screen stays portrait",
-         ui::Idiom::Pad,
+         gfx::Idiom::Pad,
          ui::OrientationMask::Portrait,
          {1024, 768},
          ui::InterfaceOrientation::Portrait},
-        {"phone", ui::Idiom::Phone, ui::OrientationMask::All, {568, 320}, ui::InterfaceOrientation::Portrait},
+        {"phone", gfx::Idiom::Phone, ui::OrientationMask::All, {568, 320}, ui::InterfaceOrientation::Portrait},
     };
     for (const auto& c : cases) {
         host::Host host(options(c.idiom));
@@ -180,7 +180,7 @@ TEST_F(HostLifecycle, ResizingTheTabletWindowTurnsTheDevice) {
         EXPECT_EQ(host.window()->interfaceOrientation(), c.expected) << c.what;
     }
     // And back: a tall window turns a turned tablet upright again.
-    host::Host host(options(ui::Idiom::Pad));
+    host::Host host(options(gfx::Idiom::Pad));
     auto top = ui::make<Turning>();
     top->mask = ui::OrientationMask::All;
     top->log = log;
@@ -191,7 +191,7 @@ TEST_F(HostLifecycle, ResizingTheTabletWindowTurnsTheDevice) {
     host.windowResized({768, 1024});
     core::RunLoop::main().runFor(1);
     EXPECT_EQ(host.window()->interfaceOrientation(), ui::InterfaceOrientation::Portrait);
-    ui::Screen::main().configure(ui::Idiom::Phone, 2);
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
 }
 
 } // namespace

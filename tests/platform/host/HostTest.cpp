@@ -17,15 +17,15 @@ TEST(HostOptions, ReadsIdiomAndScale) {
     const struct {
         std::vector<const char*> args;
         bool ok;
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         double scale;
         int pixelWidth, pixelHeight;
     } cases[] = {
-        {{"dorvella"}, true, ui::Idiom::Phone, 2, 640, 1136},
-        {{"dorvella", "--idiom", "ipad", "--scale", "1"}, true, ui::Idiom::Pad, 1, 768, 1024},
+        {{"dorvella"}, true, gfx::Idiom::Phone, 2, 640, 1136},
+        {{"dorvella", "--idiom", "ipad", "--scale", "1"}, true, gfx::Idiom::Pad, 1, 768, 1024},
         {{"dorvella", "--language", "uk", "--scale", "1", "--data-dir", "/tmp/x"},
          true,
-         ui::Idiom::Phone,
+         gfx::Idiom::Phone,
          1,
          320,
          568},
@@ -60,7 +60,7 @@ TEST(Host, AFrameKeepsNothingOfTheLastOne) {
         {"clear", gfx::Color::clear(), 1, 0},    {"faded", gfx::Color::white(), 0.6, 0},
         {"rounded", gfx::Color::white(), 1, 12},
     };
-    const HostOptions options{ui::Idiom::Phone, 1};
+    const HostOptions options{gfx::Idiom::Phone, 1};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto dress = [&](host::Host& host) {
@@ -117,7 +117,7 @@ protected:
     void TearDown() override { loop.resetForTesting(); }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{HostOptions{ui::Idiom::Phone, 1}};
+    host::Host host{HostOptions{gfx::Idiom::Phone, 1}};
     std::vector<LifecycleEvent> events;
 };
 

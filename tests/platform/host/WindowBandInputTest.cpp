@@ -30,7 +30,7 @@ protected:
         loop.bindToCurrentThread();
         loop.useManualClock();
         ui::KeyboardBand::setInstant(true);
-        h.emplace(host::HostOptions{ui::Idiom::Phone, 2});
+        h.emplace(host::HostOptions{gfx::Idiom::Phone, 2});
         window.emplace(*h);
         if (auto opened = window->open("Dorvella"); !opened)
             GTEST_SKIP() << "no SDL video here: " << opened.error().describe();

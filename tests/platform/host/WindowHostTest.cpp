@@ -2,7 +2,7 @@
 #include "platform/host/DemoScreen.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/ui/Pasteboard.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <SDL.h>
 #include <atomic>
@@ -38,8 +38,8 @@ TEST_F(DemoTest, ScreenLooksTheSameOnEveryMachine) {
         host::HostOptions options;
         const char* picture;
     } cases[] = {
-        {{ui::Idiom::Phone, 2}, "demo-iphone-2x"},
-        {{ui::Idiom::Pad, 1}, "demo-ipad-1x"},
+        {{gfx::Idiom::Phone, 2}, "demo-iphone-2x"},
+        {{gfx::Idiom::Pad, 1}, "demo-ipad-1x"},
     };
     for (const auto& c : cases) {
         host::Host h(c.options);
@@ -50,7 +50,7 @@ TEST_F(DemoTest, ScreenLooksTheSameOnEveryMachine) {
 }
 
 TEST_F(DemoTest, TypedTextAndTapsChangeTheScreen) {
-    host::Host h({ui::Idiom::Phone, 1});
+    host::Host h({gfx::Idiom::Phone, 1});
     auto screen = show(h);
     h.typeText("Дорвелла ");
     h.typeText("ї");
@@ -76,7 +76,7 @@ TEST_F(DemoTest, TypedTextAndTapsChangeTheScreen) {
 // needs no display.
 TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    host::Host h({ui::Idiom::Phone, 2});
+    host::Host h({gfx::Idiom::Phone, 2});
     auto screen = show(h);
     const auto headless = dvtest::renderView(*h.window(), 2, std::nullopt);
 
@@ -106,7 +106,7 @@ TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
 // from hanging the test). Each round posts from a new thread, after the window has gone to sleep.
 TEST_F(DemoTest, WindowWakesForPostsFromOtherThreadsWithoutInput) {
     setenv("SDL_VIDEODRIVER", "dummy", 0); // another driver (x11 under Xvfb) may be asked for
-    host::Host h({ui::Idiom::Phone, 1});
+    host::Host h({gfx::Idiom::Phone, 1});
     host::SdlWindowHost window(h);
     if (auto opened = window.open("Dorvella"); !opened)
         GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
@@ -139,7 +139,7 @@ TEST_F(DemoTest, WindowWakesForPostsFromOtherThreadsWithoutInput) {
 // finger, and F2 as the trip to the background and back.
 TEST_F(DemoTest, WindowTurnsSdlEventsIntoInput) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    host::Host h({ui::Idiom::Phone, 2});
+    host::Host h({gfx::Idiom::Phone, 2});
     auto screen = show(h);
     host::SdlWindowHost window(h);
     if (auto opened = window.open("Dorvella"); !opened)
@@ -226,7 +226,7 @@ public:
 // desktop's; the desktop's text input is on only while a field is first.
 TEST_F(DemoTest, WindowMapsShortcutsByKeyPlaceAndSharesTheDesktopClipboard) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
-    host::Host h({ui::Idiom::Phone, 1});
+    host::Host h({gfx::Idiom::Phone, 1});
     auto field = ClipboardField::create();
     h.window()->addSubview(field);
     host::SdlWindowHost window(h);

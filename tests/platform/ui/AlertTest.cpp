@@ -4,7 +4,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +35,8 @@ protected:
         loop.resetForTesting();
         loop.bindToCurrentThread();
         loop.useManualClock();
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        window = ui::Window::create(ui::Screen::main().bounds());
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+        window = ui::Window::create(gfx::Screen::main().bounds());
         window->makeKeyAndVisible();
     }
     void TearDown() override {
@@ -140,8 +140,8 @@ TEST_F(Modal, AlertsShowOneAtATimeAboveLaterViews) {
 }
 
 TEST_F(Modal, TabletSheetCancelsOnATapOutside) {
-    ui::Screen::main().configure(ui::Idiom::Pad, 2);
-    window = ui::Window::create(ui::Screen::main().bounds());
+    gfx::Screen::main().configure(gfx::Idiom::Pad, 2);
+    window = ui::Window::create(gfx::Screen::main().bounds());
     window->makeKeyAndVisible();
     auto recorder = std::make_shared<Recording>(log);
     auto sheet = ui::ActionSheet::create("", "Отмена", std::nullopt, {"Печать"});
@@ -151,7 +151,7 @@ TEST_F(Modal, TabletSheetCancelsOnATapOutside) {
     tap({20, 20});
     core::RunLoop::main().runFor(0.5);
     EXPECT_EQ(*log, (Log{"willDismiss1", "didDismiss1"}));
-    ui::Screen::main().configure(ui::Idiom::Phone, 2);
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
 }
 
 TEST_F(Modal, PopupSitsBetweenScreensAndAlertsAndHidesAfterItsFade) {

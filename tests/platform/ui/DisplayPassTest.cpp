@@ -4,7 +4,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "support/PictureComparison.h"
+#include "support/ui/PictureComparison.h"
 
 #include <cairo.h>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/TextField.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ TEST_F(InputViewsPicture, BandWithAccessoryBarInBothLanguages) {
     };
     for (const auto& c : cases) {
         core::locale::setLanguageOverride(c.language);
-        host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+        host::Host host{host::HostOptions{gfx::Idiom::Phone, 1}};
         host.window()->setBackgroundColor(gfx::Color::white(0.94));
         auto field = ui::TextField::create(gfx::Rect(0, 80, 320, 44));
         field->setBackgroundColor(gfx::Color::white());
@@ -76,7 +76,7 @@ TEST_F(InputViewsPicture, BandWithAccessoryBarInBothLanguages) {
 }
 
 TEST_F(InputViewsPicture, WheelAndDatePickerInBothLanguages) {
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 2}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 2}};
     auto countries = std::make_shared<Countries>();
     auto wheel = ui::PickerView::create(gfx::Rect(0, 0, 320, 216));
     wheel->setBackgroundColor(gfx::Color::white());

@@ -47,7 +47,7 @@ protected:
     void TearDown() override {
         center.removeObserver(this);
         ui::KeyboardBand::setInstant(false);
-        ui::Screen::main().configure(ui::Idiom::Phone, 1);
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 1);
         loop.resetForTesting();
     }
     static std::string shortName(const std::string& name) {
@@ -72,7 +72,7 @@ protected:
 
 TEST_F(KeyboardBandTest, FourNotificationsInOrderAcrossFocusChangesAndRotation) {
     ui::KeyboardBand::setInstant(true);
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 1}};
     auto name = field(host, 20);
     auto number = field(host, 70);
     number->setKeyboardType(ui::KeyboardType::NumberPad);
@@ -124,7 +124,7 @@ TEST_F(KeyboardBandTest, FourNotificationsInOrderAcrossFocusChangesAndRotation) 
 
 TEST_F(KeyboardBandTest, TheBandShowsTheKeyboardAMultiLineViewAsksFor) {
     ui::KeyboardBand::setInstant(true);
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 1}};
     struct Case {
         ui::ReturnKeyType returnKey;
         ui::Capitalization capitals;
@@ -153,8 +153,8 @@ TEST_F(KeyboardBandTest, TheBandShowsTheKeyboardAMultiLineViewAsksFor) {
 }
 
 TEST_F(KeyboardBandTest, TheBandSlidesForItsDurationAndEveryWillHasItsDid) {
-    host::Host host{host::HostOptions{ui::Idiom::Pad, 1}};
-    ui::Screen::main().configure(ui::Idiom::Pad, 1);
+    host::Host host{host::HostOptions{gfx::Idiom::Pad, 1}};
+    gfx::Screen::main().configure(gfx::Idiom::Pad, 1);
     auto a = field(host, 20);
     ASSERT_TRUE(a->becomeFirstResponder());
     loop.runFor(0.1);

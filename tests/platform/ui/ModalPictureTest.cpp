@@ -3,9 +3,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@ namespace {
 using gfx::Rect;
 
 // A window with a plain screen behind, so the dimming shows over something.
-std::shared_ptr<ui::Window> windowWithScreen(ui::Idiom idiom) {
-    ui::Screen::main().configure(idiom, 2);
-    auto window = ui::Window::create(ui::Screen::main().bounds());
+std::shared_ptr<ui::Window> windowWithScreen(gfx::Idiom idiom) {
+    gfx::Screen::main().configure(idiom, 2);
+    auto window = ui::Window::create(gfx::Screen::main().bounds());
     window->makeKeyAndVisible();
     auto screen = ui::View::create(window->bounds());
     screen->setBackgroundColor(gfx::Color::rgb(0.93, 0.92, 0.9));
@@ -37,14 +37,14 @@ protected:
         loop.useManualClock();
     }
     void TearDown() override {
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
         core::RunLoop::main().resetForTesting();
     }
 };
 
 TEST_F(ModalPictures, AlertsSheetsAndTheProgressOverlay) {
-    for (const ui::Idiom idiom : {ui::Idiom::Phone, ui::Idiom::Pad}) {
-        const std::string suffix = idiom == ui::Idiom::Phone ? "iphone" : "ipad";
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        const std::string suffix = idiom == gfx::Idiom::Phone ? "iphone" : "ipad";
         {
             auto window = windowWithScreen(idiom);
             auto alert = ui::AlertView::create(

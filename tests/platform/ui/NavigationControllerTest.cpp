@@ -4,7 +4,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <functional>
@@ -42,8 +42,8 @@ protected:
         loop.resetForTesting();
         loop.bindToCurrentThread();
         loop.useManualClock();
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
-        window = ui::Window::create(ui::Screen::main().bounds());
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+        window = ui::Window::create(gfx::Screen::main().bounds());
         window->makeKeyAndVisible();
     }
     void TearDown() override {

@@ -1,7 +1,7 @@
 #include "platform/ui/PatternView.h"
 
 #include "platform/gfx/Context.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -75,7 +75,7 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 1}};
     std::shared_ptr<ui::PickerView> picker = ui::PickerView::create(gfx::Rect(0, 300, 320, 216));
     std::shared_ptr<Rows> rows = std::make_shared<Rows>();
 };

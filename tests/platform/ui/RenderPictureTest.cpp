@@ -1,7 +1,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -129,7 +129,7 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 1}};
     std::vector<std::string> log;
     std::shared_ptr<Probe> form = Probe::create("form", log);
     std::shared_ptr<Probe> a = Probe::create("a", log);

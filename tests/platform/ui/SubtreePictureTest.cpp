@@ -5,7 +5,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "support/PictureComparison.h"
+#include "support/ui/PictureComparison.h"
 
 #include <cairo.h>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "platform/ui/TextField.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ protected:
 
 // Placeholder, plain text, secure text, a text longer than the field, and a selection.
 TEST_F(TextFieldPicture, StatesOfAField) {
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 2}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 2}};
     auto fields = column(host, 5);
     fields[0]->setPlaceholder("Фамилия");
     fields[1]->setText("Шевченко Тарас Григорович");
@@ -60,7 +60,7 @@ TEST_F(TextFieldPicture, StatesOfAField) {
 TEST_F(TextFieldPicture, CaretWhileEditing) {
     const char* pictures[] = {"textfield-caret", "textfield-caret-scrolled", "textfield-caret-composing"};
     for (int i = 0; i < 3; ++i) {
-        host::Host host{host::HostOptions{ui::Idiom::Phone, 2}};
+        host::Host host{host::HostOptions{gfx::Idiom::Phone, 2}};
         auto field = column(host, 1).front();
         ASSERT_TRUE(field->becomeFirstResponder());
         if (i == 0)

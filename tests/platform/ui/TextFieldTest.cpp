@@ -79,7 +79,7 @@ protected:
     }
 
     core::RunLoop& loop = core::RunLoop::main();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 1}};
     std::shared_ptr<ui::TextField> field = ui::TextField::create(gfx::Rect(0, 0, 320, 44));
     std::shared_ptr<FilterDelegate> delegate = std::make_shared<FilterDelegate>();
     int changes{0};

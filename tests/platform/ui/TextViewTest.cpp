@@ -51,7 +51,7 @@ protected:
 
     core::RunLoop& loop = core::RunLoop::main();
     core::NotificationCenter& center = core::NotificationCenter::defaultCenter();
-    host::Host host{host::HostOptions{ui::Idiom::Phone, 1}};
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 1}};
     std::shared_ptr<ui::TextView> view = ui::TextView::create(gfx::Rect(0, 40, 200, 120));
     std::shared_ptr<Notes> notes = std::make_shared<Notes>();
     int posted{0};

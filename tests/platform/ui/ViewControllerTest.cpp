@@ -1,7 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Screen.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -58,16 +58,16 @@ protected:
         loop.resetForTesting();
         loop.bindToCurrentThread();
         loop.useManualClock();
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
         makeWindow();
     }
     void TearDown() override {
         window.reset();
-        ui::Screen::main().configure(ui::Idiom::Phone, 2);
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
         core::RunLoop::main().resetForTesting();
     }
 
-    void makeWindow() { window = ui::Window::create(ui::Screen::main().bounds()); }
+    void makeWindow() { window = ui::Window::create(gfx::Screen::main().bounds()); }
 
     std::shared_ptr<Recorder> recorder(const std::string& name) {
         auto c = ui::make<Recorder>();
@@ -143,17 +143,17 @@ TEST_F(Controllers, FullScreenPresentationCoversAndUncoversThePresenter) {
 
 TEST_F(Controllers, FormSheetIsACentredPanelOnTheTabletAndFullScreenOnThePhone) {
     const struct {
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         Rect frame;
         Log presentLog;
     } cases[] = {
-        {ui::Idiom::Pad, Rect(114, 202, 540, 620), {"B:load", "B:willAppear", "B:didAppear"}},
-        {ui::Idiom::Phone,
+        {gfx::Idiom::Pad, Rect(114, 202, 540, 620), {"B:load", "B:willAppear", "B:didAppear"}},
+        {gfx::Idiom::Phone,
          Rect(0, 0, 320, 568),
          {"B:load", "B:willAppear", "A:willDisappear", "B:didAppear", "A:didDisappear"}},
     };
     for (const auto& c : cases) {
-        ui::Screen::main().configure(c.idiom, 2);
+        gfx::Screen::main().configure(c.idiom, 2);
         makeWindow();
         auto a = shownRoot();
         auto b = recorder("B");
@@ -162,10 +162,10 @@ TEST_F(Controllers, FormSheetIsACentredPanelOnTheTabletAndFullScreenOnThePhone) 
         settle();
         EXPECT_EQ(take(), c.presentLog);
         EXPECT_EQ(b->view()->frame(), c.frame);
-        EXPECT_EQ(b->topLayoutGuideLength(), c.idiom == ui::Idiom::Pad ? 0 : 20);
+        EXPECT_EQ(b->topLayoutGuideLength(), c.idiom == gfx::Idiom::Pad ? 0 : 20);
         a->dismissViewController(false);
         settle();
-        const Log dismissLog = c.idiom == ui::Idiom::Pad
+        const Log dismissLog = c.idiom == gfx::Idiom::Pad
                                    ? Log{"B:willDisappear", "B:didDisappear"}
                                    : Log{"B:willDisappear", "A:willAppear", "B:didDisappear", "A:didAppear"};
         EXPECT_EQ(take(), dismissLog);
@@ -178,7 +178,7 @@ TEST_F(Controllers, FormSheetIsACentredPanelOnTheTabletAndFullScreenOnThePhone) 
 // A form sheet that covers itself with a full-screen controller (a photo picker) comes back as
 // the same centred panel, over its dimming, when that controller leaves.
 TEST_F(Controllers, AFormSheetKeepsItsFrameAfterAFullScreenControllerItPresentedLeaves) {
-    ui::Screen::main().configure(ui::Idiom::Pad, 2);
+    gfx::Screen::main().configure(gfx::Idiom::Pad, 2);
     makeWindow();
     auto a = shownRoot();
     auto sheet = recorder("B");
@@ -291,23 +291,23 @@ TEST_F(Controllers, LayoutCallbacksSurroundEveryLayoutOfTheView) {
 TEST_F(Controllers, InterfaceTurnsOnlyWhereTheTopControllerAllows) {
     const struct {
         const char* what;
-        ui::Idiom idiom;
+        gfx::Idiom idiom;
         unsigned mask;
         bool autorotates;
         InterfaceOrientation device;
         bool turns;
     } cases[] = {
-        {"tablet, all", ui::Idiom::Pad, ui::OrientationMask::All, true, InterfaceOrientation::LandscapeLeft,
+        {"tablet, all", gfx::Idiom::Pad, ui::OrientationMask::All, true, InterfaceOrientation::LandscapeLeft,
          true},
-        {"phone, portrait only", ui::Idiom::Phone, ui::OrientationMask::Portrait, true,
+        {"phone, portrait only", gfx::Idiom::Phone, ui::OrientationMask::Portrait, true,
          InterfaceOrientation::LandscapeLeft, false},
-        {"no autorotation", ui::Idiom::Pad, ui::OrientationMask::All, false,
+        {"no autorotation", gfx::Idiom::Pad, ui::OrientationMask::All, false,
          InterfaceOrientation::LandscapeRight, false},
-        {"phone, landscape allowed", ui::Idiom::Phone, ui::OrientationMask::AllButUpsideDown, true,
+        {"phone, landscape allowed", gfx::Idiom::Phone, ui::OrientationMask::AllButUpsideDown, true,
          InterfaceOrientation::LandscapeRight, true},
     };
     for (const auto& c : cases) {
-        ui::Screen::main().configure(c.idiom, 2);
+        gfx::Screen::main().configure(c.idiom, 2);
         makeWindow();
         auto a = recorder("A");
         a->orientations = c.mask;
@@ -340,7 +340,7 @@ TEST_F(Controllers, InterfaceTurnsOnlyWhereTheTopControllerAllows) {
 // a viewer left in landscape turns the phone back to the portrait list, and a screen that turns
 // with the device comes up in the device's orientation.
 TEST_F(Controllers, TheInterfaceTurnsWithTheTopScreensPolicyWithoutWaitingForTheDevice) {
-    ui::Screen::main().configure(ui::Idiom::Phone, 2);
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
     makeWindow();
     auto list = recorder("A");
     list->orientations = ui::OrientationMask::Portrait;

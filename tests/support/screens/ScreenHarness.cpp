@@ -1,14 +1,14 @@
 #include "ScreenHarness.h"
 
-#include "foundation/DorvellaAnalytics.h"
-#include "foundation/DorvellaNavigationController.h"
-#include "foundation/DorvellaScreens.h"
-#include "foundation/DorvellaServices.h"
-#include "foundation/DorvellaViewController.h"
-#include "foundation/Environment.h"
-#include "foundation/EnvironmentSettings.h"
-#include "foundation/Theme.h"
-#include "foundation/ZFKeyboardObserver.h"
+#include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/DorvellaViewController.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
@@ -72,7 +72,7 @@ void ScreenHarness::setUpScreens() {
     ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();
     ZFKeyboardObserver::sharedKeyboardObserver().start();
     const auto idiom =
-        options().idiom == ui::Idiom::Pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone;
+        options().idiom == gfx::Idiom::Pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone;
     m_environment = std::make_shared<Environment>(
         core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
         [idiom] { return std::optional<UserInterfaceIdiom>(idiom); }, clock());

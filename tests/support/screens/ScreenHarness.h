@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/HostHarness.h"
-#include "support/ViewFinder.h"
+#include "support/ui/HostHarness.h"
+#include "support/ui/ViewFinder.h"
 
 #include <memory>
 
@@ -30,7 +30,7 @@ namespace dvtest {
 // slot. The template registry and the defaults live in the data directory, so they start empty too. On its
 // end every one of these is put back.
 //
-//     dvtest::ScreenHarness harness({ui::Idiom::Pad, "uk"});
+//     dvtest::ScreenHarness harness({gfx::Idiom::Pad, "uk"});
 //     harness.showStack();
 //     harness.push(MyScreen::create());
 //     harness.user().type(harness.find().placeholder("Фамилия"), "Шевченко");

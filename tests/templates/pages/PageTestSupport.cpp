@@ -5,7 +5,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Image.h"
-#include "support/PictureTest.h"
+#include "support/ui/PictureTest.h"
 #include "templates/DocumentPageScreens.h"
 #include "templates/DocumentSample.h"
 #include "templates/DocumentTemplate.h"
@@ -49,7 +49,7 @@ void usePinnedFonts() {
 
 PageHarness::PageHarness(UserInterfaceIdiom idiom, bool realArt)
     : m_idiom(idiom), m_realArt(realArt),
-      m_harness({idiom == UserInterfaceIdiom::Pad ? ui::Idiom::Pad : ui::Idiom::Phone, "ru"}) {
+      m_harness({idiom == UserInterfaceIdiom::Pad ? gfx::Idiom::Pad : gfx::Idiom::Phone, "ru"}) {
     usePinnedFonts();
     // The pictures are of the pages a template draws; a text page is the viewer's, none here.
     templates::DocumentPageScreens::shared().makeTextPage =

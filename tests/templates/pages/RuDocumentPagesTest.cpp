@@ -1,5 +1,5 @@
 #include "PageTestSupport.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DDocumentType.h"
 #include "platform/core/Text.h"

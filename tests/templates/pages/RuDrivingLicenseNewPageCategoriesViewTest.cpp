@@ -1,6 +1,6 @@
 #include "templates/RuDrivingLicenseNewPageCategoriesView.h"
 
-#include "foundation/Theme.h"
+#include "foundation/ui/Theme.h"
 #include "platform/ui/Label.h"
 
 #include <gtest/gtest.h>

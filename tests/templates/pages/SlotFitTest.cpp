@@ -1,5 +1,5 @@
-#include "foundation/LabelFontFitting.h"
-#include "foundation/ViewExtensions.h"
+#include "foundation/ui/LabelFontFitting.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/TextMeasurer.h"

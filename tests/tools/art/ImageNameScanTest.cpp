@@ -64,12 +64,12 @@ std::vector<SourceUse> imageNamesInTheSources() {
 
 TEST(ImageNameScan, FindsLookupLiteralsAndMarkedNamesOnly) {
     const std::string source = R"(
-        auto a = ui::imageNamed("navigationBarBack");
-        auto b = images::stretchableImageNamed( "zdPopup" ), c = ui::imageNamed(name);
+        auto a = gfx::imageNamed("navigationBarBack");
+        auto b = images::stretchableImageNamed( "zdPopup" ), c = gfx::imageNamed(name);
         auto d = Theme::barButtonWithImageName("navigationBarClose", target);
         constexpr std::string_view table[] = {"colorPickerRed"_image, "plain string", "bankCardJcbIcon"_image};
         auto e = myimageNamed("lookAlike");
-        auto f = ui::imageNamed("built" + suffix);
+        auto f = gfx::imageNamed("built" + suffix);
         auto g = "notMarked"_images;
         auto h = imageNamedFor("alsoNot");
     )";

@@ -1,6 +1,0 @@
-#include "foundation/DorvellaScreens.h"
-
-DorvellaScreens& DorvellaScreens::shared() {
-    static DorvellaScreens screens;
-    return screens;
-}

@@ -1,6 +1,0 @@
-#include "foundation/DorvellaServices.h"
-
-DorvellaServices& DorvellaServices::shared() {
-    static DorvellaServices services;
-    return services;
-}

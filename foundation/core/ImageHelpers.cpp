@@ -1,0 +1,77 @@
+#include "foundation/core/ImageHelpers.h"
+
+#include "platform/core/Files.h"
+#include "platform/gfx/NamedImages.h"
+#include "platform/gfx/Screen.h"
+
+#include <atomic>
+#include <cmath>
+
+namespace images {
+namespace {
+
+std::atomic<std::size_t> g_fileReads{0};
+
+} // namespace
+
+ImagePointer imageWithContentsOfFile(const std::string& path, double scale) {
+    ++g_fileReads;
+    auto bytes = core::files::readFile(path);
+    if (!bytes)
+        return nullptr;
+    auto image = gfx::Image::decode(*bytes, scale);
+    return image ? *image : nullptr;
+}
+
+ImagePointer imageWithColor(const gfx::Color& color, gfx::Size size) {
+    return gfx::Image::solid(color, size, 1);
+}
+
+ImagePointer stretchableImageWithColor(const gfx::Color& color) {
+    return imageWithColor(color, {1, 1})->stretchable(0, 0);
+}
+
+ImagePointer stretchableImage(const ImagePointer& image) {
+    if (!image)
+        return nullptr;
+    return image->stretchable(std::floor(image->width() / 2), std::floor(image->height() / 2));
+}
+
+ImagePointer stretchableImageNamed(const std::string& name) {
+    return stretchableImage(gfx::imageNamed(name));
+}
+
+ImagePointer stretchableImageWithContentsOfFile(const std::string& path, double scale) {
+    return stretchableImage(imageWithContentsOfFile(path, scale));
+}
+
+ImagePointer stretchableImageWithContentsOfFile(const std::string& path) {
+    return stretchableImageWithContentsOfFile(path, 1);
+}
+
+ImagePointer resizeWithSize(const ImagePointer& image, gfx::Size size) {
+    if (!image)
+        return nullptr;
+    return image->resized(size, gfx::Screen::main().scale());
+}
+
+std::size_t fileReadCount() {
+    return g_fileReads;
+}
+
+} // namespace images
+
+std::shared_ptr<const gfx::Image> CachedImageWithContentsOfFile(const std::string& path, ImageCache& cache,
+                                                                double scale) {
+    if (auto it = cache.find(path); it != cache.end() && it->second && it->second->scale() == scale)
+        return it->second;
+    auto image = images::imageWithContentsOfFile(path, scale);
+    if (image)
+        cache[path] = image;
+    return image;
+}
+
+std::shared_ptr<const gfx::Image> CachedStretchableImageWithContentsOfFile(const std::string& path,
+                                                                           ImageCache& cache, double scale) {
+    return images::stretchableImage(CachedImageWithContentsOfFile(path, cache, scale));
+}

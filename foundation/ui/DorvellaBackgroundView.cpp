@@ -1,0 +1,97 @@
+#include "foundation/ui/DorvellaBackgroundView.h"
+
+#include "foundation/core/Environment.h"
+#include "foundation/core/SharedGraphics.h"
+#include "platform/gfx/NamedImages.h"
+
+void DorvellaBackgroundView::init() {
+    View::init();
+    initBackground();
+}
+
+bool DorvellaBackgroundView::isUserInterfaceIdiomIphone() const {
+    return Environment::isPhoneIdiom();
+}
+
+double DorvellaBackgroundView::topLayoutGuideLength() const {
+    const auto delegate = m_delegate.lock();
+    return delegate ? delegate->mainViewTopLayoutGuide(*this) : 0;
+}
+
+double DorvellaBackgroundView::bottomLayoutGuideLength() const {
+    const auto delegate = m_delegate.lock();
+    return delegate ? delegate->mainViewBottomLayoutGuide(*this) : 0;
+}
+
+void DorvellaBackgroundView::initBackground() {
+    if (hasImageBackground()) {
+        m_backgroundImage = ui::ImageView::create(gfx::imageNamed("background"));
+        m_backgroundImage->setContentMode(ui::ContentMode::ScaleAspectFill);
+        m_backgroundImage->setClipsToBounds(true);
+    }
+    const double alpha = whiteLayerAlpha();
+    if (alpha > 0) {
+        m_whiteLayer = ui::View::create();
+        m_whiteLayer->setBackgroundColor(gfx::Color::white(1, alpha));
+    }
+}
+
+void DorvellaBackgroundView::buildLayout() {
+    if (m_backgroundImage)
+        addSubview(m_backgroundImage);
+    if (m_whiteLayer)
+        addSubview(m_whiteLayer);
+    if (m_style == 1)
+        setBackgroundColor(ColorRGB(237, 234, 231));
+    if (isUserInterfaceIdiomIphone())
+        buildLayoutIphone();
+    else
+        buildLayoutIpad();
+}
+
+void DorvellaBackgroundView::finishBuildingLayout() {
+    buildLayout();
+    if (m_style == 1) {
+        m_topLine = ui::View::create();
+        m_topLine->setBackgroundColor(ColorRGB(209, 206, 202));
+        addSubview(m_topLine);
+        m_topLineConstraint = std::make_shared<LayoutConstraint>(m_topLine, LayoutConstraint::Attribute::Top);
+    }
+    setNeedsLayout();
+}
+
+void DorvellaBackgroundView::viewDidLoad() {
+    if (isUserInterfaceIdiomIphone())
+        viewDidLoadIphone();
+    else
+        viewDidLoadIpad();
+}
+
+void DorvellaBackgroundView::updateConstraints() {
+    if (isUserInterfaceIdiomIphone())
+        updateConstraintsIphone();
+    else
+        updateConstraintsIpad();
+    if (m_topLineConstraint)
+        m_topLineConstraint->setConstant(topLayoutGuideLength());
+}
+
+void DorvellaBackgroundView::layoutSubviews() {
+    updateConstraints();
+    const gfx::Rect b = bounds();
+    if (m_backgroundImage)
+        m_backgroundImage->setFrame(b);
+    if (m_whiteLayer)
+        m_whiteLayer->setFrame(b);
+    if (m_topLine) {
+        m_topLine->setFrame(gfx::Rect(0, m_topLine->frame().y(), b.width(), 1));
+        m_topLineConstraint->apply();
+    }
+    for (const auto& constraint : {m_topGuideConstraint, m_bottomGuideConstraint})
+        if (constraint)
+            constraint->apply();
+    if (isUserInterfaceIdiomIphone())
+        layoutSubviewsIphone();
+    else
+        layoutSubviewsIpad();
+}

@@ -1,0 +1,6 @@
+#include "foundation/ui/DorvellaServices.h"
+
+DorvellaServices& DorvellaServices::shared() {
+    static DorvellaServices services;
+    return services;
+}

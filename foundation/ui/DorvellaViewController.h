@@ -1,0 +1,148 @@
+#pragma once
+
+#include "foundation/ui/BlurLayer.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/DorvellaScreens.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+class BarButtonItem;
+}
+
+// The base of every screen controller: life-cycle hooks split by idiom with the first-appearance
+// flags, the cover that asks for the password after the background, one orientation policy (phone
+// portrait only, tablet all but upside down), styled titles, the settings form sheet with its
+// three outcomes, a progress overlay and a blur any screen can switch on.
+class DorvellaViewController : public ui::ViewController,
+                               public DorvellaMainViewDelegate,
+                               public SettingsViewControllerDelegate {
+public:
+    static std::shared_ptr<DorvellaViewController> create() { return ui::make<DorvellaViewController>(); }
+
+    // -- appearance flags
+    bool willAppearFirstTime() const { return m_willAppearFirstTime; }
+    bool didAppearFirstTime() const { return m_didAppearFirstTime; }
+    bool willDisappear() const { return m_willDisappear; }
+    // The background style a subclass gives its view (0 picture, 1 plain); the base does not use it.
+    int style() const { return m_style; }
+    void setStyle(int style) { m_style = style; }
+
+    // -- life cycle
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+    void viewWillLayoutSubviews() override;
+    virtual void viewDidLoadIphone() {}
+    virtual void viewDidLoadIpad() {}
+    // The application went to the background with this screen on top: cover it.
+    virtual void didEnterIntoBackground();
+    virtual void didReturnFromBackground() {}
+    // Closes what must not stay over the password cover (the popup, at once).
+    virtual void prepareForAskPassword();
+    // The screen left its container, or the settings Done button closed it.
+    virtual void didClose() {}
+    virtual void willAnimateRotationToInterfaceOrientationIphone(ui::InterfaceOrientation /*orientation*/,
+                                                                 double /*duration*/) {}
+    virtual void willAnimateRotationToInterfaceOrientationIpad(ui::InterfaceOrientation /*orientation*/,
+                                                               double /*duration*/) {}
+    // Pops this screen, animated.
+    virtual void cancel();
+    virtual bool shouldAskPasswordOnResume() const { return true; }
+
+    // -- orientation
+    bool shouldAutorotate() const override;
+    unsigned supportedInterfaceOrientations() const override;
+    ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override {
+        return ui::InterfaceOrientation::Portrait;
+    }
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,
+                                                   double duration) override;
+
+    // -- title and bar items
+    // Keeps the title, drops a custom title view and styles the stack's bar title.
+    void setTitle(const std::string& title) override;
+    void setTitle(const std::string& title, double fontSize, bool animated = false);
+    void setTitleView(std::shared_ptr<ui::View> view, bool animated);
+    void setLeftBarButtonItems(std::vector<std::shared_ptr<ui::BarButtonItem>> items, bool animated);
+    void setRightBarButtonItems(std::vector<std::shared_ptr<ui::BarButtonItem>> items, bool animated);
+    void setRightBarButtonItemsEnabled(bool enabled);
+    std::shared_ptr<ui::BarButtonItem> backButton() const;
+    std::vector<std::shared_ptr<ui::BarButtonItem>> settingsButton();
+
+    // -- the application's long-lived objects (DorvellaServices); null when not provided
+    std::shared_ptr<model::Domain> domain() const;
+    std::shared_ptr<model::DFolder> defaultFolder() const;
+    std::shared_ptr<templates::DocumentPackageManager> packageManager() const;
+    // The older release's settings.
+    std::shared_ptr<LegacySettings> settings() const;
+    // The screen transition object, its source set to this screen.
+    std::shared_ptr<ScreenTransition> transitions();
+
+    // -- settings
+    void toSettings();
+    void presentSyncSettingsViewController();
+    void presentPackageSettingsViewController();
+    void presentSettingsViewController(const std::shared_ptr<DorvellaViewController>& settings);
+    void settingsViewControllerDidComplete(const std::shared_ptr<DorvellaViewController>& settings) override;
+    void
+    settingsViewControllerDidDeleteAllData(const std::shared_ptr<DorvellaViewController>& settings) override;
+    void settingsViewControllerDidRestorefromBackup(
+        const std::shared_ptr<DorvellaViewController>& settings) override;
+
+    // -- progress overlay
+    // Made on first use over the view: 120 x 120 at least, up at least a second.
+    const std::shared_ptr<ui::ProgressOverlay>& progressHUD();
+    void showProgressHUD();
+    void showProgressHUDWithText(const std::string& text);
+    void setProgressHUDProgress(double progress);
+    // 0.7 s later: the message alone, hidden 0.7 s after it shows (the minimum time still holds).
+    void showCompleteProgressHUDWithMessage(const std::string& message);
+    void hideProgressHUD();
+    bool hasProgressHUD() const { return m_progressHUD != nullptr; }
+
+    // -- blur over the screen
+    bool isContainBlurView() const { return m_blur.isContainBlurView(); }
+    void setContainBlurView(bool contain) { m_blur.setContainBlurView(contain); }
+    void addBlurViewInView(const std::shared_ptr<ui::View>& view) { m_blur.addBlurViewInView(view); }
+    double blurViewAlpha() const { return m_blur.blurViewAlpha(); }
+    void setBlurViewAlpha(double alpha) { m_blur.setBlurViewAlpha(alpha); }
+    gfx::Rect blurFrame() const { return m_blur.blurFrame(); }
+    void setBlurFrame(const gfx::Rect& frame) { m_blur.setBlurFrame(frame); }
+    double blurRadius() const { return m_blur.blurRadius(); }
+    void setBlurRadius(double radius) { m_blur.setBlurRadius(radius); }
+    bool blurHasTintColor() const { return m_blur.blurHasTintColor(); }
+    void setBlurHasTintColor(bool has) { m_blur.setBlurHasTintColor(has); }
+    bool blurHasOverlay() const { return m_blur.blurHasOverlay(); }
+    void setBlurHasOverlay(bool has) { m_blur.setBlurHasOverlay(has); }
+    static gfx::Color blurOverlayColor() { return BlurLayer::blurOverlayColor(); }
+
+    // -- layout guides for the background view
+    double mainViewTopLayoutGuide(const DorvellaBackgroundView& view) const override;
+    double mainViewBottomLayoutGuide(const DorvellaBackgroundView& view) const override;
+
+    static constexpr double kBlurFadeDuration = 0.15;
+
+protected:
+    DorvellaViewController() = default;
+
+private:
+    bool isPhone() const;
+    // The controller whose title and items this one sets: a screen inside a container screen
+    // forwards to the container.
+    std::shared_ptr<DorvellaViewController> dorvellaParent() const;
+    void fadeOutBlur();
+
+    bool m_willAppearFirstTime{false};
+    bool m_didAppearFirstTime{false};
+    bool m_willDisappear{false};
+    int m_style{0};
+    std::shared_ptr<ui::ProgressOverlay> m_progressHUD;
+    BlurLayer m_blur{[this] { return viewIfLoaded(); }};
+};

@@ -1,0 +1,184 @@
+#include "platform/gfx/DecodedImageCache.h"
+
+#include "platform/core/FileDescriptor.h"
+
+#include <cairo.h>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gfx {
+
+using core::FileDescriptor;
+
+namespace {
+
+constexpr char kMagic[8] = {'D', 'V', 'P', 'I', 'X', 'E', 'L', '1'};
+
+// What comes before the rows: the pixels' shape and the identity of the source they came from.
+// The file stays on the machine that made it, so numbers are in the machine's own order.
+struct Header {
+    char magic[8];
+    std::uint32_t width;
+    std::uint32_t height;
+    std::uint32_t stride;
+    std::uint32_t format;
+    std::int64_t sourceSize;
+    std::int64_t sourceTime;
+    std::uint8_t reserved[24];
+};
+static_assert(sizeof(Header) == 64);
+
+struct SourceIdentity {
+    std::int64_t size;
+    std::int64_t time;
+};
+
+std::optional<SourceIdentity> identityOf(const core::files::Path& source) {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(source, error);
+    if (error)
+        return std::nullopt;
+    const auto time = std::filesystem::last_write_time(source, error);
+    if (error)
+        return std::nullopt;
+    return SourceIdentity{static_cast<std::int64_t>(size),
+                          static_cast<std::int64_t>(time.time_since_epoch().count())};
+}
+
+bool readAll(int fd, unsigned char* out, std::size_t length) {
+    while (length > 0) {
+        const ssize_t got = ::read(fd, out, length);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        out += got;
+        length -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool keptFormat(std::uint32_t format) {
+    return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
+}
+
+// A mapped kept file, unmapped when the surface over it goes (or when it never got one).
+class Mapping final {
+public:
+    Mapping(void* address, std::size_t length) : m_address(address), m_length(length) {}
+    ~Mapping() { ::munmap(m_address, m_length); }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+
+private:
+    void* m_address;
+    std::size_t m_length;
+};
+
+cairo_user_data_key_t kMappingKey;
+
+void unmap(void* mapping) {
+    delete static_cast<Mapping*>(mapping);
+}
+
+} // namespace
+
+bool DecodedImageCache::worthKeeping(const Image& image) {
+    return static_cast<long>(image.pixelWidth()) * image.pixelHeight() >= kMinimumPixels;
+}
+
+core::files::Path DecodedImageCache::fileFor(const core::files::Path& source) const {
+    // FNV-1a of the source's path: the same name at every start of the program.
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const unsigned char c : source.lexically_normal().string()) {
+        hash ^= c;
+        hash *= 0x100000001b3ull;
+    }
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.pixels", static_cast<unsigned long long>(hash));
+    return m_directory / name;
+}
+
+std::shared_ptr<const Image> DecodedImageCache::find(const core::files::Path& source,
+                                                          double scale) const {
+    const auto identity = identityOf(source);
+    if (!identity)
+        return nullptr;
+    const FileDescriptor file(::open(fileFor(source).c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat status {};
+    if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
+        return nullptr;
+    Header header{};
+    if (!readAll(file.get(), reinterpret_cast<unsigned char*>(&header), sizeof header))
+        return nullptr;
+    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || !keptFormat(header.format) ||
+        header.width == 0 || header.height == 0 || header.width > 32767 || header.height > 32767 ||
+        header.sourceSize != identity->size || header.sourceTime != identity->time)
+        return nullptr;
+    const auto format = static_cast<cairo_format_t>(header.format);
+    const int width = static_cast<int>(header.width);
+    const int height = static_cast<int>(header.height);
+    const int stride = cairo_format_stride_for_width(format, width);
+    const std::size_t length = static_cast<std::size_t>(stride) * header.height;
+    if (static_cast<int>(header.stride) != stride ||
+        static_cast<std::size_t>(status.st_size) != sizeof header + length)
+        return nullptr;
+    // The rows are mapped, not read, and filled at once so that the first frame does not fault
+    // page by page; then made writable, privately: a write would only copy its page, never reach
+    // the file. The file is only ever replaced whole (renamed over), never cut short in place.
+    const std::size_t mapped = sizeof header + length;
+    void* const map = ::mmap(nullptr, mapped, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+    if (map == MAP_FAILED)
+        return nullptr;
+    auto mapping = std::make_unique<Mapping>(map, mapped);
+    if (::mprotect(map, mapped, PROT_READ | PROT_WRITE) != 0)
+        return nullptr;
+    unsigned char* const pixels = static_cast<unsigned char*>(map) + sizeof header;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, format, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &kMappingKey, mapping.get(), unmap) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    (void)mapping.release(); // the surface unmaps it when it goes
+    return Image::adopt(surface, scale);
+}
+
+core::Status DecodedImageCache::store(const core::files::Path& source, const Image& image) const {
+    const auto identity = identityOf(source);
+    if (!identity)
+        return core::Error("DecodedImageCacheErrorDomain", 1, "the source is gone: " + source.string());
+    // Read as they are, without a flush: the image is one that nobody draws into any more, and
+    // may be drawn from on another thread meanwhile.
+    cairo_surface_t* surface = image.surface();
+    const auto format = cairo_image_surface_get_format(surface);
+    if (!keptFormat(static_cast<std::uint32_t>(format)))
+        return core::Error("DecodedImageCacheErrorDomain", 2, "a pixel format that is not kept");
+    Header header{};
+    std::memcpy(header.magic, kMagic, sizeof kMagic);
+    header.width = static_cast<std::uint32_t>(image.pixelWidth());
+    header.height = static_cast<std::uint32_t>(image.pixelHeight());
+    header.stride = static_cast<std::uint32_t>(cairo_format_stride_for_width(format, image.pixelWidth()));
+    header.format = static_cast<std::uint32_t>(format);
+    header.sourceSize = identity->size;
+    header.sourceTime = identity->time;
+    core::Bytes bytes(sizeof header + static_cast<std::size_t>(header.stride) * header.height);
+    std::memcpy(bytes.data(), &header, sizeof header);
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (std::uint32_t y = 0; y < header.height; ++y)
+        std::memcpy(bytes.data() + sizeof header + static_cast<std::size_t>(y) * header.stride,
+                    data + static_cast<std::ptrdiff_t>(y) * stride, header.stride);
+    if (auto created = core::files::createDirectories(m_directory); !created)
+        return created;
+    return core::files::writeFileAtomically(fileFor(source), bytes);
+}
+
+} // namespace gfx

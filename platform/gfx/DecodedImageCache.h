@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/core/Files.h"
+#include "platform/core/Result.h"
+#include "platform/gfx/Image.h"
+
+#include <memory>
+
+namespace gfx {
+
+// The pixels of large decoded resource images, kept in files of a directory, so that a later start
+// of the program reads them back instead of decoding the PNG again (the start screen's background
+// takes several milliseconds to decode). A kept file answers only while its source file has the
+// size and modification time it was made from; a missing, stale or damaged file reads as absent,
+// and the image is decoded as before.
+class DecodedImageCache final {
+public:
+    explicit DecodedImageCache(core::files::Path directory) : m_directory(std::move(directory)) {}
+
+    // Images with fewer pixels decode faster than their kept pixels would read: they are not kept.
+    static constexpr long kMinimumPixels = 256 * 256;
+    static bool worthKeeping(const Image& image);
+
+    // The kept pixels of `source`, read at `scale`; null when there are none that fit.
+    std::shared_ptr<const Image> find(const core::files::Path& source, double scale) const;
+    // Keeps the pixels of `image`, decoded from `source`, replacing what was kept for it. The image
+    // must be one that is no longer drawn into (it may be read on another thread meanwhile).
+    core::Status store(const core::files::Path& source, const Image& image) const;
+
+    // The file that keeps the pixels of `source`.
+    core::files::Path fileFor(const core::files::Path& source) const;
+
+private:
+    core::files::Path m_directory;
+};
+
+} // namespace gfx

@@ -1,0 +1,110 @@
+#include "platform/gfx/NamedImages.h"
+
+#include "platform/core/Bundle.h"
+#include "platform/core/Log.h"
+#include "platform/core/Queues.h"
+#include "platform/gfx/DecodedImageCache.h"
+
+#include <map>
+#include <mutex>
+#include <tuple>
+
+namespace gfx {
+namespace {
+
+struct Cache {
+    std::mutex mutex;
+    std::map<std::tuple<std::string, Idiom, double>, std::shared_ptr<const Image>> images;
+    std::optional<core::files::Path> keptDirectory;
+};
+
+Cache& cache() {
+    static Cache instance;
+    return instance;
+}
+
+// A large image's decoded pixels are kept for the next start of the program when a directory is
+// given; the file is written off the main thread, after the image is in use.
+std::shared_ptr<const Image> read(const core::files::Path& path, double scale,
+                                       const std::optional<core::files::Path>& keptDirectory) {
+    if (!keptDirectory) {
+        auto image = Image::load(path, scale);
+        return image ? *image : nullptr;
+    }
+    const DecodedImageCache kept(*keptDirectory);
+    if (auto image = kept.find(path, scale))
+        return image;
+    auto image = Image::load(path, scale);
+    if (!image)
+        return nullptr;
+    if (DecodedImageCache::worthKeeping(**image))
+        core::BackgroundPool::shared().async([kept, path, decoded = *image] {
+            if (auto stored = kept.store(path, *decoded); !stored)
+                core::logLine("decoded image not kept: " + stored.error().describe());
+        });
+    return *image;
+}
+
+std::shared_ptr<const Image> load(const std::string& name, Idiom idiom, double screenScale,
+                                       const std::optional<core::files::Path>& keptDirectory) {
+    const auto bundle = core::Bundle::main();
+    const auto candidates = namedImageCandidates(name, idiom, screenScale);
+    for (const char* directory : {"images", ""})
+        for (const auto& candidate : candidates)
+            if (auto path = bundle->pathForResource(candidate.file, "png", directory))
+                if (auto image = read(*path, candidate.scale, keptDirectory))
+                    return image;
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<NamedImageCandidate> namedImageCandidates(const std::string& name, Idiom idiom,
+                                                      double screenScale) {
+    std::vector<NamedImageCandidate> candidates;
+    const auto add = [&](const std::string& stem) {
+        if (screenScale >= 2)
+            candidates.push_back({stem + "@2x", 2});
+        candidates.push_back({stem, 1});
+    };
+    if (idiom == Idiom::Pad)
+        add(name + "~ipad");
+    add(name);
+    return candidates;
+}
+
+std::shared_ptr<const Image> imageNamed(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    const Screen& screen = Screen::main();
+    auto& c = cache();
+    std::lock_guard guard(c.mutex);
+    const auto key = std::make_tuple(name, screen.idiom(), screen.scale());
+    if (auto it = c.images.find(key); it != c.images.end())
+        return it->second;
+    auto image = load(name, screen.idiom(), screen.scale(), c.keptDirectory);
+    c.images.emplace(key, image); // a missing image is remembered too: resources do not change
+    return image;
+}
+
+void keepDecodedImagesIn(std::optional<core::files::Path> directory) {
+    auto& c = cache();
+    std::lock_guard guard(c.mutex);
+    c.keptDirectory = std::move(directory);
+}
+
+std::size_t dropUnusedNamedImages() {
+    auto& c = cache();
+    std::lock_guard guard(c.mutex);
+    // Names with no image stay: remembering them costs nothing and spares the search.
+    return std::erase_if(c.images,
+                         [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+}
+
+void forgetNamedImages() {
+    auto& c = cache();
+    std::lock_guard guard(c.mutex);
+    c.images.clear();
+}
+
+} // namespace gfx

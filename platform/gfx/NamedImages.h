@@ -1,0 +1,51 @@
+#pragma once
+
+#include "platform/core/Files.h"
+#include "platform/gfx/Image.h"
+#include "platform/gfx/Screen.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gfx {
+
+// A resource image by name, as screens ask for their icons and backgrounds, searched in the
+// "images" directory of the main bundle and then at its top. On the tablet "name~ipad@2x",
+// "name~ipad" come first; then "name@2x" (at screen scale 2) and "name". Each image is read once
+// per name, idiom and scale and shared; null when there is none.
+std::shared_ptr<const Image> imageNamed(const std::string& name);
+
+// Forgets the images read so far (tests that change the bundle, the idiom or the scale).
+void forgetNamedImages();
+
+// Lets go of the images that nobody but the cache holds (the application's memory warning); an
+// image still shown stays, and one let go of is read again when next asked for. Answers how many
+// were let go of.
+std::size_t dropUnusedNamedImages();
+
+// Keeps the decoded pixels of large images in `directory` between starts of the program, so that
+// the next start reads them instead of decoding the PNG again (see DecodedImageCache). nullopt,
+// the default, keeps none.
+void keepDecodedImagesIn(std::optional<core::files::Path> directory);
+
+// The files looked for, best first, with the scale each is read at: the rule of imageNamed.
+struct NamedImageCandidate {
+    std::string file; // without ".png"
+    double scale{1};
+    friend bool operator==(const NamedImageCandidate&, const NamedImageCandidate&) = default;
+};
+std::vector<NamedImageCandidate> namedImageCandidates(const std::string& name, Idiom idiom,
+                                                      double screenScale);
+
+// Marks a string literal as the name of a resource image, so the names written into tables (and
+// not passed straight to imageNamed) can be found in the sources: "colorPickerRed"_image.
+namespace image_literals {
+constexpr std::string_view operator""_image(const char* name, std::size_t length) {
+    return {name, length};
+}
+} // namespace image_literals
+
+} // namespace gfx

@@ -1,0 +1,438 @@
+#include "platform/ui/system/PrintInteractionController.h"
+
+#include "platform/core/Locale.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <mutex>
+#include <spawn.h>
+#include <sstream>
+#include <string_view>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace services {
+
+namespace {
+
+std::mutex g_printLock;
+bool g_available = true;
+std::shared_ptr<PrintSink> g_sink;
+std::optional<core::files::Path> g_outbox;
+
+struct PanelText {
+    std::string_view key, ru, uk;
+};
+constexpr PanelText kPanelTexts[] = {
+    {"title", "Печать", "Друк"},
+    {"print", "Напечатать", "Надрукувати"},
+    {"printer", "Принтер: ", "Принтер: "},
+    {"searching", "Поиск принтера…", "Пошук принтера…"},
+    {"none", "Принтер не найден. Будет сохранён PDF-файл.", "Принтер не знайдено. Буде збережено PDF-файл."},
+    {"saved", "Принтер не найден. PDF-файл сохранён:\n", "Принтер не знайдено. PDF-файл збережено:\n"},
+    {"failed", "Не удалось напечатать: ", "Не вдалося надрукувати: "},
+    {"kept", "\nPDF-файл сохранён:\n", "\nPDF-файл збережено:\n"},
+};
+
+std::string text(std::string_view key) {
+    const bool ukrainian = core::locale::applicationLanguage() == "uk";
+    for (const auto& entry : kPanelTexts)
+        if (entry.key == key)
+            return std::string(ukrainian ? entry.uk : entry.ru);
+    return std::string(key);
+}
+
+core::Error printError(int code, std::string message) {
+    return core::Error{kPrintErrorDomain, code, std::move(message)};
+}
+
+struct ProgramResult {
+    int status{-1};
+    std::string output;
+};
+
+// Starts the program found on PATH with exactly these arguments (no shell) and waits for it.
+core::Result<ProgramResult> runProgram(const std::vector<std::string>& args) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return printError(1, std::strerror(errno));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv;
+    for (const auto& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    if (spawned != 0) {
+        ::close(pipeFds[0]);
+        return printError(2, args[0] + ": " + std::strerror(spawned));
+    }
+    ProgramResult result;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        result.output.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(pipeFds[0]);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+// The panel: what will happen, and Cancel and Print.
+class PrintPanelViewController : public ui::ViewController {
+public:
+    static std::shared_ptr<PrintPanelViewController> create(std::weak_ptr<PrintInteractionController> owner) {
+        return ui::make<PrintPanelViewController>(std::move(owner));
+    }
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        setTitle(text("title"));
+        view()->setBackgroundColor(gfx::Color::white());
+        m_status = ui::Label::create();
+        m_status->setNumberOfLines(0);
+        m_status->setFont(gfx::Font::systemFont(16));
+        m_status->setTextColor(gfx::Color::white(0.25));
+        m_status->setTextAlignment(gfx::TextAlignment::Center);
+        view()->addSubview(m_status);
+        setButtons(false);
+    }
+    void viewWillLayoutSubviews() override {
+        ViewController::viewWillLayoutSubviews();
+        const gfx::Rect box = view()->bounds();
+        m_status->setFrame(gfx::Rect(20, topLayoutGuideLength() + 20, box.width() - 40, 160));
+    }
+    void setStatus(const std::string& status) {
+        view();
+        m_status->setText(status);
+    }
+    void setButtons(bool done) {
+        const auto owner = m_owner;
+        if (done) {
+            navigationItem()->setLeftBarButtonItems({}, false);
+            navigationItem()->setRightBarButtonItems(
+                {ui::BarButtonItem::withSystemItem(ui::SystemItem::Done,
+                                                   [owner](ui::BarButtonItem&) {
+                                                       if (auto controller = owner.lock())
+                                                           controller->cancel();
+                                                   })},
+                false);
+            return;
+        }
+        navigationItem()->setLeftBarButtonItems(
+            {ui::BarButtonItem::withSystemItem(ui::SystemItem::Cancel,
+                                               [owner](ui::BarButtonItem&) {
+                                                   if (auto controller = owner.lock())
+                                                       controller->cancel();
+                                               })},
+            false);
+        navigationItem()->setRightBarButtonItems(
+            {ui::BarButtonItem::withTitle(text("print"), ui::BarButtonItemStyle::Done,
+                                          [owner](ui::BarButtonItem&) {
+                                              if (auto controller = owner.lock())
+                                                  controller->print();
+                                          })},
+            false);
+    }
+    const std::shared_ptr<ui::Label>& status() const { return m_status; }
+
+protected:
+    explicit PrintPanelViewController(std::weak_ptr<PrintInteractionController> owner)
+        : m_owner(std::move(owner)) {}
+
+private:
+    std::weak_ptr<PrintInteractionController> m_owner;
+    std::shared_ptr<ui::Label> m_status;
+};
+
+std::shared_ptr<ui::ViewController> topController() {
+    const auto window = ui::Window::keyWindow();
+    if (!window)
+        return nullptr;
+    auto top = window->rootViewController();
+    while (top && top->presentedViewController())
+        top = top->presentedViewController();
+    return top;
+}
+
+} // namespace
+
+std::shared_ptr<PrintInteractionController> PrintInteractionController::sharedPrintController() {
+    {
+        const std::scoped_lock lock(g_printLock);
+        if (!g_available)
+            return nullptr;
+    }
+    static const auto shared = std::make_shared<PrintInteractionController>();
+    return shared;
+}
+
+void PrintInteractionController::setPrintingAvailable(bool available) {
+    const std::scoped_lock lock(g_printLock);
+    g_available = available;
+}
+
+void PrintInteractionController::setSinkForTesting(std::shared_ptr<PrintSink> sink) {
+    const std::scoped_lock lock(g_printLock);
+    g_sink = std::move(sink);
+}
+
+void PrintInteractionController::setOutboxFolder(std::optional<core::files::Path> folder) {
+    const std::scoped_lock lock(g_printLock);
+    g_outbox = std::move(folder);
+}
+
+core::files::Path PrintInteractionController::outboxFolder() {
+    {
+        const std::scoped_lock lock(g_printLock);
+        if (g_outbox)
+            return *g_outbox;
+    }
+    return core::paths::dataDirectory() / "Print";
+}
+
+bool PrintInteractionController::canPrintData(core::ByteView data) {
+    const auto* bytes = data.data();
+    if (data.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return true;
+    static constexpr unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return data.size() >= sizeof png && std::equal(std::begin(png), std::end(png), bytes);
+}
+
+core::Result<core::files::Path> PrintInteractionController::writePdf(const gfx::Image& image,
+                                                                     const core::files::Path& folder) {
+    if (image.pixelWidth() == 0 || image.pixelHeight() == 0)
+        return printError(3, "The picture is empty.");
+    if (!core::files::isDirectory(folder)) {
+        if (auto made = core::files::createDirectories(folder); !made.ok())
+            return printError(4, "The print folder " + folder.string() +
+                                     " cannot be made: " + made.error().message);
+        ::chmod(folder.c_str(), 0700);
+    }
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    core::files::Path path;
+    for (int attempt = 0;; ++attempt) {
+        path = folder /
+               ("Dorvella-" + std::string(stamp) + (attempt ? "-" + std::to_string(attempt) : "") + ".pdf");
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            break;
+        }
+        if (errno != EEXIST || attempt > 10000)
+            return printError(4, "Cannot write into " + folder.string() + ": " + std::strerror(errno));
+    }
+    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
+    cairo_t* cr = cairo_create(pdf);
+    drawPage(cr, image);
+    cairo_show_page(cr);
+    cairo_destroy(cr);
+    cairo_surface_finish(pdf);
+    const cairo_status_t status = cairo_surface_status(pdf);
+    cairo_surface_destroy(pdf);
+    if (status != CAIRO_STATUS_SUCCESS) {
+        ::unlink(path.c_str());
+        return printError(5, std::string("The PDF could not be written: ") + cairo_status_to_string(status));
+    }
+    return path;
+}
+
+void PrintInteractionController::drawPage(cairo_t* cr, const gfx::Image& image) {
+    // Half an inch of margin; the page shows the picture upright, as the screen does.
+    constexpr double margin = 36;
+    const auto upright = image.upright();
+    const double w = upright->pixelWidth(), h = upright->pixelHeight();
+    if (w <= 0 || h <= 0)
+        return;
+    const double fit = std::min((kPageWidth - 2 * margin) / w, (kPageHeight - 2 * margin) / h);
+    cairo_save(cr);
+    cairo_translate(cr, (kPageWidth - w * fit) / 2, (kPageHeight - h * fit) / 2);
+    cairo_scale(cr, fit, fit);
+    cairo_set_source_surface(cr, upright->surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+std::optional<std::string> PrintInteractionController::findPrinter() {
+    if (auto result = runProgram({"lpstat", "-d"}); result.ok() && result->status == 0) {
+        const auto colon = result->output.find(": ");
+        if (colon != std::string::npos) {
+            std::string name = result->output.substr(colon + 2);
+            name.erase(name.find_last_not_of(" \r\n\t") + 1);
+            if (!name.empty())
+                return name;
+        }
+    }
+    if (auto result = runProgram({"lpstat", "-e"}); result.ok() && result->status == 0) {
+        std::istringstream lines(result->output);
+        std::string line;
+        while (std::getline(lines, line))
+            if (!line.empty())
+                return line;
+    }
+    return std::nullopt;
+}
+
+core::Status PrintInteractionController::runLp(const std::string& printer, const std::string& jobName,
+                                               const core::files::Path& file) {
+    auto result = runProgram({"lp", "-d", printer, "-t", jobName, "--", file.string()});
+    if (!result.ok())
+        return result.error();
+    if (result->status != 0)
+        return printError(6, "lp ended with status " + std::to_string(result->status));
+    return core::success();
+}
+
+void PrintInteractionController::presentAnimated(bool animated, Completion completion) {
+    m_completion = std::move(completion);
+    m_printing = false;
+    m_finishedJob = false;
+    m_failure.reset();
+    m_printer.reset();
+    auto panel = PrintPanelViewController::create(weak_from_this());
+    m_panel = panel;
+    panel->setStatus(text("searching"));
+    auto navigation = ui::NavigationController::create(panel);
+    navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+    if (const auto presenter = topController())
+        presenter->presentViewController(navigation, animated);
+    const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
+    const bool sink = [] {
+        const std::scoped_lock lock(g_printLock);
+        return g_sink != nullptr;
+    }();
+    core::BackgroundPool::shared().async([weak, sink] {
+        // Tests print into the sink and look for no printer.
+        auto printer = sink ? std::optional<std::string>() : findPrinter();
+        core::RunLoop::main().post([weak, printer] {
+            auto controller = weak.lock();
+            if (!controller || !controller->m_panel)
+                return;
+            controller->m_printer = printer;
+            controller->showStatus(printer ? text("printer") + *printer : text("none"), false);
+        });
+    });
+}
+
+void PrintInteractionController::showStatus(const std::string& status, bool done) {
+    if (auto panel = std::dynamic_pointer_cast<PrintPanelViewController>(m_panel)) {
+        panel->setStatus(status);
+        panel->setButtons(done);
+    }
+}
+
+void PrintInteractionController::print() {
+    if (m_printing || !m_panel)
+        return;
+    auto decoded = gfx::Image::decode(core::ByteView(m_item.data(), m_item.size()));
+    if (!decoded.ok() || !*decoded) {
+        m_failure = printError(7, "The picture cannot be read.");
+        showStatus(text("failed") + m_failure->message, true);
+        return;
+    }
+    auto pdf = writePdf(**decoded, outboxFolder());
+    if (!pdf.ok()) {
+        m_failure = pdf.error();
+        showStatus(text("failed") + m_failure->message, true);
+        return;
+    }
+    std::shared_ptr<PrintSink> sink;
+    {
+        const std::scoped_lock lock(g_printLock);
+        sink = g_sink;
+    }
+    PrintJob job{m_info.jobName, m_item, *pdf, m_printer};
+    if (sink) {
+        sink->printJob(job);
+        if (m_printer) {
+            finish(true, std::nullopt, true);
+            return;
+        }
+    }
+    if (!m_printer) {
+        // No printer: the PDF stays in the outbox and the panel says where.
+        m_finishedJob = true;
+        showStatus(text("saved") + pdf->string(), true);
+        return;
+    }
+    m_printing = true;
+    const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
+    core::BackgroundPool::shared().async([weak, job] {
+        const auto status = runLp(*job.printer, job.jobName, job.pdf);
+        core::RunLoop::main().post([weak, status, pdf = job.pdf] {
+            auto controller = weak.lock();
+            if (!controller)
+                return;
+            controller->m_printing = false;
+            if (status.ok()) {
+                controller->finish(true, std::nullopt, true);
+                return;
+            }
+            controller->m_failure = status.error();
+            controller->showStatus(text("failed") + status.error().message + text("kept") + pdf.string(),
+                                   true);
+        });
+    });
+}
+
+void PrintInteractionController::cancel() {
+    if (m_printing)
+        return;
+    if (m_failure)
+        finish(false, m_failure, false);
+    else
+        finish(m_finishedJob, std::nullopt, m_finishedJob);
+}
+
+void PrintInteractionController::finish(bool completed, std::optional<core::Error> error, bool jobDone) {
+    auto panel = std::move(m_panel);
+    m_panel = nullptr;
+    auto completion = std::move(m_completion);
+    m_completion = nullptr;
+    const auto self = shared_from_this();
+    auto done = [self, completed, error, jobDone, completion] {
+        if (completion)
+            completion(completed, error);
+        if (jobDone)
+            if (auto delegate = self->m_delegate.lock())
+                delegate->printInteractionControllerDidFinishJob(*self);
+    };
+    if (panel && panel->navigationController() && panel->navigationController()->presentingViewController())
+        panel->navigationController()->presentingViewController()->dismissViewController(true, done);
+    else
+        done();
+}
+
+} // namespace services

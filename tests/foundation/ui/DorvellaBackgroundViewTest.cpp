@@ -1,0 +1,162 @@
+#include "foundation/ui/DorvellaBackgroundView.h"
+
+#include "foundation/core/Environment.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Label.h"
+#include "platform/gfx/Screen.h"
+#include "support/ui/PictureTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Guides : public DorvellaMainViewDelegate {
+public:
+    double top{64};
+    double mainViewTopLayoutGuide(const DorvellaBackgroundView&) const override { return top; }
+    double mainViewBottomLayoutGuide(const DorvellaBackgroundView&) const override { return 0; }
+};
+
+// A screen view that adds a label in its own layout and records the order of its hooks.
+class Sample : public DorvellaBackgroundView {
+public:
+    using DorvellaBackgroundView::DorvellaBackgroundView;
+    std::vector<std::string> calls;
+    std::shared_ptr<ui::Label> label;
+    double white{0.32};
+
+    double whiteLayerAlpha() const override { return white; }
+    void buildLayout() override {
+        DorvellaBackgroundView::buildLayout();
+        calls.push_back("build");
+        label = ui::Label::create(gfx::Rect(20, 90, 280, 24));
+        label->setText("Паспорт гражданина РФ");
+        label->setFont(gfx::Font("HelveticaNeue-Light", 18));
+        addSubview(label);
+    }
+    void buildLayoutIphone() override { calls.push_back("buildIphone"); }
+    void buildLayoutIpad() override { calls.push_back("buildIpad"); }
+};
+
+class BackgroundView : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::RunLoop::main().resetForTesting();
+        core::RunLoop::main().bindToCurrentThread();
+        Environment::setSharedEnvironment(nullptr);
+    }
+    void TearDown() override { gfx::Screen::main().configure(gfx::Idiom::Phone, 2); }
+};
+
+TEST_F(BackgroundView, StylesAndTheirLayers) {
+    auto guides = std::make_shared<Guides>();
+    auto picture = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>(guides, 0);
+    EXPECT_EQ(picture->calls, (std::vector<std::string>{"buildIphone", "build"}))
+        << "the idiom hook runs inside the base part, before the rest of the subclass's layout";
+    ASSERT_TRUE(picture->whiteLayerView());
+    EXPECT_DOUBLE_EQ(picture->whiteLayerView()->backgroundColor().alpha, 0.32);
+    EXPECT_TRUE(picture->backgroundImageView());
+    EXPECT_FALSE(picture->topLineView());
+
+    // Plain set-up makes the layers but adds nothing.
+    auto bare = ui::make<Sample>(guides, 0);
+    EXPECT_TRUE(bare->subviews().empty());
+
+    auto plain = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>(guides, 1);
+    ASSERT_TRUE(plain->topLineView());
+    EXPECT_EQ(plain->subviews().back(), plain->topLineView()) << "the line is above the subclass's views";
+    plain->setFrame(gfx::Rect(0, 0, 320, 568));
+    plain->layoutIfNeeded();
+    EXPECT_EQ(plain->topLineView()->frame(), gfx::Rect(0, 64, 320, 1));
+    guides->top = 20;
+    plain->setNeedsLayout();
+    plain->layoutIfNeeded();
+    EXPECT_EQ(plain->topLineView()->frame(), gfx::Rect(0, 20, 320, 1));
+
+    // Without a delegate both guides are 0.
+    auto orphan = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>({}, 1);
+    EXPECT_EQ(orphan->topLayoutGuideLength(), 0);
+}
+
+// A screen view that keeps its content under the bar and its footer above the toolbar with the
+// two guide slots, updating them from the guides in its constraint hook.
+class GuidedSample : public DorvellaBackgroundView {
+public:
+    using DorvellaBackgroundView::DorvellaBackgroundView;
+    std::shared_ptr<ui::View> content = ui::View::create(gfx::Rect(0, 0, 320, 100));
+    std::shared_ptr<ui::View> footer = ui::View::create(gfx::Rect(10, 0, 300, 30));
+    void buildLayout() override {
+        DorvellaBackgroundView::buildLayout();
+        addSubview(content);
+        addSubview(footer);
+        setTopLayoutGuideConstraint(
+            std::make_shared<LayoutConstraint>(content, LayoutConstraint::Attribute::Top));
+        setBottomLayoutGuideConstraint(
+            std::make_shared<LayoutConstraint>(footer, LayoutConstraint::Attribute::Bottom));
+    }
+    void updateConstraintsIphone() override {
+        topLayoutGuideConstraint()->setConstant(topLayoutGuideLength());
+        bottomLayoutGuideConstraint()->setConstant(bottomLayoutGuideLength() + 8);
+    }
+};
+
+TEST_F(BackgroundView, GuideSlotsKeepContentUnderTheBars) {
+    auto guides = std::make_shared<Guides>();
+    auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<GuidedSample>(guides, 1);
+    view->setFrame(gfx::Rect(0, 0, 320, 568));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->content->frame(), gfx::Rect(0, 64, 320, 100));
+    EXPECT_EQ(view->footer->frame(), gfx::Rect(10, 568 - 8 - 30, 300, 30));
+    EXPECT_EQ(view->topLineConstraint()->constant(), 64);
+    guides->top = 20; // the bar went away
+    view->setNeedsLayout();
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->content->frame().y(), 20);
+    EXPECT_EQ(view->topLineView()->frame().y(), 20);
+    // A new height keeps the footer at the bottom.
+    view->setFrame(gfx::Rect(0, 0, 320, 480));
+    view->layoutIfNeeded();
+    EXPECT_EQ(view->footer->frame().maxY(), 480 - 8);
+    // A rule whose view has left does nothing.
+    view->footer->removeFromSuperview();
+    view->bottomLayoutGuideConstraint()->apply();
+    EXPECT_EQ(view->footer->frame().maxY(), 480 - 8);
+}
+
+TEST_F(BackgroundView, BothStylesInBothIdioms) {
+    auto guides = std::make_shared<Guides>();
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        gfx::Screen::main().configure(idiom, 2);
+        const gfx::Rect bounds = gfx::Screen::main().bounds();
+        const std::string suffix = idiom == gfx::Idiom::Phone ? "iphone" : "ipad";
+        for (const int style : {0, 1}) {
+            auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>(guides, style);
+            view->setFrame(bounds);
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*view, 2),
+                                               "background-style" + std::to_string(style) + "-" + suffix))
+                << suffix << style;
+        }
+    }
+}
+
+TEST_F(BackgroundView, BlurSwitchesOnceAndOff) {
+    auto guides = std::make_shared<Guides>();
+    auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>(guides, 1);
+    view->setFrame(gfx::Rect(0, 0, 320, 568));
+    const std::size_t before = view->subviews().size();
+    view->setContainBlurView(true);
+    view->setContainBlurView(true);
+    EXPECT_EQ(view->subviews().size(), before + 2) << "one blur and one overlay";
+    EXPECT_TRUE(view->blurHasTintColor());
+    EXPECT_EQ(view->blurRadius(), 25);
+    EXPECT_EQ(view->blurFrame(), gfx::Rect(0, 0, 320, 568));
+    view->setBlurHasOverlay(false);
+    EXPECT_EQ(view->subviews().size(), before + 1);
+    view->setContainBlurView(false);
+    EXPECT_EQ(view->subviews().size(), before);
+    EXPECT_EQ(view->blurFrame(), gfx::Rect());
+    view->setContainBlurView(false);
+    EXPECT_FALSE(view->isContainBlurView());
+}
+
+} // namespace

@@ -1,0 +1,208 @@
+#include "foundation/ui/DorvellaViewController.h"
+
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/core/Environment.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PopupPresenter.h"
+#include "platform/ui/Window.h"
+#include "support/ui/HostHarness.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+class Screen : public DorvellaViewController {
+public:
+    std::string name;
+    std::shared_ptr<Log> log;
+    bool asksPassword{true};
+    void didClose() override { log->push_back(name + ":closed"); }
+    bool shouldAskPasswordOnResume() const override { return asksPassword; }
+};
+
+class BaseScreen : public ::testing::TestWithParam<gfx::Idiom> {
+protected:
+    void SetUp() override {
+        Environment::setSharedEnvironment(nullptr);
+        window = platform.window();
+        auto& screens = DorvellaScreens::shared();
+        screens = {};
+        screens.makeSettings = [this](std::weak_ptr<SettingsViewControllerDelegate>) {
+            return settings = screen("S");
+        };
+        screens.makeResumeScreen = [this] { return screen("R"); };
+        screens.makeDocumentsList = [this] { return list = screen("L"); };
+        screens.performStartSequence = [this](const std::shared_ptr<ui::ViewController>& initiator, bool) {
+            log->push_back(std::string("start from ") + (initiator == settings ? "S"
+                                                         : initiator == a      ? "A"
+                                                                               : "?"));
+        };
+        screens.reloadIfDocumentsList = [this](ui::ViewController& c) {
+            if (&c != reloadable)
+                return false;
+            log->push_back("reload");
+            return true;
+        };
+        a = screen("A");
+        root = DorvellaNavigationController::create(a);
+        window->setRootViewController(root);
+        settle();
+    }
+    void TearDown() override {
+        DorvellaScreens::shared() = {};
+        window.reset();
+    }
+
+    std::shared_ptr<Screen> screen(const std::string& name) {
+        auto s = ui::make<Screen>();
+        s->name = name;
+        s->log = log;
+        return s;
+    }
+    static void settle() { core::RunLoop::main().runFor(1); }
+    bool pad() const { return GetParam() == gfx::Idiom::Pad; }
+
+    std::shared_ptr<Log> log{std::make_shared<Log>()};
+    dvtest::HostHarness platform{{GetParam()}};
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<Screen> a, settings, list;
+    std::shared_ptr<DorvellaNavigationController> root;
+    ui::ViewController* reloadable{nullptr};
+};
+
+TEST_P(BaseScreen, SettingsDoneClosesTheSheetAndTheBlur) {
+    a->toSettings();
+    settle();
+    ASSERT_TRUE(settings);
+    const auto stack = settings->navigationController();
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(root->presentedViewController(), stack);
+    EXPECT_EQ(stack->modalPresentationStyle(), ui::ModalPresentationStyle::FormSheet);
+    EXPECT_EQ(a->isContainBlurView(), pad()) << "the presenter is blurred on the tablet only";
+    const auto& done = settings->navigationItem()->leftBarButtonItems();
+    ASSERT_EQ(done.size(), 1u);
+    done.front()->performAction();
+    settle();
+    EXPECT_EQ(*log, (Log{"S:closed"}));
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+    EXPECT_FALSE(a->isContainBlurView());
+}
+
+TEST_P(BaseScreen, DeletingAllDataRestartsTheFirstRun) {
+    a->toSettings();
+    settle();
+    const auto stack = settings->navigationController();
+    a->settingsViewControllerDidDeleteAllData(settings);
+    settle();
+    if (pad()) {
+        EXPECT_EQ(window->rootViewController(), root);
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        EXPECT_EQ(*log, (Log{"start from A"}));
+    } else {
+        EXPECT_EQ(window->rootViewController(), stack) << "the settings stack becomes the whole window";
+        EXPECT_EQ(stack->presentingViewController(), nullptr);
+        EXPECT_EQ(*log, (Log{"start from S"}));
+    }
+}
+
+TEST_P(BaseScreen, RestoringShowsTheDocuments) {
+    a->toSettings();
+    settle();
+    const auto stack = settings->navigationController();
+    a->settingsViewControllerDidRestorefromBackup(settings);
+    settle();
+    if (pad()) {
+        EXPECT_EQ(root->presentedViewController(), nullptr);
+        ASSERT_EQ(root->viewControllers().size(), 2u);
+        EXPECT_EQ(root->viewControllers().back(), list);
+        EXPECT_FALSE(a->isContainBlurView());
+    } else {
+        EXPECT_EQ(window->rootViewController(), stack);
+        ASSERT_EQ(stack->viewControllers().size(), 2u);
+        EXPECT_EQ(stack->viewControllers().back(), list);
+    }
+}
+
+TEST_P(BaseScreen, RestoringOnTheDocumentsListReloadsIt) {
+    if (!pad())
+        GTEST_SKIP() << "the phone always shows the list on the settings stack";
+    reloadable = a.get();
+    a->toSettings();
+    settle();
+    a->settingsViewControllerDidRestorefromBackup(settings);
+    settle();
+    EXPECT_EQ(*log, (Log{"reload"}));
+    EXPECT_EQ(root->viewControllers().size(), 1u);
+}
+
+TEST_P(BaseScreen, BackgroundCoversTheScreenUnlessItSaysNo) {
+    a->didEnterIntoBackground();
+    settle();
+    const auto cover = root->presentedViewController();
+    ASSERT_TRUE(cover);
+    EXPECT_TRUE(std::dynamic_pointer_cast<DorvellaNavigationController>(cover));
+    root->dismissViewController(false);
+    settle();
+
+    a->asksPassword = false;
+    a->didEnterIntoBackground();
+    settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+TEST_P(BaseScreen, PoppedScreenIsClosedAndFlagsFollowAppearance) {
+    auto b = screen("B");
+    root->pushViewController(b, true);
+    settle();
+    EXPECT_TRUE(b->willAppearFirstTime());
+    EXPECT_FALSE(a->willAppearFirstTime());
+    EXPECT_TRUE(a->willDisappear());
+    root->popViewController(true);
+    settle();
+    EXPECT_EQ(*log, (Log{"B:closed"})) << "a popped screen has no parent by its did-disappear";
+    EXPECT_FALSE(a->willDisappear());
+}
+
+TEST_P(BaseScreen, OrientationPolicyByIdiom) {
+    EXPECT_EQ(a->shouldAutorotate(), pad());
+    EXPECT_EQ(root->supportedInterfaceOrientations(),
+              pad() ? ui::OrientationMask::AllButUpsideDown : ui::OrientationMask::Portrait);
+    // A plain screen on top of a program stack turns on the tablet only.
+    root->pushViewController(ui::ViewController::create(), false);
+    settle();
+    EXPECT_EQ(root->shouldAutorotate(), pad());
+    EXPECT_EQ(root->supportedInterfaceOrientations(),
+              pad() ? ui::OrientationMask::AllButUpsideDown : ui::OrientationMask::Portrait);
+}
+
+TEST_P(BaseScreen, CompletionMessageWaitsThenShowsTheMessageAlone) {
+    a->showProgressHUDWithText("Сохранение");
+    const auto hud = a->progressHUD();
+    EXPECT_EQ(hud->mode(), ui::ProgressOverlayMode::Indeterminate);
+    a->showCompleteProgressHUDWithMessage("Готово");
+    core::RunLoop::main().runFor(0.6);
+    EXPECT_EQ(hud->labelText(), "");
+    core::RunLoop::main().runFor(0.2);
+    EXPECT_EQ(hud->mode(), ui::ProgressOverlayMode::Text);
+    EXPECT_EQ(hud->labelText(), "Готово");
+    EXPECT_EQ(hud->detailsLabelText(), "");
+    core::RunLoop::main().runFor(2);
+    EXPECT_FALSE(hud->isShown());
+
+    a->hideProgressHUD();
+    EXPECT_FALSE(a->hasProgressHUD());
+    a->showProgressHUDWithText("Снова");
+    EXPECT_NE(a->progressHUD(), hud) << "a fresh overlay";
+    EXPECT_EQ(a->progressHUD()->minSize(), (gfx::Size{120, 120}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Idioms, BaseScreen, ::testing::Values(gfx::Idiom::Phone, gfx::Idiom::Pad));
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "foundation/ui/LabelFontFitting.h"
+
+#include "foundation/ui/ViewExtensions.h"
+#include "platform/gfx/TextMeasurer.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+using gfx::Font;
+using gfx::Rect;
+using LabelList = std::vector<std::shared_ptr<ui::Label>>;
+
+LabelList makeLabels(std::size_t count, double width, const Font& font = Font("HelveticaNeue", 14)) {
+    LabelList labels;
+    for (std::size_t i = 0; i < count; ++i) {
+        labels.push_back(ui::Label::create(Rect(0, 20.0 * i, width, 18)));
+        labels.back()->setFont(font);
+    }
+    return labels;
+}
+
+std::vector<std::string> textsOf(const LabelList& labels) {
+    std::vector<std::string> texts;
+    for (const auto& label : labels)
+        texts.push_back(label->text());
+    return texts;
+}
+
+// Advances of the worked examples: every word 30 points, a space 5, an empty word nothing.
+class WordMeasurer final : public gfx::TextMeasurer {
+public:
+    gfx::FontMetrics metrics(const Font& font) override {
+        return {font.pointSize(), -font.pointSize() / 4, 0, font.pointSize() * 1.25};
+    }
+    double singleLineWidth(std::string_view text, const Font&) override {
+        return text.empty() ? 0 : text == " " ? 5 : 30;
+    }
+    gfx::Size boundingSize(const gfx::AttributedString& text, gfx::Size,
+                           const gfx::TextLayoutOptions&) override {
+        return {singleLineWidth(text.string(), Font()), 17.5};
+    }
+};
+
+class FixedWidths : public ::testing::Test {
+protected:
+    void SetUp() override { gfx::TextMeasurer::setShared(std::make_shared<WordMeasurer>()); }
+    void TearDown() override { gfx::TextMeasurer::setShared(nullptr); }
+};
+
+TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
+    const struct {
+        const char* what;
+        std::optional<std::string> text;
+        std::size_t labels;
+        double width;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // 35, 70, 100: reaching the width counts as overflowing.
+        {"100-point labels", "aa bb cc", 2, 100, {"aa bb ", "cc "}},
+        // 35, then 70 overflows: the first label keeps one word; the last one grabs its overflow.
+        {"60-point labels", "aa bb cc", 2, 60, {"aa ", "bb cc "}},
+        {"a first word wider than its label", "aa bb", 2, 20, {"aa ", "bb "}},
+        {"words left over are dropped", "aa bb cc dd ee", 2, 40, {"aa ", "bb cc "}},
+        {"labels left over stay empty", "aa", 3, 100, {"aa ", "", ""}},
+        // "aa", "", "bb": the empty word adds a space: 35, 40, 70.
+        {"double spaces make empty words", "aa  bb", 2, 41, {"aa  ", "bb "}},
+        {"a single label takes the text whole", "aa bb cc dd", 1, 10, {"aa bb cc dd"}},
+        {"no text", std::nullopt, 2, 100, {"", ""}},
+    };
+    for (const auto& c : cases) {
+        auto labels = makeLabels(c.labels, c.width);
+        for (const auto& label : labels)
+            label->setText("old");
+        labels::distributeText(c.text, labels);
+        EXPECT_EQ(textsOf(labels), c.expected) << c.what;
+    }
+}
+
+TEST_F(FixedWidths, FillLabelAnswersTheLastWordPlaced) {
+    const std::vector<std::string> words{"aa", "bb", "cc"};
+    auto label = makeLabels(1, 60)[0];
+    EXPECT_EQ(labels::fillLabel(*label, words, 0, false), 0u);
+    EXPECT_EQ(labels::fillLabel(*label, words, 0, true), 1u);
+    EXPECT_EQ(label->text(), "aa bb ");
+    EXPECT_EQ(labels::fillLabel(*label, words, 2, false), 2u);
+    EXPECT_THROW(labels::fillLabel(*label, words, 3, false), std::out_of_range);
+}
+
+TEST(LabelFontFitting, SpreadingWithRealFontsKeepsEveryLabelsWordsInside) {
+    const Font font("TimesNewRomanPSMT", 12);
+    const std::string text =
+        "Отделением УФМС России по городу Москве по району Хамовники в Центральном округе";
+    auto labels = makeLabels(3, 150, font);
+    labels::distributeText(text, labels);
+    auto& measurer = gfx::TextMeasurer::shared();
+    std::string joined;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        const std::string& line = labels[i]->text();
+        ASSERT_FALSE(line.empty()) << i;
+        EXPECT_EQ(line.back(), ' ');
+        joined += line;
+        if (i + 1 < labels.size()) {
+            // The line fits without its trailing space, and the next line's first word would
+            // have reached the width (whole-point sums: within a point or two of the real width).
+            EXPECT_LT(measurer.singleLineWidth(line.substr(0, line.size() - 1), font), 150) << line;
+            const std::string& next = labels[i + 1]->text();
+            EXPECT_GT(measurer.singleLineWidth(line + next.substr(0, next.find(' ')), font), 148) << line;
+        }
+    }
+    // Every word, in order: the text is long enough for the last label to take the rest.
+    EXPECT_EQ(joined, text + " ");
+}
+
+class FontFitting : public ::testing::Test {
+protected:
+    const Font face{"HelveticaNeue-Light", 10};
+    const std::string surname = "Константинопольская";
+    std::shared_ptr<ui::Label> label = ui::Label::create();
+
+    double widthAt(int size) {
+        return gfx::TextMeasurer::shared().singleLineWidth(surname, face.withSize(size));
+    }
+
+    void SetUp() override {
+        label->setText(surname);
+        label->setFont(face);
+    }
+};
+
+TEST_F(FontFitting, ShrinksToTheLargestSizeThatFits) {
+    const struct {
+        const char* what;
+        double width;
+        int minSize, maxSize;
+        int expected;
+    } cases[] = {
+        {"fits at the maximum", widthAt(20) + 0.5, 8, 20, 20},
+        {"exactly as wide as the frame fits", widthAt(13), 8, 20, 13},
+        {"a hair too narrow takes the next size down", widthAt(13) - 0.01, 8, 20, 12},
+        {"fits at no size: stays at the minimum", 10, 8, 20, 8},
+        {"a maximum below the minimum is simply set", 500, 10, 8, 8},
+        {"a minimum of zero stops at one point", 1, 0, 5, 1},
+    };
+    for (const auto& c : cases) {
+        label->setFont(face);
+        label->setFrame(Rect(10, 100, c.width, 200));
+        const double baseline = labels::topBaseLineY(*label);
+        labels::adjustFontWithMinSize(*label, c.minSize, c.maxSize);
+        EXPECT_EQ(label->font()->pointSize(), c.expected) << c.what;
+        EXPECT_EQ(label->font()->name(), face.name()) << c.what;
+        // As high as its text, the width kept, the first baseline where it was.
+        EXPECT_NEAR(views::height(*label), label->font()->lineHeight(), 1e-6) << c.what;
+        EXPECT_EQ(views::width(*label), c.width) << c.what;
+        EXPECT_NEAR(labels::topBaseLineY(*label), baseline, 1e-9) << c.what;
+    }
+}
+
+TEST_F(FontFitting, TheHeightCountsToo) {
+    label->setText("первая строка\nвторая");
+    label->setNumberOfLines(0);
+    const double twoLinesAt11 = 2 * face.withSize(11).lineHeight();
+    label->setFrame(Rect(0, 0, 1000, twoLinesAt11));
+    labels::adjustFontWithMinSize(*label, 6, 30);
+    EXPECT_EQ(label->font()->pointSize(), 11);
+    EXPECT_NEAR(labels::textHeight(*label), twoLinesAt11, 1e-6);
+    EXPECT_EQ(labels::tallerSize(), (gfx::Size{9999, 9999}));
+    EXPECT_NEAR(labels::textWidth(*label),
+                gfx::TextMeasurer::shared().singleLineWidth("первая строка", face.withSize(11)), 1e-6);
+}
+
+} // namespace

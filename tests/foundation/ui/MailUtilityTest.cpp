@@ -1,0 +1,93 @@
+#include "foundation/core/Environment.h"
+#include "foundation/ui/UIUtility.h"
+#include "foundation/ui/UtilityMFMailComposeViewControllerDelegate.h"
+#include "foundation/ui/ZDPopupView.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/system/MailComposeViewController.h"
+#include "platform/services/MailOutbox.h"
+#include "platform/ui/PopupPresenter.h"
+#include "platform/ui/Window.h"
+#include "support/FileTestSupport.h"
+#include "support/ui/HostHarness.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Mail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Environment::setSharedEnvironment(nullptr);
+        screen = ui::ViewController::create();
+        platform.showRoot(screen);
+        loop.runFor(1);
+        services::MailOutbox::shared().setFolder(dir / "outbox");
+    }
+    void TearDown() override { services::MailOutbox::shared().setFolder(std::nullopt); }
+    std::shared_ptr<ZDPopupView> shownPopup() {
+        return std::dynamic_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
+    }
+
+    core::RunLoop& loop = core::RunLoop::main();
+    testing_support::TemporaryDirectory dir;
+    dvtest::HostHarness platform;
+    std::shared_ptr<ui::ViewController> screen;
+};
+
+TEST_F(Mail, TheResultIsToldOnlyAfterTheComposerIsGone) {
+    const struct {
+        bool send;
+        bool outboxWorks;
+        std::optional<std::string> popup;
+    } cases[] = {
+        {true, true, "Письмо отправлено"}, {false, true, std::nullopt}, {true, false, "Не отправлено"}};
+    for (const auto& c : cases) {
+        auto delegate = std::make_shared<UtilityMFMailComposeViewControllerDelegate>();
+        delegate->setSuccessMessage("Письмо отправлено");
+        delegate->setFailureMessage("Не отправлено");
+        std::shared_ptr<services::MailComposeViewController> composer;
+        UIUtility::trySendMail([&](const auto& made) { composer = made; });
+        ASSERT_TRUE(composer);
+        composer->setMailComposeDelegate(delegate);
+        screen->presentViewController(composer, false);
+        loop.runFor(1);
+        if (!c.outboxWorks)
+            services::MailOutbox::shared().setMailSwitchedOff(true);
+        if (c.send)
+            composer->send();
+        else
+            composer->cancel();
+        EXPECT_FALSE(shownPopup()) << "not while the composer is up";
+        loop.runFor(2);
+        EXPECT_EQ(screen->presentedViewController(), nullptr);
+        const auto popup = shownPopup();
+        EXPECT_EQ(popup ? std::optional(popup->message()) : std::nullopt, c.popup);
+        if (popup) {
+            EXPECT_EQ(popup->title(), "");
+            ASSERT_TRUE(popup->cancelButton());
+            ui::PopupPresenter::shared().hide(false);
+            loop.runFor(1);
+        }
+        services::MailOutbox::shared().setMailSwitchedOff(false);
+    }
+}
+
+TEST_F(Mail, WithoutMailAPopupSaysSoAndNothingIsMade) {
+    services::MailOutbox::shared().setMailSwitchedOff(true);
+    int made = 0;
+    UIUtility::trySendMail([&](const auto&) { ++made; });
+    EXPECT_EQ(made, 0);
+    const auto popup = shownPopup();
+    ASSERT_TRUE(popup);
+    EXPECT_NE(popup->message().find("iPhone"), std::string::npos) << popup->message();
+    services::MailOutbox::shared().setMailSwitchedOff(false);
+
+    ui::PopupPresenter::shared().hide(false);
+    loop.runFor(1);
+    UIUtility::trySendMail(nullptr); // mail works, no action: nothing shows
+    loop.runFor(1);
+    EXPECT_FALSE(shownPopup());
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+} // namespace

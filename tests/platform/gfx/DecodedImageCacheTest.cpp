@@ -1,0 +1,161 @@
+#include "platform/gfx/DecodedImageCache.h"
+
+#include "platform/core/Bundle.h"
+#include "platform/core/Queues.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/NamedImages.h"
+#include "support/FileTestSupport.h"
+#include "support/ImageDifference.h"
+
+#include <cairo.h>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace files = core::files;
+using gfx::DecodedImageCache;
+
+// An image of the format whose every pixel differs from its neighbours (alpha too, for ARGB32).
+std::shared_ptr<gfx::Image> patterned(cairo_format_t format, int width, int height) {
+    auto image = gfx::Image::adopt(cairo_image_surface_create(format, width, height), 2);
+    unsigned char* data = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = format == CAIRO_FORMAT_ARGB32 ? 0x80u + (x + y) % 0x80 : 0xFFu;
+            const std::uint32_t pixel =
+                (alpha << 24) | (((x * 7) % alpha) << 16) | (((y * 3) % alpha) << 8) | ((x + y) % alpha);
+            std::memcpy(data + y * stride + x * 4, &pixel, sizeof pixel);
+        }
+    cairo_surface_mark_dirty(image->surface());
+    return image;
+}
+
+class DecodedImageCacheTest : public ::testing::Test {
+protected:
+    files::Path source() const { return dir / "background@2x.png"; }
+    DecodedImageCache cache() const { return DecodedImageCache(dir / "kept"); }
+    void writeSource(std::string_view text) { ASSERT_TRUE(files::writeFileAtomically(source(), text).ok()); }
+
+    testing_support::TemporaryDirectory dir{"dv-kept-images"};
+};
+
+TEST_F(DecodedImageCacheTest, KeptPixelsReadBackAsTheyWereInBothFormats) {
+    writeSource("the PNG the pixels came from");
+    for (const auto format : {CAIRO_FORMAT_RGB24, CAIRO_FORMAT_ARGB32}) {
+        // An odd width, so that rows have a padded stride in neither format but still differ.
+        const auto image = patterned(format, 301, 257);
+        ASSERT_TRUE(cache().store(source(), *image).ok());
+        const auto read = cache().find(source(), 3);
+        ASSERT_TRUE(read) << format;
+        EXPECT_EQ(cairo_image_surface_get_format(read->surface()), format);
+        EXPECT_EQ(dvtest::largestDifference(*read, *image), 0) << format;
+        EXPECT_DOUBLE_EQ(read->scale(), 3) << format;
+    }
+}
+
+TEST_F(DecodedImageCacheTest, OnlyLargeImagesAreWorthKeeping) {
+    EXPECT_FALSE(DecodedImageCache::worthKeeping(*gfx::Image::create(255, 256)));
+    EXPECT_TRUE(DecodedImageCache::worthKeeping(*gfx::Image::create(256, 256)));
+    EXPECT_TRUE(DecodedImageCache::worthKeeping(*gfx::Image::create(640, 1136)));
+}
+
+// Whatever no longer fits the source, or was damaged, reads as nothing kept: the image is decoded.
+TEST_F(DecodedImageCacheTest, StaleOrDamagedFilesReadAsAbsent) {
+    const auto kept = [this] { return cache().fileFor(source()); };
+    const auto cutShort = [&] {
+        auto bytes = files::readFile(kept());
+        ASSERT_TRUE(bytes.ok());
+        bytes->resize(bytes->size() - 1);
+        ASSERT_TRUE(files::writeFileAtomically(kept(), *bytes).ok());
+    };
+    const auto damageMagic = [&] {
+        auto bytes = files::readFile(kept());
+        ASSERT_TRUE(bytes.ok());
+        (*bytes)[0] ^= 0xFF;
+        ASSERT_TRUE(files::writeFileAtomically(kept(), *bytes).ok());
+    };
+    const auto growRows = [&] {
+        auto bytes = files::readFile(kept());
+        ASSERT_TRUE(bytes.ok());
+        bytes->push_back(0);
+        ASSERT_TRUE(files::writeFileAtomically(kept(), *bytes).ok());
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing changed (control)", [] {}},
+        {"the source has another size", [this] { writeSource("a new PNG of another length"); }},
+        {"the source was touched",
+         [this] {
+             std::filesystem::last_write_time(source(), std::filesystem::last_write_time(source()) +
+                                                            std::chrono::seconds(5));
+         }},
+        {"the source is gone", [this] { std::filesystem::remove(source()); }},
+        {"the kept file is gone", [&] { std::filesystem::remove(kept()); }},
+        {"the kept file is cut short", cutShort},
+        {"the kept file is longer", growRows},
+        {"the kept file is not ours", damageMagic},
+    };
+    for (const auto& c : cases) {
+        writeSource("the PNG the pixels came from");
+        const auto image = patterned(CAIRO_FORMAT_RGB24, 300, 300);
+        ASSERT_TRUE(cache().store(source(), *image).ok()) << c.what;
+        c.change();
+        const bool control = std::string_view(c.what).starts_with("nothing");
+        EXPECT_EQ(cache().find(source(), 2) != nullptr, control) << c.what;
+    }
+}
+
+// The program's start: the first read of a large named image decodes it and keeps its pixels;
+// a later start shows the kept pixels without decoding. Small images and a program that keeps
+// nothing leave no file.
+TEST_F(DecodedImageCacheTest, NamedImagesKeepLargeImagesForTheNextStart) {
+    ASSERT_TRUE(files::createDirectories(dir / "images").ok());
+    const auto write = [&](const std::string& name, int width, int height) {
+        auto image = gfx::Image::create(width, height, 2);
+        gfx::Context(*image).fillRect(gfx::Rect(0, 0, width, height), gfx::Color::rgb(0.2, 0.4, 0.6));
+        ASSERT_TRUE(
+            files::writeFileAtomically(dir / "images" / (name + "@2x.png"), *image->encodePng()).ok());
+    };
+    write("background", 320, 568);
+    write("icon", 20, 20);
+    core::Bundle::setMainResourcesDirectory(dir.path());
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+    const DecodedImageCache kept(dir / "kept");
+    const files::Path backgroundFile = dir / "images" / "background@2x.png";
+
+    gfx::forgetNamedImages();
+    ASSERT_TRUE(gfx::imageNamed("background"));
+    core::BackgroundPool::shared().waitUntilIdle();
+    EXPECT_FALSE(files::exists(kept.fileFor(backgroundFile))) << "nothing is kept unless asked";
+
+    gfx::keepDecodedImagesIn(dir / "kept");
+    gfx::forgetNamedImages();
+    const auto decoded = gfx::imageNamed("background");
+    ASSERT_TRUE(gfx::imageNamed("icon"));
+    core::BackgroundPool::shared().waitUntilIdle();
+    ASSERT_TRUE(files::exists(kept.fileFor(backgroundFile)));
+    EXPECT_FALSE(files::exists(kept.fileFor(dir / "images" / "icon@2x.png")));
+
+    // The kept pixels, not the PNG, are what the next start shows: mark them to tell them apart.
+    auto marked = patterned(CAIRO_FORMAT_ARGB32, decoded->pixelWidth(), decoded->pixelHeight());
+    ASSERT_TRUE(kept.store(backgroundFile, *marked).ok());
+    gfx::forgetNamedImages();
+    const auto next = gfx::imageNamed("background");
+    ASSERT_TRUE(next);
+    EXPECT_EQ(cairo_image_surface_get_format(next->surface()), CAIRO_FORMAT_ARGB32);
+    EXPECT_EQ(dvtest::largestDifference(*next, *marked), 0);
+    EXPECT_DOUBLE_EQ(next->scale(), 2);
+
+    gfx::keepDecodedImagesIn(std::nullopt);
+    core::Bundle::setMainResourcesDirectory(std::nullopt);
+    gfx::forgetNamedImages();
+}
+
+} // namespace

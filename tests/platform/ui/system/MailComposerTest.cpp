@@ -1,0 +1,246 @@
+#include "platform/core/RunLoop.h"
+#include "platform/ui/system/MailComposeViewController.h"
+#include "platform/services/MailOutbox.h"
+#include "support/FileTestSupport.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+namespace mail_composer {
+
+using services::MailComposeResult;
+using services::MailMessage;
+using services::MailOutbox;
+
+std::vector<std::filesystem::path> mails(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    if (std::filesystem::exists(folder))
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".eml")
+                found.push_back(entry.path());
+    return found;
+}
+
+// The text between two markers of a MIME text, the first occurrence after `from`.
+std::string between(const std::string& text, const std::string& a, const std::string& b,
+                    std::size_t from = 0) {
+    const auto start = text.find(a, from);
+    if (start == std::string::npos)
+        return {};
+    const auto end = text.find(b, start + a.size());
+    return text.substr(start + a.size(), end - start - a.size());
+}
+
+TEST(MailOutbox, SendsOnlyWhereTheFolderCanBeWrittenAndMailIsOn) {
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    EXPECT_FALSE(outbox.canSendMail()) << "no folder";
+    outbox.setFolder(dir / "outbox");
+    EXPECT_TRUE(outbox.canSendMail());
+    outbox.setMailSwitchedOff(true);
+    EXPECT_FALSE(outbox.canSendMail());
+    EXPECT_FALSE(outbox.send({}).ok());
+    outbox.setMailSwitchedOff(false);
+    // A folder that cannot be made (a file is in the way).
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "file", std::string_view("x")).ok());
+    outbox.setFolder(dir / "file" / "outbox");
+    EXPECT_FALSE(outbox.canSendMail());
+    const auto failed = outbox.send({});
+    ASSERT_FALSE(failed.ok());
+    EXPECT_EQ(failed.error().domain, services::kMailErrorDomain);
+}
+
+TEST(MailOutbox, WritesAMimeMessageWithItsAttachments) {
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    outbox.setFolder(dir / "outbox");
+    MailMessage message;
+    message.toRecipients = {"support@example.org"};
+    message.subject = "Паспорт";
+    message.body = "<b>Документ</b>";
+    message.bodyIsHTML = true;
+    message.attachments.push_back({core::bytesOf("first page"), "image/jpeg", "page.jpg"});
+    message.attachments.push_back({core::bytesOf("second page"), "image/jpeg", "page.jpg"});
+    message.attachments.push_back({core::bytesOf("x"), "", "a\"b\r\nX-Evil: 1.pdf"});
+    const auto sent = outbox.send(message);
+    ASSERT_TRUE(sent.ok()) << sent.error().describe();
+    ASSERT_EQ(mails(dir / "outbox"), std::vector<std::filesystem::path>{*sent});
+    const auto read = core::files::readFile(*sent);
+    ASSERT_TRUE(read.ok());
+    const std::string text = core::textOf(*read);
+
+    EXPECT_NE(text.find("To: support@example.org\r\n"), std::string::npos);
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "Subject: =?UTF-8?B?", "?="))), "Паспорт");
+    const std::string boundary = between(text, "boundary=\"", "\"");
+    ASSERT_FALSE(boundary.empty());
+    EXPECT_NE(text.find("--" + boundary + "--\r\n"), std::string::npos);
+    EXPECT_NE(text.find("Content-Type: text/html; charset=UTF-8"), std::string::npos);
+    const auto bodyAt = text.find("Content-Type: text/html");
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "\r\n\r\n", "\r\n", bodyAt))), "<b>Документ</b>");
+    // Both attachments of the same name are there, in order.
+    const auto first = text.find("filename=\"page.jpg\"");
+    const auto second = text.find("filename=\"page.jpg\"", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "\r\n\r\n", "\r\n", first))), "first page");
+    EXPECT_EQ(core::textOf(core::base64Decode(between(text, "\r\n\r\n", "\r\n", second))), "second page");
+    // A name cannot break out of its header.
+    EXPECT_EQ(text.find("\r\nX-Evil"), std::string::npos);
+    EXPECT_NE(text.find("Content-Type: application/octet-stream"), std::string::npos);
+
+    // Without attachments: one plain part.
+    MailMessage plain;
+    plain.subject = "Hello";
+    plain.body = "text";
+    const std::string single = MailOutbox::mimeText(plain, "b");
+    EXPECT_EQ(single.find("multipart"), std::string::npos);
+    EXPECT_NE(single.find("Subject: Hello\r\n"), std::string::npos);
+    EXPECT_NE(single.find("Content-Type: text/plain; charset=UTF-8"), std::string::npos);
+}
+
+TEST(MailOutbox, ASentMailIsACompleteMessageOnlyItsOwnerReadsAndIsHandedOff) {
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    outbox.setFolder(dir / "outbox");
+    std::vector<std::filesystem::path> handed;
+    outbox.setHandOff([&](const core::files::Path& path) { handed.push_back(path); });
+    MailMessage message;
+    message.subject = "Паспорт";
+    message.body = "line one\nline two";
+    message.attachments.push_back({core::bytesOf("scan"), "image/jpeg", "DocumentCopy.jpg"});
+    const auto sent = outbox.send(message);
+    ASSERT_TRUE(sent.ok()) << sent.error().describe();
+    EXPECT_EQ(handed, std::vector<std::filesystem::path>{*sent}) << "handed to the mail program once";
+    EXPECT_EQ(std::filesystem::status(*sent).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    const auto read = core::files::readFile(*sent);
+    ASSERT_TRUE(read.ok());
+    const std::string text = core::textOf(*read);
+    const std::string headers = text.substr(0, text.find("\r\n\r\n"));
+    // From the user at this host; dated; a unique identity at this host.
+    const std::string from = between(headers, "From: ", "\r\n");
+    EXPECT_EQ(from, MailOutbox::senderAddress());
+    const auto at = from.find('@');
+    ASSERT_NE(at, std::string::npos) << from;
+    const std::string host = from.substr(at + 1);
+    EXPECT_FALSE(host.empty());
+    EXPECT_FALSE(between(headers, "Date: ", "\r\n").empty());
+    const std::string id = between(headers, "Message-ID: <", ">\r\n");
+    EXPECT_EQ(id.substr(id.find('@') + 1), host) << id;
+    EXPECT_EQ(id.substr(0, id.find('@')) + ".eml", sent->filename().string());
+    // Every line ends in CRLF.
+    for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
+        ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare line feed at " << i;
+
+    // A second mail has its own identity; a failed write hands nothing off.
+    const auto again = outbox.send(message);
+    ASSERT_TRUE(again.ok());
+    EXPECT_NE(between(core::textOf(*core::files::readFile(*again)), "Message-ID: <", ">"), id);
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
+    outbox.setFolder(dir / "blocker" / "outbox");
+    EXPECT_FALSE(outbox.send(message).ok());
+    EXPECT_EQ(handed.size(), 2u);
+}
+
+TEST(MailOutbox, DatesTheMailInTheLocalTimeWithItsOffset) {
+    const char* saved = std::getenv("TZ");
+    const std::string previous = saved ? saved : "";
+    // 15 December 2026, 06:40:05 UTC.
+    const auto time = std::chrono::system_clock::from_time_t(1797316805);
+    const struct {
+        const char* zone;
+        const char* date;
+    } cases[] = {
+        {"UTC", "Tue, 15 Dec 2026 06:40:05 +0000"},
+        {"Europe/Moscow", "Tue, 15 Dec 2026 09:40:05 +0300"},
+        {"America/New_York", "Tue, 15 Dec 2026 01:40:05 -0500"},
+        {"Asia/Kolkata", "Tue, 15 Dec 2026 12:10:05 +0530"},
+        {"Pacific/Honolulu", "Mon, 14 Dec 2026 20:40:05 -1000"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        EXPECT_EQ(MailOutbox::dateHeader(time), c.date) << c.zone;
+    }
+    if (saved)
+        ::setenv("TZ", previous.c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
+}
+
+class Recorder : public services::MailComposeDelegate {
+public:
+    std::vector<MailComposeResult> results;
+    std::vector<bool> errors;
+    void mailComposeControllerDidFinish(services::MailComposeViewController&, MailComposeResult result,
+                                        const std::optional<core::Error>& error) override {
+        results.push_back(result);
+        errors.push_back(error.has_value());
+    }
+};
+
+TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
+    core::RunLoop::main().resetForTesting();
+    core::RunLoop::main().bindToCurrentThread();
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    outbox.setFolder(dir / "outbox");
+    const struct {
+        bool send;
+        bool folderWorks;
+        MailComposeResult result;
+        std::size_t written;
+    } cases[] = {{true, true, MailComposeResult::Sent, 1},
+                 {false, true, MailComposeResult::Cancelled, 0},
+                 {true, false, MailComposeResult::Failed, 0}};
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir / "outbox");
+        // A file in the way of the folder makes the write fail.
+        outbox.setFolder(c.folderWorks ? dir / "outbox" : dir / "blocker" / "outbox");
+        auto recorder = std::make_shared<Recorder>();
+        auto composer = services::MailComposeViewController::create(outbox);
+        composer->setMailComposeDelegate(recorder);
+        composer->setToRecipients({"a@example.org"});
+        composer->setSubject("Документы");
+        composer->setMessageBody("text", false);
+        composer->addAttachmentData(core::bytesOf("pdf"), "application/pdf", "doc.pdf");
+        composer->view(); // shown
+        if (c.send)
+            composer->send();
+        else
+            composer->cancel();
+        composer->send(); // a finished composer reports nothing more
+        EXPECT_EQ(recorder->results, std::vector<MailComposeResult>{c.result});
+        EXPECT_EQ(recorder->errors, std::vector<bool>{c.result == MailComposeResult::Failed});
+        EXPECT_EQ(mails(dir / "outbox").size(), c.written);
+    }
+    core::RunLoop::main().resetForTesting();
+}
+
+TEST(MailComposer, ShowsAnHtmlBodyAsTheTextAMailProgramWouldShow) {
+    const struct {
+        const char* html;
+        const char* shown;
+    } cases[] = {
+        {"Паспорт<br>Серия 4510<BR/>Номер<br />1", "Паспорт\nСерия 4510\nНомер\n1"},
+        {"<br><br>Отправлено из приложения: <a href=https://example.org/app>https://example.org/app</a>",
+         "\n\nОтправлено из приложения: https://example.org/app"},
+        {"<p>a</p><div>b</div>", "a\nb\n"},
+        {"&lt;b&gt; &amp;amp; &quot;x&quot; &#39;y&#39;&nbsp;z", "<b> &amp; \"x\" 'y' z"},
+        {"AT&T & co", "AT&T & co"},
+        {"<brand>x", "x"},
+        {"left <unfinished", "left "},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(services::MailComposeViewController::readableHtml(c.html), c.shown) << c.html;
+}
+
+} // namespace mail_composer
+} // namespace
