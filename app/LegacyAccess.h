@@ -2,6 +2,7 @@
 // fills it from legacy/ at start; tests fill it with fakes (or leave the older data out with
 // fillWithNoOlderData). Calling an empty slot is a wiring fault, reported by the slot's name.
 #pragma once
+#include "foundation/core/LegacySettings.h"
 #include "platform/core/Slot.h"
 
 #include <functional>
@@ -12,12 +13,6 @@ namespace model {
 class DAccount;
 }
 class DorvellaViewController;
-// The older release's settings, made once at launch (reads the old password at that moment).
-class LegacySettings {
-public:
-    virtual ~LegacySettings() = default;
-    virtual std::optional<std::string> password() const = 0;
-};
 struct LegacyAccess {
     core::Slot<bool()> dataExists{"LegacyAccess.dataExists"}; // any thread
     core::Slot<std::shared_ptr<LegacySettings>()> makeSettings{"LegacyAccess.makeSettings"};

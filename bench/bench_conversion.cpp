@@ -7,10 +7,10 @@
 // during its runs ("peak_MB", the high-water mark reset before each run).
 // Goal: at most 1.3 times the floor's time, and a peak under 250 MB whatever the number of scans.
 
-#include "legacy/AppDocumentList.h"
-#include "legacy/ConversionJob.h"
-#include "legacy/ConversionRecord.h"
-#include "legacy/DocumentScan.h"
+#include "legacy/core/AppDocumentList.h"
+#include "legacy/core/ConversionJob.h"
+#include "legacy/core/ConversionRecord.h"
+#include "legacy/core/DocumentScan.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"

@@ -4,9 +4,9 @@
 //   - a store of 1,000 records read (floor: one sqlite3 pass over the same table plus the same
 //     decryptions; goal: at most 1.5 times the floor).
 
-#include "legacy/CoreDataStoreReader.h"
-#include "legacy/EncryptionTransformer.h"
-#include "legacy/LegacyCipher.h"
+#include "legacy/core/CoreDataStoreReader.h"
+#include "legacy/core/EncryptionTransformer.h"
+#include "legacy/core/LegacyCipher.h"
 #include "platform/core/Files.h"
 
 #include <benchmark/benchmark.h>

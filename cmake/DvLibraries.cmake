@@ -34,7 +34,8 @@ endif()
 option(DV_UNITY_BUILD "Compile the libraries and test programs in batches of files" ON)
 set(DV_UNITY_BATCH 8 CACHE STRING "Files per batch (0: a whole library or program in one)")
 
-# dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR, public include root at the
+# dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR (but in subfolders that are
+# libraries of their own), public include root at the
 # top of the tree so includes read "platform/core/Error.h", "model/store/PStore.h".
 function(dv_add_library name)
     cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
@@ -42,6 +43,12 @@ function(dv_add_library name)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+    # A subfolder with a CMakeLists.txt of its own is a library of its own.
+    file(GLOB_RECURSE nested CONFIGURE_DEPENDS ${ARG_DIR}/*/CMakeLists.txt)
+    foreach(list_file ${nested})
+        get_filename_component(folder ${list_file} DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${folder}/")
+    endforeach()
     if(sources)
         add_library(${name} STATIC ${sources})
         target_compile_options(${name} PRIVATE ${DV_WARNINGS})

@@ -1,7 +1,7 @@
 // Template archives of any bytes: the check refuses or accepts them without fault, and whatever it
 // accepts unpacks only below the destination, as plain files and directories, within the limits.
 
-#include "templates/TemplateArchive.h"
+#include "templates/packages/TemplateArchive.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -14,7 +14,7 @@
 #include "templates/DocumentSample.h"
 #include "templates/DocumentTemplateInstaller.h"
 #include "templates/DocumentTemplateManager.h"
-#include "templates/TemplateHost.h"
+#include "templates/packages/TemplateHost.h"
 
 #include <chrono>
 #include <thread>

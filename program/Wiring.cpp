@@ -4,7 +4,7 @@
 #include "app/FirstRunScreen.h"
 #include "app/FirstRunViewController.h"
 #include "editing/EditingWiring.h"
-#include "legacy/LegacyWiring.h"
+#include "legacy/ui/LegacyWiring.h"
 #include "viewing/ScanWiring.h"
 #include "viewing/ViewingWiring.h"
 

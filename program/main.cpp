@@ -36,7 +36,7 @@
 #include "platform/ui/Application.h"
 #include "platform/gfx/NamedImages.h"
 #include "templates/DocumentTemplateManager.h"
-#include "templates/TemplateHost.h"
+#include "templates/packages/TemplateHost.h"
 // The slots of the lower libraries, filled by the higher ones.
 #include "program/Wiring.h"
 

@@ -12,7 +12,7 @@
 #include "templates/DocumentPageScreens.h"
 #include "templates/DocumentPageViewController.h"
 #include "templates/DocumentThumbnail.h"
-#include "templates/TemplateArchive.h"
+#include "templates/packages/TemplateArchive.h"
 
 #include <cctype>
 #include <cerrno>

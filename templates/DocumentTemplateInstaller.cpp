@@ -3,7 +3,7 @@
 #include "foundation/core/Dispatch.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/services/DownloadTask.h"
-#include "templates/TemplateHost.h"
+#include "templates/packages/TemplateHost.h"
 
 #include <algorithm>
 

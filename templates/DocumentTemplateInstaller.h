@@ -2,7 +2,7 @@
 
 #include "platform/services/DownloadSession.h"
 #include "templates/DocumentTemplateInstallerDelegate.h"
-#include "templates/ZTURLSessionTasksProgressTracker.h"
+#include "templates/packages/ZTURLSessionTasksProgressTracker.h"
 
 #include <atomic>
 #include <functional>

@@ -16,7 +16,7 @@
 #include "platform/ui/NavigationController.h"
 #include "templates/DocumentPackage.h"
 #include "templates/DocumentPackageManager.h"
-#include "templates/TemplateHost.h"
+#include "templates/packages/TemplateHost.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

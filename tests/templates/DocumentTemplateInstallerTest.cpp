@@ -2,7 +2,7 @@
 #include "platform/services/DownloadSession.h"
 #include "support/LoopbackHttpServer.h"
 #include "templates/DocumentTemplateManager.h"
-#include "templates/TemplateArchive.h"
+#include "templates/packages/TemplateArchive.h"
 
 #include <algorithm>
 #include <random>

@@ -1,4 +1,4 @@
-#include "templates/TemplateArchive.h"
+#include "templates/packages/TemplateArchive.h"
 
 #include "TemplateTestSupport.h"
 #include "ZipBuilder.h"

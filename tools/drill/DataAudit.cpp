@@ -8,7 +8,7 @@
 #include "model/documents/DUser.h"
 #include "model/store/PLeftovers.h"
 #include "platform/core/Files.h"
-#include "templates/TemplateArchive.h"
+#include "templates/packages/TemplateArchive.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "legacy/LegacyPasswords.h"
+#include "legacy/core/LegacyPasswords.h"
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
 

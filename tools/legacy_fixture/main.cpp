@@ -20,7 +20,7 @@
 // DIR/../legacy-passwords.json (never the real ones). The manifest goes to --manifest, else to
 // DIR/../legacy-manifest.json, so the documents directory holds only what the older release kept.
 
-#include "legacy/Settings.h"
+#include "legacy/core/Settings.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Files.h"
 #include "platform/services/CloudContainer.h"

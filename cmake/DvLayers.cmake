@@ -1,0 +1,56 @@
+# The two layers of the tree. The headless core (the data: files, crypto, the store, accounts,
+# backups, template packages, the older store's reader) builds, links and is tested without the
+# toolkit, the window host or SDL; the screens stand above it. dv_layer_report() writes, at
+# configure time, each headless library's link closure and the includes its folders make; the
+# CTest "headless_layers" fails when either reaches the screens.
+
+# Every target and library a target links, through what those link in turn.
+function(dv_link_closure target out)
+    set(seen "")
+    set(todo ${target})
+    while(todo)
+        list(POP_FRONT todo item)
+        string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+        if(item STREQUAL "" OR item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        if(NOT TARGET ${item})
+            continue()
+        endif()
+        get_target_property(type ${item} TYPE)
+        set(links "")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(own ${item} LINK_LIBRARIES)
+            if(own)
+                list(APPEND links ${own})
+            endif()
+        endif()
+        get_target_property(interface ${item} INTERFACE_LINK_LIBRARIES)
+        if(interface)
+            list(APPEND links ${interface})
+        endif()
+        list(APPEND todo ${links})
+    endwhile()
+    list(REMOVE_ITEM seen ${target})
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# dv_layer_report(LIBRARIES targets... FOLDERS folders...): the report the check reads.
+function(dv_layer_report)
+    cmake_parse_arguments(ARG "" "" "LIBRARIES;FOLDERS" ${ARGN})
+    set(report "")
+    foreach(library ${ARG_LIBRARIES})
+        dv_link_closure(${library} closure)
+        string(REPLACE ";" " " closure "${closure}")
+        string(APPEND report "link ${library}: ${closure}\n")
+    endforeach()
+    string(REPLACE ";" " " folders "${ARG_FOLDERS}")
+    string(APPEND report "folders: ${folders}\n")
+    file(WRITE ${CMAKE_BINARY_DIR}/headless-layers.txt "${report}")
+    if(DV_BUILD_TESTS)
+        add_test(NAME headless_layers COMMAND ${CMAKE_COMMAND} -DREPORT=${CMAKE_BINARY_DIR}/headless-layers.txt
+                 -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckHeadlessLayers.cmake)
+        set_tests_properties(headless_layers PROPERTIES LABELS layers)
+    endif()
+endfunction()

@@ -1,0 +1,128 @@
+#include "legacy/core/LegacyCipher.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
+
+namespace legacy {
+namespace {
+
+struct CipherContextDeleter {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+};
+using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
+
+const EVP_CIPHER* cipherForKeyLength(std::size_t keyLength) {
+    switch (keyLength) {
+    case 16:
+        return EVP_aes_128_cbc();
+    case 24:
+        return EVP_aes_192_cbc();
+    default:
+        return EVP_aes_256_cbc();
+    }
+}
+
+std::size_t preparedLength(std::size_t length) {
+    if (length < 16)
+        return 16;
+    if (length < 24)
+        return 24;
+    return 32;
+}
+
+// One context per thread, reset by each initialisation: making a context per value costs more
+// than decrypting a short value.
+EVP_CIPHER_CTX* threadContext() {
+    thread_local const CipherContext context(EVP_CIPHER_CTX_new());
+    return context.get();
+}
+
+bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optional<core::ByteView> iv,
+         core::Bytes& output) {
+    std::array<std::uint8_t, 32> preparedKey{};
+    const std::size_t keyLength = preparedLength(key.size());
+    std::copy_n(key.begin(), std::min<std::size_t>(key.size(), keyLength), preparedKey.begin());
+    std::array<std::uint8_t, LegacyCipher::kBlockLength> preparedIv{};
+    if (iv)
+        std::copy_n(iv->begin(), std::min({iv->size(), keyLength, LegacyCipher::kBlockLength}),
+                    preparedIv.begin());
+    EVP_CIPHER_CTX* context = threadContext();
+    if (!context || EVP_CipherInit_ex(context, cipherForKeyLength(keyLength), nullptr, preparedKey.data(),
+                                      preparedIv.data(), encrypting ? 1 : 0) != 1)
+        return false;
+    output.resize(input.size() + LegacyCipher::kBlockLength);
+    int written = 0;
+    if (EVP_CipherUpdate(context, output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)
+        return false;
+    int finalWritten = 0;
+    if (EVP_CipherFinal_ex(context, output.data() + written, &finalWritten) != 1)
+        return false;
+    output.resize(static_cast<std::size_t>(written + finalWritten));
+    return true;
+}
+
+std::optional<core::Bytes> run(bool encrypting, core::ByteView input, core::ByteView key,
+                               std::optional<core::ByteView> iv) {
+    core::Bytes output;
+    if (!run(encrypting, input, key, iv, output))
+        return std::nullopt;
+    return output;
+}
+
+} // namespace
+
+core::Bytes LegacyCipher::prepareKey(core::ByteView key) {
+    core::Bytes prepared(key.begin(),
+                         key.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(key.size(), 32)));
+    prepared.resize(preparedLength(key.size()), 0);
+    return prepared;
+}
+
+core::Bytes LegacyCipher::prepareIv(std::optional<core::ByteView> iv, std::size_t keyLength) {
+    core::Bytes prepared(kBlockLength, 0);
+    if (iv) {
+        const std::size_t usable = std::min({iv->size(), keyLength, kBlockLength});
+        std::copy(iv->begin(), iv->begin() + static_cast<std::ptrdiff_t>(usable), prepared.begin());
+    }
+    return prepared;
+}
+
+std::optional<core::Bytes> LegacyCipher::encrypt(core::ByteView plaintext, core::ByteView key,
+                                                 std::optional<core::ByteView> iv) {
+    return run(true, plaintext, key, iv);
+}
+
+std::optional<core::Bytes> LegacyCipher::decrypt(core::ByteView ciphertext, core::ByteView key,
+                                                 std::optional<core::ByteView> iv) {
+    if (ciphertext.empty() || ciphertext.size() % kBlockLength != 0)
+        return std::nullopt;
+    return run(false, ciphertext, key, iv);
+}
+
+bool LegacyCipher::decryptInto(core::Bytes& plaintext, core::ByteView ciphertext, core::ByteView key,
+                               std::optional<core::ByteView> iv) {
+    if (ciphertext.empty() || ciphertext.size() % kBlockLength != 0)
+        return false;
+    return run(false, ciphertext, key, iv, plaintext);
+}
+
+core::Bytes LegacyCipher::sha256(core::ByteView bytes) {
+    core::Bytes digest(SHA256_DIGEST_LENGTH);
+    unsigned int length = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr);
+    digest.resize(length);
+    return digest;
+}
+
+core::Result<core::Bytes> LegacyCipher::randomBytes(std::size_t count) {
+    core::Bytes bytes(count);
+    if (count > 0 && RAND_bytes(bytes.data(), static_cast<int>(count)) != 1)
+        return core::Error("LegacyCipherErrorDomain", 1, "the system's random source failed");
+    return bytes;
+}
+
+} // namespace legacy
