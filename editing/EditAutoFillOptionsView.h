@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class EditAutoFillOptionsView;
@@ -55,6 +56,8 @@ public:
     void show();
     // Fades out and stays where it is.
     void hide();
+    // Makes the buttons of the options; a title shown before keeps its button, so its text is
+    // measured once, not at every answer.
     void reload();
     // A date as "dd MMMM yyyy" in GMT in the strip's language; a text as it is.
     std::string titleForOption(const PickerValue& option) const;
@@ -71,13 +74,19 @@ public:
     static constexpr double kButtonInset = 15;
     static constexpr double kMaxButtonWidthRatio = 0.8;
     static constexpr double kFadeDuration = 0.2;
+    // Buttons of titles no longer shown kept for a later answer, at most.
+    static constexpr std::size_t kKeptButtons = 32;
 
 protected:
     using ui::View::View;
 
 private:
+    std::shared_ptr<ui::Button> makeButton(const std::string& title);
+
     std::shared_ptr<ui::ScrollView> m_scrollView;
     std::vector<std::shared_ptr<ui::Button>> m_views;
+    // Every title's button, laid out once: typing narrows and widens the same few suggestions.
+    std::unordered_map<std::string, std::shared_ptr<ui::Button>> m_buttonsByTitle;
     std::vector<PickerValue> m_options;
     std::weak_ptr<EditTextField> m_editControl;
     std::weak_ptr<EditAutoFillOptionsViewDelegate> m_delegate;
