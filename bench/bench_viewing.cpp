@@ -362,8 +362,10 @@ void ScansPageOfFiftyPhotos(benchmark::State& state) {
         auto listener = std::make_shared<ListsInHand>();
         source->setDelegate1(listener);
         source->prepareData();
+        // The main loop waits for the answers as the program's does, without taking a core from
+        // the pool by spinning.
         while (!listener->count)
-            loop.runFor(0);
+            loop.runFor(0.001);
         if (*listener->count != account.scans.size())
             state.SkipWithError("not every photograph got its thumbnail");
     }
