@@ -11,21 +11,29 @@ using ui::KeyboardType;
 
 namespace {
 
+// The card prints the issuer and the place of residence on one line each at a fixed size: a
+// field takes about as many characters as its line shows in capitals, Cyrillic or Latin.
+constexpr long kIssuerLength = 24;
+constexpr long kIssuerLatinLength = 28;
+constexpr long kLivePlaceLength = 26;
+constexpr long kLivePlaceLatinLength = 30;
+
 const std::vector<EditorControlRow>& ruDrivingLicenseNewRows() {
     static const auto rows = editorrows::joined({
         {licencerows::categoriesSummary()},
         licencerows::holder(true),
-        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1", 30),
+        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1",
+                           kIssuerLength),
         {{.control = base(&DocumentEditControls::deliveredByEn),
           .factory = editorfactories::textField(),
           .placeholderKey = "document.attribute.deliveredBy.en.2",
-          .limit = 30L}},
+          .limit = kIssuerLatinLength}},
         licencerows::serialAndNumber(KeyboardType::NumberPad, 4),
-        {licencerows::livePlace("document.attribute.person.live.place.1"),
+        {licencerows::livePlace("document.attribute.person.live.place.1", kLivePlaceLength),
          {.control = person(&PersonEditControls::livePlaceEn),
           .factory = editorfactories::textField(),
           .placeholderKey = "document.attribute.person.live.place.en.2",
-          .limit = 100L},
+          .limit = kLivePlaceLatinLength},
          licencerows::notes("drivinglicense.attribute.notes.14", "drivinglicense.attribute.notes.1")},
     });
     return rows;
