@@ -28,7 +28,7 @@ std::shared_ptr<InputMaskTextField> personField(Theme::FieldDelegate delegate,
 // A long value of an editor's row stops as far from the right edge as it starts from the left,
 // or short of the row's arrow, as on the tablet's form sheet. Only the editors' factories set
 // it: the settings rows' short right-aligned values keep the field's whole width.
-void keepTextOffTheRightEdge(EditTextField& field) {
+void keepEditorTextOffTheRightEdge(EditTextField& field) {
     constexpr double kTextToArrowGap = 6;
     double padding = Theme::dorvellaControlPadding();
     if (const auto& arrow = field.disclosureIndicatorImageView(); arrow && arrow->image())
@@ -42,7 +42,7 @@ void setUpPickerLook(EditTextField& field, const std::string& placeholder) {
     field.setPlaceholder(placeholder);
     field.setDisclosureIndicatorVisible(true);
     field.setCaretVisible(false);
-    keepTextOffTheRightEdge(field);
+    keepEditorTextOffTheRightEdge(field);
 }
 
 } // namespace
@@ -57,7 +57,7 @@ std::shared_ptr<InputMaskTextField> Theme::textFieldWithPlaceholder(const std::s
     field->setClearButtonMode(EditTextFieldClearButtonMode::WhileEditing);
     field->setCapitalization(ui::Capitalization::Sentences);
     field->setOuterDelegate(std::move(delegate));
-    keepTextOffTheRightEdge(*field);
+    keepEditorTextOffTheRightEdge(*field);
     return field;
 }
 
@@ -137,7 +137,7 @@ std::shared_ptr<InputMaskTextField> Theme::photoTextFieldWithDelegate(FieldDeleg
                                           ui::KeyboardType::Default, std::move(delegate));
     field->setDisclosureIndicatorVisible(true);
     field->setCaretVisible(false);
-    keepTextOffTheRightEdge(*field);
+    keepEditorTextOffTheRightEdge(*field);
     return field;
 }
 

@@ -13,27 +13,27 @@ namespace {
 
 // The card prints the issuer and the place of residence on one line each at a fixed size: a
 // field takes about as many characters as its line shows in capitals, Cyrillic or Latin.
-constexpr long kIssuerLength = 24;
-constexpr long kIssuerLatinLength = 28;
-constexpr long kLivePlaceLength = 26;
-constexpr long kLivePlaceLatinLength = 30;
+constexpr long kNewLicenceIssuerLength = 24;
+constexpr long kNewLicenceIssuerLatinLength = 28;
+constexpr long kNewLicenceLivePlaceLength = 26;
+constexpr long kNewLicenceLivePlaceLatinLength = 30;
 
 const std::vector<EditorControlRow>& ruDrivingLicenseNewRows() {
     static const auto rows = editorrows::joined({
         {licencerows::categoriesSummary()},
         licencerows::holder(true),
         licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1",
-                           kIssuerLength),
+                           kNewLicenceIssuerLength),
         {{.control = base(&DocumentEditControls::deliveredByEn),
           .factory = editorfactories::textField(),
           .placeholderKey = "document.attribute.deliveredBy.en.2",
-          .limit = kIssuerLatinLength}},
+          .limit = kNewLicenceIssuerLatinLength}},
         licencerows::serialAndNumber(KeyboardType::NumberPad, 4),
-        {licencerows::livePlace("document.attribute.person.live.place.1", kLivePlaceLength),
+        {licencerows::livePlace("document.attribute.person.live.place.1", kNewLicenceLivePlaceLength),
          {.control = person(&PersonEditControls::livePlaceEn),
           .factory = editorfactories::textField(),
           .placeholderKey = "document.attribute.person.live.place.en.2",
-          .limit = kLivePlaceLatinLength},
+          .limit = kNewLicenceLivePlaceLatinLength},
          licencerows::notes("drivinglicense.attribute.notes.14", "drivinglicense.attribute.notes.1")},
     });
     return rows;

@@ -207,7 +207,7 @@ TEST_F(EditControlsTest, FillingFromNothingClearsTheControls) {
 TEST_F(EditControlsTest, AValueCutOnTheWayInIsNotWrittenBackUnlessChanged) {
     DocumentEditControls controls;
     auto number = text();
-    number->setInputMask("nnnn");
+    number->setInputLength(4);
     controls.number.setControl(number);
     model::DNotes note;
     note.setNumber("123456");

@@ -100,30 +100,40 @@ TEST(EditorPageLimits, AFieldTakesAsMuchAsItsFixedSizeSlotShows) {
     }
 }
 
-TEST(EditorPageLimits, AStoredValueLongerThanANewLimitIsKeptWhole) {
-    edittest::EditorHarness app;
-    auto policy = std::make_shared<model::DRuMedicalInsurancePolicyOld>();
-    model::DCompany company;
+// A value stored before the limit was lowered shows cut to the limit, as any value longer than
+// its field, and is stored unchanged while that field is not edited.
+TEST(EditorPageLimits, AStoredValueLongerThanANewLimitIsKeptUnlessItsFieldIsEdited) {
     const std::string insurer = "ЗАО «Страховая медицинская компания РЕСО-Мед» СПб"; // 50 letters
-    company.setName(insurer);
-    policy->setCompany(company);
-    vehicletest::storeDocument(app, policy);
-    const auto editor = EditRuMedicalInsurancePolicyOldViewController::create();
-    app.present(editor, policy);
-    const auto control = std::dynamic_pointer_cast<InputMaskTextField>(
-        edittest::findRowControl(editor->editView(), {.control = "Страховая организация"}));
-    ASSERT_TRUE(control);
-    ASSERT_LT(control->inputLength(), static_cast<long>(core::text::length(insurer)));
-    EXPECT_EQ(control->text(), insurer) << "shown whole";
-
-    // Shortened by one letter: the rest is stored.
-    auto drive = dvtest::Driver(*app.host);
-    drive.tap(control);
-    control->setSelectedRange({core::text::length(insurer), 0});
-    drive.press(host::Key::Backspace);
-    ASSERT_EQ(vehicletest::saveWith(app, "Сохранить"), policy);
-    ASSERT_TRUE(policy->company());
-    EXPECT_EQ(policy->company()->name(), "ЗАО «Страховая медицинская компания РЕСО-Мед» СП");
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "the insurer edited" : "another field edited");
+        edittest::EditorHarness app;
+        auto policy = std::make_shared<model::DRuMedicalInsurancePolicyOld>();
+        model::DCompany company;
+        company.setName(insurer);
+        policy->setCompany(company);
+        vehicletest::storeDocument(app, policy);
+        const auto editor = EditRuMedicalInsurancePolicyOldViewController::create();
+        app.present(editor, policy);
+        const auto find = [&](const char* placeholder) {
+            return std::dynamic_pointer_cast<InputMaskTextField>(
+                edittest::findRowControl(editor->editView(), {.control = placeholder}));
+        };
+        const auto field = find("Страховая организация");
+        ASSERT_TRUE(field);
+        const auto limit = static_cast<std::size_t>(field->inputLength());
+        EXPECT_EQ(field->text(), core::text::substring(insurer, {0, limit}));
+        auto drive = dvtest::Driver(*app.host);
+        if (edit) {
+            drive.type(field, "");
+            field->setSelectedRange({limit, 0});
+            drive.press(host::Key::Backspace);
+        } else {
+            drive.type(find("Номер договора"), "12-34");
+        }
+        ASSERT_EQ(vehicletest::saveWith(app, "Сохранить"), policy);
+        ASSERT_TRUE(policy->company());
+        EXPECT_EQ(policy->company()->name(), edit ? core::text::substring(insurer, {0, limit - 1}) : insurer);
+    }
 }
 
 } // namespace editor_page_limits
