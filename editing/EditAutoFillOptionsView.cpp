@@ -42,10 +42,14 @@ void EditAutoFillOptionsView::show() {
     const auto control = editControl();
     if (!control)
         return;
-    if (!superview())
-        if (const auto holder = control->superview())
-            holder->addSubview(shared_from_this());
-    views::setEndY(*this, views::y(*control));
+    if (m_placement) {
+        m_placement(*this, true);
+    } else {
+        if (!superview())
+            if (const auto holder = control->superview())
+                holder->addSubview(shared_from_this());
+        views::setEndY(*this, views::y(*control));
+    }
     std::weak_ptr<ui::View> weak = weak_from_this();
     ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseOut, [weak] {
         if (const auto self = weak.lock())
@@ -54,6 +58,8 @@ void EditAutoFillOptionsView::show() {
 }
 
 void EditAutoFillOptionsView::hide() {
+    if (m_placement)
+        m_placement(*this, false);
     std::weak_ptr<ui::View> weak = weak_from_this();
     ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseOut, [weak] {
         if (const auto self = weak.lock())
