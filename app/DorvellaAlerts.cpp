@@ -51,10 +51,11 @@ std::shared_ptr<ui::AlertView> showBackupNoFoundAlertView(const std::string& clo
 }
 
 std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<DorvellaViewController> initiator) {
-    // Fixed texts of the reminder, not keys of the string table.
-    auto alert = ui::AlertView::create(
-        "Внимание!", "Не забывайте делать резервную копию ваших документов. Сделать резервную копию сейчас?",
-        "Нет", {"Да"});
+    // In the interface language: a Ukrainian interface gave this one alert in Russian.
+    auto alert =
+        ui::AlertView::create(LocalizedStringForKey("screens.documentlist.backup.reminder.title"),
+                              LocalizedStringForKey("screens.documentlist.backup.reminder.message"),
+                              LocalizedStringForKey("option.no"), {LocalizedStringForKey("option.yes")});
     const int yesIndex = alert->firstOtherButtonIndex();
     alert->onClicked = [yesIndex, initiator = std::move(initiator)](int index) {
         if (index != yesIndex)

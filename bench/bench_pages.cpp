@@ -1,7 +1,7 @@
 // Drawing a filled document page at scale 2 (the passport's page 1, the Ukrainian passport's
-// page 2) through the view renderer, against painting the page picture with Cairo and the same
-// texts with Pango into a surface of the same size, in the same run; and the fill that lays the
-// values out.
+// page 2) through the view renderer, against what its views show (the page picture, the
+// photographs, the same texts drawn with Pango) composed once with Cairo and copied into a surface
+// of the same size at every frame, in the same run; and the fill that lays the values out.
 #include "PlainLabels.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Bundle.h"
@@ -11,6 +11,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "templates/DocumentPageViewController.h"
@@ -18,10 +19,15 @@
 #include "templates/DocumentTemplateManager.h"
 #include "tools/packages/PackageContents.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -82,6 +88,14 @@ std::shared_ptr<model::DDocument> sample(int typeCode) {
     return document.ok() ? *document : nullptr;
 }
 
+// One frame of each, kept out of line so that a profile counts a frame's work alone
+// (`valgrind --tool=callgrind`, then the inclusive cost of the function over its calls).
+[[gnu::noinline]] void drawPage(ui::View& view, gfx::Image& frame) {
+    gfx::Context context(frame);
+    context.clearAll();
+    ui::Renderer::draw(view, context);
+}
+
 // The filled page drawn into a frame of its size: labels laid out once, drawn every time.
 void BM_FilledPage(benchmark::State& state, int typeCode, int number) {
     const auto page = PageWorld::shared().page(typeCode, number);
@@ -96,45 +110,159 @@ void BM_FilledPage(benchmark::State& state, int typeCode, int number) {
     auto frame = gfx::Image::create(static_cast<int>(size.width * kScale),
                                     static_cast<int>(size.height * kScale), kScale);
     ui::Renderer::render(view, kScale); // lays the tree out once
+    if (const char* folder = std::getenv("DV_BENCH_PICTURES")) {
+        drawPage(view, *frame);
+        cairo_surface_write_to_png(frame->surface(),
+                                   (std::string(folder) + "/product-" + std::to_string(typeCode) + "-" +
+                                    std::to_string(number) + ".png")
+                                       .c_str());
+    }
     for (auto _ : state) {
-        gfx::Context context(*frame);
-        context.clearAll();
-        ui::Renderer::draw(view, context);
+        drawPage(view, *frame);
         benchmark::DoNotOptimize(frame->surface());
     }
 }
 
-// The floor: the page picture painted with Cairo into a surface of the same size, and the same
-// filled texts at the same places, drawn once with Pango and composed (as the labels keep theirs).
+// What a page's view tree shows, for the floor: every visible label's text and every picture,
+// each drawn once into pixels of its own at its place (a picture as the image view places it),
+// as the views keep what they drew; a frame composes them in tree order.
+class PageContents final {
+public:
+    explicit PageContents(const ui::View& page) : m_page(page), m_texts(kScale) { collect(page); }
+    PageContents(const PageContents&) = delete;
+    PageContents& operator=(const PageContents&) = delete;
+    ~PageContents() {
+        for (const Picture& picture : m_pictures)
+            cairo_surface_destroy(picture.pixels);
+    }
+
+    // Colours and pictures first, in the tree's order: the texts lie on them.
+    void draw(cairo_t* cr) const {
+        for (const Picture& picture : m_pictures) {
+            cairo_set_source_surface(cr, picture.pixels, picture.x, picture.y);
+            cairo_paint(cr);
+        }
+        m_texts.draw(cr);
+    }
+    std::size_t texts() const { return m_texts.size(); }
+    std::size_t pictures() const { return m_pictures.size(); }
+
+private:
+    struct Picture {
+        cairo_surface_t* pixels;
+        double x; // device pixels
+        double y;
+    };
+
+    void collect(const ui::View& view) {
+        if (view.isHidden() || view.alpha() <= 0)
+            return;
+        // A view's own colour (the rules under the values) lies under what it shows.
+        if (!view.backgroundColor().isClear())
+            addFill(view.backgroundColor(), view.convertRectToView(view.bounds(), &m_page));
+        if (const auto* label = dynamic_cast<const ui::Label*>(&view)) {
+            if (!label->text().empty())
+                m_texts.add(label->text(), label->drawnFont(), label->textColor(),
+                            label->convertRectToView(label->bounds(), &m_page), label->textAlignment());
+        } else if (const auto* image = dynamic_cast<const ui::ImageView*>(&view); image && image->image()) {
+            const gfx::Rect shown = image->convertRectToView(
+                ui::ImageView::placement(image->contentMode(), image->image()->size(), image->bounds()),
+                &m_page);
+            addPicture(*image->image(), shown);
+        }
+        for (const auto& subview : view.subviews())
+            collect(*subview);
+    }
+
+    void addFill(const gfx::Color& color, const gfx::Rect& rect) {
+        const double x = std::round(rect.x() * kScale), y = std::round(rect.y() * kScale);
+        const int width = std::max(1, static_cast<int>(std::round(rect.width() * kScale)));
+        const int height = std::max(1, static_cast<int>(std::round(rect.height() * kScale)));
+        cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(pixels);
+        cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        m_pictures.push_back({pixels, x, y});
+    }
+
+    void addPicture(const gfx::Image& image, const gfx::Rect& shown) {
+        const double x = std::round(shown.x() * kScale), y = std::round(shown.y() * kScale);
+        const int width = static_cast<int>(std::round(shown.width() * kScale));
+        const int height = static_cast<int>(std::round(shown.height() * kScale));
+        // In the picture's own format: an opaque one is copied, not blended, as the views show it.
+        cairo_surface_t* pixels =
+            cairo_image_surface_create(cairo_image_surface_get_format(image.surface()), width, height);
+        cairo_t* cr = cairo_create(pixels);
+        cairo_scale(cr, static_cast<double>(width) / image.pixelWidth(),
+                    static_cast<double>(height) / image.pixelHeight());
+        cairo_set_source_surface(cr, image.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        m_pictures.push_back({pixels, x, y});
+    }
+
+    const ui::View& m_page;
+    bench_floor::PlainLabels m_texts;
+    std::vector<Picture> m_pictures;
+};
+
+// Everything the page shows, composed once into one picture, as the renderer keeps a subtree that
+// does not change.
+cairo_surface_t* flattened(const ui::View& view) {
+    const PageContents contents(view);
+    const auto size = view.bounds().size;
+    cairo_surface_t* picture =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(size.width * kScale)),
+                                   static_cast<int>(std::ceil(size.height * kScale)));
+    cairo_t* cr = cairo_create(picture);
+    contents.draw(cr);
+    cairo_destroy(cr);
+    return picture;
+}
+
+[[gnu::noinline]] void composePage(cairo_surface_t* target, cairo_surface_t* page) {
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_source_surface(cr, page, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+// The floor: what the page's views show (the page picture, the photographs, the filled texts
+// drawn with Pango) at the same places, composed once with Cairo into one picture; a frame clears
+// and composes that picture, as a frame of the unchanged page composes the subtree it kept.
 void BM_PagePictureAndTextsWithCairo(benchmark::State& state, int typeCode, int number) {
     const auto page = PageWorld::shared().page(typeCode, number);
     const auto document = sample(typeCode);
-    if (!page || !page->pageImage() || !page->pageView() || !document) {
+    if (!page || !page->pageView() || !document) {
         state.SkipWithError("the template has no such page yet, or no sample");
         return;
     }
     page->fillWithDocument(document);
-    ui::Renderer::render(*page->pageView(), kScale); // lays the labels out, as the product's frame has
-    bench_floor::PlainLabels texts(kScale);
-    for (const auto& label : page->labels()) {
-        if (label->isHidden() || label->text().empty())
-            continue;
-        texts.add(label->text(), label->drawnFont(), label->textColor(),
-                  label->convertRectToView(label->bounds(), page->pageView().get()));
+    auto& view = *page->pageView();
+    ui::Renderer::render(view, kScale); // lays the labels out, as the product's frame has
+    {
+        const PageContents contents(view);
+        state.counters["texts"] = static_cast<double>(contents.texts());
+        state.counters["pictures"] = static_cast<double>(contents.pictures());
     }
-    const auto& picture = *page->pageImage();
-    cairo_surface_t* target =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.pixelWidth(), picture.pixelHeight());
+    cairo_surface_t* picture = flattened(view);
+    // DV_BENCH_PICTURES=<folder> writes the floor's picture there, to be set beside the product's.
+    if (const char* folder = std::getenv("DV_BENCH_PICTURES"))
+        cairo_surface_write_to_png(picture, (std::string(folder) + "/floor-" + std::to_string(typeCode) +
+                                             "-" + std::to_string(number) + ".png")
+                                                .c_str());
+    cairo_surface_t* target = cairo_image_surface_create(
+        CAIRO_FORMAT_ARGB32, cairo_image_surface_get_width(picture), cairo_image_surface_get_height(picture));
     for (auto _ : state) {
-        cairo_t* cr = cairo_create(target);
-        cairo_set_source_surface(cr, picture.surface(), 0, 0);
-        cairo_paint(cr);
-        texts.draw(cr);
-        cairo_destroy(cr);
+        composePage(target, picture);
         benchmark::DoNotOptimize(target);
     }
     cairo_surface_destroy(target);
-    state.counters["texts"] = static_cast<double>(texts.size());
+    cairo_surface_destroy(picture);
 }
 
 // The fill alone: every label made, measured, placed and fitted again.

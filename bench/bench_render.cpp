@@ -63,7 +63,9 @@ Screen makeScreen() {
     return screen;
 }
 
-void draw(ui::Window& window, gfx::Image& frame) {
+// One frame of each, kept out of line so that a profile counts a frame's work alone
+// (`valgrind --tool=callgrind`, then the inclusive cost of the function over its calls).
+[[gnu::noinline]] void draw(ui::Window& window, gfx::Image& frame) {
     gfx::Context context(frame);
     context.clearAll();
     ui::Renderer::draw(window, context);
@@ -98,41 +100,49 @@ void BM_ScreenOf30ChangedLabelsAnd3Images(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenOf30ChangedLabelsAnd3Images)->Unit(benchmark::kMillisecond);
 
+using Pictures = std::vector<std::pair<std::shared_ptr<const gfx::Image>, gfx::Rect>>;
+
+[[gnu::noinline]] void composeScreen(cairo_surface_t* target, const bench_floor::PlainLabels& texts,
+                                     const Pictures& pictures) {
+    cairo_t* cr = cairo_create(target);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    texts.draw(cr);
+    cairo_scale(cr, kScale, kScale);
+    for (const auto& [picture, frame] : pictures) {
+        cairo_save(cr);
+        const double r = 6, x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+        cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+        cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, picture->surface(), x * kScale, y * kScale);
+        cairo_paint(cr);
+        cairo_restore(cr);
+    }
+    cairo_destroy(cr);
+}
+
 // The floor: the same 30 texts and 3 pictures (rounded) at the same places, with Pango and Cairo.
 void BM_SameScreenWithPangoAndCairo(benchmark::State& state) {
     const auto screen = makeScreen();
     bench_floor::PlainLabels texts(kScale);
-    std::vector<std::pair<std::shared_ptr<const gfx::Image>, gfx::Rect>> pictures;
+    Pictures pictures;
     for (const auto& view : screen.window->subviews()) {
         if (const auto label = std::dynamic_pointer_cast<ui::Label>(view))
-            texts.add(label->text(), label->drawnFont(), label->textColor(), label->frame());
+            texts.add(label->text(), label->drawnFont(), label->textColor(), label->frame(),
+                      label->textAlignment());
         else if (const auto image = std::dynamic_pointer_cast<ui::ImageView>(view))
             pictures.emplace_back(image->image(), image->frame());
     }
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixelWidth, kPixelHeight);
     for (auto _ : state) {
-        cairo_t* cr = cairo_create(target);
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        texts.draw(cr);
-        cairo_scale(cr, kScale, kScale);
-        for (const auto& [picture, frame] : pictures) {
-            cairo_save(cr);
-            const double r = 6, x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
-            cairo_new_sub_path(cr);
-            cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-            cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-            cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-            cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-            cairo_close_path(cr);
-            cairo_clip(cr);
-            cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, picture->surface(), x * kScale, y * kScale);
-            cairo_paint(cr);
-            cairo_restore(cr);
-        }
-        cairo_destroy(cr);
+        composeScreen(target, texts, pictures);
         benchmark::DoNotOptimize(target);
     }
     cairo_surface_destroy(target);

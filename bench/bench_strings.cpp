@@ -12,8 +12,8 @@
 
 namespace {
 
-const std::filesystem::path kResources =
-    std::filesystem::path(__FILE__).parent_path().parent_path() / "resources";
+// From the source tree's absolute path: a cached compile may see this file by a relative name.
+const std::filesystem::path kResources = std::filesystem::path(DV_SOURCE_DIR) / "resources";
 
 struct Setup {
     Setup() {
@@ -31,6 +31,10 @@ Setup& setup() {
 void BM_FindInLoadedTable(benchmark::State& state) {
     setup();
     const auto table = core::string_tables::tableForLanguage("ru");
+    if (!table) {
+        state.SkipWithError("the Russian string table was not found");
+        return;
+    }
     for (auto _ : state)
         benchmark::DoNotOptimize(table->textForKey("screens.start.title"));
 }
@@ -54,6 +58,10 @@ BENCHMARK(BM_OpenDocumentTableAndLookUp);
 
 void BM_ParseTableFile(benchmark::State& state) {
     const auto bytes = core::files::readFile(kResources / "strings" / "ru.json");
+    if (!bytes) {
+        state.SkipWithError("the Russian string table was not found");
+        return;
+    }
     const std::string_view text(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     for (auto _ : state)
         benchmark::DoNotOptimize(core::StringTable::parse(text));

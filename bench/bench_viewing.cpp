@@ -14,7 +14,8 @@
 // - the scans page of a document of 50 such photographs, from the request to the thumbnails in
 //   hand, through the page's own data source (the photographs read on the shared pool, all
 //   cores), against the same decrypting and reduced decoding one after another on one core
-//   (goal: within 1 s on 8 cores; wall-clock time).
+//   (goal: within 1 s on 8 cores; wall-clock time), and by plain threads on every core (what
+//   the machine's cores give at that moment: on a loaded machine the goal is judged by it).
 // The scans are stored encrypted in an image store in a temporary folder, as an account keeps
 // them. The scan and photograph benchmarks (product and floor alike) run with the allocator
 // policy the program sets at its start, under which every large block is fresh memory.
@@ -45,6 +46,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -360,8 +362,10 @@ void ScansPageOfFiftyPhotos(benchmark::State& state) {
         auto listener = std::make_shared<ListsInHand>();
         source->setDelegate1(listener);
         source->prepareData();
+        // The main loop waits for the answers as the program's does, without taking a core from
+        // the pool by spinning.
         while (!listener->count)
-            loop.runFor(0);
+            loop.runFor(0.001);
         if (*listener->count != account.scans.size())
             state.SkipWithError("not every photograph got its thumbnail");
     }
@@ -378,5 +382,26 @@ void ScansPageFloorReducedDecodeOnOneCore(benchmark::State& state) {
             benchmark::DoNotOptimize(decodeStored(account.context->imageStore(), ref, cover));
 }
 BENCHMARK(ScansPageFloorReducedDecodeOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The same files decrypted and decoded as reduced by plain threads, one per core, each taking
+// every n-th: what the machine gives the scans page's parallel work at this moment.
+void ScansPageFloorReducedDecodeOnAllCores(benchmark::State& state) {
+    auto& account = photoAccount();
+    const gfx::DecodeCover cover = pageThumbnailCover;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (auto _ : state) {
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < cores; ++t)
+            threads.emplace_back([&, t] {
+                for (std::size_t i = t; i < account.imageRefs.size(); i += cores)
+                    benchmark::DoNotOptimize(
+                        decodeStored(account.context->imageStore(), account.imageRefs[i], cover));
+            });
+        for (auto& thread : threads)
+            thread.join();
+    }
+    state.counters["threads"] = cores;
+}
+BENCHMARK(ScansPageFloorReducedDecodeOnAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 } // namespace

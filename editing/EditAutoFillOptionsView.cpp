@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 void EditAutoFillOptionsView::init() {
     ui::View::init();
@@ -41,10 +42,14 @@ void EditAutoFillOptionsView::show() {
     const auto control = editControl();
     if (!control)
         return;
-    if (!superview())
-        if (const auto holder = control->superview())
-            holder->addSubview(shared_from_this());
-    views::setEndY(*this, views::y(*control));
+    if (m_placement) {
+        m_placement(*this, true);
+    } else {
+        if (!superview())
+            if (const auto holder = control->superview())
+                holder->addSubview(shared_from_this());
+        views::setEndY(*this, views::y(*control));
+    }
     std::weak_ptr<ui::View> weak = weak_from_this();
     ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseOut, [weak] {
         if (const auto self = weak.lock())
@@ -53,6 +58,8 @@ void EditAutoFillOptionsView::show() {
 }
 
 void EditAutoFillOptionsView::hide() {
+    if (m_placement)
+        m_placement(*this, false);
     std::weak_ptr<ui::View> weak = weak_from_this();
     ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseOut, [weak] {
         if (const auto self = weak.lock())
@@ -65,27 +72,41 @@ void EditAutoFillOptionsView::reload() {
     for (const auto& button : m_views)
         button->removeFromSuperview();
     m_views.clear();
-    std::weak_ptr<EditAutoFillOptionsView> weak =
-        std::static_pointer_cast<EditAutoFillOptionsView>(shared_from_this());
+    std::unordered_set<const ui::Button*> used;
     for (const auto& option : m_options) {
-        auto button = ui::Button::create(ui::ButtonType::Custom);
-        button->setTitle(titleForOption(option));
-        button->setBackgroundImage(images::stretchableImageNamed("autoFillOptionBackgroundNormal"));
-        button->setBackgroundImage(images::stretchableImageNamed("autoFillOptionBackgroundHighlighted"),
-                                   ui::ControlState::Highlighted);
-        button->setTitleColor(gfx::Color::white());
-        button->titleLabel()->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
-        button->addAction(
-            [weak](ui::Control& sender) {
-                if (const auto self = weak.lock())
-                    self->optionTap(static_cast<const ui::Button&>(sender));
-            },
-            ui::ControlEvent::TouchUpInside);
+        const std::string title = titleForOption(option);
+        auto& kept = m_buttonsByTitle[title];
+        if (!kept)
+            kept = makeButton(title);
+        // Two options of one title (a date and a text) each get a button.
+        auto button = used.insert(kept.get()).second ? kept : makeButton(title);
         m_scrollView->addSubview(button);
         m_views.push_back(std::move(button));
     }
+    if (m_buttonsByTitle.size() > kKeptButtons)
+        std::erase_if(m_buttonsByTitle, [&](const auto& entry) { return !used.count(entry.second.get()); });
     setNeedsLayout();
     setUserInteractionEnabled(true);
+}
+
+std::shared_ptr<ui::Button> EditAutoFillOptionsView::makeButton(const std::string& title) {
+    auto button = ui::Button::create(ui::ButtonType::Custom);
+    button->setTitle(title);
+    button->setBackgroundImage(images::stretchableImageNamed("autoFillOptionBackgroundNormal"));
+    button->setBackgroundImage(images::stretchableImageNamed("autoFillOptionBackgroundHighlighted"),
+                               ui::ControlState::Highlighted);
+    button->setTitleColor(gfx::Color::white());
+    button->titleLabel()->setLineBreakMode(gfx::LineBreakMode::TruncateTail);
+    button->setContentEdgeInsets({0, kButtonInset, 0, kButtonInset});
+    std::weak_ptr<EditAutoFillOptionsView> weak =
+        std::static_pointer_cast<EditAutoFillOptionsView>(shared_from_this());
+    button->addAction(
+        [weak](ui::Control& sender) {
+            if (const auto self = weak.lock())
+                self->optionTap(static_cast<const ui::Button&>(sender));
+        },
+        ui::ControlEvent::TouchUpInside);
+    return button;
 }
 
 std::string EditAutoFillOptionsView::titleForOption(const PickerValue& option) const {
@@ -130,7 +151,6 @@ void EditAutoFillOptionsView::layoutSubviews() {
     m_scrollView->setFrame(bounds());
     const double maxWidth = bounds().width() * kMaxButtonWidthRatio;
     for (const auto& button : m_views) {
-        button->setContentEdgeInsets({0, kButtonInset, 0, kButtonInset});
         button->sizeToFit();
         if (button->frame().width() > maxWidth)
             views::setWidth(*button, maxWidth);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class EditAutoFillOptionsView;
@@ -51,10 +52,17 @@ public:
     const std::optional<std::string>& language() const { return m_language; }
     void setLanguage(std::optional<std::string> language) { m_language = std::move(language); }
 
-    // Added to the control's superview when in none, its bottom at the control's top; fades in.
+    // Where the strip stands while it shows, and that it hides: an owner that keeps the edited
+    // control above a keyboard places the strip there itself, so it covers no other field.
+    using Placement = std::function<void(EditAutoFillOptionsView& strip, bool shown)>;
+    void setPlacement(Placement placement) { m_placement = std::move(placement); }
+    // Placed by the placement when there is one, else added to the control's superview when in
+    // none, its bottom at the control's top; fades in.
     void show();
     // Fades out and stays where it is.
     void hide();
+    // Makes the buttons of the options; a title shown before keeps its button, so its text is
+    // measured once, not at every answer.
     void reload();
     // A date as "dd MMMM yyyy" in GMT in the strip's language; a text as it is.
     std::string titleForOption(const PickerValue& option) const;
@@ -71,15 +79,22 @@ public:
     static constexpr double kButtonInset = 15;
     static constexpr double kMaxButtonWidthRatio = 0.8;
     static constexpr double kFadeDuration = 0.2;
+    // Buttons of titles no longer shown kept for a later answer, at most.
+    static constexpr std::size_t kKeptButtons = 32;
 
 protected:
     using ui::View::View;
 
 private:
+    std::shared_ptr<ui::Button> makeButton(const std::string& title);
+
     std::shared_ptr<ui::ScrollView> m_scrollView;
     std::vector<std::shared_ptr<ui::Button>> m_views;
+    // Every title's button, laid out once: typing narrows and widens the same few suggestions.
+    std::unordered_map<std::string, std::shared_ptr<ui::Button>> m_buttonsByTitle;
     std::vector<PickerValue> m_options;
     std::weak_ptr<EditTextField> m_editControl;
     std::weak_ptr<EditAutoFillOptionsViewDelegate> m_delegate;
     std::optional<std::string> m_language;
+    Placement m_placement;
 };

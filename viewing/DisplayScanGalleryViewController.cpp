@@ -39,6 +39,11 @@ DisplayScanGalleryViewController::resizeImage(const ImagePointer& image, gfx::Si
     const gfx::Size resized = resizedSize(size, screen);
     if (resized == size)
         return image;
+    // Redrawn at the screen's scale it would have more pixels than it has: its own pixels shown
+    // at the size asked look the same, without the cost and memory of an enlarged copy.
+    const bool enlarges = resized.width * gfx::Screen::main().scale() >= image->pixelWidth();
+    if (enlarges && image->orientation() == gfx::ImageOrientation::Up)
+        return image->withScale(image->pixelWidth() / resized.width);
     return images::resizeWithSize(image, resized);
 }
 

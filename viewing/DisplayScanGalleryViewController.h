@@ -44,7 +44,8 @@ public:
     void setDocumentScans(Scans scans) { m_documentScans = std::move(scans); }
 
     // The picture shrunk for display: only when both sides exceed 1.2 screens, to 1.2 screen
-    // widths (heights for a landscape scan), the shape kept.
+    // widths (heights for a landscape scan), the shape kept. An upright picture with fewer pixels
+    // than that size at the screen's scale keeps its pixels, given that size in points.
     static ImagePointer resizeImage(const ImagePointer& image, gfx::Size screen);
     // The size in points resizeImage gives a picture of `size` points.
     static gfx::Size resizedSize(gfx::Size size, gfx::Size screen);

@@ -190,11 +190,14 @@ void DocumentPageContainer::scrollViewDidEndDragging(ui::ScrollView& scrollView,
 
 void DocumentPageContainer::settleAfterDrag(double velocity) {
     auto& scrollView = *m_scrollView;
-    if (velocity > kSwipeVelocity) {
+    // A fling moves one page from the current one. Toward no page (back before the first page or
+    // on past the last, released between pages) it settles as a slow drag does: the page animation
+    // would not run, and the pager would rest where the finger left it.
+    if (velocity > kSwipeVelocity && m_currentPageIndex > 0) {
         onSwipeToLeftWithVelocity(velocity);
         return;
     }
-    if (velocity < -kSwipeVelocity) {
+    if (velocity < -kSwipeVelocity && m_currentPageIndex + 1 < static_cast<int>(m_pages.size())) {
         onSwipeToRightWithVelocity(velocity);
         return;
     }

@@ -11,6 +11,7 @@
 #include "foundation/ui/YearPicker.h"
 #include "platform/core/Dates.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
 
 namespace {
 
@@ -24,12 +25,24 @@ std::shared_ptr<InputMaskTextField> personField(Theme::FieldDelegate delegate,
                                            std::move(delegate), length);
 }
 
+// A long value of an editor's row stops as far from the right edge as it starts from the left,
+// or short of the row's arrow, as on the tablet's form sheet. Only the editors' factories set
+// it: the settings rows' short right-aligned values keep the field's whole width.
+void keepEditorTextOffTheRightEdge(EditTextField& field) {
+    constexpr double kTextToArrowGap = 6;
+    double padding = Theme::dorvellaControlPadding();
+    if (const auto& arrow = field.disclosureIndicatorImageView(); arrow && arrow->image())
+        padding += arrow->image()->width() + kTextToArrowGap;
+    field.setTextRightPadding(padding);
+}
+
 // The look every wheel-driven field shares: an arrow instead of a caret, a white wheel.
 void setUpPickerLook(EditTextField& field, const std::string& placeholder) {
     field.setFont(Theme::fontWithSize(16));
     field.setPlaceholder(placeholder);
     field.setDisclosureIndicatorVisible(true);
     field.setCaretVisible(false);
+    keepEditorTextOffTheRightEdge(field);
 }
 
 } // namespace
@@ -44,6 +57,7 @@ std::shared_ptr<InputMaskTextField> Theme::textFieldWithPlaceholder(const std::s
     field->setClearButtonMode(EditTextFieldClearButtonMode::WhileEditing);
     field->setCapitalization(ui::Capitalization::Sentences);
     field->setOuterDelegate(std::move(delegate));
+    keepEditorTextOffTheRightEdge(*field);
     return field;
 }
 
@@ -123,6 +137,7 @@ std::shared_ptr<InputMaskTextField> Theme::photoTextFieldWithDelegate(FieldDeleg
                                           ui::KeyboardType::Default, std::move(delegate));
     field->setDisclosureIndicatorVisible(true);
     field->setCaretVisible(false);
+    keepEditorTextOffTheRightEdge(*field);
     return field;
 }
 

@@ -162,9 +162,17 @@ void Button::updateContent() {
     const unsigned s = state();
     if (auto attributed = lookup(s, [](const Looks& l) { return l.attributedTitle; })) {
         m_titleLabel->setAttributedText(*attributed);
+        m_attributedTitleShown = true;
     } else {
-        m_titleLabel->setTextColor(currentTitleColor());
-        m_titleLabel->setText(lookup(s, [](const Looks& l) { return l.title; }).value_or(""));
+        // The same text or colour set again would throw away the label's measured size and laid
+        // out text: a press, or the button put back in a window, changes neither.
+        const std::string title = lookup(s, [](const Looks& l) { return l.title; }).value_or("");
+        const gfx::Color color = currentTitleColor();
+        if (m_attributedTitleShown || m_titleLabel->text() != title)
+            m_titleLabel->setText(title);
+        if (m_titleLabel->textColor() != color)
+            m_titleLabel->setTextColor(color);
+        m_attributedTitleShown = false;
     }
     m_titleLabel->setHidden(m_titleLabel->text().empty());
     const auto image = currentImage();

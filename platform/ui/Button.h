@@ -104,6 +104,8 @@ private:
     gfx::EdgeInsets m_titleInsets;
     gfx::EdgeInsets m_imageInsets;
     bool m_adjustsImageWhenHighlighted{true};
+    // The title label shows an attributed title (whose colours are its own).
+    bool m_attributedTitleShown{false};
 };
 
 } // namespace ui

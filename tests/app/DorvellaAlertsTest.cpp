@@ -26,7 +26,7 @@ void expectShown(const std::shared_ptr<ui::AlertView>& alert, const Expected& ex
         EXPECT_EQ(alert->buttonTitleAtIndex(i), expected.buttons[i]) << "button " << i;
 }
 
-TEST(DorvellaAlerts, ShowTheTextsOfTheTablesAndTheFixedReminder) {
+TEST(DorvellaAlerts, ShowTheTextsOfTheTablesInTheInterfaceLanguage) {
     struct Case {
         const char* language;
         std::function<std::shared_ptr<ui::AlertView>()> show;
@@ -57,12 +57,17 @@ TEST(DorvellaAlerts, ShowTheTextsOfTheTablesAndTheFixedReminder) {
           "которой "
           "создавали копию.",
           {"Закрыть"}}},
-        // Fixed texts, the same in every language.
-        {"uk",
+        // The reminder speaks the interface language.
+        {"ru",
          [] { return alerts::showBackupReminderAlertView({}); },
          {"Внимание!",
           "Не забывайте делать резервную копию ваших документов. Сделать резервную копию сейчас?",
           {"Нет", "Да"}}},
+        {"uk",
+         [] { return alerts::showBackupReminderAlertView({}); },
+         {"Увага!",
+          "Не забувайте робити резервну копію ваших документів. Зробити резервну копію зараз?",
+          {"Ні", "Так"}}},
     };
     for (const auto& c : cases) {
         StackHarness stack(gfx::Idiom::Phone, c.language);
@@ -111,7 +116,8 @@ TEST(DorvellaAlerts, TheReminderOpensTheSyncSettingsOverItsInitiatorOnYes) {
     alert->pressButton(alert->firstOtherButtonIndex());
     StackHarness::settle();
     EXPECT_EQ(opened, 1) << "yes";
-    EXPECT_TRUE(stack.stackRoot()->presentedViewController() || stack.navigation()->presentedViewController());
+    EXPECT_TRUE(stack.stackRoot()->presentedViewController() ||
+                stack.navigation()->presentedViewController());
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollView.h"
+#include "support/CountingTextMeasurer.h"
 #include "support/ui/HostHarness.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,39 @@ TEST_F(AutoFillTest, ATappedDateSetsTheDateFieldsDate) {
     strip->optionTap(*strip->views()[0]);
     EXPECT_EQ(dateField->date(), date);
     EXPECT_EQ(dateField->text(), "14 марта 1980");
+}
+
+// Typing narrows and widens the same suggestions: a title keeps its button and its measured
+// width, so an answer of titles shown before measures no text, and the widths stay the same.
+TEST_F(AutoFillTest, ATitleShownBeforeIsNotMeasuredAgain) {
+    const auto measurer = std::make_shared<dvtest::CountingTextMeasurer>();
+    const dvtest::SharedTextMeasurer inPlace(measurer);
+    const std::vector<PickerValue> all{"Иванова", "Петрова", "Попова", "Сидорова"};
+    place(all);
+    const int first = measurer->measured;
+    EXPECT_GT(first, 0);
+    std::vector<double> widths;
+    for (const auto& button : strip->views())
+        widths.push_back(button->frame().width());
+    const auto petrova = strip->views()[1];
+    place({"Петрова", "Попова"});
+    EXPECT_EQ(strip->views()[0], petrova);
+    place(all);
+    EXPECT_EQ(measurer->measured, first);
+    ASSERT_EQ(strip->views().size(), all.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        EXPECT_DOUBLE_EQ(strip->views()[i]->frame().width(), widths[i]) << i;
+        EXPECT_EQ(strip->views()[i]->superview(), strip->scrollView()) << i;
+    }
+    // A new title is measured; two options of one title get two buttons.
+    place({"Петрова", "Кузнецова", "Кузнецова"});
+    EXPECT_GT(measurer->measured, first);
+    ASSERT_EQ(strip->views().size(), 3u);
+    EXPECT_NE(strip->views()[1], strip->views()[2]);
+    EXPECT_EQ(strip->views()[2]->currentTitle(), "Кузнецова");
+    strip->optionTap(*strip->views()[2]);
+    ASSERT_EQ(listener->chosen.size(), 1u);
+    EXPECT_EQ(listener->chosen[0], PickerValue("Кузнецова"));
 }
 
 } // namespace

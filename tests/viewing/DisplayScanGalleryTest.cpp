@@ -2,8 +2,8 @@
 #include "platform/services/MailOutbox.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/system/PrintInteractionController.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/gfx/Screen.h"
@@ -31,21 +31,29 @@ TEST(DisplayScanGallery, ResizeShrinksOnlyScansLargerThanTheScreenBothWays) {
     const struct {
         int width, height;
         gfx::Size expected;
+        int pixelWidth; // at the screen scale of 2
     } cases[] = {
-        {2448, 3264, {384, 512}},
-        {3264, 2448, {768, 576}},
-        {300, 3000, {300, 3000}},
-        {500, 500, {500, 500}},
+        {2448, 3264, {384, 512}, 768},
+        {3264, 2448, {768, 576}, 1536},
+        {300, 3000, {300, 3000}, 300},
+        {500, 500, {500, 500}, 500},
+        // Shown at 768 x 576 points, 1536 pixels wide: more than it has, so its own pixels.
+        {1200, 900, {768, 576}, 1200},
     };
     StackHarness stack;
+    ASSERT_EQ(gfx::Screen::main().scale(), 2.0);
     for (const auto& c : cases) {
         const auto picture = gfx::Image::create(c.width, c.height);
         const auto shown = DisplayScanGalleryViewController::resizeImage(picture, screen);
         ASSERT_TRUE(shown);
         EXPECT_NEAR(shown->width(), c.expected.width, 0.5) << c.width << "x" << c.height;
         EXPECT_NEAR(shown->height(), c.expected.height, 0.5) << c.width << "x" << c.height;
+        EXPECT_EQ(shown->pixelWidth(), c.pixelWidth) << c.width << "x" << c.height;
         if (c.expected.width == c.width) {
             EXPECT_EQ(shown, picture) << "unchanged, not redrawn";
+        }
+        if (c.pixelWidth == c.width) {
+            EXPECT_EQ(shown->surface(), picture->surface()) << "its own pixels, not a copy";
         }
     }
 }

@@ -1,5 +1,6 @@
 #include "ListTestSupport.h"
 #include "foundation/ui/PageControlTitleView.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/ScrollView.h"
 #include "viewing/DocumentPageContainerView.h"
 
@@ -63,6 +64,104 @@ INSTANTIATE_TEST_SUITE_P(Swipes, DocumentPagerTest, ::testing::ValuesIn(kSwipes)
             c = '_';
     return name;
 });
+
+// Back from the scans page to the drawn page, on both idioms: quick drags of a few moves (as a
+// mouse flicked across a tablet's window gives) and a slow long one.
+TEST(DocumentPagerBackTest, ADragFromTheScansPageTurnsToTheDrawnPage) {
+    const struct {
+        const char* name;
+        gfx::Idiom idiom;
+        double distance;
+        double seconds;
+        int steps;
+    } cases[] = {
+        {"phone, quick", gfx::Idiom::Phone, 150, 0.05, 5},
+        {"phone, slow and far", gfx::Idiom::Phone, 220, 1.0, 10},
+        {"tablet, quick", gfx::Idiom::Pad, 300, 0.05, 5},
+        {"tablet, quick and short", gfx::Idiom::Pad, 120, 0.05, 5},
+        {"tablet, slow and far", gfx::Idiom::Pad, 500, 1.0, 10},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ListHarness harness(c.idiom);
+        harness.folder->addDocuments({sample("0-full.json")});
+        harness.skipBackupReminder();
+        harness.showList();
+        harness.host().tap(harness.itemCenter(0));
+        harness.settle(1);
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
+        ASSERT_TRUE(container);
+        const auto view = container->containerView();
+        const double width = view->scrollView()->bounds().width();
+        const double y = view->scrollView()->bounds().height() * 0.5;
+        harness.host().drag({width * 0.2, y}, {width * 0.2 + 150, y}, 0.05, 10);
+        harness.settle(2);
+        ASSERT_EQ(view->currentPageIndex(), 0) << "on the scans page";
+        const gfx::Point from{width * 0.8, y};
+        harness.host().drag(from, {from.x - c.distance, y}, c.seconds, c.steps);
+        harness.settle(2);
+        EXPECT_EQ(view->currentPageIndex(), 1);
+        EXPECT_NEAR(view->scrollView()->contentOffset().x,
+                    view->pageContainer()->contentOffsetForPageWithIndex(1), 1e-9);
+        EXPECT_EQ(container->titleView()->currentPage(), 1);
+    }
+}
+
+// A drag whose release flings toward no page (back past the first page while the pager is still
+// between pages), and a drag that starts while a page animation runs: the pager comes to rest on
+// a page, its title's dots on the same page.
+TEST(DocumentPagerBackTest, ThePagerNeverRestsBetweenPages) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        ListHarness harness(idiom);
+        harness.folder->addDocuments({sample("0-full.json")});
+        harness.skipBackupReminder();
+        harness.showList();
+        harness.host().tap(harness.itemCenter(0));
+        harness.settle(1);
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
+        ASSERT_TRUE(container);
+        const auto view = container->containerView();
+        const auto scroll = view->scrollView();
+        const auto pager = view->pageContainer();
+        const double width = scroll->bounds().width();
+        const double y = scroll->bounds().height() * 0.5;
+        auto& host = harness.host();
+        auto& loop = core::RunLoop::main();
+        const auto expectAtRest = [&](const char* what) {
+            const int page = view->currentPageIndex();
+            EXPECT_NEAR(scroll->contentOffset().x, pager->contentOffsetForPageWithIndex(page), 1e-9) << what;
+            EXPECT_EQ(container->titleView()->currentPage(), page) << what;
+        };
+
+        // To the scans page, then most of the way back, and a flick toward the scans page's left.
+        harness.host().drag({width * 0.2, y}, {width * 0.2 + 150, y}, 0.05, 10);
+        harness.settle(2);
+        ASSERT_EQ(view->currentPageIndex(), 0);
+        host.mouseDown({width * 0.9, y});
+        for (int i = 1; i <= 20; ++i) {
+            loop.runFor(0.1);
+            host.mouseDragged({width * 0.9 - width * 0.035 * i, y});
+        }
+        for (int i = 1; i <= 3; ++i) {
+            loop.runFor(0.01);
+            host.mouseDragged({width * 0.2 + 60 * i, y});
+        }
+        host.mouseUp({width * 0.2 + 180, y});
+        harness.settle(2);
+        expectAtRest("a flick toward no page");
+
+        // A quick drag toward the drawn page that starts while the pager still moves to the scans page.
+        harness.host().drag({width * 0.2, y}, {width * 0.2 + 150, y}, 0.05, 10);
+        loop.runFor(0.05);
+        harness.host().drag({width * 0.8, y}, {width * 0.8 - 150, y}, 0.05, 5);
+        harness.settle(2);
+        expectAtRest("a drag during a page animation");
+        EXPECT_EQ(view->currentPageIndex(), 1) << "the drag's own flick";
+    }
+}
 
 TEST(DocumentPagerDimmingTest, PagesFadeByHowMuchOfThemShows) {
     ListHarness harness;

@@ -5,6 +5,7 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
 #include "support/ImageSamples.h"
@@ -171,6 +172,30 @@ TEST(PhotoPicking, TheLibraryShowsFoldersThenPicturesAndEntersAndLeavesFolders) 
     picking.picker()->popViewController(false);
     picking.settle();
     EXPECT_EQ(picking.grid().numberOfItems(0), 4);
+}
+
+// A large photograph's tile, decoded only about as large as the tile, looks as the whole picture
+// cut square and shrunk.
+TEST(PhotoPicking, ALargePhotosTileLooksAsTheWholePictureShrunk) {
+    Picking picking;
+    const auto jpeg = viewingtest::pageJpeg(2400, 1800, 90);
+    PicturesFixture::write(picking.pictures.dir.path() / "d-large.jpg", jpeg);
+    picking.sheet->photoPicker()->pickFromPhotoLibrary();
+    picking.settle();
+    ASSERT_EQ(picking.grid().numberOfItems(0), 5);
+    const auto cell = picking.grid().cellForItem(ui::IndexPath::forRow(4, 0));
+    ASSERT_TRUE(cell);
+    const auto views = dvtest::ViewFinder(cell).allOfClass<ui::ImageView>();
+    ASSERT_FALSE(views.empty());
+    const auto shown = views.front()->image();
+    ASSERT_TRUE(shown);
+    const double side = cell->bounds().width();
+    const auto whole = gfx::Image::decode(jpeg);
+    ASSERT_TRUE(whole.ok());
+    const auto expected = (*whole)->centreCropped({1, 1})->resized({side, side}, 2);
+    EXPECT_EQ(shown->pixelWidth(), expected->pixelWidth());
+    EXPECT_EQ(shown->pixelHeight(), expected->pixelHeight());
+    EXPECT_LT(viewingtest::meanDifference(*shown, *expected), 3.0);
 }
 
 TEST(PhotoPicking, ADamagedPictureIsSaidAndPickingGoesOn) {

@@ -103,6 +103,25 @@ TEST(ScansPageViewControllerTest, ThumbnailsAreFramedTilesOfTheScansInOrder) {
     EXPECT_GE(second->x() - (first->x() + first->width()), 13);
 }
 
+// The thumbnails live as long as the open document: once its page is closed and its scan list let
+// go, nothing (cells, the grid's spare cells, drawn content) keeps one.
+TEST(ScansPageViewControllerTest, ClosingThePageLetsEveryThumbnailGo) {
+    StackHarness stack;
+    std::vector<std::weak_ptr<const gfx::Image>> thumbnails;
+    {
+        ScansPage scans(stack, 3);
+        ASSERT_EQ(scans.source->cellModels().size(), 3u);
+        for (const auto& model : scans.source->cellModels())
+            thumbnails.push_back(model->thumbnail());
+        (void)dvtest::renderView(*stack.host().window(), 2);
+        stack.navigation()->popViewController(false);
+        StackHarness::settle(1.5);
+    }
+    viewingtest::settleAll();
+    for (std::size_t i = 0; i < thumbnails.size(); ++i)
+        EXPECT_TRUE(thumbnails[i].expired()) << i;
+}
+
 TEST(ScansPageViewControllerTest, TheTabletGridCentresTwoTilesARow) {
     StackHarness stack(gfx::Idiom::Pad);
     ScansPage scans(stack, 3);

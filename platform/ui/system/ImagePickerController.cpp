@@ -240,14 +240,26 @@ private:
                 work.emplace_back(i, m_entries[i].path);
         if (work.empty())
             return;
+        // A photograph is decoded only as large as its square tile needs (a JPEG at the smallest
+        // n/8 that still covers it), not whole.
+        const double tilePixels = side * scale;
+        const gfx::DecodeCover cover = [tilePixels](gfx::Size whole) {
+            const double shorter = std::min(whole.width, whole.height);
+            const double factor = shorter > tilePixels ? tilePixels / shorter : 1.0;
+            return gfx::Size{whole.width * factor, whole.height * factor};
+        };
         // One job decodes the folder's pictures one after the other, so a folder of large photos
         // never holds more than one of them at a time; a screen that has gone stops it.
-        core::BackgroundPool::shared().async([alive = m_alive, weak, work = std::move(work), side, scale] {
+        core::BackgroundPool::shared().async([alive = m_alive, weak, work = std::move(work), side, scale,
+                                              cover] {
             for (const auto& [index, path] : work) {
                 if (!alive->load())
                     return;
                 std::shared_ptr<const gfx::Image> thumbnail;
-                if (auto image = gfx::Image::load(path); image.ok() && *image && (*image)->pixelWidth() > 0) {
+                const auto bytes = core::files::readFile(path);
+                if (auto image = bytes.ok() ? gfx::decodeCovering(*bytes, 1.0, cover)
+                                            : core::Result<std::shared_ptr<const gfx::Image>>(bytes.error());
+                    image.ok() && *image && (*image)->pixelWidth() > 0) {
                     if (auto square = (*image)->centreCropped({1, 1}))
                         thumbnail = square->resized({side, side}, scale);
                 }

@@ -10,7 +10,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/StringTable.h"
 #include "platform/host/Host.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/KeyboardBand.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,55 @@ TEST_F(ThemeFieldsTest, PickerFieldsShareTheirLookAndTheDatePicker) {
     EXPECT_TRUE(ukDate->disclosureIndicatorVisible());
     EXPECT_FALSE(ukDate->isCaretVisible());
     EXPECT_EQ(ukDate->clearButtonMode(), EditTextFieldClearButtonMode::WhileEditing);
+}
+
+TEST_F(ThemeFieldsTest, EditorFieldsKeepALongValueOffTheRightEdgeAndSettingsFieldsKeepTheirWidth) {
+    const auto ru = ZTLocalizedStrings::localizedStringsForLanguage("ru");
+    constexpr double kSheetWidth = 540; // the tablet's form sheet
+    const double padding = Theme::dorvellaControlPadding();
+    const struct {
+        const char* what;
+        std::shared_ptr<EditTextField> field;
+        bool editorRow;
+    } cases[] = {
+        {"text", Theme::textFieldWithPlaceholder("Адрес", ui::KeyboardType::Default, screen), true},
+        {"limited text", Theme::registrationPlaceTextFieldWithDelegate(screen, *ru), true},
+        {"photo", Theme::photoTextFieldWithDelegate(screen, *ru), true},
+        {"picker", Theme::pickerTextFieldWithPlaceholder("Кем выдан", screen, {"Россия"}), true},
+        {"date", Theme::dateTextFieldWithPlaceholder("Дата выдачи", screen, "ru"), true},
+        // A settings row's own field: its short right-aligned value needs the whole width.
+        {"settings detail", EditTextField::create(), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& row = *c.field;
+        row.setFrame({0, 150, kSheetWidth, 44});
+        host.window()->addSubview(c.field);
+        row.layoutIfNeeded();
+        const gfx::Rect text = row.textRectForBounds(row.bounds());
+        if (!c.editorRow) {
+            EXPECT_DOUBLE_EQ(text.maxX(), kSheetWidth);
+            row.removeFromSuperview();
+            continue;
+        }
+        EXPECT_LE(text.maxX(), kSheetWidth - padding);
+        EXPECT_GE(text.maxX(), kSheetWidth - padding - 40) << "not needlessly short";
+        if (const auto& arrow = row.disclosureIndicatorImageView()) {
+            EXPECT_LT(text.maxX(), arrow->frame().x()) << "short of the arrow";
+        }
+        // While edited, short of the clear button's picture.
+        if (row.canBecomeFirstResponder() && row.isCaretVisible()) {
+            row.setText("Санкт-Петербург, Васильевский остров, 14-я линия, дом 97, корпус 2, квартира 15");
+            ASSERT_TRUE(row.becomeFirstResponder());
+            row.layoutIfNeeded();
+            ASSERT_TRUE(row.clearButton());
+            const auto& button = *row.clearButton();
+            const double picture = button.currentImage() ? button.currentImage()->width() : 0;
+            EXPECT_LE(row.textRectForBounds(row.bounds()).maxX(), button.frame().midX() - picture / 2);
+            row.resignFirstResponder();
+        }
+        row.removeFromSuperview();
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "support/CountingTextMeasurer.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -208,6 +209,36 @@ TEST_F(Controls, ButtonLooksFollowTheStateAndItsSizeFitsTheContent) {
     button->setTitleFont(gfx::Font::systemFont(11));
     EXPECT_EQ(button->titleLabel()->attributedText().attributesAt(0).font, gfx::Font::boldSystemFont(20));
     EXPECT_EQ(button->currentTitle(), "Жирный");
+}
+
+// The title is measured once: a press, a state with the same look, or the button put back in a
+// window keep the measured size; a new title or colour is laid out again.
+TEST_F(Controls, AButtonMeasuresItsTitleOnceUntilItChanges) {
+    const auto measurer = std::make_shared<dvtest::CountingTextMeasurer>();
+    const dvtest::SharedTextMeasurer inPlace(measurer);
+    auto button = ui::Button::create();
+    button->setTitle("Петрова");
+    button->setTitleColor(gfx::Color::white());
+    window->addSubview(button);
+    const gfx::Size first = button->sizeThatFits({0, 0});
+    const int once = measurer->measured;
+    EXPECT_GT(once, 0);
+    button->setHighlighted(true);
+    button->setHighlighted(false);
+    button->removeFromSuperview();
+    window->addSubview(button);
+    EXPECT_EQ(button->sizeThatFits({0, 0}), first);
+    EXPECT_EQ(measurer->measured, once);
+
+    button->setTitle("Петрова-Водкина");
+    EXPECT_GT(button->sizeThatFits({0, 0}).width, first.width);
+    EXPECT_GT(measurer->measured, once);
+    button->setTitleColor(gfx::Color::black(), ui::ControlState::Highlighted);
+    button->setHighlighted(true);
+    EXPECT_EQ(button->titleLabel()->textColor(), gfx::Color::black());
+    button->setHighlighted(false);
+    EXPECT_EQ(button->titleLabel()->textColor(), gfx::Color::white());
+    EXPECT_EQ(button->titleLabel()->text(), "Петрова-Водкина");
 }
 
 } // namespace
