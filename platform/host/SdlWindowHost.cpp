@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/SdlClipboard.h"
+#include "platform/host/XErrors.h"
 #include "platform/ui/Pasteboard.h"
 
 #include <SDL.h>
@@ -173,6 +174,7 @@ core::Status SdlWindowHost::open(const std::string& title) {
         m_logInput = true;
     // The program turns SIGINT and SIGTERM into a quit of its run loop itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    passOverXErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return sdlError("cannot start SDL video");
     m_sdlStarted = true;
