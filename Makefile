@@ -35,10 +35,14 @@ tsan: deps
 # The crash drill at length: DRILL_KILLS kills of a worker saving into an account of
 # DRILL_DOCUMENTS documents (a release build), with documents of many full-size scans
 # (DRILL_SCAN_SIDE pixels on the longer side), PIN changes (some stopped half way), backups and
-# restores; then DRILL_TEMPLATE_KILLS kills of a worker installing templates from a slow loopback
-# host. Prints the counts, fails on any fault.
+# restores; then DRILL_SMALL_KILLS kills in an account of DRILL_SMALL_DOCUMENTS documents, small
+# enough that PIN changes and restores also finish between kills (over 200 documents a PIN change
+# outlasts every kill window); then DRILL_TEMPLATE_KILLS kills of a worker installing templates
+# from a slow loopback host. Prints the counts, fails on any fault.
 DRILL_KILLS ?= 2000
 DRILL_DOCUMENTS ?= 200
+DRILL_SMALL_KILLS ?= 300
+DRILL_SMALL_DOCUMENTS ?= 20
 DRILL_SCAN_SIDE ?= 3264
 DRILL_TEMPLATE_KILLS ?= 200
 DRILL_SEED ?= 1
@@ -46,6 +50,8 @@ drill: deps
 	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target dorvella-drill
 	./build/release/tools/drill/dorvella-drill --kills $(DRILL_KILLS) --documents $(DRILL_DOCUMENTS) \
+	    --scan-side $(DRILL_SCAN_SIDE) --seed $(DRILL_SEED)
+	./build/release/tools/drill/dorvella-drill --kills $(DRILL_SMALL_KILLS) --documents $(DRILL_SMALL_DOCUMENTS) \
 	    --scan-side $(DRILL_SCAN_SIDE) --seed $(DRILL_SEED)
 	cmake --build build/release -j $(JOBS) --target template_packages
 	./build/release/tools/drill/dorvella-drill --templates --template-folder build/release/template-host \

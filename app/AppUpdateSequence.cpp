@@ -102,9 +102,12 @@ void AppUpdateSequence::performWithInitiator(
             LocalizedStringForKey("screens.update.1.button.title.2");
     });
     screen->setTopButtonTap([packageManager, completion](const Screen& screen) {
+        // The manager keeps this completion until the install ends, and an install the program's end
+        // cuts off never does: holding the manager here would keep the two alive for good.
+        const std::weak_ptr<templates::DocumentPackageManager> weakManager = packageManager;
         install(screen, packageManager, 0, LocalizedStringForKey("screens.update.1.activity.message"),
-                [packageManager, completion](const Screen& step1) {
-                    performUpdateStep2WithInitiator(step1->viewController(), packageManager, completion);
+                [weakManager, completion](const Screen& step1) {
+                    performUpdateStep2WithInitiator(step1->viewController(), weakManager.lock(), completion);
                 });
     });
     screen->setBottomButtonTap([completion](const Screen&) {

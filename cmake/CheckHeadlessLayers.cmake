@@ -2,7 +2,7 @@
 # screen library or SDL, or when a file of a headless folder includes a header of the screens.
 file(STRINGS ${REPORT} lines)
 set(faults "")
-set(screens "dv_ui|dv_host|dv_foundation_ui|dv_templates|dv_app|dv_viewing|dv_editing|dv_legacy_ui|dv_wiring")
+set(screens "dv_ui|dv_host|X11::X11|dv_foundation_ui|dv_templates|dv_app|dv_viewing|dv_editing|dv_legacy_ui|dv_wiring")
 foreach(line ${lines})
     if(line MATCHES "^link ([^:]+): (.*)$")
         set(library ${CMAKE_MATCH_1})

@@ -122,6 +122,25 @@ faults=0
 declare -A quits=()
 declare -A kinds=()
 
+# Now and then the X server of a busy machine refuses a connection; the program then says it has no
+# display and ends with status 1. That start is no round: it is counted and made again, a few times
+# at most (more is a fault).
+# The program logs an X request the server refused (SDL meets one now and then about a window gone
+# while its display closes) and goes on to its orderly end; the drill counts them.
+x_errors=0
+count_x_errors() {
+    x_errors=$((x_errors + $(grep -c 'failed and is passed over' "$1")))
+}
+refusals=0
+max_refusals=${QUIT_DRILL_DISPLAY_RETRIES:-5}
+display_refused() {
+    grep -q 'no display to open the window on' "$1" || return 1
+    ((refusals < max_refusals)) || return 1
+    refusals=$((refusals + 1))
+    mv "$1" "$1.refused"
+    echo "the display refused the program; the round is made again (log: $1.refused)"
+}
+
 # Ends the program by the way given; sets `problem` when a quit misbehaved. A close request needs
 # the window; before it is mapped the request becomes SIGTERM.
 end_program() {
@@ -159,13 +178,15 @@ end_program() {
         :
     elif [ "$status" -ne 0 ]; then
         problem="exit status $status after $way at ${when}ms"
-    elif grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:|X Error of failed request|BadWindow' "$log"; then
+    elif grep -qE 'AddressSanitizer|LeakSanitizer|runtime error:|X Error of failed request' "$log"; then
         problem="reported a fault after $way at ${when}ms"
     fi
 }
 
 ways=(TERM INT CLOSE KILL)
-for round in $(seq 1 "$start_rounds"); do
+round=0
+while ((round < start_rounds)); do
+    round=$((round + 1))
     log="$work/start-$round.log"
     "$program" --data-dir "$data" >"$log" 2>&1 </dev/null &
     pid=$!
@@ -178,11 +199,17 @@ for round in $(seq 1 "$start_rounds"); do
     sleep_ms "$wait_ms"
     way=${ways[$((RANDOM % ${#ways[@]}))]}
     end_program "$pid" "$way" "$log" "$wait_ms"
+    if [ -n "$problem" ] && display_refused "$log"; then
+        quits[$way]=$((${quits[$way]} - 1))
+        round=$((round - 1))
+        continue
+    fi
     kinds[start]=$((${kinds[start]:-0} + 1))
     if [ -n "$problem" ]; then
         faults=$((faults + 1))
         echo "start round $round: $problem (log: $log)"
     else
+        count_x_errors "$log"
         rm -f "$log"
     fi
 done
@@ -191,7 +218,9 @@ done
 # templates has its download row here (in points).
 row_x=160
 row_y=431
-for round in $(seq 1 "$work_rounds"); do
+round=0
+while ((round < work_rounds)); do
+    round=$((round + 1))
     log="$work/work-$round.log"
     kind=download
     reachability=on
@@ -216,10 +245,14 @@ for round in $(seq 1 "$work_rounds"); do
         sleep 0.05
     done
     if [ -z "$window" ]; then
-        faults=$((faults + 1))
-        echo "work round $round: no window (log: $log)"
         kill -KILL "$pid" 2>/dev/null
         wait "$pid" 2>/dev/null
+        if display_refused "$log"; then
+            round=$((round - 1))
+            continue
+        fi
+        faults=$((faults + 1))
+        echo "work round $round: no window (log: $log)"
         continue
     fi
     sleep 2
@@ -241,6 +274,7 @@ for round in $(seq 1 "$work_rounds"); do
         echo "work round $round ($kind): $problem (log: $log)"
     else
         grep -h '^audit:' "$log" | tail -1 >>"$work/audits"
+        count_x_errors "$log"
         rm -f "$log"
     fi
 done
@@ -274,6 +308,6 @@ installed=$(awk '{ total += $6 } END { print total + 0 }' "$work/audits" 2>/dev/
 echo "quit drill: $start_rounds start rounds, $work_rounds work rounds (downloads ${kinds[download]:-0}," \
     "alerts ${kinds[alert]:-0}); SIGTERM ${quits[TERM]:-0}, SIGINT ${quits[INT]:-0}, window closed" \
     "${quits[CLOSE]:-0}, SIGKILL ${quits[KILL]:-0}; templates found installed after work rounds $installed;" \
-    "$faults fault(s); work in $work"
+    "display refused $refusals start(s); X errors passed over $x_errors; $faults fault(s); work in $work"
 [ "$faults" -eq 0 ] && rm -rf "$work"
 [ "$faults" -eq 0 ]

@@ -31,6 +31,21 @@ nlohmann::json jsonOf(Number number) {
     return number.doubleValue();
 }
 
+// A write the process's end cut off (a kill) leaves its temporary copy beside the file, which is
+// the old one whole; the copy is of no use and would stay for good.
+void removeCutOffWrites(const files::Path& file) {
+    const auto names = files::listNames(file.parent_path());
+    if (!names)
+        return;
+    const auto target = file.filename().string();
+    for (const auto& name : *names) {
+        if (files::temporaryFileTarget(name) != target)
+            continue;
+        std::error_code ignored;
+        std::filesystem::remove(file.parent_path() / name, ignored);
+    }
+}
+
 } // namespace
 
 std::shared_ptr<Defaults> Defaults::standard() {
@@ -48,6 +63,7 @@ std::shared_ptr<Defaults> Defaults::standard() {
 
 Defaults::Defaults(Path file)
     : m_file(std::move(file)), m_values(std::make_unique<nlohmann::json>(nlohmann::json::object())) {
+    removeCutOffWrites(m_file);
     if (!files::exists(m_file))
         return;
     auto bytes = files::readFile(m_file);

@@ -33,7 +33,8 @@ public:
     static std::shared_ptr<Defaults> standard();
 
     // Reads the file when it exists. A file that cannot be read or is not a JSON object gives an
-    // empty store (and a log line); the next synchronize() writes a sound file over it.
+    // empty store (and a log line); the next synchronize() writes a sound file over it. The
+    // temporary copies of writes to it that a kill cut off are removed.
     explicit Defaults(Path file);
     ~Defaults();
     Defaults(const Defaults&) = delete;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/SdlClipboard.h"
+#include "platform/host/XErrors.h"
 #include "platform/ui/Pasteboard.h"
 
 #include <SDL.h>
@@ -173,9 +174,20 @@ core::Status SdlWindowHost::open(const std::string& title) {
         m_logInput = true;
     // The program turns SIGINT and SIGTERM into a quit of its run loop itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    passOverXErrors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return sdlError("cannot start SDL video");
     m_sdlStarted = true;
+    // Without a display it can reach, SDL falls back to a driver that draws nowhere: the program
+    // would run on unseen, with no window to close, until killed. Only a driver asked for by name
+    // (SDL_VIDEODRIVER, as the tests do) may draw nowhere.
+    if (const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        (driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        const char* display = std::getenv("DISPLAY");
+        return core::Error(
+            kWindowErrorDomain, 1,
+            "no display to open the window on (DISPLAY=" + std::string(display ? display : "") + ")");
+    }
     // Pixels go to the screen one for one: no filtering, no scaling.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // The window's own pixels, not a GL texture: SDL would otherwise load the GL driver (a

@@ -5,7 +5,23 @@
 
 namespace drill {
 
+namespace {
+
+// Whether the server refused a request: the window may have gone between its search and the close
+// request, which is the program's own end and no fault of it; Xlib's own handler would end this
+// tool with a message the drill takes for the program's.
+bool g_refused = false;
+
+int noteRefusal(Display*, XErrorEvent*) {
+    g_refused = true;
+    return 0;
+}
+
+} // namespace
+
 std::string askWindowToClose(unsigned long window) {
+    g_refused = false;
+    XSetErrorHandler(noteRefusal);
     const std::unique_ptr<Display, int (*)(Display*)> display(XOpenDisplay(nullptr), XCloseDisplay);
     if (!display)
         return "cannot open the display";
@@ -19,6 +35,8 @@ std::string askWindowToClose(unsigned long window) {
     if (XSendEvent(display.get(), window, False, NoEventMask, &event) == 0)
         return "the close request was not sent";
     XSync(display.get(), False);
+    if (g_refused)
+        return "the window was gone before the close request";
     return {};
 }
 

@@ -133,6 +133,25 @@ TEST_F(DefaultsTest, DamagedFileGivesAnEmptyStoreThatWritesASoundFile) {
     }
 }
 
+// A kill during synchronize() leaves the write's temporary copy; the next store over the file reads
+// the old file and removes the copy, and only copies of its own file.
+TEST_F(DefaultsTest, ACutOffWriteLeavesNoTemporaryCopyAtTheNextLoad) {
+    {
+        Defaults defaults(file());
+        defaults.setString("old", "value");
+        ASSERT_TRUE(defaults.synchronize().ok());
+    }
+    const auto cutOff = dir / ".defaults.json.A0A823F9-99DE-4AEB-BE9B-3606D90A92BF.tmp";
+    const auto other = dir / ".ob.A0A823F9-99DE-4AEB-BE9B-3606D90A92BF.tmp";
+    ASSERT_TRUE(files::writeFileAtomically(cutOff, std::string_view(R"({"value":"half)")).ok());
+    ASSERT_TRUE(files::writeFileAtomically(other, std::string_view("not ours")).ok());
+
+    const Defaults reloaded(file());
+    EXPECT_EQ(reloaded.stringForKey("value"), "old");
+    EXPECT_FALSE(files::exists(cutOff)) << "the cut-off write's copy stays";
+    EXPECT_TRUE(files::exists(other)) << "another file's copy is not the store's to remove";
+}
+
 TEST_F(DefaultsTest, FailedSynchronizeKeepsTheOldFileAndTriesAgainLater) {
     {
         Defaults first(file());

@@ -10,7 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -99,6 +103,52 @@ TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
     screen->insertText("x");
     window.pump(0);
     EXPECT_EQ(window.framesPresented(), 2);
+}
+
+// Sets environment variables for a scope and puts back what was there.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<const char*, const char*>> settings) {
+        for (const auto& [name, value] : settings) {
+            const char* old = std::getenv(name);
+            m_saved.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+            if (value)
+                setenv(name, value, 1);
+            else
+                unsetenv(name);
+        }
+    }
+    ~ScopedEnvironment() {
+        for (const auto& [name, value] : m_saved) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// With no display to reach, the window is not opened on a driver that draws nowhere: the program
+// says so and ends instead of running on unseen.
+TEST_F(DemoTest, NoReachableDisplayIsRefusedRatherThanDrawnNowhere) {
+    const ScopedEnvironment environment{
+        {"SDL_VIDEODRIVER", nullptr}, {"DISPLAY", ":4093"}, {"WAYLAND_DISPLAY", nullptr}};
+    host::Host h({gfx::Idiom::Phone, 1});
+    host::SdlWindowHost window(h);
+    const auto opened = window.open("Dorvella");
+    if (opened) {
+        // A machine with a console of its own (KMSDRM) shows the window there.
+        const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+        EXPECT_NE(driver, "offscreen");
+        EXPECT_NE(driver, "dummy");
+        return;
+    }
+    EXPECT_NE(opened.error().describe().find(":4093"), std::string::npos) << opened.error().describe();
 }
 
 // Work that a background thread posts while the window sleeps in SDL's queue runs without any
