@@ -1,8 +1,8 @@
 #include "app/AbsPasswordEditView.h"
 
 #include "app/PasswordEditDelegate.h"
-#include "platform/ui/Button.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/WeakSelf.h"
 
 void AbsPasswordEditView::layoutSubviews() {

@@ -2,8 +2,8 @@
 
 #include "app/DorvellaAlerts.h"
 #include "app/FirstRunScreen.h"
-#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/UIUtility.h"
 #include "model/documents/DisplayNames.h"

@@ -1,7 +1,7 @@
 #include "app/DorvellaAlerts.h"
 
-#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "platform/core/Format.h"
 
 namespace alerts {

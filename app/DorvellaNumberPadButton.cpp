@@ -1,8 +1,8 @@
 #include "app/DorvellaNumberPadButton.h"
 
 #include "foundation/ui/Theme.h"
-#include "platform/ui/Label.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/ui/Label.h"
 
 DorvellaNumberPadButton::DorvellaNumberPadButton(std::optional<std::string> title,
                                                  std::optional<std::string> subtitle, std::string character)

@@ -1,8 +1,8 @@
 #include "app/DropboxLinkViewController.h"
 
 #include "app/AppDelegate.h"
-#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/Theme.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WeakSelf.h"

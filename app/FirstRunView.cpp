@@ -4,9 +4,9 @@
 #include "app/FirstRunViewDelegate.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ViewExtensions.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/gfx/NamedImages.h"
 #include "platform/ui/WeakSelf.h"
 
 void FirstRunView::init() {

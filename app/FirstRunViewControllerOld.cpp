@@ -1,9 +1,9 @@
 #include "app/FirstRunViewControllerOld.h"
 
 #include "foundation/core/DorvellaAnalytics.h"
-#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/Theme.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"

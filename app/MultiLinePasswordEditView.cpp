@@ -1,7 +1,7 @@
 #include "app/MultiLinePasswordEditView.h"
 
-#include "foundation/ui/EditTextView.h"
 #include "foundation/core/ImageHelpers.h"
+#include "foundation/ui/EditTextView.h"
 #include "foundation/ui/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

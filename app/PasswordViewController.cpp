@@ -16,11 +16,11 @@
 #include "foundation/ui/Theme.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/WeakSelf.h"
 
 namespace {

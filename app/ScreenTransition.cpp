@@ -1,8 +1,8 @@
 #include "app/ScreenTransition.h"
 
+#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/DorvellaViewController.h"
-#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/Theme.h"
 #include "platform/ui/NavigationController.h"
 

@@ -1,7 +1,7 @@
 #include "app/SingleLinePasswordEditView.h"
 
-#include "foundation/ui/EditTextField.h"
 #include "foundation/core/ImageHelpers.h"
+#include "foundation/ui/EditTextField.h"
 #include "foundation/ui/Theme.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -4,10 +4,10 @@
 // statistics request alone, in the same run. Goal: at most 1.2 times the request alone.
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditorBlockTable.h"
-#include "foundation/ui/DorvellaNavigationController.h"
-#include "foundation/ui/DorvellaServices.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaServices.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"

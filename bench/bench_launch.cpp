@@ -7,9 +7,9 @@
 // start after the same idle pause, as a program starts on an idle machine: measured back to back,
 // the floor would find its memory in the processor's caches, where no start finds it.
 #include "app/AppDelegate.h"
+#include "foundation/core/Environment.h"
 #include "foundation/ui/DorvellaScreens.h"
 #include "foundation/ui/DorvellaServices.h"
-#include "foundation/core/Environment.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
@@ -18,9 +18,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/StringTable.h"
 #include "platform/gfx/FontSystem.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
-#include "platform/gfx/NamedImages.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 

@@ -5,11 +5,11 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
+#include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
 #include "platform/ui/BlurView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 

@@ -6,10 +6,10 @@
 // closed. Also counted: the pages whose picture was there as the swipe reached them (no
 // spinner), and how long a page waited for its picture when it was not.
 #include "CameraPhotos.h"
-#include "foundation/ui/DorvellaNavigationController.h"
-#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Defaults.h"

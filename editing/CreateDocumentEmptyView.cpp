@@ -3,10 +3,10 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ViewExtensions.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/gfx/NamedImages.h"
 
 #include <algorithm>
 

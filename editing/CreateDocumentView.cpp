@@ -1,12 +1,12 @@
 #include "editing/CreateDocumentView.h"
 
-#include "foundation/ui/DropDownRowView.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DropDownRowView.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ZFDropDownView.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/gfx/NamedImages.h"
 #include "viewing/DocumentsCollectionView.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "editing/EditAutoFillOptionsView.h"
 
 #include "foundation/core/DateExtensions.h"
-#include "foundation/ui/EditTextField.h"
 #include "foundation/core/ImageHelpers.h"
-#include "foundation/ui/ViewExtensions.h"
 #include "foundation/core/ZTEnumObject.h"
+#include "foundation/ui/EditTextField.h"
+#include "foundation/ui/ViewExtensions.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "foundation/core/PickerValue.h"
 #include "foundation/ui/DatePickerTextField.h"
 #include "foundation/ui/EditTextView.h"
 #include "foundation/ui/InputMaskTextField.h"
-#include "foundation/core/PickerValue.h"
 #include "foundation/ui/SettingsButton.h"
 #include "platform/core/Dates.h"
 

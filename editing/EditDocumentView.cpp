@@ -1,7 +1,7 @@
 #include "editing/EditDocumentView.h"
 
-#include "foundation/ui/KeyboardAccessoryInputView.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/KeyboardAccessoryInputView.h"
 #include "foundation/ui/ScrollViewExtensions.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ViewExtensions.h"

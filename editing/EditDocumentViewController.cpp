@@ -2,10 +2,10 @@
 
 #include "editing/EditorServices.h"
 #include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/EditTextView.h"
 #include "foundation/ui/InputMaskTextField.h"
 #include "foundation/ui/KeyboardAccessoryInputView.h"
-#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/SettingsButton.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ViewExtensions.h"

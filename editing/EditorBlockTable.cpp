@@ -1,12 +1,12 @@
 #include "editing/EditorBlockTable.h"
 
+#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DatePickerTextField.h"
 #include "foundation/ui/EditTextView.h"
 #include "foundation/ui/EnumPicker.h"
 #include "foundation/ui/IconPickerTextField.h"
 #include "foundation/ui/IconTextPicker.h"
 #include "foundation/ui/InputMaskTextField.h"
-#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/PickerTextField.h"
 #include "foundation/ui/SettingsButton.h"
 #include "foundation/ui/Theme.h"

@@ -30,22 +30,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::error_code ec;
     fs::remove_all(destination, ec);
     fs::create_directories(destination);
-    std::ofstream(zip, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(data),
-                                                                 static_cast<std::streamsize>(size));
+    std::ofstream(zip, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
     const templates::TemplateArchiveLimits limits{64, 1024 * 1024, 4 * 1024 * 1024};
     const auto archive = templates::TemplateArchive::open(zip, limits);
     if (!archive.ok())
         return 0;
-    if (archive->version() <= 0 || archive->entries().empty() || archive->entries().size() > limits.maximumEntries)
+    if (archive->version() <= 0 || archive->entries().empty() ||
+        archive->entries().size() > limits.maximumEntries)
         std::abort();
     (void)archive->unpackInto(destination);
 
     // Everything below the destination is a plain file or directory inside the version directory,
     // and nothing appeared beside the destination.
     std::uintmax_t total = 0;
-    for (auto it = fs::recursive_directory_iterator(destination, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
+    for (auto it = fs::recursive_directory_iterator(destination, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         const auto status = it->symlink_status();
         if (!fs::is_regular_file(status) && !fs::is_directory(status))
             std::abort();

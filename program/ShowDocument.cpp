@@ -2,8 +2,8 @@
 
 #include "DocumentShowcaseViewController.h"
 #include "WindowScreenshot.h"
-#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/core/Environment.h"
+#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/Theme.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Log.h"

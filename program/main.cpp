@@ -23,6 +23,7 @@
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/FontSystem.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/Host.h"
@@ -34,7 +35,6 @@
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
-#include "platform/gfx/NamedImages.h"
 #include "templates/DocumentTemplateManager.h"
 #include "templates/packages/TemplateHost.h"
 // The slots of the lower libraries, filled by the higher ones.

@@ -1,7 +1,7 @@
 #include "templates/DocumentPageViewController.h"
 
-#include "foundation/ui/LabelFontFitting.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/LabelFontFitting.h"
 #include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DImage.h"

@@ -1,9 +1,9 @@
 #include "templates/DocumentTemplate.h"
 
-#include "foundation/ui/DorvellaNavigationController.h"
-#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/core/ImageHelpers.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/ui/Theme.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"

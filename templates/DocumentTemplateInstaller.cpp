@@ -121,8 +121,8 @@ void DocumentTemplateInstaller::reportProgress(float installedSizeInMB) {
     // The announced size comes from the template table, and a host may serve larger archives: the
     // progress stops at the whole rather than show more than 100 %.
     if (const auto strong = delegate())
-        strong->documentTemplateInstallerIsInstallingTemplates(*this, m_installationSizeInMB,
-                                                               std::min(installedSizeInMB, m_installationSizeInMB));
+        strong->documentTemplateInstallerIsInstallingTemplates(
+            *this, m_installationSizeInMB, std::min(installedSizeInMB, m_installationSizeInMB));
 }
 
 void DocumentTemplateInstaller::didWriteData(services::DownloadTask&, std::int64_t, std::int64_t,

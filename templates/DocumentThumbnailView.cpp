@@ -3,9 +3,9 @@
 #include "foundation/ui/LabelFontFitting.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ViewExtensions.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/gfx/NamedImages.h"
 
 namespace templates {
 

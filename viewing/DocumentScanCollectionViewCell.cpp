@@ -2,9 +2,9 @@
 
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/Theme.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/gfx/NamedImages.h"
 
 void DocumentScanCollectionViewCell::init() {
     CollectionViewCell::init();

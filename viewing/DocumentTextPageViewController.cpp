@@ -2,8 +2,8 @@
 
 #include "foundation/core/ImageHelpers.h"
 #include "foundation/core/LocalizedStrings.h"
-#include "platform/ui/ImageView.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
 #include "templates/DocumentAttributeGroup.h"
 #include "viewing/DocumentAttributeGroupDataSource.h"

@@ -1,9 +1,9 @@
 #include "viewing/MyDocumentsFooterView.h"
 
-#include "platform/ui/PatternView.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/Theme.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/ui/PatternView.h"
 
 #include <cmath>
 

@@ -3,8 +3,8 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/Theme.h"
 #include "platform/gfx/Image.h"
-#include "platform/ui/Animation.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 

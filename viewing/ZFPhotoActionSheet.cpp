@@ -2,10 +2,10 @@
 
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Format.h"
-#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/system/ImagePickerController.h"
 
 std::shared_ptr<ZFPhotoActionSheet>
 ZFPhotoActionSheet::create(const std::shared_ptr<ui::ViewController>& viewController) {

@@ -2,9 +2,9 @@
 
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
-#include "platform/ui/system/ImagePickerController.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/system/ImagePickerController.h"
 
 #include <memory>
 #include <optional>

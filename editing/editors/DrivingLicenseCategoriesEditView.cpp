@@ -2,8 +2,8 @@
 
 #include "foundation/ui/PressInButton.h"
 #include "foundation/ui/Theme.h"
-#include "platform/ui/Label.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/ui/Label.h"
 
 namespace {
 constexpr const char* kTitles[] = {"A", "B", "C", "D", "E"};

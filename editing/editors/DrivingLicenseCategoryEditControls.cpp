@@ -1,8 +1,8 @@
 #include "editing/editors/DrivingLicenseCategoryEditControls.h"
 
+#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DatePickerTextField.h"
 #include "foundation/ui/InputMaskTextField.h"
-#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/SettingsButton.h"
 #include "foundation/ui/Theme.h"
 #include "platform/ui/Responder.h"

@@ -1,7 +1,7 @@
 #include "editing/editors/EditDrivingLicenseCategoriesViewController.h"
 
-#include "foundation/ui/KeyboardAccessoryInputView.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/KeyboardAccessoryInputView.h"
 #include "foundation/ui/SettingsButton.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ZFKeyboardObserver.h"

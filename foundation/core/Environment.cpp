@@ -5,8 +5,8 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
-#include "platform/services/Reachability.h"
 #include "platform/gfx/Screen.h"
+#include "platform/services/Reachability.h"
 
 #include <atomic>
 

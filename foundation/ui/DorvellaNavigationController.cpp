@@ -1,7 +1,7 @@
 #include "foundation/ui/DorvellaNavigationController.h"
 
-#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/core/Environment.h"
+#include "foundation/ui/DorvellaViewController.h"
 
 void DorvellaNavigationController::viewDidLoad() {
     NavigationController::viewDidLoad();

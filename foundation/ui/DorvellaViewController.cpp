@@ -1,8 +1,8 @@
 #include "foundation/ui/DorvellaViewController.h"
 
-#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/ModalPopup.h"
 #include "foundation/ui/PageControlTitleView.h"
 #include "foundation/ui/Theme.h"

@@ -1,8 +1,8 @@
 #include "foundation/ui/EditTextField.h"
 
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/gfx/NamedImages.h"
 #include "platform/ui/WeakSelf.h"
 
 #include <cmath>

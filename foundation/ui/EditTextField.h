@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ui/DorvellaRowLook.h"
 #include "foundation/core/PickerValue.h"
+#include "foundation/ui/DorvellaRowLook.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ZTTextField.h"
 

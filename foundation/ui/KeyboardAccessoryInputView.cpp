@@ -1,8 +1,8 @@
 #include "foundation/ui/KeyboardAccessoryInputView.h"
 
-#include "platform/ui/BarButtonItem.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
 

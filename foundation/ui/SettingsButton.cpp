@@ -3,9 +3,9 @@
 #include "foundation/ui/EnumPicker.h"
 #include "foundation/ui/KeyboardAccessoryInputView.h"
 #include "foundation/ui/PickerTextField.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/gfx/NamedImages.h"
 #include "platform/ui/Switch.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ZTSegmentedImageControl.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
-#include "platform/gfx/NamedImages.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
 

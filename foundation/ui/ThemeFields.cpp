@@ -1,9 +1,9 @@
 // The field factories of the style sheet.
+#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DatePickerTextField.h"
 #include "foundation/ui/EditTextView.h"
 #include "foundation/ui/IconPickerTextField.h"
 #include "foundation/ui/InputMaskTextField.h"
-#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/PickerTextField.h"
 #include "foundation/ui/SettingsButton.h"
 #include "foundation/ui/TextInputExtensions.h"

@@ -7,8 +7,8 @@
 #include "foundation/ui/ZDPopupView.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/ui/system/MailComposeViewController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/system/MailComposeViewController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "foundation/ui/ZFKeyboardObserver.h"
 
 #include "platform/core/RunLoop.h"
-#include "platform/ui/KeyboardNotifications.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/KeyboardNotifications.h"
 #include "platform/ui/View.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "legacy/ui/ConvertViewController.h"
 
-#include "foundation/ui/DorvellaBackgroundView.h"
-#include "foundation/ui/DorvellaScreens.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
+#include "foundation/ui/DorvellaScreens.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Format.h"
 #include "platform/ui/AlertView.h"

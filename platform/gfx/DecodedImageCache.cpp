@@ -106,8 +106,7 @@ core::files::Path DecodedImageCache::fileFor(const core::files::Path& source) co
     return m_directory / name;
 }
 
-std::shared_ptr<const Image> DecodedImageCache::find(const core::files::Path& source,
-                                                          double scale) const {
+std::shared_ptr<const Image> DecodedImageCache::find(const core::files::Path& source, double scale) const {
     const auto identity = identityOf(source);
     if (!identity)
         return nullptr;

@@ -26,7 +26,7 @@ Cache& cache() {
 // A large image's decoded pixels are kept for the next start of the program when a directory is
 // given; the file is written off the main thread, after the image is in use.
 std::shared_ptr<const Image> read(const core::files::Path& path, double scale,
-                                       const std::optional<core::files::Path>& keptDirectory) {
+                                  const std::optional<core::files::Path>& keptDirectory) {
     if (!keptDirectory) {
         auto image = Image::load(path, scale);
         return image ? *image : nullptr;
@@ -46,7 +46,7 @@ std::shared_ptr<const Image> read(const core::files::Path& path, double scale,
 }
 
 std::shared_ptr<const Image> load(const std::string& name, Idiom idiom, double screenScale,
-                                       const std::optional<core::files::Path>& keptDirectory) {
+                                  const std::optional<core::files::Path>& keptDirectory) {
     const auto bundle = core::Bundle::main();
     const auto candidates = namedImageCandidates(name, idiom, screenScale);
     for (const char* directory : {"images", ""})

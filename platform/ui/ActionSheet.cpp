@@ -1,7 +1,7 @@
 #include "platform/ui/ActionSheet.h"
 
-#include "platform/ui/AlertCardView.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/AlertCardView.h"
 #include "platform/ui/Window.h"
 
 namespace ui {

@@ -2,8 +2,8 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
-#include "platform/ui/Renderer.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/Renderer.h"
 
 #include <algorithm>
 #include <cairo.h>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
-#include "platform/ui/Responder.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/Responder.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/gfx/Screen.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/Window.h"
 
@@ -47,7 +47,8 @@ bool contains(const std::vector<std::shared_ptr<ViewController>>& list,
 
 void NavigationController::init() {
     ViewController::init();
-    m_bar = NavigationBar::create(gfx::Rect(0, 0, gfx::Screen::main().bounds().width(), NavigationBar::kHeight));
+    m_bar =
+        NavigationBar::create(gfx::Rect(0, 0, gfx::Screen::main().bounds().width(), NavigationBar::kHeight));
 }
 
 void NavigationController::loadView() {
@@ -97,7 +98,8 @@ gfx::Rect NavigationController::contentFrame() const {
 }
 
 double NavigationController::navigationBarHeight() const {
-    const bool landscapePhone = gfx::Screen::main().idiom() == gfx::Idiom::Phone && isLandscape(interfaceOrientation());
+    const bool landscapePhone =
+        gfx::Screen::main().idiom() == gfx::Idiom::Phone && isLandscape(interfaceOrientation());
     return landscapePhone ? NavigationBar::kLandscapePhoneHeight : NavigationBar::kHeight;
 }
 

@@ -2,8 +2,8 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/Window.h"
@@ -204,7 +204,8 @@ gfx::Rect ViewController::presentationFrame(const Window& window) const {
 }
 
 ModalPresentationStyle ViewController::effectivePresentationStyle() const {
-    if (m_presentationStyle == ModalPresentationStyle::FormSheet && gfx::Screen::main().idiom() == gfx::Idiom::Pad)
+    if (m_presentationStyle == ModalPresentationStyle::FormSheet &&
+        gfx::Screen::main().idiom() == gfx::Idiom::Pad)
         return ModalPresentationStyle::FormSheet;
     return ModalPresentationStyle::FullScreen;
 }
@@ -404,7 +405,8 @@ void ViewController::forEachInTree(const std::function<void(ViewController&)>& v
 // -- rotation
 
 unsigned ViewController::supportedInterfaceOrientations() const {
-    return gfx::Screen::main().idiom() == gfx::Idiom::Pad ? OrientationMask::All : OrientationMask::AllButUpsideDown;
+    return gfx::Screen::main().idiom() == gfx::Idiom::Pad ? OrientationMask::All
+                                                          : OrientationMask::AllButUpsideDown;
 }
 
 InterfaceOrientation ViewController::interfaceOrientation() const {

@@ -9,10 +9,10 @@
 #include "model/store/PPassword.h"
 #include "platform/core/Clock.h"
 #include "platform/services/DropboxClient.h"
-#include "platform/ui/system/RatingPrompt.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/system/RatingPrompt.h"
 
 #include <gtest/gtest.h>
 

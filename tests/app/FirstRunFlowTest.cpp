@@ -146,9 +146,7 @@ protected:
         ASSERT_TRUE(panel && panel->topButton() && panel->bottomButton());
     }
     // The harness empties the first-run slot at its end, after the run's last answers.
-    void TearDown() override {
-        services::Reachability::setShared(nullptr);
-    }
+    void TearDown() override { services::Reachability::setShared(nullptr); }
 
     StackHarness stack;
     std::shared_ptr<templates::DocumentPackageManager> manager;

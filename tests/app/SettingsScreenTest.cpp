@@ -3,10 +3,10 @@
 #include "app/SettingsView.h"
 #include "app/SettingsViewController.h"
 #include "foundation/ui/ViewExtensions.h"
-#include "platform/ui/system/MailComposeViewController.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/system/MailComposeViewController.h"
 
 #include <gtest/gtest.h>
 

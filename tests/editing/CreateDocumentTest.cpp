@@ -100,8 +100,10 @@ TEST(CreateDocumentEmptyViewTest, TheInstallButtonOpensThePackagesAndThePictureR
     const struct {
         gfx::Idiom idiom;
         const char* language;
-    } looks[] = {
-        {gfx::Idiom::Phone, "ru"}, {gfx::Idiom::Phone, "uk"}, {gfx::Idiom::Pad, "ru"}, {gfx::Idiom::Pad, "uk"}};
+    } looks[] = {{gfx::Idiom::Phone, "ru"},
+                 {gfx::Idiom::Phone, "uk"},
+                 {gfx::Idiom::Pad, "ru"},
+                 {gfx::Idiom::Pad, "uk"}};
     for (const auto& look : looks) {
         EditorHarness app(look.idiom, look.language);
         const auto screen = EmptyScreen::create();

@@ -3,8 +3,8 @@
 #include "foundation/core/ZTEnumObject.h"
 #include "model/documents/DPerson.h"
 #include "platform/core/Dates.h"
-#include "platform/ui/Responder.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/Responder.h"
 
 #include <functional>
 #include <initializer_list>

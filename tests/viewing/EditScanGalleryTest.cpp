@@ -4,13 +4,13 @@
 #include "foundation/ui/ZDPopupView.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DRuPassport.h"
-#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "support/FileTestSupport.h"
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
@@ -131,8 +131,10 @@ TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
 }
 
 TEST(EditScanGalleryPictures, BothModes) {
-    const Look looks[] = {
-        {gfx::Idiom::Phone, "ru"}, {gfx::Idiom::Phone, "uk"}, {gfx::Idiom::Pad, "ru"}, {gfx::Idiom::Pad, "uk"}};
+    const Look looks[] = {{gfx::Idiom::Phone, "ru"},
+                          {gfx::Idiom::Phone, "uk"},
+                          {gfx::Idiom::Pad, "ru"},
+                          {gfx::Idiom::Pad, "uk"}};
     for (const auto& look : looks) {
         ScansFlow flow(3, look.idiom, look.language);
         flow.page->editScans();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/AppScreenTestSupport.h"
-#include "foundation/ui/DorvellaServices.h"
 #include "foundation/core/Environment.h"
+#include "foundation/ui/DorvellaServices.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DFolder.h"
 #include "platform/ui/CollectionView.h"

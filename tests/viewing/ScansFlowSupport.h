@@ -7,12 +7,12 @@
 #include "foundation/ui/ZDPopupView.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DRuPassport.h"
-#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "support/FileTestSupport.h"
 #include "support/ui/ViewFinder.h"
 #include "viewing/EditScanGalleryViewController.h"
@@ -26,7 +26,8 @@ using apptest::StackHarness;
 // A stored passport shown on its scans page, with the scan gallery editor wired in and a pictures
 // folder holding one photo.
 struct ScansFlow {
-    explicit ScansFlow(std::size_t scanCount, gfx::Idiom idiom = gfx::Idiom::Phone, const char* language = "ru")
+    explicit ScansFlow(std::size_t scanCount, gfx::Idiom idiom = gfx::Idiom::Phone,
+                       const char* language = "ru")
         : stack(idiom, language) {
         viewing::wireScanScreens();
         // The editors live above this library: here the gallery is only ever opened from a scans page.

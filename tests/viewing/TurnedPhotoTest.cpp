@@ -1,6 +1,6 @@
 #include "platform/gfx/Image.h"
-#include "platform/ui/system/ImagePickerController.h"
 #include "platform/services/PhotoAlbum.h"
+#include "platform/ui/system/ImagePickerController.h"
 #include "platform/ui/system/PrintInteractionController.h"
 #include "support/FileTestSupport.h"
 #include "viewing/DisplayScanGalleryViewController.h"

@@ -5,6 +5,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/ImageDecoding.h"
+#include "platform/gfx/Screen.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/gfx/Screen.h"
 
 #include <algorithm>
 #include <atomic>

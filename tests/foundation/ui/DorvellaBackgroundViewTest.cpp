@@ -2,8 +2,8 @@
 
 #include "foundation/core/Environment.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/Label.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/Label.h"
 #include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>

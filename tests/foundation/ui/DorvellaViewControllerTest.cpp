@@ -1,7 +1,7 @@
 #include "foundation/ui/DorvellaViewController.h"
 
-#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/core/Environment.h"
+#include "foundation/ui/DorvellaNavigationController.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"

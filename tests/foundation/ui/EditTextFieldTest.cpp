@@ -1,10 +1,10 @@
 #include "foundation/ui/EditTextField.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/gfx/NamedImages.h"
 #include "platform/ui/Pasteboard.h"
 #include "support/ui/HostHarness.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/ui/IconPickerTextField.h"
 #include "foundation/core/ZTEnumObject.h"
+#include "foundation/ui/IconPickerTextField.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
 #include "support/ui/HostHarness.h"

@@ -3,10 +3,10 @@
 #include "foundation/ui/UtilityMFMailComposeViewControllerDelegate.h"
 #include "foundation/ui/ZDPopupView.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/system/MailComposeViewController.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/system/MailComposeViewController.h"
 #include "support/FileTestSupport.h"
 #include "support/ui/HostHarness.h"
 

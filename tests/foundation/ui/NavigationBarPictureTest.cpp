@@ -1,10 +1,10 @@
+#include "foundation/core/Environment.h"
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/DorvellaViewController.h"
-#include "foundation/core/Environment.h"
 #include "foundation/ui/Theme.h"
 #include "platform/core/RunLoop.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 #include "support/ui/PictureTest.h"
 

@@ -2,15 +2,15 @@
 
 #include "legacy/ui/ConvertViewController.h"
 
-#include "legacy/core/ConversionTestSupport.h"
+#include "foundation/core/Environment.h"
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/DorvellaScreens.h"
-#include "foundation/core/Environment.h"
 #include "foundation/ui/Theme.h"
+#include "legacy/core/ConversionTestSupport.h"
 #include "platform/core/Bundle.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/ui/PictureTest.h"
 

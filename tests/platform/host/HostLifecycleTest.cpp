@@ -1,7 +1,7 @@
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/ViewController.h"
 
 #include <gtest/gtest.h>
@@ -165,7 +165,11 @@ TEST_F(HostLifecycle, ResizingTheTabletWindowTurnsTheDevice) {
          ui::OrientationMask::Portrait,
          {1024, 768},
          ui::InterfaceOrientation::Portrait},
-        {"phone", gfx::Idiom::Phone, ui::OrientationMask::All, {568, 320}, ui::InterfaceOrientation::Portrait},
+        {"phone",
+         gfx::Idiom::Phone,
+         ui::OrientationMask::All,
+         {568, 320},
+         ui::InterfaceOrientation::Portrait},
     };
     for (const auto& c : cases) {
         host::Host host(options(c.idiom));

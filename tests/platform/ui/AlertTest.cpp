@@ -1,10 +1,10 @@
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertCardView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>

@@ -93,7 +93,8 @@ TEST_F(InputViewsPicture, WheelAndDatePickerInBothLanguages) {
         dates->setLocaleIdentifier(language);
         dates->setDate(core::dateFromComponents({1985, 3, 14, 12, 0, 0}));
         host.window()->addSubview(dates);
-        EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*dates, 2), std::string("datepicker-") + language))
+        EXPECT_TRUE(
+            dvtest::matchesPicture(*dvtest::renderView(*dates, 2), std::string("datepicker-") + language))
             << language;
         dates->removeFromSuperview();
     }

@@ -1,9 +1,9 @@
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressOverlay.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 #include "support/ui/PictureTest.h"
 

@@ -1,10 +1,10 @@
 #include "platform/ui/NavigationController.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
 
 #include <functional>

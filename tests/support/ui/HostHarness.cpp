@@ -1,19 +1,19 @@
 #include "support/ui/HostHarness.h"
 
-#include "support/ui/ViewFinder.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/StringTable.h"
+#include "platform/gfx/NamedImages.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/gfx/NamedImages.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/PopupPresenter.h"
-#include "platform/gfx/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "support/ui/ViewFinder.h"
 
 #include <chrono>
 #include <thread>

@@ -18,7 +18,6 @@ std::shared_ptr<gfx::Image> renderViewWithFonts(ui::View& view, double scale,
                                                 std::optional<gfx::Color> background,
                                                 const std::string& fontsConfiguration);
 
-
 // Compares with <directory>/<name>.png (see matchesPicture).
 ::testing::AssertionResult matchesPictureIn(const std::string& directory, const gfx::Image& image,
                                             const std::string& name, int tolerance);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "support/ui/PictureTest.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Screen.h"
 #include "platform/ui/Window.h"
+#include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
 #include <string>

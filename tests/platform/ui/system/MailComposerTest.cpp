@@ -1,6 +1,6 @@
 #include "platform/core/RunLoop.h"
-#include "platform/ui/system/MailComposeViewController.h"
 #include "platform/services/MailOutbox.h"
+#include "platform/ui/system/MailComposeViewController.h"
 #include "support/FileTestSupport.h"
 
 #include <chrono>
