@@ -32,7 +32,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/system/RatingPrompt.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "platform/services/DropboxClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentTemplateInstaller.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/core/DocumentTemplateInstaller.h"
+#include "templates/core/DocumentTemplateManager.h"
 
 #include <set>
 

@@ -11,7 +11,7 @@
 #include "platform/gfx/NamedImages.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "foundation/ui/Theme.h"
 #include "model/documents/DisplayNames.h"
 #include "platform/core/Format.h"
-#include "templates/DocumentPackage.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackage.h"
+#include "templates/core/DocumentPackageManager.h"
 
 namespace {
 

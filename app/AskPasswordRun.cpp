@@ -7,7 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 AskPasswordRun::AskPasswordRun(std::shared_ptr<model::DAccount> account,
                                std::weak_ptr<ui::ViewController> initiator,

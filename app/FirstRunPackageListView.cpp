@@ -6,7 +6,7 @@
 #include "model/documents/DisplayNames.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/ui/WeakSelf.h"
-#include "templates/DocumentPackage.h"
+#include "templates/core/DocumentPackage.h"
 
 namespace {
 

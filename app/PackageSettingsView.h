@@ -4,7 +4,7 @@
 #include "foundation/ui/SettingsButton.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
-#include "templates/DocumentPackage.h"
+#include "templates/core/DocumentPackage.h"
 
 #include <memory>
 

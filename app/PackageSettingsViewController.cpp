@@ -10,7 +10,7 @@
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
 #include "platform/ui/WeakSelf.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 #include <cmath>
 

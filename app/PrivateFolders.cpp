@@ -2,7 +2,7 @@
 
 #include "model/account/Domain.h"
 #include "platform/core/Files.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplateManager.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/WeakSelf.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 namespace {
 

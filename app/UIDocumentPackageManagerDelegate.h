@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/gfx/AttributedString.h"
-#include "templates/DocumentPackageManagerDelegate.h"
+#include "templates/core/DocumentPackageManagerDelegate.h"
 
 #include <functional>
 #include <memory>

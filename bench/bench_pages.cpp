@@ -14,9 +14,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
-#include "templates/DocumentPageViewController.h"
-#include "templates/DocumentSample.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentSample.h"
+#include "templates/core/DocumentTemplateManager.h"
+#include "templates/pages/DocumentPageViewController.h"
 #include "tools/packages/PackageContents.h"
 
 #include <algorithm>

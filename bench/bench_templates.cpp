@@ -8,7 +8,7 @@
 // of incompressible pixels and a thumbnail).
 
 #include "platform/core/Files.h"
-#include "templates/RuPassportTemplate.h"
+#include "templates/core/RuPassportTemplate.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -28,8 +28,8 @@
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/core/DocumentTemplateManager.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "editing/editors/VehicleEditors.h"
 #include "foundation/ui/DorvellaScreens.h"
 #include "model/documents/DDocumentType.h"
-#include "templates/DocumentPageScreens.h"
+#include "templates/pages/DocumentPageScreens.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/ZFPhotoActionSheet.h"

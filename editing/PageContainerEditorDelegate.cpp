@@ -1,7 +1,7 @@
 #include "editing/PageContainerEditorDelegate.h"
 
 #include "editing/EditDocumentViewController.h"
-#include "templates/DocumentTemplate.h"
+#include "templates/core/DocumentTemplate.h"
 #include "viewing/DocumentPageContainerViewController.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocument.h"
-#include "templates/DocumentPageViewController.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplateManager.h"
+#include "templates/pages/DocumentPageViewController.h"
 
 #include <algorithm>
 

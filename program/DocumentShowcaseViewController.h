@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/ui/DorvellaViewController.h"
-#include "templates/DocumentPageViewControllerDelegate.h"
+#include "templates/pages/DocumentPageViewControllerDelegate.h"
 
 #include <memory>
 #include <vector>

@@ -11,9 +11,9 @@
 #include "platform/host/Host.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/ui/Window.h"
-#include "templates/DocumentSample.h"
-#include "templates/DocumentTemplateInstaller.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentSample.h"
+#include "templates/core/DocumentTemplateInstaller.h"
+#include "templates/core/DocumentTemplateManager.h"
 #include "templates/packages/TemplateHost.h"
 
 #include <chrono>

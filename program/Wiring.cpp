@@ -5,6 +5,7 @@
 #include "app/FirstRunViewController.h"
 #include "editing/EditingWiring.h"
 #include "legacy/ui/LegacyWiring.h"
+#include "templates/pages/DrawnTemplateScreens.h"
 #include "viewing/ScanWiring.h"
 #include "viewing/ViewingWiring.h"
 
@@ -13,6 +14,8 @@ namespace program {
 void wireProgram() {
     // The older release's data, settings and conversion screen.
     legacy::LegacyWiring::installForProgram();
+    // The templates' drawn pages, cards and editor sheets.
+    templates::DrawnTemplateScreens::install();
     // The documents list, the document viewer and the text page.
     viewing::wireScreens();
     // The scan gallery editor.

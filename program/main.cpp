@@ -35,7 +35,7 @@
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplateManager.h"
 #include "templates/packages/TemplateHost.h"
 // The slots of the lower libraries, filled by the higher ones.
 #include "program/Wiring.h"

@@ -14,11 +14,11 @@
 #include "platform/gfx/Image.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Orientation.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Toolbar.h"
 #include "viewing/ZFCameraRoll.h"
 
@@ -302,7 +302,7 @@ void DisplayScanGalleryViewController::saveScanToClipboard() {
                 LocalizedStringForKey("screens.scan.gallery.copy.error.message"));
             return;
         }
-        ui::Pasteboard::general().setData(kJpegPasteboardType, std::move(*data));
+        services::Pasteboard::general().setData(kJpegPasteboardType, std::move(*data));
         viewer->showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
     });
 }

@@ -3,7 +3,7 @@
 #include "platform/ui/LongPressGestureRecognizer.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
-#include "templates/DocumentAttributeFunctions.h"
+#include "templates/core/DocumentAttributeFunctions.h"
 #include "viewing/CopyPopover.h"
 #include "viewing/DocumentAttributeCell.h"
 #include "viewing/DocumentAttributeItemBlockVisitor.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/DocumentAttributeFunctions.h"
+#include "templates/core/DocumentAttributeFunctions.h"
 
 #include <string>
 #include <vector>

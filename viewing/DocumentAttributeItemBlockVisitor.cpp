@@ -1,10 +1,10 @@
 #include "viewing/DocumentAttributeItemBlockVisitor.h"
 
-#include "templates/AbsDocumentAttributeItem.h"
-#include "templates/DocumentAttributeItem05.h"
-#include "templates/DocumentAttributeItem1.h"
-#include "templates/DocumentAttributeItem2.h"
-#include "templates/DocumentAttributeItem3.h"
+#include "templates/core/AbsDocumentAttributeItem.h"
+#include "templates/core/DocumentAttributeItem05.h"
+#include "templates/core/DocumentAttributeItem1.h"
+#include "templates/core/DocumentAttributeItem2.h"
+#include "templates/core/DocumentAttributeItem3.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "templates/DocumentAttributeItemVisitor.h"
+#include "templates/core/DocumentAttributeItemVisitor.h"
 
 #include <any>
 #include <functional>

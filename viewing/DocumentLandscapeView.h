@@ -2,7 +2,7 @@
 
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-#include "templates/DocumentAttributeFunctions.h"
+#include "templates/core/DocumentAttributeFunctions.h"
 
 #include <memory>
 #include <vector>

@@ -9,8 +9,8 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TapGestureRecognizer.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/core/DocumentTemplateManager.h"
 #include "viewing/DocumentLandscapeView.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "foundation/ui/DorvellaViewController.h"
 #include "platform/ui/system/MailComposeViewController.h"
 #include "platform/ui/system/MessageComposeViewController.h"
-#include "templates/DocumentPageViewControllerDelegate.h"
+#include "templates/pages/DocumentPageViewControllerDelegate.h"
 #include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentPageContainerViewControllerDelegate.h"
 

@@ -5,7 +5,7 @@
 #include "platform/gfx/NamedImages.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
-#include "templates/DocumentAttributeGroup.h"
+#include "templates/core/DocumentAttributeGroup.h"
 #include "viewing/DocumentAttributeGroupDataSource.h"
 
 #include <algorithm>

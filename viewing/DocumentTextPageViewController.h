@@ -1,7 +1,7 @@
 #pragma once
 
-#include "templates/DocumentPageScreens.h"
-#include "templates/DocumentPageViewController.h"
+#include "templates/pages/DocumentPageScreens.h"
+#include "templates/pages/DocumentPageViewController.h"
 
 #include <memory>
 

@@ -7,7 +7,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/WeakSelf.h"
-#include "templates/DocumentThumbnailView.h"
+#include "templates/pages/DocumentThumbnailView.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "foundation/ui/UIUtility.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/WeakSelf.h"
-#include "templates/DocumentThumbnailCell.h"
+#include "templates/pages/DocumentThumbnailCell.h"
 #include "viewing/MyDocumentsPlaceholderView.h"
 
 #include <cmath>

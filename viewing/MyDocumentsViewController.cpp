@@ -17,11 +17,11 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
-#include "templates/DocumentTemplateInstaller.h"
-#include "templates/DocumentTemplateManager.h"
-#include "templates/DocumentThumbnail.h"
-#include "templates/DocumentThumbnailBundle.h"
-#include "templates/DocumentThumbnailCell.h"
+#include "templates/core/DocumentTemplateInstaller.h"
+#include "templates/core/DocumentTemplateManager.h"
+#include "templates/pages/DocumentThumbnail.h"
+#include "templates/pages/DocumentThumbnailBundle.h"
+#include "templates/pages/DocumentThumbnailCell.h"
 #include "viewing/DocumentPageContainerViewController.h"
 
 #include <set>

@@ -2,8 +2,8 @@
 
 #include "foundation/ui/DorvellaViewController.h"
 #include "foundation/ui/Theme.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentTemplateInstallerDelegate.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/core/DocumentTemplateInstallerDelegate.h"
 #include "viewing/DocumentPageContainerViewControllerDelegate.h"
 #include "viewing/DocumentsCollectionView.h"
 #include "viewing/MyDocumentsView.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/CollectionView.h"
-#include "templates/DocumentPageViewController.h"
+#include "templates/pages/DocumentPageViewController.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/EditScanGalleryViewControllerDelegate.h"
 

@@ -1,7 +1,7 @@
 #include "viewing/ViewingWiring.h"
 
 #include "foundation/ui/DorvellaScreens.h"
-#include "templates/DocumentPageScreens.h"
+#include "templates/pages/DocumentPageScreens.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/DocumentTextPageViewController.h"
 #include "viewing/MyDocumentsViewController.h"

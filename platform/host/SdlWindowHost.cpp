@@ -4,7 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/SdlClipboard.h"
 #include "platform/host/XErrors.h"
-#include "platform/ui/Pasteboard.h"
+#include "platform/services/Pasteboard.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -161,7 +161,7 @@ SdlWindowHost::~SdlWindowHost() {
     m_renderer.reset();
     m_window.reset();
     if (m_sdlStarted) {
-        ui::Pasteboard::general().setMirror(nullptr);
+        services::Pasteboard::general().setMirror(nullptr);
         SDL_StopTextInput();
         SDL_Quit();
     }
@@ -224,7 +224,7 @@ core::Status SdlWindowHost::open(const std::string& title) {
     // Text input is on only while a text responder is first; SDL starts with it on.
     m_textInputOn = true;
     updateTextInput();
-    ui::Pasteboard::general().setMirror(std::make_shared<SdlClipboard>());
+    services::Pasteboard::general().setMirror(std::make_shared<SdlClipboard>());
     present();
     return core::success();
 }

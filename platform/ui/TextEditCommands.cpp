@@ -1,6 +1,6 @@
 #include "platform/ui/TextEditCommands.h"
 
-#include "platform/ui/Pasteboard.h"
+#include "platform/services/Pasteboard.h"
 
 namespace ui {
 
@@ -16,7 +16,7 @@ bool TextEditCommands::canPerform(EditAction action, Rights rights) const {
     case EditAction::Delete:
         return selection.length > 0 && rights.editable;
     case EditAction::Paste:
-        return rights.editable && rights.editing && Pasteboard::general().hasString();
+        return rights.editable && rights.editing && services::Pasteboard::general().hasString();
     case EditAction::Select:
         return selection.length == 0 && !m_state.text().empty();
     case EditAction::SelectAll:
@@ -29,19 +29,19 @@ TextEditCommands::Outcome TextEditCommands::perform(EditAction action, const Use
     const TextRange selection = m_state.selectedRange();
     switch (action) {
     case EditAction::Copy:
-        Pasteboard::general().setString(text::substring(m_state.text(), selection));
+        services::Pasteboard::general().setString(text::substring(m_state.text(), selection));
         return Outcome::Copied;
     case EditAction::Cut: {
         const std::string cut = text::substring(m_state.text(), selection);
         if (edit({selection, {}}))
-            Pasteboard::general().setString(cut);
+            services::Pasteboard::general().setString(cut);
         return Outcome::Edited;
     }
     case EditAction::Delete:
         edit({selection, {}});
         return Outcome::Edited;
     case EditAction::Paste:
-        if (auto pasted = Pasteboard::general().string())
+        if (auto pasted = services::Pasteboard::general().string())
             edit(m_state.replacingSelection(*pasted));
         return Outcome::Edited;
     case EditAction::Select:

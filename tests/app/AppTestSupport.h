@@ -26,7 +26,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardBand.h"
 #include "support/screens/ScreenHarness.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 #include <chrono>
 #include <filesystem>

@@ -6,7 +6,7 @@
 #include "platform/services/Reachability.h"
 #include "platform/ui/NavigationController.h"
 #include "support/LoopbackHttpServer.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 #include "app/AppUpdateSequence.h"
 #include "foundation/ui/Theme.h"
 #include "platform/core/Format.h"
-#include "templates/DocumentPackage.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackage.h"
+#include "templates/core/DocumentPackageManager.h"
 
 #include <gtest/gtest.h>
 

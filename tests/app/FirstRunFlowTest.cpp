@@ -14,8 +14,8 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
-#include "templates/DocumentPackage.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackage.h"
+#include "templates/core/DocumentPackageManager.h"
 #include "templates/packages/TemplateHost.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "model/store/DFuture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupPresenter.h"
-#include "templates/DocumentPackageManager.h"
+#include "templates/core/DocumentPackageManager.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -4,11 +4,11 @@
 #include "app/SingleLinePasswordEditView.h"
 #include "foundation/ui/EditTextField.h"
 #include "foundation/ui/EditTextView.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -72,7 +72,7 @@ TEST(PasswordEditFields, EditMenuAndPastePerKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(nameOf(c.kind)) + " + " + c.pasteboard);
         ScreenHarness harness{gfx::Idiom::Phone};
-        ui::Pasteboard::general().setString(c.pasteboard);
+        services::Pasteboard::general().setString(c.pasteboard);
         auto screen = screenOf(c.kind);
         harness.push(screen);
         harness.host().typeText(c.typed);
@@ -86,7 +86,7 @@ TEST(PasswordEditFields, EditMenuAndPastePerKind) {
 
 TEST(PasswordEditFields, MasterPasswordIsNeverCopiedOrCut) {
     ScreenHarness harness{gfx::Idiom::Phone};
-    ui::Pasteboard::general().setString("kept");
+    services::Pasteboard::general().setString("kept");
     auto screen = PasswordViewController::masterPasswordViewController();
     harness.push(screen);
     harness.host().typeText("s3cret");
@@ -101,7 +101,7 @@ TEST(PasswordEditFields, MasterPasswordIsNeverCopiedOrCut) {
     for (const char shortcut : {'a', 'c', 'x'})
         harness.host().pressControl(shortcut);
     EXPECT_TRUE(menu.offeredActions().empty());
-    EXPECT_EQ(ui::Pasteboard::general().string(), std::string("kept")) << "nothing copied out";
+    EXPECT_EQ(services::Pasteboard::general().string(), std::string("kept")) << "nothing copied out";
     EXPECT_EQ(screen->input(), "s3cret") << "nothing cut";
 }
 

@@ -17,9 +17,9 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
-#include "templates/DocumentPackage.h"
-#include "templates/DocumentPackageManager.h"
-#include "templates/DocumentTemplate.h"
+#include "templates/core/DocumentPackage.h"
+#include "templates/core/DocumentPackageManager.h"
+#include "templates/core/DocumentTemplate.h"
 
 #include <filesystem>
 #include <fstream>

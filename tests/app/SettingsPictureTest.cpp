@@ -11,9 +11,9 @@
 #include "model/store/DFuture.h"
 #include "platform/ui/Window.h"
 #include "support/ui/PictureLooks.h"
-#include "templates/DocumentPackage.h"
-#include "templates/DocumentPackageManager.h"
-#include "templates/DocumentTemplate.h"
+#include "templates/core/DocumentPackage.h"
+#include "templates/core/DocumentPackageManager.h"
+#include "templates/core/DocumentTemplate.h"
 
 #include <cstdlib>
 #include <filesystem>

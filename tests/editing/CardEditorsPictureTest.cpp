@@ -3,8 +3,8 @@
 #include "editing/EditingWiring.h"
 #include "platform/ui/ScrollView.h"
 #include "support/ui/ViewFinder.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/core/DocumentTemplateManager.h"
 
 #include <gtest/gtest.h>
 

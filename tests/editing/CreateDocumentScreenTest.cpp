@@ -7,11 +7,11 @@
 #include "foundation/ui/ZFDropDownView.h"
 #include "support/ui/PictureLooks.h"
 #include "support/ui/ViewFinder.h"
-#include "templates/DocumentPackage.h"
-#include "templates/DocumentPackageManager.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentThumbnailCell.h"
-#include "templates/DocumentThumbnailView.h"
+#include "templates/core/DocumentPackage.h"
+#include "templates/core/DocumentPackageManager.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/pages/DocumentThumbnailCell.h"
+#include "templates/pages/DocumentThumbnailView.h"
 #include "viewing/DocumentsCollectionView.h"
 
 #include <algorithm>

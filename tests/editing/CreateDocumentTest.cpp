@@ -11,8 +11,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "support/ui/PictureTest.h"
-#include "templates/DocumentPageScreens.h"
-#include "templates/DocumentThumbnailView.h"
+#include "templates/pages/DocumentPageScreens.h"
+#include "templates/pages/DocumentThumbnailView.h"
 
 #include <gtest/gtest.h>
 

@@ -31,7 +31,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "support/screens/ScreenHarness.h"
-#include "templates/DocumentPageScreens.h"
+#include "templates/pages/DocumentPageScreens.h"
 
 #include <chrono>
 #include <filesystem>

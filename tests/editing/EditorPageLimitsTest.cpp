@@ -10,10 +10,10 @@
 #include "model/documents/DRuMedicalInsurancePolicyOld.h"
 #include "platform/core/Text.h"
 #include "platform/ui/Label.h"
-#include "templates/ZTTextDraw.h"
 #include "templates/pages/RuDrivingLicenseNewPages.h"
 #include "templates/pages/RuDrivingLicensePages.h"
 #include "templates/pages/RuMedicalInsurancePolicyPages.h"
+#include "templates/pages/ZTTextDraw.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -15,8 +15,8 @@
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Switch.h"
 #include "support/ui/ViewFinder.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/core/DocumentTemplateManager.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationItem.h"
 #include "support/ui/ViewFinder.h"
-#include "templates/DocumentPageScreens.h"
+#include "templates/pages/DocumentPageScreens.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/DocumentsCollectionView.h"
 #include "viewing/MyDocumentsViewController.h"

@@ -10,7 +10,7 @@
 #include "foundation/ui/PickerTextField.h"
 #include "model/documents/DRuVehicleInsurancePolicy.h"
 #include "model/documents/DRuVehicleSertificate.h"
-#include "templates/DocumentPageScreens.h"
+#include "templates/pages/DocumentPageScreens.h"
 
 #include <gtest/gtest.h>
 

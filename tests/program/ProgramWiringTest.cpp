@@ -12,7 +12,7 @@
 #include "platform/ui/Application.h"
 #include "program/Wiring.h"
 #include "support/screens/ScreenHarness.h"
-#include "templates/DocumentPageScreens.h"
+#include "templates/pages/DocumentPageScreens.h"
 
 #include <gtest/gtest.h>
 #include <set>

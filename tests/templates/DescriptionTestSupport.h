@@ -5,7 +5,7 @@
 
 #include "foundation/core/DateExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
-#include "templates/DocumentTemplate.h"
+#include "templates/core/DocumentTemplate.h"
 
 #include <string>
 #include <typeinfo>

@@ -6,8 +6,8 @@
 #include "TemplateTestSupport.h"
 #include "ZipBuilder.h"
 #include "platform/core/RunLoop.h"
-#include "templates/DocumentPackageManager.h"
-#include "templates/DocumentTemplateInstaller.h"
+#include "templates/core/DocumentPackageManager.h"
+#include "templates/core/DocumentTemplateInstaller.h"
 
 #include <chrono>
 #include <functional>

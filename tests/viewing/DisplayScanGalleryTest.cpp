@@ -1,11 +1,11 @@
 #include "ScansFlowSupport.h"
 #include "platform/gfx/Screen.h"
 #include "platform/services/MailOutbox.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/system/PrintInteractionController.h"
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
@@ -98,7 +98,7 @@ struct Viewer {
         services::MailOutbox::shared().setFolder(dir.path() / "outbox");
         services::PrintInteractionController::setOutboxFolder(dir.path() / "print");
         services::PrintInteractionController::setSinkForTesting(sink);
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), row));
         viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(
             flow.stack.navigation()->topViewController());
@@ -225,7 +225,8 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     EXPECT_EQ((*saved)->pixelWidth(), 650) << "the whole scan, not the shrunk one";
 
     opened.chooseFromSaveSheet("Скопировать в буфер обмена");
-    const auto copied = ui::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType);
+    const auto copied =
+        services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType);
     ASSERT_TRUE(copied);
     EXPECT_TRUE(
         services::PrintInteractionController::canPrintData(core::ByteView(copied->data(), copied->size())));
@@ -278,7 +279,7 @@ TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     // The scan's picture file is gone: copying says so and puts nothing on the pasteboard.
     std::filesystem::remove_all(opened.flow.account.imagesURL());
     opened.chooseFromSaveSheet("Скопировать в буфер обмена");
-    EXPECT_FALSE(ui::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
+    EXPECT_FALSE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
     EXPECT_EQ(opened.viewer->progressHUD()->labelText(), "Не удалось скопировать скан");
 }
 

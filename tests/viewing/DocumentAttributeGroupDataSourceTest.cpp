@@ -1,12 +1,12 @@
 #include "viewing/DocumentAttributeGroupDataSource.h"
 
 #include "ListTestSupport.h"
-#include "platform/ui/Pasteboard.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "support/ui/ViewFinder.h"
-#include "templates/DocumentAttributeFunctions.h"
-#include "templates/DocumentAttributeItem1.h"
+#include "templates/core/DocumentAttributeFunctions.h"
+#include "templates/core/DocumentAttributeItem1.h"
 #include "viewing/DocumentAttributeCellHorizontal.h"
 #include "viewing/DocumentLandscapeView.h"
 
@@ -34,7 +34,7 @@ protected:
         view->setFrame(harness.host().window()->bounds());
         harness.host().window()->addSubview(view);
         harness.settle();
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
     }
     void TearDown() override { view->removeFromSuperview(); }
 
@@ -95,7 +95,7 @@ TEST_F(TextViewFixture, ATapOnTheBubbleCopiesTheRowsText) {
     const auto bubble = view->dataSource()->popover()->view();
     harness.host().tap(dvtest::Driver::centreInWindow(*bubble));
     harness.settle(1);
-    EXPECT_EQ(ui::Pasteboard::general().string(), "45 06 123456");
+    EXPECT_EQ(services::Pasteboard::general().string(), "45 06 123456");
     EXPECT_FALSE(popoverRow());
     EXPECT_FALSE(bubble->superview()) << "the bubble goes after the copy";
 }

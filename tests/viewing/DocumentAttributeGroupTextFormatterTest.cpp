@@ -1,7 +1,7 @@
 #include "viewing/DocumentAttributeGroupTextFormatter.h"
 
-#include "templates/DocumentAttributeFunctions.h"
-#include "templates/DocumentAttributeGroup.h"
+#include "templates/core/DocumentAttributeFunctions.h"
+#include "templates/core/DocumentAttributeGroup.h"
 
 #include <gtest/gtest.h>
 

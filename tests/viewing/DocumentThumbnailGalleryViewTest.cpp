@@ -6,7 +6,7 @@
 #include "platform/ui/ViewController.h"
 #include "support/ui/HostHarness.h"
 #include "support/ui/ViewFinder.h"
-#include "templates/DocumentThumbnailView.h"
+#include "templates/pages/DocumentThumbnailView.h"
 
 #include <gtest/gtest.h>
 

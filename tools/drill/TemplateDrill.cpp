@@ -5,9 +5,9 @@
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
-#include "templates/DocumentTemplateInstaller.h"
-#include "templates/DocumentTemplateManager.h"
-#include "templates/TemplateValues.h"
+#include "templates/core/DocumentTemplateInstaller.h"
+#include "templates/core/DocumentTemplateManager.h"
+#include "templates/core/TemplateValues.h"
 
 #include <cerrno>
 #include <chrono>

@@ -18,7 +18,7 @@
 #include "platform/core/Queues.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
-#include "templates/DocumentSample.h"
+#include "templates/core/DocumentSample.h"
 #include "tools/sample_documents/CameraPhoto.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/Pasteboard.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/host/Host.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Pasteboard.h"
 #include "support/ui/HostHarness.h"
 
 #include <gtest/gtest.h>
@@ -222,12 +222,12 @@ TEST_F(EditTextFieldTest, ABlockGovernsTheEditMenu) {
         [](const ZTTextField&, ui::EditAction action) { return action == ui::EditAction::SelectAll; });
     EXPECT_FALSE(field->canPerformAction(ui::EditAction::Copy));
     host.pressControl('c');
-    EXPECT_EQ(ui::Pasteboard::general().string(), std::nullopt);
+    EXPECT_EQ(services::Pasteboard::general().string(), std::nullopt);
     host.pressControl('a');
     EXPECT_EQ(field->selectedRange().length, 10u);
     field->setCanPerformActionBlock(nullptr); // the field decides again
     host.pressControl('c');
-    EXPECT_EQ(ui::Pasteboard::general().string(), "Серия 4510");
+    EXPECT_EQ(services::Pasteboard::general().string(), "Серия 4510");
 }
 
 } // namespace edit_text_field

@@ -5,9 +5,9 @@
 #include "foundation/ui/TextInputExtensions.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 
@@ -117,7 +117,7 @@ TEST_F(EditTextViewTest, ABlockGovernsTheMenuAndTheDelegateHearsEachAction) {
     view->setDelegate(notes);
     view->setText("Выдан ОВД");
     ASSERT_TRUE(view->becomeFirstResponder());
-    ui::Pasteboard::general().setString("вставка");
+    services::Pasteboard::general().setString("вставка");
     EXPECT_TRUE(view->canPerformAction(ui::EditAction::Paste));
     view->setCanPerformActionBlock([](const ZTTextView& v, ui::EditAction action) {
         return action == ui::EditAction::Copy ||
@@ -129,15 +129,15 @@ TEST_F(EditTextViewTest, ABlockGovernsTheMenuAndTheDelegateHearsEachAction) {
     host.pressControl('a');
     EXPECT_FALSE(view->canPerformAction(ui::EditAction::SelectAll)); // everything is selected
     host.pressControl('c');
-    EXPECT_EQ(ui::Pasteboard::general().string(), "Выдан ОВД");
+    EXPECT_EQ(services::Pasteboard::general().string(), "Выдан ОВД");
     EXPECT_EQ(notes->heard, (std::vector<std::string>{"select all", "copy"}));
 
     view->setCanPerformActionBlock(nullptr);
     const auto plain = std::make_shared<ui::TextViewDelegate>();
     view->setDelegate(plain); // no notices: the copy still happens
-    ui::Pasteboard::general().setString("");
+    services::Pasteboard::general().setString("");
     host.pressControl('c');
-    EXPECT_EQ(ui::Pasteboard::general().string(), "Выдан ОВД");
+    EXPECT_EQ(services::Pasteboard::general().string(), "Выдан ОВД");
 }
 
 TEST_F(EditTextViewTest, ANotesFieldCarriesTheDoneBarOnTheBand) {

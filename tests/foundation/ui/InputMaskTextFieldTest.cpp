@@ -3,8 +3,8 @@
 #include "foundation/ui/Theme.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Pasteboard.h"
 #include "support/ui/HostHarness.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,7 @@ class InputMaskTextFieldTest : public ::testing::Test {
 protected:
     void SetUp() override { host.window()->addSubview(field); }
     void paste(const std::string& text) {
-        ui::Pasteboard::general().setString(text);
+        services::Pasteboard::general().setString(text);
         host.pressControl('v');
     }
     core::RunLoop& loop = core::RunLoop::main();

@@ -7,8 +7,8 @@
 #include "platform/core/Dates.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/Pasteboard.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -91,7 +91,7 @@ TEST_F(PickedFieldInputTest, KeysPastesAndCompositionsLeaveTextAndValueAsTheWhee
          }},
         {"paste",
          [](host::Host& h) {
-             ui::Pasteboard::general().setString("01.01.1970");
+             services::Pasteboard::general().setString("01.01.1970");
              h.pressControl('v');
          }},
         {"composition", [](host::Host& h) { h.markedText("ni", 2); }},

@@ -1,7 +1,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/SdlWindowHost.h"
-#include "platform/ui/Pasteboard.h"
+#include "platform/services/Pasteboard.h"
 #include "support/ui/PictureTest.h"
 
 #include <SDL.h>
@@ -266,9 +266,9 @@ public:
     }
     void performAction(ui::EditAction action) override {
         if (action == ui::EditAction::Copy)
-            ui::Pasteboard::general().setString("скопировано");
+            services::Pasteboard::general().setString("скопировано");
         else
-            pasted = ui::Pasteboard::general().string().value_or("");
+            pasted = services::Pasteboard::general().string().value_or("");
     }
 };
 

@@ -1,6 +1,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "platform/ui/Pasteboard.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -118,13 +118,13 @@ protected:
         loop.resetForTesting();
         loop.bindToCurrentThread();
         loop.useManualClock();
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         host.window()->addSubview(form);
         form->addSubview(a);
         form->addSubview(b);
     }
     void TearDown() override {
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         loop.resetForTesting();
     }
 
@@ -264,7 +264,7 @@ TEST_F(ResponderTest, TextInputIsWantedOnlyWhileATextResponderIsFirst) {
 }
 
 // The desktop clipboard as a test sees it.
-class FakeClipboard : public ui::ClipboardMirror {
+class FakeClipboard : public services::ClipboardMirror {
 public:
     std::optional<std::string> text;
     int writes{0};
@@ -320,7 +320,7 @@ TEST_F(ResponderTest, AViewControllerStandsBetweenItsViewAndTheSuperview) {
 }
 
 TEST_F(ResponderTest, PasteboardHoldsOneItemAndMirrorsItsTextToTheDesktop) {
-    auto& board = ui::Pasteboard::general();
+    auto& board = services::Pasteboard::general();
     EXPECT_EQ(board.string(), std::nullopt);
     board.setString("до установки");
     EXPECT_EQ(board.string(), "до установки");

@@ -1,6 +1,6 @@
 #include "platform/ui/TextEditCommands.h"
 
-#include "platform/ui/Pasteboard.h"
+#include "platform/services/Pasteboard.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -14,10 +14,10 @@ using ui::TextEditCommands;
 class Commands : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         state.setText("one two");
     }
-    void TearDown() override { ui::Pasteboard::general().resetForTesting(); }
+    void TearDown() override { services::Pasteboard::general().resetForTesting(); }
     // Applies every edit (no filter) and keeps a log of them.
     TextEditCommands::UserEdit accept() {
         return [this](const ui::TextChange& change) {
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(Commands, WhatTheMenuOffersFollowsTheSelectionAndTheControlsRights) {
-    ui::Pasteboard::general().setString("x");
+    services::Pasteboard::general().setString("x");
     const TextEditCommands::Rights field{.editable = true, .editing = true, .copyable = true};
     const TextEditCommands::Rights password{.editable = true, .editing = true, .copyable = false};
     const TextEditCommands::Rights readOnly{.editable = false, .editing = false, .copyable = true};
@@ -70,13 +70,13 @@ TEST_F(Commands, CutCopiesOnlyWhatTheEditRemoved) {
     state.setSelectedRange({4, 3});
     EXPECT_EQ(commands.perform(EditAction::Cut, accept()), TextEditCommands::Outcome::Edited);
     EXPECT_EQ(state.text(), "one ");
-    EXPECT_EQ(ui::Pasteboard::general().string(), "two");
+    EXPECT_EQ(services::Pasteboard::general().string(), "two");
 
     state.setSelectedRange({0, 3});
     const auto refuse = [](const ui::TextChange&) { return false; };
     EXPECT_EQ(commands.perform(EditAction::Cut, refuse), TextEditCommands::Outcome::Edited);
     EXPECT_EQ(state.text(), "one ");
-    EXPECT_EQ(ui::Pasteboard::general().string(), "two") << "a refused cut leaves the pasteboard alone";
+    EXPECT_EQ(services::Pasteboard::general().string(), "two") << "a refused cut leaves the pasteboard alone";
 }
 
 TEST_F(Commands, PasteAndDeleteAreUserEditsAndCopyChangesNothing) {

@@ -2,7 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
-#include "platform/ui/Pasteboard.h"
+#include "platform/services/Pasteboard.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -60,14 +60,14 @@ protected:
         loop.resetForTesting();
         loop.bindToCurrentThread();
         loop.useManualClock();
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         field->setFont(gfx::Font("HelveticaNeue", 16));
         host.window()->addSubview(field);
         field->setDelegate(delegate);
         field->addAction([this](ui::Control&) { ++changes; }, ui::ControlEvent::EditingChanged);
     }
     void TearDown() override {
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         loop.resetForTesting();
     }
 
@@ -139,7 +139,7 @@ void perform(host::Host& host, const Step& step) {
         host.key({ui::Key::Left, 0, true, false, false});
         break;
     case Act::Paste:
-        ui::Pasteboard::general().setString(step.text);
+        services::Pasteboard::general().setString(step.text);
         host.pressControl('v');
         break;
     case Act::Cut:
@@ -231,7 +231,7 @@ TEST_F(TextFieldTest, ARefusedChangeLeavesTextAndCaretAndSendsNoEvent) {
         return text.find_first_not_of("0123456789") == std::string::npos;
     };
     host.typeText("ж");
-    ui::Pasteboard::general().setString("Київ");
+    services::Pasteboard::general().setString("Київ");
     host.pressControl('v');
     EXPECT_EQ(field->text(), "1234");
     EXPECT_EQ(field->selectedRange(), (TextRange{3, 0}));
@@ -345,7 +345,7 @@ TEST_F(TextFieldTest, FocusFollowsTheDelegateAndTheMouseSelects) {
     host.mouseUp({middle.x() + middle.width() - 1, 22});
     EXPECT_EQ(field->selectedRange(), (TextRange{5, 8}));
     host.pressControl('c');
-    EXPECT_EQ(ui::Pasteboard::general().string(), "Петрович");
+    EXPECT_EQ(services::Pasteboard::general().string(), "Петрович");
 
     // Return asks the delegate; the field stays first either way.
     host.pressKey(ui::Key::Return);
@@ -364,12 +364,12 @@ TEST_F(TextFieldTest, SecureEntryOffersNoCopyAndHiddenFieldsStillType) {
     field->setSecureTextEntry(true);
     field->setText("секрет");
     focus();
-    ui::Pasteboard::general().setString("before");
+    services::Pasteboard::general().setString("before");
     host.pressControl('a');
     EXPECT_EQ(field->selectedRange(), (TextRange{0, 6}));
     host.pressControl('c');
     host.pressControl('x');
-    EXPECT_EQ(ui::Pasteboard::general().string(), "before");
+    EXPECT_EQ(services::Pasteboard::general().string(), "before");
     EXPECT_EQ(field->text(), "секрет");
     host.typeText("1");
     EXPECT_EQ(field->text(), "1");

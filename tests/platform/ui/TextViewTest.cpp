@@ -3,10 +3,10 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/Host.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/EditMenuView.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/TextField.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ protected:
         loop.bindToCurrentThread();
         loop.useManualClock();
         ui::KeyboardBand::setInstant(true);
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         view->setFont(gfx::Font("HelveticaNeue", 16));
         host.window()->addSubview(view);
         view->setDelegate(notes);
@@ -45,7 +45,7 @@ protected:
     void TearDown() override {
         center.removeObserver(this);
         ui::KeyboardBand::setInstant(false);
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         loop.resetForTesting();
     }
 
@@ -115,7 +115,7 @@ TEST_F(TextViewTest, ReadOnlyTextSelectsAndCopiesWithoutABand) {
     host.pressControl('a');
     host.pressControl('c');
     EXPECT_EQ(view->text(), "Выдан ОВД Центрального района");
-    EXPECT_EQ(ui::Pasteboard::general().string(), "Выдан ОВД Центрального района");
+    EXPECT_EQ(services::Pasteboard::general().string(), "Выдан ОВД Центрального района");
     EXPECT_EQ(notes->changes, 0);
 
     // Giving up the focus gives up the selection.
@@ -148,9 +148,9 @@ TEST_F(TextViewTest, TheEditMenuOffersWhatTheResponderCanDoAndPerformsTheTappedI
         {{0, 11}, false, true, {EditAction::Delete}},
     };
     for (const auto& c : cases) {
-        ui::Pasteboard::general().resetForTesting();
+        services::Pasteboard::general().resetForTesting();
         if (c.pasteboard)
-            ui::Pasteboard::general().setString("x");
+            services::Pasteboard::general().setString("x");
         field->setSecureTextEntry(c.secure);
         field->setSelectedRange(c.selection);
         EXPECT_EQ(menu.offeredActions(), c.offered);
@@ -158,7 +158,7 @@ TEST_F(TextViewTest, TheEditMenuOffersWhatTheResponderCanDoAndPerformsTheTappedI
     field->setSecureTextEntry(false);
 
     // A double click on a word selects it and shows the menu over it; a tap on Copy copies.
-    ui::Pasteboard::general().resetForTesting();
+    services::Pasteboard::general().resetForTesting();
     loop.runFor(1);
     const gfx::Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
     const gfx::Point inWord{word.x() + word.width() / 2, word.y() + word.height() / 2};
@@ -176,7 +176,7 @@ TEST_F(TextViewTest, TheEditMenuOffersWhatTheResponderCanDoAndPerformsTheTappedI
     const gfx::Rect item = bubble->convertRectToView(bubble->itemRect(copy), nullptr);
     loop.runFor(1);
     host.tap({item.x() + item.width() / 2, item.y() + item.height() / 2});
-    EXPECT_EQ(ui::Pasteboard::general().string(), "Петров");
+    EXPECT_EQ(services::Pasteboard::general().string(), "Петров");
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(ui::EditMenu::title(EditAction::SelectAll, "uk"), "Вибрати все");
 }

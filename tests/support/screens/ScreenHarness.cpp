@@ -20,8 +20,9 @@
 #include "platform/services/Analytics.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
-#include "templates/DocumentPackageManager.h"
-#include "templates/DocumentPageScreens.h"
+#include "templates/core/DocumentPackageManager.h"
+#include "templates/pages/DocumentPageScreens.h"
+#include "templates/pages/DrawnTemplateScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,7 @@ void ScreenHarness::setUpScreens() {
     emptyLaunchSlots();
     core::slots::setEmptyCallHandler(
         [](const std::string& name) { ADD_FAILURE() << "the empty slot " << name << " was called"; });
+    templates::DrawnTemplateScreens::install();
     ui::TextField::setAppearanceTintColor(Theme::blueTintColor());
     ui::TextView::setAppearanceTintColor(Theme::blueTintColor());
     ZFKeyboardObserver::sharedKeyboardObserver().resetForTesting();

@@ -6,11 +6,11 @@
 #include "platform/core/StringTable.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardBand.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/ViewController.h"
 #include "support/ui/ViewFinder.h"
@@ -41,7 +41,7 @@ void takeDownModals() {
 
 void restPlatform() {
     ui::Application::shared().resetForTesting();
-    ui::Pasteboard::general().resetForTesting();
+    services::Pasteboard::general().resetForTesting();
     ui::KeyboardBand::setInstant(false);
     ui::Animator::main().resetForTesting();
     ui::Animator::main().setInstant(false);
@@ -94,7 +94,7 @@ void HostHarness::startHost() {
     ui::Animator::main().resetForTesting();
     ui::Animator::main().setInstant(true);
     ui::KeyboardBand::setInstant(true);
-    ui::Pasteboard::general().resetForTesting();
+    services::Pasteboard::general().resetForTesting();
     ui::Application::shared().resetForTesting();
     gfx::forgetNamedImages();
     m_host = std::make_unique<host::Host>(host::HostOptions{m_options.idiom, m_options.scale});

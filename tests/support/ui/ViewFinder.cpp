@@ -1,12 +1,12 @@
 #include "support/ui/ViewFinder.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Pasteboard.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
@@ -275,7 +275,7 @@ void Driver::paste(const std::shared_ptr<ui::View>& field, const std::string& te
         tap(field);
     if (!field->isFirstResponder())
         throw ViewNotFound(describe(*field) + " did not take the focus when tapped");
-    ui::Pasteboard::general().setString(text);
+    services::Pasteboard::general().setString(text);
     m_host.pressControl('v');
     settle();
 }

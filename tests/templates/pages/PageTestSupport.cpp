@@ -6,10 +6,10 @@
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Image.h"
 #include "support/ui/PictureTest.h"
-#include "templates/DocumentPageScreens.h"
-#include "templates/DocumentSample.h"
-#include "templates/DocumentTemplate.h"
-#include "templates/DocumentTemplateManager.h"
+#include "templates/core/DocumentSample.h"
+#include "templates/core/DocumentTemplate.h"
+#include "templates/core/DocumentTemplateManager.h"
+#include "templates/pages/DocumentPageScreens.h"
 #include "tools/packages/PackageContents.h"
 
 #include <cstdlib>

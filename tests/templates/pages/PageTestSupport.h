@@ -21,9 +21,9 @@
 // The review target (`cmake --build <dir> --target page_review`) runs the same tests with the
 // real art and writes the pictures to <build>/page-review/ instead of comparing them.
 
-#include "../TemplateTestSupport.h"
 #include "support/screens/ScreenHarness.h"
-#include "templates/DocumentPageViewController.h"
+#include "templates/TemplateTestSupport.h"
+#include "templates/pages/DocumentPageViewController.h"
 
 #include <memory>
 #include <string>

@@ -5,12 +5,12 @@
 #include "platform/core/Text.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "templates/DocumentTemplateManager.h"
-#include "templates/RuDiplomaPageViewController.h"
-#include "templates/RuDrivingLicenseNewPage2ViewController.h"
-#include "templates/RuInnPageViewController.h"
-#include "templates/RuMedicalInsurancePolicyCardPageViewController.h"
+#include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/PageTables.h"
+#include "templates/pages/RuDiplomaPageViewController.h"
+#include "templates/pages/RuDrivingLicenseNewPage2ViewController.h"
+#include "templates/pages/RuInnPageViewController.h"
+#include "templates/pages/RuMedicalInsurancePolicyCardPageViewController.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "templates/RuDrivingLicenseNewPageCategoriesView.h"
+#include "templates/pages/RuDrivingLicenseNewPageCategoriesView.h"
 
 #include "foundation/ui/Theme.h"
 #include "platform/ui/Label.h"

@@ -4,8 +4,8 @@
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Label.h"
-#include "templates/ZTTextDraw.h"
 #include "templates/pages/PageTables.h"
+#include "templates/pages/ZTTextDraw.h"
 
 #include <gtest/gtest.h>
 #include <ostream>

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace services {
+
+// The desktop's clipboard as the pasteboard sees it: the window host installs one, so text the
+// program copies can be pasted elsewhere and text copied elsewhere can be pasted here.
+class ClipboardMirror {
+public:
+    virtual ~ClipboardMirror() = default;
+    virtual void writeText(const std::string& text) = 0;
+    // The clipboard's text, or none when it holds no text.
+    virtual std::optional<std::string> readText() = 0;
+};
+
+} // namespace services

@@ -1,0 +1,63 @@
+#include "platform/services/Pasteboard.h"
+
+namespace services {
+
+Pasteboard& Pasteboard::general() {
+    static Pasteboard pasteboard;
+    return pasteboard;
+}
+
+void Pasteboard::setString(const std::string& text) {
+    m_string = text;
+    m_data.reset();
+    m_dataType.clear();
+    ++m_changeCount;
+    if (m_mirror) {
+        m_mirror->writeText(text);
+        m_lastMirrored = text;
+    }
+}
+
+void Pasteboard::takeDesktopText() {
+    if (!m_mirror)
+        return;
+    auto desktop = m_mirror->readText();
+    if (desktop == m_lastMirrored)
+        return;
+    m_lastMirrored = desktop;
+    if (!desktop)
+        return; // the desktop lost its text (its owner quit): keep ours
+    m_string = std::move(desktop);
+    m_data.reset();
+    m_dataType.clear();
+    ++m_changeCount;
+}
+
+std::optional<std::string> Pasteboard::string() {
+    takeDesktopText();
+    return m_string;
+}
+
+void Pasteboard::setData(std::string type, core::Bytes data) {
+    m_string.reset();
+    m_dataType = std::move(type);
+    m_data = std::move(data);
+    ++m_changeCount;
+}
+
+std::optional<core::Bytes> Pasteboard::data(std::string_view type) const {
+    if (!m_data || m_dataType != type)
+        return std::nullopt;
+    return m_data;
+}
+
+void Pasteboard::setMirror(std::shared_ptr<ClipboardMirror> mirror) {
+    m_mirror = std::move(mirror);
+    m_lastMirrored = m_mirror ? m_mirror->readText() : std::nullopt;
+}
+
+void Pasteboard::resetForTesting() {
+    *this = Pasteboard();
+}
+
+} // namespace services

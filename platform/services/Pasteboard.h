@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/core/Bytes.h"
+#include "platform/services/ClipboardMirror.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+// The program's general pasteboard: one item, either a string or data under a type (JPEG
+// image data). Text is mirrored to the desktop clipboard when the host installed a mirror;
+// data stays in the process. Main thread only.
+class Pasteboard final {
+public:
+    static Pasteboard& general();
+
+    // Replaces the item with the text.
+    void setString(const std::string& text);
+    // The text of the item, or none. Text copied on the desktop since the program last set
+    // or read the pasteboard replaces the item first.
+    std::optional<std::string> string();
+    bool hasString() { return string().has_value(); }
+    // Replaces the item with data under a type ("public.jpeg").
+    void setData(std::string type, core::Bytes data);
+    std::optional<core::Bytes> data(std::string_view type) const;
+    // Counts the changes of the item, also those that came from the desktop.
+    int changeCount() const { return m_changeCount; }
+
+    void setMirror(std::shared_ptr<ClipboardMirror> mirror);
+    // Empties the pasteboard and drops the mirror (tests).
+    void resetForTesting();
+
+private:
+    Pasteboard() = default;
+    void takeDesktopText();
+
+    std::optional<std::string> m_string;
+    std::string m_dataType;
+    std::optional<core::Bytes> m_data;
+    int m_changeCount{0};
+    std::shared_ptr<ClipboardMirror> m_mirror;
+    // What the clipboard held when we last wrote or read it, to tell a desktop copy from ours.
+    std::optional<std::string> m_lastMirrored;
+};
+
+} // namespace services
