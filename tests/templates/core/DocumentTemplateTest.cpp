@@ -4,6 +4,7 @@
 #include "model/documents/DUkBankCard.h"
 #include "templates/TemplateTestSupport.h"
 #include "templates/core/DocumentTemplateManager.h"
+#include "templates/core/DocumentTemplateScreens.h"
 #include "templates/core/NotesTemplate.h"
 #include "templates/core/RuBankCardTemplate.h"
 #include "templates/core/RuPassportTemplate.h"
@@ -206,4 +207,19 @@ TEST_F(DocumentTemplateTest, PageImagesComeFromTheNewestContentDirectory) {
         UkPassportTemplate::formatPageLineTitleWithKey("document.attribute.name", *ukStrings, *ruStrings),
         ukStrings->stringWithKey("document.attribute.name") + " / " +
             ruStrings->stringWithKey("document.attribute.name"));
+}
+
+TEST(DocumentTemplateWithoutScreens, AnswersNoScreenAndPresentsNothing) {
+    // A program of the data alone (a tool, a worker) installs no screens.
+    DocumentTemplateScreens::install(nullptr);
+    for (const long code : {1L, 110L, 201L}) {
+        SCOPED_TRACE(code);
+        const auto found = DocumentTemplateManager::templateForDocumentType(code);
+        EXPECT_EQ(found->page1ViewController(), nullptr);
+        EXPECT_EQ(found->documentPageContainerViewController(), nullptr);
+        EXPECT_EQ(found->thumbnailWithCache(std::make_shared<ImageCache>()), nullptr);
+        EXPECT_EQ(found->createEditorViewController(), nullptr);
+        found->presentEditDocumentEditor(nullptr, nullptr, nullptr);
+    }
+    DocumentTemplate::dismissEditor(nullptr);
 }

@@ -115,6 +115,22 @@ TEST_F(TemplatePagesTest, InstalledTemplatesShowTheirPagesElseTheTextPage) {
     EXPECT_EQ(screens.containers.back().pages.size(), 2u);
 }
 
+TEST_F(TemplatePagesTest, EveryTypeDrawsAsManyPagesAsItCountsAndNoMore) {
+    // Each type's pages are made by the drawn pages' table, apart from its template's data.
+    for (const long code : {0L,   100L, 101L, 102L, 103L, 104L, 105L, 106L, 107L, 108L, 109L,
+                            110L, 111L, 112L, 113L, 114L, 200L, 201L, 202L, 203L, 204L}) {
+        SCOPED_TRACE(code);
+        const auto found = DocumentTemplateManager::templateForDocumentType(code);
+        ASSERT_NE(found, nullptr);
+        const std::shared_ptr<templates::DocumentPageViewController> pages[] = {
+            found->page1ViewController(), found->page2ViewController(), found->page3ViewController()};
+        for (long number = 1; number <= 3; ++number)
+            EXPECT_EQ(pages[number - 1] != nullptr, number <= found->pageCount()) << "page " << number;
+    }
+    const auto note = DocumentTemplateManager::templateForDocumentType(1);
+    EXPECT_EQ(note->page1ViewController(), nullptr) << "a note has its text page only";
+}
+
 TEST_F(TemplatePagesTest, PagesStopAtTheFirstMissingOne) {
     installVersion(0);
     const auto card = DocumentTemplateManager::templateForDocumentType(201);
