@@ -17,6 +17,7 @@
 #include "templates/core/DocumentSample.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentPageViewController.h"
+#include "templates/pages/DrawnTemplateScreens.h"
 #include "tools/packages/PackageContents.h"
 
 #include <algorithm>
@@ -58,6 +59,7 @@ public:
 private:
     PageWorld() {
         core::RunLoop::main().bindToCurrentThread();
+        templates::DrawnTemplateScreens::install();
         // The program's string tables, so that the forms print their titles as the program does.
         core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
         (void)gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf");
