@@ -2,11 +2,13 @@
 // conversion from loading the old store to removing it, against its floor (the old store's rows
 // and scan lists read, one save of as many new documents into a new account storing the same scan
 // files each decrypted once, their JPEG bytes as they are, then the old store and scans removed).
-// Both start from a fresh copy of the old tree already on the disk. Shapes: 200 documents of 3 small pages
-// (400 x 300), and 34 and 100 documents of 3 full-size phone photographs (3264 x 2448 JPEG with a camera's
-// grain, about 5 MB each; the "scan_MB" counter gives their mean size). Each reports the process's peak
-// resident memory during its runs ("peak_MB", the high-water mark reset before each run). Goal: at most 1.3
-// times the floor's time, and a peak under 250 MB whatever the number of scans.
+// Both start from a fresh copy of the old tree already on the disk. Shapes: 200 documents of 3
+// small pages (400 x 300), and 34 and 100 documents of 3 full-size phone photographs (3264 x 2448
+// JPEG with a camera's grain, about 5 MB each; the "scan_MB" counter gives their mean size). Each
+// reports the process's peak resident memory during its runs ("peak_MB", the high-water mark reset
+// before each run) and the processor time of all its threads per run ("cpu_s"), which holds better
+// than the time on a machine whose disk and cores are shared.
+// Goal: at most 1.3 times the floor's time, and a peak under 250 MB whatever the number of scans.
 
 #include "legacy/core/AppDocumentList.h"
 #include "legacy/core/ConversionJob.h"
@@ -125,6 +127,14 @@ double peakMegabytes() {
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
+}
+
+// The processor time of all the process's threads: what a run costs, whatever the disk and the
+// other processes make it wait.
+double processCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 void resetPeak() {
@@ -255,6 +265,7 @@ void BM_Convert(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
     const auto& f = fixture(state);
     double peak = 0;
+    double cpu = 0;
     std::size_t converted = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -263,6 +274,7 @@ void BM_Convert(benchmark::State& state) {
         const legacy::ConversionRecord record(f.root / "LegacyConversion.json");
         (void)legacy::ConversionJob::recordSignUp(record, *target.account);
         resetPeak();
+        const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
         auto oldData = legacy::AppDocumentList::create(old, f.passwords, nullptr);
@@ -279,6 +291,7 @@ void BM_Convert(benchmark::State& state) {
         converted = outcome->convertedDocuments;
         core::BackgroundPool::shared().waitUntilIdle();
         state.PauseTiming();
+        cpu += processCpuSeconds() - cpuBefore;
         peak = std::max(peak, peakMegabytes());
         state.ResumeTiming();
     }
@@ -286,6 +299,7 @@ void BM_Convert(benchmark::State& state) {
     state.counters["scans"] = static_cast<double>(f.scanFiles.size());
     state.counters["scan_MB"] = meanScanMegabytes(f);
     state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 // The floor: the old store's rows read, each document's scan list read, one new document per old
@@ -297,6 +311,7 @@ void BM_ConvertFloor(benchmark::State& state) {
     const auto& f = fixture(state);
     const auto scanPassword = std::string(*f.passwords.find(legacy::PasswordFamily::scanImage));
     double peak = 0;
+    double cpu = 0;
     std::size_t stored = 0;
     std::size_t documentCount = 0;
     for (auto _ : state) {
@@ -304,6 +319,7 @@ void BM_ConvertFloor(benchmark::State& state) {
         const auto old = freshOldTree(f);
         NewAccount target(f.root / "accounts");
         resetPeak();
+        const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
         std::vector<std::shared_ptr<model::DDocument>> documents;
@@ -332,6 +348,7 @@ void BM_ConvertFloor(benchmark::State& state) {
         std::filesystem::remove_all(old / "SandboxStores", ec);
         std::filesystem::remove_all(old / "Scans", ec);
         state.PauseTiming();
+        cpu += processCpuSeconds() - cpuBefore;
         peak = std::max(peak, peakMegabytes());
         documentCount = documents.size();
         documents.clear();
@@ -344,6 +361,7 @@ void BM_ConvertFloor(benchmark::State& state) {
     state.counters["documents"] = static_cast<double>(documentCount);
     state.counters["scans"] = static_cast<double>(stored);
     state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 // {old documents (3 scans each), scan width, scan height}: many small pages; then full-size phone

@@ -143,7 +143,10 @@ TEST_F(ScansTest, AScanWithoutPasswordOrDamagedHasNoPictureAndSaysWhy) {
 TEST_F(ScansTest, RepositoryChoosesTheLocalRootAndRemovesOnlyIt) {
     const auto other = tree.documents() / "DorvellaScans";
     ASSERT_TRUE(core::files::createDirectories(other).ok());
-    const auto repository = DocumentScanRepository::create(tree.documents(), tree.passwords);
+    // A container whose folder is not there: no iCloud, whatever the user's home holds.
+    services::CloudContainer container;
+    container.setFolder(tree.documents() / "no-container");
+    const auto repository = DocumentScanRepository::create(tree.documents(), tree.passwords, container);
     EXPECT_FALSE(repository->fetchScansForDocumentId(1).ok()); // before the load
     repository->loadTryUseiCloud(true);
     repository->loadTryUseiCloud(true); // a repeat while the first runs is ignored
