@@ -1,10 +1,13 @@
 // Converting the older release's data against the work it cannot avoid, in one run: the
-// conversion from loading the old store to removing it, against its floor (one save of as many new
-// documents into a new account, storing the same scan files decrypted, their JPEG bytes as they
-// are). Shapes: 200 documents of 3 small pages (400 x 300), and 34 and 100 documents of 3
-// full-size phone photographs (3264 x 2448 JPEG with a camera's grain, about 5 MB each; the
-// "scan_MB" counter gives their mean size). Each reports the process's peak resident memory
-// during its runs ("peak_MB", the high-water mark reset before each run).
+// conversion from loading the old store to removing it, against its floor (the old store's rows
+// and scan lists read, one save of as many new documents into a new account storing the same scan
+// files each decrypted once, their JPEG bytes as they are, then the old store and scans removed).
+// Both start from a fresh copy of the old tree already on the disk. Shapes: 200 documents of 3
+// small pages (400 x 300), and 34 and 100 documents of 3 full-size phone photographs (3264 x 2448
+// JPEG with a camera's grain, about 5 MB each; the "scan_MB" counter gives their mean size). Each
+// reports the process's peak resident memory during its runs ("peak_MB", the high-water mark reset
+// before each run) and the processor time of all its threads per run ("cpu_s"), which holds better
+// than the time on a machine whose disk and cores are shared.
 // Goal: at most 1.3 times the floor's time, and a peak under 250 MB whatever the number of scans.
 
 #include "legacy/core/AppDocumentList.h"
@@ -24,15 +27,21 @@
 
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <openssl/evp.h>
 #include <optional>
+#include <plist/plist.h>
+#include <sqlite3.h>
 #include <string>
 #include <thread>
 #include <tuple>
+#include <unistd.h>
 
 namespace {
 
@@ -120,6 +129,14 @@ double peakMegabytes() {
     return 0;
 }
 
+// The processor time of all the process's threads: what a run costs, whatever the disk and the
+// other processes make it wait.
+double processCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
@@ -157,19 +174,107 @@ struct NewAccount {
     }
 };
 
+// A fresh copy of the old tree, on the disk before the clock starts: the copy's writing back
+// must not fall into the timed conversion (or its floor).
+core::files::Path freshOldTree(const Fixture& f) {
+    const auto old = f.root / "old";
+    (void)core::files::removeAll(old);
+    (void)core::files::copy(f.pristine, old);
+    if (const int folder = ::open(old.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+        ::syncfs(folder);
+        ::close(folder);
+    }
+    return old;
+}
+
+// The old scan's JPEG: the file read whole and decrypted once, AES-256-CBC under SHA-256 of the
+// scan password, the IV in the first 16 of its 32 leading bytes.
+core::Result<core::Bytes> decryptedScan(const core::files::Path& file, const std::string& password) {
+    auto stored = core::files::readFile(file);
+    if (!stored || stored->size() < 48)
+        return core::Error("BenchFloor", 1, "the scan does not read");
+    unsigned char key[32];
+    unsigned int keyLength = 0;
+    EVP_Digest(password.data(), password.size(), key, &keyLength, EVP_sha256(), nullptr);
+    core::Bytes plain(stored->size());
+    int n1 = 0, n2 = 0;
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    const bool ok = EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key, stored->data()) == 1 &&
+                    EVP_DecryptUpdate(context, plain.data(), &n1, stored->data() + 32,
+                                      static_cast<int>(stored->size() - 32)) == 1 &&
+                    EVP_DecryptFinal_ex(context, plain.data() + n1, &n2) == 1;
+    EVP_CIPHER_CTX_free(context);
+    if (!ok)
+        return core::Error("BenchFloor", 2, "the scan does not decrypt");
+    plain.resize(static_cast<std::size_t>(n1 + n2));
+    return plain;
+}
+
+// The file names of one old document's scan list (a property list of strings), in order.
+std::vector<std::string> listedScans(const core::files::Path& list) {
+    std::vector<std::string> names;
+    const auto bytes = core::files::readFile(list);
+    if (!bytes)
+        return names;
+    plist_t root = nullptr;
+    plist_from_memory(reinterpret_cast<const char*>(bytes->data()), static_cast<std::uint32_t>(bytes->size()),
+                      &root);
+    for (std::uint32_t i = 0; root && i < plist_array_get_size(root); ++i) {
+        char* name = nullptr;
+        plist_get_string_val(plist_array_get_item(root, i), &name);
+        if (name)
+            names.emplace_back(name);
+        std::free(name);
+    }
+    plist_free(root);
+    return names;
+}
+
+// Per old document, the timestamp that names its scan folder (none for notes, which have no
+// scans): every row of the store read whole.
+std::vector<std::optional<std::int64_t>> storedTimestamps(const core::files::Path& store) {
+    std::vector<std::optional<std::int64_t>> timestamps;
+    sqlite3* database = nullptr;
+    if (sqlite3_open_v2(store.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        sqlite3_prepare_v2(
+            database,
+            "SELECT ZDOCUMENT.*, Z_NAME = 'Notes' AS NOTES FROM ZDOCUMENT JOIN Z_PRIMARYKEY USING (Z_ENT)",
+            -1, &rows, nullptr);
+        int timestampColumn = -1;
+        for (int column = 0; rows && column < sqlite3_column_count(rows); ++column)
+            if (std::string_view(sqlite3_column_name(rows, column)) == "ZTIMESTAMP")
+                timestampColumn = column;
+        while (rows && sqlite3_step(rows) == SQLITE_ROW) {
+            for (int column = 0; column < sqlite3_column_count(rows); ++column)
+                benchmark::DoNotOptimize(sqlite3_column_blob(rows, column));
+            // Notes have no scans.
+            const bool notes = sqlite3_column_int(rows, sqlite3_column_count(rows) - 1) != 0;
+            timestamps.push_back(
+                !notes && timestampColumn >= 0 && sqlite3_column_type(rows, timestampColumn) != SQLITE_NULL
+                    ? std::optional<std::int64_t>(sqlite3_column_int64(rows, timestampColumn))
+                    : std::nullopt);
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(database);
+    return timestamps;
+}
+
 void BM_Convert(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
     const auto& f = fixture(state);
     double peak = 0;
+    double cpu = 0;
+    std::size_t converted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto old = f.root / "old";
-        (void)core::files::removeAll(old);
-        (void)core::files::copy(f.pristine, old);
+        const auto old = freshOldTree(f);
         NewAccount target(f.root / "accounts");
         const legacy::ConversionRecord record(f.root / "LegacyConversion.json");
         (void)legacy::ConversionJob::recordSignUp(record, *target.account);
         resetPeak();
+        const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
         auto oldData = legacy::AppDocumentList::create(old, f.passwords, nullptr);
@@ -183,44 +288,54 @@ void BM_Convert(benchmark::State& state) {
         pumpUntil([&] { return outcome.has_value(); }, *target.domain);
         if (outcome->kind != legacy::ConversionJob::Outcome::Kind::converted)
             state.SkipWithError("the conversion did not finish");
+        converted = outcome->convertedDocuments;
         core::BackgroundPool::shared().waitUntilIdle();
         state.PauseTiming();
+        cpu += processCpuSeconds() - cpuBefore;
         peak = std::max(peak, peakMegabytes());
         state.ResumeTiming();
     }
+    state.counters["documents"] = static_cast<double>(converted);
     state.counters["scans"] = static_cast<double>(f.scanFiles.size());
     state.counters["scan_MB"] = meanScanMegabytes(f);
     state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
-// The floor: one new document per three scan files, one save that stores every scan file decrypted
-// (its JPEG bytes as they are), each decrypted as the save reaches it.
+// The floor: the old store's rows read, each document's scan list read, one new document per old
+// one with its scans, one save that stores every scan (its JPEG bytes as they are), each read and
+// decrypted once as the save reaches it; then the old store and the old scans removed. Left out:
+// the old text values' decryption (microseconds each; bench_legacy weighs it).
 void BM_ConvertFloor(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
     const auto& f = fixture(state);
     const auto scanPassword = std::string(*f.passwords.find(legacy::PasswordFamily::scanImage));
     double peak = 0;
+    double cpu = 0;
+    std::size_t stored = 0;
+    std::size_t documentCount = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        const auto old = freshOldTree(f);
         NewAccount target(f.root / "accounts");
         resetPeak();
+        const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
         std::vector<std::shared_ptr<model::DDocument>> documents;
-        std::vector<std::shared_ptr<model::DScan>> scans;
-        for (const auto& file : f.scanFiles) {
-            // Decrypted when the save stores it, one at a time: memory stays flat however many
-            // full-size photographs there are, as the conversion's does.
-            scans.push_back(std::make_shared<model::DScan>(
-                model::DImage::initWithJpegSource([file, scanPassword]() -> core::Result<core::Bytes> {
-                    return std::move(legacy::DocumentScan(file, scanPassword).image()->data);
-                })));
-            if (scans.size() == kScansPerDocument) {
-                auto document = std::make_shared<model::DRuPassport>();
-                document->setScans(std::move(scans));
-                scans.clear();
-                documents.push_back(std::move(document));
-            }
+        stored = 0;
+        for (const auto timestamp : storedTimestamps(old / "SandboxStores" / "fallbackStore.sqlite")) {
+            const auto folder = old / "Scans" / std::to_string(timestamp.value_or(0));
+            std::vector<std::shared_ptr<model::DScan>> scans;
+            for (const auto& name : timestamp ? listedScans(folder / "List.sca") : std::vector<std::string>())
+                // Decrypted when the save stores it, one at a time: memory stays flat however many
+                // full-size photographs there are, as the conversion's does.
+                scans.push_back(std::make_shared<model::DScan>(model::DImage::initWithJpegSource(
+                    [file = folder / name, scanPassword] { return decryptedScan(file, scanPassword); })));
+            stored += scans.size();
+            auto document = std::make_shared<model::DRuPassport>();
+            document->setScans(std::move(scans));
+            documents.push_back(std::move(document));
         }
         const auto folder = legacy::ConversionJob::defaultFolder(*target.account);
         folder->addDocuments(documents);
@@ -229,13 +344,24 @@ void BM_ConvertFloor(benchmark::State& state) {
         pumpUntil([&] { return saved.has_value(); }, *target.domain);
         if (!*saved)
             state.SkipWithError("the save failed");
+        std::error_code ec;
+        std::filesystem::remove_all(old / "SandboxStores", ec);
+        std::filesystem::remove_all(old / "Scans", ec);
         state.PauseTiming();
+        cpu += processCpuSeconds() - cpuBefore;
         peak = std::max(peak, peakMegabytes());
+        documentCount = documents.size();
         documents.clear();
         state.ResumeTiming();
     }
-    state.counters["scans"] = static_cast<double>(f.scanFiles.size());
+    if (stored != f.scanFiles.size())
+        state.SkipWithError(("the floor did not store every scan: " + std::to_string(stored) + " of " +
+                             std::to_string(f.scanFiles.size()))
+                                .c_str());
+    state.counters["documents"] = static_cast<double>(documentCount);
+    state.counters["scans"] = static_cast<double>(stored);
     state.counters["peak_MB"] = peak;
+    state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 // {old documents (3 scans each), scan width, scan height}: many small pages; then full-size phone

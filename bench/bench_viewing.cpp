@@ -2,8 +2,8 @@
 // - one frame of scrolling the documents grid of 1,000 cards (the collection view lays out,
 //   reusing cards, and the window is drawn) against painting the visible cards' images alone with
 //   Cairo (goal: at most 2 times);
-// - writing a message with 20 scans through the outbox against JPEG encoding plus base64 of the
-//   same scans (goal: at most 1.2 times);
+// - writing a message with 20 scans through the outbox against JPEG encoding of the same scans,
+//   their base64 lines and the synced file the message is (goal: at most 1.2 times);
 // - the thumbnails of a document with 50 scans (decrypt, decode only as large as the thumbnail
 //   needs, centre crop, shrink) against decrypting and decoding the same stored files just as
 //   reduced (goal: at most 1.3 times);
@@ -45,7 +45,9 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cmath>
+#include <fcntl.h>
 #include <filesystem>
+#include <openssl/evp.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -246,20 +248,61 @@ void MailWithTwentyScansThroughTheOutbox(benchmark::State& state) {
 }
 BENCHMARK(MailWithTwentyScansThroughTheOutbox)->Unit(benchmark::kMillisecond);
 
-void MailFloorJpegAndBase64Alone(benchmark::State& state) {
+// The floor: the same JPEG encoding; each attachment under its part's headers, in base64 lines of
+// 76 characters (OpenSSL's encoder, 57 bytes a line) written straight into one text sized once;
+// the text written to a new file that is synced and renamed into place, its folder synced, as a
+// message must reach the disk whole or not at all.
+void MailFloorJpegBase64LinesSyncedFile(benchmark::State& state) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("dv-bench-mail-floor-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
     std::vector<std::shared_ptr<const gfx::Image>> pictures;
     for (int i = 0; i < kMailScans; ++i)
         pictures.push_back(decoded(scans()[static_cast<std::size_t>(i)]));
+    const std::string partHeaders = "--boundary\r\nContent-Type: image/jpeg\r\nContent-Disposition: "
+                                    "attachment; filename=\"DocumentCopy.jpg\"\r\n"
+                                    "Content-Transfer-Encoding: base64\r\n\r\n";
+    constexpr std::size_t kLineBytes = 57;
     for (auto _ : state) {
-        std::size_t total = 0;
+        std::vector<core::Bytes> jpegs;
+        std::size_t size = 0;
         for (const auto& picture : pictures) {
-            auto jpeg = picture->encodeJpeg(60);
-            total += core::base64Encode(*jpeg).size();
+            jpegs.push_back(std::move(*picture->encodeJpeg(60)));
+            size += partHeaders.size() + (jpegs.back().size() + kLineBytes - 1) / kLineBytes * 78;
         }
-        benchmark::DoNotOptimize(total);
+        // One byte more for the encoder's closing zero.
+        std::string text(size + 1, '\0');
+        char* at = text.data();
+        for (const auto& jpeg : jpegs) {
+            at = std::copy(partHeaders.begin(), partHeaders.end(), at);
+            for (std::size_t i = 0; i < jpeg.size(); i += kLineBytes) {
+                at += EVP_EncodeBlock(reinterpret_cast<unsigned char*>(at), jpeg.data() + i,
+                                      static_cast<int>(std::min(kLineBytes, jpeg.size() - i)));
+                *at++ = '\r';
+                *at++ = '\n';
+            }
+        }
+        text.resize(static_cast<std::size_t>(at - text.data()));
+        const auto temporary = folder / ".mail.eml.tmp";
+        const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 &&
+                             ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                             ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        const int directory = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (!written || ::rename(temporary.c_str(), (folder / "mail.eml").c_str()) != 0 || directory < 0 ||
+            ::fsync(directory) != 0)
+            state.SkipWithError("the message was not written");
+        if (directory >= 0)
+            ::close(directory);
+        state.PauseTiming();
+        std::filesystem::remove(folder / "mail.eml");
+        state.ResumeTiming();
     }
+    std::filesystem::remove_all(folder);
 }
-BENCHMARK(MailFloorJpegAndBase64Alone)->Unit(benchmark::kMillisecond);
+BENCHMARK(MailFloorJpegBase64LinesSyncedFile)->Unit(benchmark::kMillisecond);
 
 constexpr gfx::Size kThumbnail{90, 120};
 

@@ -1,30 +1,100 @@
 #include "legacy/core/DocumentScan.h"
 
 #include "legacy/core/EncryptionTransformer.h"
+#include "legacy/core/LegacyCipher.h"
+#include "model/store/PJpegData.h"
+
+#include <algorithm>
+#include <fstream>
 
 namespace legacy {
+namespace {
+
+// `length` bytes of the file from `offset`, or none when they cannot be read.
+std::optional<core::Bytes> readRange(const core::files::Path& file, std::size_t offset, std::size_t length) {
+    std::ifstream in(file, std::ios::binary);
+    core::Bytes bytes(length);
+    if (!in.seekg(static_cast<std::streamoff>(offset)) ||
+        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length)))
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
 
 DocumentScan::DocumentScan(core::files::Path url, std::optional<std::string> password)
     : m_url(std::move(url)), m_password(std::move(password)) {}
 
-core::Result<LegacyImage> DocumentScan::image() const {
-    const std::string name = m_url.filename().string();
+std::optional<core::Error> DocumentScan::unavailable() const {
     if (!core::files::isFile(m_url))
-        return core::Error(std::string(kErrorDomain), missingFile, "the scan file " + name + " is missing");
+        return core::Error(std::string(kErrorDomain), missingFile,
+                           "the scan file " + m_url.filename().string() + " is missing");
     if (!m_password)
         return core::Error(std::string(kErrorDomain), missingPassword,
                            "the legacy scan image password is not configured");
+    return std::nullopt;
+}
+
+core::Error DocumentScan::undecodableError() const {
+    return core::Error(std::string(kErrorDomain), undecodable,
+                       "the scan file " + m_url.filename().string() +
+                           " does not decrypt to a picture (damaged, or under another password)");
+}
+
+core::Result<LegacyImage> DocumentScan::image() const {
+    if (auto error = unavailable())
+        return *error;
     auto bytes = core::files::readFile(m_url);
     if (!bytes)
         return core::Error(std::string(kErrorDomain), missingFile,
-                           "the scan file " + name + " cannot be read: " + bytes.error().message);
+                           "the scan file " + m_url.filename().string() +
+                               " cannot be read: " + bytes.error().message);
     const EncryptionTransformer transformer(ValueKind::jpegImage, *m_password);
-    auto value = transformer.reverseTransformedValue(core::ByteView(*bytes));
-    if (!value)
-        return core::Error(std::string(kErrorDomain), undecodable,
-                           "the scan file " + name +
-                               " does not decrypt to a picture (damaged, or under another password)");
-    return std::get<LegacyImage>(std::move(*value));
+    // Decrypted straight into the picture's own bytes: a photograph is megabytes.
+    auto plaintext = transformer.decryptedPlaintext(core::ByteView(*bytes));
+    if (!plaintext)
+        return undecodableError();
+    LegacyImage picture{std::move(*plaintext)};
+    if (!picture.isJpeg())
+        return undecodableError();
+    return picture;
+}
+
+core::Result<bool> DocumentScan::isStorableAsIs() const {
+    if (auto error = unavailable())
+        return *error;
+    constexpr std::size_t kIvField = EncryptionTransformer::kIvFieldLength;
+    constexpr std::size_t kBlock = LegacyCipher::kBlockLength;
+    std::error_code ec;
+    const auto size = static_cast<std::size_t>(std::filesystem::file_size(m_url, ec));
+    if (ec || size <= kIvField + kHeadLength + kTailLength + kBlock) {
+        // Short enough to read whole.
+        auto picture = image();
+        if (!picture)
+            return picture.error();
+        const auto info = model::PJpegData::inspect(picture->data);
+        return info && model::PJpegData::storableAsIs(*info);
+    }
+    if (!EncryptionTransformer::isPossibleLength(size))
+        return undecodableError();
+    // CBC: any run of blocks decrypts with the block before it as its IV. The last blocks carry
+    // the padding, checked as a whole decryption checks it.
+    auto head = readRange(m_url, 0, kIvField + kHeadLength);
+    auto tail = readRange(m_url, size - kTailLength - kBlock, kTailLength + kBlock);
+    if (!head || !tail)
+        return core::Error(std::string(kErrorDomain), missingFile,
+                           "the scan file " + m_url.filename().string() + " cannot be read");
+    const core::Bytes key = LegacyCipher::sha256(core::bytesOf(*m_password));
+    const core::ByteView headView(*head), tailView(*tail);
+    auto first = LegacyCipher::decryptBlocks(headView.subspan(kIvField), key, headView.first(kIvField));
+    auto last = LegacyCipher::decrypt(tailView.subspan(kBlock), key, tailView.first(kBlock));
+    if (!first || !last)
+        return undecodableError();
+    const LegacyImage start{std::move(*first)};
+    if (!start.isJpeg())
+        return undecodableError();
+    const auto info = model::PJpegData::inspect(start.data);
+    return info && info->orientation == 1 && model::PJpegData::endsWithEndOfImage(*last);
 }
 
 } // namespace legacy

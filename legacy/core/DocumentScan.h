@@ -27,7 +27,24 @@ public:
     // another password).
     core::Result<LegacyImage> image() const;
 
+    // Whether the picture is a JPEG that a new store keeps as it is (whole and upright), told
+    // from its first and last bytes alone, so that a large picture is not decrypted in full only
+    // to be looked at: true when its header lies within the first kHeadLength bytes and says
+    // upright, and it ends with the end-of-image marker. False when not, or when that cannot be
+    // told from those bytes. The errors are image()'s: the file is missing or unreadable, the
+    // password is not configured, or the bytes do not decrypt to a JPEG (a length no cipher
+    // makes, unsound padding, no JPEG start).
+    core::Result<bool> isStorableAsIs() const;
+
+    // The plaintext bytes isStorableAsIs reads from either end of a longer picture.
+    static constexpr std::size_t kHeadLength = 128 * 1024;
+    static constexpr std::size_t kTailLength = 4 * 1024;
+
 private:
+    // Why there is no picture, where the file or the password is missing; none when both are there.
+    std::optional<core::Error> unavailable() const;
+    core::Error undecodableError() const;
+
     core::files::Path m_url;
     std::optional<std::string> m_password;
 };

@@ -30,22 +30,27 @@ std::string where(const AppDocument& document) {
            std::to_string(document.document().primaryKey());
 }
 
-// An old scan as a new picture that reads the old file again when it is saved. Bytes that are a
-// whole, upright JPEG are stored as they are; others must decode now, so that the save can turn
-// them upright or repair them.
+// An old scan as a new picture that reads the old file only when it is saved, decrypting it then
+// once. A whole, upright JPEG is told so from the file's ends and stored as it is; any other must
+// decode now, so that the save can turn it upright or repair it.
 core::Result<std::shared_ptr<model::DImage>> pictureOf(const DocumentScan& scan) {
-    auto image = scan.image();
-    if (!image)
-        return image.error();
-    const auto info = model::PJpegData::inspect(image->data);
-    if (!info || !model::PJpegData::storableAsIs(*info))
-        if (auto decoded = model::PJpegData::uprightPicture(image->data); !decoded)
-            return decoded.error();
+    const auto asIs = scan.isStorableAsIs();
+    if (!asIs)
+        return asIs.error();
+    if (!*asIs) {
+        auto image = scan.image();
+        if (!image)
+            return image.error();
+        const auto info = model::PJpegData::inspect(image->data);
+        if (!info || !model::PJpegData::storableAsIs(*info))
+            if (auto decoded = model::PJpegData::uprightPicture(image->data); !decoded)
+                return decoded.error();
+    }
     return model::DImage::initWithJpegSource([scan]() -> core::Result<core::Bytes> {
-        auto again = scan.image();
-        if (!again)
-            return again.error();
-        return std::move(again->data);
+        auto image = scan.image();
+        if (!image)
+            return image.error();
+        return std::move(image->data);
     });
 }
 
@@ -494,8 +499,8 @@ void GrandConverter::convertScansForDocument(model::DDocument& newDocument, cons
     }
     std::vector<std::shared_ptr<model::DScan>> scans = newDocument.scans();
     for (const auto& scan : listing->scans) {
-        // Checked now, one scan's bytes at a time; the new picture reads them again only when the
-        // folder is saved, so no picture of the conversion is held until then.
+        // Checked now by the file's ends; the new picture reads the whole only when the folder is
+        // saved, so no picture of the conversion is held until then.
         auto picture = pictureOf(scan);
         if (!picture) {
             ++report.unreadableScans;

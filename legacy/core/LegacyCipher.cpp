@@ -42,7 +42,7 @@ EVP_CIPHER_CTX* threadContext() {
 }
 
 bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optional<core::ByteView> iv,
-         core::Bytes& output) {
+         core::Bytes& output, bool padded = true) {
     std::array<std::uint8_t, 32> preparedKey{};
     const std::size_t keyLength = preparedLength(key.size());
     std::copy_n(key.begin(), std::min<std::size_t>(key.size(), keyLength), preparedKey.begin());
@@ -51,8 +51,10 @@ bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optiona
         std::copy_n(iv->begin(), std::min({iv->size(), keyLength, LegacyCipher::kBlockLength}),
                     preparedIv.begin());
     EVP_CIPHER_CTX* context = threadContext();
-    if (!context || EVP_CipherInit_ex(context, cipherForKeyLength(keyLength), nullptr, preparedKey.data(),
-                                      preparedIv.data(), encrypting ? 1 : 0) != 1)
+    if (!context ||
+        EVP_CipherInit_ex(context, cipherForKeyLength(keyLength), nullptr, preparedKey.data(),
+                          preparedIv.data(), encrypting ? 1 : 0) != 1 ||
+        EVP_CIPHER_CTX_set_padding(context, padded ? 1 : 0) != 1)
         return false;
     output.resize(input.size() + LegacyCipher::kBlockLength);
     int written = 0;
@@ -108,6 +110,15 @@ bool LegacyCipher::decryptInto(core::Bytes& plaintext, core::ByteView ciphertext
     if (ciphertext.empty() || ciphertext.size() % kBlockLength != 0)
         return false;
     return run(false, ciphertext, key, iv, plaintext);
+}
+
+std::optional<core::Bytes> LegacyCipher::decryptBlocks(core::ByteView ciphertext, core::ByteView key,
+                                                       core::ByteView iv) {
+    core::Bytes plaintext;
+    if (ciphertext.empty() || ciphertext.size() % kBlockLength != 0 ||
+        !run(false, ciphertext, key, iv, plaintext, false))
+        return std::nullopt;
+    return plaintext;
 }
 
 core::Bytes LegacyCipher::sha256(core::ByteView bytes) {

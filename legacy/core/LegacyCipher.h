@@ -37,6 +37,11 @@ public:
     static bool decryptInto(core::Bytes& plaintext, core::ByteView ciphertext, core::ByteView key,
                             std::optional<core::ByteView> iv = std::nullopt);
 
+    // Whole blocks from within a longer ciphertext, padding neither checked nor removed: `iv` is
+    // the ciphertext block before them (the real IV for the first). nullopt unless whole blocks.
+    static std::optional<core::Bytes> decryptBlocks(core::ByteView ciphertext, core::ByteView key,
+                                                    core::ByteView iv);
+
     static core::Bytes sha256(core::ByteView bytes);
     // Bytes from the system's secure random source; an error when the source fails.
     static core::Result<core::Bytes> randomBytes(std::size_t count);

@@ -217,6 +217,10 @@ core::Result<PJpegData::Info> PJpegData::inspect(core::ByteView bytes) {
     return result;
 }
 
+bool PJpegData::endsWithEndOfImage(core::ByteView bytes) {
+    return endsWithEoi(bytes);
+}
+
 core::Result<std::shared_ptr<const gfx::Image>> PJpegData::uprightPicture(core::ByteView bytes) {
     const int orientation = exifOrientation(bytes);
     const auto plain = withoutExif(bytes);

@@ -35,6 +35,9 @@ public:
     // An error when the bytes are not a JPEG whose header and frame read.
     static core::Result<Info> inspect(core::ByteView bytes);
     static bool storableAsIs(const Info& info) { return info.orientation == 1 && info.complete; }
+    // Whether the bytes end with the end-of-image marker, trailing zero bytes allowed (Info's
+    // `complete`); the last bytes of a JPEG tell it as well as the whole.
+    static bool endsWithEndOfImage(core::ByteView bytes);
 
     // The EXIF orientation of JPEG bytes (1 when none is given or it is out of range).
     static int exifOrientation(core::ByteView bytes);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,11 +13,22 @@ namespace core {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
-inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
-inline std::string textOf(ByteView bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+inline std::string textOf(ByteView bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 // Standard Base64 (RFC 4648): the standard alphabet, "=" padding, no line breaks.
 std::string base64Encode(ByteView bytes);
+// The length of that encoding of `byteCount` bytes.
+std::size_t base64EncodedSize(std::size_t byteCount);
+
+// The same encoding in lines of `lineLength` characters (a multiple of 4; MIME uses 76), each
+// ended by CRLF, appended to `out` in one step; base64LinesSize says how many characters it adds.
+void appendBase64Lines(std::string& out, ByteView bytes, std::size_t lineLength);
+std::size_t base64LinesSize(std::size_t byteCount, std::size_t lineLength);
 
 // Lenient decoding: characters outside the alphabet (line breaks, blanks, anything else) are
 // skipped, padding is optional, and a trailing lone character is dropped. Never fails.

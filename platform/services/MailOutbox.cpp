@@ -24,12 +24,12 @@ std::string headerText(const std::string& value) {
     return "=?UTF-8?B?" + core::base64Encode(core::bytesOf(value)) + "?=";
 }
 
+constexpr std::size_t kBase64LineLength = 76;
+
 // Base64 in lines of 76 characters.
 std::string wrappedBase64(const core::Bytes& data) {
-    const std::string all = core::base64Encode(data);
     std::string out;
-    for (std::size_t i = 0; i < all.size(); i += 76)
-        out += all.substr(i, 76) + "\r\n";
+    core::appendBase64Lines(out, data, kBase64LineLength);
     return out;
 }
 
@@ -166,16 +166,24 @@ std::string MailOutbox::mimeText(const MailMessage& message, const std::string& 
         return text + bodyPart(message);
     text += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
     text += "--" + boundary + "\r\n" + bodyPart(message);
+    // The attachments' text is almost all of a message: room for all of it at once, each encoded
+    // straight into place.
+    std::size_t room = text.size() + boundary.size() + 8;
+    for (const auto& attachment : message.attachments)
+        room += core::base64LinesSize(attachment.data.size(), kBase64LineLength) + boundary.size() +
+                attachment.mimeType.size() + attachment.fileName.size() * 2 + 256;
+    text.reserve(room);
     for (const auto& attachment : message.attachments) {
-        text += "--" + boundary + "\r\n";
-        text +=
-            "Content-Type: " +
-            (attachment.mimeType.empty() ? std::string("application/octet-stream") : attachment.mimeType) +
-            "\r\n";
-        text += "Content-Disposition: attachment; filename=\"" + quotedName(attachment.fileName) + "\"\r\n";
-        text += "Content-Transfer-Encoding: base64\r\n\r\n" + wrappedBase64(attachment.data);
+        text.append("--").append(boundary).append("\r\nContent-Type: ");
+        text.append(attachment.mimeType.empty() ? std::string_view("application/octet-stream")
+                                                : std::string_view(attachment.mimeType));
+        text.append("\r\nContent-Disposition: attachment; filename=\"")
+            .append(quotedName(attachment.fileName))
+            .append("\"\r\nContent-Transfer-Encoding: base64\r\n\r\n");
+        core::appendBase64Lines(text, attachment.data, kBase64LineLength);
     }
-    return text + "--" + boundary + "--\r\n";
+    text.append("--").append(boundary).append("--\r\n");
+    return text;
 }
 
 core::Result<core::files::Path> MailOutbox::send(const MailMessage& message) const {

@@ -1,10 +1,14 @@
 #include "LegacyTestSupport.h"
 #include "legacy/core/DocumentScanRepository.h"
+#include "legacy/core/EncryptionTransformer.h"
 #include "legacy/core/ICloudScansDirectory.h"
 #include "legacy/core/LocalScansDirectory.h"
 #include "legacy/core/PropertyList.h"
+#include "model/store/PJpegData.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
 
+#include <cairo.h>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -139,7 +143,10 @@ TEST_F(ScansTest, AScanWithoutPasswordOrDamagedHasNoPictureAndSaysWhy) {
 TEST_F(ScansTest, RepositoryChoosesTheLocalRootAndRemovesOnlyIt) {
     const auto other = tree.documents() / "DorvellaScans";
     ASSERT_TRUE(core::files::createDirectories(other).ok());
-    const auto repository = DocumentScanRepository::create(tree.documents(), tree.passwords);
+    // A container whose folder is not there: no iCloud, whatever the user's home holds.
+    services::CloudContainer container;
+    container.setFolder(tree.documents() / "no-container");
+    const auto repository = DocumentScanRepository::create(tree.documents(), tree.passwords, container);
     EXPECT_FALSE(repository->fetchScansForDocumentId(1).ok()); // before the load
     repository->loadTryUseiCloud(true);
     repository->loadTryUseiCloud(true); // a repeat while the first runs is ignored
@@ -203,6 +210,116 @@ TEST(ICloudScansDirectoryTest, OnlyDownloadedItemsAndOnlyWhenTheListIsDownloaded
             legacy::ICloudScansDirectory::downloadedNames(c.results, folder, folder / "List.sca", names),
             c.expected);
     }
+}
+
+// A photograph-like JPEG well beyond what isStorableAsIs reads of either end: grain compresses
+// badly, so 600 x 600 pixels come to several hundred kilobytes.
+core::Bytes grainyJpeg() {
+    auto image = gfx::Image::create(600, 600);
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(image->surface()));
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 600 * 600; ++i) {
+        state = state * 1664525u + 1013904223u;
+        pixels[i] = 0xFF000000u | (state >> 8);
+    }
+    cairo_surface_mark_dirty(image->surface());
+    return *image->encodeJpeg(95);
+}
+
+// `jpeg` behind `segments` application segments of 60,000 bytes each, before its own header.
+core::Bytes withSegments(const core::Bytes& jpeg, int segments) {
+    core::Bytes out{0xFF, 0xD8};
+    for (int i = 0; i < segments; ++i) {
+        const std::size_t length = 60000 + 2;
+        out.insert(out.end(), {0xFF, 0xE2, static_cast<std::uint8_t>(length >> 8),
+                               static_cast<std::uint8_t>(length & 0xFF)});
+        out.insert(out.end(), 60000, 0x20);
+    }
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// An EXIF block saying "turned clockwise" right after the start marker.
+core::Bytes turnedClockwise(const core::Bytes& jpeg) {
+    const core::Bytes exif{0xFF, 0xE1, 0, 34,   'E', 'x', 'i', 'f', 0, 0, 'M', 'M', 0, 42, 0, 0, 0, 8,
+                           0,    1,    1, 0x12, 0,   3,   0,   0,   0, 1, 0,   6,   0, 0,  0, 0, 0, 0};
+    core::Bytes out{0xFF, 0xD8};
+    out.insert(out.end(), exif.begin(), exif.end());
+    out.insert(out.end(), jpeg.begin() + 2, jpeg.end());
+    return out;
+}
+
+// Whether an old scan can be kept as it is is told from the ends of its file; a large scan must
+// come out as a whole reading of it does: refused for the same damage, kept as it is only when
+// the whole says so.
+TEST(DocumentScanStorableTest, TheEndsOfALargeScanTellWhatTheWholeTells) {
+    const std::string password = "a scan password of the older release";
+    const legacy::EncryptionTransformer transformer(legacy::ValueKind::jpegImage, password);
+    const core::Bytes iv(32, 7);
+    const auto encrypt = [&](const core::Bytes& jpeg) {
+        return *transformer.transformedValue(legacy::LegacyValue(legacy::LegacyImage{jpeg}), iv);
+    };
+    const auto photo = grainyJpeg();
+    ASSERT_GT(photo.size(), 2 * (DocumentScan::kHeadLength + DocumentScan::kTailLength));
+    const auto sound = encrypt(photo);
+    const auto flipped = [&](std::size_t at) {
+        auto bytes = sound;
+        bytes[at] ^= 0x01;
+        return bytes;
+    };
+    const std::size_t lastBlock = sound.size() - 16;
+    enum class Verdict { asIs, wholeDecides, refused };
+    struct Case {
+        const char* name;
+        core::Bytes file;
+        Verdict verdict;
+    };
+    const Case cases[] = {
+        {"whole and upright", sound, Verdict::asIs},
+        {"turned by its EXIF block", encrypt(turnedClockwise(photo)), Verdict::wholeDecides},
+        {"cut short before its end marker", encrypt(core::Bytes(photo.begin(), photo.end() - 300)),
+         Verdict::wholeDecides},
+        {"its header beyond the first bytes", encrypt(withSegments(photo, 3)), Verdict::wholeDecides},
+        // The padding's length byte changed through the block before it.
+        {"unsound padding", flipped(lastBlock - 1), Verdict::refused},
+        // The first plaintext byte changed through the IV: no JPEG start.
+        {"no JPEG start", flipped(0), Verdict::refused},
+        {"a length no cipher makes", core::Bytes(sound.begin(), sound.end() - 1), Verdict::refused},
+        {"a small picture read whole", encrypt(*gfx::Image::create(40, 30)->encodeJpeg(90)), Verdict::asIs},
+    };
+    testing_support::TemporaryDirectory dir;
+    const auto file = dir / "scan.sca";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(core::files::writeFileAtomically(file, core::ByteView(c.file)).ok());
+        const DocumentScan scan(file, password);
+        const auto asIs = scan.isStorableAsIs();
+        const auto whole = scan.image();
+        if (c.verdict == Verdict::refused) {
+            ASSERT_FALSE(asIs.ok());
+            EXPECT_EQ(asIs.error().code, DocumentScan::undecodable);
+            EXPECT_FALSE(whole.ok());
+            continue;
+        }
+        ASSERT_TRUE(asIs.ok()) << asIs.error().describe();
+        ASSERT_TRUE(whole.ok()) << whole.error().describe();
+        const auto info = model::PJpegData::inspect(whole->data);
+        ASSERT_TRUE(info.ok());
+        EXPECT_EQ(*asIs, c.verdict == Verdict::asIs);
+        // Never kept as it is where the whole says otherwise.
+        if (*asIs) {
+            EXPECT_TRUE(model::PJpegData::storableAsIs(*info));
+        }
+    }
+    // The whole reading gives the very bytes that were stored.
+    ASSERT_TRUE(core::files::writeFileAtomically(file, core::ByteView(sound)).ok());
+    const auto picture = DocumentScan(file, password).image();
+    ASSERT_TRUE(picture.ok());
+    EXPECT_EQ(picture->data, photo);
+    // A missing file and a password not configured are told as a whole reading tells them.
+    EXPECT_EQ(DocumentScan(dir / "none.sca", password).isStorableAsIs().error().code,
+              DocumentScan::missingFile);
+    EXPECT_EQ(DocumentScan(file, std::nullopt).isStorableAsIs().error().code, DocumentScan::missingPassword);
 }
 
 } // namespace
