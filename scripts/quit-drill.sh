@@ -584,7 +584,8 @@ if ((walk_rounds > 0)); then
     rm -f "$log"
 fi
 
-walk_kinds=(save password icloud-backup dropbox-backup icloud-restore dropbox-restore)
+# Each kind in turn; QUIT_DRILL_WALK_KINDS names fewer (to chase one fault).
+read -r -a walk_kinds <<<"${QUIT_DRILL_WALK_KINDS:-save password icloud-backup dropbox-backup icloud-restore dropbox-restore}"
 round=0
 while ((round < walk_rounds)); do
     round=$((round + 1))

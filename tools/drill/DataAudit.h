@@ -33,7 +33,8 @@ public:
 
     // Without PINs only the templates are looked at; the PINs are tried in turn. `hostFolder` holds
     // the archives as the template host serves them ({host}/dorvella/ios/...).
-    DataAudit(std::filesystem::path dataDirectory, std::vector<std::string> pins, std::filesystem::path hostFolder)
+    DataAudit(std::filesystem::path dataDirectory, std::vector<std::string> pins,
+              std::filesystem::path hostFolder)
         : m_data(std::move(dataDirectory)), m_pins(std::move(pins)), m_host(std::move(hostFolder)) {}
 
     // The iCloud container's backup folder and the Dropbox app folder, when the backups are to be

@@ -1,7 +1,6 @@
 #include "DrillCheck.h"
 
 #include "BackupAudit.h"
-
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/backup/DropboxBackup.h"

@@ -31,8 +31,8 @@
 #include <cstring>
 #include <string>
 #include <thread>
-#include <vector>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

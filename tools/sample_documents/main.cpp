@@ -79,7 +79,8 @@ std::shared_ptr<const gfx::Image> drawnScan(int index) {
 
 // `count` camera photographs as scans, stored as the JPEG files they are. A few distinct ones are
 // made (each takes seconds) and used again.
-std::vector<std::shared_ptr<model::DScan>> cameraPhotoScans(int count, const std::optional<std::string>& folder) {
+std::vector<std::shared_ptr<model::DScan>> cameraPhotoScans(int count,
+                                                            const std::optional<std::string>& folder) {
     std::vector<std::shared_ptr<const core::Bytes>> made;
     if (folder)
         (void)core::files::createDirectories(*folder);
@@ -89,7 +90,8 @@ std::vector<std::shared_ptr<model::DScan>> cameraPhotoScans(int count, const std
         if (folder) {
             const auto file = std::filesystem::path(*folder) / ("photo-" + std::to_string(i + 1) + ".jpg");
             if (auto written = core::files::writeFileAtomically(file, *made.back()); !written)
-                std::fprintf(stderr, "%s not written: %s\n", file.c_str(), written.error().describe().c_str());
+                std::fprintf(stderr, "%s not written: %s\n", file.c_str(),
+                             written.error().describe().c_str());
         }
     }
     std::vector<std::shared_ptr<model::DScan>> scans;
