@@ -532,6 +532,17 @@ under_way() {
     *) [ "$(store_inode)" = "$2" ] ;;
     esac
 }
+# Which phase of a PIN change the quit met: the pictures written again under the new PIN into
+# "temp", or the swap (the old pictures set aside in "temp/im.old").
+change_phase() {
+    local temp
+    temp="$(account_dir)/temp"
+    if [ -d "$temp/im.old" ]; then
+        echo swap
+    elif [ -n "$(ls -A "$temp" 2>/dev/null)" ]; then
+        echo prepare
+    fi
+}
 
 declare -A first=() current=() kind_ways=()
 walk_failures=0
@@ -647,6 +658,10 @@ while ((round < walk_rounds)); do
     fi
     sleep_ms "$wait_ms"
     under_way "$kind" "$inode" && landed[$kind]=$((${landed[$kind]:-0} + 1))
+    if [ "$kind" = password ]; then
+        phase=$(change_phase)
+        [ -n "$phase" ] && landed[$phase]=$((${landed[$phase]:-0} + 1))
+    fi
     way=${ways[$((RANDOM % ${#ways[@]}))]}
     end_program "$pid" "$way" "$log" "$wait_ms"
     kinds[$kind]=$((${kinds[$kind]:-0} + 1))
@@ -705,7 +720,8 @@ if ((walk_rounds > 0)); then
         done
         line+=")"
     done
-    echo "$line; PIN changes cancelled ${kinds[password-cancelled]:-0}; walks failed and made again $walk_failures"
+    echo "$line; PIN changes cancelled ${kinds[password-cancelled]:-0}, met while writing the pictures" \
+        "${landed[prepare]:-0}, while swapping them ${landed[swap]:-0}; walks failed and made again $walk_failures"
 fi
 installed=$(awk '{ total += $6 } END { print total + 0 }' "$work/audits" 2>/dev/null)
 echo "quit drill: $start_rounds start rounds, $work_rounds work rounds (downloads ${kinds[download]:-0}," \
