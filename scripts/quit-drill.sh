@@ -62,6 +62,8 @@ pin=2468
 # for slower builds).
 walk_scans=${QUIT_DRILL_SCANS:-40}
 walk_photos=${QUIT_DRILL_PHOTOS:-8}
+# The save's walk finds the add button at the end of a grid that scrolls: four photographs at least.
+((walk_photos < 4)) && walk_photos=4
 screen_wait=${QUIT_DRILL_SCREEN_SECONDS:-20}
 walk_scale=${QUIT_DRILL_WALK_SCALE:-1}
 declare -A walk_latest=([save]=3000 [password]=9000 [icloud-backup]=2000 [dropbox-backup]=2000
@@ -324,7 +326,7 @@ declare -A screen_crop=(
     [dropbox-off]=570x66+35+552 [dropbox-link]=488x40+76+208 [backups-on]=340x36+150+658
     [settings]=194x46+223+62 [security]=248x46+196+62 [restore-alert]=410x40+115+438
     [card-page]=320x44+160+52 [scans-page]=160x50+240+45 [scan-editor]=150x46+461+62
-    [add-scan]=190x48+225+1024 [photo-sheet]=344x40+148+952 [photo-picker]=210x46+210+62
+    [add-scan]=190x48+225+1024 [add-scan-right]=190x48+375+1024 [photo-sheet]=344x40+148+952 [photo-picker]=210x46+210+62
 )
 shot="$work/shot.png"
 take_shot() {
@@ -355,10 +357,11 @@ wait_screen() {
     return 1
 }
 # One step of a walk: on screen FROM, does what follows (a tap, a swipe, typing) and waits for screen
-# TO. When FROM still shows, the program missed it: it is done again, twice at most. Any other
-# screen fails the walk (`walk_problem` says where).
+# TO (or for any of several, named with spaces between; `reached` says which came). When FROM still
+# shows, the program missed it: it is done again, twice at most. Any other screen fails the walk
+# (`walk_problem` says where).
 step() {
-    local from=$1 to=$2 attempt seen
+    local from=$1 to=$2 attempt
     shift 2
     for attempt in 1 2 3; do
         if ! wait_screen "$from" >/dev/null; then
@@ -366,8 +369,8 @@ step() {
             return 1
         fi
         "$@"
-        seen=$(wait_screen "$to")
-        [ "$seen" = "$to" ] && return 0
+        # shellcheck disable=SC2086 # the names split at the spaces
+        reached=$(wait_screen $to) && return 0
         take_shot
         if ! shows "$from"; then
             walk_problem="neither $from nor $to after $*"
@@ -407,12 +410,22 @@ walk_to_settings() {
 walk_to_backups() {
     walk_to_settings && step settings backups-on press 160 167
 }
+# The grid of the document's scans, scrolled to its end, has the add button last: a row of its own
+# after an even number of scans, beside the last scan after an odd one. (With fewer than four
+# scans the grid does not scroll and the button stands higher: the account starts with more.)
+add_scan() {
+    if [ "$reached" = add-scan ]; then
+        step add-scan photo-sheet press 160 462
+    else
+        step add-scan-right photo-sheet press 235 462
+    fi
+}
 walk_save() {
     step documents card-page press 86 140 &&
         step card-page scans-page swipe_right &&
         step scans-page scan-editor press 294 43 &&
-        step scan-editor add-scan scroll_down &&
-        step add-scan photo-sheet press 160 462 &&
+        step scan-editor "add-scan add-scan-right" scroll_down &&
+        add_scan &&
         step photo-sheet photo-picker press 160 486 &&
         begin_work=(press 41 105)
 }
