@@ -75,6 +75,10 @@ set -m
 rm -rf "$work"
 mkdir -p "$work"
 data="$work/data"
+# Every program the drill starts has a home of its own: the iCloud container, the Dropbox folder and
+# the pictures folder live there, never in the home of whoever runs the drill.
+export HOME="$work/home"
+mkdir -p "$HOME"
 app="$work/app"
 "$fixture" --out "$data" --seed "$seed" --whole-scans --install >"$work/fixture.log" 2>&1 || {
     echo "quit-drill: the fixture failed (see $work/fixture.log)"
@@ -86,7 +90,7 @@ app="$work/app"
 }
 
 walk="$work/walk"
-walk_home="$work/home"
+walk_home=$HOME
 if ((walk_rounds > 0)) && ! "$samples" --data-dir "$walk" --password "$pin" --scans "$walk_scans" \
     --photos "$walk_photos" --pictures-folder "$walk_home/Pictures" >"$work/walk-samples.log" 2>&1; then
     echo "quit-drill: the sample documents of the walk rounds failed (see $work/walk-samples.log)"
