@@ -67,7 +67,7 @@ walk_photos=${QUIT_DRILL_PHOTOS:-8}
 screen_wait=${QUIT_DRILL_SCREEN_SECONDS:-20}
 walk_scale=${QUIT_DRILL_WALK_SCALE:-1}
 declare -A walk_latest=([save]=3000 [password]=9000 [icloud-backup]=2000 [dropbox-backup]=2000
-    [icloud-restore]=1200 [dropbox-restore]=1200)
+    [icloud-restore]=400 [dropbox-restore]=400)
 
 RANDOM=$seed
 # Job control: a program started in the background otherwise has SIGINT ignored from the start.
