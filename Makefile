@@ -58,18 +58,20 @@ drill: deps
 	    --kills $(DRILL_TEMPLATE_KILLS) --seed $(DRILL_SEED)
 
 # The quit drill at length (a release build, in a virtual display): QUIT_ROUNDS starts of the
-# program on an older release's documents and QUIT_WORK_ROUNDS template downloads from a slow
-# loopback host (or network alerts), each ended by SIGTERM, SIGINT, a window close or SIGKILL at a
-# random instant; the data are checked after each.
+# program on an older release's documents, QUIT_WORK_ROUNDS template downloads from a slow
+# loopback host (or network alerts) and QUIT_WALK_ROUNDS saves, PIN changes, backups and restores
+# reached through the screens (each kind in turn), each ended by SIGTERM, SIGINT, a window close or
+# SIGKILL at a random instant; the data are checked after each.
 QUIT_ROUNDS ?= 100
 QUIT_WORK_ROUNDS ?= 60
+QUIT_WALK_ROUNDS ?= 120
 quit-drill: deps
 	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target dorvella dorvella-legacy-fixture dorvella-drill \
 	    dorvella-sample-documents template_packages
 	./scripts/quit-drill.sh build/release/program/dorvella build/release/tools/legacy_fixture/dorvella-legacy-fixture \
 	    build/release/tools/drill/dorvella-drill build/release/tools/sample_documents/dorvella-sample-documents \
-	    build/release/template-host $(QUIT_ROUNDS) $(QUIT_WORK_ROUNDS) $(DRILL_SEED)
+	    build/release/template-host $(QUIT_ROUNDS) $(QUIT_WORK_ROUNDS) $(QUIT_WALK_ROUNDS) $(DRILL_SEED)
 
 # Every libFuzzer target under ASan and UBSan (clang), FUZZ_SECONDS each, FUZZ_JOBS at a time.
 FUZZ_SECONDS ?= 600

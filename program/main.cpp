@@ -32,6 +32,7 @@
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DownloadSessionEngine.h"
+#include "platform/services/DropboxClient.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
@@ -234,6 +235,11 @@ int main(int argc, char** argv) {
     // OpenSSL state is freed only when it ends before that.
     services::DownloadSessionEngine::endEverySession();
     model::Domain::sharedDomain()->finishWork();
+    // A Dropbox backup's uploads run on the client's own thread, and their last reports finish the
+    // backup: they end here, before the teardown frees what that thread uses. The account queues
+    // are shut down by now and run what the reports hand them at once.
+    if (const auto dropbox = services::dropbox::DropboxFileSystem::shared())
+        dropbox->finishOnCaller();
     core::BackgroundPool::shared().shutdown();
     if (auto saved = core::Defaults::standard()->synchronize(); !saved)
         core::logLine("defaults not saved: " + saved.error().describe());

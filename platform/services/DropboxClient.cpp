@@ -255,6 +255,17 @@ DropboxFileSystem::~DropboxFileSystem() {
     std::filesystem::remove_all(m_staging, ignored);
 }
 
+void DropboxFileSystem::finishOnCaller() {
+    {
+        std::lock_guard lock(m_signal->mutex);
+        m_signal->stopping = true;
+    }
+    m_signal->ready.notify_all();
+    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+        m_thread.join();
+    finishTransfers();
+}
+
 std::shared_ptr<DropboxFileSystem> DropboxFileSystem::shared() {
     std::lock_guard lock(g_sharedMutex);
     return g_sharedFileSystem;

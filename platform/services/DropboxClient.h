@@ -154,6 +154,11 @@ public:
 
     const std::shared_ptr<DropboxAccount>& account() const { return m_account; }
 
+    // For the end of the program: the transfer thread stops after its chunk, and what is still
+    // queued (with what its reports queue in turn) runs to its end on the caller's thread. Nothing
+    // of the client runs past the call while the process tears down.
+    void finishOnCaller();
+
     // Entries in name order. Listing the root is the client's "first sync", immediate here.
     core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path);
     // A missing path fails with kErrorNotFound.

@@ -2,12 +2,15 @@
 
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "model/backup/DropboxBackup.h"
+#include "model/backup/ICloudBackup.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DImage.h"
 #include "model/documents/DScan.h"
 #include "model/documents/DUser.h"
 #include "model/store/PLeftovers.h"
 #include "platform/core/Files.h"
+#include "platform/services/DropboxClient.h"
 #include "templates/packages/TemplateArchive.h"
 
 #include <map>
@@ -44,9 +47,11 @@ std::map<std::string, std::uintmax_t> filesBelow(const std::filesystem::path& di
 
 DataAudit::Findings DataAudit::run() const {
     Findings findings;
-    if (!m_pin.empty())
+    if (!m_pins.empty())
         auditAccount(findings);
     auditTemplates(findings);
+    if (!m_pins.empty())
+        auditBackups(findings);
     return findings;
 }
 
@@ -59,10 +64,24 @@ void DataAudit::auditAccount(Findings& findings) const {
         return;
     }
     const auto account = accounts->front();
+    // The password is checked before a sign-in is tried: a wrong PIN would count as a failed
+    // attempt towards the self-destruction.
+    for (const auto& pin : m_pins)
+        if (model::DAccount::checkPassword(pin, account->accountURL()).valueOr(false)) {
+            findings.pin = pin;
+            break;
+        }
+    std::string tried;
+    for (const auto& pin : m_pins)
+        tried += (tried.empty() ? "" : " or ") + pin;
+    if (findings.pin.empty()) {
+        problem("the account opens with none of " + tried);
+        return;
+    }
     core::Result<bool> signedIn = false;
-    domain->queue()->sync([&] { signedIn = account->signInWithPassword(m_pin); });
+    domain->queue()->sync([&] { signedIn = account->signInWithPassword(findings.pin); });
     if (!signedIn.ok() || !*signedIn) {
-        problem("the account does not open with " + m_pin +
+        problem("the account does not open with " + findings.pin +
                 (signedIn.ok() ? std::string() : ": " + signedIn.error().describe()));
         return;
     }
@@ -87,6 +106,31 @@ void DataAudit::auditAccount(Findings& findings) const {
         problem(std::to_string(left.size()) + " leftovers of interrupted writes after the open");
     domain->queue()->sync([&] { (void)account->signOutWithError(); });
     domain->queue()->drain();
+}
+
+void DataAudit::auditBackups(Findings& findings) const {
+    auto look = [&findings, this](const std::filesystem::path& folder, const char* name) {
+        auto found = lookAtBackup(folder, m_pins);
+        if (found.present && !found.pin)
+            findings.problems.push_back(std::string(name) + ": the backup opens with none of the PINs");
+        for (const auto& text : found.problems)
+            findings.problems.push_back(std::string(name) + ": " + text);
+        return found;
+    };
+    if (!m_iCloudFolder.empty())
+        findings.iCloud = look(m_iCloudFolder / model::ICloudBackup::kFolderName, "iCloud");
+    if (m_dropboxAppFolder.empty())
+        return;
+    // A Dropbox backup ended while it swapped in its replacement is finished by the next backup or
+    // restore before either reads the folder; the audit sees the folder as they would.
+    if (files::isDirectory(m_dropboxAppFolder)) {
+        auto dropbox = services::dropbox::DropboxFileSystem::create(
+            std::make_shared<services::dropbox::DropboxAccount>(m_dropboxAppFolder));
+        if (auto finished = model::DropboxBackup::finishInterruptedReplacement(dropbox); !finished)
+            findings.problems.push_back("Dropbox: the interrupted replacement cannot be finished: " +
+                                        finished.error().describe());
+    }
+    findings.dropbox = look(m_dropboxAppFolder / model::DropboxBackup::kFolderName, "Dropbox");
 }
 
 void DataAudit::auditTemplates(Findings& findings) const {

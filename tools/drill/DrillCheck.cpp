@@ -1,5 +1,6 @@
 #include "DrillCheck.h"
 
+#include "BackupAudit.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/backup/DropboxBackup.h"
@@ -8,14 +9,12 @@
 #include "model/documents/DScan.h"
 #include "model/documents/DUser.h"
 #include "model/store/DContext.h"
-#include "model/store/PCryptor.h"
 #include "model/store/PLeftovers.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <set>
 
 namespace drill {
@@ -221,48 +220,21 @@ void DrillCheck::checkBackup(const std::filesystem::path& folder, const std::set
     // part of itself, which a restore then refuses.
     if (!kept)
         return;
-    const auto store = folder / DAccount::kStoreFileName;
-    if (!files::isFile(store)) {
-        ++findings.brokenBackups;
-        findings.problems.push_back(std::string(name) + ": the backup is gone");
+    // Every scan's picture is there to restore, and the last two named open with the PIN.
+    const auto look = lookAtBackup(folder, std::vector<std::string>(pins.begin(), pins.end()), 2);
+    if (look.present)
+        ++findings.backupsChecked;
+    std::string problem;
+    if (!look.present)
+        problem = "the backup is gone";
+    else if (!look.pin)
+        problem = "the backup opens with none of the PINs it may have";
+    else if (!look.problems.empty())
+        problem = look.problems.front();
+    if (problem.empty())
         return;
-    }
-    ++findings.backupsChecked;
-    for (const auto& pin : pins) {
-        if (!model::PStore::checkPassword(pin, store).valueOr(false))
-            continue;
-        auto opened = model::PStore::initOpenWithURL(store, pin);
-        if (!opened || !(*opened)->loadWithError()) {
-            ++findings.brokenBackups;
-            findings.problems.push_back(std::string(name) + ": the backup does not load");
-            return;
-        }
-        // Every scan's picture is there to restore, and the last two named open with the PIN.
-        std::vector<std::string> named;
-        for (const auto& entry : (*opened)->data()->at("scans")) {
-            const auto uid = entry.value("/object/image/uid"_json_pointer, std::string());
-            if (uid.empty())
-                continue;
-            named.push_back(uid);
-            if (!files::isFile(folder / DAccount::kImagesDirectoryName / uid)) {
-                ++findings.brokenBackups;
-                findings.problems.push_back(std::string(name) + ": the backup lacks picture " + uid);
-                return;
-            }
-        }
-        for (std::size_t i = named.size() > 2 ? named.size() - 2 : 0; i < named.size(); ++i) {
-            const auto bytes = files::readFile(folder / DAccount::kImagesDirectoryName / named[i]);
-            if (!bytes || !model::PCryptor::decryptData(*bytes, pin)) {
-                ++findings.brokenBackups;
-                findings.problems.push_back(std::string(name) + ": picture " + named[i] +
-                                            " of the backup does not open with its PIN");
-                return;
-            }
-        }
-        return;
-    }
     ++findings.brokenBackups;
-    findings.problems.push_back(std::string(name) + ": the backup opens with none of the PINs it may have");
+    findings.problems.push_back(std::string(name) + ": " + problem);
 }
 
 } // namespace drill

@@ -86,7 +86,7 @@ TemplateDrill::Counts TemplateDrill::run() {
         ++counts.workerFailures;
         return counts;
     }
-    const DataAudit audit(m_options.dataDirectory, std::string(), m_options.hostFolder);
+    const DataAudit audit(m_options.dataDirectory, std::vector<std::string>(), m_options.hostFolder);
     for (long i = 0; i < m_options.kills; ++i) {
         int pipeFds[2];
         if (::pipe2(pipeFds, O_CLOEXEC) != 0) {

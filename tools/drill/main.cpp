@@ -5,7 +5,11 @@
 // It also serves the quit drill (scripts/quit-drill.sh):
 //   --serve FOLDER --rate BYTES_PER_SECOND --seconds N   serves the folder slowly on 127.0.0.1 for N
 //                                                       seconds at most; prints its address first
-//   --audit DATA_DIR --pin PIN --template-folder FOLDER  checks what a quit left (DataAudit)
+//   --audit DATA_DIR --pin PIN [--pin PIN] --template-folder FOLDER [--icloud FOLDER] [--dropbox FOLDER]
+//                                                       checks what a quit left (DataAudit): the account
+//                                                       opens with one of the PINs; the backups in the
+//                                                       iCloud container and the Dropbox app folder are
+//                                                       whole; prints what it found on a "state:" line
 //   --close-window WINDOW_ID                             asks the window to close, as its close button
 //
 // With --templates --template-folder FOLDER it is the crash drill of template installs instead
@@ -28,6 +32,7 @@
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -59,14 +64,27 @@ int serve(const std::string& folder, long rate, long seconds) {
     return 0;
 }
 
-int audit(const std::string& data, const std::string& pin, const std::string& templateFolder) {
-    const auto findings = drill::DataAudit(data, pin, templateFolder).run();
+int audit(const std::string& data, const std::vector<std::string>& pins, const std::string& templateFolder,
+          const std::string& iCloudFolder, const std::string& dropboxFolder) {
+    drill::DataAudit auditor(data, pins, templateFolder);
+    if (!iCloudFolder.empty() || !dropboxFolder.empty())
+        auditor.setBackupFolders(iCloudFolder, dropboxFolder);
+    const auto findings = auditor.run();
     for (const auto& problem : findings.problems)
         std::fprintf(stderr, "audit: %s\n", problem.c_str());
     std::printf(
         "audit: %ld documents, %ld pictures, %ld templates, %ld install staging left, %zu problem(s)\n",
         findings.documents, findings.pictures, findings.templates, findings.templateStagingLeft,
         findings.problems.size());
+    // For the drill to hold against the round before: "-" for a PIN not found or a backup absent.
+    auto backup = [](const std::optional<drill::BackupLook>& look) {
+        if (!look || !look->present)
+            return std::string("- 0");
+        return look->pin.value_or("-") + " " + std::to_string(look->pictures);
+    };
+    std::printf("state: pin %s documents %ld pictures %ld icloud %s dropbox %s\n",
+                findings.pin.empty() ? "-" : findings.pin.c_str(), findings.documents, findings.pictures,
+                backup(findings.iCloud).c_str(), backup(findings.dropbox).c_str());
     return findings.problems.empty() ? 0 : 1;
 }
 
@@ -85,6 +103,9 @@ int main(int argc, char** argv) {
     long rate = 200 * 1024;
     long seconds = 120;
     unsigned long window = 0;
+    std::vector<std::string> pins;
+    std::string iCloudFolder;
+    std::string dropboxFolder;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool hasValue = i + 1 < argc;
@@ -126,6 +147,11 @@ int main(int argc, char** argv) {
             work.paths.root = argv[++i];
         } else if (argument == "--pin" && hasValue) {
             work.pin = argv[++i];
+            pins.push_back(work.pin);
+        } else if (argument == "--icloud" && hasValue) {
+            iCloudFolder = argv[++i];
+        } else if (argument == "--dropbox" && hasValue) {
+            dropboxFolder = argv[++i];
         } else if (argument == "--seed" && number(value)) {
             work.seed = options.seed = static_cast<unsigned>(value);
         } else if (argument == "--documents" && number(value)) {
@@ -154,7 +180,7 @@ int main(int argc, char** argv) {
     case Mode::serve:
         return serve(folder, rate, seconds);
     case Mode::audit:
-        return audit(directory, work.pin, folder);
+        return audit(directory, pins, folder, iCloudFolder, dropboxFolder);
     case Mode::closeWindow:
         if (const auto failed = drill::askWindowToClose(window); !failed.empty()) {
             std::fprintf(stderr, "dorvella-drill: %s\n", failed.c_str());

@@ -1,11 +1,13 @@
 // dorvella-sample-documents --data-dir DIR --password PIN [--samples DIR] [--scans N] [--photos N]
+//                           [--pictures-folder DIR]
 //
 // Signs into the first account of the data directory with the PIN (or creates an account with it
 // when there is none) and adds one document of every sample kind to its default folder: the
 // "*-full.json" samples, in the order of their type codes. Every third document gets N scans
 // (default 2), drawn here; with --photos N the first document gets N camera photographs instead
 // (4032 x 3024 with noise, about 5 MB each). The documents are saved through the model, as the
-// program saves them.
+// program saves them. With --pictures-folder DIR the distinct photographs made are also written to
+// DIR as JPEG files, for the photo picker to offer.
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DDocument.h"
@@ -14,6 +16,7 @@
 #include "model/documents/DUser.h"
 #include "model/store/PPassword.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Queues.h"
 #include "platform/gfx/Context.h"
@@ -76,11 +79,21 @@ std::shared_ptr<const gfx::Image> drawnScan(int index) {
 
 // `count` camera photographs as scans, stored as the JPEG files they are. A few distinct ones are
 // made (each takes seconds) and used again.
-std::vector<std::shared_ptr<model::DScan>> cameraPhotoScans(int count) {
+std::vector<std::shared_ptr<model::DScan>> cameraPhotoScans(int count,
+                                                            const std::optional<std::string>& folder) {
     std::vector<std::shared_ptr<const core::Bytes>> made;
-    for (int i = 0; i < std::min(count, 6); ++i)
+    if (folder)
+        (void)core::files::createDirectories(*folder);
+    for (int i = 0; i < std::min(count, 6); ++i) {
         made.push_back(std::make_shared<const core::Bytes>(
             camera_photo::cameraPhotoJpeg(static_cast<std::uint32_t>(i + 1))));
+        if (folder) {
+            const auto file = std::filesystem::path(*folder) / ("photo-" + std::to_string(i + 1) + ".jpg");
+            if (auto written = core::files::writeFileAtomically(file, *made.back()); !written)
+                std::fprintf(stderr, "%s not written: %s\n", file.c_str(),
+                             written.error().describe().c_str());
+        }
+    }
     std::vector<std::shared_ptr<model::DScan>> scans;
     for (int i = 0; i < count; ++i) {
         const auto jpeg = made[static_cast<std::size_t>(i) % made.size()];
@@ -97,7 +110,8 @@ int main(int argc, char** argv) {
     const auto dataDir = optionValue(argc, argv, "--data-dir");
     const auto pin = optionValue(argc, argv, "--password");
     if (!dataDir || !pin)
-        return fail("usage: --data-dir DIR --password PIN [--samples DIR] [--scans N] [--photos N]");
+        return fail("usage: --data-dir DIR --password PIN [--samples DIR] [--scans N] [--photos N] "
+                    "[--pictures-folder DIR]");
     const std::filesystem::path samples = optionValue(argc, argv, "--samples").value_or(DV_SAMPLES_DIR);
     const int scansPerDocument =
         std::max(0, std::atoi(optionValue(argc, argv, "--scans").value_or("2").c_str()));
@@ -161,7 +175,7 @@ int main(int argc, char** argv) {
     if (documents.empty())
         return fail("no samples found in " + samples.string());
     if (photos > 0)
-        documents.front()->setScans(cameraPhotoScans(photos));
+        documents.front()->setScans(cameraPhotoScans(photos, optionValue(argc, argv, "--pictures-folder")));
     folder->addDocuments(documents);
     core::Result<bool> saved = false;
     domain->queue()->sync([&] { saved = folder->saveWithError(); });

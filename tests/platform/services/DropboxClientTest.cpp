@@ -6,6 +6,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <future>
@@ -314,6 +315,46 @@ TEST_F(DropboxFileSystemTest, AutomaticTransfersReportOnTheTransferThread) {
     EXPECT_FALSE(onTestThread);
     EXPECT_TRUE((*file)->status().isComplete());
     EXPECT_EQ(readText(app("AccountBackup/im/A")), std::string(1000, 'a'));
+}
+
+// The program's end: what is queued, and what its reports queue in turn (a backup's store follows
+// its pictures), runs on the caller; the transfer thread runs nothing afterwards.
+TEST_F(DropboxFileSystemTest, FinishOnCallerRunsWhatIsQueuedThereAndStopsTheThread) {
+    auto picture = fileSystem->createFile(pathOf("/AccountBackup/im/A"));
+    auto store = fileSystem->createFile(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(picture.ok());
+    ASSERT_TRUE(store.ok());
+    const auto testThread = std::this_thread::get_id();
+    std::vector<bool> onTestThread;
+    bool storeQueued = false;
+    (*picture)->addObserver("tag", [&] {
+        onTestThread.push_back(std::this_thread::get_id() == testThread);
+        if ((*picture)->status().isComplete() && !storeQueued) {
+            storeQueued = true;
+            writeText(local.path() / "ob", "store");
+            EXPECT_TRUE(fileSystem->writeContentsOfFile(*store, local.path() / "ob").ok());
+        }
+    });
+    writeText(local.path() / "A", std::string(300, 'a'));
+    fileSystem->setChunkSize(64);
+    ASSERT_TRUE(fileSystem->writeContentsOfFile(*picture, local.path() / "A").ok());
+
+    fileSystem->finishOnCaller();
+    EXPECT_EQ(fileSystem->pendingTransfers(), 0u);
+    EXPECT_EQ(readText(app("AccountBackup/im/A")), std::string(300, 'a'));
+    EXPECT_EQ(readText(app("AccountBackup/ob")), "store");
+    EXPECT_TRUE(storeQueued);
+    for (const bool onTest : onTestThread)
+        EXPECT_TRUE(onTest) << "a report came from the transfer thread after the call";
+
+    (*picture)->removeObservers("tag");
+    fileSystem->setManualTransfers(false);
+    writeText(local.path() / "B", "b");
+    auto later = fileSystem->createFile(pathOf("/AccountBackup/im/B"));
+    ASSERT_TRUE(later.ok());
+    ASSERT_TRUE(fileSystem->writeContentsOfFile(*later, local.path() / "B").ok());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(fileSystem->pendingTransfers(), 1u) << "the transfer thread still runs";
 }
 
 class DropboxAccountManagerTest : public ::testing::Test {
