@@ -28,6 +28,12 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n"
            "leak:libdbus-1.so\n";
 }
+
+// The suppressed blocks are those libraries' own and expected at every exit: no summary of them,
+// so that an exit's output shows only what is worth reading.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 #endif
 
 FontSystem& FontSystem::shared() {
