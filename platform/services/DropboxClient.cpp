@@ -236,16 +236,7 @@ DropboxFileSystem::DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Pa
     : m_account(std::move(account)), m_staging(std::move(staging)), m_signal(std::make_shared<Signal>()) {}
 
 DropboxFileSystem::~DropboxFileSystem() {
-    {
-        std::lock_guard lock(m_signal->mutex);
-        m_signal->stopping = true;
-    }
-    m_signal->ready.notify_all();
-    // The last reference may go on the transfer thread itself (an observer letting go of its owner).
-    if (m_thread.get_id() == std::this_thread::get_id())
-        m_thread.detach();
-    else if (m_thread.joinable())
-        m_thread.join();
+    stopThread();
     std::error_code ignored;
     for (auto& transfer : m_transfers) {
         transfer->out.close();
@@ -255,14 +246,20 @@ DropboxFileSystem::~DropboxFileSystem() {
     std::filesystem::remove_all(m_staging, ignored);
 }
 
-void DropboxFileSystem::finishOnCaller() {
+void DropboxFileSystem::stopThread() {
     {
         std::lock_guard lock(m_signal->mutex);
         m_signal->stopping = true;
     }
     m_signal->ready.notify_all();
-    if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
+    if (m_thread.get_id() == std::this_thread::get_id())
+        m_thread.detach();
+    else if (m_thread.joinable())
         m_thread.join();
+}
+
+void DropboxFileSystem::finishOnCaller() {
+    stopThread();
     finishTransfers();
 }
 

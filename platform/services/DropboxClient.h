@@ -198,6 +198,10 @@ public:
 
 private:
     friend class DropboxFile;
+
+    // Tells the transfer thread to stop after its chunk and waits for it; on that thread itself (the
+    // last reference may go there, an observer letting go of its owner) it lets the thread end alone.
+    void stopThread();
     struct Transfer;
     struct Signal;
     DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Path staging);
