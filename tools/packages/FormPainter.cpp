@@ -26,6 +26,9 @@ constexpr double kMarkShare = 0.72;
 // The room a mark leaves before the next value on its line, as a share of the value's size: about
 // a space.
 constexpr double kSpaceShare = 0.25;
+// A box's top and bottom lines stand this share of the value's size above and below its baseline.
+constexpr double kBoxAbove = 0.95;
+constexpr double kBoxBelow = 0.35;
 
 gfx::Color mix(const Rgb& a, const Rgb& b, double t, double alpha = 1.0) {
     const auto c = a.color();
@@ -121,10 +124,9 @@ FormPainter::Border FormPainter::border() const {
     double room[4] = {3 * u + wide, 3 * u + wide, 3 * u + wide, 3 * u + wide}; // left, right, top, bottom
     for (const auto& slot : m_table.slots) {
         const auto p = place(slot);
-        const bool boxed =
-            std::find(m_form.boxed.begin(), m_form.boxed.end(), slot.value) != m_form.boxed.end();
-        const double above = p.baseline - (boxed ? 0.95 : 0.72) * p.size;
-        const double below = p.baseline + (boxed ? 0.35 : 0.2) * p.size;
+        const bool boxed = isBoxed(slot.value);
+        const double above = p.baseline - (boxed ? kBoxAbove : 0.72) * p.size;
+        const double below = p.baseline + (boxed ? kBoxBelow : 0.2) * p.size;
         if (below <= top + 3 * u)
             continue; // printed above a border that starts lower down
         if (p.align != Align::Centre) {
@@ -178,7 +180,7 @@ void FormPainter::paintSlots(gfx::Context& context) const {
     for (const auto& slot : m_table.slots) {
         const auto p = place(slot);
         if (listed(m_form.boxed, slot.value)) {
-            const gfx::Rect box{p.x, p.baseline - 0.95 * p.size, p.endX - p.x, 1.3 * p.size};
+            const gfx::Rect box{p.x, p.baseline - kBoxAbove * p.size, p.endX - p.x, (kBoxAbove + kBoxBelow) * p.size};
             context.strokeRectInside(box, ink.color(0.75), 0.6);
             continue;
         }
@@ -202,35 +204,43 @@ std::optional<FormPainter::Placed> FormPainter::placedOf(std::string_view value,
     return std::nullopt;
 }
 
-void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) const {
+bool FormPainter::isBoxed(std::string_view value) const {
+    return std::find(m_form.boxed.begin(), m_form.boxed.end(), value) != m_form.boxed.end();
+}
+
+FormPainter::MarkPlace FormPainter::placeCaption(const Caption& caption) const {
     const auto placed = placedOf(caption.value, caption.row);
     if (!placed)
-        return;
+        return {};
     const auto p = *placed;
     const Slot* slot = slotOf(caption.value, caption.row);
-    const auto colour = m_form.paper.ink.color(0.9);
-    const double margin = 6 * unit();
-    double size = std::max(kSmallestCaption, std::min(p.size * kCaptionShare, 8 * unit()));
+    const double u = unit();
+    double size = std::max(kSmallestCaption, std::min(p.size * kCaptionShare, 8 * u));
     gfx::Font font(std::string(faceName(Face::Regular)), size);
 
-    // What stands left of the slot on its baseline limits a caption placed there.
-    double leftLimit = margin;
+    // What stands left of the slot on its baseline limits a caption placed there, and so does the
+    // border's inner line: a caption starts a little inside it.
+    double leftLimit = 6 * u;
+    if (m_form.border && !m_form.blank) {
+        const auto frame = border();
+        leftLimit = std::max(leftLimit, frame.outer.origin.x + frame.band + 2 * u);
+    }
     for (const auto& other : m_table.slots) {
         const auto q = place(other);
         if (&other != slot && std::abs(q.baseline - p.baseline) < p.size * 0.8 && q.endX <= p.x + 0.5)
-            leftLimit = std::max(leftLimit, q.endX + 3 * unit());
+            leftLimit = std::max(leftLimit, q.endX + 3 * u);
     }
     for (const auto& frame : m_table.frames) {
         if (frame.y < p.baseline && frame.y + frame.height > p.baseline - p.size &&
             frame.x + frame.width <= p.x)
-            leftLimit = std::max(leftLimit, frame.x + frame.width + 3 * unit());
+            leftLimit = std::max(leftLimit, frame.x + frame.width + 3 * u);
     }
-    double gap = 2.5 * unit();
+    double gap = 2.5 * u;
     // A mark printed before the slot ("«", "№") stands between the caption and the slot.
     for (const auto& mark : m_form.marks) {
         if (mark.value == caption.value && mark.row == caption.row && mark.side == Side::Before) {
             const gfx::Font markFont(std::string(faceName(Face::Regular)), p.size * kMarkShare);
-            gap += textWidth(mark.text, markFont) + 1.5 * unit();
+            gap += textWidth(mark.text, markFont) + 1.5 * u;
         }
     }
     auto where = caption.place;
@@ -240,11 +250,8 @@ void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) co
             font = font.withSize(size);
         }
         const bool fits = textWidth(caption.text, font) <= p.x - gap - leftLimit;
-        if (fits || where == Place::Left) {
-            context.drawStringAtBaseline(
-                caption.text, {p.x - gap - textWidth(caption.text, font), p.baseline}, font, colour);
-            return;
-        }
+        if (fits || where == Place::Left)
+            return {p.x - gap - textWidth(caption.text, font), p.baseline, font};
         size = std::max(kSmallestCaption, p.size * kCaptionShare * 0.85);
         font = font.withSize(size);
         where = Place::Above;
@@ -260,9 +267,19 @@ void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) co
         x = (p.x + p.endX - width) / 2;
     else if (p.align == Align::Right)
         x = p.endX - width;
-    const double baseline =
-        where == Place::Above ? p.baseline - 0.78 * p.size - 1.5 * unit() : p.baseline + size + 2 * unit();
-    context.drawStringAtBaseline(caption.text, {x, baseline}, font, colour);
+    // A caption above a box stands over the box's top line, not on it.
+    const double top = isBoxed(caption.value) ? p.baseline - kBoxAbove * p.size - 2 * u
+                                              : p.baseline - 0.78 * p.size - 1.5 * u;
+    const double baseline = where == Place::Above ? top : p.baseline + size + 2 * u;
+    return {x, baseline, font};
+}
+
+void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) const {
+    const auto where = placeCaption(caption);
+    if (!where.font)
+        return;
+    context.drawStringAtBaseline(caption.text, {where.x, where.baseline}, *where.font,
+                                 m_form.paper.ink.color(0.9));
 }
 
 FormPainter::MarkPlace FormPainter::placeMark(const Mark& mark) const {

@@ -34,6 +34,9 @@ public:
         std::optional<gfx::Font> font;
     };
     MarkPlace placeMark(const Mark& mark) const;
+    // Where a caption stands and at what size (no font when its slot is missing): inside the
+    // border's inner line and clear of the boxes.
+    MarkPlace placeCaption(const Caption& caption) const;
 
 private:
     void paintPaper(gfx::Context& context) const;
@@ -54,6 +57,7 @@ private:
         templates::pages::Align align{templates::pages::Align::Left};
     };
     Placed place(const templates::pages::Slot& slot) const;
+    bool isBoxed(std::string_view value) const;
     const templates::pages::Slot* slotOf(std::string_view value, int row) const;
     std::optional<Placed> placedOf(std::string_view value, int row) const;
     double unit() const; // one point of the iPhone page, scaled to this page's width

@@ -206,3 +206,42 @@ TEST(Forms, MarksLeaveASpaceBeforeTheNextValueOnBothIdioms) {
     }
     EXPECT_GT(checked, 10u) << "the marks between values on one line";
 }
+
+// A caption is our own print beside a value: it starts inside the border's inner line and keeps
+// off every value and box (the tax certificate's "ИНН" stood on its box's top line; the military
+// ID's "Категория запаса" started on the border).
+TEST(Forms, CaptionsKeepInsideTheBorderAndOffTheValuesOnBothIdioms) {
+    ASSERT_TRUE(gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf").ok());
+    std::size_t checked = 0;
+    for (const auto& pair : kAllPages) {
+        const Form* form = formFor(pair.phone->name);
+        if (!form || form->blank)
+            continue;
+        for (const auto idiom : {Idiom::Phone, Idiom::Pad}) {
+            const PageTable& table = idiom == Idiom::Phone ? *pair.phone : *pair.pad;
+            SCOPED_TRACE(std::string(table.name) + (idiom == Idiom::Phone ? " iphone" : " ipad"));
+            const FormPainter painter(*form, table, idiom);
+            const auto frame = painter.border();
+            for (const auto& caption : form->captions) {
+                const auto placed = painter.placeCaption(caption);
+                ASSERT_TRUE(placed.font) << caption.text;
+                const double size = placed.font->pointSize();
+                const double width = gfx::TextMeasurer::shared().singleLineWidth(caption.text, *placed.font);
+                const Band text{placed.x, placed.x + width, placed.baseline - 0.72 * size,
+                                placed.baseline + 0.2 * size};
+                if (form->border) {
+                    EXPECT_GE(text.left, frame.outer.origin.x + frame.band) << caption.text;
+                    EXPECT_LE(text.right, frame.outer.maxX() - frame.band) << caption.text;
+                }
+                for (const auto& slot : table.slots) {
+                    const bool boxed =
+                        std::find(form->boxed.begin(), form->boxed.end(), slot.value) != form->boxed.end();
+                    EXPECT_FALSE(text.overlaps(valueBand(slot, table, boxed)))
+                        << "\"" << caption.text << "\" runs into " << slot.value;
+                }
+                ++checked;
+            }
+        }
+    }
+    EXPECT_GT(checked, 100u);
+}
