@@ -29,6 +29,11 @@ constexpr double kSpaceShare = 0.25;
 // A box's top and bottom lines stand this share of the value's size above and below its baseline.
 constexpr double kBoxAbove = 0.95;
 constexpr double kBoxBelow = 0.35;
+// Where a line under a slot that runs to the page's edge stops, in points of the phone page.
+constexpr double kLineMargin = 14;
+// A value's letters reach this share of its size above its baseline (capitals, digits) and below it.
+constexpr double kLetterAbove = 0.75;
+constexpr double kLetterBelow = 0.22;
 
 gfx::Color mix(const Rgb& a, const Rgb& b, double t, double alpha = 1.0) {
     const auto c = a.color();
@@ -102,7 +107,10 @@ void FormPainter::paintPaper(gfx::Context& context) const {
     }
     if (m_form.border) {
         const auto frame = border();
-        ornament.border(frame.outer, frame.band, paper.tint.color(0.85), seed);
+        if (frame.band > 0)
+            ornament.border(frame.outer, frame.band, paper.tint.color(0.85), seed);
+        else
+            context.strokeRectInside(frame.outer, paper.tint.color(0.85), 0.6);
     }
     if (m_form.fold > 0) {
         const double y = m_form.fold * m_table.height;
@@ -116,17 +124,18 @@ FormPainter::Border FormPainter::border() const {
     const double u = unit();
     const double top = m_form.borderTop * u;
     // The border stands in a margin of 3 points; a side whose values come closer moves out toward
-    // the page's edge, keeping half a point of paper, and where that is not enough the band
-    // narrows, down to two points. A centred value's letters stand well inside its slot, so only
-    // its line's height counts.
+    // the page's edge and the band narrows, keeping two points of paper between the letters and
+    // the band. A centred value's letters stand well inside its slot, so only its line's height
+    // counts. Where even a band of two points does not fit, the page has a hairline at its edge
+    // instead (band 0), as a card has: a frame the values sit on is worse than none.
     const double wide = std::max(3.0, m_table.width / 60);
-    const double clearance = 0.5 * u;
+    const double clearance = 2 * u;
     double room[4] = {3 * u + wide, 3 * u + wide, 3 * u + wide, 3 * u + wide}; // left, right, top, bottom
     for (const auto& slot : m_table.slots) {
         const auto p = place(slot);
         const bool boxed = isBoxed(slot.value);
-        const double above = p.baseline - (boxed ? kBoxAbove : 0.72) * p.size;
-        const double below = p.baseline + (boxed ? kBoxBelow : 0.2) * p.size;
+        const double above = p.baseline - (boxed ? kBoxAbove : kLetterAbove) * p.size;
+        const double below = p.baseline + (boxed ? kBoxBelow : kLetterBelow) * p.size;
         if (below <= top + 3 * u)
             continue; // printed above a border that starts lower down
         if (p.align != Align::Centre) {
@@ -141,7 +150,9 @@ FormPainter::Border FormPainter::border() const {
     const double least = 0.5 * u;
     double band = wide;
     for (const double r : room)
-        band = std::min(band, std::max(2.0 * u, r - least));
+        band = std::min(band, r - least);
+    if (band < 2 * u)
+        return {{least, top + least, m_table.width - 2 * least, m_table.height - top - 2 * least}, 0};
     double inset[4];
     for (int i = 0; i < 4; ++i)
         inset[i] = std::clamp(room[i] - band, least, 3 * u);
@@ -190,7 +201,9 @@ void FormPainter::paintSlots(gfx::Context& context) const {
         if (slot.colour != templates::pages::kBlack || (p.x <= 0 && p.endX >= m_table.width))
             continue;
         const double y = p.baseline + std::max(1.5, p.size * 0.16);
-        context.strokeLine({p.x, y}, {p.endX, y}, ink.color(0.55), 0.5);
+        // A slot the page runs out to its edge holds a short value: its line stops in the margin.
+        const double end = p.endX >= m_table.width - 0.5 ? m_table.width - kLineMargin * unit() : p.endX;
+        context.strokeLine({p.x, y}, {end, y}, ink.color(0.55), 0.5);
     }
 }
 
@@ -223,7 +236,7 @@ FormPainter::MarkPlace FormPainter::placeCaption(const Caption& caption) const {
     double leftLimit = 6 * u;
     if (m_form.border && !m_form.blank) {
         const auto frame = border();
-        leftLimit = std::max(leftLimit, frame.outer.origin.x + frame.band + 2 * u);
+        leftLimit = std::max(leftLimit, frame.outer.origin.x + frame.band + 4 * u);
     }
     for (const auto& other : m_table.slots) {
         const auto q = place(other);
