@@ -183,11 +183,12 @@ DocumentPageViewController::setAttributedText(const std::optional<std::string>& 
     auto label = ui::Label::create();
     // The label grows with its text: it can show no more lines than its page holds.
     const gfx::Font font = param.font();
-    const int lines = static_cast<int>(std::ceil(views::height(*target) / std::max(1.0, font.lineHeight()))) + 1;
-    labels::setAttributedText(*label,
-                              text ? std::optional(labels::textForSlot(*text, font, param.endX - param.x, lines))
-                                   : std::nullopt,
-                              lineSpacing, alignment);
+    const int lines =
+        static_cast<int>(std::ceil(views::height(*target) / std::max(1.0, font.lineHeight()))) + 1;
+    labels::setAttributedText(
+        *label,
+        text ? std::optional(labels::textForSlot(*text, font, param.endX - param.x, lines)) : std::nullopt,
+        lineSpacing, alignment);
     label->setFont(font);
     label->setTextColor(param.textColor);
     label->setNumberOfLines(0);

@@ -1,10 +1,9 @@
-#include "viewing/DocumentAttributeCellHorizontal.h"
-#include "viewing/DocumentAttributeCellVertical.h"
-
 #include "ListTestSupport.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Label.h"
 #include "support/ui/ViewFinder.h"
+#include "viewing/DocumentAttributeCellHorizontal.h"
+#include "viewing/DocumentAttributeCellVertical.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +16,8 @@ double widestWordWidth(const std::string& title, const gfx::Font& font) {
     std::size_t start = 0;
     while (start <= title.size()) {
         const std::size_t end = std::min(title.find(' ', start), title.size());
-        widest = std::max(widest, gfx::TextMeasurer::shared().singleLineWidth(title.substr(start, end - start), font));
+        widest = std::max(
+            widest, gfx::TextMeasurer::shared().singleLineWidth(title.substr(start, end - start), font));
         start = end + 1;
     }
     return widest;

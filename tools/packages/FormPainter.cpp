@@ -80,9 +80,9 @@ void FormPainter::paint(gfx::Context& context) const {
     paintHeadings(context);
     paintSlots(context);
     for (const auto& caption : m_form.captions)
-        paintCaption(context, caption);
+        paintPlaced(context, caption.text, placeCaption(caption));
     for (const auto& mark : m_form.marks)
-        paintMark(context, mark);
+        paintPlaced(context, mark.text, placeMark(mark));
     if (m_form.extra == Extra::RuCategoryTable)
         paintRuCategoryTable(context);
     if (m_form.extra == Extra::UkCategoryRows)
@@ -191,7 +191,8 @@ void FormPainter::paintSlots(gfx::Context& context) const {
     for (const auto& slot : m_table.slots) {
         const auto p = place(slot);
         if (listed(m_form.boxed, slot.value)) {
-            const gfx::Rect box{p.x, p.baseline - kBoxAbove * p.size, p.endX - p.x, (kBoxAbove + kBoxBelow) * p.size};
+            const gfx::Rect box{p.x, p.baseline - kBoxAbove * p.size, p.endX - p.x,
+                                (kBoxAbove + kBoxBelow) * p.size};
             context.strokeRectInside(box, ink.color(0.75), 0.6);
             continue;
         }
@@ -287,12 +288,10 @@ FormPainter::MarkPlace FormPainter::placeCaption(const Caption& caption) const {
     return {x, baseline, font};
 }
 
-void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) const {
-    const auto where = placeCaption(caption);
-    if (!where.font)
-        return;
-    context.drawStringAtBaseline(caption.text, {where.x, where.baseline}, *where.font,
-                                 m_form.paper.ink.color(0.9));
+void FormPainter::paintPlaced(gfx::Context& context, std::string_view text, const MarkPlace& where) const {
+    if (where.font)
+        context.drawStringAtBaseline(text, {where.x, where.baseline}, *where.font,
+                                     m_form.paper.ink.color(0.9));
 }
 
 FormPainter::MarkPlace FormPainter::placeMark(const Mark& mark) const {
@@ -340,14 +339,6 @@ FormPainter::MarkPlace FormPainter::placeMark(const Mark& mark) const {
         }
     }
     return {p.x - gap - textWidth(mark.text, font) + inset, p.baseline, font};
-}
-
-void FormPainter::paintMark(gfx::Context& context, const Mark& mark) const {
-    const auto where = placeMark(mark);
-    if (!where.font)
-        return;
-    context.drawStringAtBaseline(mark.text, {where.x, where.baseline}, *where.font,
-                                 m_form.paper.ink.color(0.9));
 }
 
 void FormPainter::paintRuCategoryTable(gfx::Context& context) const {

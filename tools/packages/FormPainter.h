@@ -43,8 +43,8 @@ private:
     void paintPhotoWindows(gfx::Context& context) const;
     void paintHeadings(gfx::Context& context) const;
     void paintSlots(gfx::Context& context) const;
-    void paintCaption(gfx::Context& context, const Caption& caption) const;
-    void paintMark(gfx::Context& context, const Mark& mark) const;
+    // A caption's or a mark's text where it was placed, in the paper's ink.
+    void paintPlaced(gfx::Context& context, std::string_view text, const MarkPlace& where) const;
     void paintRuCategoryTable(gfx::Context& context) const;
     void paintUkCategoryRows(gfx::Context& context) const;
 

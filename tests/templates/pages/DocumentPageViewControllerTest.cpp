@@ -166,14 +166,14 @@ TEST_F(DocumentPageViewControllerTest, AHugeValueDrawsItsSlotCut) {
     EXPECT_EQ(shrinking->font()->pointSize(), 8) << "no size fits: the smallest, cut";
     EXPECT_TRUE(shrinking->text().ends_with("…"));
 
-    const auto flowed = page->setText(words, {TextParamMake(10, 110, 60, {10, 0}), TextParamMake(10, 110, 80, {10, 0})});
+    const auto flowed =
+        page->setText(words, {TextParamMake(10, 110, 60, {10, 0}), TextParamMake(10, 110, 80, {10, 0})});
     ASSERT_EQ(flowed.size(), 2u);
     EXPECT_TRUE(flowed[0]->text().starts_with("слово слово "));
     EXPECT_TRUE(flowed[1]->text().ends_with("слово…"));
 
-    const auto lines =
-        page->setAttributedText(surname, 0, gfx::TextAlignment::Center, TextParamMake(10, 110, 100, {11, 0}),
-                                page->pageView());
+    const auto lines = page->setAttributedText(surname, 0, gfx::TextAlignment::Center,
+                                               TextParamMake(10, 110, 100, {11, 0}), page->pageView());
     EXPECT_TRUE(lines->text().ends_with("…"));
     EXPECT_LT(lines->text().size(), 20'000u);
 }
