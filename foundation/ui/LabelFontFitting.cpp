@@ -26,6 +26,16 @@ constexpr std::size_t kFirstPiece = 128;
 // may shrink to a quarter of its size, and a line broken between words leaves room unused.
 constexpr double kReach = 4;
 
+// The start of the text that holds its first `units` UTF-16 units and the marks that may follow
+// them (a unit takes at most three bytes of UTF-8), ending on a whole character: the piece is cut
+// from it without reading the whole text.
+std::string_view leadingBytes(std::string_view text, std::size_t units) {
+    std::size_t end = std::min(text.size(), 4 * units + 64);
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
 } // namespace
 
 gfx::Size tallerSize() {
@@ -65,7 +75,7 @@ std::string textForSlot(const std::string& text, const gfx::Font& font, double w
     const double reach = kReach * std::max(width, 1.0) * std::max(lines, 1);
     auto& measurer = gfx::TextMeasurer::shared();
     for (std::size_t units = kFirstPiece;; units *= 4) {
-        std::string piece = core::text::cutToLength(text, units);
+        std::string piece = core::text::cutToLength(leadingBytes(text, units), units);
         if (piece.size() == text.size())
             return text;
         if (measurer.singleLineWidth(piece, font) >= reach)
