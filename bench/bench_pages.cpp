@@ -281,6 +281,34 @@ void BM_FillPage(benchmark::State& state, int typeCode, int number) {
     }
 }
 
+// A page shown anew: filled and drawn once. With huge values (a million letters in the surname,
+// the place of birth and the issuing office, as a restored backup can hold) against the same page
+// of the sample's values, its floor: a slot shows no more of a huge value than of a long one.
+void BM_ShowPage(benchmark::State& state, int typeCode, int number, std::size_t hugeLength) {
+    const auto page = PageWorld::shared().page(typeCode, number);
+    const auto document = sample(typeCode);
+    if (!page || !page->pageView() || !document || !document->person()) {
+        state.SkipWithError("the template has no such page yet, or no sample");
+        return;
+    }
+    if (hugeLength > 0) {
+        const std::string huge(hugeLength, 'W');
+        document->person()->setLastName(huge);
+        document->person()->setBirthPlace(huge);
+        std::string words;
+        while (words.size() < hugeLength)
+            words += "Отделением ";
+        document->setDeliveredBy(words);
+    }
+    auto& view = *page->pageView();
+    for (auto _ : state) {
+        page->fillWithDocument(document);
+        benchmark::DoNotOptimize(ui::Renderer::render(view, kScale)); // laid out and drawn
+    }
+}
+
+BENCHMARK_CAPTURE(BM_ShowPage, RuPassportPage1, 110, 1, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ShowPage, RuPassportPage1HugeValues, 110, 1, 1'000'000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FilledPage, RuPassportPage1, 110, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PagePictureAndTextsWithCairo, RuPassportPage1, 110, 1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_FillPage, RuPassportPage1, 110, 1)->Unit(benchmark::kMillisecond);

@@ -5,12 +5,52 @@
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+// Titles are not set smaller than this: below it they are no longer read.
+constexpr double kSmallestTitleSize = 6;
+
+std::string_view widestTitleWord(std::string_view title, const gfx::Font& font) {
+    auto& measurer = gfx::TextMeasurer::shared();
+    std::string_view widest;
+    double widestWidth = -1;
+    std::size_t start = 0;
+    while (start < title.size()) {
+        const std::size_t end = std::min(title.find_first_of(" \n", start), title.size());
+        const std::string_view word = title.substr(start, end - start);
+        if (const double width = measurer.singleLineWidth(word, font); !word.empty() && width > widestWidth) {
+            widest = word;
+            widestWidth = width;
+        }
+        start = end + 1;
+    }
+    return widest;
+}
+
+} // namespace
+
 gfx::Font DocumentAttributeCell::Metrics::titleFont() const {
     return Theme::lightFontWithSize(titleFontSize);
 }
 
 gfx::Font DocumentAttributeCell::Metrics::valueFont() const {
     return Theme::fontWithSize(valueFontSize);
+}
+
+gfx::Font DocumentAttributeCell::Metrics::titleFont(const std::string& title, double width) const {
+    const gfx::Font font = titleFont();
+    auto& measurer = gfx::TextMeasurer::shared();
+    const std::string_view word = widestTitleWord(title, font);
+    if (width <= 0 || measurer.singleLineWidth(word, font) <= width)
+        return font;
+    // Half points down from the title's size until its widest word fits the column.
+    double size = font.pointSize();
+    while (size > kSmallestTitleSize && measurer.singleLineWidth(word, font.withSize(size)) > width)
+        size -= 0.5;
+    return font.withSize(std::max(size, kSmallestTitleSize));
 }
 
 DocumentAttributeCell::Metrics DocumentAttributeCell::metrics() {

@@ -27,6 +27,9 @@ public:
         double titleLeftPadding{15};
         gfx::Font titleFont() const;
         gfx::Font valueFont() const;
+        // The title font for a title in a column of that width: smaller when a word of the title
+        // is wider than the column, so that a title breaks between its words, never inside one.
+        gfx::Font titleFont(const std::string& title, double width) const;
     };
     // The base's sizes for the idiom.
     static Metrics metrics();

@@ -32,7 +32,7 @@ double baselineAlignedY(const ui::Label& label, const ui::Label& other) {
 double DocumentAttributeCellHorizontal1::heightForTitle(const std::string& title, const std::string& value,
                                                         gfx::Size constrained, double titleWidth) {
     const auto m = metrics();
-    const double t = textHeight(title, m.titleFont(), titleWidth, constrained.height);
+    const double t = textHeight(title, m.titleFont(title, titleWidth), titleWidth, constrained.height);
     const double valueWidth = constrained.width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
     const double v = textHeight(core::text::trimWhitespaceAndNewlines(value), m.valueFont(), valueWidth,
                                 constrained.height);
@@ -154,6 +154,7 @@ void DocumentAttributeCellHorizontal1::layoutSubviews() {
     DocumentFieldCell::layoutSubviews();
     const auto content = contentView()->bounds().size;
     const double pad = metrics().titleLeftPadding;
+    m_titleLabel->setFont(metrics().titleFont(m_titleLabel->text(), titleWidth()));
     const double titleHeight = labelHeight(*m_titleLabel, titleWidth());
     m_titleLabel->setFrame({pad, 0, titleWidth(), titleHeight});
     m_titleLabel->setCenter({pad + titleWidth() / 2, content.height / 2 + 1.5});
@@ -174,8 +175,10 @@ double DocumentAttributeCellHorizontal2::heightForTitles(const std::string& titl
     const auto valueHeight = [&](const std::string& value) {
         return textHeight(value.empty() ? " " : value, m.valueFont(), valueWidth, constrained.height);
     };
-    const double titles = textHeight(title1, m.titleFont(), titleWidth, constrained.height) +
-                          textHeight(title2, m.titleFont(), titleWidth, constrained.height);
+    const auto titleHeight = [&](const std::string& title) {
+        return textHeight(title, m.titleFont(title, titleWidth), titleWidth, constrained.height);
+    };
+    const double titles = titleHeight(title1) + titleHeight(title2);
     const double values = valueHeight(value1) + valueHeight(value2);
     return std::max(kMinimumHeight, 20 + std::max(titles, values));
 }
@@ -209,6 +212,7 @@ void DocumentAttributeCellHorizontal2::layoutRows(const std::vector<std::shared_
     double titleSum = 0;
     double valueSum = 0;
     for (const auto& title : titles) {
+        title->setFont(metrics().titleFont(title->text(), titleWidth()));
         title->setFrame({pad, 0, titleWidth(), labelHeight(*title, titleWidth())});
         titleSum += title->frame().size.height;
     }

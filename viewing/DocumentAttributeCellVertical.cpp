@@ -63,6 +63,7 @@ void DocumentAttributeCellVertical1::layoutSubviews() {
     DocumentAttributeCell::layoutSubviews();
     const double width = contentView()->bounds().size.width;
     const double pad = verticalMetrics().titleLeftPadding;
+    m_titleLabel1->setFont(verticalMetrics().titleFont(m_titleLabel1->text(), width - pad - pad / 2));
     placeOnBaseline(*m_titleLabel1, pad, titleBaseline(), width - pad - pad / 2);
     placeOnBaseline(*m_valueLabel1, pad, valueBaseline(), width - pad - pad / 2);
 }
@@ -105,6 +106,7 @@ void DocumentAttributeCellVertical05::layoutSubviews() {
     }
     const double valueRight = valueLabel1()->frame().origin.x + valueLabel1()->frame().size.width;
     const double x = valueRight < 90 ? 100 : valueRight + 30;
+    m_titleLabel2->setFont(verticalMetrics().titleFont(m_titleLabel2->text(), width - x - pad / 2));
     placeOnBaseline(*m_titleLabel2, x, titleBaseline(), width - x - pad / 2);
     placeOnBaseline(*m_valueLabel2, x, valueBaseline(), width - x - pad / 2);
 }

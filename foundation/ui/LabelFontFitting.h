@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Fitting page values into their boxes: shrinking a label's font until its text fits, and spreading
@@ -25,9 +26,20 @@ double textHeight(const ui::Label& label);
 // never goes below one point.
 void adjustFontWithMinSize(ui::Label& label, int minSize, int maxSize);
 
-// Spreads the text over the labels in reading order: a single label takes the whole text; else
-// the text is split at every single space and each label is filled in turn, only the last one
-// taking the word that overflows it; words left over are dropped, labels left over stay empty.
+// What a slot `width` points wide and `lines` lines high can show of the text in `font`, or in any
+// size down to a quarter of it: the text itself, or, when it runs several times further than the
+// slot, its first whole characters that do and then kEllipsis. A label cuts or shrinks that just
+// as it would the whole text, for the work of a short one.
+std::string textForSlot(const std::string& text, const gfx::Font& font, double width, int lines = 1);
+
+// Ends a text that a slot shows only in part.
+inline constexpr std::string_view kEllipsis = "…";
+
+// Spreads the text over the labels in reading order: a single label takes the whole text (as far
+// as it can show it); else the text is split at every single space and each label is filled in
+// turn, only the last one taking the word that overflows it. When words are left over, the last
+// label ends with kEllipsis instead of its trailing space, so that a cut value never looks whole;
+// labels left over stay empty.
 void distributeText(const std::optional<std::string>& text,
                     const std::vector<std::shared_ptr<ui::Label>>& labels);
 

@@ -10,6 +10,9 @@
 #include "platform/ui/Label.h"
 #include "templates/pages/DocumentPageView.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace templates {
 
 void DocumentPageViewController::setPageContentInsetsMin(const gfx::EdgeInsets& insets) {
@@ -137,7 +140,7 @@ DocumentPageViewController::setText(const std::optional<std::string>& text, cons
     if (!target)
         return nullptr;
     auto label = ui::Label::create();
-    label->setText(text.value_or(""));
+    label->setText(labels::textForSlot(text.value_or(""), param.font(), param.endX - param.x));
     label->setFont(param.font());
     label->setTextAlignment(param.textAlignment);
     label->setTextColor(param.textColor);
@@ -178,8 +181,15 @@ DocumentPageViewController::setAttributedText(const std::optional<std::string>& 
     if (!target)
         return nullptr;
     auto label = ui::Label::create();
-    labels::setAttributedText(*label, text, lineSpacing, alignment);
-    label->setFont(param.font());
+    // The label grows with its text: it can show no more lines than its page holds.
+    const gfx::Font font = param.font();
+    const int lines =
+        static_cast<int>(std::ceil(views::height(*target) / std::max(1.0, font.lineHeight()))) + 1;
+    labels::setAttributedText(
+        *label,
+        text ? std::optional(labels::textForSlot(*text, font, param.endX - param.x, lines)) : std::nullopt,
+        lineSpacing, alignment);
+    label->setFont(font);
     label->setTextColor(param.textColor);
     label->setNumberOfLines(0);
     m_labels.push_back(label);

@@ -26,6 +26,14 @@ constexpr double kMarkShare = 0.72;
 // The room a mark leaves before the next value on its line, as a share of the value's size: about
 // a space.
 constexpr double kSpaceShare = 0.25;
+// A box's top and bottom lines stand this share of the value's size above and below its baseline.
+constexpr double kBoxAbove = 0.95;
+constexpr double kBoxBelow = 0.35;
+// Where a line under a slot that runs to the page's edge stops, in points of the phone page.
+constexpr double kLineMargin = 14;
+// A value's letters reach this share of its size above its baseline (capitals, digits) and below it.
+constexpr double kLetterAbove = 0.75;
+constexpr double kLetterBelow = 0.22;
 
 gfx::Color mix(const Rgb& a, const Rgb& b, double t, double alpha = 1.0) {
     const auto c = a.color();
@@ -72,9 +80,9 @@ void FormPainter::paint(gfx::Context& context) const {
     paintHeadings(context);
     paintSlots(context);
     for (const auto& caption : m_form.captions)
-        paintCaption(context, caption);
+        paintPlaced(context, caption.text, placeCaption(caption));
     for (const auto& mark : m_form.marks)
-        paintMark(context, mark);
+        paintPlaced(context, mark.text, placeMark(mark));
     if (m_form.extra == Extra::RuCategoryTable)
         paintRuCategoryTable(context);
     if (m_form.extra == Extra::UkCategoryRows)
@@ -99,7 +107,10 @@ void FormPainter::paintPaper(gfx::Context& context) const {
     }
     if (m_form.border) {
         const auto frame = border();
-        ornament.border(frame.outer, frame.band, paper.tint.color(0.85), seed);
+        if (frame.band > 0)
+            ornament.border(frame.outer, frame.band, paper.tint.color(0.85), seed);
+        else
+            context.strokeRectInside(frame.outer, paper.tint.color(0.85), 0.6);
     }
     if (m_form.fold > 0) {
         const double y = m_form.fold * m_table.height;
@@ -113,18 +124,18 @@ FormPainter::Border FormPainter::border() const {
     const double u = unit();
     const double top = m_form.borderTop * u;
     // The border stands in a margin of 3 points; a side whose values come closer moves out toward
-    // the page's edge, keeping half a point of paper, and where that is not enough the band
-    // narrows, down to two points. A centred value's letters stand well inside its slot, so only
-    // its line's height counts.
+    // the page's edge and the band narrows, keeping two points of paper between the letters and
+    // the band. A centred value's letters stand well inside its slot, so only its line's height
+    // counts. Where even a band of two points does not fit, the page has a hairline at its edge
+    // instead (band 0), as a card has: a frame the values sit on is worse than none.
     const double wide = std::max(3.0, m_table.width / 60);
-    const double clearance = 0.5 * u;
+    const double clearance = 2 * u;
     double room[4] = {3 * u + wide, 3 * u + wide, 3 * u + wide, 3 * u + wide}; // left, right, top, bottom
     for (const auto& slot : m_table.slots) {
         const auto p = place(slot);
-        const bool boxed =
-            std::find(m_form.boxed.begin(), m_form.boxed.end(), slot.value) != m_form.boxed.end();
-        const double above = p.baseline - (boxed ? 0.95 : 0.72) * p.size;
-        const double below = p.baseline + (boxed ? 0.35 : 0.2) * p.size;
+        const bool boxed = isBoxed(slot.value);
+        const double above = p.baseline - (boxed ? kBoxAbove : kLetterAbove) * p.size;
+        const double below = p.baseline + (boxed ? kBoxBelow : kLetterBelow) * p.size;
         if (below <= top + 3 * u)
             continue; // printed above a border that starts lower down
         if (p.align != Align::Centre) {
@@ -139,7 +150,9 @@ FormPainter::Border FormPainter::border() const {
     const double least = 0.5 * u;
     double band = wide;
     for (const double r : room)
-        band = std::min(band, std::max(2.0 * u, r - least));
+        band = std::min(band, r - least);
+    if (band < 2 * u)
+        return {{least, top + least, m_table.width - 2 * least, m_table.height - top - 2 * least}, 0};
     double inset[4];
     for (int i = 0; i < 4; ++i)
         inset[i] = std::clamp(room[i] - band, least, 3 * u);
@@ -178,7 +191,8 @@ void FormPainter::paintSlots(gfx::Context& context) const {
     for (const auto& slot : m_table.slots) {
         const auto p = place(slot);
         if (listed(m_form.boxed, slot.value)) {
-            const gfx::Rect box{p.x, p.baseline - 0.95 * p.size, p.endX - p.x, 1.3 * p.size};
+            const gfx::Rect box{p.x, p.baseline - kBoxAbove * p.size, p.endX - p.x,
+                                (kBoxAbove + kBoxBelow) * p.size};
             context.strokeRectInside(box, ink.color(0.75), 0.6);
             continue;
         }
@@ -188,7 +202,9 @@ void FormPainter::paintSlots(gfx::Context& context) const {
         if (slot.colour != templates::pages::kBlack || (p.x <= 0 && p.endX >= m_table.width))
             continue;
         const double y = p.baseline + std::max(1.5, p.size * 0.16);
-        context.strokeLine({p.x, y}, {p.endX, y}, ink.color(0.55), 0.5);
+        // A slot the page runs out to its edge holds a short value: its line stops in the margin.
+        const double end = p.endX >= m_table.width - 0.5 ? m_table.width - kLineMargin * unit() : p.endX;
+        context.strokeLine({p.x, y}, {end, y}, ink.color(0.55), 0.5);
     }
 }
 
@@ -202,35 +218,43 @@ std::optional<FormPainter::Placed> FormPainter::placedOf(std::string_view value,
     return std::nullopt;
 }
 
-void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) const {
+bool FormPainter::isBoxed(std::string_view value) const {
+    return std::find(m_form.boxed.begin(), m_form.boxed.end(), value) != m_form.boxed.end();
+}
+
+FormPainter::MarkPlace FormPainter::placeCaption(const Caption& caption) const {
     const auto placed = placedOf(caption.value, caption.row);
     if (!placed)
-        return;
+        return {};
     const auto p = *placed;
     const Slot* slot = slotOf(caption.value, caption.row);
-    const auto colour = m_form.paper.ink.color(0.9);
-    const double margin = 6 * unit();
-    double size = std::max(kSmallestCaption, std::min(p.size * kCaptionShare, 8 * unit()));
+    const double u = unit();
+    double size = std::max(kSmallestCaption, std::min(p.size * kCaptionShare, 8 * u));
     gfx::Font font(std::string(faceName(Face::Regular)), size);
 
-    // What stands left of the slot on its baseline limits a caption placed there.
-    double leftLimit = margin;
+    // What stands left of the slot on its baseline limits a caption placed there, and so does the
+    // border's inner line: a caption starts a little inside it.
+    double leftLimit = 6 * u;
+    if (m_form.border && !m_form.blank) {
+        const auto frame = border();
+        leftLimit = std::max(leftLimit, frame.outer.origin.x + frame.band + 4 * u);
+    }
     for (const auto& other : m_table.slots) {
         const auto q = place(other);
         if (&other != slot && std::abs(q.baseline - p.baseline) < p.size * 0.8 && q.endX <= p.x + 0.5)
-            leftLimit = std::max(leftLimit, q.endX + 3 * unit());
+            leftLimit = std::max(leftLimit, q.endX + 3 * u);
     }
     for (const auto& frame : m_table.frames) {
         if (frame.y < p.baseline && frame.y + frame.height > p.baseline - p.size &&
             frame.x + frame.width <= p.x)
-            leftLimit = std::max(leftLimit, frame.x + frame.width + 3 * unit());
+            leftLimit = std::max(leftLimit, frame.x + frame.width + 3 * u);
     }
-    double gap = 2.5 * unit();
+    double gap = 2.5 * u;
     // A mark printed before the slot ("«", "№") stands between the caption and the slot.
     for (const auto& mark : m_form.marks) {
         if (mark.value == caption.value && mark.row == caption.row && mark.side == Side::Before) {
             const gfx::Font markFont(std::string(faceName(Face::Regular)), p.size * kMarkShare);
-            gap += textWidth(mark.text, markFont) + 1.5 * unit();
+            gap += textWidth(mark.text, markFont) + 1.5 * u;
         }
     }
     auto where = caption.place;
@@ -240,11 +264,8 @@ void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) co
             font = font.withSize(size);
         }
         const bool fits = textWidth(caption.text, font) <= p.x - gap - leftLimit;
-        if (fits || where == Place::Left) {
-            context.drawStringAtBaseline(
-                caption.text, {p.x - gap - textWidth(caption.text, font), p.baseline}, font, colour);
-            return;
-        }
+        if (fits || where == Place::Left)
+            return {p.x - gap - textWidth(caption.text, font), p.baseline, font};
         size = std::max(kSmallestCaption, p.size * kCaptionShare * 0.85);
         font = font.withSize(size);
         where = Place::Above;
@@ -260,9 +281,17 @@ void FormPainter::paintCaption(gfx::Context& context, const Caption& caption) co
         x = (p.x + p.endX - width) / 2;
     else if (p.align == Align::Right)
         x = p.endX - width;
-    const double baseline =
-        where == Place::Above ? p.baseline - 0.78 * p.size - 1.5 * unit() : p.baseline + size + 2 * unit();
-    context.drawStringAtBaseline(caption.text, {x, baseline}, font, colour);
+    // A caption above a box stands over the box's top line, not on it.
+    const double top = isBoxed(caption.value) ? p.baseline - kBoxAbove * p.size - 2 * u
+                                              : p.baseline - 0.78 * p.size - 1.5 * u;
+    const double baseline = where == Place::Above ? top : p.baseline + size + 2 * u;
+    return {x, baseline, font};
+}
+
+void FormPainter::paintPlaced(gfx::Context& context, std::string_view text, const MarkPlace& where) const {
+    if (where.font)
+        context.drawStringAtBaseline(text, {where.x, where.baseline}, *where.font,
+                                     m_form.paper.ink.color(0.9));
 }
 
 FormPainter::MarkPlace FormPainter::placeMark(const Mark& mark) const {
@@ -310,14 +339,6 @@ FormPainter::MarkPlace FormPainter::placeMark(const Mark& mark) const {
         }
     }
     return {p.x - gap - textWidth(mark.text, font) + inset, p.baseline, font};
-}
-
-void FormPainter::paintMark(gfx::Context& context, const Mark& mark) const {
-    const auto where = placeMark(mark);
-    if (!where.font)
-        return;
-    context.drawStringAtBaseline(mark.text, {where.x, where.baseline}, *where.font,
-                                 m_form.paper.ink.color(0.9));
 }
 
 void FormPainter::paintRuCategoryTable(gfx::Context& context) const {

@@ -34,14 +34,17 @@ public:
         std::optional<gfx::Font> font;
     };
     MarkPlace placeMark(const Mark& mark) const;
+    // Where a caption stands and at what size (no font when its slot is missing): inside the
+    // border's inner line and clear of the boxes.
+    MarkPlace placeCaption(const Caption& caption) const;
 
 private:
     void paintPaper(gfx::Context& context) const;
     void paintPhotoWindows(gfx::Context& context) const;
     void paintHeadings(gfx::Context& context) const;
     void paintSlots(gfx::Context& context) const;
-    void paintCaption(gfx::Context& context, const Caption& caption) const;
-    void paintMark(gfx::Context& context, const Mark& mark) const;
+    // A caption's or a mark's text where it was placed, in the paper's ink.
+    void paintPlaced(gfx::Context& context, std::string_view text, const MarkPlace& where) const;
     void paintRuCategoryTable(gfx::Context& context) const;
     void paintUkCategoryRows(gfx::Context& context) const;
 
@@ -54,6 +57,7 @@ private:
         templates::pages::Align align{templates::pages::Align::Left};
     };
     Placed place(const templates::pages::Slot& slot) const;
+    bool isBoxed(std::string_view value) const;
     const templates::pages::Slot* slotOf(std::string_view value, int row) const;
     std::optional<Placed> placedOf(std::string_view value, int row) const;
     double unit() const; // one point of the iPhone page, scaled to this page's width

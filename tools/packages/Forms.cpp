@@ -69,7 +69,6 @@ constexpr Caption kCardLicence1Captions[] = {
     {"categories", "9."},
 };
 constexpr Heading kCardLicence1Headings[] = {{"ВОДИТЕЛЬСКОЕ УДОСТОВЕРЕНИЕ", 0.56, 0.075, 0.028}};
-constexpr Caption kCardLicence2Captions[] = {{"notes", "(особые отметки)", Place::Below, 1}};
 
 // -- military ID (109)
 constexpr Paper kMilitaryPaper{{241, 239, 229}, {165, 155, 120}, {75, 62, 40}, {137, 49, 49}};
@@ -388,11 +387,7 @@ constexpr Form kForms[] = {
      .captions = kCardLicence1Captions,
      .headings = kCardLicence1Headings,
      .emblem = {0.17, 0.8, 0.08}},
-    {.page = "114/2",
-     .paper = kCardLicencePaper,
-     .lines = Lines::None,
-     .captions = kCardLicence2Captions,
-     .extra = Extra::RuCategoryTable},
+    {.page = "114/2", .paper = kCardLicencePaper, .lines = Lines::None, .extra = Extra::RuCategoryTable},
     {.page = "109/1",
      .paper = kMilitaryPaper,
      .captions = kMilitary1Captions,

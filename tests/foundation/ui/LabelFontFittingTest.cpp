@@ -63,7 +63,10 @@ TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
         // 35, then 70 overflows: the first label keeps one word; the last one grabs its overflow.
         {"60-point labels", "aa bb cc", 2, 60, {"aa ", "bb cc "}},
         {"a first word wider than its label", "aa bb", 2, 20, {"aa ", "bb "}},
-        {"words left over are dropped", "aa bb cc dd ee", 2, 40, {"aa ", "bb cc "}},
+        // Words left over are not shown: the last label says so.
+        {"words left over end the last label with an ellipsis", "aa bb cc dd ee", 2, 40, {"aa ", "bb cc…"}},
+        // "aa", "bb", "cc", "": only an empty word is left, nothing is missing.
+        {"a trailing space leaves nothing out", "aa bb cc ", 2, 40, {"aa ", "bb cc "}},
         {"labels left over stay empty", "aa", 3, 100, {"aa ", "", ""}},
         // "aa", "", "bb": the empty word adds a space: 35, 40, 70.
         {"double spaces make empty words", "aa  bb", 2, 41, {"aa  ", "bb "}},
@@ -112,6 +115,53 @@ TEST(LabelFontFitting, SpreadingWithRealFontsKeepsEveryLabelsWordsInside) {
     }
     // Every word, in order: the text is long enough for the last label to take the rest.
     EXPECT_EQ(joined, text + " ");
+}
+
+// A value too long for any slot is cut to what a slot could show, whatever its font and width,
+// so that measuring and drawing it costs what a short value costs; what is cut is marked.
+TEST(LabelFontFitting, AHugeTextIsCutToWhatItsSlotCanShow) {
+    const Font font("HelveticaNeue", 12);
+    auto& measurer = gfx::TextMeasurer::shared();
+    const std::string surname(1'000'000, 'W');
+    const std::string cut = labels::textForSlot(surname, font, 150);
+    EXPECT_LT(cut.size(), 2000u);
+    EXPECT_TRUE(cut.ends_with("…"));
+    EXPECT_EQ(surname.compare(0, cut.size() - 3, cut, 0, cut.size() - 3), 0);
+    // Still several times wider than the slot: any size down to a quarter cuts it at the slot.
+    EXPECT_GE(measurer.singleLineWidth(cut, font.withSize(3)), 150);
+    // More lines take more of it.
+    EXPECT_GT(labels::textForSlot(surname, font, 150, 6).size(), cut.size());
+    // Cyrillic letters and combining marks are never split.
+    std::string accented;
+    for (int i = 0; i < 200'000; ++i)
+        accented += "й\u0301";
+    const std::string cutAccented = labels::textForSlot(accented, font, 150);
+    EXPECT_TRUE(cutAccented.ends_with("й\u0301…"));
+
+    const struct {
+        const char* what;
+        std::string text;
+        double width;
+    } whole[] = {
+        {"a short value", "Константинопольская", 10},
+        {"a long value that a narrow face could still show", std::string(300, 'i'), 400},
+        {"an empty value", "", 0},
+    };
+    for (const auto& c : whole)
+        EXPECT_EQ(labels::textForSlot(c.text, font, c.width), c.text) << c.what;
+}
+
+// Spread over labels, a huge text fills them as a long one does and ends the last with "…".
+TEST(LabelFontFitting, AHugeTextOverSeveralLabelsIsMarkedCut) {
+    std::string text;
+    while (text.size() < 1'000'000)
+        text += "Отделением ";
+    auto labels = makeLabels(3, 150);
+    labels::distributeText(text, labels);
+    for (const auto& label : labels)
+        EXPECT_TRUE(label->text().starts_with("Отделением ")) << label->text();
+    EXPECT_TRUE(labels.back()->text().ends_with("Отделением…"));
+    EXPECT_LT(labels.back()->text().size(), 200u);
 }
 
 class FontFitting : public ::testing::Test {

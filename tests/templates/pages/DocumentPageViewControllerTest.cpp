@@ -147,6 +147,37 @@ TEST_F(DocumentPageViewControllerTest, OneTextOverSeveralSlots) {
     EXPECT_EQ(page->setText(std::nullopt, three[0])->text(), "");
 }
 
+// A value of a million letters (a restored backup can hold one) is drawn as a long one is: cut at
+// its slot with "…", on one line or several, and measured no further than a slot could show.
+TEST_F(DocumentPageViewControllerTest, AHugeValueDrawsItsSlotCut) {
+    const auto page = DocumentPageViewController::create(sheet(280, 370));
+    page->view();
+    const std::string surname(1'000'000, 'a');
+    std::string words;
+    while (words.size() < 1'000'000)
+        words += "слово ";
+
+    const auto fixed = page->setText(surname, TextParamMake(10, 110, 20, {12, 0}));
+    EXPECT_TRUE(fixed->text().ends_with("…"));
+    EXPECT_LT(fixed->text().size(), 1000u);
+    EXPECT_TRUE(fixed->textLayout().isTruncated());
+
+    const auto shrinking = page->setText(surname, TextParamMake(10, 110, 40, {8, 5}));
+    EXPECT_EQ(shrinking->font()->pointSize(), 8) << "no size fits: the smallest, cut";
+    EXPECT_TRUE(shrinking->text().ends_with("…"));
+
+    const auto flowed =
+        page->setText(words, {TextParamMake(10, 110, 60, {10, 0}), TextParamMake(10, 110, 80, {10, 0})});
+    ASSERT_EQ(flowed.size(), 2u);
+    EXPECT_TRUE(flowed[0]->text().starts_with("слово слово "));
+    EXPECT_TRUE(flowed[1]->text().ends_with("слово…"));
+
+    const auto lines = page->setAttributedText(surname, 0, gfx::TextAlignment::Center,
+                                               TextParamMake(10, 110, 100, {11, 0}), page->pageView());
+    EXPECT_TRUE(lines->text().ends_with("…"));
+    EXPECT_LT(lines->text().size(), 20'000u);
+}
+
 // Every fill starts from the page picture: nothing of the previous document stays.
 TEST_F(DocumentPageViewControllerTest, FillingAgainLeavesOnlyTheNewValues) {
     const auto page = DocumentPageViewController::create(sheet(280, 370));

@@ -27,8 +27,8 @@ TEST_F(DocumentThumbnailViewTest, TitlesSpreadByWholeWords) {
     } cases[] = {
         {"one word stays on the first line", "Паспорт", "Паспорт ", ""},
         // "Паспорт " is 56 points, "гражданина " 77 more: 133 passes 108.
-        {"the second line takes the word that overflows it", "Паспорт гражданина Российской Федерации",
-         "Паспорт ", "гражданина Российской "},
+        {"the second line takes the word that overflows it and marks the rest left out",
+         "Паспорт гражданина Российской Федерации", "Паспорт ", "гражданина Российской…"},
         {"a word too wide for a line stands alone", "Свидетельствоопенсионном страховании",
          "Свидетельствоопенсионном ", "страховании "},
     };

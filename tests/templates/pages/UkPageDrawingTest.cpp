@@ -230,7 +230,7 @@ TEST_F(UkPageDrawingTest, ValuesFlowOverTheirSlotsAndTheLastTakesTheOverflowingW
 
     const std::vector<std::string> issuer{"aaaaaaaaaaaaaaaaaaaa ", "bbbbbbbbbbbbbbbbbbbb ",
                                           "cccccccccccccccccccc ",
-                                          "dddddddddddddddddddd eeeeeeeeeeeeeeeeeeee "};
+                                          "dddddddddddddddddddd eeeeeeeeeeeeeeeeeeee…"};
     for (std::size_t i = 0; i < issuer.size(); ++i) {
         const auto& label = *drawer->labels()[7 + i];
         EXPECT_EQ(label.text(), issuer[i]) << i;

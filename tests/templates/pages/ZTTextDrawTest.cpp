@@ -56,10 +56,10 @@ TEST_F(ZTTextDrawTest, FlowsWordsOverLines) {
          "aaa bbb ccc ddd eee",
          {45, 45, 45},
          {"aaa bbb ", "ccc ddd ", "eee "}},
-        {"the last line grabs its overflow and drops the rest",
+        {"the last line grabs its overflow and marks the rest left out",
          "aaa bbb ccc ddd eee fff ggg",
          {45, 20, 20},
-         {"aaa bbb ", "ccc ", "ddd "}},
+         {"aaa bbb ", "ccc ", "ddd…"}},
         {"one line takes the text whole", "aaa  bbb ccc", {10}, {"aaa  bbb ccc"}},
         {"no text leaves every line empty", std::nullopt, {45, 45}, {"", ""}},
     };

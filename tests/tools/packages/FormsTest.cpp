@@ -165,12 +165,11 @@ TEST(Forms, TheBorderLeavesEveryValueClear) {
     }
 }
 
-// A mark after a value ("года", "»", "г.") stands before the next value on its line with about a
-// space between them, at a legible size: the birth certificate's "года" ran into the month that
-// follows it, the pension certificate's "»" touched the month name.
-TEST(Forms, MarksLeaveASpaceBeforeTheNextValueOnBothIdioms) {
+namespace {
+
+// Runs `check` on the painter of every drawn form's page on both idioms, traced by page and idiom.
+template <typename Check> void forEveryDrawnPage(Check&& check) {
     ASSERT_TRUE(gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf").ok());
-    std::size_t checked = 0;
     for (const auto& pair : kAllPages) {
         const Form* form = formFor(pair.phone->name);
         if (!form || form->blank)
@@ -178,31 +177,72 @@ TEST(Forms, MarksLeaveASpaceBeforeTheNextValueOnBothIdioms) {
         for (const auto idiom : {Idiom::Phone, Idiom::Pad}) {
             const PageTable& table = idiom == Idiom::Phone ? *pair.phone : *pair.pad;
             SCOPED_TRACE(std::string(table.name) + (idiom == Idiom::Phone ? " iphone" : " ipad"));
-            const FormPainter painter(*form, table, idiom);
-            for (const auto& mark : form->marks) {
-                if (mark.side != Side::After)
-                    continue;
-                const auto& own = table.slotsOf(mark.value)[static_cast<std::size_t>(mark.row)];
-                const double baseline = own.baseline.resolve(table.height);
-                const double end = own.endX.resolve(table.width);
-                std::optional<double> next;
-                for (const auto& other : table.slots) {
-                    const double x = other.x.resolve(table.width);
-                    if (&other != &own && std::abs(other.baseline.resolve(table.height) - baseline) < 0.5 &&
-                        x >= end - 0.5)
-                        next = std::min(next.value_or(x), x);
-                }
-                if (!next)
-                    continue;
-                const auto placed = painter.placeMark(mark);
-                ASSERT_TRUE(placed.font);
-                const double width = gfx::TextMeasurer::shared().singleLineWidth(mark.text, *placed.font);
-                EXPECT_LE(placed.x + width, *next - 0.25 * own.font.largest() + 1e-6)
-                    << "\"" << mark.text << "\" after " << mark.value;
-                EXPECT_GE(placed.font->pointSize(), 5.0) << "\"" << mark.text << "\" after " << mark.value;
-                ++checked;
-            }
+            check(*form, table, FormPainter(*form, table, idiom));
         }
     }
+}
+
+} // namespace
+
+// A mark after a value ("года", "»", "г.") stands before the next value on its line with about a
+// space between them, at a legible size: the birth certificate's "года" ran into the month that
+// follows it, the pension certificate's "»" touched the month name.
+TEST(Forms, MarksLeaveASpaceBeforeTheNextValueOnBothIdioms) {
+    std::size_t checked = 0;
+    forEveryDrawnPage([&](const Form& form, const PageTable& table, const FormPainter& painter) {
+        for (const auto& mark : form.marks) {
+            if (mark.side != Side::After)
+                continue;
+            const auto& own = table.slotsOf(mark.value)[static_cast<std::size_t>(mark.row)];
+            const double baseline = own.baseline.resolve(table.height);
+            const double end = own.endX.resolve(table.width);
+            std::optional<double> next;
+            for (const auto& other : table.slots) {
+                const double x = other.x.resolve(table.width);
+                if (&other != &own && std::abs(other.baseline.resolve(table.height) - baseline) < 0.5 &&
+                    x >= end - 0.5)
+                    next = std::min(next.value_or(x), x);
+            }
+            if (!next)
+                continue;
+            const auto placed = painter.placeMark(mark);
+            ASSERT_TRUE(placed.font);
+            const double width = gfx::TextMeasurer::shared().singleLineWidth(mark.text, *placed.font);
+            EXPECT_LE(placed.x + width, *next - 0.25 * own.font.largest() + 1e-6)
+                << "\"" << mark.text << "\" after " << mark.value;
+            EXPECT_GE(placed.font->pointSize(), 5.0) << "\"" << mark.text << "\" after " << mark.value;
+            ++checked;
+        }
+    });
     EXPECT_GT(checked, 10u) << "the marks between values on one line";
+}
+
+// A caption is our own print beside a value: it starts inside the border's inner line and keeps
+// off every value and box (the tax certificate's "ИНН" stood on its box's top line; the military
+// ID's "Категория запаса" started on the border).
+TEST(Forms, CaptionsKeepInsideTheBorderAndOffTheValuesOnBothIdioms) {
+    std::size_t checked = 0;
+    forEveryDrawnPage([&](const Form& form, const PageTable& table, const FormPainter& painter) {
+        const auto frame = painter.border();
+        for (const auto& caption : form.captions) {
+            const auto placed = painter.placeCaption(caption);
+            ASSERT_TRUE(placed.font) << caption.text;
+            const double size = placed.font->pointSize();
+            const double width = gfx::TextMeasurer::shared().singleLineWidth(caption.text, *placed.font);
+            const Band text{placed.x, placed.x + width, placed.baseline - 0.72 * size,
+                            placed.baseline + 0.2 * size};
+            if (form.border) {
+                EXPECT_GE(text.left, frame.outer.origin.x + frame.band) << caption.text;
+                EXPECT_LE(text.right, frame.outer.maxX() - frame.band) << caption.text;
+            }
+            for (const auto& slot : table.slots) {
+                const bool boxed =
+                    std::find(form.boxed.begin(), form.boxed.end(), slot.value) != form.boxed.end();
+                EXPECT_FALSE(text.overlaps(valueBand(slot, table, boxed)))
+                    << "\"" << caption.text << "\" runs into " << slot.value;
+            }
+            ++checked;
+        }
+    });
+    EXPECT_GT(checked, 100u);
 }
