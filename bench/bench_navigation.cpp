@@ -81,28 +81,31 @@ std::shared_ptr<ListPage> page(const std::string& title) {
     return p;
 }
 
-// One iteration is one frame: the clock moves a frame on, then the window is drawn. A push
-// follows each pop and a pop each push, so every frame is one of a transition.
+// One iteration is one frame: the clock moves a frame on, then the window is drawn. A push of
+// `next` follows each pop and a pop each push, so every frame is one of a transition.
+void pushAndPopFrames(benchmark::State& state, host::Host& host, ui::NavigationController& navigation,
+                      const std::shared_ptr<ui::ViewController>& next) {
+    for (auto _ : state) {
+        if (!navigation.isChangingStack()) {
+            if (navigation.viewControllers().size() == 1)
+                navigation.pushViewController(next, true);
+            else
+                navigation.popViewController(true);
+        }
+        core::RunLoop::main().runFor(kFrameSeconds);
+        benchmark::DoNotOptimize(host.render());
+    }
+}
+
 void transitionFrames(benchmark::State& state, bool barHidden) {
     static Setting setting;
-    auto& loop = core::RunLoop::main();
     host::Host host(kPhone);
     auto navigation = ui::NavigationController::create(page("Документы"));
     navigation->setNavigationBarHidden(barHidden);
     host.window()->setRootViewController(navigation);
     host.activate();
     host.render();
-    const auto next = page("Паспорт");
-    for (auto _ : state) {
-        if (!navigation->isChangingStack()) {
-            if (navigation->viewControllers().size() == 1)
-                navigation->pushViewController(next, true);
-            else
-                navigation->popViewController(true);
-        }
-        loop.runFor(kFrameSeconds);
-        benchmark::DoNotOptimize(host.render());
-    }
+    pushAndPopFrames(state, host, *navigation, page("Паспорт"));
     state.counters["blurs"] = benchmark::Counter(navigation->navigationBar()->backdropBlurCount(),
                                                  benchmark::Counter::kAvgIterations);
     endRun();
@@ -185,20 +188,10 @@ void BM_SettingsPushFrame(benchmark::State& state) {
         loop.runFor(0.5);
         host.render();
         const auto security = SecuritySettingsViewController::create();
-        int frames = 0;
         const long faultsBefore = minorFaults();
-        for (auto _ : state) {
-            if (!navigation->isChangingStack()) {
-                if (navigation->viewControllers().size() == 1)
-                    navigation->pushViewController(security, true);
-                else
-                    navigation->popViewController(true);
-            }
-            loop.runFor(kFrameSeconds);
-            benchmark::DoNotOptimize(host.render());
-            ++frames;
-        }
-        state.counters["faults"] = static_cast<double>(minorFaults() - faultsBefore) / std::max(frames, 1);
+        pushAndPopFrames(state, host, *navigation, security);
+        state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faultsBefore),
+                                                      benchmark::Counter::kAvgIterations);
         host.window()->setRootViewController(nullptr);
     }
     services = {};
