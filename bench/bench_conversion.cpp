@@ -1,7 +1,8 @@
 // Converting the older release's data against the work it cannot avoid, in one run: the
 // conversion from loading the old store to removing it, against its floor (the old store's rows
-// and scan lists read, one save of as many new documents into a new account storing the same scan
-// files each decrypted once, their JPEG bytes as they are, then the old store and scans removed).
+// and scan lists read, each scan decrypted once and its JPEG bytes sealed with OpenSSL as the new
+// store seals a picture and written synced, a sealed list of the documents, then the old store and
+// scans removed).
 // Both start from a fresh copy of the old tree already on the disk. Shapes: 200 documents of 3
 // small pages (400 x 300), and 34 and 100 documents of 3 full-size phone photographs (3264 x 2448
 // JPEG with a camera's grain, about 5 MB each; the "scan_MB" counter gives their mean size). Each
@@ -35,6 +36,8 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
+#include <openssl/rand.h>
 #include <optional>
 #include <plist/plist.h>
 #include <sqlite3.h>
@@ -302,10 +305,60 @@ void BM_Convert(benchmark::State& state) {
     state.counters["cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
-// The floor: the old store's rows read, each document's scan list read, one new document per old
-// one with its scans, one save that stores every scan (its JPEG bytes as they are), each read and
-// decrypted once as the save reaches it; then the old store and the old scans removed. Left out:
-// the old text values' decryption (microseconds each; bench_legacy weighs it).
+// The new container of one picture, the plainest way with OpenSSL: two random salts and an IV,
+// a PBKDF2-HMAC-SHA1 key of 10,000 rounds from each salt, AES-256-CBC with padding, and an
+// HMAC-SHA256 over all before it (the layout the account's store reads).
+core::Result<core::Bytes> sealedPlainly(const core::Bytes& plain, const std::string& password) {
+    constexpr std::size_t kSalt = 8, kIv = 16, kHeader = 2 + 2 * kSalt + kIv, kMac = 32;
+    const std::size_t cipherLength = (plain.size() / 16 + 1) * 16;
+    core::Bytes sealed(kHeader + cipherLength + kMac);
+    sealed[0] = 2;
+    sealed[1] = 1;
+    unsigned char* const salts = sealed.data() + 2;
+    unsigned char encryptionKey[32], macKey[32];
+    if (RAND_bytes(salts, static_cast<int>(2 * kSalt + kIv)) != 1 ||
+        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salts, kSalt, 10000, EVP_sha1(),
+                          32, encryptionKey) != 1 ||
+        PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salts + kSalt, kSalt, 10000,
+                          EVP_sha1(), 32, macKey) != 1)
+        return core::Error("BenchFloor", 3, "the keys were not made");
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int n1 = 0, n2 = 0;
+    const bool encrypted =
+        EVP_EncryptInit_ex(context, EVP_aes_256_cbc(), nullptr, encryptionKey, salts + 2 * kSalt) == 1 &&
+        EVP_EncryptUpdate(context, sealed.data() + kHeader, &n1, plain.data(),
+                          static_cast<int>(plain.size())) == 1 &&
+        EVP_EncryptFinal_ex(context, sealed.data() + kHeader + n1, &n2) == 1;
+    EVP_CIPHER_CTX_free(context);
+    unsigned int macLength = 0;
+    if (!encrypted || !HMAC(EVP_sha256(), macKey, 32, sealed.data(), kHeader + cipherLength,
+                            sealed.data() + kHeader + cipherLength, &macLength))
+        return core::Error("BenchFloor", 4, "the picture was not sealed");
+    return sealed;
+}
+
+// Written and synced to the disk, nothing more.
+bool writtenAndSynced(const core::files::Path& file, const core::Bytes& bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The floor: the old store's rows and each document's scan list read; each old scan read and
+// decrypted once, its JPEG bytes sealed and written synced under a new name, one at a time; the
+// list of the new documents' pictures sealed and written the same way; the folder synced once; then
+// the old store and the old scans removed. Left out: the old text values' decryption (microseconds
+// each; bench_legacy weighs it).
 void BM_ConvertFloor(benchmark::State& state) {
     core::RunLoop::main().bindToCurrentThread();
     const auto& f = fixture(state);
@@ -317,33 +370,39 @@ void BM_ConvertFloor(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const auto old = freshOldTree(f);
-        NewAccount target(f.root / "accounts");
+        const auto target = f.root / "plain";
+        (void)core::files::removeAll(target);
+        (void)core::files::createDirectories(target);
         resetPeak();
         const double cpuBefore = processCpuSeconds();
         state.ResumeTiming();
 
-        std::vector<std::shared_ptr<model::DDocument>> documents;
+        nlohmann::json documents = nlohmann::json::array();
         stored = 0;
+        bool ok = true;
         for (const auto timestamp : storedTimestamps(old / "SandboxStores" / "fallbackStore.sqlite")) {
             const auto folder = old / "Scans" / std::to_string(timestamp.value_or(0));
-            std::vector<std::shared_ptr<model::DScan>> scans;
-            for (const auto& name : timestamp ? listedScans(folder / "List.sca") : std::vector<std::string>())
-                // Decrypted when the save stores it, one at a time: memory stays flat however many
-                // full-size photographs there are, as the conversion's does.
-                scans.push_back(std::make_shared<model::DScan>(model::DImage::initWithJpegSource(
-                    [file = folder / name, scanPassword] { return decryptedScan(file, scanPassword); })));
-            stored += scans.size();
-            auto document = std::make_shared<model::DRuPassport>();
-            document->setScans(std::move(scans));
-            documents.push_back(std::move(document));
+            nlohmann::json pictures = nlohmann::json::array();
+            for (const auto& name :
+                 timestamp ? listedScans(folder / "List.sca") : std::vector<std::string>()) {
+                const auto jpeg = decryptedScan(folder / name, scanPassword);
+                const auto sealed =
+                    jpeg ? sealedPlainly(*jpeg, kPin) : core::Result<core::Bytes>(jpeg.error());
+                const std::string newName = std::to_string(stored++);
+                ok = ok && sealed && writtenAndSynced(target / newName, *sealed);
+                pictures.push_back(newName);
+            }
+            documents.push_back(std::move(pictures));
         }
-        const auto folder = legacy::ConversionJob::defaultFolder(*target.account);
-        folder->addDocuments(documents);
-        std::optional<bool> saved;
-        folder->saveWithCompletion([&](bool ok, std::optional<core::Error>) { saved = ok; });
-        pumpUntil([&] { return saved.has_value(); }, *target.domain);
-        if (!*saved)
-            state.SkipWithError("the save failed");
+        const std::string list = documents.dump();
+        const auto sealedList = sealedPlainly(core::Bytes(list.begin(), list.end()), kPin);
+        ok = ok && sealedList && writtenAndSynced(target / "documents", *sealedList);
+        if (const int folder = ::open(target.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
+            ::fsync(folder);
+            ::close(folder);
+        }
+        if (!ok)
+            state.SkipWithError("the floor did not store every scan");
         std::error_code ec;
         std::filesystem::remove_all(old / "SandboxStores", ec);
         std::filesystem::remove_all(old / "Scans", ec);
@@ -351,7 +410,6 @@ void BM_ConvertFloor(benchmark::State& state) {
         cpu += processCpuSeconds() - cpuBefore;
         peak = std::max(peak, peakMegabytes());
         documentCount = documents.size();
-        documents.clear();
         state.ResumeTiming();
     }
     if (stored != f.scanFiles.size())

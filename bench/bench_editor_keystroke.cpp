@@ -1,7 +1,9 @@
 // One typed character in a holder's last-name field of the editor, over an account of 1,000
 // stored passports: from the key through the field, the editor's suggestion request on the
-// account queue and the answer back on the main loop, until the strip shows it. Against the same
-// statistics request alone, in the same run. Goal: at most 1.2 times the request alone.
+// account queue and the answer back on the main loop, until the strip shows it. Against its floor,
+// in the same run: the same statistics looked up the plainest way, on the calling thread. Goal: at
+// most 1.2 times the floor. Between the two, the product's statistics request alone (its hop to
+// the account queue and back included).
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditorBlockTable.h"
 #include "foundation/core/Environment.h"
@@ -23,14 +25,17 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Text.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -189,5 +194,35 @@ void StatisticsRequestAlone(benchmark::State& state) {
     }
 }
 BENCHMARK(StatisticsRequestAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor: every stored document's last name in small letters, kept when it begins with the
+// typed letter's small letter, counted per name; each kept name capitalised once; most frequent
+// first, then in order of the names. No queue, no future, no views.
+void PlainLookupOfTheSameNames(benchmark::State& state) {
+    EditorWorld world;
+    std::vector<std::shared_ptr<model::DDocument>> documents;
+    for (const auto& folder : world.domain->signedInAccount()->user()->folders())
+        documents.insert(documents.end(), folder->documents().begin(), folder->documents().end());
+    for (auto _ : state) {
+        const std::string typed = core::text::lowercase("П");
+        std::map<std::string, int> counts;
+        for (const auto& document : documents) {
+            const auto& person = document->person();
+            if (!person || !person->lastName())
+                continue;
+            std::string name = core::text::lowercase(*person->lastName());
+            if (name.starts_with(typed) && name != typed)
+                ++counts[std::move(name)];
+        }
+        std::vector<std::pair<int, std::string>> ordered;
+        for (const auto& [name, count] : counts)
+            ordered.emplace_back(-count, core::text::titlecase(name));
+        std::sort(ordered.begin(), ordered.end());
+        if (ordered.size() != 2)
+            state.SkipWithError("the plain lookup did not find the two names");
+        benchmark::DoNotOptimize(ordered.data());
+    }
+}
+BENCHMARK(PlainLookupOfTheSameNames)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -1,12 +1,25 @@
 // A frame of a push transition in a phone window at scale 2: a list of labels slides under the
 // translucent navigation bar, which blurs what lies under it. Against the same frames with the bar
 // hidden, in the same run; a still frame, where the bar's blur is reused; and the blur alone.
+// Then the program's own settings screens, pushed and popped over their background picture: the
+// frames a person sees after the gear, then "Безопасность".
+#include "app/SecuritySettingsViewController.h"
+#include "app/SettingsViewController.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaServices.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Memory.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/BlurView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -16,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <filesystem>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -27,11 +41,20 @@ struct Setting {
         auto& loop = core::RunLoop::main();
         loop.bindToCurrentThread();
         loop.useManualClock();
+        // Memory as the program takes it: a buffer of a megabyte or more is mapped for itself.
+        core::memory::returnLargeBlocksToTheSystem();
         const std::filesystem::path resources = std::filesystem::path(DV_SOURCE_DIR) / "resources";
         core::Bundle::setMainResourcesDirectory(resources);
         (void)gfx::FontSystem::shared().useConfigFile(resources / "fonts" / "fonts.conf");
     }
 };
+
+// Drops what a run left on the main loop, and the animator's frame with it: the next run's
+// animations must move from its first frame.
+void endRun() {
+    core::RunLoop::main().resetForTesting();
+    ui::Animator::main().resetForTesting();
+}
 
 // A list of thirty rows of text from the top of the screen, under the bar, as a scrolled list.
 class ListPage : public ui::ViewController {
@@ -58,31 +81,34 @@ std::shared_ptr<ListPage> page(const std::string& title) {
     return p;
 }
 
-// One iteration is one frame: the clock moves a frame on, then the window is drawn. A push
-// follows each pop and a pop each push, so every frame is one of a transition.
+// One iteration is one frame: the clock moves a frame on, then the window is drawn. A push of
+// `next` follows each pop and a pop each push, so every frame is one of a transition.
+void pushAndPopFrames(benchmark::State& state, host::Host& host, ui::NavigationController& navigation,
+                      const std::shared_ptr<ui::ViewController>& next) {
+    for (auto _ : state) {
+        if (!navigation.isChangingStack()) {
+            if (navigation.viewControllers().size() == 1)
+                navigation.pushViewController(next, true);
+            else
+                navigation.popViewController(true);
+        }
+        core::RunLoop::main().runFor(kFrameSeconds);
+        benchmark::DoNotOptimize(host.render());
+    }
+}
+
 void transitionFrames(benchmark::State& state, bool barHidden) {
     static Setting setting;
-    auto& loop = core::RunLoop::main();
     host::Host host(kPhone);
     auto navigation = ui::NavigationController::create(page("Документы"));
     navigation->setNavigationBarHidden(barHidden);
     host.window()->setRootViewController(navigation);
     host.activate();
     host.render();
-    const auto next = page("Паспорт");
-    for (auto _ : state) {
-        if (!navigation->isChangingStack()) {
-            if (navigation->viewControllers().size() == 1)
-                navigation->pushViewController(next, true);
-            else
-                navigation->popViewController(true);
-        }
-        loop.runFor(kFrameSeconds);
-        benchmark::DoNotOptimize(host.render());
-    }
+    pushAndPopFrames(state, host, *navigation, page("Паспорт"));
     state.counters["blurs"] = benchmark::Counter(navigation->navigationBar()->backdropBlurCount(),
                                                  benchmark::Counter::kAvgIterations);
-    loop.resetForTesting();
+    endRun();
 }
 
 void BM_PushTransitionFrame(benchmark::State& state) {
@@ -110,7 +136,7 @@ void BM_StillFrameUnderTheBar(benchmark::State& state) {
     }
     state.counters["blurs"] = benchmark::Counter(navigation->navigationBar()->backdropBlurCount(),
                                                  benchmark::Counter::kAvgIterations);
-    core::RunLoop::main().resetForTesting();
+    endRun();
 }
 BENCHMARK(BM_StillFrameUnderTheBar)->Unit(benchmark::kMillisecond);
 
@@ -132,5 +158,46 @@ void BM_BarBlurOfAChangedBackdrop(benchmark::State& state) {
     state.counters["blurs"] = benchmark::Counter(blur.blurCount(), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BarBlurOfAChangedBackdrop)->Unit(benchmark::kMillisecond);
+
+// Minor page faults of the process so far: each is a page of a buffer mapped afresh.
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+// The settings as the program shows them on a phone: its navigation stack over the whole window,
+// its memory taken as the program takes it, the settings at the root; the security screen is
+// pushed and popped in turn, so that every frame is one of a transition.
+void BM_SettingsPushFrame(benchmark::State& state) {
+    static Setting setting;
+    core::locale::setLanguageOverride("uk");
+    auto& loop = core::RunLoop::main();
+    host::Host host(kPhone);
+    Environment::setSharedEnvironment(std::make_shared<Environment>(
+        core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
+        [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },
+        std::make_shared<core::SteadyClock>()));
+    auto& services = DorvellaServices::shared();
+    services.domain = [] { return std::shared_ptr<model::Domain>(); };
+    services.defaultFolder = [] { return std::shared_ptr<model::DFolder>(); };
+    {
+        auto navigation = DorvellaNavigationController::create(SettingsViewController::create());
+        host.window()->setRootViewController(navigation);
+        host.activate();
+        loop.runFor(0.5);
+        host.render();
+        const auto security = SecuritySettingsViewController::create();
+        const long faultsBefore = minorFaults();
+        pushAndPopFrames(state, host, *navigation, security);
+        state.counters["faults"] = benchmark::Counter(static_cast<double>(minorFaults() - faultsBefore),
+                                                      benchmark::Counter::kAvgIterations);
+        host.window()->setRootViewController(nullptr);
+    }
+    services = {};
+    Environment::setSharedEnvironment(nullptr);
+    endRun();
+}
+BENCHMARK(BM_SettingsPushFrame)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,7 @@
 // Drawing a full phone screen at scale 2: 30 labels and 3 images through the view renderer,
-// against the floor of drawing the same texts and images with Pango and Cairo alone (each text drawn
-// once into pixels of its own and composed at every frame, as the labels keep what they drew), in
-// the same run.
+// against the floor of drawing the same texts and images with Pango and Cairo alone (each text and
+// each rounded picture drawn once into pixels of its own and composed at every frame, as the views
+// keep what they drew), in the same run.
 #include "PlainLabels.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -100,7 +101,46 @@ void BM_ScreenOf30ChangedLabelsAnd3Images(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenOf30ChangedLabelsAnd3Images)->Unit(benchmark::kMillisecond);
 
-using Pictures = std::vector<std::pair<std::shared_ptr<const gfx::Image>, gfx::Rect>>;
+// A picture cut to its rounded corners once, into pixels of its own at the frames' scale, as an
+// image view with rounded corners keeps what it drew; a frame composes those pixels where it lies.
+class RoundedPicture {
+public:
+    RoundedPicture(const gfx::Image& picture, const gfx::Rect& frame, double radius)
+        : m_pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(frame.width() * kScale),
+                                              static_cast<int>(frame.height() * kScale))),
+          m_x(frame.x() * kScale), m_y(frame.y() * kScale) {
+        cairo_t* cr = cairo_create(m_pixels);
+        cairo_scale(cr, kScale, kScale);
+        const double r = radius, w = frame.width(), h = frame.height();
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, w - r, r, r, -M_PI / 2, 0);
+        cairo_arc(cr, w - r, h - r, r, 0, M_PI / 2);
+        cairo_arc(cr, r, h - r, r, M_PI / 2, M_PI);
+        cairo_arc(cr, r, r, r, M_PI, 3 * M_PI / 2);
+        cairo_close_path(cr);
+        cairo_clip(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, picture.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
+    RoundedPicture(const RoundedPicture&) = delete;
+    RoundedPicture& operator=(const RoundedPicture&) = delete;
+    ~RoundedPicture() { cairo_surface_destroy(m_pixels); }
+
+    // Into a context whose user space is in device pixels.
+    void draw(cairo_t* cr) const {
+        cairo_set_source_surface(cr, m_pixels, m_x, m_y);
+        cairo_paint(cr);
+    }
+
+private:
+    cairo_surface_t* m_pixels;
+    double m_x; // device pixels
+    double m_y;
+};
+
+using Pictures = std::vector<std::unique_ptr<RoundedPicture>>;
 
 [[gnu::noinline]] void composeScreen(cairo_surface_t* target, const bench_floor::PlainLabels& texts,
                                      const Pictures& pictures) {
@@ -109,26 +149,13 @@ using Pictures = std::vector<std::pair<std::shared_ptr<const gfx::Image>, gfx::R
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     texts.draw(cr);
-    cairo_scale(cr, kScale, kScale);
-    for (const auto& [picture, frame] : pictures) {
-        cairo_save(cr);
-        const double r = 6, x = frame.x(), y = frame.y(), w = frame.width(), h = frame.height();
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-        cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-        cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-        cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-        cairo_close_path(cr);
-        cairo_clip(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, picture->surface(), x * kScale, y * kScale);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
+    for (const auto& picture : pictures)
+        picture->draw(cr);
     cairo_destroy(cr);
 }
 
-// The floor: the same 30 texts and 3 pictures (rounded) at the same places, with Pango and Cairo.
+// The floor: the same 30 texts and 3 pictures (rounded) at the same places, with Pango and Cairo,
+// each drawn once and composed at every frame, as the product does.
 void BM_SameScreenWithPangoAndCairo(benchmark::State& state) {
     const auto screen = makeScreen();
     bench_floor::PlainLabels texts(kScale);
@@ -138,7 +165,7 @@ void BM_SameScreenWithPangoAndCairo(benchmark::State& state) {
             texts.add(label->text(), label->drawnFont(), label->textColor(), label->frame(),
                       label->textAlignment());
         else if (const auto image = std::dynamic_pointer_cast<ui::ImageView>(view))
-            pictures.emplace_back(image->image(), image->frame());
+            pictures.push_back(std::make_unique<RoundedPicture>(*image->image(), image->frame(), 6));
     }
     cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kPixelWidth, kPixelHeight);
     for (auto _ : state) {

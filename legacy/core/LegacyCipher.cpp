@@ -15,6 +15,11 @@ struct CipherContextDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
+// Turns padding back on at the end of a run that had it off.
+struct PaddingRestorer {
+    void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_set_padding(context, 1); }
+};
+
 const EVP_CIPHER* cipherForKeyLength(std::size_t keyLength) {
     switch (keyLength) {
     case 16:
@@ -51,11 +56,16 @@ bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optiona
         std::copy_n(iv->begin(), std::min({iv->size(), keyLength, LegacyCipher::kBlockLength}),
                     preparedIv.begin());
     EVP_CIPHER_CTX* context = threadContext();
-    if (!context ||
-        EVP_CipherInit_ex(context, cipherForKeyLength(keyLength), nullptr, preparedKey.data(),
-                          preparedIv.data(), encrypting ? 1 : 0) != 1 ||
-        EVP_CIPHER_CTX_set_padding(context, padded ? 1 : 0) != 1)
+    if (!context || EVP_CipherInit_ex(context, cipherForKeyLength(keyLength), nullptr, preparedKey.data(),
+                                      preparedIv.data(), encrypting ? 1 : 0) != 1)
         return false;
+    // The thread's context pads, as a new one does; a run without padding turns it off for itself
+    // alone. Setting it at every run cost a tenth of a short value's decryption.
+    std::unique_ptr<EVP_CIPHER_CTX, PaddingRestorer> unpadded;
+    if (!padded) {
+        EVP_CIPHER_CTX_set_padding(context, 0);
+        unpadded.reset(context);
+    }
     output.resize(input.size() + LegacyCipher::kBlockLength);
     int written = 0;
     if (EVP_CipherUpdate(context, output.data(), &written, input.data(), static_cast<int>(input.size())) != 1)

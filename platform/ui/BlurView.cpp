@@ -105,6 +105,13 @@ Pixels pixelsOf(gfx::Image& image) {
             cairo_image_surface_get_height(surface), cairo_image_surface_get_stride(surface)};
 }
 
+// Keeps `image` when it has the size and scale, else makes it anew: the blur's pictures are
+// reused from frame to frame instead of being taken from the system and given back each time.
+void reuseOrCreate(std::shared_ptr<gfx::Image>& image, int width, int height, double scale) {
+    if (!image || image->pixelWidth() != width || image->pixelHeight() != height || image->scale() != scale)
+        image = gfx::Image::create(width, height, scale);
+}
+
 // Three box passes each way, of the given half-width, come close to a Gaussian.
 void boxBlur(gfx::Image& image, int box) {
     const Pixels pixels = pixelsOf(image);
@@ -130,9 +137,9 @@ void blur(gfx::Image& image, double radiusInPixels) {
 
 // Each `factor` x `factor` block of the picture averaged into one pixel (the blocks along the
 // right and bottom edges may be smaller).
-std::shared_ptr<gfx::Image> shrunk(gfx::Image& image, int factor) {
+void shrinkInto(gfx::Image& image, int factor, std::shared_ptr<gfx::Image>& small) {
     const Pixels from = pixelsOf(image);
-    auto small = gfx::Image::create((from.width + factor - 1) / factor, (from.height + factor - 1) / factor);
+    reuseOrCreate(small, (from.width + factor - 1) / factor, (from.height + factor - 1) / factor, 1);
     const Pixels to = pixelsOf(*small);
     std::vector<std::uint32_t> sums(static_cast<std::size_t>(to.width) * 4);
     for (int ty = 0; ty < to.height; ++ty) {
@@ -157,7 +164,6 @@ std::shared_ptr<gfx::Image> shrunk(gfx::Image& image, int factor) {
         }
     }
     cairo_surface_mark_dirty(small->surface());
-    return small;
 }
 
 // Where output pixel `i` samples a picture `factor` times smaller: the two source pixels either
@@ -206,11 +212,13 @@ void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
     cairo_surface_mark_dirty(image.surface());
 }
 
-// The source blurred wide, as a new picture: a copy shrunk so that the boxes are a few pixels wide
-// is blurred, then stretched back to the full size; the same look at a fraction of the work.
-std::shared_ptr<gfx::Image> blurredCheaply(gfx::Image& source, double radiusInPixels) {
+// The source blurred wide into `result`: a copy shrunk (into `small`) so that the boxes are a few
+// pixels wide is blurred, then stretched back to the full size; the same look at a fraction of the
+// work. Both pictures are made only when they have no pixels of the size yet.
+void blurCheaply(gfx::Image& source, double radiusInPixels, std::shared_ptr<gfx::Image>& result,
+                 std::shared_ptr<gfx::Image>& small) {
     const Pixels from = pixelsOf(source);
-    auto result = gfx::Image::create(from.width, from.height, source.scale());
+    reuseOrCreate(result, from.width, from.height, source.scale());
     const int box = boxForRadius(radiusInPixels);
     const int factor = std::clamp(box / 3, 1, 4);
     if (factor == 1) {
@@ -218,12 +226,11 @@ std::shared_ptr<gfx::Image> blurredCheaply(gfx::Image& source, double radiusInPi
         for (int y = 0; y < from.height; ++y)
             std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(from.width) * 4);
         boxBlur(*result, box);
-        return result;
+        return;
     }
-    auto small = shrunk(source, factor);
+    shrinkInto(source, factor, small);
     boxBlur(*small, std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / factor))));
     stretchInto(*small, *result, factor);
-    return result;
 }
 
 // The device pixels of the context's target under `rect`, in whole pixels.
@@ -262,18 +269,19 @@ void BackdropBlur::apply(gfx::Context& context, const gfx::Rect& rect, double ra
     if (area.width <= 0 || area.height <= 0)
         return;
     // The device pixels under the rectangle, copied out; blurred again only when they changed.
-    auto under = gfx::Image::create(area.width, area.height, context.scale());
+    reuseOrCreate(m_copied, area.width, area.height, context.scale());
     {
-        cairo_t* out = cairo_create(under->surface());
+        cairo_t* out = cairo_create(m_copied->surface());
         cairo_set_source_surface(out, cairo_get_group_target(cr), -area.left, -area.top);
         cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
         cairo_paint(out);
         cairo_destroy(out);
     }
     const double radiusInPixels = radius * context.scale();
-    if (!m_blurred || radiusInPixels != m_radiusInPixels || !samePixels(*under, *m_under)) {
-        m_blurred = blurredCheaply(*under, radiusInPixels);
-        m_under = std::move(under);
+    if (!m_blurred || radiusInPixels != m_radiusInPixels || !samePixels(*m_copied, *m_under)) {
+        blurCheaply(*m_copied, radiusInPixels, m_blurred, m_shrunk);
+        // What was blurred is kept to compare with; the old pixels take the next frame's copy.
+        std::swap(m_copied, m_under);
         m_radiusInPixels = radiusInPixels;
         ++m_blurs;
     }

@@ -58,6 +58,9 @@ public:
 private:
     std::shared_ptr<gfx::Image> m_under;   // the pixels last blurred, as they were
     std::shared_ptr<gfx::Image> m_blurred; // and blurred
+    // Pixels reused at every frame: the copy of what lies under, and the blur's shrunk picture.
+    std::shared_ptr<gfx::Image> m_copied;
+    std::shared_ptr<gfx::Image> m_shrunk;
     double m_radiusInPixels{0};
     int m_blurs{0};
 };

@@ -63,6 +63,12 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha) {
                 continue;
             gfx::Context::SavedState placed(context);
             context.concat(child->presentationTransformToSuperview());
+            // A view on its way somewhere (a push, a sheet coming up) lands on whole device pixels
+            // at every frame, as a scrolled view's content does: what it and its subviews keep is
+            // composed again, where a new fraction of a pixel would have it all drawn anew. It
+            // ends at its exact place.
+            if (isSliding(*child))
+                snapToDevicePixels(context);
             drawSubtree(*child, context);
         }
         gfx::Context::SavedState over(context);
@@ -104,6 +110,10 @@ void Renderer::snapToDevicePixels(gfx::Context& context) {
         return;
     const gfx::AffineTransform m = context.deviceTransform();
     context.translate((std::round(m.tx) - m.tx) / m.a, (std::round(m.ty) - m.ty) / m.d);
+}
+
+bool Renderer::isSliding(const View& view) {
+    return view.m_presentation && view.m_presentation->center;
 }
 
 bool Renderer::paintsOnce(const View& view, const ContentCache* kept) {

@@ -44,6 +44,8 @@ private:
     static void drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds);
     // Moves the context's origin by less than a device pixel onto a whole one.
     static void snapToDevicePixels(gfx::Context& context);
+    // Whether the view's place is being animated: it is shown between where it was and where it goes.
+    static bool isSliding(const View& view);
     // Whether everything the view draws is one paint, which can take the view's alpha.
     static bool paintsOnce(const View& view, const ContentCache* kept);
     static void drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds);

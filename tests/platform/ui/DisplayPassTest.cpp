@@ -1,4 +1,6 @@
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
@@ -12,6 +14,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -171,6 +175,67 @@ TEST(DisplayPass, ScrolledContentLandsOnWholeDevicePixels) {
         EXPECT_EQ(draws, 1);
         EXPECT_EQ(dvtest::largestDifference(*fractional, *whole), 0);
     }
+}
+
+// A view on its way (its place animated, as in a push) lands on whole device pixels at every
+// frame: what it and its subviews drew is composed again, not drawn anew, unless one of them asks
+// for display; at its end it is drawn where it stays.
+TEST(DisplayPass, ASlidingViewIsComposedAgainUntilItAsksForDisplay) {
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
+    ui::Animator::main().resetForTesting();
+    // Its subview sits a fraction of a pixel into it, which the slide keeps.
+    auto slide = [](const std::function<void(Scene&, CountingView&, int)>& eachFrame) {
+        Scene scene;
+        auto inner = CountingView::create(Rect(3.25, 2.5, 30, 20));
+        scene.view->addSubview(inner);
+        scene.render();
+        ui::View::animate(1.0, 0, ui::AnimationOption::CurveLinear, [&] {
+            scene.view->setCenter({scene.view->center().x + 37.3, scene.view->center().y});
+        });
+        for (int frame = 1; frame <= 9; ++frame) {
+            core::RunLoop::main().runFor(0.1);
+            eachFrame(scene, *inner, frame);
+        }
+        core::RunLoop::main().runFor(0.2);
+        return std::pair(scene.render(), inner);
+    };
+
+    std::vector<double> places;
+    const auto [end, inner] = slide([&](Scene& scene, CountingView& inner, int) {
+        const auto picture = scene.render();
+        places.push_back(scene.view->presentationFrame().x());
+        EXPECT_EQ(scene.view->draws, 1);
+        EXPECT_EQ(inner.draws, 1);
+        // Where it is shown is the nearest whole device pixel, as if drawn there.
+        Scene there;
+        there.view->addSubview(CountingView::create(Rect(3.25, 2.5, 30, 20)));
+        there.view->setFrame(
+            scene.view->presentationFrame().offsetBy(std::round(places.back() * 2) / 2 - places.back(), 0));
+        EXPECT_EQ(dvtest::largestDifference(*picture, *there.render()), 0) << "at " << places.back();
+    });
+    ASSERT_EQ(places.size(), 9u);
+    EXPECT_GT(std::abs(places[4] * 2 - std::round(places[4] * 2)), 0.05) << "a frame between pixels";
+    // At its end it is drawn once more, where it stays (a fraction of a pixel from where it began).
+    EXPECT_EQ(inner->draws, 2);
+    Scene resting;
+    resting.view->addSubview(CountingView::create(Rect(3.25, 2.5, 30, 20)));
+    resting.view->setCenter({resting.view->center().x + 37.3, resting.view->center().y});
+    EXPECT_EQ(dvtest::largestDifference(*end, *resting.render()), 0);
+
+    // A view that asks for display while it slides is drawn anew, once, and only it.
+    (void)slide([](Scene& scene, CountingView& inner, int frame) {
+        if (frame == 5)
+            inner.setNeedsDisplay();
+        scene.render();
+        EXPECT_EQ(inner.draws, frame < 5 ? 1 : 2) << "frame " << frame;
+        EXPECT_EQ(scene.view->draws, 1) << "frame " << frame;
+    });
+    ui::Animator::main().resetForTesting();
+    loop.resetForTesting();
+    loop.useSteadyClock();
 }
 
 // Marks one device pixel wide at the four edges of its bounds and a soft one inside; drawn
