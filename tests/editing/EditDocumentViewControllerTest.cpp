@@ -161,7 +161,7 @@ TEST_F(EditorTest, PreviousAndNextNeverStopOnThePhotoOrTheScansRow) {
     EXPECT_EQ(editor->firstResponder(), nullptr);
 }
 
-TEST_F(EditorTest, APickerReachedWithTheBarsArrowsTakesTheRowItsWheelShows) {
+TEST_F(EditorTest, APickerReachedWithTheBarStaysEmptyUntilItsWheelTurnsWhileATappedOneTakesTheRow) {
     app.present(editor);
     const auto window = app.host->window();
     const auto date = dvtest::ViewFinder(window).ofClass<DatePickerTextField>();
@@ -176,27 +176,36 @@ TEST_F(EditorTest, APickerReachedWithTheBarsArrowsTakesTheRowItsWheelShows) {
         app.host->tap({r.midX(), r.midY()});
         EditorHarness::settle();
     };
+    // The return key and the arrows both reach the pickers without picking anything.
     app.tap(*field("Имя"));
-    tapArrow(1);
+    app.host->pressKey(host::Key::Return);
+    EditorHarness::settle();
     ASSERT_TRUE(date->isFirstResponder());
-    EXPECT_FALSE(date->isEmpty()) << "the wheel shows a day, so the field holds it";
-    ASSERT_TRUE(date->date());
+    EXPECT_TRUE(date->isEmpty());
+    EXPECT_FALSE(date->date());
     tapArrow(1);
     ASSERT_TRUE(country->isFirstResponder());
-    EXPECT_EQ(country->text(), "Россия");
-    // Back and forth again changes nothing that was taken.
-    const auto day = date->date();
+    EXPECT_TRUE(country->isEmpty());
     tapArrow(0);
     ASSERT_TRUE(date->isFirstResponder());
-    EXPECT_EQ(date->date(), day);
+    EXPECT_TRUE(date->isEmpty()) << "each arrival by the bar picks nothing";
+    tapArrow(1);
+    ASSERT_TRUE(country->isFirstResponder());
+    EXPECT_TRUE(country->isEmpty());
+    // A tap on the date takes the day its wheel shows: today, as nothing was held.
+    app.tap(*date);
+    EditorHarness::settle();
+    ASSERT_TRUE(date->isFirstResponder());
+    ASSERT_TRUE(date->date());
+    EXPECT_FALSE(date->isEmpty());
+    const auto day = date->date();
     app.tapBarItem("Добавить");
     waitHeard();
     ASSERT_EQ(app.presenter->heard.size(), 1u);
     const auto person = app.folder()->documents().back()->person();
     ASSERT_TRUE(person);
     EXPECT_EQ(person->birthDate(), day);
-    ASSERT_TRUE(person->citizenship());
-    EXPECT_EQ(person->citizenship()->code(), 643);
+    EXPECT_FALSE(person->citizenship()) << "a country the user never chose is not written";
 }
 
 TEST_F(EditorTest, TheKeyboardBandPushesTheFormUpAndLetsItDownAgain) {
