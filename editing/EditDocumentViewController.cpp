@@ -383,12 +383,6 @@ void EditDocumentViewController::ensureAutoFillOptionsView() {
     m_autoFillOptionsView->setLanguage(documentLanguage());
     m_autoFillOptionsView->setAlpha(0);
     m_autoFillOptionsView->setAutoresizingMask(ui::FlexibleWidth);
-    // Above the keyboard band, not over the rows above the field.
-    const auto weakForm = std::weak_ptr<EditDocumentView>(editView());
-    m_autoFillOptionsView->setPlacement([weakForm](EditAutoFillOptionsView& strip, bool shown) {
-        if (const auto form = weakForm.lock())
-            form->setSuggestionStrip(strip.shared_from_this(), shown);
-    });
     const std::weak_ptr<EditAutoFillOptionsView> weakStrip = m_autoFillOptionsView;
     views::setTapThroughBlock(*m_autoFillOptionsView, [weakStrip](ui::View&, ui::View& found) {
         if (found.canBecomeFirstResponder()) {

@@ -325,18 +325,9 @@ TEST_F(EditorTest, SuggestionsComeFromTheOtherDocumentsAndFollowTheTyping) {
     };
     EditorHarness::waitFor([&] { return !strip->options().empty(); });
     EXPECT_EQ(options(), (std::vector<std::string>{"Иванова", "Петрова"}));
-    // Right above the keyboard band, the field right above it: the form's visible area ends at
-    // the strip, so it covers no row.
-    EditorHarness::settle();
-    const auto form = editor->editView();
-    EXPECT_EQ(strip->superview(), form);
-    EXPECT_DOUBLE_EQ(strip->frame().maxY(),
-                     form->bounds().height() - form->keyboardHeightInViewCoordinates());
-    EXPECT_DOUBLE_EQ(form->scrollView()->contentInset().bottom,
-                     form->keyboardHeightInViewCoordinates() + EditAutoFillOptionsView::kHeight);
-    const gfx::Rect shown = form->convertRectFromView(last->bounds(), last.get());
-    EXPECT_LE(shown.maxY(), strip->frame().y() + 1e-9);
-    EXPECT_GE(shown.y(), form->scrollView()->contentInset().top - 1e-9) << "below the bar";
+    // Directly above the edited field, in the form beside it, covering the row above.
+    EXPECT_EQ(strip->superview(), last->superview());
+    EXPECT_DOUBLE_EQ(strip->frame().maxY(), last->frame().y());
     // Two keys at once: the first request is cancelled, only the latest answer shows.
     app.host->typeText("П");
     app.host->typeText("е");
