@@ -60,10 +60,11 @@ const LongValueField kFields[] = {
      "Место жительства латиницей", 100, addressLatin},
 };
 
-// A text of exactly `length` characters, Cyrillic or Latin as the field expects.
+// A text of exactly `length` characters, Cyrillic or Latin as the field expects, in capitals as
+// the licences' fields type them.
 std::string valueOfLength(std::size_t length, bool latin) {
-    const std::string words = latin ? "Rostov-on-Don, Bolshaya Sadovaya st., 15, apt. 7; "
-                                    : "г. Москва, ул. Тверская, д. 7, кв. 12; ";
+    const std::string words = latin ? "ROSTOV-ON-DON, BOLSHAYA SADOVAYA ST., 15, APT. 7; "
+                                    : "Г. МОСКВА, УЛ. ТВЕРСКАЯ, Д. 7, КВ. 12; ";
     std::string value;
     while (text::length(value) < length)
         value += words;
