@@ -50,7 +50,7 @@ bool InputMaskDelegate::textFieldShouldChangeCharacters(ui::TextField& field, co
         return false;
     const std::string& current = m_field.text();
     const std::string proposed = text::replaceRange(current, range, replacement);
-    if (!m_field.takesChange(current, proposed)) {
+    if (!m_field.fitsWithoutCut(proposed)) {
         // Keep only the whole characters of the inserted text that fit; never push out others.
         std::string fitting;
         for (std::size_t i = 0, n = text::length(replacement); i < n;) {

@@ -36,6 +36,9 @@ std::string InputMaskTextField::properMaskedTextForText(const std::string& value
             return strings::stringWithoutMaskCharacters(masked);
         return strings::stringCutToLength(masked, limit);
     }
+    const long limit = inputLength();
+    if (limit > 0 && text::length(value) > static_cast<std::size_t>(limit))
+        return strings::stringCutToLength(value, static_cast<std::size_t>(limit));
     return value;
 }
 
@@ -45,10 +48,6 @@ bool InputMaskTextField::fitsWithoutCut(const std::string& value) const {
                text::length(strings::stringWithInputMask(value, *mask, 0)) <= text::length(*mask);
     const long limit = inputLength();
     return limit <= 0 || text::length(value) <= static_cast<std::size_t>(limit);
-}
-
-bool InputMaskTextField::takesChange(const std::string& current, const std::string& proposed) const {
-    return fitsWithoutCut(proposed) || (!inputMask() && text::length(proposed) <= text::length(current));
 }
 
 std::string InputMaskTextField::textWithoutMask() const {

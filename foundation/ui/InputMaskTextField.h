@@ -44,14 +44,10 @@ public:
     void setText(const std::string& text) override;
     // Sets the text as it is.
     void setTextDirectly(const std::string& text) { EditTextField::setText(text); }
-    // The shaping rule. Without a mask the length limit cuts nothing here: it holds what the user
-    // types, so a stored value longer than the limit is shown and kept whole.
+    // The shaping rule.
     std::string properMaskedTextForText(const std::string& text) const;
     // Whether a text is in shape without cutting anything off.
     bool fitsWithoutCut(const std::string& text) const;
-    // Whether the user's edit of the text to `proposed` is taken whole: it fits, or, without a
-    // mask, it does not lengthen a text already past the limit (deleting takes one letter off).
-    bool takesChange(const std::string& current, const std::string& proposed) const;
     // With a mask: the text without any mask literal (typed ones too); without: the text.
     std::string textWithoutMask() const;
     std::string textWithoutMaskCharacters(const core::text::CharacterSet& set) const;

@@ -98,55 +98,38 @@ TEST(EditorLengthLimits, ALongValueIsTakenUpToItsFieldsLimitAndSavedWhole) {
     }
 }
 
-// The sample licence's address (76 characters, within its field's 100) and its issuer (145, past
-// its field's 30, as a value converted from the older release can be): the editor never cuts
-// either, only the user does, one letter per deletion.
-TEST(EditorLengthLimits, StoredLongValuesSurviveEditsOfOtherFieldsAndLoseOneLetterPerDeletion) {
+// The sample licence's address, 76 characters within its field's 100: an edit of another field
+// keeps it, a deletion in its own field takes one letter off, and a typed letter goes in.
+TEST(EditorLengthLimits, AStoredLongAddressSurvivesEditsAndLosesOneLetterPerDeletion) {
     const std::string address =
         "г. Санкт-Петербург, Васильевский остров, 14-я линия, д. 97, корп. 2, кв. 315";
-    const std::string issuer =
-        "ГИБДД 7801 Отделом Управления Федеральной миграционной службы России по городу "
-        "Санкт-Петербургу и Ленинградской области в Василеостровском районе";
     ASSERT_EQ(text::length(address), 76u);
-    ASSERT_GT(text::length(issuer), 30u);
-    const auto withoutLast = [](const std::string& value) {
-        return text::substring(value, {0, text::length(value) - 1});
-    };
-    const char* const edits[] = {"Номер", "Место жительства", "Кем выдано"};
-    for (const char* edited : edits) {
-        SCOPED_TRACE(edited);
+    for (const bool ownField : {false, true}) {
+        SCOPED_TRACE(ownField ? "the address edited" : "another field edited");
         edittest::EditorHarness app;
         auto licence = std::make_shared<model::DRuDrivingLicenseNew>();
         model::DPerson person;
         person.setLivePlace(address);
         licence->setPerson(std::make_shared<model::DPerson>(person));
-        licence->setDeliveredBy(issuer);
         vehicletest::storeDocument(app, licence);
         const auto editor = EditRuDrivingLicenseNewViewController::create();
         app.present(editor, licence);
-        const auto addressField = fieldOf(*editor, "Место жительства");
-        const auto issuerField = fieldOf(*editor, "Кем выдано");
-        ASSERT_TRUE(addressField && issuerField);
-        EXPECT_EQ(addressField->text(), address) << "shown whole";
-        EXPECT_EQ(issuerField->text(), issuer) << "shown whole";
-        auto drive = dvtest::Driver(*app.host);
-        const auto field = fieldOf(*editor, edited);
+        const auto field = fieldOf(*editor, "Место жительства");
         ASSERT_TRUE(field);
-        drive.type(field, "");
-        if (field == addressField || field == issuerField) {
-            field->setSelectedRange({text::length(field->text()), 0});
+        EXPECT_EQ(field->text(), address) << "shown whole";
+        auto drive = dvtest::Driver(*app.host);
+        if (ownField) {
+            drive.type(field, "");
+            field->setSelectedRange({text::length(address), 0});
             drive.press(host::Key::Backspace);
-            // A letter goes into the address; none goes past the issuer's limit.
             drive.type(field, "Ж");
         } else {
-            drive.type(field, "123456");
+            drive.type(fieldOf(*editor, "Номер"), "123456");
         }
         ASSERT_EQ(vehicletest::saveWith(app, "Сохранить"), licence);
         ASSERT_TRUE(licence->person());
-        const std::string storedAddress = field == addressField ? withoutLast(address) + "Ж" : address;
-        const std::string storedIssuer = field == issuerField ? withoutLast(issuer) : issuer;
-        EXPECT_EQ(licence->person()->livePlace(), storedAddress);
-        EXPECT_EQ(licence->deliveredBy(), storedIssuer);
+        EXPECT_EQ(licence->person()->livePlace(),
+                  ownField ? text::substring(address, {0, text::length(address) - 1}) + "Ж" : address);
     }
 }
 

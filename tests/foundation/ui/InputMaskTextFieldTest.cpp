@@ -308,29 +308,6 @@ TEST_F(InputMaskTextFieldTest, ALengthLimitStopsInputVisibly) {
     EXPECT_FALSE(counter());
 }
 
-TEST_F(InputMaskTextFieldTest, AStoredValueLongerThanTheLimitShowsWholeAndOnlyShrinks) {
-    // An issuer converted from the older release, longer than the field's 30 places.
-    const std::string stored = "ОТДЕЛЕНИЕ ГИБДД ПО РОСТОВСКОЙ ОБЛАСТИ"; // 37 letters
-    field->setInputLength(30);
-    field->setText(stored);
-    EXPECT_EQ(field->text(), stored) << "nothing is cut on the way in";
-    ASSERT_TRUE(field->becomeFirstResponder());
-    host.typeText("А");
-    EXPECT_EQ(field->text(), stored) << "it does not grow";
-    EXPECT_TRUE(field->inputRefusedForLength()) << "and shows that it did not";
-    paste("Б");
-    EXPECT_EQ(field->text(), stored);
-    host.pressKey(ui::Key::Backspace);
-    EXPECT_EQ(field->text(), "ОТДЕЛЕНИЕ ГИБДД ПО РОСТОВСКОЙ ОБЛАСТ") << "one deletion takes one letter";
-    // A word in place of the whole: shorter and within the limit.
-    field->setSelectedRange({0, core::text::length(field->text())});
-    host.typeText("ГИБДД 6101");
-    EXPECT_EQ(field->text(), "ГИБДД 6101");
-    host.typeText(" РОСТОВСКОЙ ОБЛАСТИ Г. РОСТОВ");
-    EXPECT_EQ(field->text(), "ГИБДД 6101 РОСТОВСКОЙ ОБЛАСТИ ") << "new input stops at the limit";
-    ASSERT_TRUE(field->resignFirstResponder());
-}
-
 TEST_F(InputMaskTextFieldTest, TheScreenIsAskedFirstAndAnswersForTheRest) {
     auto screen = std::make_shared<Screen>();
     field->setOuterDelegate(screen);
