@@ -23,11 +23,6 @@
 
 namespace {
 
-// Fixed texts of the conversion's first PIN screen, not keys of the string table.
-constexpr const char* kConvertPlaceholder = "Ваш пароль";
-constexpr const char* kConvertAnnotation =
-    "Привет!\n\nВ целях безопасности ваших данных вам необходимо установить пароль.";
-
 std::weak_ptr<AppStartViewController> weakOf(AppStartViewController& screen) {
     return std::static_pointer_cast<AppStartViewController>(screen.shared_from_this());
 }
@@ -278,8 +273,9 @@ void AppStartViewController::performConvertSequenceWithOldPassword(const std::st
 void AppStartViewController::performConvertSequenceWithoutOlPassword() {
     auto pinScreen = PasswordViewController::pinPasswordViewController();
     pinScreen->setNegativeButtonHidden(true);
-    pinScreen->setPlaceholder(kConvertPlaceholder);
-    pinScreen->setAnnotation(kConvertAnnotation);
+    // In the interface language, as every other text of the start.
+    pinScreen->setPlaceholder(LocalizedStringForKey("screens.convert.password.placeholder"));
+    pinScreen->setAnnotation(LocalizedStringForKey("screens.convert.password.annotation"));
     const auto weak = weakOf(*this);
     pinScreen->setPositive([weak](const std::shared_ptr<PasswordViewController>& pin) {
         auto repeat = PasswordViewController::repeatPinPasswordViewController();

@@ -42,14 +42,10 @@ void EditAutoFillOptionsView::show() {
     const auto control = editControl();
     if (!control)
         return;
-    if (m_placement) {
-        m_placement(*this, true);
-    } else {
-        if (!superview())
-            if (const auto holder = control->superview())
-                holder->addSubview(shared_from_this());
-        views::setEndY(*this, views::y(*control));
-    }
+    if (!superview())
+        if (const auto holder = control->superview())
+            holder->addSubview(shared_from_this());
+    views::setEndY(*this, views::y(*control));
     std::weak_ptr<ui::View> weak = weak_from_this();
     ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseOut, [weak] {
         if (const auto self = weak.lock())
@@ -58,8 +54,6 @@ void EditAutoFillOptionsView::show() {
 }
 
 void EditAutoFillOptionsView::hide() {
-    if (m_placement)
-        m_placement(*this, false);
     std::weak_ptr<ui::View> weak = weak_from_this();
     ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseOut, [weak] {
         if (const auto self = weak.lock())

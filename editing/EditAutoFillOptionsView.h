@@ -52,12 +52,7 @@ public:
     const std::optional<std::string>& language() const { return m_language; }
     void setLanguage(std::optional<std::string> language) { m_language = std::move(language); }
 
-    // Where the strip stands while it shows, and that it hides: an owner that keeps the edited
-    // control above a keyboard places the strip there itself, so it covers no other field.
-    using Placement = std::function<void(EditAutoFillOptionsView& strip, bool shown)>;
-    void setPlacement(Placement placement) { m_placement = std::move(placement); }
-    // Placed by the placement when there is one, else added to the control's superview when in
-    // none, its bottom at the control's top; fades in.
+    // Added to the control's superview when in none, its bottom at the control's top; fades in.
     void show();
     // Fades out and stays where it is.
     void hide();
@@ -96,5 +91,4 @@ private:
     std::weak_ptr<EditTextField> m_editControl;
     std::weak_ptr<EditAutoFillOptionsViewDelegate> m_delegate;
     std::optional<std::string> m_language;
-    Placement m_placement;
 };

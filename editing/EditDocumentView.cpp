@@ -77,35 +77,11 @@ void EditDocumentView::layoutSubviews() {
             bottom = last->frame().maxY();
     m_scrollView->setContentSize({kContentWidth, bottom + kContentBottomMargin});
     views::setX(*m_deleteButton, (bounds().width() - m_deleteButton->frame().width()) / 2);
-    placeSuggestionStrip();
-}
-
-void EditDocumentView::setSuggestionStrip(const std::shared_ptr<ui::View>& strip, bool shown) {
-    if (!strip)
-        return;
-    if (strip->superview().get() != this)
-        addSubview(strip); // over the form's scroll view
-    m_strip = strip;
-    const double height = shown ? strip->frame().height() : 0;
-    placeSuggestionStrip();
-    if (height == m_stripHeight)
-        return;
-    m_stripHeight = height;
-    scrolls::setBottomInset(*m_scrollView, coveredHeight());
-    adjustLayoutContentOffset();
-}
-
-void EditDocumentView::placeSuggestionStrip() {
-    const auto strip = m_strip.lock();
-    if (!strip)
-        return;
-    const double height = strip->frame().height();
-    strip->setFrame({0, bounds().height() - keyboardCover() - height, bounds().width(), height});
 }
 
 void EditDocumentView::adjustLayoutContentOffset() {
     std::weak_ptr<ui::ScrollView> weakScroll = m_scrollView;
-    const double keyboardHeight = coveredHeight();
+    const double keyboardHeight = m_keyboardHeight;
     ZFKeyboardObserver::sharedKeyboardObserver().animateWithKeyboardProperties([weakScroll, keyboardHeight] {
         if (const auto scroll = weakScroll.lock())
             scrolls::adjustScrollContentOffsetForFirstResponderWithKeyboardHeight(*scroll, keyboardHeight);
@@ -181,14 +157,11 @@ bool EditDocumentView::editorLayoutEditControlShouldBecomeFirstResponder(
 
 void EditDocumentView::keyboardWillShow(ZFKeyboardObserver& observer, const ZFKeyboardProperties&, bool) {
     m_keyboardHeight = observer.keyboardFrameInViewCoordinates(*this).height();
-    m_keyboardShown = true;
-    scrolls::setBottomInset(*m_scrollView, coveredHeight());
-    placeSuggestionStrip();
+    scrolls::setBottomInset(*m_scrollView, m_keyboardHeight);
     adjustLayoutContentOffset();
 }
 
 void EditDocumentView::keyboardWillHide(ZFKeyboardObserver& observer, const ZFKeyboardProperties&) {
-    m_keyboardShown = false;
     std::weak_ptr<ui::ScrollView> weakScroll = m_scrollView;
     observer.animateWithKeyboardProperties([weakScroll] {
         if (const auto scroll = weakScroll.lock())

@@ -57,10 +57,6 @@ public:
     void adjustLayoutContentOffset();
     // Brings the control's bottom to the bottom of the visible area when it is not visible.
     void adjustLayoutContentOffsetForBottomEditControl(const std::shared_ptr<ui::View>& control);
-    // The suggestion strip stands on the form's bottom edge, right above the keyboard band; while
-    // it shows the form's visible area ends above it and the edited control is kept there, so the
-    // strip covers no field. Hidden, it gives its room back and stays in place, see-through.
-    void setSuggestionStrip(const std::shared_ptr<ui::View>& strip, bool shown);
 
     // -- the layout's walks, with this view as the layout's delegate
     EditorLayout::View nextResponderAfter(const ui::View* control);
@@ -97,17 +93,10 @@ protected:
 private:
     std::shared_ptr<EditDocumentViewDelegate> editDelegate() const;
     void deleteButtonTap();
-    // The keyboard band's height over the form and the shown strip's, together.
-    double coveredHeight() const { return keyboardCover() + m_stripHeight; }
-    double keyboardCover() const { return m_keyboardShown ? m_keyboardHeight : 0; }
-    void placeSuggestionStrip();
 
     std::shared_ptr<ui::ScrollView> m_scrollView;
     std::shared_ptr<ui::Button> m_deleteButton;
     std::shared_ptr<EditorLayout> m_layout;
     double m_keyboardHeight{0};
-    std::weak_ptr<ui::View> m_strip;
-    double m_stripHeight{0};
-    bool m_keyboardShown{false};
     std::weak_ptr<EditDocumentViewDelegate> m_editDelegate;
 };

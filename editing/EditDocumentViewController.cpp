@@ -3,6 +3,7 @@
 #include "editing/EditorServices.h"
 #include "foundation/core/DorvellaAnalytics.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/AbsPickerTextField.h"
 #include "foundation/ui/EditTextView.h"
 #include "foundation/ui/InputMaskTextField.h"
 #include "foundation/ui/KeyboardAccessoryInputView.h"
@@ -328,10 +329,8 @@ void EditDocumentViewController::toNextEdit() {
     const auto current = firstResponder();
     if (!view || !current)
         return;
-    // A picker reached by the bar takes its wheel's row like a tapped one: the user sees that
-    // value as chosen, so it must not be left out of the field and lost on save.
     if (const auto next = view->nextResponderAfter(current.get()))
-        next->becomeFirstResponder();
+        becomeFirstResponderFromBar(*next);
 }
 
 void EditDocumentViewController::toPreviousEdit() {
@@ -340,7 +339,7 @@ void EditDocumentViewController::toPreviousEdit() {
     if (!view || !current)
         return;
     if (const auto previous = view->previousResponderBefore(current.get()))
-        previous->becomeFirstResponder();
+        becomeFirstResponderFromBar(*previous);
 }
 
 void EditDocumentViewController::done() {
@@ -384,12 +383,6 @@ void EditDocumentViewController::ensureAutoFillOptionsView() {
     m_autoFillOptionsView->setLanguage(documentLanguage());
     m_autoFillOptionsView->setAlpha(0);
     m_autoFillOptionsView->setAutoresizingMask(ui::FlexibleWidth);
-    // Above the keyboard band, not over the rows above the field.
-    const auto weakForm = std::weak_ptr<EditDocumentView>(editView());
-    m_autoFillOptionsView->setPlacement([weakForm](EditAutoFillOptionsView& strip, bool shown) {
-        if (const auto form = weakForm.lock())
-            form->setSuggestionStrip(strip.shared_from_this(), shown);
-    });
     const std::weak_ptr<EditAutoFillOptionsView> weakStrip = m_autoFillOptionsView;
     views::setTapThroughBlock(*m_autoFillOptionsView, [weakStrip](ui::View&, ui::View& found) {
         if (found.canBecomeFirstResponder()) {

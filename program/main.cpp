@@ -60,8 +60,6 @@ void applyOptions(const host::CommandLine& line) {
     core::Bundle::setDefaultMainResourcesDirectory(DV_DEFAULT_RESOURCES_DIR);
     if (auto dataDir = line.value("--data-dir"))
         core::paths::setDataDirectoryOption(std::filesystem::path(*dataDir));
-    if (auto language = line.value("--language"))
-        core::locale::setLanguageOverride(*language);
     if (auto idiom = line.value("--idiom"))
         setDeviceIdiomSetting(parseIdiomOption(*idiom));
     // Packages from a local folder are always within reach; otherwise the machine's routes decide,
@@ -195,6 +193,8 @@ int main(int argc, char** argv) {
                      host::CommandLine::usage(program).c_str());
         return 2;
     }
+    if (hostOptions->language)
+        core::locale::setLanguageOverride(*hostOptions->language);
     std::printf("%s %s\ndata directory: %s\n", bundle->productDisplayName().value_or("dorvella").c_str(),
                 version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
     std::fflush(stdout);

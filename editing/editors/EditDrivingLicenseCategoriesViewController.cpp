@@ -1,6 +1,7 @@
 #include "editing/editors/EditDrivingLicenseCategoriesViewController.h"
 
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/AbsPickerTextField.h"
 #include "foundation/ui/KeyboardAccessoryInputView.h"
 #include "foundation/ui/SettingsButton.h"
 #include "foundation/ui/Theme.h"
@@ -151,9 +152,8 @@ void EditDrivingLicenseCategoriesViewController::toNextEdit() {
     const auto view = editView();
     if (!view)
         return;
-    // A picker reached by the bar takes its wheel's row, as the base editor's fields do.
     if (const auto next = view->nextResponderWithDelegate())
-        next->becomeFirstResponder();
+        becomeFirstResponderFromBar(*next);
 }
 
 void EditDrivingLicenseCategoriesViewController::toPreviousEdit() {
@@ -161,7 +161,7 @@ void EditDrivingLicenseCategoriesViewController::toPreviousEdit() {
     if (!view)
         return;
     if (const auto previous = view->previousResponderWithDelegate())
-        previous->becomeFirstResponder();
+        becomeFirstResponderFromBar(*previous);
 }
 
 std::shared_ptr<DrivingLicenseCategoryEditControls>

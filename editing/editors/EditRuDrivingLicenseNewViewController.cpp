@@ -11,29 +11,21 @@ using ui::KeyboardType;
 
 namespace {
 
-// The card prints the issuer and the place of residence on one line each at a fixed size: a
-// field takes about as many characters as its line shows in capitals, Cyrillic or Latin.
-constexpr long kNewLicenceIssuerLength = 24;
-constexpr long kNewLicenceIssuerLatinLength = 28;
-constexpr long kNewLicenceLivePlaceLength = 26;
-constexpr long kNewLicenceLivePlaceLatinLength = 30;
-
 const std::vector<EditorControlRow>& ruDrivingLicenseNewRows() {
     static const auto rows = editorrows::joined({
         {licencerows::categoriesSummary()},
         licencerows::holder(true),
-        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1",
-                           kNewLicenceIssuerLength),
+        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1", 30),
         {{.control = base(&DocumentEditControls::deliveredByEn),
           .factory = editorfactories::textField(),
           .placeholderKey = "document.attribute.deliveredBy.en.2",
-          .limit = kNewLicenceIssuerLatinLength}},
+          .limit = 30L}},
         licencerows::serialAndNumber(KeyboardType::NumberPad, 4),
-        {licencerows::livePlace("document.attribute.person.live.place.1", kNewLicenceLivePlaceLength),
+        {licencerows::livePlace("document.attribute.person.live.place.1"),
          {.control = person(&PersonEditControls::livePlaceEn),
           .factory = editorfactories::textField(),
           .placeholderKey = "document.attribute.person.live.place.en.2",
-          .limit = kNewLicenceLivePlaceLatinLength},
+          .limit = 100L},
          licencerows::notes("drivinglicense.attribute.notes.14", "drivinglicense.attribute.notes.1")},
     });
     return rows;

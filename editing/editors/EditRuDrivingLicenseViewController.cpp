@@ -23,10 +23,8 @@ const std::vector<EditorControlRow>& ruDrivingLicenseRows() {
               return DrivingLicenseCategoriesEditView::create();
           }}},
         licencerows::holder(false),
-        // The page flows the place over two lines; the issuer has one line at a fixed size, which
-        // shows about 17 capitals.
-        {licencerows::livePlace({}, 100)},
-        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1", 17),
+        {licencerows::livePlace()},
+        licencerows::issue("document.attribute.dates.expiration.2", "document.attribute.deliveredBy.1", 30),
         {licencerows::notes("drivinglicense.attribute.notes.2", "drivinglicense.attribute.notes.2")},
     });
     return rows;

@@ -21,9 +21,7 @@ const std::vector<EditorControlRow>& ruMedicalInsurancePolicyOldRows() {
           .control = [](DocumentEditControls& c) -> EditControlSlot& { return c.company.name; },
           .factory = editorfactories::textField(),
           .placeholderKey = "Страховая организация",
-          // The policy prints the insurer on one line at a fixed size, which shows about 30
-          // characters.
-          .limit = 30L,
+          .limit = 50L,
           .fixedTexts = true}},
         cardrows::holderRows("Владелец полиса"),
         {{.control = cardrows::personSlot(&PersonEditControls::livePlace),

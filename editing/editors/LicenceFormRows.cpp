@@ -81,12 +81,12 @@ std::vector<EditorControlRow> serialAndNumber(ui::KeyboardType serialKeyboard, l
                                          serialLimit, 6);
 }
 
-EditorControlRow livePlace(std::string blockTitleKey, long limit) {
+EditorControlRow livePlace(std::string blockTitleKey) {
     return {.blockTitleKey = std::move(blockTitleKey),
             .control = person(&PersonEditControls::livePlace),
             .factory = editorfactories::textField(),
             .placeholderKey = "document.attribute.person.live.place.1",
-            .limit = limit};
+            .limit = 100L};
 }
 
 EditorControlRow notes(std::string blockTitleKey, std::string placeholderKey) {

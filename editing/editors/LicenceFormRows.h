@@ -39,8 +39,8 @@ std::vector<EditorControlRow> issue(const std::string& expiryKey, const std::str
 // The serial starting its block, then the six-digit number.
 std::vector<EditorControlRow> serialAndNumber(ui::KeyboardType serialKeyboard, long serialLimit);
 
-// The holder's place of residence, of at most `limit` characters.
-EditorControlRow livePlace(std::string blockTitleKey, long limit);
+// The holder's place of residence (at most 100 characters).
+EditorControlRow livePlace(std::string blockTitleKey = {});
 
 // The notes' text view in a block of its own.
 EditorControlRow notes(std::string blockTitleKey, std::string placeholderKey);

@@ -17,3 +17,9 @@ void AbsPickerTextField::editingBegan(ui::TextField& field) {
 bool AbsPickerTextField::setMarkedText(const std::string&, std::size_t) {
     return false;
 }
+
+void becomeFirstResponderFromBar(ui::View& control) {
+    if (auto* picker = dynamic_cast<AbsPickerTextField*>(&control))
+        picker->setNextTimeDisablePickValueOnBeginEdit(true);
+    control.becomeFirstResponder();
+}

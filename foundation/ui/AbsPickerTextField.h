@@ -46,3 +46,8 @@ private:
     std::shared_ptr<PickerFieldProxy> m_proxy;
     bool m_skipPick{false};
 };
+
+// Gives the keyboard to a control reached with the keyboard bar's previous / next arrows (or the
+// return key). A picked field reached so stays empty until the user turns its wheel: a value the
+// user never chose is not written into the document.
+void becomeFirstResponderFromBar(ui::View& control);

@@ -29,7 +29,7 @@ void ConvertViewController::viewDidAppear(bool animated) {
     if (m_state != State::waiting)
         return;
     m_state = State::loading;
-    showProgressHUDWithText(kProgressText);
+    showProgressHUDWithText(LocalizedStringForKey("screens.convert.progress"));
     m_appDocumentList = m_parts.makeOldData ? m_parts.makeOldData() : nullptr;
     const bool useICloud = m_parts.settings && m_parts.settings->enableiCloud();
     if (m_appDocumentList)

@@ -18,7 +18,7 @@ class DAccount;
 
 namespace legacy {
 
-// The screen of the one-time conversion: the progress overlay "Оптимизируем\nDorvella" over a
+// The screen of the one-time conversion: the progress overlay ("Оптимизируем\nDorvella") over a
 // plain background, the application's name as title and no back button. When it appears it starts
 // loading the old data and checks every 5 seconds (20 with the old iCloud setting on) whether the
 // loading has ended; then the conversion runs off the main thread and a new documents list
@@ -26,7 +26,6 @@ namespace legacy {
 // did not all come over is said in an alert first; the documents list follows all the same.
 class ConvertViewController : public DorvellaViewController {
 public:
-    static constexpr const char* kProgressText = "Оптимизируем\nDorvella";
     static constexpr double kCheckInterval = 5.0;
     static constexpr double kICloudCheckInterval = 20.0;
     static constexpr double kLoadTimeout = 120.0;

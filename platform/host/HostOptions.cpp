@@ -20,13 +20,18 @@ core::Result<HostOptions> HostOptions::parse(int argc, const char* const* argv) 
     HostOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view option = argv[i];
-        if (option != "--idiom" && option != "--scale" && option != "--open-url")
+        if (option != "--idiom" && option != "--scale" && option != "--language" && option != "--open-url")
             continue;
         if (i + 1 >= argc)
             return core::Error(kOptionsErrorDomain, 2, std::string(option) + " needs a value");
         const std::string_view value = argv[++i];
         if (option == "--open-url") {
             options.openURL = std::string(value);
+        } else if (option == "--language") {
+            // Only the languages the program has texts for: another would fall back unseen.
+            if (value != "ru" && value != "uk")
+                return badOption(option, value, "ru, uk");
+            options.language = std::string(value);
         } else if (option == "--idiom") {
             if (value == "iphone")
                 options.idiom = gfx::Idiom::Phone;

@@ -315,14 +315,19 @@ std::optional<gfx::Rect> TextField::textInputRect() const {
 
 namespace {
 
+// Besides digits, what a phone number is typed with: the phone pad's own signs and the blanks,
+// hyphens and brackets that group a written number ("+380 56 716 11 31").
+bool isPhoneNumberCharacter(char c) {
+    return c == '+' || c == '*' || c == '#' || c == ' ' || c == '-' || c == '(' || c == ')';
+}
+
 // What the field's pad could type of the text; the whole text for a letter keyboard.
 std::string padCharacters(const std::string& text, KeyboardType keyboard) {
     if (keyboard != KeyboardType::NumberPad && keyboard != KeyboardType::PhonePad)
         return text;
     std::string kept;
     for (char c : text)
-        if ((c >= '0' && c <= '9') ||
-            (keyboard == KeyboardType::PhonePad && (c == '+' || c == '*' || c == '#')))
+        if ((c >= '0' && c <= '9') || (keyboard == KeyboardType::PhonePad && isPhoneNumberCharacter(c)))
             kept += c;
     return kept;
 }

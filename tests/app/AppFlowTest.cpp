@@ -324,6 +324,28 @@ TEST(AppConversion, AnOldPasswordThatIsNotFourDigitsIsAskedAsAMasterPassword) {
     EXPECT_EQ(app.domain()->accounts()->size(), 1u);
 }
 
+TEST(AppConversion, TheNewPinScreenOfTheConversionSpeaksTheInterfaceLanguage) {
+    const struct {
+        const char* language;
+        const char* placeholder;
+        const char* annotation;
+    } cases[] = {
+        {"ru", "Ваш пароль",
+         "Привет!\n\nВ целях безопасности ваших данных вам необходимо установить пароль."},
+        {"uk", "Ваш пароль", "Привіт!\n\nЗ метою безпеки ваших даних вам необхідно встановити пароль."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        AppHarness app(gfx::Idiom::Phone, c.language);
+        OldRelease old(std::nullopt);
+        launchOver(app, old);
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+        const auto screen = app.topAs<PasswordViewController>();
+        EXPECT_EQ(screen->placeholder(), c.placeholder);
+        EXPECT_EQ(screen->annotation(), c.annotation);
+    }
+}
+
 TEST(AppConversion, WithoutAnOldPasswordANewPinIsSetAndAPendingConversionGoesOnAtTheNextSignIn) {
     AppHarness app;
     OldRelease old(std::nullopt);

@@ -151,11 +151,16 @@ TEST_F(CategoriesScreenTest, PreviousAndNextStepOverClosedRows) {
     screen->toNextEdit();
     EditorHarness::settle();
     EXPECT_TRUE(d->dates.delivery.control()->isFirstResponder()) << "B and C are closed";
+    EXPECT_TRUE(d->dates.delivery.control()->isEmpty()) << "a date reached by the bar picks no day";
     screen->toPreviousEdit();
     EditorHarness::settle();
     EXPECT_TRUE(a->notes.control()->isFirstResponder());
     drive.tap(d->notes.control());
     EXPECT_FALSE(screen->keyboardAccessoryInputView()->isNextActionEnabled()) << "no open row after D";
+    leave();
+    ASSERT_TRUE(editor->selectedCategories());
+    for (const auto& category : *editor->selectedCategories())
+        EXPECT_FALSE(category.dates() && category.dates()->delivery()) << category.type()->name();
 }
 
 TEST_F(CategoriesScreenTest, CategoriesTheScreenDoesNotOfferComeBackUnchangedAfterTheRows) {

@@ -161,7 +161,7 @@ TEST_F(EditorTest, PreviousAndNextNeverStopOnThePhotoOrTheScansRow) {
     EXPECT_EQ(editor->firstResponder(), nullptr);
 }
 
-TEST_F(EditorTest, APickerReachedWithTheBarsArrowsTakesTheRowItsWheelShows) {
+TEST_F(EditorTest, APickerReachedWithTheBarStaysEmptyUntilItsWheelTurnsWhileATappedOneTakesTheRow) {
     app.present(editor);
     const auto window = app.host->window();
     const auto date = dvtest::ViewFinder(window).ofClass<DatePickerTextField>();
@@ -176,27 +176,36 @@ TEST_F(EditorTest, APickerReachedWithTheBarsArrowsTakesTheRowItsWheelShows) {
         app.host->tap({r.midX(), r.midY()});
         EditorHarness::settle();
     };
+    // The return key and the arrows both reach the pickers without picking anything.
     app.tap(*field("Имя"));
-    tapArrow(1);
+    app.host->pressKey(host::Key::Return);
+    EditorHarness::settle();
     ASSERT_TRUE(date->isFirstResponder());
-    EXPECT_FALSE(date->isEmpty()) << "the wheel shows a day, so the field holds it";
-    ASSERT_TRUE(date->date());
+    EXPECT_TRUE(date->isEmpty());
+    EXPECT_FALSE(date->date());
     tapArrow(1);
     ASSERT_TRUE(country->isFirstResponder());
-    EXPECT_EQ(country->text(), "Россия");
-    // Back and forth again changes nothing that was taken.
-    const auto day = date->date();
+    EXPECT_TRUE(country->isEmpty());
     tapArrow(0);
     ASSERT_TRUE(date->isFirstResponder());
-    EXPECT_EQ(date->date(), day);
+    EXPECT_TRUE(date->isEmpty()) << "each arrival by the bar picks nothing";
+    tapArrow(1);
+    ASSERT_TRUE(country->isFirstResponder());
+    EXPECT_TRUE(country->isEmpty());
+    // A tap on the date takes the day its wheel shows: today, as nothing was held.
+    app.tap(*date);
+    EditorHarness::settle();
+    ASSERT_TRUE(date->isFirstResponder());
+    ASSERT_TRUE(date->date());
+    EXPECT_FALSE(date->isEmpty());
+    const auto day = date->date();
     app.tapBarItem("Добавить");
     waitHeard();
     ASSERT_EQ(app.presenter->heard.size(), 1u);
     const auto person = app.folder()->documents().back()->person();
     ASSERT_TRUE(person);
     EXPECT_EQ(person->birthDate(), day);
-    ASSERT_TRUE(person->citizenship());
-    EXPECT_EQ(person->citizenship()->code(), 643);
+    EXPECT_FALSE(person->citizenship()) << "a country the user never chose is not written";
 }
 
 TEST_F(EditorTest, TheKeyboardBandPushesTheFormUpAndLetsItDownAgain) {
@@ -316,18 +325,9 @@ TEST_F(EditorTest, SuggestionsComeFromTheOtherDocumentsAndFollowTheTyping) {
     };
     EditorHarness::waitFor([&] { return !strip->options().empty(); });
     EXPECT_EQ(options(), (std::vector<std::string>{"Иванова", "Петрова"}));
-    // Right above the keyboard band, the field right above it: the form's visible area ends at
-    // the strip, so it covers no row.
-    EditorHarness::settle();
-    const auto form = editor->editView();
-    EXPECT_EQ(strip->superview(), form);
-    EXPECT_DOUBLE_EQ(strip->frame().maxY(),
-                     form->bounds().height() - form->keyboardHeightInViewCoordinates());
-    EXPECT_DOUBLE_EQ(form->scrollView()->contentInset().bottom,
-                     form->keyboardHeightInViewCoordinates() + EditAutoFillOptionsView::kHeight);
-    const gfx::Rect shown = form->convertRectFromView(last->bounds(), last.get());
-    EXPECT_LE(shown.maxY(), strip->frame().y() + 1e-9);
-    EXPECT_GE(shown.y(), form->scrollView()->contentInset().top - 1e-9) << "below the bar";
+    // Directly above the edited field, in the form beside it, covering the row above.
+    EXPECT_EQ(strip->superview(), last->superview());
+    EXPECT_DOUBLE_EQ(strip->frame().maxY(), last->frame().y());
     // Two keys at once: the first request is cancelled, only the latest answer shows.
     app.host->typeText("П");
     app.host->typeText("е");

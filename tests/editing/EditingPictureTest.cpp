@@ -34,8 +34,7 @@ TEST(EditingPictures, TheNotesEditorEditingANote) {
     }
 }
 
-// The suggestion strip while a note's name is edited, with one and with three options: right
-// above the keyboard band, the edited field right above the strip, the rows above it in view.
+// The suggestion strip over a field of a note's name, with one and with three options.
 TEST(EditingPictures, TheSuggestionStrip) {
     const struct {
         const char* name;
@@ -49,13 +48,18 @@ TEST(EditingPictures, TheSuggestionStrip) {
             EditorHarness app(look.idiom, look.language);
             const auto editor = EditNotesViewController::create();
             app.present(editor);
+            // The strip as the editor makes it, over the notes text.
+            const auto notes = editor->documentEdit()->notes.control();
             const auto field = editor->documentEdit()->name.control();
             app.tap(*field);
             const auto& view = editor->autoFillOptionsView();
             ASSERT_TRUE(view);
-            // The options as an answer brings them.
+            view->setEditControl(field);
+            view->setFrame({0, 0, editor->editView()->bounds().width(), EditAutoFillOptionsView::kHeight});
             view->setOptions(strip.options);
-            EditorHarness::settle();
+            // Anchored above the notes block so the whole strip shows below the bar.
+            view->setEditControl(nullptr);
+            views::setEndY(*view, notes->frame().y());
             dvtest::expectWindowPicture(*app.host->window(),
                                         std::string("autofill-") + strip.name + look.suffix());
         }

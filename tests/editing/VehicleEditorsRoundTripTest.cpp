@@ -172,7 +172,7 @@ const FieldShape kOldLicenceShapes[] = {
     {"Серия", KeyboardType::NumbersAndPunctuation, 4L, true},
     {"Номер", KeyboardType::NumberPad, 6L, false},
     {"Место жительства", KeyboardType::Default, 100L, true},
-    {"Кем выдано", KeyboardType::Default, 17L, true},
+    {"Кем выдано", KeyboardType::Default, 30L, true},
 };
 
 // -- the new-format licences (their categories are chosen on a screen of their own, which the
@@ -201,12 +201,12 @@ const RoundTripRow kNewLicenceRows[] = {
 };
 
 const FieldShape kNewLicenceShapes[] = {
-    {"Кем выдано", KeyboardType::Default, 24L, false},
-    {"Кем выдано латиницей", KeyboardType::Default, 28L, false},
+    {"Кем выдано", KeyboardType::Default, 30L, false},
+    {"Кем выдано латиницей", KeyboardType::Default, 30L, false},
     {"Серия", KeyboardType::NumberPad, 4L, false},
     {"Номер", KeyboardType::NumberPad, 6L, false},
-    {"Место жительства", KeyboardType::Default, 26L, false},
-    {"Место жительства латиницей", KeyboardType::Default, 30L, false},
+    {"Место жительства", KeyboardType::Default, 100L, false},
+    {"Место жительства латиницей", KeyboardType::Default, 100L, false},
 };
 
 const RoundTripRow kUkLicenceRows[] = {

@@ -58,6 +58,7 @@ TEST_F(InputMaskTextFieldTest, TypingPastingAndDeletingKeepTheShapeAndPushNothin
         std::string text;
     };
     const auto pad = ui::KeyboardType::NumberPad;
+    const auto phone = ui::KeyboardType::PhonePad;
     const auto letters = ui::KeyboardType::Default;
     const std::string sixteen = "1234 5678 9012 3456";
     const Case cases[] = {
@@ -131,6 +132,30 @@ TEST_F(InputMaskTextFieldTest, TypingPastingAndDeletingKeepTheShapeAndPushNothin
          "",
          {{Act::Paste, "12ab 34-56"}},
          "1234 56"},
+        {"a phone number keeps its typed grouping",
+         std::nullopt,
+         0,
+         false,
+         phone,
+         "",
+         {{Act::Type, "+380 56 716"}, {Act::Type, " "}, {Act::Type, "11-31"}},
+         "+380 56 716 11-31"},
+        {"a pasted phone number keeps its brackets, not its letters",
+         std::nullopt,
+         0,
+         false,
+         phone,
+         "",
+         {{Act::Paste, "+7 (495) 123-45-67 доб.5"}},
+         "+7 (495) 123-45-67 5"},
+        {"a phone number stops at the field's length",
+         std::nullopt,
+         15,
+         false,
+         phone,
+         "",
+         {{Act::Type, "+380 56 716 11 31"}},
+         "+380 56 716 11 "},
         {"a fourth letter is refused", std::nullopt, 3, false, letters, "abc", {{Act::Type, "d"}}, "abc"},
         {"a letter in the middle of a full field pushes nothing out",
          std::nullopt,

@@ -29,6 +29,8 @@ protected:
         core::RunLoop::main().useManualClock();
         Environment::setSharedEnvironment(nullptr);
         gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+        // The program's bundle: its string tables, and its display name as the title.
+        core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
         window = ui::Window::create(gfx::Screen::main().bounds());
         window->makeKeyAndVisible();
         auto& screens = DorvellaScreens::shared();
@@ -168,8 +170,6 @@ TEST_F(ConvertScreenTest, LoadingThatDoesNotEndGivesUpAfterTwoMinutesKeepingTheO
 }
 
 TEST_F(ConvertScreenTest, PictureOfTheScreenWhileLoading) {
-    // The program's bundle (its display name is the title) and bar style.
-    core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
     showScreen(/*enableICloud=*/false, /*holdLoading=*/true);
     Theme::setNavigationControllerStyleDefault(*navigation);
     core::RunLoop::main().runFor(1.0);

@@ -13,25 +13,31 @@ namespace {
 using host::HostOptions;
 using host::LifecycleEvent;
 
-TEST(HostOptions, ReadsIdiomAndScale) {
+TEST(HostOptions, ReadsIdiomScaleAndLanguage) {
     const struct {
         std::vector<const char*> args;
         bool ok;
         gfx::Idiom idiom;
         double scale;
         int pixelWidth, pixelHeight;
+        std::optional<std::string> language;
     } cases[] = {
-        {{"dorvella"}, true, gfx::Idiom::Phone, 2, 640, 1136},
-        {{"dorvella", "--idiom", "ipad", "--scale", "1"}, true, gfx::Idiom::Pad, 1, 768, 1024},
+        {{"dorvella"}, true, gfx::Idiom::Phone, 2, 640, 1136, std::nullopt},
+        {{"dorvella", "--idiom", "ipad", "--scale", "1"}, true, gfx::Idiom::Pad, 1, 768, 1024, std::nullopt},
         {{"dorvella", "--language", "uk", "--scale", "1", "--data-dir", "/tmp/x"},
          true,
          gfx::Idiom::Phone,
          1,
          320,
-         568},
-        {{"dorvella", "--idiom", "android"}, false, {}, 0, 0, 0},
-        {{"dorvella", "--scale", "3"}, false, {}, 0, 0, 0},
-        {{"dorvella", "--scale"}, false, {}, 0, 0, 0},
+         568,
+         "uk"},
+        {{"dorvella", "--language", "ru"}, true, gfx::Idiom::Phone, 2, 640, 1136, "ru"},
+        {{"dorvella", "--idiom", "android"}, false, {}, 0, 0, 0, {}},
+        {{"dorvella", "--scale", "3"}, false, {}, 0, 0, 0, {}},
+        {{"dorvella", "--scale"}, false, {}, 0, 0, 0, {}},
+        // A language the program has no texts for is refused, not silently shown in Russian.
+        {{"dorvella", "--language", "xx"}, false, {}, 0, 0, 0, {}},
+        {{"dorvella", "--language", "en"}, false, {}, 0, 0, 0, {}},
     };
     for (const auto& c : cases) {
         const auto options = HostOptions::parse(static_cast<int>(c.args.size()), c.args.data());
@@ -44,6 +50,7 @@ TEST(HostOptions, ReadsIdiomAndScale) {
         EXPECT_EQ(options->scale, c.scale);
         EXPECT_EQ(options->pixelWidth(), c.pixelWidth);
         EXPECT_EQ(options->pixelHeight(), c.pixelHeight);
+        EXPECT_EQ(options->language, c.language);
     }
 }
 
