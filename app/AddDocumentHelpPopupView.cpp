@@ -67,7 +67,9 @@ void AddDocumentHelpPopupView::layoutSubviews() {
 void AddDocumentHelpPopupView::showInWindow(ui::Window& window,
                                             gfx::Point pointInPortraitInterfaceOrientation,
                                             ui::InterfaceOrientation interfaceOrientation) {
-    window.addSubview(std::static_pointer_cast<ui::View>(shared_from_this()));
+    // Among the screens' views, not above them: a sheet presented over the documents screen (the
+    // settings, the Dropbox link page) covers and dims the bubble as it does the screen.
+    window.addSubviewOverInterface(std::static_pointer_cast<ui::View>(shared_from_this()));
     m_point = pointInPortraitInterfaceOrientation;
     setInterfaceOrientation(interfaceOrientation);
     ui::View::animate(kFadeDuration, 0, ui::AnimationOption::CurveEaseIn, [this] { setAlpha(1); });

@@ -12,10 +12,10 @@ class Window;
 }
 
 // The speech bubble over the empty documents screen that points at the add button. It lives in
-// the window, above the navigation bar, and is placed by a point given in portrait coordinates,
-// turned with the interface on the tablet. On the tablet the tip of the bubble's arrow (37 across,
-// 4 down) is its anchor point and lands on the given point; on the phone the point is its top-left
-// corner.
+// the window, above the navigation bar and below whatever is presented later, and is placed by a point given
+// in portrait coordinates, turned with the interface on the tablet. On the tablet the tip of the bubble's
+// arrow (37 across, 4 down) is its anchor point and lands on the given point; on the phone the point is its
+// top-left corner.
 class AddDocumentHelpPopupView : public ui::View {
 public:
     static std::shared_ptr<AddDocumentHelpPopupView> create() { return ui::make<AddDocumentHelpPopupView>(); }

@@ -94,7 +94,7 @@ void SettingsViewController::settingsViewDidTapContactOption(SettingsView&) {
 
 void SettingsViewController::settingsViewDidTapRateOption(SettingsView&) {
     if (const auto environment = Environment::sharedEnvironment())
-        services::UrlOpener::shared()->openURL(environment->appItemsLink());
+        openLink(environment->appItemsLink());
 }
 
 void SettingsViewController::settingsViewDidTapVKOption(SettingsView&) {
@@ -103,7 +103,13 @@ void SettingsViewController::settingsViewDidTapVKOption(SettingsView&) {
         return;
     const auto opener = services::UrlOpener::shared();
     if (opener->canOpenURL(environment->vkAppLink()))
-        opener->openURL(environment->vkAppLink());
+        openLink(environment->vkAppLink());
     else
-        opener->openURL(environment->vkWebLink());
+        openLink(environment->vkWebLink());
+}
+
+void SettingsViewController::openLink(const std::string& url) {
+    // Without a program for the link (no xdg-open) the tap would otherwise do nothing at all.
+    if (!services::UrlOpener::shared()->openURL(url))
+        UIUtility::showMessagePopup(LocalizedFormatForKey("screens.settings.link.not.opened", {url}));
 }

@@ -47,6 +47,8 @@ protected:
 
 private:
     void pushScreen(std::shared_ptr<ui::ViewController> screen);
+    // Opens the link outside the program, or says that it could not be opened.
+    void openLink(const std::string& url);
 
     std::weak_ptr<SettingsViewControllerDelegate> m_delegate;
     std::shared_ptr<UtilityMFMailComposeViewControllerDelegate> m_mailDelegate;

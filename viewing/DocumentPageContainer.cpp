@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 // -- geometry
 
@@ -176,8 +177,15 @@ void DocumentPageContainer::scrollViewWillEndDragging(ui::ScrollView& scrollView
 }
 
 void DocumentPageContainer::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool) {
-    if (isBouncingLeft() || isBouncingRight())
+    if (isBouncingLeft() || isBouncingRight()) {
+        // A fling past the first or the last page: the scroll view springs back to its edge, which
+        // is that page. It is the current page from now on, or the dots would stay behind and the
+        // next swipe would count from the page the fling left.
+        const int edgePage = isBouncingLeft() ? 0 : static_cast<int>(m_pages.size()) - 1;
+        if (edgePage >= 0 && edgePage != m_currentPageIndex)
+            makePageCurrent(edgePage);
         return;
+    }
     // The scroll view settles its release after telling of it: the page move starts on the next
     // turn, from where the finger left the pager.
     const double velocity = scrollView.panGestureRecognizer()->velocityInView(&scrollView).x;
@@ -241,12 +249,13 @@ void DocumentPageContainer::animatePageWithIndex(int index, double velocity) {
                 scroll->setContentOffset({target, scroll->contentOffset().y}, false);
         },
         [weak, index](bool) {
-            const auto self = weak.lock();
-            if (!self)
-                return;
-            const int previous = self->m_currentPageIndex;
-            self->m_currentPageIndex = index;
-            if (const auto delegate = self->m_delegate.lock())
-                delegate->documentPageContainerCurrentPageChanged(*self, index, previous);
+            if (const auto self = weak.lock())
+                self->makePageCurrent(index);
         });
+}
+
+void DocumentPageContainer::makePageCurrent(int index) {
+    const int previous = std::exchange(m_currentPageIndex, index);
+    if (const auto delegate = m_delegate.lock())
+        delegate->documentPageContainerCurrentPageChanged(*this, index, previous);
 }

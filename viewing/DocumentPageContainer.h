@@ -94,6 +94,8 @@ private:
     double maxDimmingOffset() const;
     // After a drag: a swipe faster than the threshold moves one page, else the widest page wins.
     void settleAfterDrag(double velocity);
+    // Sets the current page and tells the delegate (also when it was current already).
+    void makePageCurrent(int index);
 
     std::shared_ptr<ui::ScrollView> m_scrollView;
     int m_currentPageIndex{0};

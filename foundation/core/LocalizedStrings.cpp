@@ -41,7 +41,8 @@ std::string LocalizedStringForKey(std::string_view key) {
 
 std::string LocalizedFormatForKey(std::string_view key, const std::vector<core::FormatArgument>& arguments) {
     const std::string format = LocalizedStringForKey(key);
-    auto result = core::formatString(format, arguments);
+    auto result =
+        core::formatString(format, arguments, core::NumberConventions::forLanguage(tables::mainLanguage()));
     if (!result) {
         core::logLine("format of \"" + std::string(key) +
                       "\" does not fit its arguments: " + result.error().message);

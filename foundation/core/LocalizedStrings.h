@@ -44,8 +44,9 @@ private:
 // The text of a key in the main string table (the device language); a missing key comes back as
 // the key itself.
 std::string LocalizedStringForKey(std::string_view key);
-// The main table's text of the key used as a format with the arguments; a format that does not
-// take them is shown as it stands (and logged) rather than filled wrongly.
+// The main table's text of the key used as a format with the arguments, its numbers written as the
+// table's language writes them ("16,4 МБ"); a format that does not take them is shown as it stands
+// (and logged) rather than filled wrongly.
 std::string LocalizedFormatForKey(std::string_view key, const std::vector<core::FormatArgument>& arguments);
 
 // Whether the program runs with the tablet idiom: the shared environment's answer, no when there is

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <unicode/dcfmtsym.h>
+#include <unicode/locid.h>
 
 namespace core {
 namespace {
@@ -209,13 +211,24 @@ template <typename T> std::string printed(const std::string& cFormat, T value) {
     return out;
 }
 
-std::string render(const Conversion& c, const FormatArgument& argument) {
+// The C library writes a point; hexadecimal floats keep it, being a programmer's notation.
+std::string withDecimalSeparator(std::string number, char conversion, const NumberConventions& conventions) {
+    if (conversion == 'a' || conversion == 'A' || conventions.decimalSeparator == ".")
+        return number;
+    if (const std::size_t point = number.find('.'); point != std::string::npos)
+        number.replace(point, 1, conventions.decimalSeparator);
+    return number;
+}
+
+std::string render(const Conversion& c, const FormatArgument& argument,
+                   const NumberConventions& conventions) {
     const std::string head = "%" + c.flags + c.width + c.precision;
     switch (c.specifier.kind) {
     case FormatArgumentKind::text:
         return argument.text();
     case FormatArgumentKind::floating:
-        return printed(head + c.conversion, argument.floating());
+        return withDecimalSeparator(printed(head + c.conversion, argument.floating()), c.conversion,
+                                    conventions);
     case FormatArgumentKind::integer:
         break;
     }
@@ -240,6 +253,22 @@ std::string render(const Conversion& c, const FormatArgument& argument) {
 }
 
 } // namespace
+
+NumberConventions NumberConventions::forLanguage(std::string_view language) {
+    NumberConventions conventions;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Locale locale(std::string(language).c_str());
+    if (locale.isBogus() || std::string_view(locale.getLanguage()).empty())
+        return conventions;
+    const icu::DecimalFormatSymbols symbols(locale, status);
+    if (U_FAILURE(status))
+        return conventions;
+    std::string separator;
+    symbols.getConstSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol).toUTF8String(separator);
+    if (!separator.empty())
+        conventions.decimalSeparator = std::move(separator);
+    return conventions;
+}
 
 Result<std::vector<FormatSpecifier>> parseFormat(std::string_view format) {
     Result<Pieces> pieces = split(format);
@@ -289,7 +318,8 @@ Result<std::vector<FormatArgumentKind>> formatArgumentKinds(std::string_view for
     return kinds;
 }
 
-Result<std::string> formatString(std::string_view format, const std::vector<FormatArgument>& arguments) {
+Result<std::string> formatString(std::string_view format, const std::vector<FormatArgument>& arguments,
+                                 const NumberConventions& conventions) {
     Result<Pieces> pieces = split(format);
     if (!pieces)
         return pieces.error();
@@ -306,7 +336,7 @@ Result<std::string> formatString(std::string_view format, const std::vector<Form
             return formatError(kFormatErrorArgumentMismatch,
                                c.specifier.text + " takes " + kindName(c.specifier.kind) + ", argument " +
                                    std::to_string(index + 1) + " is " + kindName(argument.kind()));
-        out += render(c, argument);
+        out += render(c, argument, conventions);
         out += pieces->literals[k + 1];
     }
     return out;

@@ -64,6 +64,18 @@ std::vector<std::string> formatSpecifiers(std::string_view format);
 // an argument with two different kinds or leaves a gap between positions.
 Result<std::vector<FormatArgumentKind>> formatArgumentKinds(std::string_view format);
 
-Result<std::string> formatString(std::string_view format, const std::vector<FormatArgument>& arguments);
+// How a language writes numbers that the formats fill in: its decimal separator ("16,4" in Russian
+// and Ukrainian). The default is the C library's, as a machine reads it.
+struct NumberConventions {
+    std::string decimalSeparator{"."};
+
+    // The conventions of a language identifier ("ru", "uk_UA"); an unknown one gives the default.
+    static NumberConventions forLanguage(std::string_view language);
+};
+
+// Floating-point values are written with the conventions' decimal separator; integers as they are
+// (they are counts, page numbers and percentages here, which no language groups below 1,000).
+Result<std::string> formatString(std::string_view format, const std::vector<FormatArgument>& arguments,
+                                 const NumberConventions& conventions = {});
 
 } // namespace core

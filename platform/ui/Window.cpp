@@ -65,6 +65,17 @@ void Window::addSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level) {
     addSubview(std::move(view));
 }
 
+void Window::addSubviewOverInterface(std::shared_ptr<View> view) {
+    if (!view)
+        return;
+    std::erase_if(m_ownerPlacedViews, [&](const auto& weak) {
+        const auto placed = weak.lock();
+        return !placed || placed == view;
+    });
+    m_ownerPlacedViews.push_back(view);
+    addSubviewAtLevel(std::move(view), WindowLevel::Root);
+}
+
 WindowLevel Window::levelOf(const View& view) const {
     return static_cast<WindowLevel>(view.m_windowLevel);
 }
@@ -145,8 +156,12 @@ void Window::placeInInterface(View& view, const gfx::Rect& interfaceFrame) const
 
 void Window::placeInterfaceViews() {
     const gfx::Rect interface = interfaceBounds();
+    const auto placedByOwner = [this](const View& view) {
+        return std::any_of(m_ownerPlacedViews.begin(), m_ownerPlacedViews.end(),
+                           [&](const auto& weak) { return weak.lock().get() == &view; });
+    };
     for (const auto& view : std::vector<std::shared_ptr<View>>(m_subviews)) {
-        if (view->m_windowLevel == static_cast<int>(WindowLevel::Root)) {
+        if (view->m_windowLevel == static_cast<int>(WindowLevel::Root) && !placedByOwner(*view)) {
             const auto controller = view->owningViewController();
             placeInInterface(*view, controller ? controller->presentationFrame(*this) : interface);
         }

@@ -81,6 +81,10 @@ public:
     // Adds on top of the level (and below every higher level).
     void addSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level);
     WindowLevel levelOf(const View& view) const;
+    // Adds a view of the program's own among the interface's views (the Root level), above those
+    // there now: a controller presented later covers it, as it covers the screen below. The window
+    // leaves the view's frame and turn to its owner.
+    void addSubviewOverInterface(std::shared_ptr<View> view);
 
     // -- controllers
     const std::shared_ptr<ViewController>& rootViewController() const { return m_rootViewController; }
@@ -177,6 +181,8 @@ private:
     std::unique_ptr<KeyboardBand> m_keyboardBand;
     std::unique_ptr<EditMenu> m_editMenu;
     std::shared_ptr<ViewController> m_rootViewController;
+    // Root-level views their owners place (see addSubviewOverInterface).
+    std::vector<std::weak_ptr<View>> m_ownerPlacedViews;
     TransitionQueue m_transitions;
     StatusBar m_statusBar;
     InterfaceOrientation m_interfaceOrientation{InterfaceOrientation::Portrait};

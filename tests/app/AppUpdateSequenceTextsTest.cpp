@@ -11,8 +11,9 @@ namespace {
 
 using apptest::StackHarness;
 
+// Both interface languages write a decimal comma.
 std::string megabytes(float size) {
-    return core::formatString("%.1f", {size}).valueOr("");
+    return core::formatString("%.1f", {size}, core::NumberConventions{","}).valueOr("");
 }
 
 TEST(AppUpdateSequenceTexts, AnnotationsNameThePackageAndItsDownloadSize) {
@@ -22,7 +23,7 @@ TEST(AppUpdateSequenceTexts, AnnotationsNameThePackageAndItsDownloadSize) {
         const auto manager = templates::DocumentPackageManager::create();
         const auto ru = megabytes(manager->packageWithType(0)->installationSizeInMB());
         const auto uk = megabytes(manager->packageWithType(1)->installationSizeInMB());
-        ASSERT_NE(ru, "0.0") << "nothing is installed in a fresh data directory";
+        ASSERT_NE(ru, "0,0") << "nothing is installed in a fresh data directory";
         const bool russian = std::string(language) == "ru";
         EXPECT_EQ(AppUpdateSequence::formatAnnotationStringRuWithPackageManager(*manager),
                   russian

@@ -1,9 +1,13 @@
 #include "app/FirstRunViewControllerOld.h"
 
 #include "AppScreenTestSupport.h"
+#include "app/AppWiring.h"
+#include "foundation/ui/DorvellaNavigationController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -61,6 +65,46 @@ TEST_P(EmptyScreen, ATapOnTheScreenDropsTheBubbleATapOnItHidesItUntilShownAgain)
     stack.navigation()->popViewController(false);
     StackHarness::settle();
     EXPECT_FALSE(popup->superview());
+}
+
+// The settings sheet, and the Dropbox link page over it, cover the bubble as they cover the screen:
+// on the phone it goes with the screen, on the tablet it stays under the sheet's dimming, where a
+// tap no longer reaches it. Back on the screen it shows as before.
+TEST_P(EmptyScreen, SheetsPresentedOverTheScreenCoverTheBubble) {
+    installAppWiring();
+    show();
+    const auto popup = screen->popup();
+    const auto window = stack.host().window();
+    // Whether a tap on the bubble's middle reaches the bubble.
+    const auto takesTaps = [&] {
+        const auto hit = window->hitTest(popup->convertPointToView(popup->bounds().center(), window.get()));
+        return hit && (hit == popup || hit->isDescendantOf(*popup));
+    };
+    const auto expectCovered = [&](const std::shared_ptr<ui::ViewController>& sheet, const char* what) {
+        ASSERT_TRUE(sheet) << what;
+        if (!popup->superview())
+            return;
+        const auto& order = window->subviews();
+        const auto at = [&](const ui::View& view) {
+            return std::find_if(order.begin(), order.end(), [&](const auto& v) { return v.get() == &view; });
+        };
+        EXPECT_LT(at(*popup), at(*sheet->view())) << what << ": the bubble is drawn under the sheet";
+        EXPECT_FALSE(takesTaps()) << what;
+    };
+    stack.user().tap(*screen->navigationItem()->leftBarButtonItems().front());
+    StackHarness::settle(1);
+    const auto settings = stack.navigation()->presentedViewController();
+    expectCovered(settings, "the settings");
+    auto link = DorvellaNavigationController::create(DorvellaViewController::create());
+    link->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+    settings->presentViewController(link, false);
+    StackHarness::settle(1);
+    expectCovered(link, "a sheet over the settings");
+    stack.navigation()->dismissViewController(false);
+    StackHarness::settle(1);
+    EXPECT_EQ(popup->superview().get(), window.get()) << "shown again with the screen";
+    EXPECT_DOUBLE_EQ(popup->alpha(), 1);
+    EXPECT_TRUE(takesTaps()) << "on top of the screen again";
 }
 
 TEST_P(EmptyScreen, TheCoverTakesTheBubbleAwayAtOnce) {

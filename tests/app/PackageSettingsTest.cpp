@@ -5,6 +5,7 @@
 #include "foundation/ui/ViewExtensions.h"
 #include "foundation/ui/ZDPopupView.h"
 #include "model/store/DFuture.h"
+#include "platform/core/Format.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PopupPresenter.h"
 #include "templates/core/DocumentPackageManager.h"
@@ -29,7 +30,8 @@ void placePackage(const templates::DocumentPackageManager& manager, long type) {
 }
 
 struct PackageFixture {
-    explicit PackageFixture(std::vector<long> installed) {
+    explicit PackageFixture(std::vector<long> installed, const std::string& language = "ru")
+        : stack(gfx::Idiom::Phone, language) {
         for (const long type : installed)
             placePackage(*manager, type);
         DorvellaServices::shared().packageManager = [m = manager] { return m; };
@@ -74,6 +76,21 @@ TEST(PackageSettings, RowsSortIntoTheirGroups) {
             EXPECT_NEAR(labels::topBaseLineY(*view->installedGroupTitleLabel()),
                         (ruInstalled ? c.ruY : c.ukY) - 8, 0.01)
                 << c.name;
+        }
+    }
+}
+
+// Both interface languages write a decimal comma: "16,4 МБ", never "16.4 МБ".
+TEST(PackageSettings, SizesAreWrittenAsTheInterfaceLanguageWritesNumbers) {
+    for (const char* language : {"ru", "uk"}) {
+        PackageFixture f({}, language);
+        for (const long type : {DocumentPackage::kRussian, DocumentPackage::kUkrainian}) {
+            const auto button =
+                type == DocumentPackage::kRussian ? f.view()->ruPackageButton() : f.view()->ukPackageButton();
+            const double size = f.manager->packageWithType(type)->installationSizeInMB();
+            const auto expected = core::formatString("%.1f МБ", {size}, core::NumberConventions{","});
+            EXPECT_EQ(button->detail(), expected.valueOr("")) << language << " " << type;
+            EXPECT_EQ(button->detail().find('.'), std::string::npos) << button->detail();
         }
     }
 }

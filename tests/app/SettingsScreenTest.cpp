@@ -3,9 +3,11 @@
 #include "app/SettingsView.h"
 #include "app/SettingsViewController.h"
 #include "foundation/ui/ViewExtensions.h"
+#include "foundation/ui/ZDPopupView.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PopupPresenter.h"
 #include "platform/ui/system/MailComposeViewController.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +39,15 @@ public:
     int restored{0};
 };
 
-class UrlOpenerScope {
+// Installs an opener for the life of a scope (one that keeps the links and opens none by default).
+template <typename Opener = services::RecordingUrlOpener> class UrlOpenerScope {
 public:
-    UrlOpenerScope() { services::UrlOpener::setShared(opener); }
+    explicit UrlOpenerScope(std::shared_ptr<Opener> installed = std::make_shared<Opener>())
+        : opener(std::move(installed)) {
+        services::UrlOpener::setShared(opener);
+    }
     ~UrlOpenerScope() { services::UrlOpener::setShared(nullptr); }
-    std::shared_ptr<services::RecordingUrlOpener> opener = std::make_shared<services::RecordingUrlOpener>();
+    std::shared_ptr<Opener> opener;
 };
 
 // The footer keeps to the bottom of the visible area while the rows leave room, and follows the
@@ -96,7 +102,7 @@ struct SettingsFixture {
     std::shared_ptr<SettingsView> view() const { return settings->settingsView(); }
 
     StackHarness stack;
-    UrlOpenerScope urls;
+    UrlOpenerScope<> urls;
     std::shared_ptr<RecordingSettingsDelegate> delegate = std::make_shared<RecordingSettingsDelegate>();
     std::shared_ptr<SettingsViewController> settings = SettingsViewController::create();
 };
@@ -109,6 +115,33 @@ TEST(SettingsScreen, RateAndVkOpenLinksTheDesktopCanOpen) {
     // The VK application's scheme is not the desktop's: its web page opens instead.
     EXPECT_EQ(f.urls.opener->openedURLs(),
               (std::vector<std::string>{environment->appItemsLink(), environment->vkWebLink()}));
+}
+
+// Without a program that opens links (no xdg-open on the desktop) the rows say so, in both
+// languages, as the mail row does without mail; the popup's button closes it.
+TEST(SettingsScreen, ALinkNoProgramCanOpenIsReported) {
+    for (const char* language : {"ru", "uk"}) {
+        SCOPED_TRACE(language);
+        StackHarness stack(gfx::Idiom::Phone, language);
+        const auto settings = SettingsViewController::create();
+        stack.push(settings);
+        const UrlOpenerScope urls(std::make_shared<services::DesktopUrlOpener>("/nonexistent/xdg-open"));
+        const auto environment = Environment::sharedEnvironment();
+        const std::string said =
+            std::string(language) == "ru" ? "Не удалось открыть ссылку" : "Не вдалося відкрити посилання";
+        for (const auto& [row, link] :
+             {std::pair{settings->settingsView()->rateButton(), environment->appItemsLink()},
+              std::pair{settings->settingsView()->vkButton(), environment->vkWebLink()}}) {
+            tapCentre(stack.host(), *row);
+            const auto popup =
+                std::dynamic_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
+            ASSERT_TRUE(popup) << link;
+            EXPECT_NE(popup->message().find(said), std::string::npos) << popup->message();
+            EXPECT_NE(popup->message().find(link), std::string::npos) << popup->message();
+            tapCentre(stack.host(), *popup->cancelButton());
+            EXPECT_FALSE(ui::PopupPresenter::shared().shownContent());
+        }
+    }
 }
 
 TEST(SettingsScreen, ContactWritesToSupportWithTheVersionInTheSubject) {

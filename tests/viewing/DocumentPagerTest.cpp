@@ -2,6 +2,7 @@
 #include "foundation/ui/PageControlTitleView.h"
 #include "platform/core/RunLoop.h"
 #include "platform/ui/ScrollView.h"
+#include "viewing/DocumentPageContainer.h"
 #include "viewing/DocumentPageContainerView.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,83 @@ TEST(DocumentPagerBackTest, ThePagerNeverRestsBetweenPages) {
         harness.settle(2);
         expectAtRest("a drag during a page animation");
         EXPECT_EQ(view->currentPageIndex(), 1) << "the drag's own flick";
+    }
+}
+
+// What the pager told of its current page, last.
+class PageRecorder final : public DocumentPageContainerDelegate {
+public:
+    void documentPageContainerCurrentPageChanged(DocumentPageContainer&, int pageIndex, int) override {
+        told = pageIndex;
+    }
+    double documentPageContainerPageAlpha(DocumentPageContainer&, int, double, double) override { return 1; }
+    int told{-1};
+};
+
+// A pager of three pages (the scans page and two drawn pages, as a bank card or a Ukrainian licence
+// has) filling a screen, on its first drawn page.
+struct ThreePages {
+    explicit ThreePages(gfx::Idiom idiom) : stack(idiom) {
+        const auto screen = DorvellaViewController::create();
+        stack.push(screen);
+        const auto bounds = screen->view()->bounds();
+        scroll = ui::ScrollView::create(bounds);
+        scroll->setAlwaysBounceHorizontal(true);
+        screen->view()->addSubview(scroll);
+        pager = DocumentPageContainer::create(scroll, 1, true);
+        pager->setDelegate(recorder);
+        std::vector<std::shared_ptr<ui::View>> pages;
+        for (int i = 0; i < 3; ++i)
+            pages.push_back(ui::View::create({0, 0, bounds.width() - 40, bounds.height()}));
+        pager->setPages(pages, 16);
+        ListHarness::settle(1);
+    }
+    double width() const { return scroll->bounds().width(); }
+    // The pager rests on a page and has told that page.
+    void expectOnPage(int page, const std::string& what) const {
+        EXPECT_EQ(pager->currentPageIndex(), page) << what;
+        EXPECT_EQ(recorder->told, page) << what << ": the dots";
+        EXPECT_NEAR(scroll->contentOffset().x, pager->contentOffsetForPageWithIndex(page), 0.5) << what;
+    }
+
+    ListHarness stack;
+    std::shared_ptr<ui::ScrollView> scroll;
+    std::shared_ptr<DocumentPageContainer> pager;
+    std::shared_ptr<PageRecorder> recorder = std::make_shared<PageRecorder>();
+};
+
+// A fling that carries the pager past its first or last page springs back onto that page: it is
+// the current page then, its dots with it, and a short swipe back turns one page from there, not
+// two (to the scans page).
+TEST(DocumentPagerBounceTest, AFlingPastTheEndLandsOnTheEdgePageAndTheNextSwipeCountsFromIt) {
+    const struct {
+        const char* name;
+        double seconds; // 0: every move at one instant, as a flick of the mouse gives
+        int steps;
+    } flicks[] = {{"instant", 0, 1}, {"instant, three moves", 0, 3}, {"quick", 0.05, 5}};
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const auto& flick : flicks) {
+            const std::string what =
+                std::string(idiom == gfx::Idiom::Pad ? "tablet, " : "phone, ") + flick.name;
+            ThreePages f(idiom);
+            auto& host = f.stack.host();
+            const double w = f.width();
+            const double y = f.scroll->bounds().height() * 0.5;
+            // Past the last page, then a short swipe back.
+            host.drag({w * 0.95, y}, {w * 0.95 - w * 1.3, y}, flick.seconds, flick.steps);
+            ListHarness::settle(4);
+            f.expectOnPage(2, what + ": past the last page");
+            host.drag({w * 0.3, y}, {w * 0.3 + 100, y}, 0.05, 5);
+            ListHarness::settle(2);
+            f.expectOnPage(1, what + ": a short swipe back");
+            // Past the scans page, then a short swipe on.
+            host.drag({w * 0.05, y}, {w * 0.05 + w * 1.3, y}, flick.seconds, flick.steps);
+            ListHarness::settle(4);
+            f.expectOnPage(0, what + ": past the scans page");
+            host.drag({w * 0.7, y}, {w * 0.7 - 100, y}, 0.05, 5);
+            ListHarness::settle(2);
+            f.expectOnPage(1, what + ": a short swipe on");
+        }
     }
 }
 

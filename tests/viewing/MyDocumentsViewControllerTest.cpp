@@ -16,6 +16,7 @@
 #include "viewing/MyDocumentsFooterView.h"
 #include "viewing/MyDocumentsPlaceholderView.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -205,6 +206,8 @@ TEST(MyDocumentsViewControllerTest, DocumentsOfOneTypeAskForItsTemplateOnce) {
         templates::DocumentTemplateManager::templatesSizeInBytes(missing, false, true) / 1024.0 / 1024.0;
     char expected[64];
     std::snprintf(expected, sizeof expected, "(%.1f", megabytes);
+    // The size is written with the Russian decimal comma.
+    std::replace(std::begin(expected), std::end(expected), '.', ',');
     EXPECT_NE(footer->text().find(expected), std::string::npos) << footer->text();
     EXPECT_DOUBLE_EQ(footer->frame().origin.y + footer->frame().size.height,
                      harness.list->view()->bounds().size.height)

@@ -52,6 +52,33 @@ TEST(Format, FillsEverySupportedSpecifier) {
     }
 }
 
+// Sizes in megabytes are shown as the interface's language writes them; integers and text are not
+// touched, nor a hexadecimal float.
+TEST(Format, WritesFloatingValuesWithTheLanguagesDecimalSeparator) {
+    const struct {
+        const char* language;
+        const char* format;
+        std::vector<FormatArgument> arguments;
+        const char* expected;
+    } cases[] = {
+        {"ru", "%.1f МБ", {16.4}, "16,4 МБ"},
+        {"uk", "Завантаження… $%.1f МБ (%d%%)", {3.25, 19}, "Завантаження… $3,2 МБ (19%)"},
+        {"uk_UA", "%1$@ — %2$.1f МБ", {"Україна", 0.0}, "Україна — 0,0 МБ"},
+        {"ru", "%g и %e", {2.5, 1.5}, "2,5 и 1,500000e+00"},
+        {"ru", "%d из %d, версия %@", {1000, 2, "1.4.2"}, "1000 из 2, версия 1.4.2"},
+        {"ru", "%a", {1.5}, "0x1.8p+0"},
+        {"en", "%.1f MB", {16.4}, "16.4 MB"},
+        {"", "%.1f", {16.4}, "16.4"},
+    };
+    for (const auto& c : cases) {
+        const auto result =
+            core::formatString(c.format, c.arguments, core::NumberConventions::forLanguage(c.language));
+        ASSERT_TRUE(result.ok()) << c.format << ": " << result.error().describe();
+        EXPECT_EQ(result.value(), c.expected) << c.language << " " << c.format;
+    }
+    EXPECT_EQ(core::formatString("%.1f", {16.4}).value(), "16.4") << "a machine's text keeps the point";
+}
+
 TEST(Format, RefusesMismatchedMissingAndUnknownSpecifiers) {
     struct BadCase {
         const char* format;
