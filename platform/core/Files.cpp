@@ -225,15 +225,28 @@ Status copy(const Path& from, const Path& to) {
     return success();
 }
 
-Result<Bytes> readFile(const Path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+// A file opened for reading (with `flags` besides), its status in `info`; a directory is EISDIR.
+Result<int> openForReading(const Path& path, int flags, struct stat& info) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
     if (fd.get() < 0)
         return errnoError("read", path);
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         return errnoError("read", path);
     if (S_ISDIR(info.st_mode))
         return Error::posix(EISDIR, "read " + path.string());
+    return fd.release();
+}
+
+} // namespace
+
+Result<Bytes> readFile(const Path& path) {
+    struct stat info {};
+    const auto opened = openForReading(path, 0, info);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor fd(*opened);
     Bytes bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
@@ -253,14 +266,11 @@ Result<Bytes> readFile(const Path& path) {
 
 Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes) {
     // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        return errnoError("read", path);
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0)
-        return errnoError("read", path);
-    if (S_ISDIR(info.st_mode))
-        return Error::posix(EISDIR, "read " + path.string());
+    const auto opened = openForReading(path, O_NONBLOCK | O_NOCTTY, info);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor fd(*opened);
     if (!S_ISREG(info.st_mode))
         return Error::posix(EINVAL, "read (not a regular file) " + path.string());
     const auto size = static_cast<std::uint64_t>(info.st_size);
