@@ -256,7 +256,7 @@ void AppStartSequence::performSyncInInstallTemplatesStepWithInitiator(
                     if (error->isUserCancelled())
                         return;
                     core::logLine("templates not installed: " + error->describe());
-                    alerts::showErrorAlertView(LocalizedStringForKey("screens.update.error.message"));
+                    alerts::showErrorAlertView(templates::DocumentTemplateInstaller::failureMessage(*error));
                 });
         });
     });

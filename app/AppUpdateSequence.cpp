@@ -12,6 +12,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "templates/core/DocumentPackageManager.h"
+#include "templates/core/DocumentTemplateInstaller.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void install(const Screen& screen, const Manager& manager, long packageType,
                     if (error->isUserCancelled())
                         return;
                     core::logLine("package not installed: " + error->describe());
-                    alerts::showErrorAlertView(LocalizedStringForKey("screens.update.error.message"));
+                    alerts::showErrorAlertView(templates::DocumentTemplateInstaller::failureMessage(*error));
                 });
         });
 }

@@ -8,6 +8,7 @@
 // of incompressible pixels and a thumbnail).
 
 #include "platform/core/Files.h"
+#include "platform/gfx/Image.h"
 #include "templates/core/RuPassportTemplate.h"
 
 #include <benchmark/benchmark.h>
@@ -57,15 +58,18 @@ void addEntry(zipFile zip, const std::string& name, const std::string& content) 
     zipCloseFileInZip(zip);
 }
 
-// About the size of the largest package archive (the passport for a tablet, 2.3 MB).
+// About the size of the largest package archive (the passport for a tablet, 2.3 MB). Each picture
+// begins with a PNG's header, which the install checks.
 fs::path standInArchive(const fs::path& directory) {
     const auto path = directory / "stand-in.zip";
     std::mt19937 random(11);
+    const auto png = gfx::Image::solid(gfx::Color::white(0.5), {4, 4})->encodePng();
+    const std::string header = png.ok() ? std::string(png->begin(), png->begin() + 33) : std::string();
     const auto noise = [&](std::size_t size) {
         std::string bytes(size, '\0');
         for (auto& byte : bytes)
             byte = static_cast<char>(random());
-        return bytes;
+        return bytes.replace(0, header.size(), header);
     };
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     addEntry(zip, "1/thumbnail.png", noise(60 * 1024));

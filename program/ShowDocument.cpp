@@ -38,6 +38,10 @@ InstallRunning installTemplate(const templates::DocumentTemplate::Pointer& docum
     const std::string url = templates::DocumentTemplateInstaller::downloadURL(
         templates::TemplateHost::baseURL(), *documentTemplate);
     if (url.starts_with(kFileScheme)) {
+        if (auto host = templates::TemplateHost::checkLocalFolder(); !host) {
+            core::logLine("template not installed: " + host.error().describe());
+            return running;
+        }
         if (auto installed = documentTemplate->installWithZipURL(url.substr(kFileScheme.size())); !installed)
             core::logLine("template not installed: " + installed.error().describe());
         return running;

@@ -16,6 +16,7 @@
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/Memory.h"
@@ -91,6 +92,13 @@ double screenshotAfterOption(const host::CommandLine& line) {
 std::size_t firstPageOption(const host::CommandLine& line) {
     const int page = std::atoi(line.value("--page").value_or("1").c_str());
     return page > 1 ? static_cast<std::size_t>(page - 1) : 0;
+}
+
+// What backups and restores of the last run left (a killed backup's staging, a download never
+// restored) goes before anything could start another.
+void removeBackupLeftovers() {
+    if (auto removed = model::Domain::sharedDomain()->removeBackupLeftovers(); !removed)
+        core::logLine("backup leftovers stay: " + removed.error().describe());
 }
 
 void useProjectFonts(const core::Bundle& bundle) {
@@ -195,6 +203,13 @@ int main(int argc, char** argv) {
     }
     if (hostOptions->language)
         core::locale::setLanguageOverride(*hostOptions->language);
+    // A folder that can hold nothing would show the welcome page and fail only at the sign-up, for
+    // good: it is said now, naming the folder, and the program goes no further.
+    if (auto usable = core::files::checkWritableDirectory(core::paths::resolvedDataDirectory()); !usable) {
+        std::fprintf(stderr, "%s: the data directory cannot be used: %s\n", program.c_str(),
+                     usable.error().message.c_str());
+        return 1;
+    }
     std::printf("%s %s\ndata directory: %s\n", bundle->productDisplayName().value_or("dorvella").c_str(),
                 version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
     std::fflush(stdout);
@@ -211,6 +226,7 @@ int main(int argc, char** argv) {
             templates::DocumentTemplateManager::removeInterruptedInstalls(core::paths::dataDirectory());
         !swept)
         core::logLine("template install leftovers stay: " + swept.error().describe());
+    removeBackupLeftovers();
     useProjectFonts(*bundle);
     // The start screen's background decodes once; later starts read its kept pixels.
     gfx::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");

@@ -274,7 +274,7 @@ void MyDocumentsViewController::documentTemplateInstallerDidComplete(
     // A cancel is the user's own doing; any other failure is told.
     if (error && !error->isUserCancelled()) {
         core::logLine("template installation failed: " + error->describe());
-        UIUtility::showMessagePopup(LocalizedStringForKey("screens.update.error.message"));
+        UIUtility::showMessagePopup(templates::DocumentTemplateInstaller::failureMessage(*error));
     }
 }
 

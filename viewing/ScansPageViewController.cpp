@@ -218,9 +218,8 @@ std::optional<double> ScansPageViewController::minimumLineSpacing(ui::Collection
 
 // -- scan gallery editor
 
-void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(EditScanGalleryViewController&,
-                                                                               const Scans& scans,
-                                                                               Completion completion) {
+void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(
+    EditScanGalleryViewController& editor, const Scans& scans, Completion completion) {
     const auto saved = document();
     const auto source = scanGalleryDataSource();
     if (!saved) {
@@ -234,8 +233,9 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(E
     if (const auto receiver = delegate())
         receiver->documentPageRequestUpdateNavigationItem(*this);
     const std::weak_ptr<ScansPageViewController> weak = self();
+    const std::weak_ptr<ui::ViewController> weakEditor = editor.weak_from_this();
     saved->saveWithCompletion(
-        [weak, saved, source, previous, completion](bool, std::optional<core::Error> error) {
+        [weak, weakEditor, saved, source, previous, completion](bool, std::optional<core::Error> error) {
             if (error) {
                 // Nothing of the edit reached the store: show it, and go back to what is stored.
                 saved->setScans(previous);
@@ -244,7 +244,11 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(E
                 if (const auto page = weak.lock()) {
                     if (const auto receiver = page->delegate())
                         receiver->documentPageRequestUpdateNavigationItem(*page);
-                    page->showCompleteProgressHUDWithMessage(
+                    // Said where it is seen: on the editor while it covers the page.
+                    auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
+                    if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
+                        shown = page;
+                    shown->showCompleteProgressHUDWithMessage(
                         LocalizedStringForKey("screens.scans.save.error.message"));
                 }
             } else if (source) {

@@ -1,6 +1,7 @@
 #include "foundation/core/EnvironmentSettings.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
 #include <cstdlib>
@@ -29,9 +30,10 @@ constexpr Member kMembers[] = {
 } // namespace
 
 core::Result<EnvironmentSettings> EnvironmentSettings::parse(std::string_view json) {
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_object())
+    auto parsed = core::json::parse(json);
+    if (!parsed || !parsed->is_object())
         return core::Error(kEnvironmentSettingsErrorDomain, 1, "environment settings are not a JSON object");
+    const nlohmann::json& root = *parsed;
     EnvironmentSettings settings;
     for (const Member& member : kMembers) {
         const auto found = root.find(member.key);

@@ -7,11 +7,23 @@
 #include "model/backup/ZFUbiquityMetadataQuery.h"
 #include "model/store/DContext.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
 
 namespace model {
+
+namespace {
+
+// Every failed backup leaves its cause in the log: the alert a person sees names none. (A backup
+// ended without an error was called off, which is no failure.)
+void logBackupFailure(std::string_view where, const std::optional<core::Error>& error) {
+    if (error)
+        core::logLine(std::string(where) + " backup failed: " + error->describe());
+}
+
+} // namespace
 
 // -- the account's side
 
@@ -90,6 +102,7 @@ void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
     if (activeICloudBackup())
         return;
     const auto fail = [this](core::Error error) {
+        logBackupFailure("iCloud", error);
         report([error](DAccountBackupDelegate& delegate, DAccount& account) {
             delegate.accountDidCompleteICloudBackup(account, std::nullopt, error);
         });
@@ -131,6 +144,8 @@ void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional
         if (core::files::exists(self->m_stagingURL))
             (void)core::files::removeAll(self->m_stagingURL);
     });
+    if (!result)
+        logBackupFailure("iCloud", error);
     report([result, error](DAccountBackupDelegate& delegate, DAccount& account) {
         delegate.accountDidCompleteICloudBackup(account, result, error);
     });
@@ -147,6 +162,7 @@ void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
     if (activeDropboxBackup())
         return;
     const auto fail = [this](std::optional<core::Error> error) {
+        logBackupFailure("Dropbox", error);
         report([error](DAccountBackupDelegate& delegate, DAccount& account) {
             delegate.accountDidCompleteDropboxBackup(account, std::nullopt, error);
         });
@@ -188,6 +204,8 @@ void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::option
         if (core::files::exists(self->m_stagingURL))
             (void)core::files::removeAll(self->m_stagingURL);
     });
+    if (!result)
+        logBackupFailure("Dropbox", error);
     report([result, error](DAccountBackupDelegate& delegate, DAccount& account) {
         delegate.accountDidCompleteDropboxBackup(account, result, error);
     });

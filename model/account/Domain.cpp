@@ -82,6 +82,25 @@ core::Status Domain::finishInterruptedDeletions() const {
     return status;
 }
 
+core::Status Domain::removeBackupLeftovers() const {
+    core::Status status;
+    const auto remove = [&status](const Path& leftover) {
+        if (!core::files::exists(leftover))
+            return;
+        if (auto removed = core::files::removeAll(leftover); !removed)
+            status = removed;
+    };
+    remove(m_backupURL);
+    if (auto names = core::files::listNames(m_accountsURL)) {
+        for (const auto& name : *names)
+            if (core::files::isDirectory(m_accountsURL / name))
+                remove(m_accountsURL / name / DAccount::kBackupStagingDirectoryName);
+    } else {
+        status = names.error();
+    }
+    return status;
+}
+
 std::optional<std::vector<std::shared_ptr<DAccount>>> Domain::accounts() {
     auto names = core::files::listNames(m_accountsURL);
     if (!names)

@@ -71,6 +71,11 @@ public:
     core::Status removeAccountDirectory(const Path& accountURL) const;
     // Removes what erasures cut short left in the accounts directory. Any thread.
     core::Status finishInterruptedDeletions() const;
+    // Removes what backups and restores of an earlier run left: each account's backup staging
+    // directory (a backup killed while it archived or handed over) and a downloaded backup never
+    // restored (the PIN page cancelled or quit). For the start only, before any backup or restore
+    // can run; everything else is left alone.
+    core::Status removeBackupLeftovers() const;
 
     // Creates, saves and signs in a new account on the account queue. Cancelled before it starts,
     // nothing happens and nothing answers; cancelled while it runs, the new account is deleted

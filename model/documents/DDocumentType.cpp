@@ -90,7 +90,7 @@ std::vector<DDocumentType::Pointer> DDocumentType::createAllObjects() {
 
 core::Result<std::shared_ptr<DDocument>>
 DDocumentType::loadWithRef(const PRef& ref, const std::shared_ptr<DContext>& context) {
-    auto dictionary = DObject::openEntry(PStore::kDocuments, ref, *context);
+    auto dictionary = DObject::openEntry(PStore::kDocuments, ref, context.get());
     if (!dictionary)
         return dictionary.error();
     const nlohmann::json* stored = dictionary->get();

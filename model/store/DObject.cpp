@@ -15,12 +15,15 @@ DObject::DObject() = default;
 DObject::~DObject() = default;
 
 core::Result<std::shared_ptr<const DObject::Json>> DObject::openEntry(std::string_view entityName,
-                                                                      const PRef& ref, DContext& context) {
+                                                                      const PRef& ref, DContext* context) {
     if (entityName.empty())
         return std::shared_ptr<const Json>();
-    PEntityStore* table = context.store().entityStore(entityName);
+    if (context == nullptr)
+        return core::Error(std::string(PStoreError::kDomain), PStoreError::invalidStoreURL,
+                           "no store to read \"" + std::string(entityName) + "\" " + ref.uid() + " from");
+    PEntityStore* table = context->store().entityStore(entityName);
     if (table == nullptr)
-        return PStoreError::damagedStoreError(context.store().storeURL(),
+        return PStoreError::damagedStoreError(context->store().storeURL(),
                                               "no table \"" + std::string(entityName) + "\"");
     const Json* object = table->findEntryObjectWithRef(ref);
     if (object == nullptr || !object->is_object()) {

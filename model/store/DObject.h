@@ -49,7 +49,7 @@ public:
     static core::Result<std::shared_ptr<K>> loadWithRef(const PRef& ref,
                                                         const std::shared_ptr<DContext>& context) {
         auto object = std::make_shared<K>();
-        auto dictionary = openEntry(object->entityName(), ref, *context);
+        auto dictionary = openEntry(object->entityName(), ref, context.get());
         if (!dictionary)
             return dictionary.error();
         if (auto loaded = object->initWithRef(ref, dictionary->get(), context); !loaded)
@@ -59,9 +59,10 @@ public:
     // The stored dictionary of an entity (null for classes without a table); code 1 when the table
     // has no such entry. For factories that look at the entry before choosing a class. A read-only
     // view into the table, not a copy (loading a whole account reads every entry once): valid until
-    // the table next changes.
+    // the table next changes. Without a context (a document read on its own, outside any account)
+    // every reference is an error: there is no store to read it from.
     static core::Result<std::shared_ptr<const Json>> openEntry(std::string_view entityName, const PRef& ref,
-                                                               DContext& context);
+                                                               DContext* context);
     // Takes the ref and context, then reads the dictionary through loadWithDictionary().
     core::Status initWithRef(const PRef& ref, const Json* dictionary,
                              const std::shared_ptr<DContext>& context);

@@ -3,6 +3,7 @@
 #include "model/store/PCryptor.h"
 #include "model/store/PStoreError.h"
 #include "model/store/PStoreFile.h"
+#include "platform/core/Json.h"
 
 #include <fcntl.h>
 #include <nlohmann/json.hpp>
@@ -19,8 +20,8 @@ core::Error jsonError(std::string_view what) {
 }
 
 core::Result<nlohmann::json> parseJson(core::ByteView bytes, std::string_view what) {
-    nlohmann::json value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (value.is_discarded())
+    auto value = core::json::parse(bytes);
+    if (!value)
         return jsonError(what);
     return value;
 }

@@ -1,5 +1,7 @@
 #include "model/store/PStoreFile.h"
 
+#include "platform/core/Json.h"
+
 #include <cstring>
 #include <nlohmann/json.hpp>
 
@@ -171,11 +173,11 @@ std::optional<PStoreFile> PStoreFile::split(std::string_view text) {
                 const auto valueText = scanner.valueText();
                 if (!valueText)
                     return std::nullopt;
-                auto value = nlohmann::json::parse(valueText->begin(), valueText->end(), nullptr, false);
-                if (value.is_discarded())
+                auto value = core::json::parse(*valueText);
+                if (!value)
                     return std::nullopt;
                 if (*key == kAccountKey)
-                    file.m_header = std::make_unique<nlohmann::json>(std::move(value));
+                    file.m_header = std::make_unique<nlohmann::json>(std::move(*value));
                 else if (*key == kDataKey)
                     file.m_hasData = false; // data that is no string
             }
@@ -191,9 +193,10 @@ std::optional<PStoreFile> PStoreFile::split(std::string_view text) {
 }
 
 std::optional<PStoreFile> PStoreFile::parseWhole(core::ByteView bytes) {
-    nlohmann::json value = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (value.is_discarded())
+    auto parsed = core::json::parse(bytes);
+    if (!parsed)
         return std::nullopt;
+    nlohmann::json value = std::move(*parsed);
     PStoreFile file;
     if (!value.is_object())
         return file;

@@ -59,6 +59,11 @@ bool isFile(const Path& path) {
     return fs::exists(status) && !fs::is_directory(status);
 }
 
+bool isRegularFile(const Path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::status(path, ec));
+}
+
 Status createDirectories(const Path& path) {
     if (isDirectory(path))
         return success();
@@ -73,6 +78,27 @@ Status createDirectories(const Path& path) {
         return errnoError("create directory", path);
     if (!isDirectory(path))
         return Error::posix(EEXIST, "create directory " + path.string());
+    return success();
+}
+
+Status checkWritableDirectory(const Path& directory) {
+    // The nearest part of the path that is there must be a folder for the rest to be made in it.
+    for (Path part = directory; !part.empty(); part = part.parent_path()) {
+        if (files::exists(part)) {
+            if (!isDirectory(part))
+                return Error::posix(ENOTDIR, "not a folder: " + part.string());
+            break;
+        }
+        if (part == part.parent_path())
+            break;
+    }
+    if (auto made = createDirectories(directory); !made)
+        return made;
+    const Path probe = directory / hiddenSibling(directory / "probe", ".tmp");
+    FileDescriptor fd(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return errnoError("no file can be written in", directory);
+    ::unlink(probe.c_str());
     return success();
 }
 
@@ -99,6 +125,71 @@ Status removeAll(const Path& path) {
     return success();
 }
 
+namespace {
+
+// Flushes every file and directory of a tree (or the one file) to disk.
+Status syncTree(const Path& root) {
+    const auto syncFile = [](const Path& file) -> Status {
+        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+        if (fd.get() < 0)
+            return errnoError("open", file);
+        if (::fsync(fd.get()) != 0)
+            return errnoError("sync", file);
+        return success();
+    };
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(root, ec)))
+        return fs::is_regular_file(fs::symlink_status(root, ec)) ? syncFile(root) : success();
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const auto status = it->symlink_status(ec);
+        if (fs::is_regular_file(status)) {
+            if (auto synced = syncFile(it->path()); !synced)
+                return synced;
+        } else if (fs::is_directory(status)) {
+            if (auto synced = syncDirectory(it->path()); !synced)
+                return synced;
+        }
+    }
+    if (ec)
+        return errorFrom(ec, "sync", root);
+    return syncDirectory(root);
+}
+
+// A rename refuses to cross file systems (EXDEV): the item is copied into the target's file system
+// beside the target, flushed there, renamed into place in that file system, and only then is the
+// source removed. A failure before the rename leaves the source whole and nothing at the target.
+Status moveAcrossFileSystems(const Path& from, const Path& to) {
+    if (files::exists(to))
+        return Error::posix(EEXIST, "move to " + to.string());
+    const Path staging = to.parent_path() / hiddenSibling(to, ".moving");
+    const auto discard = [&staging] {
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+    };
+    std::error_code ec;
+    fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    if (ec) {
+        discard();
+        return errorFrom(ec, "copy", from);
+    }
+    if (auto synced = syncTree(staging); !synced) {
+        discard();
+        return synced;
+    }
+    if (auto moved = move(staging, to); !moved) {
+        discard();
+        return moved;
+    }
+    if (auto synced = syncDirectory(to.parent_path()); !synced)
+        return synced;
+    // The item is whole at its new place; a source that will not go is left, not undone.
+    fs::remove_all(from, ec);
+    return success();
+}
+
+} // namespace
+
 Status move(const Path& from, const Path& to) {
     if (!files::exists(from))
         return Error::posix(ENOENT, "move " + from.string());
@@ -108,6 +199,8 @@ Status move(const Path& from, const Path& to) {
         return success();
     if (errno == EEXIST)
         return errnoError("move to", to);
+    if (errno == EXDEV)
+        return moveAcrossFileSystems(from, to);
     if (errno != EINVAL && errno != ENOSYS)
         return errnoError("move", from);
     // A file system without no-replace renames: check, then rename.
@@ -115,6 +208,8 @@ Status move(const Path& from, const Path& to) {
         return Error::posix(EEXIST, "move to " + to.string());
     std::error_code ec;
     fs::rename(from, to, ec);
+    if (ec.value() == EXDEV)
+        return moveAcrossFileSystems(from, to);
     if (ec)
         return errorFrom(ec, "move", from);
     return success();
@@ -130,15 +225,28 @@ Status copy(const Path& from, const Path& to) {
     return success();
 }
 
-Result<Bytes> readFile(const Path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+namespace {
+
+// A file opened for reading (with `flags` besides), its status in `info`; a directory is EISDIR.
+Result<int> openForReading(const Path& path, int flags, struct stat& info) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
     if (fd.get() < 0)
         return errnoError("read", path);
-    struct stat info {};
     if (::fstat(fd.get(), &info) != 0)
         return errnoError("read", path);
     if (S_ISDIR(info.st_mode))
         return Error::posix(EISDIR, "read " + path.string());
+    return fd.release();
+}
+
+} // namespace
+
+Result<Bytes> readFile(const Path& path) {
+    struct stat info {};
+    const auto opened = openForReading(path, 0, info);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor fd(*opened);
     Bytes bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
     std::uint8_t buffer[65536];
@@ -153,6 +261,37 @@ Result<Bytes> readFile(const Path& path) {
             break;
         bytes.insert(bytes.end(), buffer, buffer + n);
     }
+    return bytes;
+}
+
+Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes) {
+    // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
+    struct stat info {};
+    const auto opened = openForReading(path, O_NONBLOCK | O_NOCTTY, info);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor fd(*opened);
+    if (!S_ISREG(info.st_mode))
+        return Error::posix(EINVAL, "read (not a regular file) " + path.string());
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > maxBytes)
+        return Error::posix(EFBIG, "read (" + std::to_string(size) + " bytes, more than " +
+                                       std::to_string(maxBytes) + ") " + path.string());
+    Bytes bytes(static_cast<std::size_t>(size));
+    std::size_t filled = 0;
+    // A file that grows while it is read is taken as it was when opened.
+    while (filled < bytes.size()) {
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoError("read", path);
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    bytes.resize(filled);
     return bytes;
 }
 

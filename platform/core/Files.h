@@ -3,6 +3,7 @@
 #include "platform/core/Bytes.h"
 #include "platform/core/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,11 +19,17 @@ using Path = std::filesystem::path;
 bool exists(const Path& path);
 bool isDirectory(const Path& path);
 bool isFile(const Path& path); // exists and is not a directory
+// A regular file, or a link that ends at one: no device, pipe, socket or directory.
+bool isRegularFile(const Path& path);
 
 // Creates the directory with all missing parents; succeeds at once when it exists already. What it
 // creates is private (0700): the program keeps identity documents, and nothing of them is for other
 // users of the machine.
 Status createDirectories(const Path& path);
+// Whether files can be kept in the directory: created when missing (as createDirectories), then a
+// hidden probe file is written in it and removed again. The error names the folder and what is
+// wrong (ENOTDIR for a file in its place, EACCES or EROFS for one that takes no writes).
+Status checkWritableDirectory(const Path& directory);
 // Takes the group's and others' rights off an existing directory; fails when it is not one.
 Status makePrivate(const Path& directory);
 // Removes a file or a whole directory tree; fails when nothing is there.
@@ -33,6 +40,12 @@ Status move(const Path& from, const Path& to);
 Status copy(const Path& from, const Path& to);
 
 Result<Bytes> readFile(const Path& path);
+// Reads a file a folder of the user's offers, which may hold anything under any name: only a
+// regular file (links followed) of at most `maxBytes`, opened without waiting (a pipe or a device
+// never holds the reader up) and read no further than its size. A device, a pipe, a socket or a
+// directory is EINVAL (EISDIR for a directory); a larger file is EFBIG, refused before a byte of it
+// is read.
+Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes);
 // Writes a temporary file in the same directory, flushes it to disk, renames it over the target
 // and flushes the directory: the old content survives any failure.
 Status writeFileAtomically(const Path& path, ByteView bytes);

@@ -1,15 +1,48 @@
 #include "platform/core/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace core::json {
 namespace {
 
+// The deepest nesting of arrays and objects in the text, brackets inside strings left out; it
+// stops counting once past the limit. Unbalanced text is left for the parser to refuse.
+template <typename Input> std::size_t nestingDepth(const Input& input) {
+    std::size_t depth = 0;
+    std::size_t deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const auto byte : input) {
+        const auto c = static_cast<char>(byte);
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > kMaxDepth)
+                return deepest;
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 template <typename Input> Result<Json> parseInput(const Input& input) {
+    if (nestingDepth(input) > kMaxDepth)
+        return Error(kCocoaErrorDomain, kReadErrorCode,
+                     "JSON nested deeper than " + std::to_string(kMaxDepth) + " levels");
     try {
         return Json::parse(input.begin(), input.end());
-    } catch (const Json::parse_error& failure) {
+    } catch (const Json::exception& failure) {
         return Error(kCocoaErrorDomain, kReadErrorCode, failure.what());
     }
 }

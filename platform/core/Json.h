@@ -19,6 +19,13 @@ using Json = nlohmann::json;
 // parser's account of where the text went wrong.
 inline constexpr long kReadErrorCode = 3840;
 
+// How deep arrays and objects may nest. Nothing the program writes comes near it; a text nested
+// deeper is refused before it is parsed, since walking, copying or writing such a tree again
+// would run the stack out.
+inline constexpr std::size_t kMaxDepth = 128;
+
+// Every failure of the reader is a read error, never an exception: bad syntax, a number out of
+// range (1e400), nesting deeper than kMaxDepth.
 Result<Json> parse(ByteView bytes);
 Result<Json> parse(std::string_view text);
 

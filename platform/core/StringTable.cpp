@@ -2,6 +2,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/Json.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -14,9 +15,10 @@
 namespace core {
 
 Result<StringTable> StringTable::parse(std::string_view json) {
-    nlohmann::json root = nlohmann::json::parse(json, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded())
+    auto parsed = json::parse(json);
+    if (!parsed)
         return Error(kStringTableErrorDomain, kStringTableErrorSyntax, "string table is not valid JSON");
+    nlohmann::json root = std::move(*parsed);
     if (!root.is_object())
         return Error(kStringTableErrorDomain, kStringTableErrorNotAnObject,
                      "string table is not a JSON object");

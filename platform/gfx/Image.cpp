@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdint>
@@ -501,8 +502,15 @@ core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, 
     return imageError(kUnknownFormat, "the data is neither JPEG nor PNG");
 }
 
+core::Result<core::Bytes> Image::readFile(const core::files::Path& path) {
+    auto bytes = core::files::readRegularFile(path, kMaximumFileBytes);
+    if (!bytes && bytes.error().domain == core::kPosixErrorDomain && bytes.error().code == EFBIG)
+        return imageError(kTooLarge, "the picture file is refused: " + bytes.error().message);
+    return bytes;
+}
+
 core::Result<std::shared_ptr<const Image>> Image::load(const core::files::Path& path, double scale) {
-    auto bytes = core::files::readFile(path);
+    auto bytes = readFile(path);
     if (!bytes)
         return bytes.error();
     return decode(*bytes, scale);

@@ -6,6 +6,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -41,11 +42,18 @@ public:
     static constexpr int kMaximumSide = 32767;
     // A JPEG or PNG with more pixels than this is refused (a 12000 x 9000 photograph is taken).
     static constexpr long long kMaximumPixels = 120'000'000;
+    // A picture file larger than its largest decoded form is refused unread.
+    static constexpr std::uint64_t kMaximumFileBytes = static_cast<std::uint64_t>(kMaximumPixels) * 4;
 
     // Decodes JPEG or PNG bytes (told apart by their signature); a JPEG's EXIF orientation becomes
     // the image's (a damaged or missing EXIF block reads as Up). Errors name what was wrong.
     static core::Result<std::shared_ptr<const Image>> decode(core::ByteView bytes, double scale = 1.0);
+    // Reads through readFile below, so only a picture file is ever read.
     static core::Result<std::shared_ptr<const Image>> load(const core::files::Path& path, double scale = 1.0);
+    // The bytes of a picture file: a regular file (links followed) no larger than
+    // kMaximumFileBytes, read without waiting on a pipe or device. A larger one is the too-large
+    // error of isTooLargeImageError.
+    static core::Result<core::Bytes> readFile(const core::files::Path& path);
     // A new transparent image of the given pixel size, for drawing into.
     static std::shared_ptr<Image> create(int pixelWidth, int pixelHeight, double scale = 1.0);
     // Takes ownership of an ARGB32 Cairo image surface.

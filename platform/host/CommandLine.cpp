@@ -48,8 +48,9 @@ core::Result<CommandLine> CommandLine::parse(int argc, const char* const* argv) 
             return core::Error(kCommandLineErrorDomain, 1, "unknown option: " + std::string(argument));
         std::optional<std::string> value;
         if (!option->value.empty()) {
-            // A value is the next argument, unless that is one of our options (a forgotten value).
-            if (i + 1 >= argc || find(argv[i + 1]))
+            // A value is the next argument, unless that is one of our options (a forgotten value)
+            // or empty (which would quietly stand for the default).
+            if (i + 1 >= argc || find(argv[i + 1]) || argv[i + 1][0] == '\0')
                 return core::Error(kCommandLineErrorDomain, 2,
                                    std::string(argument) + " needs a value: " + std::string(option->value));
             value = argv[++i];

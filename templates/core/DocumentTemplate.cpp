@@ -126,6 +126,8 @@ core::Status DocumentTemplate::installWithZipURL(const Path& zip,
     if (auto made = core::files::createDirectories(staging); !made.ok())
         return made.error();
     auto result = archive->unpackInto(staging, isCancelled);
+    if (result.ok())
+        result = archive->checkPictures(staging, drawsPagePictures());
     if (result.ok()) {
         result = std::filesystem::exists(std::filesystem::symlink_status(directory, ec))
                      ? core::files::replaceItem(directory, staging)

@@ -124,6 +124,7 @@ public:
     // the root and swaps that in for the template directory, so the directory afterwards is either
     // as it was or holds exactly the archive's version directory. `isCancelled` is asked between
     // entries. Staging directories a broken run of this template left behind are removed first.
+    // An archive whose pictures would not show (TemplateArchive::checkPictures) is refused whole.
     core::Status installWithZipURL(const Path& zip, const std::function<bool()>& isCancelled = nullptr) const;
     // How the staging directories of installs begin (".install-<identifier>-<UUID>").
     static constexpr std::string_view kInstallStagingPrefix{".install-"};
@@ -133,6 +134,8 @@ public:
     std::string contentFilePath(std::initializer_list<std::string> components) const;
     // {content}/page/{name}.png when other pages are present, else {content}/page.png.
     std::string pageBackgroundImagePath(const std::string& name, bool otherPagesPresent) const;
+    // Whether the template's pages are drawn on pictures of its package (notes are text only).
+    virtual bool drawsPagePictures() const { return true; }
     // At scale 2; none when the file is missing.
     virtual ImagePointer page1BackgroundImage() const;
     ImagePointer page2BackgroundImage() const;

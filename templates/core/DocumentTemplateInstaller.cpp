@@ -2,6 +2,7 @@
 
 #include "foundation/core/Dispatch.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "platform/services/DownloadSession.h"
 #include "platform/services/DownloadTask.h"
 #include "templates/packages/TemplateHost.h"
 
@@ -39,6 +40,13 @@ std::string DocumentTemplateInstaller::downloadURL(const std::string& hostBaseUR
     const std::string root = base + "/dorvella/ios/" + (IsIpad() ? "ipad" : "iphone") + "/" +
                              std::to_string(kArchiveFormat) + "/template";
     return documentTemplate.contentURLWithRootURL(root, documentTemplate.newestVersion(), true).string();
+}
+
+std::string DocumentTemplateInstaller::failureMessage(const core::Error& error) {
+    const bool onTheWay =
+        error.domain == services::kURLErrorDomain && error.code != services::url_error::kFileDoesNotExist;
+    return LocalizedStringForKey(onTheWay ? "screens.update.error.message"
+                                          : "screens.update.error.refused.message");
 }
 
 void DocumentTemplateInstaller::startWithCompletion(Completion completion) {

@@ -53,6 +53,10 @@ public:
     std::vector<DocumentTemplate::Pointer> templatesInstalledByThisRun() const;
     // {host}/dorvella/ios/{iphone|ipad}/2/template/{identifier}/{version}.zip
     static std::string downloadURL(const std::string& hostBaseURL, const DocumentTemplate& documentTemplate);
+    // What a person is told of a failed install, in the application's language. The internet is
+    // named only when the download failed on its way; an archive refused, or a local host's file
+    // that is not there, is said as such (no connection would mend it).
+    static std::string failureMessage(const core::Error& error);
 
     // -- download session callbacks (its queue)
     void didWriteData(services::DownloadTask& task, std::int64_t bytesWritten, std::int64_t totalBytesWritten,

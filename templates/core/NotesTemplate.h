@@ -15,6 +15,7 @@ public:
 
     Groups textDescriptionAttributeGroups(const model::DDocument& document, bool secure) const override;
     float sizeInBytes() const override;
+    bool drawsPagePictures() const override { return false; }
     // A note always opens on the text page, installed or not.
     std::shared_ptr<DorvellaViewController> documentPageContainerViewController() const override {
         return textDocumentPageContainerViewController();

@@ -1,13 +1,21 @@
 #include "templates/packages/TemplateArchive.h"
 
+#include "platform/core/FileDescriptor.h"
+#include "platform/core/Files.h"
+#include "platform/gfx/ImageDecoding.h"
+
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <minizip/unzip.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace templates {
 
@@ -69,6 +77,51 @@ long versionOf(const std::string& component) {
     return value;
 }
 
+bool isPngName(const std::string& path) {
+    constexpr std::string_view kSuffix = ".png";
+    if (path.size() < kSuffix.size())
+        return false;
+    return std::equal(kSuffix.rbegin(), kSuffix.rend(), path.rbegin(),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+// Whether a file begins as a PNG whose picture can be shown: the signature, then a sound header
+// chunk announcing a size within the image limits. Only the header is read, so the check costs
+// nothing next to the unpacking.
+core::Status checkPngHeader(const std::filesystem::path& file) {
+    constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    constexpr std::size_t kHeaderBytes = 33; // signature, length, "IHDR", 13 bytes, CRC
+    unsigned char header[kHeaderBytes];
+    const core::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (fd.get() < 0)
+        return core::Error::posix(errno, "reading " + file.string());
+    std::size_t filled = 0;
+    while (filled < kHeaderBytes) {
+        const auto n = ::read(fd.get(), header + filled, kHeaderBytes - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    const auto be32 = [&header](std::size_t at) {
+        return (std::uint32_t{header[at]} << 24) | (std::uint32_t{header[at + 1]} << 16) |
+               (std::uint32_t{header[at + 2]} << 8) | std::uint32_t{header[at + 3]};
+    };
+    if (filled == 0)
+        return core::Error(kTemplateArchiveErrorDomain, kBadPicture, "it is empty");
+    if (filled < kHeaderBytes || std::memcmp(header, kSignature, sizeof kSignature) != 0 || be32(8) != 13 ||
+        std::memcmp(header + 12, "IHDR", 4) != 0 || be32(29) != crc32(crc32(0, nullptr, 0), header + 12, 17))
+        return core::Error(kTemplateArchiveErrorDomain, kBadPicture, "it is no PNG");
+    const auto width = be32(16);
+    const auto height = be32(20);
+    if (width == 0 || height == 0 || gfx::exceedsImageLimits(width, height))
+        return core::Error(kTemplateArchiveErrorDomain, kBadPicture,
+                           "it announces " + std::to_string(width) + " x " + std::to_string(height) +
+                               " pixels");
+    return core::success();
+}
+
 core::Status writeAll(int fd, const char* data, std::size_t length, const std::filesystem::path& path) {
     while (length > 0) {
         const auto written = ::write(fd, data, length);
@@ -94,6 +147,8 @@ core::Result<TemplateArchive> TemplateArchive::open(const std::filesystem::path&
 }
 
 core::Status TemplateArchive::readDirectory() {
+    if (!core::files::isRegularFile(m_zip))
+        return core::Error::posix(ENOENT, "no archive at " + m_zip.string());
     const ZipHandle zip(unzOpen64(m_zip.c_str()));
     if (!zip)
         return archiveError(kNotAnArchive, m_zip.filename().string() + " is not a zip archive");
@@ -126,9 +181,9 @@ core::Status TemplateArchive::readDirectory() {
             return archiveError(kEncryptedEntry, "entry \"" + name + "\" is encrypted");
         const bool directory = !name.empty() && name.back() == '/';
         if ((info.version >> 8) == kMadeByUnix) {
-            const auto mode = static_cast<unsigned>(info.external_fa >> 16);
-            const auto type = mode & S_IFMT;
-            if (mode != 0 && !(type == S_IFREG && !directory) && !(type == S_IFDIR && directory))
+            // Permissions without a type (0600) say nothing of the kind: the name decides.
+            const auto type = static_cast<unsigned>(info.external_fa >> 16) & S_IFMT;
+            if (type != 0 && !(type == S_IFREG && !directory) && !(type == S_IFDIR && directory))
                 return archiveError(kUnsupportedEntry,
                                     "entry \"" + name + "\" is not a plain file or directory");
         }
@@ -230,6 +285,27 @@ core::Status TemplateArchive::unpackInto(const std::filesystem::path& destinatio
                                               : "entry \"" + entry.path + "\" is damaged");
         step = unzGoToNextFile(zip.get());
     }
+    return core::success();
+}
+
+core::Status TemplateArchive::checkPictures(const std::filesystem::path& destination,
+                                            bool pagePictureNeeded) const {
+    bool anyPicture = false;
+    bool pagePicture = false;
+    for (const auto& entry : m_entries) {
+        if (entry.directory || !isPngName(entry.path))
+            continue;
+        anyPicture = true;
+        const auto inVersion = entry.path.substr(entry.path.find('/') + 1);
+        pagePicture = pagePicture || inVersion == "page.png" || inVersion.starts_with("page/");
+        if (auto shown = checkPngHeader(destination / entry.path); !shown)
+            return archiveError(kBadPicture,
+                                "picture \"" + entry.path + "\" cannot be shown: " + shown.error().message);
+    }
+    if (!anyPicture)
+        return archiveError(kMissingPicture, "the archive holds no picture");
+    if (pagePictureNeeded && !pagePicture)
+        return archiveError(kMissingPicture, "the archive holds no page picture");
     return core::success();
 }
 

@@ -22,7 +22,9 @@ inline constexpr long kNotOneVersionDirectory = 6;
 inline constexpr long kTooManyEntries = 7;
 inline constexpr long kEntryTooLarge = 8;
 inline constexpr long kArchiveTooLarge = 9;
-inline constexpr long kDamaged = 10; // unreadable data, wrong size or CRC
+inline constexpr long kDamaged = 10;        // unreadable data, wrong size or CRC
+inline constexpr long kMissingPicture = 11; // no picture at all, or no page picture where pages are drawn
+inline constexpr long kBadPicture = 12;     // a picture that is empty, no PNG, or past the image limits
 } // namespace archive_error
 
 struct TemplateArchiveLimits {
@@ -32,9 +34,9 @@ struct TemplateArchiveLimits {
 };
 
 // A downloaded template archive, checked before anything is written: plain files and directories
-// only, under one top-level directory named by a positive version, with safe relative names, no
-// encryption, no duplicates and sizes within the limits. Unpacking checks the data itself (actual
-// sizes and CRC) as it writes.
+// only (an entry without file-type bits, as common zip writers make, is a plain one), under one top-level
+// directory named by a positive version, with safe relative names, no encryption, no duplicates and sizes
+// within the limits. Unpacking checks the data itself (actual sizes and CRC) as it writes.
 class TemplateArchive final {
 public:
     struct Entry {
@@ -55,6 +57,11 @@ public:
     // stays for the caller to remove.
     core::Status unpackInto(const std::filesystem::path& destination,
                             const std::function<bool()>& isCancelled = nullptr) const;
+    // The pictures of the archive as unpacked below `destination`, checked before it is installed:
+    // at least one, a page picture ("page.png", or one below "page/") where `pagePictureNeeded`,
+    // and every ".png" a PNG whose header announces a size within the image limits. A package
+    // without them would install, count as up to date and draw blank pages for good.
+    core::Status checkPictures(const std::filesystem::path& destination, bool pagePictureNeeded) const;
 
 private:
     TemplateArchive(std::filesystem::path zip, TemplateArchiveLimits limits)

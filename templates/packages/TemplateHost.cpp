@@ -1,5 +1,8 @@
 #include "templates/packages/TemplateHost.h"
 
+#include "platform/core/Files.h"
+
+#include <cerrno>
 #include <mutex>
 
 namespace templates {
@@ -28,6 +31,17 @@ void TemplateHost::setBaseURL(std::string url) {
         url.pop_back();
     std::lock_guard lock(hostMutex());
     hostURL() = std::move(url);
+}
+
+core::Status TemplateHost::checkLocalFolder() {
+    constexpr std::string_view kFileScheme = "file://";
+    const auto url = baseURL();
+    if (!url.starts_with(kFileScheme))
+        return core::success();
+    const core::files::Path folder = url.substr(kFileScheme.size());
+    if (!core::files::isDirectory(folder))
+        return core::Error::posix(ENOENT, "the template host " + folder.string() + " is missing");
+    return core::success();
 }
 
 } // namespace templates

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <string>
 
 namespace templates {
@@ -13,6 +15,9 @@ public:
     // Without a trailing "/"; empty until set.
     static std::string baseURL();
     static void setBaseURL(std::string url);
+    // A file:// host whose folder is not there is an error naming it (no archive can come from
+    // it); any other host, or none, is fine here.
+    static core::Status checkLocalFolder();
 };
 
 } // namespace templates

@@ -47,7 +47,10 @@ inline void fillHost(const std::filesystem::path& host, const std::vector<long>&
     for (const long identifier : identifiers) {
         const auto path = host / hostPath(identifier).substr(1);
         std::filesystem::create_directories(path.parent_path());
-        ZipBuilder(path).directory("1/").file("1/thumbnail.png", "thumb " + std::to_string(identifier));
+        ZipBuilder(path)
+            .directory("1/")
+            .file("1/thumbnail.png", pngText(static_cast<double>(identifier % 100) / 100))
+            .file("1/page.png", pngText(0.5));
     }
 }
 

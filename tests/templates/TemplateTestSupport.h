@@ -10,6 +10,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
+#include "platform/gfx/Image.h"
 #include "support/FileTestSupport.h"
 
 #include <filesystem>
@@ -43,6 +44,16 @@ private:
 inline void writeFile(const std::filesystem::path& path, const std::string& content = "x") {
     std::filesystem::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << content;
+}
+
+// The bytes of a PNG of one grey, `side` pixels square: packages hold pictures that decode, and
+// pictures of different greys tell archives apart.
+inline std::string pngText(double grey, int side = 4) {
+    const auto png =
+        gfx::Image::solid(gfx::Color::white(grey), {static_cast<double>(side), static_cast<double>(side)})
+            ->encodePng();
+    EXPECT_TRUE(png.ok());
+    return png.ok() ? std::string(png->begin(), png->end()) : std::string();
 }
 
 } // namespace template_tests

@@ -93,22 +93,34 @@ TEST(EditScanGallery, SelectingTwoAndRemovingDeletesBothAndSavesTheRest) {
     EXPECT_EQ(flow.page->collectionView()->numberOfItems(0), 2);
 }
 
+// The account's files go away under it (as a full disk or a read-only data directory refuses
+// them): the next save cannot be written, the stored scans come back, and the editor, the screen
+// in front of the page, says so.
 TEST(EditScanGallery, AFailedSaveIsShownAndTheStoredScansComeBack) {
-    ScansFlow flow(2);
-    const auto stored = flow.document->scans();
-    flow.page->editScans();
-    flow.settle();
-    // The account's files go away under it: the next save cannot be written.
-    std::filesystem::remove_all(flow.account.directory.path());
-    flow.tapBarItem("Выбрать");
-    flow.tapItem(0);
-    flow.tapBarItem("Удалить");
-    EXPECT_EQ(flow.document->scans(), stored) << "the document keeps what is stored";
-    EXPECT_EQ(flow.source->scans(), stored) << "and so does the scan list";
-    EXPECT_EQ(flow.editor()->galleryView()->cellCount(), 2) << "the editor shows them again";
-    EXPECT_FALSE(flow.source->changed());
-    ASSERT_TRUE(flow.page->hasProgressHUD());
-    EXPECT_EQ(flow.page->progressHUD()->labelText(), "Не удалось сохранить сканы. Изменения отменены.");
+    for (const bool adding : {false, true}) {
+        const char* what = adding ? "an added photo" : "a removal";
+        ScansFlow flow(2);
+        const auto stored = flow.document->scans();
+        flow.page->editScans();
+        flow.settle();
+        std::filesystem::remove_all(flow.account.directory.path());
+        if (adding) {
+            flow.addPhotoThroughTheSheet();
+        } else {
+            flow.tapBarItem("Выбрать");
+            flow.tapItem(0);
+            flow.tapBarItem("Удалить");
+        }
+        EXPECT_EQ(flow.document->scans(), stored) << what << ": the document keeps what is stored";
+        EXPECT_EQ(flow.source->scans(), stored) << what << ": and so does the scan list";
+        EXPECT_EQ(flow.editor()->galleryView()->cellCount(), 2) << what << ": the editor shows them again";
+        EXPECT_FALSE(flow.source->changed()) << what;
+        ASSERT_TRUE(flow.editor()->hasProgressHUD()) << what;
+        EXPECT_EQ(flow.editor()->progressHUD()->labelText(),
+                  "Не удалось сохранить сканы. Изменения отменены.")
+            << what;
+        EXPECT_TRUE(flow.editor()->view()->isUserInteractionEnabled()) << what;
+    }
 }
 
 TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {

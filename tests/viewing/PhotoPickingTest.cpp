@@ -1,5 +1,6 @@
 #include "../app/AppScreenTestSupport.h"
 #include "ViewingTestSupport.h"
+#include "platform/core/Queues.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -14,7 +15,10 @@
 #include "viewing/ImageCropViewController.h"
 #include "viewing/ZFPhotoActionSheet.h"
 
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -252,6 +256,51 @@ TEST(PhotoPicking, ACmykPhotoIsPickedAndAnOversizedOneIsSaidToBeTooLarge) {
         EXPECT_LT((pixel >> 8) & 0xFF, 0x10u) << std::hex << pixel;
         EXPECT_LT(pixel & 0xFF, 0x10u) << std::hex << pixel;
     }
+}
+
+// What a pictures folder may hold under a picture's name that is no picture file: a pipe (whose
+// reader would wait for a writer for good), a device that never ends, a link to nothing. None is
+// offered; a link to a picture is. A picture file larger than any picture is refused unread.
+TEST(PhotoPicking, OnlyRegularFilesAreOfferedAndNoneIsReadPastThePictureLimit) {
+    Picking picking;
+    const auto root = picking.pictures.dir.path();
+    ASSERT_EQ(::mkfifo((root / "d-fifo.jpg").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", root / "d-devzero.jpg");
+    std::filesystem::create_symlink(root / "nothing.jpg", root / "d-dangling.jpg");
+    std::filesystem::create_symlink(root / "a-photo.jpg", root / "d-link.jpg");
+    {
+        // Sparse: nothing of it is on the disk.
+        std::FILE* huge = std::fopen((root / "e-huge.jpg").c_str(), "wb");
+        ASSERT_TRUE(huge);
+        ASSERT_EQ(::ftruncate(::fileno(huge), static_cast<off_t>(gfx::Image::kMaximumFileBytes + 1)), 0);
+        std::fclose(huge);
+    }
+    picking.sheet->photoPicker()->pickFromPhotoLibrary();
+    picking.settle();
+    ASSERT_TRUE(picking.picker());
+    EXPECT_EQ(picking.grid().numberOfItems(0), 6) << "the folder, three pictures, the link and the huge file";
+
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"d-fifo.jpg", "Не удалось открыть изображение"},
+        {"d-devzero.jpg", "Не удалось открыть изображение"},
+        {"e-huge.jpg", "Не удалось открыть изображение: оно слишком большое"},
+    };
+    for (const auto& c : cases) {
+        picking.picker()->pickImageAtPath(root / c.name);
+        core::BackgroundPool::shared().waitUntilIdle();
+        picking.settle();
+        auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+        ASSERT_TRUE(alert) << c.name;
+        EXPECT_EQ(alert->message(), c.message) << c.name;
+        alert->pressButton(0);
+        picking.settle();
+    }
+    EXPECT_TRUE(picking.receiver->photos.empty());
+    picking.tapItem(4);
+    EXPECT_EQ(picking.receiver->photos.size(), 1u) << "the link's picture";
 }
 
 TEST(PhotoPicking, ATransparentPictureArrivesOnWhiteAndUnchangedInSize) {

@@ -55,7 +55,8 @@ struct Entry {
     bool folder{false};
 };
 
-// Subfolders first, then pictures, each by name; hidden entries and other files are left out.
+// Subfolders first, then pictures, each by name; hidden entries and other files are left out, and
+// so is whatever is not a regular file under a picture's name (a device, a pipe, a socket).
 std::vector<Entry> listFolder(const core::files::Path& folder) {
     std::vector<Entry> folders;
     std::vector<Entry> pictures;
@@ -68,7 +69,7 @@ std::vector<Entry> listFolder(const core::files::Path& folder) {
         const auto path = folder / name;
         if (core::files::isDirectory(path))
             folders.push_back({name, path, true});
-        else if (isPictureName(name) && core::files::isFile(path))
+        else if (isPictureName(name) && core::files::isRegularFile(path))
             pictures.push_back({name, path, false});
     }
     const auto byName = [](const Entry& a, const Entry& b) { return a.name < b.name; };
@@ -249,14 +250,15 @@ private:
             return gfx::Size{whole.width * factor, whole.height * factor};
         };
         // One job decodes the folder's pictures one after the other, so a folder of large photos
-        // never holds more than one of them at a time; a screen that has gone stops it.
+        // never holds more than one of them at a time; a screen that has gone stops it, and so does
+        // the program's quit (the pool's end waits for the job).
         core::BackgroundPool::shared().async([alive = m_alive, weak, work = std::move(work), side, scale,
                                               cover] {
             for (const auto& [index, path] : work) {
-                if (!alive->load())
+                if (!alive->load() || core::RunLoop::main().isQuitting())
                     return;
                 std::shared_ptr<const gfx::Image> thumbnail;
-                const auto bytes = core::files::readFile(path);
+                const auto bytes = gfx::Image::readFile(path);
                 if (auto image = bytes.ok() ? gfx::decodeCovering(*bytes, 1.0, cover)
                                             : core::Result<std::shared_ptr<const gfx::Image>>(bytes.error());
                     image.ok() && *image && (*image)->pixelWidth() > 0) {

@@ -175,6 +175,35 @@ TEST_F(DomainTest, ADamagedStoreIsListedAnswersAnErrorAndIsSetAsideWhole) {
     EXPECT_TRUE(core::files::isDirectory(setAside.front()));
 }
 
+// A backup killed while it archived leaves the account's staging directory; a restore left on its
+// PIN page leaves the download. Both go at the next start, and nothing of the accounts with them.
+TEST_F(DomainTest, TheStartRemovesWhatBackupsAndRestoresLeftBehind) {
+    const auto first = signUp(PPassword::pinPassword("2580"));
+    const auto second = signUp(PPassword::pinPassword("1470"));
+    ASSERT_TRUE(first && second);
+    const auto staging = [](const std::shared_ptr<DAccount>& account) {
+        return account->accountURL() / DAccount::kBackupStagingDirectoryName;
+    };
+    ASSERT_TRUE(core::files::createDirectories(staging(first) / "im").ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(staging(first) / "ob", std::string_view("half")).ok());
+    ASSERT_TRUE(core::files::createDirectories(domain->backupURL() / "im").ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(domain->backupURL() / "ob", std::string_view("down")).ok());
+    ASSERT_TRUE(
+        core::files::writeFileAtomically(domain->accountsURL() / "stray", std::string_view("x")).ok());
+
+    ASSERT_TRUE(domain->removeBackupLeftovers().ok());
+    EXPECT_FALSE(core::files::exists(staging(first)));
+    EXPECT_FALSE(core::files::exists(domain->backupURL()));
+    for (const auto& account : {first, second}) {
+        EXPECT_TRUE(core::files::isFile(account->accountURL() / "ob"));
+        EXPECT_TRUE(core::files::isDirectory(account->accountURL() / "im"));
+    }
+    EXPECT_TRUE(core::files::isFile(domain->accountsURL() / "stray"));
+    EXPECT_EQ(domain->accounts()->size(), 2u);
+    // Nothing left: nothing to do, and no error.
+    EXPECT_TRUE(domain->removeBackupLeftovers().ok());
+}
+
 TEST_F(DomainTest, SignUpsRunInTurnAndEachSignsThePreviousOut) {
     Answer<std::optional<bool>> first, second;
     std::shared_ptr<DAccount> between;

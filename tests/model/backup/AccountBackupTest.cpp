@@ -9,12 +9,15 @@
 #include "model/documents/DScan.h"
 #include "model/store/PStore.h"
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
 
+#include <algorithm>
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -256,15 +259,51 @@ TEST_F(AccountBackupTest, RefusalsComeAsOneCompletionWithoutADoingReport) {
         account->setBackupDelegate(screen);
         pump();
         screen->events.clear();
+        const core::LogCapture log;
         account->backupIntoICloud();
         pump();
         EXPECT_EQ(screen->events, (std::vector<std::string>{"iCloud done"}));
+        const auto lines = log.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.starts_with("iCloud backup failed: ");
+        })) << "the cause is logged";
         ASSERT_EQ(screen->results.size(), 1u);
         EXPECT_FALSE(screen->results[0].first);
         EXPECT_TRUE(screen->results[0].second && screen->results[0].second->is(Domain::kErrorDomain, c.code));
         EXPECT_FALSE(files::exists(staging(account))) << "nothing written";
         EXPECT_FALSE(files::exists(folder()));
     }
+}
+
+// The container (under the home) on another file system than the data directory: the archive is
+// copied across instead of renamed, and the backup is whole there.
+TEST_F(AccountBackupTest, ABackupCrossesFileSystems) {
+    const files::Path shared = "/dev/shm";
+    struct stat here {};
+    struct stat there {};
+    if (::stat(cloud.path().c_str(), &here) != 0 || ::stat(shared.c_str(), &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at " << shared;
+    const files::Path top = shared / ("dv-test-" + core::makeUuidString());
+    struct Cleanup {
+        files::Path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{top};
+    ASSERT_TRUE(files::createDirectories(top / "container").ok());
+    container().setFolder(top / "container");
+
+    const auto account = accountWithPassport();
+    const auto screen = std::make_shared<Screen>();
+    const core::LogCapture log;
+    backUp(account, screen);
+    EXPECT_TRUE(files::isFile(top / "container" / ICloudBackup::kFolderName / "ob"));
+    EXPECT_FALSE(files::exists(staging(account)));
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+
+    const auto header = download();
+    ASSERT_TRUE(header.result) << header.error->describe();
+    EXPECT_TRUE(restore("2468").result);
+    EXPECT_EQ(documentCount(account), 1u);
 }
 
 TEST_F(AccountBackupTest, ADelegateSetDuringABackupPicksUpItsState) {

@@ -120,8 +120,14 @@ TEST_F(DefaultsTest, RemovedKeysAreGoneAfterReload) {
     EXPECT_EQ(reloaded.stringForKey("kept"), "y");
 }
 
+// A number past the double's range and a nesting deep enough to run a recursive walk out of stack
+// are damage like any other: the program starts on them.
 TEST_F(DefaultsTest, DamagedFileGivesAnEmptyStoreThatWritesASoundFile) {
-    for (const char* damaged : {"{\"a\":", "[1,2]", "\x01garbage"}) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepObject = "{\"a\":" + deep + "}";
+    for (const std::string& damaged :
+         {std::string("{\"a\":"), std::string("[1,2]"), std::string("\x01garbage"),
+          std::string("{\"a\":1e400}"), deepObject}) {
         ASSERT_TRUE(files::writeFileAtomically(file(), std::string_view(damaged)).ok());
         core::LogCapture log;
         Defaults defaults(file());

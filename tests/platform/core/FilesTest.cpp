@@ -1,5 +1,6 @@
 #include "platform/core/Files.h"
 
+#include "platform/core/Uuid.h"
 #include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
 
@@ -7,6 +8,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -86,6 +88,36 @@ TEST_F(FilesTest, CreateDirectoriesMakesParentsAndIsIdempotent) {
     EXPECT_FALSE(files::createDirectories(dir / "plain" / "below").ok());
 }
 
+// A data directory that cannot hold anything is found out before anyone signs up into it.
+TEST_F(FilesTest, CheckWritableDirectoryNamesWhatIsWrongWithTheFolder) {
+    put(dir / "a file", "x");
+    ASSERT_TRUE(files::createDirectories(dir / "read-only").ok());
+    testing_support::makeReadOnly(dir / "read-only");
+    ASSERT_TRUE(files::createDirectories(dir / "fine").ok());
+    const ScopedPermissionChecks checks;
+    struct Case {
+        files::Path path;
+        int error; // 0: usable
+    } const cases[] = {
+        {dir / "fine", 0},           {dir / "missing" / "deep", 0}, // made
+        {dir / "a file", ENOTDIR},   {dir / "a file" / "below", ENOTDIR},
+        {dir / "read-only", EACCES}, {dir / "read-only" / "below", EACCES},
+    };
+    for (const auto& c : cases) {
+        const auto checked = files::checkWritableDirectory(c.path);
+        if (c.error == 0) {
+            EXPECT_TRUE(checked.ok()) << c.path << ": " << checked.error().describe();
+            EXPECT_TRUE(files::isDirectory(c.path)) << c.path;
+            EXPECT_TRUE(files::listNames(c.path)->empty()) << c.path << ": the probe is gone";
+        } else {
+            ASSERT_FALSE(checked.ok()) << c.path;
+            EXPECT_EQ(checked.error().code, c.error) << checked.error().describe();
+            EXPECT_NE(checked.error().message.find(dir.path().string()), std::string::npos)
+                << checked.error().message;
+        }
+    }
+}
+
 TEST_F(FilesTest, RemoveAllTakesTreesAndFailsOnNothing) {
     ASSERT_TRUE(files::createDirectories(dir / "tree" / "sub").ok());
     put(dir / "tree" / "sub" / "f", "x");
@@ -118,6 +150,45 @@ TEST_F(FilesTest, MoveRefusesAnExistingTargetAndLeavesBothAlone) {
     EXPECT_EQ(files::move(dir / "from", dir / "again").error().code, ENOENT);
 }
 
+// A home on one file system and the data directory on another: a rename cannot cross (EXDEV), so
+// the item is copied over and the source removed, with nothing left behind on either side.
+TEST_F(FilesTest, MoveCrossesFileSystems) {
+    const std::filesystem::path shared = "/dev/shm";
+    struct stat here {};
+    struct stat there {};
+    if (::stat(dir.path().c_str(), &here) != 0 || ::stat(shared.c_str(), &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system at " << shared;
+    const files::Path other = shared / ("dv-test-" + core::makeUuidString());
+    ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
+    struct Cleanup {
+        files::Path path;
+        ~Cleanup() { std::filesystem::remove_all(path); }
+    } cleanup{other};
+
+    ASSERT_TRUE(files::createDirectories(dir / "tree" / "nested").ok());
+    put(dir / "tree" / "a", "A");
+    put(dir / "tree" / "nested" / "b", "B");
+    put(dir / "file", "F");
+    for (const char* name : {"tree", "file"}) {
+        ASSERT_TRUE(files::move(dir / name, other / name).ok()) << name;
+        EXPECT_FALSE(files::exists(dir / name)) << name;
+    }
+    EXPECT_EQ(contentOf(other / "tree" / "a"), "A");
+    EXPECT_EQ(contentOf(other / "tree" / "nested" / "b"), "B");
+    EXPECT_EQ(contentOf(other / "file"), "F");
+    EXPECT_EQ(sortedNames(other), (std::vector<std::string>{"file", "tree"})) << "no staging copy stays";
+
+    // And back, onto an existing target: refused, both sides as they were.
+    put(dir / "file", "old");
+    EXPECT_EQ(files::move(other / "file", dir / "file").error().code, EEXIST);
+    EXPECT_EQ(contentOf(dir / "file"), "old");
+    EXPECT_EQ(contentOf(other / "file"), "F");
+    ASSERT_TRUE(files::move(other / "tree", dir / "tree").ok());
+    EXPECT_EQ(contentOf(dir / "tree" / "nested" / "b"), "B");
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"file", "tree"}));
+}
+
 TEST_F(FilesTest, CopyTakesWholeTreesAndRefusesAnExistingTarget) {
     ASSERT_TRUE(files::createDirectories(dir / "src" / "nested").ok());
     put(dir / "src" / "a", "A");
@@ -143,6 +214,39 @@ TEST_F(FilesTest, ReadFileReportsWhatWentWrong) {
     EXPECT_EQ(bytes->size(), 8u);
     EXPECT_EQ(files::readFile(dir / "missing").error().code, ENOENT);
     EXPECT_EQ(files::readFile(dir.path()).error().code, EISDIR);
+}
+
+// What a user's folder may hold under a picture's name. A pipe must be refused without waiting
+// for a writer (a blocking open would hang this test), a device without being read.
+TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
+    put(dir / "small", "12345");
+    put(dir / "large", "123456789");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "small", dir / "link-to-small");
+    std::filesystem::create_symlink("/dev/zero", dir / "link-to-zero");
+    std::filesystem::create_symlink(dir / "pipe", dir / "link-to-pipe");
+    std::filesystem::create_symlink(dir / "nothing", dir / "dangling");
+    ASSERT_TRUE(files::createDirectories(dir / "folder").ok());
+    struct Case {
+        const char* name;
+        bool regular;
+        int error; // 0: read whole
+    } const cases[] = {
+        {"small", true, 0},          {"link-to-small", true, 0},      {"large", true, EFBIG},
+        {"pipe", false, EINVAL},     {"link-to-pipe", false, EINVAL}, {"link-to-zero", false, EINVAL},
+        {"dangling", false, ENOENT}, {"folder", false, EISDIR},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(files::isRegularFile(dir / c.name), c.regular) << c.name;
+        const auto bytes = files::readRegularFile(dir / c.name, 8);
+        if (c.error == 0) {
+            ASSERT_TRUE(bytes.ok()) << c.name << ": " << bytes.error().describe();
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "12345") << c.name;
+        } else {
+            ASSERT_FALSE(bytes.ok()) << c.name;
+            EXPECT_EQ(bytes.error().code, c.error) << c.name;
+        }
+    }
 }
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplaces) {

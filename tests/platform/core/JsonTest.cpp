@@ -29,6 +29,30 @@ TEST(Json, DamagedTextIsTheJsonReadError) {
     }
 }
 
+// Text the parser takes apart without fault but that no reader of ours may be handed: numbers past
+// a double and nesting past the limit. Brackets inside strings do not count as nesting.
+TEST(Json, HostileTextIsTheJsonReadErrorToo) {
+    const auto nested = [](std::size_t depth) {
+        std::string text;
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "{\"a\":[";
+        text += "1";
+        for (std::size_t i = 0; i < depth; ++i)
+            text += "]}";
+        return text;
+    };
+    for (const std::string& bad :
+         {std::string(R"({"x":1e400})"), std::string("[-1e400]"),
+          std::string(100000, '[') + std::string(100000, ']'), nested(json::kMaxDepth / 2 + 1)}) {
+        auto parsed = json::parse(bad);
+        ASSERT_FALSE(parsed.ok()) << bad.substr(0, 40);
+        EXPECT_EQ(parsed.error().code, json::kReadErrorCode) << bad.substr(0, 40);
+    }
+    const std::string brackets = "[\"" + std::string(1000, '[') + "\\\"{\"]";
+    for (const std::string& good : {nested(json::kMaxDepth / 2), brackets})
+        EXPECT_TRUE(json::parse(good).ok()) << good.substr(0, 40);
+}
+
 TEST(Json, WritesCompactUtf8AndReadsItBack) {
     Json tree = {{"b", true}, {"a", Json::array({1, 2.5, "Київ"})}, {"n", nullptr}, {"s", "a/b \"q\""}};
     const std::string written = json::write(tree);

@@ -35,6 +35,9 @@ TEST(CommandLine, NamesTheArgumentItCannotRead) {
         {{"dorvella", "--headless", "-h"}, "unknown option: -h"},
         {{"dorvella", "stray"}, "unknown option: stray"},
         {{"dorvella", "--data-dir"}, "--data-dir needs a value: DIR"},
+        // An empty value is no value: it would quietly stand for the default.
+        {{"dorvella", "--data-dir", ""}, "--data-dir needs a value: DIR"},
+        {{"dorvella", "--template-host", "", "--headless"}, "--template-host needs a value: URL"},
         // The value forgotten before the next option is not taken from it.
         {{"dorvella", "--screenshot", "--headless"}, "--screenshot needs a value: FILE"},
         // A flag takes no value: what follows it is read as an argument of its own.

@@ -51,6 +51,18 @@ TEST_F(DocumentSampleTest, APhotoNamesAFileBesideTheDocument) {
     }
 }
 
+// A document read on its own has no store behind it: a reference to stored scans reads as none
+// (and is kept), never as a read through a missing store.
+TEST_F(DocumentSampleTest, ReferencesToStoredScansReadAsNone) {
+    for (const std::string scans :
+         {R"([{"uid": "2B5E9A2C-1F0D-4C57-9C43-5B6A8E1F0D11"}])", R"([{"uid": "x"}, 7])"}) {
+        const auto document =
+            DocumentSample::read(write("doc.json", R"({"type": 110, "scans": )" + scans + "}"));
+        ASSERT_TRUE(document.ok()) << scans;
+        EXPECT_TRUE((*document)->scans().empty()) << scans;
+    }
+}
+
 TEST_F(DocumentSampleTest, BadFilesAreErrors) {
     const struct {
         const char* what;
@@ -61,6 +73,9 @@ TEST_F(DocumentSampleTest, BadFilesAreErrors) {
         {"no type", R"({"name": "x"})"},
         {"a type that is no number", R"({"type": "110"})"},
         {"an unknown type", R"({"type": 999})"},
+        {"a number past a double", R"({"type": 110, "name": 1e400})"},
+        {"nesting past the limit",
+         R"({"type": 110, "name": )" + std::string(100000, '[') + std::string(100000, ']') + "}"},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(DocumentSample::read(write("bad.json", c.text)).ok()) << c.what;

@@ -5,6 +5,7 @@
 #include "templates/packages/TemplateArchive.h"
 
 #include <algorithm>
+#include <cairo.h>
 #include <random>
 
 using namespace templates;
@@ -93,10 +94,18 @@ TEST_P(DocumentTemplateInstallerTest, InstallsEveryTemplateOnceAndReportsInOrder
 // A host may serve archives larger than the sizes the templates announce: the progress shown
 // must stop at the whole, never pass 100 %.
 TEST_P(DocumentTemplateInstallerTest, ProgressStopsAtTheAnnouncedSizeWhenTheHostSendsMore) {
+    // A page of noise, which no compression shrinks: a PNG of some 4 MB.
     std::mt19937 random(7);
-    std::string noise(3 * 1024 * 1024, '\0');
-    for (auto& byte : noise)
-        byte = static_cast<char>(random());
+    const auto picture = gfx::Image::create(1024, 1024);
+    cairo_surface_flush(picture->surface());
+    auto* pixels = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(picture->surface()));
+    for (int i = 0; i < 1024 * 1024; ++i)
+        pixels[i] = 0xFF000000u | (static_cast<std::uint32_t>(random()) & 0xFFFFFFu);
+    cairo_surface_mark_dirty(picture->surface());
+    const auto png = picture->encodePng();
+    ASSERT_TRUE(png.ok());
+    const std::string noise(png->begin(), png->end());
+    ASSERT_GT(noise.size(), 3u * 1024 * 1024);
     std::filesystem::remove(m_host.path() / hostPath(100).substr(1));
     ZipBuilder(m_host.path() / hostPath(100).substr(1)).directory("1/").file("1/page.png", noise);
     const auto list = templatesOf({100});
@@ -209,4 +218,29 @@ TEST(DocumentTemplateInstallerAddressTest, AddressesNameTheIdiomFormatIdentifier
     ScopedIdiom pad(UserInterfaceIdiom::Pad);
     EXPECT_EQ(DocumentTemplateInstaller::downloadURL("file:///srv/t", *ukCard),
               "file:///srv/t/dorvella/ios/ipad/2/template/0/1.zip");
+}
+
+// An archive the host serves whole but that is refused, and a file a local host does not hold:
+// no connection would mend either, so neither names the internet; a download cut on its way does.
+TEST_P(DocumentTemplateInstallerTest, OnlyADownloadFailedOnItsWayNamesTheInternet) {
+    std::filesystem::remove(m_host.path() / hostPath(100).substr(1));
+    ZipBuilder(m_host.path() / hostPath(100).substr(1)).file("1/thumbnail.png", pngText(0.5));
+    std::filesystem::remove(m_host.path() / hostPath(109).substr(1));
+    const auto installer = makeInstaller(templatesOf({100, 109}));
+    installer->startWithCompletion(nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return !m_recorder->completions.empty(); }));
+    ASSERT_EQ(m_recorder->endedErrors.size(), 2u);
+    const std::string internet = "интернет";
+    for (const auto& error : m_recorder->endedErrors) {
+        ASSERT_TRUE(error);
+        // Over http a missing file is the server's answer, which may be any server's fault.
+        if (overHttp() && error->domain == services::kURLErrorDomain)
+            continue;
+        const auto message = DocumentTemplateInstaller::failureMessage(*error);
+        EXPECT_FALSE(message.empty());
+        EXPECT_EQ(message.find(internet), std::string::npos) << error->describe() << ": " << message;
+    }
+    const auto lost = DocumentTemplateInstaller::failureMessage(
+        core::Error(services::kURLErrorDomain, services::url_error::kNetworkConnectionLost, "lost"));
+    EXPECT_NE(lost.find(internet), std::string::npos) << lost;
 }

@@ -3,6 +3,7 @@
 #include "templates/TemplateTestSupport.h"
 #include "templates/ZipBuilder.h"
 #include "templates/core/DocumentTemplateManager.h"
+#include "templates/packages/TemplateHost.h"
 
 #include <csignal>
 #include <fstream>
@@ -33,12 +34,30 @@ std::set<std::string> tree(const fs::path& directory) {
     return paths;
 }
 
-void soundArchive(const fs::path& zip, const std::string& thumbnail = "thumb") {
+const std::string kFirstThumbnail = pngText(0.2);
+const std::string kSecondThumbnail = pngText(0.4);
+const std::string kPage = pngText(0.9, 8);
+
+void soundArchive(const fs::path& zip, const std::string& thumbnail = kFirstThumbnail) {
     ZipBuilder(zip)
         .directory("1/")
         .file("1/thumbnail.png", thumbnail)
         .directory("1/page/")
-        .file("1/page/1.png", "page one");
+        .file("1/page/1.png", kPage);
+}
+
+// The header of a PNG that announces a picture of that size, and nothing of its pixels.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    const std::string whole = pngText(0.5);
+    std::string header = whole.substr(0, 33); // signature and IHDR
+    const auto put = [&header](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
+    };
+    put(16, width);
+    put(20, height);
+    put(29, static_cast<std::uint32_t>(ZipBuilder::crcOf(header.substr(12, 17))));
+    return header + whole.substr(33);
 }
 
 class TemplateArchiveTest : public ::testing::Test {
@@ -170,7 +189,7 @@ TEST_F(TemplateArchiveTest, ASoundArchiveUnpacksWhole) {
     fs::create_directories(destination);
     ASSERT_TRUE(archive->unpackInto(destination).ok());
     EXPECT_EQ(tree(destination), (std::set<std::string>{"1/", "1/thumbnail.png", "1/page/", "1/page/1.png"}));
-    EXPECT_EQ(readText(destination / "1/page/1.png"), "page one");
+    EXPECT_EQ(readText(destination / "1/page/1.png"), kPage);
 }
 
 TEST_F(TemplateArchiveTest, InstallSwapsInTheWholeNewStateAndRepairsABrokenTemplate) {
@@ -181,19 +200,19 @@ TEST_F(TemplateArchiveTest, InstallSwapsInTheWholeNewStateAndRepairsABrokenTempl
     writeFile(directory / "junk");
     EXPECT_FALSE(passport->isInstalled());
 
-    soundArchive(zip(), "new thumb");
+    soundArchive(zip(), kSecondThumbnail);
     const auto installed = passport->installWithZipURL(zip());
     ASSERT_TRUE(installed.ok()) << installed.error().describe();
     EXPECT_EQ(passport->installedVersion(), 1);
     EXPECT_EQ(tree(directory), (std::set<std::string>{"1/", "1/thumbnail.png", "1/page/", "1/page/1.png"}));
-    EXPECT_EQ(readText(directory / "1" / "thumbnail.png"), "new thumb");
+    EXPECT_EQ(readText(directory / "1" / "thumbnail.png"), kSecondThumbnail);
     EXPECT_EQ(core::files::listNames(passport->rootURL())->size(), 1u) << "no staging directory stays";
 }
 
 TEST_F(TemplateArchiveTest, AFailedInstallLeavesThePreviousInstallWhole) {
     const auto passport = DocumentTemplateManager::templateForDocumentType(110);
     const auto directory = passport->templateDirectory();
-    soundArchive(zip("good.zip"), "first");
+    soundArchive(zip("good.zip"));
     ASSERT_TRUE(passport->installWithZipURL(zip("good.zip")).ok());
     const auto before = tree(directory);
 
@@ -211,7 +230,7 @@ TEST_F(TemplateArchiveTest, AFailedInstallLeavesThePreviousInstallWhole) {
         {"bad CRC",
          [](const fs::path& p) { ZipBuilder(p).file("1/a.png", "x").lying("1/b.png", "abc", 3, 1); }, nullptr,
          kTemplateArchiveErrorDomain, archive_error::kDamaged},
-        {"cancelled between entries", [](const fs::path& p) { soundArchive(p, "second"); },
+        {"cancelled between entries", [](const fs::path& p) { soundArchive(p, kSecondThumbnail); },
          [&entriesSeen] { return ++entriesSeen > 2; }, core::kCocoaErrorDomain,
          core::kUserCancelledErrorCode},
     };
@@ -224,9 +243,79 @@ TEST_F(TemplateArchiveTest, AFailedInstallLeavesThePreviousInstallWhole) {
         EXPECT_EQ(result.error().domain, *c.domain);
         EXPECT_EQ(result.error().code, c.code);
         EXPECT_EQ(tree(directory), before);
-        EXPECT_EQ(readText(directory / "1" / "thumbnail.png"), "first");
+        EXPECT_EQ(readText(directory / "1" / "thumbnail.png"), kFirstThumbnail);
         EXPECT_EQ(core::files::listNames(passport->rootURL())->size(), 1u) << "the staging directory is gone";
     }
+}
+
+// Archives that pass every check of their entries but whose pictures would not show: installed,
+// they would count as up to date, draw blank pages and never be offered again. Each is refused
+// whole with its reason, and the earlier install stays.
+TEST_F(TemplateArchiveTest, AnArchiveWithoutUsablePagePicturesIsRefusedWhole) {
+    const auto passport = DocumentTemplateManager::templateForDocumentType(110);
+    soundArchive(zip("good.zip"));
+    ASSERT_TRUE(passport->installWithZipURL(zip("good.zip")).ok());
+    const auto before = tree(passport->templateDirectory());
+    const std::string thumbnail = pngText(0.3);
+    const struct {
+        const char* name;
+        std::function<void(ZipBuilder&)> fill;
+        long code;
+    } cases[] = {
+        {"only the version folder", [](ZipBuilder& b) { b.directory("1/"); }, archive_error::kMissingPicture},
+        {"no page picture", [&](ZipBuilder& b) { b.file("1/thumbnail.png", thumbnail); },
+         archive_error::kMissingPicture},
+        {"an empty page", [&](ZipBuilder& b) { b.file("1/thumbnail.png", thumbnail).file("1/page.png", ""); },
+         archive_error::kBadPicture},
+        {"a garbage page",
+         [&](ZipBuilder& b) { b.file("1/thumbnail.png", thumbnail).file("1/page.png", "not a picture"); },
+         archive_error::kBadPicture},
+        {"a huge page",
+         [&](ZipBuilder& b) {
+             b.file("1/thumbnail.png", thumbnail).file("1/page.png", pngHeaderOnly(30000, 30000));
+         },
+         archive_error::kBadPicture},
+        {"a garbage thumbnail",
+         [&](ZipBuilder& b) { b.file("1/thumbnail.png", "x").file("1/page.png", kPage); },
+         archive_error::kBadPicture},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = zip(std::string(c.name) + ".zip");
+        {
+            ZipBuilder builder(path);
+            c.fill(builder);
+        }
+        const auto result = passport->installWithZipURL(path);
+        ASSERT_FALSE(result.ok());
+        EXPECT_EQ(result.error().domain, kTemplateArchiveErrorDomain);
+        EXPECT_EQ(result.error().code, c.code) << result.error().describe();
+        EXPECT_EQ(tree(passport->templateDirectory()), before);
+        EXPECT_EQ(readText(passport->templateDirectory() / "1" / "thumbnail.png"), kFirstThumbnail);
+        EXPECT_EQ(core::files::listNames(passport->rootURL())->size(), 1u) << "the staging directory is gone";
+    }
+    // Notes draw no page: a thumbnail is all their package holds.
+    const auto notes = DocumentTemplateManager::templateForDocumentType(1);
+    ZipBuilder(zip("notes.zip")).file("1/thumbnail.png", thumbnail);
+    EXPECT_TRUE(notes->installWithZipURL(zip("notes.zip")).ok());
+}
+
+// What common zip writers make: permissions without file-type bits. Such an entry is a plain file
+// (or a directory, by its name); a missing archive says so rather than that it is no zip.
+TEST_F(TemplateArchiveTest, EntriesWithoutTypeBitsArePlainAndAMissingArchiveIsSaid) {
+    ZipBuilder(zip())
+        .file("1/", "", 0700)
+        .file("1/thumbnail.png", kFirstThumbnail, 0600)
+        .file("1/page.png", kPage, 0600);
+    const auto passport = DocumentTemplateManager::templateForDocumentType(102);
+    const auto installed = passport->installWithZipURL(zip());
+    ASSERT_TRUE(installed.ok()) << installed.error().describe();
+    EXPECT_EQ(readText(passport->templateDirectory() / "1" / "page.png"), kPage);
+
+    const auto missing = TemplateArchive::open(zip("nowhere.zip"));
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error().domain, core::kPosixErrorDomain);
+    EXPECT_EQ(missing.error().code, ENOENT);
 }
 
 TEST_F(TemplateArchiveTest, AFileInTheTemplateDirectorysPlaceIsKept) {
@@ -280,7 +369,7 @@ TEST_F(TemplateArchiveTest, TheStartRemovesEveryInstallCutOffAndKeepsTheInstalle
 
 TEST_F(TemplateArchiveTest, AFullDiskWhileUnpackingLeavesThePreviousInstall) {
     const auto passport = DocumentTemplateManager::templateForDocumentType(110);
-    soundArchive(zip("good.zip"), "first");
+    soundArchive(zip("good.zip"));
     ASSERT_TRUE(passport->installWithZipURL(zip("good.zip")).ok());
     const auto before = tree(passport->templateDirectory());
     ZipBuilder(zip("big.zip")).file("1/thumbnail.png", "x").file("1/page.png", std::string(256 * 1024, 'p'));
@@ -301,4 +390,31 @@ TEST_F(TemplateArchiveTest, AFullDiskWhileUnpackingLeavesThePreviousInstall) {
     EXPECT_EQ(result.error().code, EFBIG);
     EXPECT_EQ(tree(passport->templateDirectory()), before);
     EXPECT_EQ(core::files::listNames(passport->rootURL())->size(), 1u);
+}
+
+// A local host that is not there is said as such, not as an archive that is no zip.
+TEST_F(TemplateArchiveTest, AMissingLocalHostIsSaid) {
+    const auto previous = TemplateHost::baseURL();
+    const struct {
+        std::string url;
+        bool fine;
+    } cases[] = {
+        {"", true},
+        {"https://templates.example.org", true},
+        {"file://" + m_files.path().string(), true},
+        {"file:///nonexistent", false},
+        {"file://" + zip("a-file.zip").string(), false},
+    };
+    writeFile(zip("a-file.zip"));
+    for (const auto& c : cases) {
+        TemplateHost::setBaseURL(c.url);
+        const auto checked = TemplateHost::checkLocalFolder();
+        EXPECT_EQ(checked.ok(), c.fine) << c.url;
+        if (!c.fine) {
+            EXPECT_EQ(checked.error().code, ENOENT) << c.url;
+            EXPECT_NE(checked.error().message.find("template host"), std::string::npos)
+                << checked.error().message;
+        }
+    }
+    TemplateHost::setBaseURL(previous);
 }
