@@ -227,10 +227,12 @@ TEST(DisplayScanGallery, AWheelZoomKeepsAPictureSmallerThanThePageCentred) {
     const gfx::Rect box = page->bounds();
     const auto expectCentred = [&](const char* step) {
         const gfx::Rect shown = page->imageView()->frame();
-        if (shown.width() < box.width())
+        if (shown.width() < box.width()) {
             EXPECT_NEAR(shown.midX(), box.width() / 2, 1) << step;
-        if (shown.height() < box.height())
+        }
+        if (shown.height() < box.height()) {
             EXPECT_NEAR(shown.midY(), box.height() / 2, 1) << step;
+        }
     };
     expectCentred("fitted");
     const double fitted = page->zoomScale();

@@ -70,7 +70,7 @@ TEST(MailOutbox, WritesAMimeMessageWithItsAttachments) {
     message.attachments.push_back({core::bytesOf("x"), "", "a\"b\r\nX-Evil: 1.pdf"});
     const auto sent = outbox.send(message);
     ASSERT_TRUE(sent.ok()) << sent.error().describe();
-    ASSERT_EQ(mails(dir / "outbox"), std::vector<std::filesystem::path>{*sent});
+    ASSERT_EQ(mails(dir / "outbox"), std::vector<std::filesystem::path>{sent->message});
     const auto read = core::files::readFile(sent->message);
     ASSERT_TRUE(read.ok());
     const std::string text = core::textOf(*read);
