@@ -1,4 +1,5 @@
 #include "app/PlainCopies.h"
+
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/store/PPassword.h"
@@ -28,12 +29,13 @@ TEST(PlainCopies, MailAndPrintsGoToTheSignedInAccount) {
     EXPECT_FALSE(services::MailOutbox::shared().folder().has_value());
     EXPECT_FALSE(services::MailOutbox::shared().canSendMail());
 
-    const auto account =
-        DAccount::createAccountWithPassword(model::PPassword::pinPassword("2580"), domain->accountsURL(), domain);
+    const auto account = DAccount::createAccountWithPassword(model::PPassword::pinPassword("2580"),
+                                                             domain->accountsURL(), domain);
     ASSERT_TRUE(account.ok()) << account.error().describe();
     const auto accountURL = (*account)->accountURL();
     EXPECT_EQ(services::MailOutbox::shared().folder(), DAccount::outboxURLWithAccountURL(accountURL));
-    EXPECT_EQ(services::PrintInteractionController::outboxFolder(), DAccount::printURLWithAccountURL(accountURL));
+    EXPECT_EQ(services::PrintInteractionController::outboxFolder(),
+              DAccount::printURLWithAccountURL(accountURL));
     const auto sent = services::MailOutbox::shared().send({});
     ASSERT_TRUE(sent.ok());
     EXPECT_EQ(sent->message.parent_path(), DAccount::outboxURLWithAccountURL(accountURL));
