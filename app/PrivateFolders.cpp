@@ -1,5 +1,6 @@
 #include "app/PrivateFolders.h"
 
+#include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "platform/core/Files.h"
 #include "templates/core/DocumentTemplateManager.h"
@@ -25,8 +26,14 @@ std::vector<std::filesystem::path> PrivateFolders::existing() const {
     const auto accounts = m_dataDirectory / model::Domain::kAccountsDirectoryName;
     add(accounts);
     if (auto names = files::listNames(accounts))
-        for (const auto& name : *names)
+        for (const auto& name : *names) {
             add(accounts / name);
+            add(model::DAccount::outboxURLWithAccountURL(accounts / name));
+            add(model::DAccount::printURLWithAccountURL(accounts / name));
+        }
+    // The plain copies of older builds, kept for all accounts at once.
+    for (const auto& folder : model::Domain::sharedCopyFolders(m_dataDirectory))
+        add(folder);
     const auto caches = m_dataDirectory / kCachesDirectoryName;
     add(caches);
     if (auto names = files::listNames(caches))

@@ -10,6 +10,7 @@
 #include "ShowDocument.h"
 #include "WindowScreenshot.h"
 #include "app/AppDelegate.h"
+#include "app/PlainCopies.h"
 #include "app/PrivateFolders.h"
 #include "foundation/core/Environment.h"
 #include "foundation/ui/ZFKeyboardObserver.h"
@@ -160,6 +161,12 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
     return status;
 }
 
+// Mail the desktop's mail program took in an earlier run is not kept past this start.
+void removeTakenMail(const PlainCopies& plainCopies) {
+    if (auto removed = plainCopies.removeTakenMail(); !removed)
+        core::logLine("mail the mail program took stays: " + removed.error().describe());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -213,14 +220,15 @@ int main(int argc, char** argv) {
     std::printf("%s %s\ndata directory: %s\n", bundle->productDisplayName().value_or("dorvella").c_str(),
                 version.value_or("(unknown version)").c_str(), core::paths::dataDirectory().c_str());
     std::fflush(stdout);
-    // Sent mail is written into the outbox, then handed to the desktop's mail program.
-    services::MailOutbox::shared().setFolder(core::paths::dataDirectory() / "Outbox");
+    // Sent mail is written into the signed-in account's outbox, then handed to the desktop's mail
+    // program; printed scans go to its print folder.
+    const PlainCopies plainCopies(model::Domain::sharedDomain());
+    plainCopies.routeToSignedInAccount();
     services::MailOutbox::shared().setHandOff(services::MailOutbox::desktopHandOff());
     // Folders an older build made open to everyone are closed before anything is read from them.
-    if (auto tightened =
-            PrivateFolders(core::paths::dataDirectory(), services::MailOutbox::shared().folder()).tighten();
-        !tightened)
+    if (auto tightened = PrivateFolders(core::paths::dataDirectory()).tighten(); !tightened)
         core::logLine("data directory not made private: " + tightened.error().describe());
+    removeTakenMail(plainCopies);
     // An install the end of the last run cut off left its staging directory; nothing installs yet.
     if (auto swept =
             templates::DocumentTemplateManager::removeInterruptedInstalls(core::paths::dataDirectory());

@@ -259,14 +259,17 @@ void DisplayScanGalleryViewController::sendScanByEmail() {
     });
 }
 
-void DisplayScanGalleryViewController::mailComposeControllerDidFinish(services::MailComposeViewController&,
-                                                                      services::MailComposeResult result,
-                                                                      const std::optional<core::Error>&) {
+void DisplayScanGalleryViewController::mailComposeControllerDidFinish(
+    services::MailComposeViewController& composer, services::MailComposeResult result,
+    const std::optional<core::Error>&) {
     dismissViewController(true);
     if (result == services::MailComposeResult::Sent)
         showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
     else if (result == services::MailComposeResult::Failed)
         showCompleteProgressHUDWithMessage(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
+    else if (result == services::MailComposeResult::Saved)
+        // A path is read at leisure: a popup that stays, not a passing note.
+        UIUtility::showMessagePopup(UIUtility::savedMailMessage(composer));
 }
 
 void DisplayScanGalleryViewController::saveScanToPhotoGallery() {

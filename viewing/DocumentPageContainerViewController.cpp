@@ -442,26 +442,30 @@ void DocumentPageContainerViewController::sendByEmailTextAndScans() {
     });
 }
 
-void DocumentPageContainerViewController::composerFinished(bool sent, bool failed) {
+void DocumentPageContainerViewController::composerFinished(bool sent, bool failed,
+                                                           std::optional<std::string> saved) {
+    std::optional<std::string> alert = std::move(saved);
+    if (sent)
+        alert = kSentMessage;
+    else if (failed)
+        alert = kFailedMessage;
     const auto weak = weakOf(*this);
-    dismissViewController(true, [weak, sent, failed] {
+    dismissViewController(true, [weak, alert = std::move(alert)] {
         const auto self = weak.lock();
-        if (!self)
-            return;
-        if (sent)
-            self->showAlert(kSentMessage);
-        else if (failed)
-            self->showAlert(kFailedMessage);
+        if (self && alert)
+            self->showAlert(*alert);
     });
 }
 
 void DocumentPageContainerViewController::mailComposeControllerDidFinish(
-    services::MailComposeViewController&, services::MailComposeResult result,
+    services::MailComposeViewController& composer, services::MailComposeResult result,
     const std::optional<core::Error>& error) {
     if (error)
         core::logLine("mail not sent: " + error->describe());
+    const bool saved = result == services::MailComposeResult::Saved;
     composerFinished(result == services::MailComposeResult::Sent,
-                     result == services::MailComposeResult::Failed);
+                     result == services::MailComposeResult::Failed,
+                     saved ? std::optional(UIUtility::savedMailMessage(composer)) : std::nullopt);
 }
 
 void DocumentPageContainerViewController::messageComposeViewControllerDidFinish(

@@ -123,7 +123,9 @@ private:
     }
     void addTapGestureRecognizerToPage(const Page& page);
     void showAlert(const std::string& message);
-    void composerFinished(bool sent, bool failed);
+    // Dismisses the composer, then says what became of the message: sent, failed, or only saved
+    // (the text that says where).
+    void composerFinished(bool sent, bool failed, std::optional<std::string> saved = std::nullopt);
     void presentComposer(const std::shared_ptr<services::MailComposeViewController>& composer);
 
     std::vector<Page> m_pages;

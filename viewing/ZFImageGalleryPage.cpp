@@ -95,6 +95,9 @@ std::shared_ptr<ui::View> ZFImageGalleryPage::viewForZoomingInScrollView(ui::Scr
 }
 
 void ZFImageGalleryPage::scrollViewDidZoom(ui::ScrollView&) {
+    // The zoom puts the picture at the content's corner: at every step, not at the next layout,
+    // it goes back to the middle wherever it is smaller than the page.
+    centreImage();
     if (!m_layouting && m_onZoom)
         m_onZoom(*this);
 }
@@ -103,7 +106,12 @@ void ZFImageGalleryPage::layoutSubviews() {
     ScrollView::layoutSubviews();
     const gfx::Rect box = bounds();
     m_activityIndicator->setCenter({box.x() + box.width() / 2, box.y() + box.height() / 2});
-    gfx::Rect frame = m_imageView->frame();
+    centreImage();
+}
+
+void ZFImageGalleryPage::centreImage() {
+    const gfx::Rect box = bounds();
+    const gfx::Rect frame = m_imageView->frame();
     const double x = box.width() > frame.width() ? std::floor((box.width() - frame.width()) / 2) : 0;
     const double y = box.height() > frame.height() ? std::floor((box.height() - frame.height()) / 2) : 0;
     if (frame.x() != x || frame.y() != y)

@@ -51,6 +51,10 @@ protected:
     using ScrollView::ScrollView;
 
 private:
+    // Centred along each side on which the picture is smaller than the page; at the left or top
+    // edge where it is larger.
+    void centreImage();
+
     std::shared_ptr<ui::ImageView> m_imageView;
     std::shared_ptr<ui::ActivityIndicatorView> m_activityIndicator;
     std::function<void(ZFImageGalleryPage&)> m_onZoom;

@@ -94,8 +94,10 @@ void ZFPhotoPicker::cropImageAndSendToDelegate(
 }
 
 void ZFPhotoPicker::resizeImageIfNeededAndSendToDelegate(std::shared_ptr<const gfx::Image> image) {
+    // A crop narrower or lower than the frame (a landscape picture under a portrait frame, not
+    // zoomed) keeps its proportions: it fills the photo and the overflow is cut, never squeezed.
     if (image && m_photoSize.width != 0 && m_photoSize.height != 0)
-        image = images::resizeWithSize(image, m_photoSize);
+        image = images::resizeFillingSize(image, m_photoSize);
     notifyDidPickPhoto(std::move(image));
 }
 

@@ -55,6 +55,13 @@ ImagePointer resizeWithSize(const ImagePointer& image, gfx::Size size) {
     return image->resized(size, gfx::Screen::main().scale());
 }
 
+ImagePointer resizeFillingSize(const ImagePointer& image, gfx::Size size) {
+    if (!image)
+        return nullptr;
+    const auto filling = image->centreCropped(size);
+    return resizeWithSize(filling ? filling : image, size);
+}
+
 std::size_t fileReadCount() {
     return g_fileReads;
 }

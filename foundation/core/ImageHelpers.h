@@ -30,6 +30,9 @@ ImagePointer stretchableImageWithContentsOfFile(const std::string& path, double 
 ImagePointer stretchableImageWithContentsOfFile(const std::string& path);
 // Redrawn stretched to exactly `size` points at the main screen's scale (the aspect is not kept).
 ImagePointer resizeWithSize(const ImagePointer& image, gfx::Size size);
+// Redrawn to exactly `size` points at the main screen's scale with its proportions kept: it fills
+// the size and what overflows is cut off equally on both sides.
+ImagePointer resizeFillingSize(const ImagePointer& image, gfx::Size size);
 
 // How many image files were read so far (tests count the reads of a cache).
 std::size_t fileReadCount();

@@ -74,6 +74,11 @@ void UIUtility::showMessagePopup(const std::string& message) {
     ShowModalPopup(popup);
 }
 
+std::string UIUtility::savedMailMessage(const services::MailComposeViewController& composer) {
+    const auto& saved = composer.savedMessage();
+    return LocalizedFormatForKey("send.email.saved", {saved ? saved->string() : std::string()});
+}
+
 std::string UIUtility::sendMessageFooter() {
     const auto environment = Environment::sharedEnvironment();
     const std::string link = environment ? environment->appHttpLink() : std::string();

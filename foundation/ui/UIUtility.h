@@ -34,6 +34,9 @@ public:
         const std::function<void(const std::shared_ptr<services::MailComposeViewController>&)>& action);
     // A popup without title: the message and an "option.ok" button that hides it.
     static void showMessagePopup(const std::string& message);
+    // What to tell the user when the composer finished Saved: the mail was not sent, and where it
+    // is kept.
+    static std::string savedMailMessage(const services::MailComposeViewController& composer);
     // The HTML footer appended to every outgoing mail body.
     static std::string sendMessageFooter();
     // The install popup's text for the installed and total megabytes, its progress part

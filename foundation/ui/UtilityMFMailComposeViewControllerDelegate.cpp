@@ -10,6 +10,8 @@ void UtilityMFMailComposeViewControllerDelegate::mailComposeControllerDidFinish(
         message = m_successMessage;
     else if (result == services::MailComposeResult::Failed)
         message = m_failureMessage;
+    else if (result == services::MailComposeResult::Saved)
+        message = UIUtility::savedMailMessage(controller);
     // The popup comes only once the composer is gone.
     controller.dismissViewController(true, [message] {
         if (message)

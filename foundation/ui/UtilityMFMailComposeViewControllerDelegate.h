@@ -5,9 +5,9 @@
 #include <string>
 
 // Closes the mail composer when it has finished and, once it is gone, tells the user in a popup
-// that the mail was sent or could not be sent (the screen's own texts); cancelling or saving
-// shows nothing. The screen that opens the composer keeps this object as long as the composer
-// may report (the composer holds it weakly).
+// that the mail was sent or could not be sent (the screen's own texts), or that it was only saved
+// and where; cancelling shows nothing. The screen that opens the composer keeps this object as long as the
+// composer may report (the composer holds it weakly).
 class UtilityMFMailComposeViewControllerDelegate final : public services::MailComposeDelegate {
 public:
     const std::string& successMessage() const { return m_successMessage; }

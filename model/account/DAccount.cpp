@@ -56,6 +56,14 @@ DAccount::Path DAccount::imageStoreURLWithAccountURL(const Path& accountURL) {
     return accountURL / kImagesDirectoryName;
 }
 
+DAccount::Path DAccount::outboxURLWithAccountURL(const Path& accountURL) {
+    return accountURL / kOutboxDirectoryName;
+}
+
+DAccount::Path DAccount::printURLWithAccountURL(const Path& accountURL) {
+    return accountURL / kPrintDirectoryName;
+}
+
 core::Result<bool> DAccount::checkPassword(std::string_view password, const Path& accountURL) {
     return PStore::checkPassword(password, storeURLWithAccountURL(accountURL));
 }
@@ -346,8 +354,9 @@ core::Status DAccount::deleteWithError() {
         return core::files::removeAll(m_accountURL);
     registry->resignSignedInAccount(this);
     // Out of the listing the account is gone for every screen; an erasure that stops here says so,
-    // and a repeat (or the next start) finishes it.
-    return core::files::removeAll(*doomed);
+    // and a repeat (or the next start) finishes it. The directory set aside goes last: while it
+    // is there, the next start knows the erasure is not done.
+    return registry->eraseSetAside(*doomed);
 }
 
 void DAccount::deleteWithCompletion(Completion completion) {

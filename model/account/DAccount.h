@@ -59,10 +59,16 @@ public:
     static constexpr const char* kDefaultFolderName = "Все документы";
     // Beside the store, never in it: the count of wrong passwords since the last right one.
     static constexpr const char* kFailedAttemptsFileName = "attempts";
+    // Plain copies made of the account's documents for the desktop: mail written for its mail
+    // program and scans printed to PDF. They live in the account directory, so they go with it.
+    static constexpr const char* kOutboxDirectoryName = "Outbox";
+    static constexpr const char* kPrintDirectoryName = "Print";
 
     // -- places
     static Path storeURLWithAccountURL(const Path& accountURL);
     static Path imageStoreURLWithAccountURL(const Path& accountURL);
+    static Path outboxURLWithAccountURL(const Path& accountURL);
+    static Path printURLWithAccountURL(const Path& accountURL);
 
     // -- class operations
     // The password against the plain header of accountURL/"ob"; false without an error for a

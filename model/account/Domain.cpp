@@ -65,7 +65,20 @@ core::Status Domain::removeAccountDirectory(const Path& accountURL) const {
     auto doomed = setAccountDirectoryAside(accountURL);
     if (!doomed)
         return doomed.error();
-    return core::files::removeAll(*doomed);
+    return eraseSetAside(*doomed);
+}
+
+std::vector<Domain::Path> Domain::sharedCopyFolders(const Path& documentsDirectory) {
+    return {documentsDirectory / DAccount::kOutboxDirectoryName,
+            documentsDirectory / DAccount::kPrintDirectoryName};
+}
+
+core::Status Domain::eraseSetAside(const Path& doomed) const {
+    for (const auto& folder : sharedCopyFolders(m_accountsURL.parent_path()))
+        if (core::files::exists(folder))
+            if (auto removed = core::files::removeAll(folder); !removed)
+                return removed;
+    return core::files::removeAll(doomed);
 }
 
 core::Status Domain::finishInterruptedDeletions() const {
@@ -76,8 +89,8 @@ core::Status Domain::finishInterruptedDeletions() const {
     for (const auto& name : *names) {
         if (!isBeingDeleted(name))
             continue;
-        if (auto removed = core::files::removeAll(m_accountsURL / name); !removed)
-            status = removed;
+        if (auto erased = eraseSetAside(m_accountsURL / name); !erased)
+            status = erased;
     }
     return status;
 }

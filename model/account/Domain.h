@@ -67,15 +67,24 @@ public:
     // Renames an account directory out of the listing in one step and answers its new place; until
     // this succeeds the account is whole where it was.
     core::Result<Path> setAccountDirectoryAside(const Path& accountURL) const;
-    // Erases an account directory: sets it aside, then removes it.
+    // Erases an account directory: sets it aside, then erases that (eraseSetAside()).
     core::Status removeAccountDirectory(const Path& accountURL) const;
-    // Removes what erasures cut short left in the accounts directory. Any thread.
+    // Erases an account directory set aside: the shared copy folders first, then the directory
+    // with everything in it (its own outbox and printed pages among it).
+    core::Status eraseSetAside(const Path& doomed) const;
+    // Finishes the erasures the end of a process cut short (accounts directory entries set aside
+    // and not yet removed). Any thread.
     core::Status finishInterruptedDeletions() const;
     // Removes what backups and restores of an earlier run left: each account's backup staging
     // directory (a backup killed while it archived or handed over) and a downloaded backup never
     // restored (the PIN page cancelled or quit). For the start only, before any backup or restore
     // can run; everything else is left alone.
     core::Status removeBackupLeftovers() const;
+
+    // The folders plain copies of documents were kept in for every account at once, before each
+    // account kept its own (documents directory + "Outbox" and + "Print"). Which account made a
+    // copy there is not known, so the erasure of any account removes them.
+    static std::vector<Path> sharedCopyFolders(const Path& documentsDirectory);
 
     // Creates, saves and signs in a new account on the account queue. Cancelled before it starts,
     // nothing happens and nothing answers; cancelled while it runs, the new account is deleted

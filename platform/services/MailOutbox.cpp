@@ -123,13 +123,15 @@ std::string MailOutbox::dateHeader(std::chrono::system_clock::time_point time) {
     return text;
 }
 
-MailOutbox::HandOff MailOutbox::desktopHandOff() {
-    return [](const core::files::Path& message) {
-        // Without xdg-open the message stays in the outbox for the user to open.
-        if (!isExecutableInPath("xdg-open"))
-            return;
-        if (!startDetached("xdg-open", message.string()))
-            core::logLine("could not hand a written mail to the desktop's mail program");
+MailOutbox::HandOff MailOutbox::desktopHandOff(std::string program, std::chrono::milliseconds grace) {
+    return [program = std::move(program), grace](const core::files::Path& message) {
+        // Without an opener the message stays in the outbox for the user to open.
+        if (!isExecutableInPath(program))
+            return false;
+        if (startWatched(program, message.string(), grace))
+            return true;
+        core::logLine("the desktop's mail program did not take a written mail");
+        return false;
     };
 }
 
@@ -138,12 +140,48 @@ MailOutbox& MailOutbox::shared() {
     return outbox;
 }
 
+std::optional<core::files::Path> MailOutbox::folder() const {
+    return m_folderSource ? m_folderSource() : std::nullopt;
+}
+
+void MailOutbox::setFolder(std::optional<core::files::Path> folder) {
+    if (!folder) {
+        m_folderSource = nullptr;
+        return;
+    }
+    m_folderSource = [folder = std::move(*folder)] { return std::optional<core::files::Path>(folder); };
+}
+
+core::Status MailOutbox::removeTakenMessages(const core::files::Path& folder) {
+    auto names = core::files::listNames(folder);
+    if (!names)
+        return names.error();
+    const std::string_view suffix = kTakenSuffix;
+    core::Status status;
+    for (const auto& name : *names) {
+        if (name.size() <= suffix.size() ||
+            name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        // The message goes first: a mark without its message is harmless, the reverse would keep it.
+        const auto message = folder / name.substr(0, name.size() - suffix.size());
+        if (core::files::exists(message))
+            if (auto removed = core::files::removeAll(message); !removed) {
+                status = removed;
+                continue;
+            }
+        if (auto removed = core::files::removeAll(folder / name); !removed)
+            status = removed;
+    }
+    return status;
+}
+
 bool MailOutbox::canSendMail() const {
-    if (m_switchedOff || !m_folder)
+    const auto outbox = folder();
+    if (m_switchedOff || !outbox)
         return false;
-    if (!core::files::createDirectories(*m_folder).ok())
+    if (!core::files::createDirectories(*outbox).ok())
         return false;
-    return ::access(m_folder->c_str(), W_OK) == 0;
+    return ::access(outbox->c_str(), W_OK) == 0;
 }
 
 std::string MailOutbox::mimeText(const MailMessage& message, const std::string& boundary,
@@ -186,20 +224,25 @@ std::string MailOutbox::mimeText(const MailMessage& message, const std::string& 
     return text;
 }
 
-core::Result<core::files::Path> MailOutbox::send(const MailMessage& message) const {
+core::Result<MailOutbox::Sent> MailOutbox::send(const MailMessage& message) const {
     if (!canSendMail())
         return core::Error(kMailErrorDomain, 1, "the outbox cannot be written");
     const std::string id = core::makeUuidString();
-    const core::files::Path path = *m_folder / (id + ".eml");
+    const core::files::Path path = *folder() / (id + ".eml");
     const MailEnvelope envelope{senderAddress(), std::chrono::system_clock::now(), id + "@" + hostName()};
     // Written owner-only (the atomic write makes its files 0600): the mail holds the user's documents.
     const auto written =
         core::files::writeFileAtomically(path, mimeText(message, "dorvella-" + id, envelope));
     if (!written.ok())
         return core::Error(kMailErrorDomain, 1, "the mail could not be written: " + written.error().message);
-    if (m_handOff)
-        m_handOff(path);
-    return path;
+    Sent sent{path, m_handOff && m_handOff(path)};
+    if (sent.taken) {
+        // Unmarked, the message is kept: the worst a failed mark does.
+        const auto mark = path.parent_path() / (path.filename().string() + kTakenSuffix);
+        if (auto marked = core::files::writeFileAtomically(mark, std::string_view()); !marked)
+            core::logLine("a mail the mail program took is kept: " + marked.error().describe());
+    }
+    return sent;
 }
 
 } // namespace services

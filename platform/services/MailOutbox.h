@@ -41,27 +41,47 @@ struct MailEnvelope {
 
 // Where sent mail goes on the desktop: a folder of MIME messages (.eml files, one per mail,
 // written whole or not at all, readable by the user only), each then handed to the desktop's mail
-// program, which sends it. Sending is possible while the folder can be written and mail is not
-// switched off.
+// program, which sends it. A message the mail program took is marked as taken (a file beside it
+// named after it + kTakenSuffix) and need not be kept past the program's next start; one it did not
+// take stays for the user to open. Sending is possible while the folder can be written and mail is
+// not switched off.
 class MailOutbox final {
 public:
-    // Told the path of each message written; none by default (the program sets the desktop's).
-    using HandOff = std::function<void(const core::files::Path& message)>;
+    // Told the path of each message written; answers whether the mail program took it. None by
+    // default (the program sets the desktop's): every message is then only kept.
+    using HandOff = std::function<bool(const core::files::Path& message)>;
+    // Asked for the folder at every use: the program's answers the signed-in account's outbox.
+    using FolderSource = std::function<std::optional<core::files::Path>()>;
 
-    // The program's outbox (a folder under the data directory); none until the program sets it.
+    static constexpr const char* kTakenSuffix = ".taken";
+
+    // A message written: where it is, and whether the mail program took it.
+    struct Sent {
+        core::files::Path message;
+        bool taken{false};
+    };
+
+    // The program's outbox; none until the program sets it.
     static MailOutbox& shared();
 
-    const std::optional<core::files::Path>& folder() const { return m_folder; }
-    void setFolder(std::optional<core::files::Path> folder) { m_folder = std::move(folder); }
+    std::optional<core::files::Path> folder() const;
+    // One folder for every message (none: nothing can be sent).
+    void setFolder(std::optional<core::files::Path> folder);
+    void setFolderSource(FolderSource source) { m_folderSource = std::move(source); }
     void setMailSwitchedOff(bool off) { m_switchedOff = off; }
     void setHandOff(HandOff handOff) { m_handOff = std::move(handOff); }
-    // Opens a message with xdg-open, where it is installed, in the desktop's mail program.
-    static HandOff desktopHandOff();
+    // Opens a message with `program` (xdg-open) in the desktop's mail program: taken when the
+    // opener ends well within `grace`, or still runs after it (the mail program it started holds
+    // the message); not taken when there is no opener or it fails.
+    static HandOff desktopHandOff(std::string program = "xdg-open",
+                                  std::chrono::milliseconds grace = std::chrono::milliseconds(1500));
+    // Removes from the folder every message marked as taken, and its mark.
+    static core::Status removeTakenMessages(const core::files::Path& folder);
 
     bool canSendMail() const;
-    // Writes the mail as a new .eml file (from the user at this host, dated now) and answers its
-    // path, after handing it off; a failure to write is an error of kMailErrorDomain.
-    core::Result<core::files::Path> send(const MailMessage& message) const;
+    // Writes the mail as a new .eml file (from the user at this host, dated now) and hands it off;
+    // a failure to write is an error of kMailErrorDomain.
+    core::Result<Sent> send(const MailMessage& message) const;
     // The MIME text of a mail, CRLF lines: the envelope's headers, UTF-8 headers as encoded
     // words, the body, base64 attachments, multipart when there are attachments.
     static std::string mimeText(const MailMessage& message, const std::string& boundary,
@@ -72,7 +92,7 @@ public:
     static std::string senderAddress();
 
 private:
-    std::optional<core::files::Path> m_folder;
+    FolderSource m_folderSource;
     bool m_switchedOff{false};
     HandOff m_handOff;
 };

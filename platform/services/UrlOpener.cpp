@@ -6,6 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,14 +29,17 @@ std::shared_ptr<UrlOpener>& openerSlot() {
 
 } // namespace
 
-// Runs the opener in a grandchild so that nothing waits for it and no zombie is left: the child
-// only forks it and exits, and is reaped here at once. Everything the children use is made before
-// the fork (only async-signal-safe calls follow it); a close-on-exec pipe tells whether the exec
-// happened.
-bool startDetached(const std::string& program, const std::string& argument) {
+// Runs the program in a grandchild so that nothing waits for it past `grace` and no zombie is
+// left: the child forks it, watches it for at most `grace` and exits with what it saw (0: ended
+// well or still running; 1: ended with a failure), and is reaped here. Everything the children
+// use is made before the fork (only async-signal-safe calls follow it); a close-on-exec pipe tells
+// whether the exec happened.
+bool startWatched(const std::string& program, const std::string& argument, std::chrono::milliseconds grace) {
     std::string programCopy = program;
     std::string urlCopy = argument;
     char* argv[] = {programCopy.data(), urlCopy.data(), nullptr};
+    constexpr long kLookEveryNanoseconds = 20'000'000;
+    const long looks = static_cast<long>(grace.count()) * 1'000'000 / kLookEveryNanoseconds;
     int pipeEnds[2];
     if (pipe2(pipeEnds, O_CLOEXEC) != 0)
         return false;
@@ -60,7 +64,17 @@ bool startDetached(const std::string& program, const std::string& argument) {
             (void)!write(pipeEnds[1], &failed, 1);
             _exit(127);
         }
-        _exit(grandchild < 0 ? 127 : 0);
+        if (grandchild < 0)
+            _exit(127);
+        for (long look = 0; look < looks; ++look) {
+            int status = 0;
+            const pid_t ended = waitpid(grandchild, &status, WNOHANG);
+            if (ended == grandchild)
+                _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+            const timespec pause{0, kLookEveryNanoseconds};
+            nanosleep(&pause, nullptr);
+        }
+        _exit(0);
     }
     close(pipeEnds[1]);
     int status = 0;
@@ -73,6 +87,10 @@ bool startDetached(const std::string& program, const std::string& argument) {
     } while (got < 0 && errno == EINTR);
     close(pipeEnds[0]);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 && got == 0;
+}
+
+bool startDetached(const std::string& program, const std::string& argument) {
+    return startWatched(program, argument, std::chrono::milliseconds(0));
 }
 
 std::string urlScheme(std::string_view url) {

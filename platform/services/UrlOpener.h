@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -27,6 +28,9 @@ public:
 // Starts `program argument` detached from this process (nothing waits for it, no zombie stays),
 // the argument one word of the program's (no shell reads it); false when it could not start.
 bool startDetached(const std::string& program, const std::string& argument);
+// The same, watching the program for at most `grace`: true when it started and then ended well
+// within it or still runs after it; false when it could not start or ended with a failure.
+bool startWatched(const std::string& program, const std::string& argument, std::chrono::milliseconds grace);
 
 // The scheme of a URL in lower case ("https"), empty when it has none.
 std::string urlScheme(std::string_view url);

@@ -26,6 +26,12 @@ TEST(PrivateFolders, TightensTheFoldersAnOlderBuildLeftOpen) {
         data / "Accounts",
         data / "Accounts" / "6F1C2A90-5E0B-4E7C-9A41-3D2F7C1B8E55",
         data / "Accounts" / "0B9E41D2-7C3A-4F6E-8D15-2A7B9C4E1F30",
+        // Where an account's mail and printed scans wait in the clear, and where older builds kept
+        // them for every account.
+        data / "Accounts" / "0B9E41D2-7C3A-4F6E-8D15-2A7B9C4E1F30" / "Outbox",
+        data / "Accounts" / "0B9E41D2-7C3A-4F6E-8D15-2A7B9C4E1F30" / "Print",
+        data / "Outbox",
+        data / "Print",
         data / "Caches",
         data / "Caches" / "Images",
         data / "Template",

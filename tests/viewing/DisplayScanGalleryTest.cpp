@@ -10,6 +10,7 @@
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
 #include "viewing/DisplayScanGalleryViewController.h"
+#include "viewing/ZFImageGalleryPage.h"
 
 #include <cairo.h>
 #include <cstdlib>
@@ -214,6 +215,36 @@ TEST(DisplayScanGallery, ADoubleTapZoomsToThreeTimesTheFittedSizeAndBack) {
     opened.flow.stack.host().doubleTap(dvtest::Driver::centreInWindow(page));
     opened.flow.settle();
     EXPECT_NEAR(page.zoomScale(), fitted, 1e-9);
+}
+
+// Ctrl and the wheel zoom about the pointer; at every step a picture smaller than the page stays
+// in its middle, not at the corner the zoom scales it from.
+TEST(DisplayScanGallery, AWheelZoomKeepsAPictureSmallerThanThePageCentred) {
+    StackHarness stack;
+    const auto page = ZFImageGalleryPage::create(gfx::Rect(0, 0, 320, 480));
+    page->setImage(gfx::Image::solid(gfx::Color::rgb(0.2, 0.4, 0.6), {400, 200}), false);
+    page->layoutIfNeeded();
+    const gfx::Rect box = page->bounds();
+    const auto expectCentred = [&](const char* step) {
+        const gfx::Rect shown = page->imageView()->frame();
+        if (shown.width() < box.width()) {
+            EXPECT_NEAR(shown.midX(), box.width() / 2, 1) << step;
+        }
+        if (shown.height() < box.height()) {
+            EXPECT_NEAR(shown.midY(), box.height() / 2, 1) << step;
+        }
+    };
+    expectCentred("fitted");
+    const double fitted = page->zoomScale();
+    const struct {
+        double dy;
+        const char* step;
+    } turns[] = {{-120, "in"}, {-120, "further in"}, {120, "out"}, {600, "out to the smallest"}};
+    for (const auto& turn : turns) {
+        page->scrollWheel(ui::ScrollEvent{{40, 60}, 0, turn.dy, true});
+        expectCentred(turn.step);
+    }
+    EXPECT_NEAR(page->zoomScale(), fitted, 1e-9);
 }
 
 TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {

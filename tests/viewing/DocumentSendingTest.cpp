@@ -28,6 +28,8 @@ protected:
         outbox = harness.dataDirectory() / "outbox";
         std::filesystem::create_directories(outbox);
         services::MailOutbox::shared().setFolder(outbox);
+        // The mail program takes every mail unless a test says otherwise.
+        services::MailOutbox::shared().setHandOff([](const core::files::Path&) { return true; });
         document = sample("0-full.json");
         ASSERT_TRUE(document);
         // Markup and a line break in a value must reach the mail as text.
@@ -41,7 +43,10 @@ protected:
             harness.list->presentedContainer());
         ASSERT_TRUE(container);
     }
-    void TearDown() override { services::MailOutbox::shared().setFolder(std::nullopt); }
+    void TearDown() override {
+        services::MailOutbox::shared().setFolder(std::nullopt);
+        services::MailOutbox::shared().setHandOff(nullptr);
+    }
 
     // Opens the send panel by a tap on its strip, then taps one of its buttons.
     void tapSendButton(bool email) {
@@ -116,6 +121,22 @@ TEST_F(SendingFixture, TextAndScansAttachEveryReadableScanAsJpeg) {
     EXPECT_FALSE(container->hasProgressHUD() && container->progressHUD()->superview());
     const auto bar = harness.navigation()->navigationBar();
     EXPECT_TRUE(bar->isUserInteractionEnabled()) << "the bar is back";
+}
+
+TEST_F(SendingFixture, AMailNoMailProgramTookIsToldAsSavedWithItsPlace) {
+    services::MailOutbox::shared().setHandOff([](const core::files::Path&) { return false; });
+    const auto composer = chooseMail(0);
+    ASSERT_TRUE(composer);
+    composer->send();
+    harness.settle(1);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_NE(alert->message().find("не отправлено"), std::string::npos) << alert->message();
+    std::vector<std::filesystem::path> written;
+    for (const auto& entry : std::filesystem::directory_iterator(outbox))
+        written.push_back(entry.path());
+    ASSERT_EQ(written.size(), 1u) << "kept, and not marked as taken";
+    EXPECT_NE(alert->message().find(written.front().string()), std::string::npos) << alert->message();
 }
 
 TEST_F(SendingFixture, AFailedWriteIsToldAsFailed) {

@@ -345,6 +345,18 @@ TEST(PhotoPicking, TheCropStepCutsResizesAndItsCancelReturnsToTheLibrary) {
     ASSERT_EQ(picking.receiver->photos.size(), 1u);
     EXPECT_EQ(picking.receiver->photos[0]->pixelWidth(), 198) << "99 points at the screen's scale";
     EXPECT_EQ(picking.receiver->photos[0]->pixelHeight(), 266);
+    // The landscape picture (red, green and blue thirds of 600 x 400) was not zoomed: the photo
+    // keeps its proportions, filling the frame with its middle (200 wide in 298) and cutting the
+    // sides; squeezed into the frame, red and blue would each take a third of it.
+    const auto& photo = *picking.receiver->photos[0];
+    const auto green = [&photo](int x) {
+        const std::uint32_t argb = photo.pixel(x, 133);
+        return ((argb >> 8) & 0xFF) > 200 && ((argb >> 16) & 0xFF) < 60 && (argb & 0xFF) < 60;
+    };
+    for (const int x : {40, 99, 157})
+        EXPECT_TRUE(green(x)) << "at " << x << ": " << std::hex << photo.pixel(x, 133);
+    EXPECT_FALSE(green(10));
+    EXPECT_FALSE(green(188));
     EXPECT_FALSE(picking.picker()) << "library and crop screen closed together";
 }
 

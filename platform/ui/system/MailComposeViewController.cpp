@@ -134,10 +134,16 @@ void MailComposeViewController::send() {
     if (m_finished)
         return; // one result per composer, and no mail after it
     const auto sent = m_outbox.send(m_message);
-    if (sent)
-        finish(MailComposeResult::Sent, std::nullopt);
-    else
+    if (!sent) {
         finish(MailComposeResult::Failed, sent.error());
+        return;
+    }
+    if (sent->taken) {
+        finish(MailComposeResult::Sent, std::nullopt);
+        return;
+    }
+    m_savedMessage = sent->message;
+    finish(MailComposeResult::Saved, std::nullopt);
 }
 
 void MailComposeViewController::cancel() {

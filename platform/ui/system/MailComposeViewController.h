@@ -18,7 +18,8 @@ namespace services {
 
 class MailComposeViewController;
 
-// The composer's results, with the phone's values.
+// The composer's results, with the phone's values. Saved: the mail was written into the outbox but
+// the mail program did not take it; it waits there (savedMessage()).
 enum class MailComposeResult { Cancelled = 0, Saved = 1, Sent = 2, Failed = 3 };
 
 class MailComposeDelegate {
@@ -31,7 +32,8 @@ public:
 };
 
 // The desktop's mail composer: shows the recipients, subject, body and attachments with Send and
-// Cancel; Send writes the mail into the outbox. It never dismisses itself: its delegate hears the
+// Cancel; Send writes the mail into the outbox and hands it to the mail program: Sent when it took
+// it, Saved when it is only in the outbox. It never dismisses itself: its delegate hears the
 // result and dismisses it.
 class MailComposeViewController : public ui::ViewController {
 public:
@@ -50,6 +52,8 @@ public:
     void setMessageBody(std::string body, bool isHTML);
     void addAttachmentData(core::Bytes data, std::string mimeType, std::string fileName);
     const MailMessage& message() const { return m_message; }
+    // Where a mail the mail program did not take was saved; none before that.
+    const std::optional<core::files::Path>& savedMessage() const { return m_savedMessage; }
     // The text the composer shows for an HTML body: line breaks and paragraph ends as new lines,
     // tags dropped, the common entities read back.
     static std::string readableHtml(std::string_view html);
@@ -69,6 +73,7 @@ private:
 
     const MailOutbox& m_outbox;
     MailMessage m_message;
+    std::optional<core::files::Path> m_savedMessage;
     std::weak_ptr<MailComposeDelegate> m_delegate;
     bool m_finished{false};
     std::shared_ptr<ui::Label> m_header;

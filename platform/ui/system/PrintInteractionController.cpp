@@ -1,6 +1,7 @@
 #include "platform/ui/system/PrintInteractionController.h"
 
 #include "platform/core/Locale.h"
+#include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
@@ -35,7 +36,7 @@ namespace {
 std::mutex g_printLock;
 bool g_available = true;
 std::shared_ptr<PrintSink> g_sink;
-std::optional<core::files::Path> g_outbox;
+PrintInteractionController::FolderSource g_outboxSource;
 
 struct PanelText {
     std::string_view key, ru, uk;
@@ -205,17 +206,25 @@ void PrintInteractionController::setSinkForTesting(std::shared_ptr<PrintSink> si
     g_sink = std::move(sink);
 }
 
-void PrintInteractionController::setOutboxFolder(std::optional<core::files::Path> folder) {
+void PrintInteractionController::setOutboxFolderSource(FolderSource source) {
     const std::scoped_lock lock(g_printLock);
-    g_outbox = std::move(folder);
+    g_outboxSource = std::move(source);
+}
+
+void PrintInteractionController::setOutboxFolder(std::optional<core::files::Path> folder) {
+    setOutboxFolderSource(folder ? FolderSource([folder = *folder] { return std::optional(folder); })
+                                 : FolderSource());
 }
 
 core::files::Path PrintInteractionController::outboxFolder() {
+    FolderSource source;
     {
         const std::scoped_lock lock(g_printLock);
-        if (g_outbox)
-            return *g_outbox;
+        source = g_outboxSource;
     }
+    if (source)
+        if (auto folder = source())
+            return *folder;
     return core::paths::dataDirectory() / "Print";
 }
 
@@ -391,6 +400,9 @@ void PrintInteractionController::print() {
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
     core::BackgroundPool::shared().async([weak, job] {
         const auto status = runLp(*job.printer, job.jobName, job.pdf);
+        // Queued, the job is the print system's: no plain copy of the scan is left behind.
+        if (status.ok() && ::unlink(job.pdf.c_str()) != 0)
+            core::logLine("a printed PDF is kept: " + job.pdf.string() + ": " + std::strerror(errno));
         core::RunLoop::main().post([weak, status, pdf = job.pdf] {
             auto controller = weak.lock();
             if (!controller)

@@ -57,9 +57,10 @@ public:
 
 // Printing of one picture on the desktop: a panel names the printer CUPS offers (its default, else
 // the first it lists) or says that none was found; Print draws the picture upright and fitted on
-// one PDF page, kept in the print outbox, and hands it to `lp` with the job name when there is a
-// printer (started with an argument list, never through a shell); without one the panel says
-// where the PDF is. Cancel completes with completed = no.
+// one PDF page in the print outbox, and hands it to `lp` with the job name when there is a
+// printer (started with an argument list, never through a shell), then removes the PDF once `lp`
+// has queued it; without a printer, or when `lp` fails, the PDF is kept and the panel says where
+// it is. Cancel completes with completed = no.
 class PrintInteractionController final : public std::enable_shared_from_this<PrintInteractionController> {
 public:
     using Completion = std::function<void(bool completed, std::optional<core::Error> error)>;
@@ -68,7 +69,11 @@ public:
     static std::shared_ptr<PrintInteractionController> sharedPrintController();
     static void setPrintingAvailable(bool available);
     static void setSinkForTesting(std::shared_ptr<PrintSink> sink);
-    // Where the PDFs are kept: the data directory's "Print" folder unless set.
+    // Asked for the folder the PDFs are kept in at every print: the program's answers the
+    // signed-in account's; without a source or an answer, the data directory's "Print" folder.
+    using FolderSource = std::function<std::optional<core::files::Path>()>;
+    static void setOutboxFolderSource(FolderSource source);
+    // One folder for every print (none: back to the default).
     static void setOutboxFolder(std::optional<core::files::Path> folder);
     static core::files::Path outboxFolder();
     // JPEG and PNG data can be printed.

@@ -2,6 +2,7 @@
 #include "foundation/ui/UIUtility.h"
 #include "foundation/ui/UtilityMFMailComposeViewControllerDelegate.h"
 #include "foundation/ui/ZDPopupView.h"
+#include "platform/core/Files.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/PopupPresenter.h"
@@ -23,7 +24,10 @@ protected:
         loop.runFor(1);
         services::MailOutbox::shared().setFolder(dir / "outbox");
     }
-    void TearDown() override { services::MailOutbox::shared().setFolder(std::nullopt); }
+    void TearDown() override {
+        services::MailOutbox::shared().setFolder(std::nullopt);
+        services::MailOutbox::shared().setHandOff(nullptr);
+    }
     std::shared_ptr<ZDPopupView> shownPopup() {
         return std::dynamic_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
     }
@@ -38,10 +42,15 @@ TEST_F(Mail, TheResultIsToldOnlyAfterTheComposerIsGone) {
     const struct {
         bool send;
         bool outboxWorks;
+        bool taken; // by the mail program
         std::optional<std::string> popup;
-    } cases[] = {
-        {true, true, "Письмо отправлено"}, {false, true, std::nullopt}, {true, false, "Не отправлено"}};
+    } cases[] = {{true, true, true, "Письмо отправлено"},
+                 {true, true, false, "saved"},
+                 {false, true, true, std::nullopt},
+                 {true, false, true, "Не отправлено"}};
     for (const auto& c : cases) {
+        services::MailOutbox::shared().setHandOff(
+            [taken = c.taken](const core::files::Path&) { return taken; });
         auto delegate = std::make_shared<UtilityMFMailComposeViewControllerDelegate>();
         delegate->setSuccessMessage("Письмо отправлено");
         delegate->setFailureMessage("Не отправлено");
@@ -61,7 +70,17 @@ TEST_F(Mail, TheResultIsToldOnlyAfterTheComposerIsGone) {
         loop.runFor(2);
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         const auto popup = shownPopup();
-        EXPECT_EQ(popup ? std::optional(popup->message()) : std::nullopt, c.popup);
+        if (c.popup == "saved") {
+            // Not called sent: the popup says the mail was not sent and where it is.
+            ASSERT_TRUE(popup);
+            ASSERT_TRUE(composer->savedMessage().has_value());
+            EXPECT_TRUE(core::files::isFile(*composer->savedMessage()));
+            EXPECT_NE(popup->message().find("не отправлено"), std::string::npos) << popup->message();
+            EXPECT_NE(popup->message().find(composer->savedMessage()->string()), std::string::npos)
+                << popup->message();
+        } else {
+            EXPECT_EQ(popup ? std::optional(popup->message()) : std::nullopt, c.popup);
+        }
         if (popup) {
             EXPECT_EQ(popup->title(), "");
             ASSERT_TRUE(popup->cancelButton());

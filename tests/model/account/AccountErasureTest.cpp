@@ -4,7 +4,11 @@
 #include "platform/core/Files.h"
 #include "support/FileTestSupport.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +53,56 @@ TEST_F(AccountErasureTest, AnErasureCutShortIsNotListedAndIsFinishedLater) {
     ASSERT_TRUE(core::files::createDirectories(damaged).ok());
     ASSERT_TRUE(domain->finishInterruptedDeletions().ok());
     EXPECT_TRUE(core::files::isDirectory(damaged));
+}
+
+// Plain copies an account made for the desktop (mail, printed scans) as they lie in the data
+// directory: its own folders, and the shared ones of older builds.
+class PlainCopiesErasureTest : public AccountErasureTest {
+protected:
+    static void put(const std::filesystem::path& file) {
+        ASSERT_TRUE(core::files::createDirectories(file.parent_path()).ok());
+        ASSERT_TRUE(core::files::writeFileAtomically(file, std::string_view("card 4276 1234")).ok());
+    }
+    // The copies of one account, and of older builds.
+    void makeCopies(const std::filesystem::path& accountURL) {
+        put(DAccount::outboxURLWithAccountURL(accountURL) / "A.eml");
+        put(DAccount::outboxURLWithAccountURL(accountURL) / "A.eml.taken");
+        put(DAccount::printURLWithAccountURL(accountURL) / "Dorvella-1.pdf");
+        for (const auto& shared : Domain::sharedCopyFolders(documents.path()))
+            put(shared / "old-copy");
+    }
+    // Every name left under the documents directory, relative to it.
+    std::vector<std::string> everything() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(documents.path()))
+            names.push_back(std::filesystem::relative(entry.path(), documents.path()).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(PlainCopiesErasureTest, TheAccountsCopiesGoWithItAndOtherAccountsKeepTheirs) {
+    const auto kept = signUp(PPassword::pinPassword("1111"));
+    const auto doomed = signUp(PPassword::pinPassword("2222"));
+    ASSERT_TRUE(kept && doomed);
+    makeCopies(doomed->accountURL());
+    put(DAccount::outboxURLWithAccountURL(kept->accountURL()) / "K.eml");
+    ASSERT_TRUE(doomed->deleteWithError().ok());
+    for (const auto& name : everything())
+        EXPECT_EQ(name.find(doomed->accountURL().filename().string()), std::string::npos) << name;
+    for (const auto& shared : Domain::sharedCopyFolders(documents.path()))
+        EXPECT_FALSE(core::files::exists(shared)) << "whose they were is not known: they go too";
+    EXPECT_TRUE(core::files::isFile(DAccount::outboxURLWithAccountURL(kept->accountURL()) / "K.eml"));
+}
+
+TEST_F(PlainCopiesErasureTest, AnErasureCutShortTakesTheCopiesAtTheNextStart) {
+    const auto doomed = signUp(PPassword::pinPassword("2222"));
+    ASSERT_NE(doomed, nullptr);
+    makeCopies(doomed->accountURL());
+    // The process ended right after the rename out of the listing.
+    ASSERT_TRUE(domain->setAccountDirectoryAside(doomed->accountURL()).ok());
+    ASSERT_TRUE(domain->finishInterruptedDeletions().ok());
+    EXPECT_EQ(everything(), std::vector<std::string>{"Accounts"}) << "nothing of the account is left";
 }
 
 TEST_F(AccountErasureTest, ALeftoverOfAnEarlierErasureDoesNotStopTheNextOne) {

@@ -3,6 +3,7 @@
 #include "platform/ui/system/MailComposeViewController.h"
 #include "support/FileTestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -69,8 +70,8 @@ TEST(MailOutbox, WritesAMimeMessageWithItsAttachments) {
     message.attachments.push_back({core::bytesOf("x"), "", "a\"b\r\nX-Evil: 1.pdf"});
     const auto sent = outbox.send(message);
     ASSERT_TRUE(sent.ok()) << sent.error().describe();
-    ASSERT_EQ(mails(dir / "outbox"), std::vector<std::filesystem::path>{*sent});
-    const auto read = core::files::readFile(*sent);
+    ASSERT_EQ(mails(dir / "outbox"), std::vector<std::filesystem::path>{sent->message});
+    const auto read = core::files::readFile(sent->message);
     ASSERT_TRUE(read.ok());
     const std::string text = core::textOf(*read);
 
@@ -107,17 +108,21 @@ TEST(MailOutbox, ASentMailIsACompleteMessageOnlyItsOwnerReadsAndIsHandedOff) {
     MailOutbox outbox;
     outbox.setFolder(dir / "outbox");
     std::vector<std::filesystem::path> handed;
-    outbox.setHandOff([&](const core::files::Path& path) { handed.push_back(path); });
+    outbox.setHandOff([&](const core::files::Path& path) {
+        handed.push_back(path);
+        return true;
+    });
     MailMessage message;
     message.subject = "Паспорт";
     message.body = "line one\nline two";
     message.attachments.push_back({core::bytesOf("scan"), "image/jpeg", "DocumentCopy.jpg"});
     const auto sent = outbox.send(message);
     ASSERT_TRUE(sent.ok()) << sent.error().describe();
-    EXPECT_EQ(handed, std::vector<std::filesystem::path>{*sent}) << "handed to the mail program once";
-    EXPECT_EQ(std::filesystem::status(*sent).permissions() & std::filesystem::perms::all,
+    EXPECT_EQ(handed, std::vector<std::filesystem::path>{sent->message}) << "handed to the mail program once";
+    EXPECT_TRUE(sent->taken);
+    EXPECT_EQ(std::filesystem::status(sent->message).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    const auto read = core::files::readFile(*sent);
+    const auto read = core::files::readFile(sent->message);
     ASSERT_TRUE(read.ok());
     const std::string text = core::textOf(*read);
     const std::string headers = text.substr(0, text.find("\r\n\r\n"));
@@ -131,7 +136,7 @@ TEST(MailOutbox, ASentMailIsACompleteMessageOnlyItsOwnerReadsAndIsHandedOff) {
     EXPECT_FALSE(between(headers, "Date: ", "\r\n").empty());
     const std::string id = between(headers, "Message-ID: <", ">\r\n");
     EXPECT_EQ(id.substr(id.find('@') + 1), host) << id;
-    EXPECT_EQ(id.substr(0, id.find('@')) + ".eml", sent->filename().string());
+    EXPECT_EQ(id.substr(0, id.find('@')) + ".eml", sent->message.filename().string());
     // Every line ends in CRLF.
     for (std::size_t i = text.find('\n'); i != std::string::npos; i = text.find('\n', i + 1))
         ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << "a bare line feed at " << i;
@@ -139,11 +144,70 @@ TEST(MailOutbox, ASentMailIsACompleteMessageOnlyItsOwnerReadsAndIsHandedOff) {
     // A second mail has its own identity; a failed write hands nothing off.
     const auto again = outbox.send(message);
     ASSERT_TRUE(again.ok());
-    EXPECT_NE(between(core::textOf(*core::files::readFile(*again)), "Message-ID: <", ">"), id);
+    EXPECT_NE(between(core::textOf(*core::files::readFile(again->message)), "Message-ID: <", ">"), id);
     ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
     outbox.setFolder(dir / "blocker" / "outbox");
     EXPECT_FALSE(outbox.send(message).ok());
     EXPECT_EQ(handed.size(), 2u);
+}
+
+// A mail the mail program took is marked and goes at the next start; one it did not take stays
+// for the user, and so does anything else in the folder.
+TEST(MailOutbox, OnlyTheMailTheMailProgramTookIsRemovedLater) {
+    testing_support::TemporaryDirectory dir;
+    MailOutbox outbox;
+    outbox.setFolder(dir / "outbox");
+    MailMessage message;
+    message.subject = "Карта";
+    bool take = true;
+    outbox.setHandOff([&take](const core::files::Path&) { return take; });
+    const auto taken = outbox.send(message);
+    take = false;
+    const auto kept = outbox.send(message);
+    ASSERT_TRUE(taken.ok() && kept.ok());
+    EXPECT_TRUE(taken->taken);
+    EXPECT_FALSE(kept->taken);
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "outbox" / "note.txt", std::string_view("x")).ok());
+    // A mark whose message is gone already is cleared too.
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "outbox" / "gone.eml.taken", std::string_view()).ok());
+
+    ASSERT_TRUE(MailOutbox::removeTakenMessages(dir / "outbox").ok());
+    EXPECT_FALSE(core::files::exists(taken->message));
+    EXPECT_TRUE(core::files::isFile(kept->message));
+    const auto names = core::files::listNames(dir / "outbox");
+    ASSERT_TRUE(names.ok());
+    std::vector<std::string> left(names->begin(), names->end());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{kept->message.filename().string(), "note.txt"}));
+}
+
+// The desktop's opener took the mail when it ended well or still runs; not when it is missing or
+// fails.
+TEST(MailOutbox, TheDesktopHandOffSaysWhetherTheOpenerTookTheMail) {
+    testing_support::TemporaryDirectory dir;
+    const auto script = [&dir](const char* name, const char* body) {
+        const auto path = dir / name;
+        EXPECT_TRUE(core::files::writeFileAtomically(path, std::string("#!/bin/sh\n") + body + "\n").ok());
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        return path.filename().string();
+    };
+    const char* previous = std::getenv("PATH");
+    const std::string path = previous ? previous : "";
+    ::setenv("PATH", (dir.path().string() + ":" + path).c_str(), 1);
+    const struct {
+        std::string program;
+        bool taken;
+    } cases[] = {
+        {script("opens", "exit 0"), true},
+        {script("refuses", "exit 3"), false},
+        {script("holds", "exec sleep 5"), true}, // the mail program runs on past the grace
+        {"no-such-opener-here", false},
+    };
+    for (const auto& c : cases) {
+        const auto handOff = MailOutbox::desktopHandOff(c.program, std::chrono::seconds(2));
+        EXPECT_EQ(handOff(dir / "mail.eml"), c.taken) << c.program;
+    }
+    ::setenv("PATH", path.c_str(), 1);
 }
 
 TEST(MailOutbox, DatesTheMailInTheLocalTimeWithItsOffset) {
@@ -193,16 +257,19 @@ TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
     const struct {
         bool send;
         bool folderWorks;
+        bool taken; // by the mail program
         MailComposeResult result;
         std::size_t written;
-    } cases[] = {{true, true, MailComposeResult::Sent, 1},
-                 {false, true, MailComposeResult::Cancelled, 0},
-                 {true, false, MailComposeResult::Failed, 0}};
+    } cases[] = {{true, true, true, MailComposeResult::Sent, 1},
+                 {true, true, false, MailComposeResult::Saved, 1},
+                 {false, true, true, MailComposeResult::Cancelled, 0},
+                 {true, false, true, MailComposeResult::Failed, 0}};
     ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
     for (const auto& c : cases) {
         std::filesystem::remove_all(dir / "outbox");
         // A file in the way of the folder makes the write fail.
         outbox.setFolder(c.folderWorks ? dir / "outbox" : dir / "blocker" / "outbox");
+        outbox.setHandOff([taken = c.taken](const core::files::Path&) { return taken; });
         auto recorder = std::make_shared<Recorder>();
         auto composer = services::MailComposeViewController::create(outbox);
         composer->setMailComposeDelegate(recorder);
@@ -219,6 +286,13 @@ TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
         EXPECT_EQ(recorder->results, std::vector<MailComposeResult>{c.result});
         EXPECT_EQ(recorder->errors, std::vector<bool>{c.result == MailComposeResult::Failed});
         EXPECT_EQ(mails(dir / "outbox").size(), c.written);
+        // Only a mail that was not sent is reported as saved, with its place.
+        if (c.result == MailComposeResult::Saved) {
+            ASSERT_TRUE(composer->savedMessage().has_value());
+            EXPECT_TRUE(core::files::isFile(*composer->savedMessage()));
+        } else {
+            EXPECT_FALSE(composer->savedMessage().has_value());
+        }
     }
     core::RunLoop::main().resetForTesting();
 }
