@@ -32,7 +32,7 @@
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DownloadSessionEngine.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxFileSystem.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Reachability.h"
 #include "platform/ui/Application.h"
