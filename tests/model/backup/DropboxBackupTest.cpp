@@ -4,7 +4,8 @@
 #include "foundation/core/DorvellaAnalytics.h"
 #include "model/backup/DropboxAccountLinker.h"
 #include "model/backup/DropboxProgressObserver.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/RecordingAnalyticsSink.h"
+#include "platform/services/TrackingClient.h"
 
 #include <gtest/gtest.h>
 
