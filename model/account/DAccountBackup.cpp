@@ -8,6 +8,8 @@
 #include "model/store/DContext.h"
 #include "platform/core/Files.h"
 #include "platform/core/RunLoop.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <algorithm>
 
