@@ -15,7 +15,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 #include "platform/services/CloudContainer.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxAccountManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/WeakSelf.h"
 

@@ -4,7 +4,9 @@
 // beside the target, the partial file renamed over the target, the staged file removed).
 
 #include "platform/core/Files.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
+#include "platform/services/DropboxPath.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

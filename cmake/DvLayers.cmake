@@ -1,8 +1,9 @@
 # The two layers of the tree. The headless core (the data: files, crypto, the store, accounts,
 # backups, template packages, the older store's reader) builds, links and is tested without the
 # toolkit, the window host or SDL; the screens stand above it. dv_layer_report() writes, at
-# configure time, each headless library's link closure and the includes its folders make; the
-# CTest "headless_layers" fails when either reaches the screens.
+# configure time, each headless library's link closure, and each library's folder and declared
+# dependencies; the CTest "headless_layers" fails when the headless core reaches the screens, or
+# when a library's file includes a header of a library it does not depend on.
 
 # Every target and library a target links, through what those link in turn.
 function(dv_link_closure target out)
@@ -47,6 +48,19 @@ function(dv_layer_report)
     endforeach()
     string(REPLACE ";" " " folders "${ARG_FOLDERS}")
     string(APPEND report "folders: ${folders}\n")
+    # Each library of the tree (dv_add_library): its folder, then the libraries it declares, those
+    # its headers may include and those only its sources may.
+    get_property(libraries GLOBAL PROPERTY DV_LIBRARIES)
+    foreach(library ${libraries})
+        get_target_property(folder ${library} DV_FOLDER)
+        get_target_property(deps ${library} DV_DEPS)
+        get_target_property(private ${library} DV_PRIVATE_DEPS)
+        list(FILTER deps INCLUDE REGEX "^dv_")
+        list(FILTER private INCLUDE REGEX "^dv_")
+        string(REPLACE ";" " " deps "${deps}")
+        string(REPLACE ";" " " private "${private}")
+        string(APPEND report "library ${library} ${folder} | ${deps} | ${private}\n")
+    endforeach()
     file(WRITE ${CMAKE_BINARY_DIR}/headless-layers.txt "${report}")
     if(DV_BUILD_TESTS)
         add_test(NAME headless_layers COMMAND ${CMAKE_COMMAND} -DREPORT=${CMAKE_BINARY_DIR}/headless-layers.txt

@@ -34,11 +34,13 @@ endif()
 option(DV_UNITY_BUILD "Compile the libraries and test programs in batches of files" ON)
 set(DV_UNITY_BATCH 8 CACHE STRING "Files per batch (0: a whole library or program in one)")
 
-# dv_add_library(NAME DIR dir DEPS targets...): every .cpp below DIR (but in subfolders that are
-# libraries of their own), public include root at the
-# top of the tree so includes read "platform/core/Error.h", "model/store/PStore.h".
+# dv_add_library(NAME DIR dir DEPS targets... PRIVATE_DEPS targets...): every .cpp below DIR (but in
+# subfolders that are libraries of their own), public include root at the top of the tree so
+# includes read "platform/core/Error.h", "model/store/PStore.h". DEPS are what the library's headers
+# include (its users may include them too); PRIVATE_DEPS what only its sources include. The CTest
+# "headless_layers" holds every library's includes to these (see DvLayers.cmake).
 function(dv_add_library name)
-    cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "" "DIR" "DEPS;PRIVATE_DEPS" ${ARGN})
     if(NOT ARG_DIR)
         set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
     endif()
@@ -55,11 +57,15 @@ function(dv_add_library name)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ${DV_UNITY_BUILD}
             UNITY_BUILD_BATCH_SIZE ${DV_UNITY_BATCH})
         target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
     else()
         add_library(${name} INTERFACE)
         target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
-        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS} ${ARG_PRIVATE_DEPS})
     endif()
+    file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR} ${ARG_DIR})
+    set_target_properties(${name} PROPERTIES DV_FOLDER ${folder} DV_DEPS "${ARG_DEPS}"
+        DV_PRIVATE_DEPS "${ARG_PRIVATE_DEPS}")
+    set_property(GLOBAL APPEND PROPERTY DV_LIBRARIES ${name})
     add_library(dv::${name} ALIAS ${name})
 endfunction()

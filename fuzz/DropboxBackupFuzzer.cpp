@@ -6,7 +6,8 @@
 #include "model/backup/DropboxBackupDownload.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <atomic>
 #include <chrono>

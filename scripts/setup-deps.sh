@@ -12,7 +12,7 @@ packages=(
     fonts-inter fonts-liberation2 fonts-ocr-a iso-codes
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
     xvfb xauth unzip libx11-dev xdotool
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev lld
 )
 
 missing=()

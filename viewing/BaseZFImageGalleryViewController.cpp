@@ -252,12 +252,12 @@ void BaseZFImageGalleryViewController::prepareNeighbours() {
         shown = m_currentPage->imageView()->image();
     if (!shown)
         return;
-    const std::size_t each = DecodedImageCache::bytesOf(*shown);
+    const std::size_t each = PageImageCache::bytesOf(*shown);
     const int count = imageCount();
     std::size_t kept = each;
     for (const int step : {-1, 1})
         if (const auto neighbour = m_cache.peek(m_currentIndex + step))
-            kept += DecodedImageCache::bytesOf(*neighbour);
+            kept += PageImageCache::bytesOf(*neighbour);
     for (const int step : {m_lastMove, -m_lastMove}) {
         const int index = m_currentIndex + step;
         if (index < 0 || index >= count || m_cache.contains(index) || m_preparedForCurrent.count(index))

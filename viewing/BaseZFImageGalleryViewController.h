@@ -2,7 +2,7 @@
 
 #include "foundation/ui/DorvellaViewController.h"
 #include "platform/ui/ScrollViewDelegate.h"
-#include "viewing/DecodedImageCache.h"
+#include "viewing/PageImageCache.h"
 #include "viewing/SerialImageDecompressor.h"
 #include "viewing/ZFImageGalleryPage.h"
 
@@ -68,7 +68,7 @@ public:
     // The index whose neighbour picture is being prepared, if any.
     std::optional<int> preparingIndex() const { return m_prefetching; }
     std::optional<ImagePointer> cachedImage(int index) const;
-    const DecodedImageCache& imageCache() const { return m_cache; }
+    const PageImageCache& imageCache() const { return m_cache; }
     void setImageCacheByteLimit(std::size_t bytes) { m_cache.setByteLimit(bytes); }
 
     // -- screen
@@ -132,7 +132,7 @@ private:
     std::shared_ptr<ZFImageGalleryPage> m_currentPage;
     std::shared_ptr<ZFImageGalleryPage> m_nextPage;
     std::shared_ptr<ui::ScrollView> m_scrollView;
-    DecodedImageCache m_cache{kDefaultImageCacheBytes};
+    PageImageCache m_cache{kDefaultImageCacheBytes};
     std::set<int> m_delayedIndexes;
     bool m_loading{false};
     std::optional<int> m_nextIndexToLoad;

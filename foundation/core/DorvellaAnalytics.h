@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsTracker.h"
+#include "platform/services/TrackingClient.h"
 
 #include <array>
 #include <memory>

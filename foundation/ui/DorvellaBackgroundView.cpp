@@ -55,7 +55,7 @@ void DorvellaBackgroundView::finishBuildingLayout() {
         m_topLine = ui::View::create();
         m_topLine->setBackgroundColor(ColorRGB(209, 206, 202));
         addSubview(m_topLine);
-        m_topLineConstraint = std::make_shared<LayoutConstraint>(m_topLine, LayoutConstraint::Attribute::Top);
+        m_topLineConstraint = std::make_shared<PinConstraint>(m_topLine, PinConstraint::Attribute::Top);
     }
     setNeedsLayout();
 }

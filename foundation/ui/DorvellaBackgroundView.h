@@ -1,7 +1,7 @@
 #pragma once
 
 #include "foundation/ui/BlurLayer.h"
-#include "foundation/ui/LayoutConstraint.h"
+#include "foundation/ui/PinConstraint.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 
@@ -92,20 +92,20 @@ public:
 
     // Slots for rules that follow a layout guide, kept for subclasses; the view applies them at
     // each layout, after the idiom's constraint hook.
-    const std::shared_ptr<LayoutConstraint>& topLayoutGuideConstraint() const { return m_topGuideConstraint; }
-    void setTopLayoutGuideConstraint(std::shared_ptr<LayoutConstraint> constraint) {
+    const std::shared_ptr<PinConstraint>& topLayoutGuideConstraint() const { return m_topGuideConstraint; }
+    void setTopLayoutGuideConstraint(std::shared_ptr<PinConstraint> constraint) {
         m_topGuideConstraint = std::move(constraint);
         setNeedsLayout();
     }
-    const std::shared_ptr<LayoutConstraint>& bottomLayoutGuideConstraint() const {
+    const std::shared_ptr<PinConstraint>& bottomLayoutGuideConstraint() const {
         return m_bottomGuideConstraint;
     }
-    void setBottomLayoutGuideConstraint(std::shared_ptr<LayoutConstraint> constraint) {
+    void setBottomLayoutGuideConstraint(std::shared_ptr<PinConstraint> constraint) {
         m_bottomGuideConstraint = std::move(constraint);
         setNeedsLayout();
     }
     // The top line's rule: its top at the top guide (style 1 only).
-    const std::shared_ptr<LayoutConstraint>& topLineConstraint() const { return m_topLineConstraint; }
+    const std::shared_ptr<PinConstraint>& topLineConstraint() const { return m_topLineConstraint; }
 
     // The parts of the backgrounds (null where the style has none).
     const std::shared_ptr<ui::ImageView>& backgroundImageView() const { return m_backgroundImage; }
@@ -124,8 +124,8 @@ private:
     std::shared_ptr<ui::ImageView> m_backgroundImage;
     std::shared_ptr<ui::View> m_whiteLayer;
     std::shared_ptr<ui::View> m_topLine;
-    std::shared_ptr<LayoutConstraint> m_topLineConstraint;
-    std::shared_ptr<LayoutConstraint> m_topGuideConstraint;
-    std::shared_ptr<LayoutConstraint> m_bottomGuideConstraint;
+    std::shared_ptr<PinConstraint> m_topLineConstraint;
+    std::shared_ptr<PinConstraint> m_topGuideConstraint;
+    std::shared_ptr<PinConstraint> m_bottomGuideConstraint;
     BlurLayer m_blur{[this] { return std::static_pointer_cast<ui::View>(shared_from_this()); }};
 };

@@ -5,6 +5,7 @@
 #include "model/account/DStatistics.h"
 #include "model/store/DFuture.h"
 #include "model/store/PImageStore.h"
+#include "platform/core/DataFolderNames.h"
 #include "platform/core/Error.h"
 #include "platform/core/Queues.h"
 #include "platform/core/Result.h"
@@ -61,8 +62,8 @@ public:
     static constexpr const char* kFailedAttemptsFileName = "attempts";
     // Plain copies made of the account's documents for the desktop: mail written for its mail
     // program and scans printed to PDF. They live in the account directory, so they go with it.
-    static constexpr const char* kOutboxDirectoryName = "Outbox";
-    static constexpr const char* kPrintDirectoryName = "Print";
+    static constexpr const char* kOutboxDirectoryName = core::paths::kOutboxFolderName;
+    static constexpr const char* kPrintDirectoryName = core::paths::kPrintFolderName;
 
     // -- places
     static Path storeURLWithAccountURL(const Path& accountURL);

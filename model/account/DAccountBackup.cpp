@@ -9,6 +9,8 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <algorithm>
 

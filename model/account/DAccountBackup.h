@@ -7,6 +7,7 @@
 #include "platform/core/Error.h"
 #include "platform/core/Queues.h"
 #include "platform/services/CloudContainer.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <filesystem>
 #include <memory>

@@ -3,6 +3,7 @@
 #include "model/account/BlockOperation.h"
 #include "model/store/DFuture.h"
 #include "model/store/PAccount.h"
+#include "platform/core/DataFolderNames.h"
 #include "platform/core/Error.h"
 #include "platform/core/Queues.h"
 
@@ -34,7 +35,7 @@ public:
     static constexpr long kBackupPasswordRejected = 3;
     static constexpr long kNetworkNotReachable = 4;
 
-    static constexpr const char* kAccountsDirectoryName = "Accounts";
+    static constexpr const char* kAccountsDirectoryName = core::paths::kAccountsFolderName;
     static constexpr const char* kBackupDirectoryName = "Backup";
     // An account directory being erased is first renamed to ".<name>" + this suffix, so that an
     // erasure the end of the process cuts short is never taken for an account and is finished at

@@ -2,6 +2,9 @@
 
 #include "foundation/core/Dispatch.h"
 #include "foundation/core/DorvellaAnalytics.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxAccountManager.h"
+#include "platform/services/DropboxFileSystem.h"
 
 namespace model {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/Error.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
 
 #include <functional>
 #include <memory>

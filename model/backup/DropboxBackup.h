@@ -2,7 +2,10 @@
 
 #include "model/store/PAccount.h"
 #include "platform/core/Result.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxFile.h"
+#include "platform/services/DropboxFileSystem.h"
+#include "platform/services/DropboxPath.h"
 #include "platform/services/NetworkActivity.h"
 
 #include <atomic>

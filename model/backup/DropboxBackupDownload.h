@@ -3,7 +3,7 @@
 #include "model/store/DFuture.h"
 #include "model/store/PAccount.h"
 #include "platform/core/Queues.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <filesystem>
 #include <functional>

@@ -2,6 +2,7 @@
 
 #include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DDocument.h"
+#include "platform/core/DataFolderNames.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "templates/core/NotesTemplate.h"
@@ -77,7 +78,7 @@ static_assert(kRegistry.size() == kTemplateValues.size(), "every template class 
 } // namespace
 
 std::array<std::string_view, 2> DocumentTemplateManager::rootFolderNames() {
-    return {"Template", "Template~ipad"};
+    return core::paths::kTemplateFolderNames;
 }
 
 core::Result<std::size_t>

@@ -15,7 +15,9 @@
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
 #include "platform/services/CloudContainer.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxAccountManager.h"
+#include "platform/services/DropboxFileSystem.h"
 #include "platform/ui/AlertView.h"
 
 #include <functional>

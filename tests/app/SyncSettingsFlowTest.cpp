@@ -10,7 +10,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/services/CloudContainer.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccountManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Switch.h"
 

@@ -7,7 +7,8 @@
 #include "model/documents/DRuPensionInsuranceSertificate.h"
 #include "model/documents/DUkIdentificationNumberReference.h"
 #include "model/documents/DUkPensionInsuranceCertificate.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsHit.h"
+#include "platform/services/RecordingAnalyticsSink.h"
 #include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>

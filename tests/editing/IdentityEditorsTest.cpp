@@ -7,7 +7,7 @@
 #include "model/documents/DRuMilitaryID.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DUkPassport.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/RecordingAnalyticsSink.h"
 #include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "foundation/ui/DatePickerTextField.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Dates.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/RecordingAnalyticsSink.h"
 #include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,8 @@
 #include "model/documents/DUser.h"
 #include "model/store/PLeftovers.h"
 #include "platform/core/Files.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
 #include "templates/packages/TemplateArchive.h"
 
 #include <map>

@@ -13,6 +13,8 @@
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <filesystem>
 #include <set>

@@ -10,7 +10,8 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/CloudContainer.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
 #include "platform/services/Reachability.h"
 
 #include <algorithm>

@@ -1,5 +1,9 @@
 #include "foundation/core/DorvellaAnalytics.h"
 
+#include "platform/services/AnalyticsHit.h"
+#include "platform/services/RecordingAnalyticsSink.h"
+#include "platform/services/TrackingClient.h"
+
 #include <gtest/gtest.h>
 #include <set>
 

@@ -89,10 +89,9 @@ public:
         DorvellaBackgroundView::buildLayout();
         addSubview(content);
         addSubview(footer);
-        setTopLayoutGuideConstraint(
-            std::make_shared<LayoutConstraint>(content, LayoutConstraint::Attribute::Top));
+        setTopLayoutGuideConstraint(std::make_shared<PinConstraint>(content, PinConstraint::Attribute::Top));
         setBottomLayoutGuideConstraint(
-            std::make_shared<LayoutConstraint>(footer, LayoutConstraint::Attribute::Bottom));
+            std::make_shared<PinConstraint>(footer, PinConstraint::Attribute::Bottom));
     }
     void updateConstraintsIphone() override {
         topLayoutGuideConstraint()->setConstant(topLayoutGuideLength());

@@ -2,7 +2,9 @@
 #include "model/account/DAccountBackup.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
 #include "platform/services/Reachability.h"
 
 #include <algorithm>

@@ -1,7 +1,8 @@
 #include "model/account/AccountTestSupport.h"
 #include "model/account/Domain.h"
 #include "platform/services/CloudContainer.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,8 @@
 #include "model/backup/DropboxBackup.h"
 #include "model/backup/DropboxBackupDownload.h"
 #include "model/backup/DropboxProgressObserver.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include <atomic>
 #include <chrono>

@@ -10,6 +10,10 @@
 #include "model/documents/DScan.h"
 #include "model/store/DContext.h"
 #include "platform/core/Log.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
+#include "platform/services/DropboxPath.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -4,7 +4,13 @@
 #include "foundation/core/DorvellaAnalytics.h"
 #include "model/backup/DropboxAccountLinker.h"
 #include "model/backup/DropboxProgressObserver.h"
-#include "platform/services/Analytics.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxAccountManager.h"
+#include "platform/services/DropboxFileSystem.h"
+#include "platform/services/DropboxPath.h"
+#include "platform/services/RecordingAnalyticsSink.h"
+#include "platform/services/TrackingClient.h"
 
 #include <gtest/gtest.h>
 

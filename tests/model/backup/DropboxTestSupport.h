@@ -6,7 +6,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/RunLoop.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFileSystem.h"
+#include "platform/services/DropboxPath.h"
 
 #include <gtest/gtest.h>
 #include <mutex>

@@ -1,4 +1,10 @@
-#include "platform/services/Analytics.h"
+#include "platform/services/AnalyticsHit.h"
+#include "platform/services/CrashReporter.h"
+#include "platform/services/RecordingAnalyticsSink.h"
+#include "platform/services/RecordingServiceCallSink.h"
+#include "platform/services/ServiceCall.h"
+#include "platform/services/TrackingClient.h"
+#include "platform/services/UsageSession.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,8 @@
 #include "platform/core/Files.h"
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFile.h"
+#include "platform/services/DropboxFileSystem.h"
+#include "platform/services/DropboxPath.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

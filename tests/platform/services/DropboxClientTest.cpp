@@ -1,9 +1,12 @@
-#include "platform/services/DropboxClient.h"
-
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxAccountManager.h"
+#include "platform/services/DropboxFileSystem.h"
+#include "platform/services/DropboxPath.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,11 +1,9 @@
-#include "platform/services/DropboxClient.h"
+#include "platform/services/DropboxFileSystem.h"
 
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
-#include "platform/core/Uuid.h"
 
 #include <algorithm>
 #include <atomic>
@@ -21,10 +19,6 @@ namespace {
 
 // Partial uploads are written beside their target under this prefix and never listed.
 constexpr std::string_view kPartialPrefix = ".~dropbox-";
-
-core::Error clientError(long code, const std::string& message) {
-    return core::Error{kErrorDomain, code, message};
-}
 
 core::Error notFound(const DropboxPath& path) {
     return clientError(kErrorNotFound, "not found: " + path.text());
@@ -62,139 +56,10 @@ float partialProgress(std::int64_t done, std::int64_t size) {
     return std::min(value, std::nextafter(1.0f, 0.0f));
 }
 
-std::mutex g_sharedMutex;
+std::mutex g_sharedFileSystemMutex;
 std::shared_ptr<DropboxFileSystem> g_sharedFileSystem;
-std::shared_ptr<DropboxAccountManager> g_sharedManager;
-std::optional<Path> g_appFolderOverride;
 
 } // namespace
-
-// -- DropboxPath
-
-bool isValidComponent(std::string_view component) {
-    return !component.empty() && component != "." && component != ".." &&
-           component.find('/') == std::string_view::npos && component.find('\0') == std::string_view::npos;
-}
-
-std::optional<DropboxPath> DropboxPath::parse(std::string_view text) {
-    DropboxPath path;
-    while (!text.empty() && text.front() == '/')
-        text.remove_prefix(1);
-    while (!text.empty()) {
-        const auto slash = text.find('/');
-        const auto component = text.substr(0, slash);
-        if (!isValidComponent(component))
-            return std::nullopt;
-        path.m_components.emplace_back(component);
-        if (slash == std::string_view::npos)
-            break;
-        text.remove_prefix(slash + 1);
-        if (text.empty())
-            break; // a trailing slash
-    }
-    return path;
-}
-
-core::Result<DropboxPath> DropboxPath::appending(std::string_view component) const {
-    if (!isValidComponent(component))
-        return clientError(kErrorInvalidPath, "invalid path component: " + std::string(component));
-    DropboxPath path = *this;
-    path.m_components.emplace_back(component);
-    return path;
-}
-
-core::Result<DropboxPath> DropboxPath::appending(std::initializer_list<std::string_view> components) const {
-    DropboxPath path = *this;
-    for (const auto component : components) {
-        auto next = path.appending(component);
-        if (!next)
-            return next.error();
-        path = std::move(next).value();
-    }
-    return path;
-}
-
-std::string DropboxPath::name() const {
-    return m_components.empty() ? std::string{} : m_components.back();
-}
-
-DropboxPath DropboxPath::parent() const {
-    DropboxPath path = *this;
-    if (!path.m_components.empty())
-        path.m_components.pop_back();
-    return path;
-}
-
-std::string DropboxPath::text() const {
-    if (m_components.empty())
-        return "/";
-    std::string text;
-    for (const auto& component : m_components)
-        text += "/" + component;
-    return text;
-}
-
-// -- DropboxFile
-
-FileInfo DropboxFile::info() const {
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_pendingInfo)
-            return *m_pendingInfo;
-    }
-    if (auto fileSystem = m_fileSystem.lock()) {
-        auto info = fileSystem->infoOf(m_path);
-        if (info)
-            return info.value();
-    }
-    return FileInfo{m_path, false, 0, 0};
-}
-
-FileStatus DropboxFile::status() const {
-    std::lock_guard lock(m_mutex);
-    return m_status;
-}
-
-bool DropboxFile::isOpen() const {
-    std::lock_guard lock(m_mutex);
-    return m_open;
-}
-
-void DropboxFile::addObserver(const std::string& tag, Observer observer) {
-    std::lock_guard lock(m_mutex);
-    m_observers.emplace(tag, std::move(observer));
-}
-
-std::size_t DropboxFile::observerCount(const std::string& tag) const {
-    std::lock_guard lock(m_mutex);
-    return m_observers.count(tag);
-}
-
-void DropboxFile::removeObservers(const std::string& tag) {
-    std::multimap<std::string, Observer> removed;
-    {
-        std::lock_guard lock(m_mutex);
-        auto [first, last] = m_observers.equal_range(tag);
-        while (first != last) {
-            auto node = m_observers.extract(first++);
-            removed.insert(std::move(node));
-        }
-    }
-    // The blocks may hold the last references of their owners: let them go outside the lock.
-}
-
-void DropboxFile::notify() {
-    std::vector<Observer> observers;
-    {
-        std::lock_guard lock(m_mutex);
-        for (const auto& [tag, observer] : m_observers)
-            observers.push_back(observer);
-    }
-    for (const auto& observer : observers)
-        observer();
-}
-
-// -- DropboxFileSystem
 
 struct DropboxFileSystem::Transfer {
     enum class Kind { Upload, Download };
@@ -264,13 +129,13 @@ void DropboxFileSystem::finishOnCaller() {
 }
 
 std::shared_ptr<DropboxFileSystem> DropboxFileSystem::shared() {
-    std::lock_guard lock(g_sharedMutex);
+    std::lock_guard lock(g_sharedFileSystemMutex);
     return g_sharedFileSystem;
 }
 
 void DropboxFileSystem::setShared(std::shared_ptr<DropboxFileSystem> fileSystem) {
     std::shared_ptr<DropboxFileSystem> previous;
-    std::lock_guard lock(g_sharedMutex);
+    std::lock_guard lock(g_sharedFileSystemMutex);
     previous = std::exchange(g_sharedFileSystem, std::move(fileSystem));
 }
 
@@ -678,252 +543,6 @@ bool DropboxFileSystem::runChunk() {
     if (!transfer->superseded)
         transfer->file->notify();
     return true;
-}
-
-void DropboxFileSystem::setManualTransfers(bool manual) {
-    std::lock_guard lock(m_mutex);
-    m_manual = manual;
-    updateSignalLocked();
-}
-
-std::size_t DropboxFileSystem::stepTransfers(std::size_t chunks) {
-    std::size_t moved = 0;
-    while (moved < chunks && runChunk())
-        ++moved;
-    return moved;
-}
-
-void DropboxFileSystem::finishTransfers() {
-    while (runChunk()) {
-    }
-}
-
-void DropboxFileSystem::waitUntilIdle() {
-    std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_transfers.empty() && !m_running; });
-}
-
-void DropboxFileSystem::setChunkSize(std::size_t bytes) {
-    std::lock_guard lock(m_mutex);
-    m_chunkSize = std::max<std::size_t>(bytes, 1);
-}
-
-void DropboxFileSystem::injectFailure(Operation operation, std::optional<DropboxPath> path,
-                                      core::Error error) {
-    std::lock_guard lock(m_mutex);
-    m_injected.emplace_back(operation, std::move(path), std::move(error));
-}
-
-void DropboxFileSystem::markNotCachedForTesting(const DropboxPath& path) {
-    std::lock_guard lock(m_mutex);
-    m_notCached.insert(path);
-}
-
-std::size_t DropboxFileSystem::pendingTransfers() const {
-    std::lock_guard lock(m_mutex);
-    return m_transfers.size();
-}
-
-// -- DropboxAccountManager
-
-core::Result<std::shared_ptr<DropboxAccountManager>>
-DropboxAccountManager::createFromSettings(std::shared_ptr<core::Defaults> defaults,
-                                          const Registration& shipped) {
-    if (!defaults)
-        return clientError(kErrorNotLinked, "no settings");
-    auto setting = [&defaults](const char* key, const std::string& fallback) {
-        auto value = defaults->stringForKey(key);
-        return value && !value->empty() ? *value : fallback;
-    };
-    const auto key = setting(kAppKeySetting, shipped.appKey);
-    const auto secret = setting(kAppSecretSetting, shipped.appSecret);
-    if (key.empty() || secret.empty())
-        return clientError(kErrorNotLinked, "the application key and secret are not set");
-    return std::make_shared<DropboxAccountManager>(key, secret, std::move(defaults));
-}
-
-DropboxAccountManager::DropboxAccountManager(std::string appKey, std::string appSecret,
-                                             std::shared_ptr<core::Defaults> defaults)
-    : m_appKey(std::move(appKey)), m_appSecret(std::move(appSecret)), m_defaults(std::move(defaults)) {
-    if (m_defaults)
-        if (auto folder = m_defaults->stringForKey(kLinkedAppFolderSetting); folder && !folder->empty())
-            m_linked = std::make_shared<DropboxAccount>(Path(*folder));
-}
-
-std::shared_ptr<DropboxAccountManager> DropboxAccountManager::shared() {
-    std::lock_guard lock(g_sharedMutex);
-    return g_sharedManager;
-}
-
-void DropboxAccountManager::setShared(std::shared_ptr<DropboxAccountManager> manager) {
-    std::lock_guard lock(g_sharedMutex);
-    g_sharedManager = std::move(manager);
-}
-
-std::string DropboxAccountManager::callbackScheme() const {
-    return "db-" + m_appKey;
-}
-
-Path DropboxAccountManager::defaultAppFolder() {
-    {
-        std::lock_guard lock(g_sharedMutex);
-        if (g_appFolderOverride)
-            return *g_appFolderOverride;
-    }
-    return core::paths::homeDirectory() / "Dropbox" / "Apps" / kProductFolderName;
-}
-
-Path DropboxAccountManager::dataDirectoryAppFolder() {
-    return core::paths::resolvedDataDirectory() / "Dropbox" / "Apps" / kProductFolderName;
-}
-
-Path DropboxAccountManager::appFolder() const {
-    if (m_defaults)
-        if (const auto chosen = m_defaults->stringForKey(kAppFolderSetting);
-            chosen && Path(*chosen).is_absolute())
-            return Path(*chosen).lexically_normal();
-    {
-        std::lock_guard lock(g_sharedMutex);
-        if (g_appFolderOverride)
-            return *g_appFolderOverride;
-    }
-    const Path folder = defaultAppFolder();
-    const Path earlier = dataDirectoryAppFolder();
-    const std::string_view backup = "AccountBackup";
-    if (!core::files::exists(folder / backup) && core::files::isDirectory(earlier / backup))
-        return earlier;
-    return folder;
-}
-
-void DropboxAccountManager::setAppFolderOverrideForTesting(std::optional<Path> folder) {
-    std::lock_guard lock(g_sharedMutex);
-    g_appFolderOverride = std::move(folder);
-}
-
-std::shared_ptr<DropboxAccount> DropboxAccountManager::linkedAccount() const {
-    std::lock_guard lock(m_mutex);
-    return m_linked;
-}
-
-void DropboxAccountManager::unlink() {
-    std::shared_ptr<DropboxAccount> previous;
-    {
-        std::lock_guard lock(m_mutex);
-        previous = std::exchange(m_linked, nullptr);
-    }
-    if (!previous)
-        return;
-    if (auto fileSystem = DropboxFileSystem::shared(); fileSystem && fileSystem->account() == previous)
-        DropboxFileSystem::setShared(nullptr);
-    if (m_defaults) {
-        m_defaults->removeObjectForKey(kLinkedAppFolderSetting);
-        if (auto written = m_defaults->synchronize(); !written)
-            core::logLine("Dropbox: the unlink was not saved: " + written.error().describe());
-    }
-    notifyObservers(nullptr);
-}
-
-void DropboxAccountManager::addObserver(const std::string& key, AccountObserver observer) {
-    std::lock_guard lock(m_mutex);
-    m_observers[key] = std::move(observer);
-}
-
-void DropboxAccountManager::removeObserver(const std::string& key) {
-    std::lock_guard lock(m_mutex);
-    m_observers.erase(key);
-}
-
-void DropboxAccountManager::notifyObservers(std::shared_ptr<DropboxAccount> account) {
-    std::vector<std::string> keys;
-    {
-        std::lock_guard lock(m_mutex);
-        for (const auto& [key, observer] : m_observers)
-            keys.push_back(key);
-    }
-    // Looked up again when they run, so an observer removed meanwhile is not called.
-    core::RunLoop::main().post([weak = weak_from_this(), keys, account] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        for (const auto& key : keys) {
-            AccountObserver observer;
-            {
-                std::lock_guard lock(self->m_mutex);
-                if (auto it = self->m_observers.find(key); it != self->m_observers.end())
-                    observer = it->second;
-            }
-            if (observer)
-                observer(account);
-        }
-    });
-}
-
-void DropboxAccountManager::setLinkPresenter(LinkPresenter presenter) {
-    std::lock_guard lock(m_mutex);
-    m_presenter = std::move(presenter);
-}
-
-void DropboxAccountManager::linkFromController() {
-    std::string state = core::makeUuidString();
-    state.erase(std::remove(state.begin(), state.end(), '-'), state.end());
-    LinkPresenter presenter;
-    {
-        std::lock_guard lock(m_mutex);
-        // Only the newest request may complete: an older confirmation screen is stale.
-        m_pendingStates = {state};
-        m_lastLinkError.reset();
-        presenter = m_presenter;
-    }
-    const std::string base = callbackScheme() + "://1/";
-    if (presenter)
-        presenter(appFolder(), base + "connect?state=" + state, base + "cancel?state=" + state);
-}
-
-std::optional<core::Error> DropboxAccountManager::lastLinkError() const {
-    std::lock_guard lock(m_mutex);
-    return m_lastLinkError;
-}
-
-std::shared_ptr<DropboxAccount> DropboxAccountManager::handleOpenURL(const std::string& url) {
-    const std::string prefix = callbackScheme() + "://1/";
-    if (!url.starts_with(prefix))
-        return nullptr;
-    const std::string_view rest = std::string_view(url).substr(prefix.size());
-    const auto question = rest.find('?');
-    if (question == std::string_view::npos)
-        return nullptr;
-    const std::string_view action = rest.substr(0, question);
-    const std::string_view query = rest.substr(question + 1);
-    if (!query.starts_with("state=") || query.find('&') != std::string_view::npos)
-        return nullptr;
-    const std::string state(query.substr(6));
-    {
-        std::lock_guard lock(m_mutex);
-        if (state.empty() || !m_pendingStates.contains(state))
-            return nullptr;
-        m_pendingStates.erase(state);
-    }
-    if (action != "connect")
-        return nullptr;
-    const Path folder = appFolder();
-    if (auto made = core::files::createDirectories(folder); !made) {
-        core::logLine("Dropbox: the app folder cannot be made: " + made.error().describe());
-        std::lock_guard lock(m_mutex);
-        m_lastLinkError = made.error();
-        return nullptr;
-    }
-    auto account = std::make_shared<DropboxAccount>(folder);
-    {
-        std::lock_guard lock(m_mutex);
-        m_linked = account;
-    }
-    if (m_defaults) {
-        m_defaults->setString(folder.string(), kLinkedAppFolderSetting);
-        if (auto written = m_defaults->synchronize(); !written)
-            core::logLine("Dropbox: the link was not saved: " + written.error().describe());
-    }
-    notifyObservers(account);
-    return account;
 }
 
 } // namespace services::dropbox

@@ -1,4 +1,4 @@
-#include "viewing/DecodedImageCache.h"
+#include "viewing/PageImageCache.h"
 
 #include "platform/gfx/Image.h"
 
@@ -12,7 +12,7 @@ std::shared_ptr<const gfx::Image> picture(int side) {
     return gfx::Image::create(side, 10);
 }
 
-std::vector<int> kept(const DecodedImageCache& cache, int upTo) {
+std::vector<int> kept(const PageImageCache& cache, int upTo) {
     std::vector<int> indexes;
     for (int i = 0; i < upTo; ++i)
         if (cache.contains(i))
@@ -20,7 +20,7 @@ std::vector<int> kept(const DecodedImageCache& cache, int upTo) {
     return indexes;
 }
 
-TEST(DecodedImageCache, ForgetsTheLeastRecentlyUsedPastItsByteLimit) {
+TEST(PageImageCache, ForgetsTheLeastRecentlyUsedPastItsByteLimit) {
     const struct {
         const char* name;
         std::size_t limit;
@@ -34,7 +34,7 @@ TEST(DecodedImageCache, ForgetsTheLeastRecentlyUsedPastItsByteLimit) {
         {"room for none: the newest stays", 100, {}, {3}},
     };
     for (const auto& c : cases) {
-        DecodedImageCache cache(c.limit);
+        PageImageCache cache(c.limit);
         for (int i = 0; i < 3; ++i)
             cache.insert(i, picture(10)); // 400 bytes each
         for (const int index : c.touched)
@@ -46,8 +46,8 @@ TEST(DecodedImageCache, ForgetsTheLeastRecentlyUsedPastItsByteLimit) {
     }
 }
 
-TEST(DecodedImageCache, ReplacingLoweringTheLimitAndEmptyingKeepTheCountRight) {
-    DecodedImageCache cache(10000);
+TEST(PageImageCache, ReplacingLoweringTheLimitAndEmptyingKeepTheCountRight) {
+    PageImageCache cache(10000);
     cache.insert(0, picture(10));
     cache.insert(1, picture(20));
     cache.insert(0, picture(30)); // replaces: 1200 + 800 bytes

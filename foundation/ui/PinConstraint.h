@@ -7,11 +7,11 @@
 // One rule of the screens' layout: an edge of a view kept at a distance (the constant) inside the
 // same edge of its superview, or a fixed width or height. Its owner changes the constant and the
 // view's superview applies the rule when it lays out; what the rule does not name is kept.
-class LayoutConstraint final {
+class PinConstraint final {
 public:
     enum class Attribute { Top, Bottom, Leading, Trailing, Width, Height };
 
-    LayoutConstraint(const std::shared_ptr<ui::View>& view, Attribute attribute, double constant = 0);
+    PinConstraint(const std::shared_ptr<ui::View>& view, Attribute attribute, double constant = 0);
 
     std::shared_ptr<ui::View> view() const { return m_view.lock(); }
     Attribute attribute() const { return m_attribute; }

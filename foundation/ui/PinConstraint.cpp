@@ -1,10 +1,9 @@
-#include "foundation/ui/LayoutConstraint.h"
+#include "foundation/ui/PinConstraint.h"
 
-LayoutConstraint::LayoutConstraint(const std::shared_ptr<ui::View>& view, Attribute attribute,
-                                   double constant)
+PinConstraint::PinConstraint(const std::shared_ptr<ui::View>& view, Attribute attribute, double constant)
     : m_view(view), m_attribute(attribute), m_constant(constant) {}
 
-void LayoutConstraint::setConstant(double constant) {
+void PinConstraint::setConstant(double constant) {
     if (constant == m_constant)
         return;
     m_constant = constant;
@@ -13,7 +12,7 @@ void LayoutConstraint::setConstant(double constant) {
             superview->setNeedsLayout();
 }
 
-void LayoutConstraint::apply() const {
+void PinConstraint::apply() const {
     const auto view = m_view.lock();
     const auto superview = view ? view->superview() : nullptr;
     if (!superview)

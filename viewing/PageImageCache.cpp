@@ -1,12 +1,12 @@
-#include "viewing/DecodedImageCache.h"
+#include "viewing/PageImageCache.h"
 
 #include "platform/gfx/Image.h"
 
-std::size_t DecodedImageCache::bytesOf(const gfx::Image& image) {
+std::size_t PageImageCache::bytesOf(const gfx::Image& image) {
     return static_cast<std::size_t>(image.pixelWidth()) * static_cast<std::size_t>(image.pixelHeight()) * 4;
 }
 
-void DecodedImageCache::insert(int index, ImagePointer image) {
+void PageImageCache::insert(int index, ImagePointer image) {
     erase(index);
     if (!image || image->pixelWidth() <= 0 || image->pixelHeight() <= 0)
         return;
@@ -17,7 +17,7 @@ void DecodedImageCache::insert(int index, ImagePointer image) {
     trim();
 }
 
-DecodedImageCache::ImagePointer DecodedImageCache::find(int index) {
+PageImageCache::ImagePointer PageImageCache::find(int index) {
     const auto found = m_entries.find(index);
     if (found == m_entries.end())
         return nullptr;
@@ -25,12 +25,12 @@ DecodedImageCache::ImagePointer DecodedImageCache::find(int index) {
     return found->second.image;
 }
 
-DecodedImageCache::ImagePointer DecodedImageCache::peek(int index) const {
+PageImageCache::ImagePointer PageImageCache::peek(int index) const {
     const auto found = m_entries.find(index);
     return found == m_entries.end() ? nullptr : found->second.image;
 }
 
-void DecodedImageCache::erase(int index) {
+void PageImageCache::erase(int index) {
     const auto found = m_entries.find(index);
     if (found == m_entries.end())
         return;
@@ -39,18 +39,18 @@ void DecodedImageCache::erase(int index) {
     m_entries.erase(found);
 }
 
-void DecodedImageCache::clear() {
+void PageImageCache::clear() {
     m_entries.clear();
     m_order.clear();
     m_bytes = 0;
 }
 
-void DecodedImageCache::setByteLimit(std::size_t limit) {
+void PageImageCache::setByteLimit(std::size_t limit) {
     m_limit = limit;
     trim();
 }
 
-void DecodedImageCache::trim() {
+void PageImageCache::trim() {
     while (m_bytes > m_limit && m_order.size() > 1)
         erase(m_order.back());
 }

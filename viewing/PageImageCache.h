@@ -12,11 +12,11 @@ class Image;
 // Decoded pictures by page index, bounded by the bytes of their pixels: adding one past the limit
 // forgets the least recently used ones. The newest picture always stays, even alone over the
 // limit, so the page in view can be shown. Main thread only.
-class DecodedImageCache final {
+class PageImageCache final {
 public:
     using ImagePointer = std::shared_ptr<const gfx::Image>;
 
-    explicit DecodedImageCache(std::size_t byteLimit) : m_limit(byteLimit) {}
+    explicit PageImageCache(std::size_t byteLimit) : m_limit(byteLimit) {}
 
     // The bytes a decoded picture holds (4 per pixel).
     static std::size_t bytesOf(const gfx::Image& image);

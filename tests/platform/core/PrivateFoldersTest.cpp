@@ -1,4 +1,4 @@
-#include "app/PrivateFolders.h"
+#include "platform/core/PrivateFolders.h"
 
 #include "platform/core/Files.h"
 #include "support/FileTestSupport.h"

@@ -1,15 +1,7 @@
-#include "app/PrivateFolders.h"
+#include "platform/core/PrivateFolders.h"
 
-#include "model/account/DAccount.h"
-#include "model/account/Domain.h"
+#include "platform/core/DataFolderNames.h"
 #include "platform/core/Files.h"
-#include "templates/core/DocumentTemplateManager.h"
-
-namespace {
-
-constexpr const char* kCachesDirectoryName = "Caches";
-
-} // namespace
 
 PrivateFolders::PrivateFolders(std::filesystem::path dataDirectory,
                                std::optional<std::filesystem::path> outbox)
@@ -23,24 +15,24 @@ std::vector<std::filesystem::path> PrivateFolders::existing() const {
             folders.push_back(folder);
     };
     add(m_dataDirectory);
-    const auto accounts = m_dataDirectory / model::Domain::kAccountsDirectoryName;
+    const auto accounts = m_dataDirectory / core::paths::kAccountsFolderName;
     add(accounts);
     if (auto names = files::listNames(accounts))
         for (const auto& name : *names) {
             add(accounts / name);
-            add(model::DAccount::outboxURLWithAccountURL(accounts / name));
-            add(model::DAccount::printURLWithAccountURL(accounts / name));
+            add(accounts / name / core::paths::kOutboxFolderName);
+            add(accounts / name / core::paths::kPrintFolderName);
         }
     // The plain copies of older builds, kept for all accounts at once.
-    for (const auto& folder : model::Domain::sharedCopyFolders(m_dataDirectory))
-        add(folder);
-    const auto caches = m_dataDirectory / kCachesDirectoryName;
+    add(m_dataDirectory / core::paths::kOutboxFolderName);
+    add(m_dataDirectory / core::paths::kPrintFolderName);
+    const auto caches = m_dataDirectory / core::paths::kCachesFolderName;
     add(caches);
     if (auto names = files::listNames(caches))
         for (const auto& name : *names)
             add(caches / name);
     // The templates of both window sizes live under the data directory the program was given.
-    for (const auto name : templates::DocumentTemplateManager::rootFolderNames())
+    for (const auto name : core::paths::kTemplateFolderNames)
         add(m_dataDirectory / name);
     if (m_outbox)
         add(*m_outbox);

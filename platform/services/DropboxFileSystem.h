@@ -1,0 +1,124 @@
+#pragma once
+
+#include "platform/core/Bytes.h"
+#include "platform/core/Result.h"
+#include "platform/services/Dropbox.h"
+#include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxFile.h"
+#include "platform/services/DropboxFileInfo.h"
+#include "platform/services/DropboxPath.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+namespace services::dropbox {
+
+// The file system on one account. Calls block the calling thread (never call them on the main
+// thread in the program); transfers run on the file system's own thread.
+class DropboxFileSystem final : public std::enable_shared_from_this<DropboxFileSystem> {
+public:
+    enum class Operation { List, Info, CreateFolder, Open, Create, Delete, Move, Read, Write, Transfer };
+
+    static std::shared_ptr<DropboxFileSystem> create(std::shared_ptr<DropboxAccount> account);
+    ~DropboxFileSystem();
+    DropboxFileSystem(const DropboxFileSystem&) = delete;
+    DropboxFileSystem& operator=(const DropboxFileSystem&) = delete;
+
+    // The process-wide file system on the linked account; null when none was set.
+    static std::shared_ptr<DropboxFileSystem> shared();
+    static void setShared(std::shared_ptr<DropboxFileSystem> fileSystem);
+
+    const std::shared_ptr<DropboxAccount>& account() const { return m_account; }
+
+    // For the end of the program: the transfer thread stops after its chunk, and what is still
+    // queued (with what its reports queue in turn) runs to its end on the caller's thread. Nothing
+    // of the client runs past the call while the process tears down.
+    void finishOnCaller();
+
+    // Entries in name order. Listing the root is the client's "first sync", immediate here.
+    core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path);
+    // A missing path fails with kErrorNotFound.
+    core::Result<FileInfo> fileInfo(const DropboxPath& path);
+    // Creates missing parents too; an existing folder fails with kErrorExists.
+    core::Status createFolder(const DropboxPath& path);
+    // Opens an existing file (kErrorNotFound when missing).
+    core::Result<std::shared_ptr<DropboxFile>> openFile(const DropboxPath& path);
+    // Creates an empty file (kErrorExists when one is there) and opens it.
+    core::Result<std::shared_ptr<DropboxFile>> createFile(const DropboxPath& path);
+    core::Status deletePath(const DropboxPath& path);
+    // Moves a file or folder in one step, as the service does (never half moved); a missing source
+    // fails with kErrorNotFound, an existing target with kErrorExists.
+    core::Status movePath(const DropboxPath& from, const DropboxPath& to);
+    // The whole content, waiting while the file is still being downloaded.
+    core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file);
+    // Takes the local file over at once (moved into the client's staging; copied when it cannot
+    // be moved), so the caller may remove its folder; the upload then runs on the transfer thread.
+    core::Status writeContentsOfFile(const std::shared_ptr<DropboxFile>& file, const Path& localFile);
+    void close(const std::shared_ptr<DropboxFile>& file);
+
+    // -- test hooks
+    // Transfers wait for stepTransfers() instead of running on their own.
+    void setManualTransfers(bool manual);
+    // Moves up to `chunks` chunks of the queued transfers (in order); answers how many moved.
+    std::size_t stepTransfers(std::size_t chunks = 1);
+    // Runs every queued transfer to its end.
+    void finishTransfers();
+    // Waits until no transfer is queued (automatic mode).
+    void waitUntilIdle();
+    void setChunkSize(std::size_t bytes);
+    // The next call of that operation on the path (any path for nullopt) fails with the error.
+    void injectFailure(Operation operation, std::optional<DropboxPath> path, core::Error error);
+    // The file is not on the device: opening it starts a download transfer, status not cached.
+    void markNotCachedForTesting(const DropboxPath& path);
+    std::size_t pendingTransfers() const;
+
+private:
+    friend class DropboxFile;
+
+    // Tells the transfer thread to stop after its chunk and waits for it; on that thread itself (the
+    // last reference may go there, an observer letting go of its owner) it lets the thread end alone.
+    void stopThread();
+    struct Transfer;
+    struct Signal;
+    DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Path staging);
+    static void loop(std::weak_ptr<DropboxFileSystem> weak, std::shared_ptr<Signal> signal);
+    // Tells the thread whether automatic work is waiting; under m_mutex.
+    void updateSignalLocked();
+    core::Result<Path> localPath(const DropboxPath& path) const;
+    // An injected failure for the operation first, else the local place of the path.
+    core::Result<Path> localPathFor(Operation operation, const DropboxPath& path);
+    // File information without the test hooks' failures.
+    core::Result<FileInfo> infoOf(const DropboxPath& path);
+    std::optional<core::Error> takeInjected(Operation operation, const DropboxPath& path);
+    std::shared_ptr<DropboxFile> fileFor(const DropboxPath& path);
+    void enqueue(std::shared_ptr<Transfer> transfer);
+    // One chunk of the first transfer; false when none is queued.
+    bool runChunk();
+
+    const std::shared_ptr<DropboxAccount> m_account;
+    const Path m_staging;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<Transfer>> m_transfers;
+    std::map<DropboxPath, std::weak_ptr<DropboxFile>> m_files;
+    std::set<DropboxPath> m_notCached;
+    std::vector<std::tuple<Operation, std::optional<DropboxPath>, core::Error>> m_injected;
+    std::size_t m_chunkSize{64 * 1024};
+    bool m_manual{false};
+    bool m_running{false}; // a chunk is being copied outside the lock
+    bool m_stopping{false};
+    std::uint64_t m_stagingCounter{0};
+    std::shared_ptr<Signal> m_signal;
+    std::thread m_thread;
+};
+
+} // namespace services::dropbox
