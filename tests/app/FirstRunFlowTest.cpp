@@ -203,7 +203,8 @@ TEST(RestoreInstallStep, AFailedInstallIsShownTheButtonsComeBackAndSkipGoesOn) {
 
     stack.user().tap(panel->topButton());
     EXPECT_TRUE(panel->progressCancelButton()) << "the progress row while it downloads";
-    const auto failure = LocalizedStringForKey("screens.update.error.message");
+    // A host folder that is not there is no fault of the internet connection.
+    const auto failure = LocalizedStringForKey("screens.update.error.refused.message");
     ASSERT_TRUE(AppHarness::waitFor([&] {
         const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
         return alert && alert->message() == failure;
