@@ -4,10 +4,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 #include "templates/core/DocumentTemplate.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "viewing/DocumentAttributeCellVertical.h"
 #include "viewing/DocumentAttributeGroupDataSource.h"
+#include "viewing/DocumentLandscapeView.h"
 #include "viewing/DocumentTextPageViewController.h"
 
 #include <gtest/gtest.h>
@@ -25,25 +27,23 @@ void collectLabels(const std::shared_ptr<ui::View>& view, std::vector<std::share
         collectLabels(child, labels);
 }
 
-// The document's text page in the window; every row laid out at the height the table gives it,
-// with every value label's text, in reading order. Each label is checked as it is met: uncut,
-// inside its row, over no other label; and the row no taller than its lowest label needs.
-std::vector<std::string> checkTextPage(ListHarness& harness,
-                                       const std::shared_ptr<model::DDocument>& document) {
-    const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*document);
-    EXPECT_TRUE(documentTemplate);
-    if (!documentTemplate)
-        return {};
-    const auto page = DocumentTextPageViewController::create();
-    page->setAttributeGroups([documentTemplate](const model::DDocument& shown) {
-        return documentTemplate->textDescriptionAttributeGroups(shown, false);
-    });
-    harness.push(page);
-    page->fillWithDocument(document);
-    harness.settle();
-    auto& table = *page->tableView();
-    auto& source = *page->dataSource();
+// Whether two labels' lines run into each other: their frames overlap by more than the room
+// above a capital and below a baseline that a label's frame holds.
+bool linesMeet(const gfx::Rect& a, const gfx::Rect& b) {
+    constexpr double kLeading = 3;
+    const double across = std::min(a.maxX(), b.maxX()) - std::max(a.x(), b.x());
+    const double down = std::min(a.maxY(), b.maxY()) - std::max(a.y(), b.y());
+    return across > 0 && down > kLeading;
+}
+
+// Every row of the table laid out at the height the table gives it; the texts of its labels in
+// reading order. Each label is checked as it is met: uncut, inside its row's width, its lines
+// clear of every other label's. On the text page (`page`) a label also stays inside its row's
+// height and the row is no taller than its lowest label needs.
+std::vector<std::string> checkRows(ui::TableView& table, DocumentAttributeGroupDataSource& source,
+                                   bool page) {
     const double width = table.bounds().size.width;
+    const double valueLine = DocumentAttributeCellVertical1::verticalMetrics().valueFont().lineHeight();
     std::vector<std::string> texts;
     for (int section = 0; section < source.numberOfSections(table); ++section) {
         for (int row = 0; row < source.numberOfRows(table, section); ++row) {
@@ -62,18 +62,48 @@ std::vector<std::string> checkTextPage(ListHarness& harness,
                 lowest = std::max(lowest, frame.maxY());
                 EXPECT_FALSE(label.textLayout().isTruncated()) << label.text();
                 EXPECT_LE(frame.maxX(), bounds.maxX() + 0.5) << label.text();
-                EXPECT_LE(frame.maxY(), bounds.maxY() + 0.5) << label.text() << ": inside its row";
                 for (std::size_t j = 0; j < i; ++j)
-                    EXPECT_FALSE(frame.intersects(labels[j]->frame()))
+                    EXPECT_FALSE(linesMeet(frame, labels[j]->frame()))
                         << label.text() << " over " << labels[j]->text();
+                if (page) {
+                    EXPECT_LE(frame.maxY(), bounds.maxY() + 0.5) << label.text() << ": inside its row";
+                }
             }
             // Below the last line, the row keeps the margin of a one-line row, not a blank line.
-            const double valueLine =
-                DocumentAttributeCellVertical1::verticalMetrics().valueFont().lineHeight();
-            if (!labels.empty())
+            if (page && !labels.empty()) {
                 EXPECT_LT(height - lowest, valueLine) << labels.back()->text() << ": a blank line below";
+            }
         }
     }
+    return texts;
+}
+
+// The document's text page in the window, and its landscape text view: the texts both show.
+std::vector<std::string> checkTextViews(ListHarness& harness,
+                                        const std::shared_ptr<model::DDocument>& document) {
+    const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*document);
+    EXPECT_TRUE(documentTemplate);
+    if (!documentTemplate)
+        return {};
+    const auto page = DocumentTextPageViewController::create();
+    page->setAttributeGroups([documentTemplate](const model::DDocument& shown) {
+        return documentTemplate->textDescriptionAttributeGroups(shown, false);
+    });
+    harness.push(page);
+    page->fillWithDocument(document);
+    harness.settle();
+    auto texts = checkRows(*page->tableView(), *page->dataSource(), true);
+
+    // The landscape view is as wide as the screen is high.
+    const auto landscape = DocumentLandscapeView::initWithAttributeGroups(
+        documentTemplate->textDescriptionAttributeGroups(*document, false));
+    const auto screen = harness.host().window()->bounds().size;
+    landscape->setFrame({0, 0, screen.height, screen.width});
+    harness.host().window()->addSubview(landscape);
+    harness.settle();
+    const auto sideways = checkRows(*landscape->tableView(), *landscape->dataSource(), false);
+    landscape->removeFromSuperview();
+    texts.insert(texts.end(), sideways.begin(), sideways.end());
     return texts;
 }
 
@@ -100,7 +130,7 @@ TEST_P(TextPageRows, APairTooWideToShareARowTakesTwo) {
         auto policy = std::make_shared<model::DRuMedicalInsurancePolicyOld>();
         policy->setSerial(std::string(c.serial));
         policy->setNumber(std::string(c.number));
-        const auto texts = checkTextPage(harness, policy);
+        const auto texts = checkTextViews(harness, policy);
         EXPECT_TRUE(shows(texts, c.serial));
         EXPECT_TRUE(shows(texts, c.number));
     }
@@ -114,7 +144,7 @@ TEST_P(TextPageRows, EverySampleShowsEveryValueWhole) {
         ListHarness harness{GetParam()};
         const auto document = viewingtest::sample(std::string(name) + ".json");
         ASSERT_TRUE(document);
-        EXPECT_FALSE(checkTextPage(harness, document).empty());
+        EXPECT_FALSE(checkTextViews(harness, document).empty());
     }
 }
 
