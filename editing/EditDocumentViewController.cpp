@@ -467,11 +467,14 @@ bool EditDocumentViewController::textFieldShouldClear(ui::TextField& field) {
     return true;
 }
 
-void EditDocumentViewController::pickerTextFieldDidPickObject(ui::TextField& field,
-                                                              const PickerValue& value) {
+void EditDocumentViewController::pickerTextFieldDidPickObject(ui::TextField&, const PickerValue&) {
     if (const auto view = editView())
         view->adjustLayoutContentOffset();
-    startSuggestions(field, value);
+    // A value turned on a wheel is chosen: a suggestion offered for the value before would only
+    // cover the row above.
+    cancelSuggestions();
+    if (m_autoFillOptionsView)
+        m_autoFillOptionsView->setOptions({});
 }
 
 void EditDocumentViewController::textFieldDidEndEditing(ui::TextField&) {

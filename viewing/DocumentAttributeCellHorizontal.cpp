@@ -2,6 +2,7 @@
 
 #include "foundation/core/Dispatch.h"
 #include "platform/core/Text.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -249,9 +250,38 @@ void DocumentAttributeCellHorizontal05::init() {
         label->setNumberOfLines(1);
 }
 
+bool DocumentAttributeCellHorizontal05::fitsOnOneLine(const std::string& value1, const std::string& title2,
+                                                      const std::string& value2, double width,
+                                                      double titleWidth) {
+    const auto m = metrics();
+    auto& measurer = gfx::TextMeasurer::shared();
+    const auto widthOf = [&](const std::string& text, const gfx::Font& font) {
+        return std::ceil(measurer.singleLineWidth(text.empty() ? " " : text, font));
+    };
+    const double pad = m.titleLeftPadding;
+    const double valueEnd = pad + titleWidth + pad + widthOf(value1, m.valueFont());
+    const double secondValueX = valueEnd + 2 * pad + widthOf(title2, m.titleFont()) + pad;
+    return valueEnd <= width && secondValueX + widthOf(value2, m.valueFont()) <= width;
+}
+
+double DocumentAttributeCellHorizontal05::heightForPairs(const std::string& title1, const std::string& value1,
+                                                         const std::string& title2, const std::string& value2,
+                                                         gfx::Size constrained, double titleWidth) {
+    if (fitsOnOneLine(value1, title2, value2, constrained.width, titleWidth))
+        return height();
+    return heightForTitles(title1, value1, title2, value2, constrained, titleWidth);
+}
+
 void DocumentAttributeCellHorizontal05::layoutSubviews() {
-    DocumentFieldCell::layoutSubviews();
     const auto content = contentView()->bounds().size;
+    const bool oneLine = fitsOnOneLine(value1(), title2(), value2(), content.width, titleWidth());
+    for (const auto& label : {titleLabel1(), titleLabel2(), valueLabel1(), valueLabel2()})
+        label->setNumberOfLines(oneLine ? 1 : 0);
+    if (!oneLine) {
+        DocumentAttributeCellHorizontal2::layoutSubviews();
+        return;
+    }
+    DocumentFieldCell::layoutSubviews();
     const double pad = metrics().titleLeftPadding;
     const double valueX = pad + titleWidth() + pad;
     const auto place = [&](const std::shared_ptr<ui::Label>& label, double x, double maxWidth) {

@@ -97,12 +97,22 @@ private:
 };
 
 // Two short pairs on one line (a series and a number): the second pair follows the first value.
+// Pairs too wide to share a line whole stand in two rows, as in the two-row cell, so that no value
+// is cut.
 class DocumentAttributeCellHorizontal05 : public DocumentAttributeCellHorizontal2 {
 public:
     static std::shared_ptr<DocumentAttributeCellHorizontal05> create(double titleWidth) {
         return ui::make<DocumentAttributeCellHorizontal05>(titleWidth);
     }
+    // The height of the row on one line.
     static double height() { return 39; }
+    // Whether both pairs fit whole on one line of a cell of the width.
+    static bool fitsOnOneLine(const std::string& value1, const std::string& title2, const std::string& value2,
+                              double width, double titleWidth);
+    // height() for pairs on one line, else the two-row cell's height of the same pairs.
+    static double heightForPairs(const std::string& title1, const std::string& value1,
+                                 const std::string& title2, const std::string& value2, gfx::Size constrained,
+                                 double titleWidth);
     void init() override;
     void layoutSubviews() override;
 

@@ -1,6 +1,7 @@
 #include "viewing/DocumentAttributeCellVertical.h"
 
 #include "foundation/core/LocalizedStrings.h"
+#include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
@@ -14,6 +15,11 @@ double titleBaseline() {
 
 double valueBaseline() {
     return IsIpad() ? 36 : 30;
+}
+
+// Where the second of two pairs side by side starts, after the first value's right edge.
+double secondPairX(double valueRight) {
+    return valueRight < 90 ? 100 : valueRight + 30;
 }
 
 // A label sized to fit a width, its first baseline at y.
@@ -72,6 +78,24 @@ double DocumentAttributeCellVertical05::height() {
     return heightForValue1("X", {9999, 9999});
 }
 
+bool DocumentAttributeCellVertical05::fitsSideBySide(const std::string& value1, const std::string& value2,
+                                                     double width) {
+    auto& measurer = gfx::TextMeasurer::shared();
+    const gfx::Font font = verticalMetrics().valueFont();
+    const double pad = verticalMetrics().titleLeftPadding;
+    const double width1 = std::ceil(measurer.singleLineWidth(value1, font));
+    if (width1 > width - pad - pad / 2)
+        return false;
+    return std::ceil(measurer.singleLineWidth(value2, font)) <= width - secondPairX(pad + width1) - pad / 2;
+}
+
+double DocumentAttributeCellVertical05::heightForValues(const std::string& value1, const std::string& value2,
+                                                        gfx::Size constrained) {
+    if (fitsSideBySide(value1, value2, constrained.width))
+        return height();
+    return heightForValue1(value1, constrained) + heightForValue1(value2, constrained);
+}
+
 void DocumentAttributeCellVertical05::init() {
     DocumentAttributeCellVertical1::init();
     const auto m = verticalMetrics();
@@ -96,16 +120,26 @@ void DocumentAttributeCellVertical05::setValue2(const std::string& value) {
 }
 
 void DocumentAttributeCellVertical05::layoutSubviews() {
-    DocumentAttributeCellVertical1::layoutSubviews();
     const double width = contentView()->bounds().size.width;
+    const bool sideBySide = fitsSideBySide(value1(), m_value2, width);
+    valueLabel1()->setNumberOfLines(sideBySide ? 1 : 0);
+    m_valueLabel2->setNumberOfLines(sideBySide ? 1 : 0);
+    DocumentAttributeCellVertical1::layoutSubviews();
     const double pad = verticalMetrics().titleLeftPadding;
+    if (!sideBySide) {
+        // The second pair as a single pair's row of its own, below the first.
+        const double below = heightForValue1(value1(), {width, 9999});
+        m_titleLabel2->setFont(verticalMetrics().titleFont(m_titleLabel2->text(), width - pad - pad / 2));
+        placeOnBaseline(*m_titleLabel2, pad, below + titleBaseline(), width - pad - pad / 2);
+        placeOnBaseline(*m_valueLabel2, pad, below + valueBaseline(), width - pad - pad / 2);
+        return;
+    }
     for (const auto& label : {titleLabel1(), valueLabel1()}) {
         auto frame = label->frame();
         frame.size.width = std::min(frame.size.width, label->sizeThatFits({9999, 0}).width);
         label->setFrame(frame);
     }
-    const double valueRight = valueLabel1()->frame().origin.x + valueLabel1()->frame().size.width;
-    const double x = valueRight < 90 ? 100 : valueRight + 30;
+    const double x = secondPairX(valueLabel1()->frame().origin.x + valueLabel1()->frame().size.width);
     m_titleLabel2->setFont(verticalMetrics().titleFont(m_titleLabel2->text(), width - x - pad / 2));
     placeOnBaseline(*m_titleLabel2, x, titleBaseline(), width - x - pad / 2);
     placeOnBaseline(*m_valueLabel2, x, valueBaseline(), width - x - pad / 2);

@@ -38,13 +38,21 @@ private:
     std::shared_ptr<ui::Label> m_valueLabel1;
 };
 
-// Two title-above-value pairs side by side, each value on one line.
+// Two title-above-value pairs side by side, each value on one line; when the two values do not
+// both fit whole side by side, the second pair stands below the first and each value wraps as the
+// single pair's does, so that a value is always read whole.
 class DocumentAttributeCellVertical05 : public DocumentAttributeCellVertical1 {
 public:
     static std::shared_ptr<DocumentAttributeCellVertical05> create() {
         return ui::make<DocumentAttributeCellVertical05>();
     }
+    // The height of the row of two short values side by side.
     static double height();
+    // Whether both values fit whole on one line side by side in a cell of the width.
+    static bool fitsSideBySide(const std::string& value1, const std::string& value2, double width);
+    // The height of the row for its values: height() side by side, else the two pairs' heights.
+    static double heightForValues(const std::string& value1, const std::string& value2,
+                                  gfx::Size constrained);
     void init() override;
 
     void setTitle2(const std::string& title);

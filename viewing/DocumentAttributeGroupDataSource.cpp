@@ -371,9 +371,12 @@ HorizontalAttributeGroupDataSource(std::vector<templates::GroupPointer> groups) 
         cell->setValue3(text(item.value3()));
         return std::static_pointer_cast<ui::TableViewCell>(cell);
     });
-    source->setCellHeightForItem05([](templates::DocumentAttributeItem05&, ui::TableView&) {
-        return DocumentAttributeCellHorizontal05::height();
-    });
+    source->setCellHeightForItem05(
+        [titleWidth](templates::DocumentAttributeItem05& item, ui::TableView& table) {
+            return DocumentAttributeCellHorizontal05::heightForPairs(text(item.title1()), text(item.value1()),
+                                                                     text(item.title2()), text(item.value2()),
+                                                                     table.bounds().size, titleWidth);
+        });
     source->setCellHeightForItem1(
         [titleWidth](templates::DocumentAttributeItem1& item, ui::TableView& table) {
             return DocumentAttributeCellHorizontal1::heightForTitle(text(item.title1()), text(item.value1()),
@@ -417,8 +420,9 @@ VerticalAttributeGroupDataSource(std::vector<templates::GroupPointer> groups) {
         cell->setValue1(text(item.value1()));
         return std::static_pointer_cast<ui::TableViewCell>(cell);
     });
-    source->setCellHeightForItem05([](templates::DocumentAttributeItem05&, ui::TableView&) {
-        return DocumentAttributeCellVertical05::height();
+    source->setCellHeightForItem05([](templates::DocumentAttributeItem05& item, ui::TableView& table) {
+        return DocumentAttributeCellVertical05::heightForValues(text(item.value1()), text(item.value2()),
+                                                                table.bounds().size);
     });
     source->setCellHeightForItem1([](templates::DocumentAttributeItem1& item, ui::TableView& table) {
         return DocumentAttributeCellVertical1::heightForValue1(text(item.value1()), table.bounds().size);

@@ -7,7 +7,6 @@ using model::DRuMilitaryID;
 
 void VusEditControls::applyChanges(model::DRuMIVus& value) const {
     number.writeIfChanged([&](auto v) { value.setNumber(std::move(v)); });
-    // The field reads without its mask's literals, the hyphen and the space among them.
     code.writeIfChanged([&](auto v) { value.setCode(std::move(v)); });
 }
 

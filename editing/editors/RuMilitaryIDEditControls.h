@@ -1,16 +1,17 @@
 #pragma once
 
 #include "editing/DocumentEditControls.h"
+#include "editing/StrippedTextEditControl.h"
 #include "model/documents/DRuMIRank.h"
 #include "model/documents/DRuMIReserve.h"
 #include "model/documents/DRuMIVus.h"
 
 // The military specialty: its number and code (shown as "nnnnnnn-n", stored without the hyphen
-// and spaces).
+// and spaces; a typed N, G, bracket or "№" is part of the code).
 class VusEditControls final : public FieldGroupEditControls<model::DRuMIVus> {
 public:
     TextEditControl number;
-    TextEditControl code;
+    StrippedTextEditControl code{"- "};
 
 protected:
     void applyChanges(model::DRuMIVus& value) const override;

@@ -6,35 +6,6 @@
 
 using model::DRuVehicleSertificate;
 
-bool SpacelessTextEditControl::setView(const std::shared_ptr<ui::View>& view) {
-    auto control = std::dynamic_pointer_cast<InputMaskTextField>(view);
-    if (view && !control)
-        return false;
-    m_control = std::move(control);
-    m_filled.reset();
-    return true;
-}
-
-std::optional<std::string> SpacelessTextEditControl::value() const {
-    if (!m_control)
-        return std::nullopt;
-    auto text = m_control->textWithoutMaskCharacters(core::text::CharacterSet::fromCharacters(" "));
-    if (text.empty())
-        return std::nullopt;
-    return text;
-}
-
-void SpacelessTextEditControl::fill(const std::optional<std::string>& value) {
-    if (!m_control)
-        return;
-    m_control->setText(value.value_or(std::string()));
-    m_filled = this->value();
-}
-
-bool SpacelessTextEditControl::isChanged() const {
-    return m_control && (!m_filled || value() != *m_filled);
-}
-
 void VehiclePassportEditControls::applyChanges(model::DRuVSPassport& value) const {
     serial.writeIfChanged([&](auto v) { value.setSerial(std::move(v)); });
     number.writeIfChanged([&](auto v) { value.setNumber(std::move(v)); });

@@ -2,6 +2,7 @@
 
 #include "editing/DocumentEditControls.h"
 #include "editing/FieldGroupEditControls.h"
+#include "editing/StrippedTextEditControl.h"
 #include "model/documents/DRuVSEngine.h"
 #include "model/documents/DRuVSPassport.h"
 #include "model/documents/DRuVSVehicle.h"
@@ -59,26 +60,6 @@ protected:
     std::vector<const EditControlSlot*> slots() const override;
 };
 
-// A masked field whose value is its text with every space taken out and nothing else: the mask
-// groups with spaces, while a typed capital N or G (mask literals elsewhere) is part of a serial.
-class SpacelessTextEditControl final : public EditControlSlot {
-public:
-    const std::shared_ptr<InputMaskTextField>& control() const { return m_control; }
-    std::shared_ptr<ui::View> view() const override { return m_control; }
-    bool setView(const std::shared_ptr<ui::View>& view) override;
-    bool is(const ui::View* view) const {
-        return m_control && static_cast<const ui::View*>(m_control.get()) == view;
-    }
-    // No value for an absent control or an empty text.
-    std::optional<std::string> value() const;
-    void fill(const std::optional<std::string>& value);
-    bool isChanged() const override;
-
-private:
-    std::shared_ptr<InputMaskTextField> m_control;
-    std::optional<std::optional<std::string>> m_filled;
-};
-
 // The form of a vehicle registration certificate: the vehicle group and the certificate's own
 // serial and number (stored as its digits, the mask's spaces left out).
 class RuVehicleSertificateEditControls final : public DocumentEditControls {
@@ -88,7 +69,7 @@ public:
     }
 
     VehicleEditControls vehicle;
-    SpacelessTextEditControl serialAndNumber;
+    StrippedTextEditControl serialAndNumber{" "};
 
     void toDocument(model::DDocument& document, const std::optional<std::string>& defaultName) const override;
     void fillWithDocument(const model::DDocument& document) override;

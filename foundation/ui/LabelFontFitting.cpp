@@ -36,6 +36,31 @@ std::string_view leadingBytes(std::string_view text, std::size_t units) {
     return text.substr(0, end);
 }
 
+// The lines of a text, split at each line break ("\n", "\r\n" or "\r").
+std::vector<std::string> linesOfText(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at = text.find_first_of("\r\n"); at != std::string::npos;
+         at = text.find_first_of("\r\n", start)) {
+        lines.push_back(text.substr(start, at - start));
+        start = at + (text.compare(at, 2, "\r\n") == 0 ? 2 : 1);
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+// The words of a line, split at every single space (two spaces make an empty word).
+std::vector<std::string> wordsOfLine(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    for (std::size_t blank = line.find(' '); blank != std::string::npos; blank = line.find(' ', start)) {
+        words.push_back(line.substr(start, blank - start));
+        start = blank + 1;
+    }
+    words.push_back(line.substr(start));
+    return words;
+}
+
 } // namespace
 
 gfx::Size tallerSize() {
@@ -120,24 +145,40 @@ void distributeText(const std::optional<std::string>& text,
     for (const auto& label : labels)
         room += views::width(*label);
     const std::string shown = textForSlot(*text, *labels.front()->font(), room);
+    const std::vector<std::string> lines = linesOfText(shown);
     if (labels.size() == 1) {
-        labels.front()->setText(shown);
+        // A line of its own shows one line: the value's lines follow one another in it.
+        std::string joined;
+        for (const auto& line : lines)
+            if (!line.empty())
+                joined += (joined.empty() ? "" : " ") + line;
+        labels.front()->setText(lines.size() == 1 ? shown : joined);
         return;
     }
 
-    std::vector<std::string> words;
-    std::size_t start = 0;
-    for (std::size_t blank = shown.find(' '); blank != std::string::npos; blank = shown.find(' ', start)) {
-        words.push_back(shown.substr(start, blank - start));
-        start = blank + 1;
+    // Each line of the value starts on a label of its own; its words flow over the labels that
+    // follow, only the very last label taking the word that overflows it.
+    std::size_t next = 0;
+    bool leftOver = false;
+    for (const auto& line : lines) {
+        const std::vector<std::string> words = wordsOfLine(line);
+        const bool blank = std::all_of(words.begin(), words.end(), [](const auto& w) { return w.empty(); });
+        if (blank && lines.size() > 1)
+            continue;
+        if (next == labels.size()) {
+            leftOver = true;
+            break;
+        }
+        std::size_t word = 0;
+        while (word < words.size() && next < labels.size()) {
+            word = fillLabel(*labels[next], words, word, next + 1 == labels.size()) + 1;
+            ++next;
+        }
+        leftOver = std::any_of(words.begin() + static_cast<std::ptrdiff_t>(word), words.end(),
+                               [](const std::string& left) { return !left.empty(); });
+        if (leftOver)
+            break;
     }
-    words.push_back(shown.substr(start));
-
-    std::size_t word = 0;
-    for (std::size_t i = 0; i < labels.size() && word < words.size(); ++i)
-        word = fillLabel(*labels[i], words, word, i + 1 == labels.size()) + 1;
-    const bool leftOver = std::any_of(words.begin() + static_cast<std::ptrdiff_t>(word), words.end(),
-                                      [](const std::string& left) { return !left.empty(); });
     if (!leftOver)
         return;
     ui::Label& last = *labels.back();

@@ -36,10 +36,11 @@ std::string textForSlot(const std::string& text, const gfx::Font& font, double w
 inline constexpr std::string_view kEllipsis = "…";
 
 // Spreads the text over the labels in reading order: a single label takes the whole text (as far
-// as it can show it); else the text is split at every single space and each label is filled in
-// turn, only the last one taking the word that overflows it. When words are left over, the last
-// label ends with kEllipsis instead of its trailing space, so that a cut value never looks whole;
-// labels left over stay empty.
+// as it can show it; the lines of a text of several lines follow one another, a space apart);
+// else each line of the text (blank lines left out) starts on the next label, its words split at
+// every single space and filling the labels in turn, only the last label taking the word that
+// overflows it. When words or lines are left over, the last label ends with kEllipsis instead of
+// its trailing space, so that a cut value never looks whole; labels left over stay empty.
 void distributeText(const std::optional<std::string>& text,
                     const std::vector<std::shared_ptr<ui::Label>>& labels);
 

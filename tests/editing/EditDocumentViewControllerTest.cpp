@@ -1,4 +1,5 @@
 #include "EditingTestSupport.h"
+#include "foundation/core/DateExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DatePickerTextField.h"
 #include "foundation/ui/EditTextView.h"
@@ -11,6 +12,7 @@
 #include "model/documents/DImage.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "support/ui/ViewFinder.h"
@@ -346,6 +348,58 @@ TEST_F(EditorTest, SuggestionsComeFromTheOtherDocumentsAndFollowTheTyping) {
     editor->done();
     app.tap(*field("Название документа"));
     EXPECT_TRUE(strip->options().empty());
+}
+
+// A birth date suggestion stands over the row above the date only while it can still be taken:
+// it goes as soon as the date's wheel turns to another day, and when the date is left.
+TEST_F(EditorTest, ADateSuggestionGoesWhenTheDateChangesOrTheFieldIsLeft) {
+    {
+        auto passport = std::make_shared<model::DRuPassport>();
+        passport->setName("Паспорт Ивановой");
+        DPerson person;
+        person.setLastName("Иванова");
+        person.setBirthDate(*dates::gmtDateFromStringWithProtocolFormat("03.03.1987"));
+        passport->setPerson(std::make_shared<DPerson>(person));
+        app.folder()->addDocuments({passport});
+        saveFolder();
+    }
+    app.present(editor);
+    const auto window = app.host->window();
+    const auto date = dvtest::ViewFinder(window).ofClass<DatePickerTextField>();
+    ASSERT_TRUE(date);
+    const auto& strip = editor->autoFillOptionsView();
+    const auto chipShown = [&] {
+        return strip && strip->options().size() == 1 && strip->alpha() > 0 &&
+               strip->titleForOption(strip->options()[0]) == "03 марта 1987";
+    };
+    const auto turnDay = [&] {
+        const auto picker = dvtest::ViewFinder(window).ofClass<ui::DatePicker>();
+        const auto& columns = picker->columns();
+        const auto day = static_cast<int>(
+            std::find(columns.begin(), columns.end(), ui::DatePicker::Field::Day) - columns.begin());
+        dvtest::Driver(*app.host).pick(picker->wheels(), 9, day);
+        EditorHarness::settle();
+    };
+
+    app.tap(*date);
+    EditorHarness::settle();
+    ASSERT_TRUE(EditorHarness::waitFor(chipShown));
+    turnDay();
+    EXPECT_EQ(date->text().substr(0, 2), "10");
+    // No answer brings it back either.
+    EXPECT_FALSE(EditorHarness::waitFor([&] { return !strip->options().empty(); }, 1));
+    EXPECT_EQ(strip->alpha(), 0);
+
+    // Offered again on the next visit (the day differs from the suggested one), gone when it ends.
+    editor->done();
+    app.tap(*date);
+    EditorHarness::settle();
+    ASSERT_TRUE(EditorHarness::waitFor(chipShown));
+    editor->done();
+    EditorHarness::settle();
+    EXPECT_FALSE(date->isFirstResponder());
+    EXPECT_TRUE(strip->options().empty());
+    EXPECT_EQ(strip->alpha(), 0);
 }
 
 TEST_F(EditorTest, AFailedSaveKeepsTheEditorOpenAndCancelLeavesTheDocumentAsStored) {

@@ -90,6 +90,36 @@ TEST(EditorRoundTrip, RuMilitaryID) {
     edittest::runEditorRoundTripOnEveryLook(DRuMilitaryID::type()->code(), kMilitaryRows);
 }
 
+// The code keeps every character typed but the mask's hyphen and spaces: a capital N or G, a
+// bracket or "№" is part of the code, in the store, on reopening and on the page.
+TEST(MilitaryIDEditor, TheSpecialtyCodeKeepsEveryTypedLetter) {
+    const struct {
+        const char* typed;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {"1234567N", "1234567N", "1234567-N"},
+        {"G234567N", "G234567N", "G234567-N"},
+        {"(12)№5GN", "(12)№5GN", "(12)№5G-N"},
+        {"1234567-8", "12345678", "1234567-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const RoundTripRow row{"Код ВУС",
+                               Gesture::Type,
+                               c.typed,
+                               stored<DRuMilitaryID>([](const auto& d) { return field(d.vus(), &model::DRuMIVus::code); }),
+                               c.stored,
+                               c.shown};
+        std::shared_ptr<model::DDocument> saved;
+        edittest::runEditorRoundTrip(DRuMilitaryID::type()->code(), {&row, 1}, {.savedDocument = &saved});
+        const auto* military = dynamic_cast<const DRuMilitaryID*>(saved.get());
+        ASSERT_TRUE(military && military->vus());
+        // What the second page draws in the code's slot.
+        EXPECT_EQ(military->vus()->codeWithMask(), c.shown);
+    }
+}
+
 // The three wheels start on "Не выбрано": untouched, or turned back to it, they store nothing.
 TEST(MilitaryIDEditor, TheNotChosenRowStoresNothing) {
     const RoundTripRow rows[] = {

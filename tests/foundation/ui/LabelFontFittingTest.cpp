@@ -71,6 +71,14 @@ TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
         // "aa", "", "bb": the empty word adds a space: 35, 40, 70.
         {"double spaces make empty words", "aa  bb", 2, 41, {"aa  ", "bb "}},
         {"a single label takes the text whole", "aa bb cc dd", 1, 10, {"aa bb cc dd"}},
+        // A line break starts the next label, wherever the line before it ended.
+        {"a line break starts a new label", "aa bb\ncc", 3, 100, {"aa bb ", "cc ", ""}},
+        {"a line over two labels, then the next", "aa bb cc\ndd", 3, 80, {"aa bb ", "cc ", "dd "}},
+        {"line breaks of other systems", "aa\r\nbb\rcc", 3, 100, {"aa ", "bb ", "cc "}},
+        {"blank lines take no label", "aa\n\n \nbb", 2, 100, {"aa ", "bb "}},
+        {"lines left over end the last label with an ellipsis", "aa\nbb\ncc", 2, 100, {"aa ", "bb…"}},
+        {"words of a line left over too", "aa bb cc\ndd", 2, 40, {"aa ", "bb cc…"}},
+        {"a single label shows the lines one after another", "aa\n\nbb", 1, 100, {"aa bb"}},
         {"no text", std::nullopt, 2, 100, {"", ""}},
     };
     for (const auto& c : cases) {

@@ -288,6 +288,12 @@ TEST(RuDocumentPages, ValuesAsTheFormsPrintThem) {
          0,
          "notes",
          {"Очки AT", ""}},
+        {"a line break in the new licence's notes starts its second line",
+         {{"type", 114}, {"notes", "Очки.\nСтаж с 2012 года."}},
+         p::ru_driving_license_new::kPage2Phone,
+         1,
+         "notes",
+         {"Очки.", "Стаж с 2012 года."}},
         {"ten digits in the mask",
          {{"type", 111}, {"serialAndNumber", "1234567890"}},
          p::ru_vehicle_certificate::kPage2Phone,
@@ -367,6 +373,12 @@ TEST(RuDocumentPages, ValuesAsTheFormsPrintThem) {
          1,
          "vus.codeWithMask",
          {"1000245-7"}},
+        {"military specialty code with letters and signs",
+         {{"type", 109}, {"vus", {{"code", "(12)№5GN"}}}},
+         p::ru_military_id::kPage2Phone,
+         1,
+         "vus.codeWithMask",
+         {"(12)№5G-N"}},
     };
     const PageHarness harness(UserInterfaceIdiom::Phone);
     for (const auto& c : cases) {

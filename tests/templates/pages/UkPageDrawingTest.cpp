@@ -242,6 +242,49 @@ TEST_F(UkPageDrawingTest, ValuesFlowOverTheirSlotsAndTheLastTakesTheOverflowingW
     EXPECT_EQ(drawer->labels()[12]->text(), "");
 }
 
+// A line break of a value starts the next line of its slots; what does not fit ends with "…",
+// whether words or whole lines are left over.
+TEST_F(UkPageDrawingTest, ALineBreakStartsTheNextLineOfTheSlots) {
+    const struct {
+        const char* what;
+        const char* notes;
+        std::vector<std::string> phone;
+        std::vector<std::string> pad;
+    } cases[] = {
+        // 106 points at 10 (21 characters a line), 141 at 12 (23 characters).
+        {"the second sentence has no line left",
+         "Посвідчення видано замість втраченого.\nМедична довідка до 2027 року.",
+         {"Посвідчення видано ", "замість втраченого.…"},
+         {"Посвідчення видано ", "замість втраченого.…"}},
+        {"two short lines",
+         "Окуляри.\nСтаж з 2012 року.",
+         {"Окуляри. ", "Стаж з 2012 року. "},
+         {"Окуляри. ", "Стаж з 2012 року. "}},
+        {"as one line",
+         "Посвідчення видано замість втраченого. Медична довідка до 2027 року.",
+         {"Посвідчення видано ", "замість втраченого. Медична…"},
+         {"Посвідчення видано ", "замість втраченого. Медична…"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        model::DUkDrivingLicense document;
+        document.setNotes(std::string(c.notes));
+        for (const auto* table : {&licence::kPage1Phone, &licence::kPage1Pad}) {
+            const auto drawer = drawerOver(*table);
+            UkPageDrawing(licence::kPage1Phone, licence::kPage1Pad)
+                .withValues(&templates::UkDrivingLicenseTemplate::page1Values)
+                .drawValues(*drawer, *table, document);
+            std::vector<std::string> notes;
+            for (const auto& slot : table->slotsOf("notes"))
+                for (const auto& label : drawer->labels())
+                    if (std::abs(views::x(*label) - slot.x.resolve(table->width)) < 0.01 &&
+                        std::abs(labels::topBaseLineY(*label) - slot.baseline.resolve(table->height)) < 0.01)
+                        notes.push_back(label->text());
+            EXPECT_EQ(notes, table == &licence::kPage1Phone ? c.phone : c.pad);
+        }
+    }
+}
+
 // A template installed under a temporary root with plain page pictures of the tables' sizes.
 class InstalledUkTemplate : public UkPageDrawingTest {
 protected:
