@@ -3,6 +3,8 @@
 #include "editing/CreateDocumentPackages.h"
 #include "editing/CreateDocumentView.h"
 #include "editing/CreateDocumentViewController.h"
+#include "editing/EditingWiring.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -103,6 +106,25 @@ TEST(CreateDocumentPackages, EveryKindWithATemplateCanBeCreatedFromItsPackage) {
             EXPECT_TRUE(std::find(held.begin(), held.end(), code) != held.end())
                 << "the create screen offers type " << code << " with package " << package->type()
                 << ", which does not install its template";
+    }
+}
+
+// The editor of every kind of the Russian package names its creation event with a label of its
+// own from the analytics table; an editor that names none sends no event, and nothing says so.
+TEST(CreateDocumentPackages, EveryRussianKindsEditorNamesItsCreationEvent) {
+    EditorHarness app;
+    editing::wireScreens();
+    const auto russian = templates::DocumentPackage::create(templates::DocumentPackage::kRussian);
+    std::set<std::string> seen;
+    for (const auto& type : russian->documentTypes()) {
+        SCOPED_TRACE(type->code());
+        const auto editor = editing::makeEditor(type->code());
+        ASSERT_TRUE(editor);
+        const auto label = editor->createDocumentAnalyticsLabel();
+        ASSERT_TRUE(label) << "no creation label (foundation/core/DorvellaAnalytics.h)";
+        const auto& labels = analytics::kCreateDocumentLabels;
+        EXPECT_TRUE(std::find(labels.begin(), labels.end(), *label) != labels.end()) << *label;
+        EXPECT_TRUE(seen.insert(*label).second) << "shared with another kind: " << *label;
     }
 }
 
