@@ -122,7 +122,7 @@ function(dv_layer_report)
     # Every other library and program of the tree (the wiring, the tools, the test programs and
     # their support, the benchmarks, the fuzz targets): what its files may include, and its sources.
     # The include folders of the tree, where an include not found beside its file is looked for.
-    dv_targets_below(${CMAKE_SOURCE_DIR} targets)
+    dv_targets_below(${CMAKE_SOURCE_DIR} targets) # (DvClangCheck.cmake)
     set(roots "")
     foreach(target ${targets})
         get_target_property(type ${target} TYPE)
