@@ -1,9 +1,12 @@
 # The two layers of the tree. The headless core (the data: files, crypto, the store, accounts,
 # backups, template packages, the older store's reader) builds, links and is tested without the
 # toolkit, the window host or SDL; the screens stand above it. dv_layer_report() writes, at
-# configure time, each headless library's link closure, and each library's folder and declared
-# dependencies; the CTest "headless_layers" fails when the headless core reaches the screens, or
-# when a library's file includes a header of a library it does not depend on.
+# configure time, each headless library's link closure, each library's folder and declared
+# dependencies, and every other target's sources and what it may include; the CTest
+# "headless_layers" (cmake/CheckHeadlessLayers.cmake) fails when the headless core reaches the
+# screens, or when a file of the tree includes a header of a library or program its own does not
+# depend on; "headless_layers_planted" plants such includes in a small tree and expects the check
+# to name each.
 
 # Every target and library a target links, through what those link in turn.
 function(dv_link_closure target out)
@@ -37,6 +40,61 @@ function(dv_link_closure target out)
     set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# What the files of a target may include: the target itself, what it links, and what those pass on
+# to their users (PUBLIC and INTERFACE links, not the link-only ones of PRIVATE), in turn.
+function(dv_usable_targets target out)
+    get_target_property(type ${target} TYPE)
+    set(todo "")
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        get_target_property(own ${target} LINK_LIBRARIES)
+        if(own)
+            list(APPEND todo ${own})
+        endif()
+    endif()
+    get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+        list(APPEND todo ${interface})
+    endif()
+    set(seen ${target})
+    while(todo)
+        list(POP_FRONT todo item)
+        if(item MATCHES "^\\$<" OR NOT TARGET "${item}")
+            continue()
+        endif()
+        get_target_property(aliased ${item} ALIASED_TARGET)
+        if(aliased)
+            set(item ${aliased})
+        endif()
+        if(item IN_LIST seen)
+            continue()
+        endif()
+        list(APPEND seen ${item})
+        get_target_property(passed ${item} INTERFACE_LINK_LIBRARIES)
+        if(passed)
+            list(APPEND todo ${passed})
+        endif()
+    endwhile()
+    set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+# The path of a file of the source tree from its top, or "" for one outside it or in the build.
+function(dv_tree_path path base out)
+    if(NOT IS_ABSOLUTE "${path}")
+        set(path "${base}/${path}")
+    endif()
+    cmake_path(NORMAL_PATH path)
+    set(relative "")
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${path}" NORMALIZE inside)
+    cmake_path(IS_PREFIX CMAKE_BINARY_DIR "${path}" NORMALIZE built)
+    if(inside AND NOT built)
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+        if(relative STREQUAL "")
+            set(relative ".")
+        endif()
+    endif()
+    set(${out} "${relative}" PARENT_SCOPE)
+endfunction()
+
 # dv_layer_report(LIBRARIES targets... FOLDERS folders...): the report the check reads.
 function(dv_layer_report)
     cmake_parse_arguments(ARG "" "" "LIBRARIES;FOLDERS" ${ARGN})
@@ -61,10 +119,71 @@ function(dv_layer_report)
         string(REPLACE ";" " " private "${private}")
         string(APPEND report "library ${library} ${folder} | ${deps} | ${private}\n")
     endforeach()
+    # Every other library and program of the tree (the wiring, the tools, the test programs and
+    # their support, the benchmarks, the fuzz targets): what its files may include, and its sources.
+    # The include folders of the tree, where an include not found beside its file is looked for.
+    dv_targets_below(${CMAKE_SOURCE_DIR} targets) # (DvClangCheck.cmake)
+    set(roots "")
+    foreach(target ${targets})
+        get_target_property(type ${target} TYPE)
+        if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|OBJECT_LIBRARY|INTERFACE_LIBRARY|EXECUTABLE)$")
+            continue()
+        endif()
+        foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES)
+            if(type STREQUAL "INTERFACE_LIBRARY" AND property STREQUAL "INCLUDE_DIRECTORIES")
+                continue()
+            endif()
+            get_target_property(folders_of_target ${target} ${property})
+            foreach(folder ${folders_of_target})
+                string(REGEX REPLACE "^\\$<BUILD_INTERFACE:(.*)>$" "\\1" folder "${folder}")
+                if(IS_ABSOLUTE "${folder}")
+                    dv_tree_path("${folder}" "${CMAKE_SOURCE_DIR}" root)
+                    if(root AND NOT root IN_LIST roots)
+                        list(APPEND roots ${root})
+                    endif()
+                endif()
+            endforeach()
+        endforeach()
+        if(target IN_LIST libraries)
+            continue()
+        endif()
+        dv_usable_targets(${target} usable)
+        set(of_tree "")
+        foreach(item ${usable})
+            if(item IN_LIST targets)
+                list(APPEND of_tree ${item})
+            endif()
+        endforeach()
+        set(usable ${of_tree})
+        set(sources "")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(listed ${target} SOURCES)
+            get_target_property(source_dir ${target} SOURCE_DIR)
+            foreach(source ${listed})
+                if(source MATCHES "^\\$<")
+                    continue()
+                endif()
+                dv_tree_path("${source}" "${source_dir}" path)
+                if(path)
+                    list(APPEND sources ${path})
+                endif()
+            endforeach()
+        endif()
+        string(REPLACE ";" " " usable "${usable}")
+        string(REPLACE ";" " " sources "${sources}")
+        string(APPEND report "target ${target} | ${usable} | ${sources}\n")
+    endforeach()
+    string(REPLACE ";" " " roots "${roots}")
+    string(APPEND report "roots: ${roots}\n")
     file(WRITE ${CMAKE_BINARY_DIR}/headless-layers.txt "${report}")
     if(DV_BUILD_TESTS)
         add_test(NAME headless_layers COMMAND ${CMAKE_COMMAND} -DREPORT=${CMAKE_BINARY_DIR}/headless-layers.txt
                  -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -P ${CMAKE_SOURCE_DIR}/cmake/CheckHeadlessLayers.cmake)
-        set_tests_properties(headless_layers PROPERTIES LABELS layers)
+        # The check itself, on a small tree with forbidden includes planted in it.
+        add_test(NAME headless_layers_planted COMMAND ${CMAKE_COMMAND} -DREPORT=${CMAKE_BINARY_DIR}/headless-layers.txt
+                 -DCHECK=${CMAKE_SOURCE_DIR}/cmake/CheckHeadlessLayers.cmake
+                 -DWORK_DIR=${CMAKE_BINARY_DIR}/headless-layers-planted
+                 -P ${CMAKE_SOURCE_DIR}/cmake/CheckHeadlessLayersPlanted.cmake)
+        set_tests_properties(headless_layers headless_layers_planted PROPERTIES LABELS layers)
     endif()
 endfunction()

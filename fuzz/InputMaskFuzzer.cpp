@@ -52,8 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     (void)strings::stringWithInputMask(text, mask);
     (void)strings::stringWithoutMaskCharacters(text);
-    (void)strings::stringWithoutInputMask(text, mask);
-    (void)strings::displayStringWithInputMask(text, mask);
     (void)strings::stringCutToLength(text, location);
     (void)strings::rangeOfInputMaskCharacters(mask, location);
     (void)strings::stringByReplacingInputMaskSubscring(text, mask, core::text::Range{location, mask.size()});

@@ -1,6 +1,5 @@
 #include "foundation/core/InputMask.h"
 
-#include <algorithm>
 #include <string>
 
 namespace strings {
@@ -96,27 +95,6 @@ std::string stringWithoutMaskCharacters(std::string_view string) {
 
 std::string stringWithoutMaskCharacters(std::string_view string, const core::text::CharacterSet& set) {
     return core::text::removeCharacters(string, set);
-}
-
-std::string stringWithoutInputMask(std::string_view string, std::string_view mask) {
-    const std::u16string text = core::text::toUtf16(string);
-    const std::u16string units = core::text::toUtf16(mask);
-    std::u16string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (i < units.size() && isLiteralUnit(units[i]) && text[i] == units[i])
-            continue;
-        out.push_back(text[i]);
-    }
-    return core::text::fromUtf16(out);
-}
-
-std::string displayStringWithInputMask(std::string_view value, std::string_view mask) {
-    const std::u16string units = core::text::toUtf16(mask);
-    const auto typedPlaces = static_cast<std::size_t>(
-        std::count_if(units.begin(), units.end(), [](char16_t u) { return !isLiteralUnit(u); }));
-    if (core::text::length(stringWithoutInputMask(value, mask)) > typedPlaces)
-        return std::string(value);
-    return stringWithInputMask(value, mask);
 }
 
 } // namespace strings

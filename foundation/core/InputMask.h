@@ -47,12 +47,4 @@ std::string stringWithoutMaskCharacters(std::string_view string);
 // The string without any character of the set.
 std::string stringWithoutMaskCharacters(std::string_view string, const core::text::CharacterSet& set);
 
-// Removes only the literals that stand where the mask puts them, so a value that holds a literal
-// character as data (a typed "N", a hyphen) keeps it when it is stored.
-std::string stringWithoutInputMask(std::string_view string, std::string_view mask);
-
-// How a stored value is shown: laid out by the mask, or as it is when it has more characters than
-// the mask has typed places (a long card number), so that nothing is cut off.
-std::string displayStringWithInputMask(std::string_view value, std::string_view mask);
-
 } // namespace strings

@@ -73,7 +73,25 @@ constexpr std::array kRegistry{
     registration<UkIdentificationNumberReferenceTemplate>(),
     registration<UkDrivingLicenseTemplate>(),
 };
-static_assert(kRegistry.size() == kTemplateValues.size(), "every template class has its row of values");
+// Each template class has its row of values and each row its class, once: a row left out, or an
+// array grown without its row (a zeroed row of type 0), stops the build.
+constexpr bool templatesMatchTheirValues() {
+    if (kRegistry.size() != kTemplateValues.size())
+        return false;
+    for (const auto& values : kTemplateValues) {
+        std::size_t rows = 0;
+        std::size_t classes = 0;
+        for (const auto& other : kTemplateValues)
+            rows += other.typeCode == values.typeCode ? 1 : 0;
+        for (const auto& entry : kRegistry)
+            classes += entry.typeCode == values.typeCode ? 1 : 0;
+        if (rows != 1 || classes != 1)
+            return false;
+    }
+    return true;
+}
+static_assert(templatesMatchTheirValues(),
+              "every template class has its row of values, and every row its class");
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "editing/CreateDocumentPackages.h"
 #include "editing/CreateDocumentView.h"
 #include "editing/CreateDocumentViewController.h"
+#include "editing/EditingWiring.h"
+#include "foundation/core/DorvellaAnalytics.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -11,10 +13,15 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "support/ui/PictureTest.h"
+#include "templates/core/DocumentPackage.h"
+#include "templates/core/DocumentPackageManager.h"
+#include "templates/core/TemplateValues.h"
 #include "templates/pages/DocumentPageScreens.h"
 #include "templates/pages/DocumentThumbnailView.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -57,6 +64,68 @@ TEST(CreateDocumentPackages, EachPackageOffersItsTypesInOrder) {
         EXPECT_TRUE(type) << "a type of the Russian list is missing";
     EXPECT_TRUE(createdocument::documentItemsForPackage(2).empty());
     EXPECT_TRUE(createdocument::documentItemsForPackage(std::nullopt).empty());
+}
+
+// What the create screen offers for a package: its cards and the variations a card opens.
+std::vector<long> codesOfferedForPackage(long package) {
+    std::vector<long> codes;
+    for (const auto& type : createdocument::documentItemsForPackage(package)) {
+        codes.push_back(type->code());
+        if (const auto variations = createdocument::variationsForDocumentType(type))
+            for (const auto& variation : variations->types)
+                codes.push_back(variation->code());
+    }
+    return codes;
+}
+
+// The screen keeps its own list of each package's cards: a kind that has a template but is missing
+// there can be installed and never created. Every kind with a template is in a package, each kind
+// of a package can be created when that package is shown, and the screen offers nothing else.
+TEST(CreateDocumentPackages, EveryKindWithATemplateCanBeCreatedFromItsPackage) {
+    const auto packages = templates::DocumentPackageManager::create()->allPackages();
+    for (const auto& values : templates::kTemplateValues) {
+        bool inPackage = false;
+        for (const auto& package : packages) {
+            const auto types = package->documentTypes();
+            if (std::none_of(types.begin(), types.end(),
+                             [&](const auto& type) { return type && type->code() == values.typeCode; }))
+                continue;
+            inPackage = true;
+            const auto offered = codesOfferedForPackage(package->type());
+            EXPECT_TRUE(std::find(offered.begin(), offered.end(), values.typeCode) != offered.end())
+                << "type " << values.typeCode << " is in package " << package->type()
+                << " but not on the create screen's list for it (editing/CreateDocumentPackages.cpp)";
+        }
+        EXPECT_TRUE(inPackage) << "type " << values.typeCode << " has a template but is in no package";
+    }
+    for (const auto& package : packages) {
+        std::vector<long> held;
+        for (const auto& type : package->documentTypes())
+            held.push_back(type ? type->code() : -1);
+        for (const long code : codesOfferedForPackage(package->type()))
+            EXPECT_TRUE(std::find(held.begin(), held.end(), code) != held.end())
+                << "the create screen offers type " << code << " with package " << package->type()
+                << ", which does not install its template";
+    }
+}
+
+// The editor of every kind of the Russian package names its creation event with a label of its
+// own from the analytics table; an editor that names none sends no event, and nothing says so.
+TEST(CreateDocumentPackages, EveryRussianKindsEditorNamesItsCreationEvent) {
+    EditorHarness app;
+    editing::wireScreens();
+    const auto russian = templates::DocumentPackage::create(templates::DocumentPackage::kRussian);
+    std::set<std::string> seen;
+    for (const auto& type : russian->documentTypes()) {
+        SCOPED_TRACE(type->code());
+        const auto editor = editing::makeEditor(type->code());
+        ASSERT_TRUE(editor);
+        const auto label = editor->createDocumentAnalyticsLabel();
+        ASSERT_TRUE(label) << "no creation label (foundation/core/DorvellaAnalytics.h)";
+        const auto& labels = analytics::kCreateDocumentLabels;
+        EXPECT_TRUE(std::find(labels.begin(), labels.end(), *label) != labels.end()) << *label;
+        EXPECT_TRUE(seen.insert(*label).second) << "shared with another kind: " << *label;
+    }
 }
 
 // A screen showing only the empty view, as the create screen does with no package installed.

@@ -7,11 +7,11 @@
 #include "legacy/core/LegacyValue.h"
 #include "legacy/core/PropertyList.h"
 #include "legacy/core/TokenFolderMap.h"
-#include "legacy/core/TransformerCatalog.h"
 #include "platform/core/Uuid.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/CloudContainer.h"
+#include "tools/legacy_fixture/TransformerCatalog.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -169,7 +169,7 @@ std::vector<std::string> encodersFor(const EntityInfo& entity, AttributeKind kin
     }
     std::vector<std::string> encoders;
     const std::string own = std::string(entity.name) + word + "EncryptionTransformer";
-    if (legacy::TransformerCatalog::find(own))
+    if (TransformerCatalog::find(own))
         encoders.push_back(own);
     encoders.insert(encoders.end(), generic.begin(), generic.end());
     return encoders;
@@ -501,7 +501,7 @@ private:
                 sqlite3_bind_int64(statement, index, std::get<std::int64_t>(value));
             return core::success();
         }
-        auto transformer = legacy::TransformerCatalog::make(encoder, m_options.passwords);
+        auto transformer = TransformerCatalog::make(encoder, m_options.passwords);
         if (!transformer)
             return transformer.error();
         auto stored = (*transformer)->transformedValue(value);
@@ -732,7 +732,7 @@ core::Result<nlohmann::json> LegacyFixtureMaker::write(const core::files::Path& 
         return fixtureError("the write-ahead log was not kept");
 
     std::set<std::string> expected;
-    for (const auto& entry : legacy::TransformerCatalog::entries())
+    for (const auto& entry : TransformerCatalog::entries())
         if (entry.className != "EncryptionTransformer" && entry.className != "CryptTransformer" &&
             entry.className != "ScanImageEncryptionTransformer")
             expected.insert(std::string(entry.className));

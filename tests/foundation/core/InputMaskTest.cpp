@@ -60,34 +60,6 @@ TEST(InputMask, RemovesLiterals) {
     EXPECT_FALSE(strings::maskCharacterSet().contains(U'n'));
 }
 
-TEST(InputMask, RemovesOnlyTheMasksOwnLiteralsWhenTheMaskIsKnown) {
-    struct Case {
-        std::string text, mask, expected;
-    };
-    const Case cases[] = {
-        {"G 1234567", "G nnnnnnn", "1234567"},
-        {"1234 5678 9012 3456", kCard, "1234567890123456"},
-        {"AN 12-G", "nn nnnnn", "AN12-G"}, // N, G and the hyphen were typed as data
-        {"123-456-789 01", "nnn-nnn-nnn nn", "12345678901"},
-        {"12345678901234567890", kCard, "12345678901234567890"},
-        {"(45) 12", "(nn) nn", "4512"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(strings::stringWithoutInputMask(c.text, c.mask), c.expected) << c.text;
-    }
-    // Stored and shown again, a value with literal characters as data comes back whole.
-    const std::string stored =
-        strings::stringWithoutInputMask(strings::stringWithInputMask("AN12-G", "nn nnnnn"), "nn nnnnn");
-    EXPECT_EQ(stored, "AN12-G");
-}
-
-TEST(InputMask, ShowsValuesLongerThanTheMaskUnmasked) {
-    EXPECT_EQ(strings::displayStringWithInputMask("1234567890123456", kCard), "1234 5678 9012 3456");
-    EXPECT_EQ(strings::displayStringWithInputMask("12345678901234567890", kCard), "12345678901234567890");
-    EXPECT_EQ(strings::displayStringWithInputMask("123", kCard), "123");
-    EXPECT_EQ(strings::displayStringWithInputMask("1234567", "G nnnnnnn"), "G 1234567");
-}
-
 TEST(InputMask, FindsAndInsertsLiteralCharacters) {
     EXPECT_EQ(strings::rangeOfInputMaskCharacters(kCard, 0), (core::text::Range{4, 1}));
     EXPECT_EQ(strings::rangeOfInputMaskCharacters(kCard, 5), (core::text::Range{9, 1}));

@@ -5,9 +5,9 @@
 #include "legacy/core/EncryptionTransformer.h"
 #include "legacy/core/ImageTransformer.h"
 #include "legacy/core/KeyedArchive.h"
-#include "legacy/core/TransformerCatalog.h"
 #include "legacy/core/ValuePlaintext.h"
 #include "support/FileTestSupport.h"
+#include "tools/legacy_fixture/TransformerCatalog.h"
 
 #include <clocale>
 #include <cstdio>
@@ -21,7 +21,7 @@ namespace {
 using core::Bytes;
 using legacy::LegacyValue;
 using legacy::ValueKind;
-using Encoding = legacy::TransformerCatalog::Encoding;
+using Encoding = legacy_fixture::TransformerCatalog::Encoding;
 
 // --- the reference encoder ------------------------------------------------------------------
 
@@ -156,11 +156,11 @@ Bytes fixedIv(unsigned seed) {
 
 TEST(TransformerKnownAnswerTest, EveryClassEncodesAndDecodesByTheRecipe) {
     const auto passwords = testPasswords();
-    ASSERT_EQ(legacy::TransformerCatalog::entries().size(), 25u);
+    ASSERT_EQ(legacy_fixture::TransformerCatalog::entries().size(), 25u);
     unsigned seed = 0;
-    for (const auto& entry : legacy::TransformerCatalog::entries()) {
+    for (const auto& entry : legacy_fixture::TransformerCatalog::entries()) {
         SCOPED_TRACE(std::string(entry.className));
-        auto made = legacy::TransformerCatalog::make(entry.className, passwords);
+        auto made = legacy_fixture::TransformerCatalog::make(entry.className, passwords);
         ASSERT_TRUE(made.ok()) << made.error().describe();
         const legacy::ValueTransformer& transformer = **made;
         EXPECT_EQ(transformer.kind(), entry.kind);

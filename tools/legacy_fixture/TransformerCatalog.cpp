@@ -1,4 +1,4 @@
-#include "legacy/core/TransformerCatalog.h"
+#include "tools/legacy_fixture/TransformerCatalog.h"
 
 #include "legacy/core/CryptTransformer.h"
 #include "legacy/core/EncryptionTransformer.h"
@@ -6,13 +6,13 @@
 
 #include <array>
 
-namespace legacy {
+namespace legacy_fixture {
 namespace {
 
 using Encoding = TransformerCatalog::Encoding;
 using Entry = TransformerCatalog::Entry;
-using F = PasswordFamily;
-using VK = ValueKind;
+using F = legacy::PasswordFamily;
+using VK = legacy::ValueKind;
 
 constexpr std::array<Entry, 25> kEntries{{
     {"EncryptionTransformer", Encoding::encryption, VK::text, std::nullopt},
@@ -58,20 +58,20 @@ const Entry* TransformerCatalog::find(std::string_view className) {
     return nullptr;
 }
 
-std::unique_ptr<ValueTransformer> TransformerCatalog::make(const Entry& entry, std::string password) {
+std::unique_ptr<legacy::ValueTransformer> TransformerCatalog::make(const Entry& entry, std::string password) {
     switch (entry.encoding) {
     case Encoding::encryption:
-        return std::make_unique<EncryptionTransformer>(entry.kind, std::move(password));
+        return std::make_unique<legacy::EncryptionTransformer>(entry.kind, std::move(password));
     case Encoding::crypt:
-        return std::make_unique<CryptTransformer>(entry.kind, std::move(password));
+        return std::make_unique<legacy::CryptTransformer>(entry.kind, std::move(password));
     case Encoding::image:
-        return std::make_unique<ImageTransformer>(std::move(password));
+        return std::make_unique<legacy::ImageTransformer>(std::move(password));
     }
     return nullptr;
 }
 
-core::Result<std::unique_ptr<ValueTransformer>> TransformerCatalog::make(std::string_view className,
-                                                                         const LegacyPasswords& passwords) {
+core::Result<std::unique_ptr<legacy::ValueTransformer>>
+TransformerCatalog::make(std::string_view className, const legacy::LegacyPasswords& passwords) {
     const Entry* entry = find(className);
     if (!entry)
         return core::Error(std::string(kErrorDomain), unknownClass,
@@ -81,11 +81,12 @@ core::Result<std::unique_ptr<ValueTransformer>> TransformerCatalog::make(std::st
         const auto configured = passwords.find(*entry->password);
         if (!configured)
             return core::Error(std::string(kErrorDomain), missingPassword,
-                               "the legacy " + std::string(passwordFamilyDescription(*entry->password)) +
+                               "the legacy " +
+                                   std::string(legacy::passwordFamilyDescription(*entry->password)) +
                                    " password is not configured");
         password = std::string(*configured);
     }
     return make(*entry, std::move(password));
 }
 
-} // namespace legacy
+} // namespace legacy_fixture

@@ -9,11 +9,13 @@
 #include <span>
 #include <string_view>
 
-namespace legacy {
+namespace legacy_fixture {
 
 // Every transformer class of the older release by its class name, with its encoding, value kind
-// and password. The per-type classes differ from their kind class only in the password, so they
-// are rows of this table, not C++ classes. The plain bases (EncryptionTransformer,
+// and password: the fixture maker writes the older release's columns by these names (the program's
+// reader, legacy/core/CoreDataStoreReader.cpp, picks its transformers by password family and kind).
+// The per-type classes differ from their kind class only in the password, so they are rows of this
+// table, not C++ classes. The plain bases (EncryptionTransformer,
 // CryptTransformer) serve bytes of no fixed kind; they are listed as text, the kind the model
 // resource would have to name for them.
 class TransformerCatalog final {
@@ -25,8 +27,8 @@ public:
     struct Entry {
         std::string_view className;
         Encoding encoding;
-        ValueKind kind;
-        std::optional<PasswordFamily> password; // nullopt: the empty text
+        legacy::ValueKind kind;
+        std::optional<legacy::PasswordFamily> password; // nullopt: the empty text
     };
 
     static std::span<const Entry> entries();
@@ -36,9 +38,9 @@ public:
     enum ErrorCode : long { unknownClass = 1, missingPassword = 2 };
 
     // The transformer of a class; an error naming the family when its password is not configured.
-    static core::Result<std::unique_ptr<ValueTransformer>> make(std::string_view className,
-                                                                const LegacyPasswords& passwords);
-    static std::unique_ptr<ValueTransformer> make(const Entry& entry, std::string password);
+    static core::Result<std::unique_ptr<legacy::ValueTransformer>>
+    make(std::string_view className, const legacy::LegacyPasswords& passwords);
+    static std::unique_ptr<legacy::ValueTransformer> make(const Entry& entry, std::string password);
 };
 
-} // namespace legacy
+} // namespace legacy_fixture
