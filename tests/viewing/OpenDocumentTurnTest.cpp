@@ -11,14 +11,18 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 using viewingtest::ListHarness;
 using viewingtest::sample;
 
 namespace {
 
-std::shared_ptr<DocumentPageContainerViewController> openFirstDocument(ListHarness& harness) {
-    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json"), sample("103-full.json")});
+std::shared_ptr<DocumentPageContainerViewController>
+openFirstDocument(ListHarness& harness,
+                  std::vector<std::shared_ptr<model::DDocument>> documents = {
+                      sample("0-full.json"), sample("100-full.json"), sample("103-full.json")}) {
+    harness.folder->addDocuments(documents);
     harness.skipBackupReminder();
     harness.showList();
     harness.host().tap(harness.itemCenter(0));
@@ -92,13 +96,7 @@ TEST(OpenDocumentTurn, TheLandscapeTextShowsEveryRowWholeToTheLast) {
             licence->person()->setLivePlace(c.livePlace);
             licence->person()->setLivePlaceEn(c.livePlaceEn);
         }
-        harness.folder->addDocuments({licence});
-        harness.skipBackupReminder();
-        harness.showList();
-        harness.host().tap(harness.itemCenter(0));
-        harness.settle(1);
-        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
-            harness.list->presentedContainer());
+        const auto container = openFirstDocument(harness, {licence});
         ASSERT_TRUE(container);
 
         pressKey(harness, ui::Key::F3);
