@@ -72,6 +72,36 @@ void BaseZFImageGalleryViewController::viewWillAppear(bool animated) {
     reloadData();
 }
 
+void BaseZFImageGalleryViewController::viewDidAppear(bool animated) {
+    DorvellaViewController::viewDidAppear(animated);
+    becomeFirstResponder();
+}
+
+void BaseZFImageGalleryViewController::viewWillDisappear(bool animated) {
+    DorvellaViewController::viewWillDisappear(animated);
+    resignFirstResponder();
+}
+
+bool BaseZFImageGalleryViewController::keyDown(const ui::KeyPress& press) {
+    if (press.key != ui::Key::Character || press.alt)
+        return DorvellaViewController::keyDown(press);
+    int steps = 0;
+    switch (press.character) {
+    case '=':
+    case '+':
+        steps = 1;
+        break;
+    case '-':
+        steps = -1;
+        break;
+    default:
+        return DorvellaViewController::keyDown(press);
+    }
+    if (m_currentPage && m_currentPage->hasImage())
+        m_currentPage->zoomBySteps(steps);
+    return true;
+}
+
 void BaseZFImageGalleryViewController::viewWillLayoutSubviews() {
     DorvellaViewController::viewWillLayoutSubviews();
     if (!m_scrollView)

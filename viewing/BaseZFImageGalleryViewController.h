@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/ui/DorvellaViewController.h"
+#include "platform/ui/KeyPress.h"
 #include "platform/ui/ScrollViewDelegate.h"
 #include "viewing/PageImageCache.h"
 #include "viewing/SerialImageDecompressor.h"
@@ -75,6 +76,12 @@ public:
     void init() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    // While shown it takes the keys: "+" (Shift and "=", or the keypad's) and "=" zoom the page in
+    // view in, "-" out, with or without Ctrl, one wheel notch a press, about the page's middle.
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool keyDown(const ui::KeyPress& press) override;
     void viewWillLayoutSubviews() override;
     void didReceiveMemoryWarning() override;
     bool shouldAutorotate() const override { return true; }

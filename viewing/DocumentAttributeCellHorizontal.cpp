@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -24,6 +25,50 @@ double baselineAlignedY(const ui::Label& label, const ui::Label& other) {
     const auto font = label.font().value_or(gfx::Font::systemFont());
     const auto otherFont = other.font().value_or(gfx::Font::systemFont());
     return other.frame().origin.y + otherFont.ascender() - font.ascender();
+}
+
+// A title and its value: their heights, and their fonts' ascenders, which align their first
+// baselines.
+struct PairExtent {
+    double titleHeight, valueHeight;
+    double titleAscender, valueAscender;
+};
+
+// Where a pair stands in its band (from the band's top) and how tall the band is.
+struct PairPlace {
+    double titleTop, valueTop, height;
+};
+
+// The taller column sets the pace; the other one's first line sits on the same baseline, and a
+// band holds the lower of the two bottoms (a title of two lines beside a value of one).
+std::vector<PairPlace> placePairs(const std::vector<PairExtent>& pairs) {
+    double titleSum = 0, valueSum = 0;
+    for (const auto& pair : pairs) {
+        titleSum += pair.titleHeight;
+        valueSum += pair.valueHeight;
+    }
+    const bool spreadValues = valueSum >= titleSum;
+    std::vector<PairPlace> places;
+    places.reserve(pairs.size());
+    for (const auto& pair : pairs) {
+        const double leadHeight = spreadValues ? pair.valueHeight : pair.titleHeight;
+        const double followHeight = spreadValues ? pair.titleHeight : pair.valueHeight;
+        const double offset =
+            spreadValues ? pair.valueAscender - pair.titleAscender : pair.titleAscender - pair.valueAscender;
+        const double leadTop = std::max(0.0, -offset);
+        const double followTop = leadTop + offset;
+        const double height = std::max(leadTop + leadHeight, followTop + followHeight);
+        places.push_back(spreadValues ? PairPlace{followTop, leadTop, height}
+                                      : PairPlace{leadTop, followTop, height});
+    }
+    return places;
+}
+
+double bandsHeight(const std::vector<PairPlace>& places) {
+    double sum = 0;
+    for (const auto& place : places)
+        sum += place.height;
+    return sum;
 }
 
 } // namespace
@@ -176,12 +221,13 @@ double DocumentAttributeCellHorizontal2::heightForTitles(const std::string& titl
     const auto valueHeight = [&](const std::string& value) {
         return textHeight(value.empty() ? " " : value, m.valueFont(), valueWidth, constrained.height);
     };
-    const auto titleHeight = [&](const std::string& title) {
-        return textHeight(title, m.titleFont(title, titleWidth), titleWidth, constrained.height);
+    const auto pair = [&](const std::string& title, const std::string& value) {
+        const gfx::Font titleFont = m.titleFont(title, titleWidth);
+        return PairExtent{textHeight(title, titleFont, titleWidth, constrained.height), valueHeight(value),
+                          titleFont.ascender(), m.valueFont().ascender()};
     };
-    const double titles = titleHeight(title1) + titleHeight(title2);
-    const double values = valueHeight(value1) + valueHeight(value2);
-    return std::max(kMinimumHeight, 20 + std::max(titles, values));
+    return std::max(kMinimumHeight,
+                    20 + bandsHeight(placePairs({pair(title1, value1), pair(title2, value2)})));
 }
 
 void DocumentAttributeCellHorizontal2::init() {
@@ -210,30 +256,30 @@ void DocumentAttributeCellHorizontal2::layoutRows(const std::vector<std::shared_
     const double pad = metrics().titleLeftPadding;
     const double valueX = pad + titleWidth() + pad;
     const double valueWidth = std::max(0.0, content.width - valueX);
-    double titleSum = 0;
-    double valueSum = 0;
-    for (const auto& title : titles) {
+    const auto ascender = [](const ui::Label& label) {
+        return label.font().value_or(gfx::Font::systemFont()).ascender();
+    };
+    std::vector<PairExtent> pairs;
+    for (std::size_t i = 0; i < titles.size() && i < values.size(); ++i) {
+        const auto& title = titles[i];
+        const auto& value = values[i];
         title->setFont(metrics().titleFont(title->text(), titleWidth()));
         title->setFrame({pad, 0, titleWidth(), labelHeight(*title, titleWidth())});
-        titleSum += title->frame().size.height;
-    }
-    for (const auto& value : values) {
         value->setFrame({valueX, 0, valueWidth, labelHeight(*value, valueWidth)});
-        valueSum += value->frame().size.height;
+        pairs.push_back(
+            {title->frame().size.height, value->frame().size.height, ascender(*title), ascender(*value)});
     }
-    const bool spreadValues = valueSum >= titleSum;
-    const auto& spread = spreadValues ? values : titles;
-    const auto& follow = spreadValues ? titles : values;
-    const double gap = (content.height - (spreadValues ? valueSum : titleSum)) / (spread.size() + 1);
+    const auto places = placePairs(pairs);
+    const double gap = (content.height - bandsHeight(places)) / (places.size() + 1);
     double y = gap;
-    for (std::size_t i = 0; i < spread.size(); ++i) {
-        auto frame = spread[i]->frame();
-        frame.origin.y = y;
-        spread[i]->setFrame(frame);
-        y += frame.size.height + gap;
-        auto other = follow[i]->frame();
-        other.origin.y = baselineAlignedY(*follow[i], *spread[i]);
-        follow[i]->setFrame(other);
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        auto title = titles[i]->frame();
+        title.origin.y = y + places[i].titleTop;
+        titles[i]->setFrame(title);
+        auto value = values[i]->frame();
+        value.origin.y = y + places[i].valueTop;
+        values[i]->setFrame(value);
+        y += places[i].height + gap;
     }
 }
 

@@ -112,8 +112,12 @@ void Host::key(const KeyPress& press) {
         toggleBackground();
         return;
     }
-    if (press.key == Key::F3 || press.key == Key::F4) {
-        turnDevice(press.key == Key::F3);
+    if (press.key == Key::F3) {
+        toggleLandscape();
+        return;
+    }
+    if (press.key == Key::F4) {
+        turnDevice(false);
         return;
     }
     m_window->sendKey(press);
@@ -230,6 +234,13 @@ void Host::turnDevice(bool left) {
         if (kLeftward[i] == m_deviceOrientation)
             at = i;
     setDeviceOrientation(kLeftward[(at + (left ? 1 : 3)) % 4]);
+}
+
+void Host::toggleLandscape() {
+    if (ui::isLandscape(m_deviceOrientation))
+        setDeviceOrientation(ui::InterfaceOrientation::Portrait);
+    else
+        turnDevice(true);
 }
 
 void Host::setDeviceOrientation(ui::InterfaceOrientation orientation) {

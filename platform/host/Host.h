@@ -66,8 +66,8 @@ public:
     bool isTouchDown() const { return m_mouseDown; }
     // Wheel movement in points (dy > 0: the content moves up); with Ctrl it zooms.
     void wheel(gfx::Point point, double dx, double dy, bool control = false);
-    // F2 toggles background and foreground; other keys go to the window's first responder
-    // (Ctrl+X/C/V/A as edit actions).
+    // F2 toggles background and foreground, F3 and F4 turn the device; other keys go to the
+    // window's first responder (Ctrl+X/C/V/A as edit actions).
     void key(const KeyPress& press);
     // Typed text, and an input method's composition (empty ends it), for the first responder.
     void textInput(const std::string& text);
@@ -97,9 +97,11 @@ public:
     void enterForeground();
     void toggleBackground();
     void terminate();
-    // F3 turns the device a quarter to the left, F4 to the right; the interface follows where the
-    // top screen allows it.
+    // A quarter to the left or to the right; the interface follows where the top screen allows it.
     void turnDevice(bool left);
+    // F3: a quarter to the left, and from landscape back to portrait. F4 turns a quarter to the
+    // right.
+    void toggleLandscape();
     ui::InterfaceOrientation deviceOrientation() const { return m_deviceOrientation; }
     // The user gave the window a new shape (points): on the tablet a landscape shape turns the
     // device to landscape and a portrait one back to portrait; the phone's window keeps its shape.

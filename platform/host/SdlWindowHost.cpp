@@ -38,6 +38,22 @@ std::size_t utf16Offset(const char* utf8, int codePoints) {
     return units;
 }
 
+// The keys that zoom, by their place: "=" (with Shift, "+") and "-" of the main block, and the
+// keypad's "+" and "-".
+char zoomKeyOf(SDL_Scancode scancode) {
+    switch (scancode) {
+    case SDL_SCANCODE_EQUALS:
+        return '=';
+    case SDL_SCANCODE_MINUS:
+    case SDL_SCANCODE_KP_MINUS:
+        return '-';
+    case SDL_SCANCODE_KP_PLUS:
+        return '+';
+    default:
+        return 0;
+    }
+}
+
 KeyPress keyPressOf(const SDL_KeyboardEvent& event) {
     KeyPress press;
     press.control = (event.keysym.mod & KMOD_CTRL) != 0;
@@ -106,6 +122,9 @@ KeyPress keyPressOf(const SDL_KeyboardEvent& event) {
         } else if (scancode == SDL_SCANCODE_0) {
             press.key = Key::Character;
             press.character = '0';
+        } else if (const char sign = zoomKeyOf(scancode)) {
+            press.key = Key::Character;
+            press.character = sign;
         }
         break;
     }

@@ -23,7 +23,8 @@ enum class Key {
     F2,
     F3,
     F4,
-    // A letter or digit key, given in `character` (lower case): for Ctrl+C and the like.
+    // A letter or digit key, given in `character` (lower case): for Ctrl+C and the like. Also the
+    // "=" and "-" keys and the keypad's "+" and "-" ('=', '-', '+'), which zoom.
     Character,
 };
 

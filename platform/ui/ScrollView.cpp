@@ -472,6 +472,11 @@ void ScrollView::zoomAbout(gfx::Point point, double scale) {
     applyZoom(std::clamp(scale, m_minimumZoom, m_maximumZoom), {point.x - offset.x, point.y - offset.y});
 }
 
+void ScrollView::zoomBySteps(int steps) {
+    const gfx::Rect b = bounds();
+    zoomAbout(b.center(), m_zoomScale * std::pow(kZoomStep, steps));
+}
+
 void ScrollView::applyZoom(double scale, gfx::Point focus) {
     auto d = delegate();
     auto zooming = d ? d->viewForZoomingInScrollView(*this) : nullptr;
@@ -480,10 +485,15 @@ void ScrollView::applyZoom(double scale, gfx::Point focus) {
     const double old = m_zoomScale;
     m_zoomScale = scale;
     // The zooming view is scaled about its top left corner, which stays at the content's origin.
+    // A zoom held at a limit leaves it where it stands: the delegate may have moved it (a picture
+    // centred in its page), and hears of no zoom to put it back.
     const gfx::Size size = zooming->bounds().size;
-    zooming->setTransform(gfx::AffineTransform::scale(scale, scale));
-    const gfx::Point anchor = zooming->anchorPoint();
-    zooming->setCenter({size.width * scale * anchor.x, size.height * scale * anchor.y});
+    const gfx::AffineTransform transform = gfx::AffineTransform::scale(scale, scale);
+    if (scale != old || zooming->transform() != transform) {
+        zooming->setTransform(transform);
+        const gfx::Point anchor = zooming->anchorPoint();
+        zooming->setCenter({size.width * scale * anchor.x, size.height * scale * anchor.y});
+    }
     setContentSize({size.width * scale, size.height * scale});
     // The content under the focus point stays under it.
     const gfx::Point offset = contentOffset();
@@ -501,7 +511,7 @@ void ScrollView::scrollWheel(const ScrollEvent& event) {
         auto d = delegate();
         if (d && d->viewForZoomingInScrollView(*this)) {
             const gfx::Point at = convertPointFromView(event.windowLocation, nullptr);
-            zoomAbout(at, m_zoomScale * std::pow(1.1, -event.dy / 40.0));
+            zoomAbout(at, m_zoomScale * std::pow(kZoomStep, -event.dy / kWheelNotch));
             return;
         }
         View::scrollWheel(event);

@@ -72,6 +72,9 @@ public:
     void setZoomScale(double scale, bool animated = false);
     // Zooms keeping the content under `point` (own coordinates) in place, as a pinch does.
     void zoomAbout(gfx::Point point, double scale);
+    // Zooms by whole steps of a wheel notch (negative: out) about the middle of what is shown, as
+    // the zoom keys do.
+    void zoomBySteps(int steps);
 
     // -- state
     bool isDragging() const { return m_dragging; }
@@ -88,6 +91,9 @@ public:
 
     // How long a wheel must rest before its short drag is let go.
     static constexpr double kWheelRelease = 0.08;
+    // Ctrl+wheel zooms by this factor for each notch of wheel travel.
+    static constexpr double kZoomStep = 1.1;
+    static constexpr double kWheelNotch = 40;
     static constexpr double kAnimationDuration = 0.3;
 
 protected:

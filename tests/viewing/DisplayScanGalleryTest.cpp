@@ -6,6 +6,8 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/KeyPress.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/system/PrintInteractionController.h"
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
@@ -13,6 +15,7 @@
 #include "viewing/ZFImageGalleryPage.h"
 
 #include <cairo.h>
+#include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -239,12 +242,53 @@ TEST(DisplayScanGallery, AWheelZoomKeepsAPictureSmallerThanThePageCentred) {
     const struct {
         double dy;
         const char* step;
-    } turns[] = {{-120, "in"}, {-120, "further in"}, {120, "out"}, {600, "out to the smallest"}};
+    } turns[] = {{40, "out at the fitted size"}, {-120, "in"},
+                 {-120, "further in"},           {120, "out"},
+                 {600, "out to the smallest"},   {40, "out past the smallest"}};
     for (const auto& turn : turns) {
         page->scrollWheel(ui::ScrollEvent{{40, 60}, 0, turn.dy, true});
         expectCentred(turn.step);
     }
     EXPECT_NEAR(page->zoomScale(), fitted, 1e-9);
+}
+
+// The zoom keys zoom the scan in view by the wheel's notches: "+" (Shift and "=", or the
+// keypad's) and "=" in, "-" out, with Ctrl or without; Alt and other keys leave it. At the fitted
+// size "-" goes no further and the scan stays in the middle of the screen.
+TEST(DisplayScanGallery, TheZoomKeysZoomByTheWheelsNotches) {
+    Viewer opened(2, 0);
+    ASSERT_TRUE(opened.viewer);
+    auto& page = *opened.viewer->currentPage();
+    ASSERT_TRUE(page.hasImage());
+    const double fitted = page.zoomScale();
+    const gfx::Rect fittedFrame = page.imageView()->frame();
+    ASSERT_LT(fittedFrame.height(), page.bounds().height() - 100) << "a scan shorter than the page";
+    using ui::Key;
+    const ui::KeyPress minus{Key::Character, '-'};
+    const struct {
+        const char* what;
+        ui::KeyPress press;
+        int notches; // from the fitted size, after the press
+    } presses[] = {
+        {"+", {Key::Character, '=', false, true}, 1},
+        {"keypad +", {Key::Character, '+'}, 2},
+        {"Ctrl+=", {Key::Character, '=', true}, 3},
+        {"=", {Key::Character, '='}, 4},
+        {"Ctrl+-", {Key::Character, '-', true}, 3},
+        {"-", minus, 2},
+        {"Alt+=", {Key::Character, '=', false, false, true}, 2},
+        {"a letter", {Key::Character, 'q'}, 2},
+        {"-", minus, 1},
+        {"-", minus, 0},
+        {"- at the fitted size", minus, 0},
+    };
+    for (const auto& p : presses) {
+        opened.flow.stack.host().key(p.press);
+        opened.flow.settle();
+        EXPECT_NEAR(page.zoomScale(), fitted * std::pow(ui::ScrollView::kZoomStep, p.notches), 1e-9)
+            << p.what;
+    }
+    EXPECT_EQ(page.imageView()->frame(), fittedFrame);
 }
 
 TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {

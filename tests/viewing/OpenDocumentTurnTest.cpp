@@ -2,6 +2,7 @@
 #include "platform/gfx/Image.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/BlurView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TableView.h"
 #include "viewing/DocumentLandscapeView.h"
@@ -9,14 +10,19 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using viewingtest::ListHarness;
 using viewingtest::sample;
 
 namespace {
 
-std::shared_ptr<DocumentPageContainerViewController> openFirstDocument(ListHarness& harness) {
-    harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json"), sample("103-full.json")});
+std::shared_ptr<DocumentPageContainerViewController>
+openFirstDocument(ListHarness& harness,
+                  std::vector<std::shared_ptr<model::DDocument>> documents = {
+                      sample("0-full.json"), sample("100-full.json"), sample("103-full.json")}) {
+    harness.folder->addDocuments(documents);
     harness.skipBackupReminder();
     harness.showList();
     harness.host().tap(harness.itemCenter(0));
@@ -62,6 +68,73 @@ TEST(OpenDocumentTurn, TheTextScrollsUnderADragAndTheTitleComesBackInPlace) {
     pressKey(harness, ui::Key::F4);
     EXPECT_FALSE(container->containerView()->documentTextDescriptionView());
     EXPECT_EQ(titleInWindow(harness), title);
+}
+
+// Every row of the landscape text is as tall as what it shows, so scrolled to the end the last
+// row is seen whole: the new licence without notes ends with the place of residence, whose
+// second title wraps to two lines, beside values of one line or of two. F3 turns the phone back.
+TEST(OpenDocumentTurn, TheLandscapeTextShowsEveryRowWholeToTheLast) {
+    const struct {
+        const char* what;
+        const char* livePlace;
+        const char* livePlaceEn;
+    } cases[] = {
+        {"short values", "г. Москва, ул. Тверская, д. 1", "Moscow, Tverskaya st. 1"},
+        {"values of two lines", nullptr, nullptr},
+        {"an address of two lines beside a Latin one of one",
+         "г. Санкт-Петербург, Васильевский остров, 14-я линия, д. 97, корп. 2, кв. 315",
+         "Saint Petersburg, 14th line 97/2"},
+        {"no Latin value", "г. Москва, ул. Тверская, д. 1", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ListHarness harness(gfx::Idiom::Phone, "ru");
+        auto licence = sample("114-full.json");
+        ASSERT_TRUE(licence && licence->person());
+        licence->setNotes(std::nullopt);
+        if (c.livePlace) {
+            licence->person()->setLivePlace(c.livePlace);
+            licence->person()->setLivePlaceEn(c.livePlaceEn);
+        }
+        const auto container = openFirstDocument(harness, {licence});
+        ASSERT_TRUE(container);
+
+        pressKey(harness, ui::Key::F3);
+        const auto text = container->containerView()->documentTextDescriptionView();
+        ASSERT_TRUE(text);
+        const auto& table = text->tableView();
+        table->setContentOffset(table->maximumContentOffset());
+        harness.settle(1);
+        const int lastSection = table->numberOfSections() - 1;
+        ASSERT_GE(lastSection, 0);
+        const ui::IndexPath last{lastSection, table->numberOfRows(lastSection) - 1};
+        const auto lastCell = table->cellForRow(last);
+        ASSERT_TRUE(lastCell) << "the last row is on screen at the end";
+        for (const auto& cell : table->visibleCells()) {
+            const auto path = table->indexPathForCell(*cell);
+            ASSERT_TRUE(path);
+            const std::string row = std::to_string(path->section) + "." + std::to_string(path->row());
+            const gfx::Rect content = cell->contentView()->bounds();
+            for (const auto& label : dvtest::ViewFinder(cell->contentView()).allOfClass<ui::Label>()) {
+                if (label->text().empty() || label->isHidden())
+                    continue;
+                const gfx::Rect frame = label->convertRectToView(label->bounds(), cell->contentView().get());
+                EXPECT_GE(frame.y(), content.y() - 0.5) << row << " " << label->text();
+                EXPECT_LE(frame.maxY(), content.maxY() + 0.5) << row << " " << label->text();
+            }
+        }
+        // In the turned interface's coordinates.
+        const auto root = harness.host().window()->rootViewController()->view();
+        const gfx::Rect shown = table->convertRectToView(table->bounds(), root.get());
+        const gfx::Rect screen = root->bounds();
+        const gfx::Rect lastShown = lastCell->convertRectToView(lastCell->bounds(), root.get());
+        EXPECT_GT(screen.width(), screen.height()) << "landscape";
+        EXPECT_LE(lastShown.maxY(), shown.maxY() + 0.5) << "the last row above the table's bottom";
+        EXPECT_LE(shown.maxY(), screen.maxY() + 0.5) << "the table's bottom on the screen";
+
+        pressKey(harness, ui::Key::F3);
+        EXPECT_FALSE(container->containerView()->documentTextDescriptionView()) << "F3 again turns back";
+    }
 }
 
 // On the tablet, drags between the scans page and the first drawn page, slow and quick, each

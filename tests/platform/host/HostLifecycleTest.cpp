@@ -95,19 +95,50 @@ TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
     EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Terminated);
 }
 
+// F3 turns to landscape and, pressed again, back to portrait; F4 turns a quarter to the right.
 TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
+    using K = host::Key;
     const struct {
         const char* what;
         gfx::Idiom idiom;
         unsigned mask;
-        host::Key key;
+        std::vector<host::Key> keys;
         ui::InterfaceOrientation expected;
     } cases[] = {
-        {"phone, portrait only", gfx::Idiom::Phone, ui::OrientationMask::Portrait, host::Key::F3,
+        {"phone, portrait only",
+         gfx::Idiom::Phone,
+         ui::OrientationMask::Portrait,
+         {K::F3},
          ui::InterfaceOrientation::Portrait},
-        {"phone, landscape allowed", gfx::Idiom::Phone, ui::OrientationMask::AllButUpsideDown, host::Key::F3,
+        {"phone, landscape allowed",
+         gfx::Idiom::Phone,
+         ui::OrientationMask::AllButUpsideDown,
+         {K::F3},
          ui::InterfaceOrientation::LandscapeRight},
-        {"tablet, to the right", gfx::Idiom::Pad, ui::OrientationMask::All, host::Key::F4,
+        {"phone, F3 again turns back",
+         gfx::Idiom::Phone,
+         ui::OrientationMask::AllButUpsideDown,
+         {K::F3, K::F3},
+         ui::InterfaceOrientation::Portrait},
+        {"phone, F3 then F4 turns back",
+         gfx::Idiom::Phone,
+         ui::OrientationMask::AllButUpsideDown,
+         {K::F3, K::F4},
+         ui::InterfaceOrientation::Portrait},
+        {"tablet, to the right",
+         gfx::Idiom::Pad,
+         ui::OrientationMask::All,
+         {K::F4},
+         ui::InterfaceOrientation::LandscapeLeft},
+        {"tablet, to the right and back by F3",
+         gfx::Idiom::Pad,
+         ui::OrientationMask::All,
+         {K::F4, K::F3},
+         ui::InterfaceOrientation::Portrait},
+        {"tablet, upside down, then F3 to landscape",
+         gfx::Idiom::Pad,
+         ui::OrientationMask::All,
+         {K::F4, K::F4, K::F3},
          ui::InterfaceOrientation::LandscapeLeft},
     };
     for (const auto& c : cases) {
@@ -118,8 +149,10 @@ TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
         host.window()->setRootViewController(top);
         host.activate();
         core::RunLoop::main().runUntilIdle();
-        host.key(key(c.key));
-        core::RunLoop::main().runFor(1);
+        for (const auto pressed : c.keys) {
+            host.key(key(pressed));
+            core::RunLoop::main().runFor(1);
+        }
         EXPECT_EQ(host.window()->interfaceOrientation(), c.expected) << c.what;
         // The screen stays portrait with its view turned inside it; the desktop window takes
         // the interface's shape.

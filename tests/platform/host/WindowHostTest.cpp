@@ -2,6 +2,7 @@
 #include "platform/host/DemoScreen.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/Pasteboard.h"
+#include "platform/ui/KeyPress.h"
 #include "support/ui/PictureTest.h"
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
@@ -316,6 +318,62 @@ TEST_F(DemoTest, WindowMapsShortcutsByKeyPlaceAndSharesTheDesktopClipboard) {
     ASSERT_TRUE(field->resignFirstResponder());
     window.pump(0);
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// A view that keeps the keys it is sent.
+class KeyRecorder : public ui::View {
+public:
+    using View::View;
+    static std::shared_ptr<KeyRecorder> create() { return ui::make<KeyRecorder>(gfx::Rect(0, 0, 50, 50)); }
+    std::vector<ui::KeyPress> presses;
+    bool canBecomeFirstResponder() const override { return true; }
+    bool keyDown(const ui::KeyPress& press) override {
+        presses.push_back(press);
+        return true;
+    }
+};
+
+// The zoom keys arrive named by their place, whatever the layout types there: "=" (with Shift,
+// "+"; with Ctrl), "-", and the keypad's "+" and "-".
+TEST_F(DemoTest, WindowNamesTheZoomKeysByTheirPlace) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::Host h({gfx::Idiom::Phone, 1});
+    auto recorder = KeyRecorder::create();
+    h.window()->addSubview(recorder);
+    host::SdlWindowHost window(h);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    ASSERT_TRUE(recorder->becomeFirstResponder());
+    const struct {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        Uint16 mod;
+        char expected;
+    } cases[] = {
+        {SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LSHIFT, '='},
+        {SDL_SCANCODE_EQUALS, SDLK_EQUALS, KMOD_LCTRL, '='},
+        {SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_NONE, '-'},
+        {SDL_SCANCODE_MINUS, SDLK_MINUS, KMOD_RCTRL, '-'},
+        {SDL_SCANCODE_KP_PLUS, SDLK_KP_PLUS, KMOD_NONE, '+'},
+        {SDL_SCANCODE_KP_MINUS, SDLK_KP_MINUS, KMOD_NONE, '-'},
+    };
+    for (const auto& c : cases) {
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.scancode = c.scancode;
+        key.key.keysym.sym = c.sym;
+        key.key.keysym.mod = c.mod;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+    }
+    window.pump(0);
+    ASSERT_EQ(recorder->presses.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& press = recorder->presses[i];
+        EXPECT_EQ(press.key, ui::Key::Character) << i;
+        EXPECT_EQ(press.character, cases[i].expected) << i;
+        EXPECT_EQ(press.control, (cases[i].mod & KMOD_CTRL) != 0) << i;
+        EXPECT_EQ(press.shift, (cases[i].mod & KMOD_SHIFT) != 0) << i;
+    }
 }
 
 } // namespace

@@ -374,6 +374,42 @@ TEST_F(Scrolling, ZoomScalesTheContentWithinTheLimits) {
     EXPECT_EQ(scroll->zoomScale(), 2);
 }
 
+// A zoom pushed past a limit, by Ctrl+wheel or a zoom key, stays at the limit and leaves the
+// zooming view where its delegate put it (a picture centred in its page), though no did-zoom
+// follows to place it again.
+TEST_F(Scrolling, AZoomHeldAtALimitLeavesTheZoomedViewWhereItStands) {
+    auto zoomer = std::make_shared<Zoomer>();
+    zoomer->content = ui::View::create(Rect(0, 0, 160, 200));
+    scroll->addSubview(zoomer->content);
+    scroll->setContentSize({160, 200});
+    scroll->setDelegate(zoomer);
+    scroll->setMinimumZoomScale(1);
+    scroll->setMaximumZoomScale(1.5);
+    const struct {
+        const char* what;
+        double scale;
+        int steps; // a notch of the wheel, or a press of a zoom key, each way
+    } cases[] = {{"out at the smallest", 1, -1}, {"in at the largest", 1.5, +1}};
+    for (const auto& c : cases) {
+        scroll->setZoomScale(c.scale);
+        // Where a delegate centring its picture puts it.
+        zoomer->content->setCenter({160, 284});
+        const Rect placed = zoomer->content->frame();
+        const int zooms = zoomer->zooms;
+        window->sendScroll({80, 100}, 0, -c.steps * ui::ScrollView::kWheelNotch, /*zoom*/ true);
+        EXPECT_EQ(zoomer->content->frame(), placed) << c.what << ", by the wheel";
+        scroll->zoomBySteps(c.steps);
+        EXPECT_EQ(zoomer->content->frame(), placed) << c.what << ", by a key";
+        EXPECT_EQ(scroll->zoomScale(), c.scale) << c.what;
+        EXPECT_EQ(scroll->contentSize(), (gfx::Size{160 * c.scale, 200 * c.scale})) << c.what;
+        EXPECT_EQ(zoomer->zooms, zooms) << c.what;
+    }
+    // A step from inside the limits zooms about the middle of what is shown, by a notch's factor.
+    scroll->setZoomScale(1);
+    scroll->zoomBySteps(2);
+    EXPECT_NEAR(scroll->zoomScale(), ui::ScrollView::kZoomStep * ui::ScrollView::kZoomStep, 1e-9);
+}
+
 // A block posted for the default mode waits while a glide runs, and runs once it ends or a finger
 // stops it.
 TEST_F(Scrolling, TrackingLastsUntilTheGlideEnds) {
