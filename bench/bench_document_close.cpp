@@ -26,6 +26,7 @@
 #include "platform/host/Host.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/BlurView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
@@ -247,25 +248,45 @@ std::shared_ptr<ui::BlurView> blurViewIn(const ui::View& view) {
     return nullptr;
 }
 
+// A view drawn once, and where it lies in the window (device pixels).
+struct PlacedPicture {
+    cairo_surface_t* pixels{nullptr};
+    double x{0}, y{0};
+};
+
+PlacedPicture pictureOf(ui::View& view, double scale) {
+    const gfx::Rect frame = view.convertRectToView(view.bounds(), nullptr);
+    return {copyOf(*ui::Renderer::render(view, scale)), frame.x() * scale, frame.y() * scale};
+}
+
 // What the close shows, made once from the product's own screens: the list at rest (with its bar),
-// the blur over it, the page as it was open, the bar over the open page.
+// the blur over it, the open document's veil, page, send panel and turn icon, the bar over the
+// open page.
 struct ClosePictures {
     cairo_surface_t* list{nullptr};
     cairo_surface_t* blur{nullptr};
     cairo_surface_t* page{nullptr};
     double pageX{0}, pageY{0};
+    PlacedPicture panel, icon;
     cairo_surface_t* bar{nullptr};
     gfx::Rect barRect;
     gfx::Color overlay;
+    gfx::Color veil;
     ~ClosePictures() {
-        for (cairo_surface_t* s : {list, blur, page, bar})
+        for (cairo_surface_t* s : {list, blur, page, bar, panel.pixels, icon.pixels})
             if (s)
                 cairo_surface_destroy(s);
     }
 };
 
-// The floor: a frame composes the list, the blur and its veil faded, the page scaled about the
-// screen's centre and faded, as the close moves them (the same ease-in over the same time), then
+void paintPlaced(cairo_t* cr, const PlacedPicture& picture) {
+    cairo_set_source_surface(cr, picture.pixels, picture.x, picture.y);
+    cairo_paint(cr);
+}
+
+// The floor: a frame composes the list, the blur and its tint faded, then the open document as one
+// faded group (its veil, the page scaled about the screen's centre, the send panel and the turn
+// icon, composed in pixels made once), as the close moves them (the same ease-in over the same time); then it
 // blurs what lies under the bar, as the product's bar does, and lays the bar's picture over it.
 void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
     ClosePictures pictures;
@@ -287,14 +308,23 @@ void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
         }
         pictures.blur = copyOf(*blur->snapshot());
         pictures.overlay = BlurLayer::blurOverlayColor();
-        const auto page = ui::Renderer::render(*container->containerView()->scrollView(), scale);
+        const auto& shown = *container->containerView();
+        const auto page = ui::Renderer::render(*shown.scrollView(), scale);
         pictures.page = inkedPart(*page, pictures.pageX, pictures.pageY);
+        pictures.panel = pictureOf(*shown.sendPanel(), scale);
+        for (const auto& child : shown.subviews())
+            if (std::dynamic_pointer_cast<ui::ImageView>(child) && !child->isHidden())
+                pictures.icon = pictureOf(*child, scale);
+        const auto veil = shown.whiteLayerView();
+        pictures.veil = veil ? veil->backgroundColor() : gfx::Color::clear();
         const auto& bar = *screen.navigation->navigationBar();
         pictures.barRect = bar.convertRectToView(bar.bounds(), nullptr);
         pictures.bar = copyOf(*ui::Renderer::render(const_cast<ui::NavigationBar&>(bar), scale));
     }
     const int width = kPhone.pixelWidth(), height = kPhone.pixelHeight();
     auto frame = gfx::Image::create(width, height, scale);
+    // The faded group's pixels, made once.
+    cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     ui::BackdropBlur barBlur;
     double t = 0;
     for (auto _ : state) {
@@ -319,17 +349,30 @@ void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
             cairo_set_source_surface(cr, pictures.blur, 0, 0);
             cairo_paint_with_alpha(cr, alpha);
             cairo_restore(cr);
-            const gfx::Color& veil = pictures.overlay;
-            cairo_set_source_rgba(cr, veil.red, veil.green, veil.blue, veil.alpha * alpha);
+            const gfx::Color& tint = pictures.overlay;
+            cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha * alpha);
             cairo_paint(cr);
-            cairo_save(cr);
-            cairo_translate(cr, width / 2.0, height / 2.0);
-            cairo_scale(cr, pageScale, pageScale);
-            cairo_translate(cr, -width / 2.0 + pictures.pageX, -height / 2.0 + pictures.pageY);
-            cairo_set_source_surface(cr, pictures.page, 0, 0);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+            {
+                cairo_t* g = cairo_create(group);
+                const gfx::Color& veil = pictures.veil;
+                cairo_set_operator(g, CAIRO_OPERATOR_SOURCE);
+                cairo_set_source_rgba(g, veil.red, veil.green, veil.blue, veil.alpha);
+                cairo_paint(g);
+                cairo_set_operator(g, CAIRO_OPERATOR_OVER);
+                cairo_translate(g, width / 2.0, height / 2.0);
+                cairo_scale(g, pageScale, pageScale);
+                cairo_translate(g, -width / 2.0 + pictures.pageX, -height / 2.0 + pictures.pageY);
+                cairo_set_source_surface(g, pictures.page, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(g), CAIRO_FILTER_BILINEAR);
+                cairo_paint(g);
+                cairo_identity_matrix(g);
+                paintPlaced(g, pictures.panel);
+                if (pictures.icon.pixels)
+                    paintPlaced(g, pictures.icon);
+                cairo_destroy(g);
+            }
+            cairo_set_source_surface(cr, group, 0, 0);
             cairo_paint_with_alpha(cr, alpha);
-            cairo_restore(cr);
             cairo_restore(cr);
             barBlur.apply(context, pictures.barRect, ui::NavigationBar::kBackdropBlurRadius);
             cairo_save(cr);
@@ -341,6 +384,7 @@ void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(frame->surface());
     }
+    cairo_surface_destroy(group);
 }
 BENCHMARK(BM_DocumentCloseFrameComposedWithCairo)->Unit(benchmark::kMillisecond);
 
