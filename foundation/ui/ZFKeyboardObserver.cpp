@@ -10,7 +10,9 @@
 namespace keyboard = ui::keyboard;
 
 ZFKeyboardObserver& ZFKeyboardObserver::sharedKeyboardObserver() {
-    static ZFKeyboardObserver observer; // made once, also when several threads ask first
+    // Made once, also when several threads ask first; its centre is made before it, so it is
+    // destroyed after it at exit.
+    static ZFKeyboardObserver observer;
     return observer;
 }
 
@@ -22,17 +24,16 @@ void ZFKeyboardObserver::start() {
     if (m_started)
         return;
     m_started = true;
-    auto& center = core::NotificationCenter::defaultCenter();
     for (const char* name : {keyboard::kWillShowNotification, keyboard::kDidShowNotification,
                              keyboard::kWillHideNotification, keyboard::kDidHideNotification})
-        center.addObserver(this, name, nullptr, [this](const core::Notification& n) { handle(n); });
+        m_center.addObserver(this, name, nullptr, [this](const core::Notification& n) { handle(n); });
 }
 
 void ZFKeyboardObserver::stop() {
     if (!m_started)
         return;
     m_started = false;
-    core::NotificationCenter::defaultCenter().removeObserver(this);
+    m_center.removeObserver(this);
 }
 
 void ZFKeyboardObserver::addDelegate(const std::shared_ptr<ZFKeyboardObserverDelegate>& delegate) {

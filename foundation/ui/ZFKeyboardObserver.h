@@ -46,15 +46,19 @@ using InterfaceOrientation = ui::InterfaceOrientation;
 // notifications, keeps the band's phase and its last frame, duration and curve, and tells every
 // listener. Screens use it to keep their content out of the band's way, moving with the band.
 // Main thread only (its creation is safe from any thread).
+//
+// It listens to the centre it was made with, which is made first: a process-wide observer is
+// destroyed before that centre at exit and leaves it as it goes.
 class ZFKeyboardObserver final {
 public:
     static ZFKeyboardObserver& sharedKeyboardObserver();
-    ZFKeyboardObserver() = default;
+    explicit ZFKeyboardObserver(core::NotificationCenter& center = core::NotificationCenter::defaultCenter())
+        : m_center(center) {}
     ~ZFKeyboardObserver();
     ZFKeyboardObserver(const ZFKeyboardObserver&) = delete;
     ZFKeyboardObserver& operator=(const ZFKeyboardObserver&) = delete;
 
-    // Listens to the default notification centre from now on (once; a second start does nothing).
+    // Listens to its notification centre from now on (once; a second start does nothing).
     void start();
     void stop();
 
@@ -100,6 +104,7 @@ private:
     std::vector<std::shared_ptr<ZFKeyboardObserverDelegate>> listeners();
     void readProperties(const core::Notification& notification);
 
+    core::NotificationCenter& m_center;
     std::vector<std::weak_ptr<ZFKeyboardObserverDelegate>> m_delegates;
     bool m_started{false};
     bool m_rotationHint{false};

@@ -3,12 +3,67 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 namespace gfx {
 namespace {
 
 cairo_matrix_t toCairo(const AffineTransform& t) {
     return {t.a, t.b, t.c, t.d, t.tx, t.ty};
+}
+
+// A layer drawn into pixels of its own: the context it is composited into, and where.
+struct LayerTarget {
+    cairo_t* outer;
+    cairo_surface_t* pixels;
+    int left;
+    int top;
+};
+cairo_user_data_key_t g_layerTargetKey;
+
+// The pixels of the last layers, kept for the next layers of the same size on this thread. A view
+// faded at every frame of an animation (a screen fading out) takes a layer of the same size at
+// every frame, and a buffer of a megabyte or more would be mapped anew, page by page, each time.
+class SpareLayers final {
+public:
+    ~SpareLayers() {
+        for (cairo_surface_t* pixels : m_pixels)
+            cairo_surface_destroy(pixels);
+    }
+    // Transparent pixels of the size, reused or new.
+    cairo_surface_t* take(int width, int height) {
+        for (auto it = m_pixels.begin(); it != m_pixels.end(); ++it) {
+            cairo_surface_t* pixels = *it;
+            if (cairo_image_surface_get_width(pixels) != width ||
+                cairo_image_surface_get_height(pixels) != height)
+                continue;
+            m_pixels.erase(it);
+            cairo_surface_flush(pixels);
+            std::memset(cairo_image_surface_get_data(pixels), 0,
+                        static_cast<std::size_t>(cairo_image_surface_get_stride(pixels)) * height);
+            cairo_surface_mark_dirty(pixels);
+            return pixels;
+        }
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    void giveBack(cairo_surface_t* pixels) {
+        m_pixels.push_back(pixels);
+        if (m_pixels.size() > kKept) {
+            cairo_surface_destroy(m_pixels.front());
+            m_pixels.erase(m_pixels.begin());
+        }
+    }
+
+private:
+    static constexpr std::size_t kKept = 2;
+    std::vector<cairo_surface_t*> m_pixels;
+};
+
+SpareLayers& spareLayers() {
+    thread_local SpareLayers spare;
+    return spare;
 }
 
 } // namespace
@@ -121,20 +176,54 @@ void Context::beginTransparencyLayer(double alpha, const std::optional<Rect>& re
         cairo_set_matrix(m_cr, &m);
         cairo_clip(m_cr);
     }
-    cairo_push_group(m_cr); // saves the Cairo state; pop_group restores it
     m_layerAlpha.push_back(std::clamp(alpha, 0.0, 1.0));
     m_alpha.push_back(1.0); // the layer's alpha is applied once, when it is composited
+    // The layer holds the whole device pixels of the clip, in pixels of its own (reused from an
+    // earlier layer of the same size), drawn through a context of its own with the same mapping.
+    cairo_matrix_t m;
+    cairo_get_matrix(m_cr, &m);
+    cairo_identity_matrix(m_cr);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
+    cairo_set_matrix(m_cr, &m);
+    const int left = static_cast<int>(std::floor(x1)), top = static_cast<int>(std::floor(y1));
+    const int width = static_cast<int>(std::ceil(x2)) - left, height = static_cast<int>(std::ceil(y2)) - top;
+    if (width <= 0 || height <= 0) {
+        cairo_push_group(m_cr); // nothing shows: Cairo's own empty group
+        return;
+    }
+    cairo_surface_t* pixels = spareLayers().take(width, height);
+    // The device pixels of the target, shifted to the layer's corner.
+    cairo_surface_set_device_offset(pixels, -left, -top);
+    cairo_t* layer = cairo_create(pixels);
+    cairo_set_matrix(layer, &m);
+    cairo_set_user_data(layer, &g_layerTargetKey, new LayerTarget{m_cr, pixels, left, top},
+                        [](void* target) { delete static_cast<LayerTarget*>(target); });
+    m_cr = layer;
 }
 
 void Context::endTransparencyLayer() {
     if (m_layerAlpha.empty())
         return;
-    cairo_pop_group_to_source(m_cr);
     const double layerAlpha = m_layerAlpha.back();
     m_layerAlpha.pop_back();
     m_alpha.pop_back();
+    const auto* target = static_cast<const LayerTarget*>(cairo_get_user_data(m_cr, &g_layerTargetKey));
+    if (!target) {
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, layerAlpha * alpha());
+        cairo_restore(m_cr);
+        return;
+    }
+    const LayerTarget layer = *target;
+    cairo_destroy(m_cr); // and the target's record with it
+    m_cr = layer.outer;
+    cairo_surface_set_device_offset(layer.pixels, 0, 0);
+    cairo_identity_matrix(m_cr);
+    cairo_set_source_surface(m_cr, layer.pixels, layer.left, layer.top);
     cairo_paint_with_alpha(m_cr, layerAlpha * alpha());
-    cairo_restore(m_cr);
+    cairo_restore(m_cr); // the matrix, the source and the clip to the reach
+    spareLayers().giveBack(layer.pixels);
 }
 
 void Context::setColor(const Color& color) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/host/FrameLog.h"
 #include "platform/host/SdlClipboard.h"
 #include "platform/host/XErrors.h"
 #include "platform/services/Pasteboard.h"
@@ -191,6 +192,7 @@ core::Status SdlWindowHost::open(const std::string& title) {
     // system never sent from one the program lost.
     if (const char* setting = std::getenv("DORVELLA_INPUT_LOG"); setting && std::string_view(setting) == "1")
         m_logInput = true;
+    m_frameLog = FrameLog::fromEnvironment();
     // The program turns SIGINT and SIGTERM into a quit of its run loop itself.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     passOverXErrors();
@@ -367,7 +369,11 @@ void SdlWindowHost::handle(const SDL_Event& event) {
 }
 
 void SdlWindowHost::present() {
+    if (m_frameLog)
+        m_frameLog->drawStarted();
     const auto& frame = m_host.render();
+    if (m_frameLog)
+        m_frameLog->drawEnded();
     cairo_surface_flush(frame->surface());
     SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(frame->surface()),
                       cairo_image_surface_get_stride(frame->surface()));
@@ -385,6 +391,8 @@ void SdlWindowHost::present() {
         SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
     }
     SDL_RenderPresent(m_renderer.get());
+    if (m_frameLog)
+        m_frameLog->presented();
     ++m_framesPresented;
     if (auto callback = onPresented) // the callback may replace itself
         callback();

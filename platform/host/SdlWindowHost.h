@@ -16,6 +16,8 @@ union SDL_Event;
 
 namespace host {
 
+class FrameLog;
+
 // The desktop window (SDL2) around a Host: a window of the idiom's size at the scale that shows
 // the rendered view tree and redraws only when something changed, and turns the mouse, wheel,
 // keys and text input into the host's input. In a landscape interface the window takes the
@@ -76,6 +78,7 @@ private:
     int m_framesPresented{0};
     bool m_textInputOn{false};
     bool m_logInput{false};
+    std::unique_ptr<FrameLog> m_frameLog;
     std::optional<gfx::Rect> m_textInputRect;
     ui::InterfaceOrientation m_shownOrientation{ui::InterfaceOrientation::Portrait};
 };

@@ -57,10 +57,9 @@ void PopupPresenter::show(std::shared_ptr<View> content) {
         if (m_content && m_content->bounds().size != m_lastSize)
             recentre();
     });
-    m_observing = true;
-    core::NotificationCenter::defaultCenter().addObserver(
-        this, Window::kInterfaceOrientationDidChangeNotification, nullptr,
-        [this](const core::Notification&) { recentre(); });
+    m_turns = core::ScopedObservation(
+        m_center, m_center.addObserver(this, Window::kInterfaceOrientationDidChangeNotification, nullptr,
+                                       [this](const core::Notification&) { recentre(); }));
 }
 
 void PopupPresenter::recentre() {
@@ -105,9 +104,7 @@ void PopupPresenter::removeNow() {
     if (m_observer)
         core::RunLoop::main().removeTurnObserver(m_observer);
     m_observer = 0;
-    if (m_observing)
-        core::NotificationCenter::defaultCenter().removeObserver(this);
-    m_observing = false;
+    m_turns.reset();
     if (m_content) {
         m_content->removeFromSuperview();
         m_content->setAlpha(1);

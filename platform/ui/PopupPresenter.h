@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/NotificationCenter.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -13,7 +14,8 @@ class Window;
 // screens and form sheets, below the keyboard band and alerts) on a clear backdrop that swallows
 // every touch. No close button, no dismissal by tapping outside. The content's superview is set
 // while it is shown and cleared once the hide has ended. It re-centres when the content resizes
-// and turns with the interface on the tablet only.
+// and turns with the interface on the tablet only. It listens to the centre made before it, so
+// that at exit it leaves that centre before the centre goes.
 class PopupPresenter final {
 public:
     static PopupPresenter& shared();
@@ -31,7 +33,7 @@ public:
     static constexpr double kFadeDuration = 0.2;
 
 private:
-    PopupPresenter() = default;
+    PopupPresenter() : m_center(core::NotificationCenter::defaultCenter()) {}
     void removeNow();
     void recentre();
 
@@ -40,7 +42,8 @@ private:
     std::weak_ptr<Window> m_window;
     gfx::Size m_lastSize;
     int m_observer{0};
-    bool m_observing{false};
+    core::NotificationCenter& m_center;
+    core::ScopedObservation m_turns;
     unsigned m_generation{0};
 };
 

@@ -10,17 +10,17 @@
 
 namespace ui {
 
-void Renderer::drawSubtree(View& view, gfx::Context& context) {
+void Renderer::drawSubtree(View& view, gfx::Context& context, bool zooming) {
     const double alpha = view.presentationAlpha();
     if (view.isHidden() || alpha < 0.01)
         return;
     if (auto* keeper = dynamic_cast<KeepsSubtreePicture*>(&view);
-        keeper && drawKeptPicture(view, keeper->subtreePicture(), context))
+        keeper && drawKeptPicture(view, keeper->subtreePicture(), context, zooming))
         return;
-    drawTree(view, context, alpha);
+    drawTree(view, context, alpha, zooming);
 }
 
-void Renderer::drawTree(View& view, gfx::Context& context, double alpha) {
+void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zooming) {
     const gfx::Rect bounds = view.presentationBounds();
     const double radius = view.cornerRadius();
     // Brought up to date before the layer is chosen: whether the content is blank decides it.
@@ -69,7 +69,7 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha) {
             // ends at its exact place.
             if (isSliding(*child))
                 snapToDevicePixels(context);
-            drawSubtree(*child, context);
+            drawSubtree(*child, context, zooming || isZooming(*child));
         }
         gfx::Context::SavedState over(context);
         view.drawAfterSubviews(context, bounds);
@@ -114,6 +114,10 @@ void Renderer::snapToDevicePixels(gfx::Context& context) {
 
 bool Renderer::isSliding(const View& view) {
     return view.m_presentation && view.m_presentation->center;
+}
+
+bool Renderer::isZooming(const View& view) {
+    return view.m_presentation && view.m_presentation->transform;
 }
 
 bool Renderer::paintsOnce(const View& view, const ContentCache* kept) {
@@ -196,11 +200,18 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
     return box;
 }
 
-bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context) {
+bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, bool zooming) {
     const auto signature = pictureSignature(view, context);
     if (!signature) {
         picture.clear();
         return false;
+    }
+    // A zoom shows the same views at a new scale at every frame (a document shrinking away): the
+    // picture kept of them is scaled, where drawing every view again at each new size would take
+    // more than a frame. The zoom ends on a still frame, which the views draw anew.
+    if (zooming && !picture.holds(*signature) && picture.holdsSubtree(*signature)) {
+        picture.composeScaled(context);
+        return true;
     }
     if (!picture.holds(*signature)) {
         if (!picture.seenAgain(*signature))
@@ -223,10 +234,10 @@ bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context
             cairo_set_matrix(cr, &shifted);
             gfx::Context drawing(cr, context.scale());
             cairo_destroy(cr); // the drawing context holds its own reference
-            drawTree(view, drawing, view.presentationAlpha());
+            drawTree(view, drawing, view.presentationAlpha(), false);
         }
         picture.keep(std::move(image), static_cast<int>(left - std::floor(m.tx)),
-                     static_cast<int>(top - std::floor(m.ty)), *signature);
+                     static_cast<int>(top - std::floor(m.ty)), m, *signature);
     }
     picture.compose(context);
     return true;
@@ -256,7 +267,8 @@ std::optional<SubtreePicture::Signature> Renderer::pictureSignature(const View& 
         return std::nullopt;
     const gfx::AffineTransform m = context.deviceTransform();
     SubtreePicture::Signature signature;
-    // The scale and the place within a device pixel; whole pixels only move the picture.
+    // The scale and the place within a device pixel (kPlacementValues); whole pixels only move
+    // the picture.
     for (const double value : {m.a, m.d, m.tx - std::floor(m.tx), m.ty - std::floor(m.ty)})
         sign(signature, value);
     if (!signSubtree(view, signature, true))

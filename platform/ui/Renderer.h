@@ -27,12 +27,15 @@ public:
                                               std::optional<gfx::Color> background = std::nullopt);
 
 private:
-    static void drawSubtree(View& view, gfx::Context& context);
+    // `zooming`: the scale of a view above is being animated, so the scale this subtree is shown
+    // at changes from frame to frame.
+    static void drawSubtree(View& view, gfx::Context& context, bool zooming = false);
     // The view and its subtree drawn view by view, the view at the alpha.
-    static void drawTree(View& view, gfx::Context& context, double alpha);
+    static void drawTree(View& view, gfx::Context& context, double alpha, bool zooming);
     // Composes the view's kept picture, made anew when the subtree changed and then stayed the
-    // same for a frame; answers no when the subtree is drawn view by view this frame.
-    static bool drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context);
+    // same for a frame, or scaled while a zoom around it changes only its scale; answers no when
+    // the subtree is drawn view by view this frame.
+    static bool drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, bool zooming);
     // What the subtree draws, at the context's scale and place within a pixel; none for a
     // subtree that is not known by its state.
     static std::optional<SubtreePicture::Signature> pictureSignature(const View& view,
@@ -46,6 +49,8 @@ private:
     static void snapToDevicePixels(gfx::Context& context);
     // Whether the view's place is being animated: it is shown between where it was and where it goes.
     static bool isSliding(const View& view);
+    // Whether the view's transform is being animated (a zoom in or out).
+    static bool isZooming(const View& view);
     // Whether everything the view draws is one paint, which can take the view's alpha.
     static bool paintsOnce(const View& view, const ContentCache* kept);
     static void drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds);

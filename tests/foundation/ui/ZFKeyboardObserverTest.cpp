@@ -8,6 +8,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,6 +213,19 @@ TEST(KeyboardObserverFrames, TurnIntoEachInterfaceOrientation) {
     EXPECT_EQ(ZFKeyboardObserver::frameInOrientation(Rect(0, 0, 162, 480),
                                                      InterfaceOrientation::LandscapeLeft, window),
               Rect(0, 0, 480, 162));
+}
+
+// The program's shared observer, asked for before anything touched the notification centre (as
+// the application's start asks for it), is still there to leave the centre at exit: the process
+// ends without touching a centre already gone.
+TEST(KeyboardObserverLifetime, TheSharedObserverLeavesItsCentreAtExit) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe"); // a fresh process, its statics not yet made
+    EXPECT_EXIT(
+        {
+            ZFKeyboardObserver::sharedKeyboardObserver().start();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -1,13 +1,17 @@
 #include "platform/ui/SubtreePicture.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/ui/PictureComparison.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
@@ -31,7 +35,11 @@ class DiscView : public ui::View {
 public:
     static std::shared_ptr<DiscView> create(const Rect& frame) { return ui::make<DiscView>(frame); }
     Color colour{Color::hex(0x1F5FBF)};
-    void drawRect(gfx::Context& context, const Rect& rect) override { context.fillEllipse(rect, colour); }
+    int draws{0};
+    void drawRect(gfx::Context& context, const Rect& rect) override {
+        ++draws;
+        context.fillEllipse(rect, colour);
+    }
 
 protected:
     using View::View;
@@ -160,6 +168,69 @@ TEST(SubtreePicture, OnlyASubtreeKnownByItsStateIsKept) {
     const auto again = cleared.render();
     EXPECT_EQ(cleared.composed(), before + 1);
     EXPECT_EQ(dvtest::largestDifference(*first, *again), 0);
+}
+
+// The mean difference of two pictures of one size, per channel of a pixel (0 to 255).
+double meanDifference(const gfx::Image& a, const gfx::Image& b) {
+    double sum = 0;
+    for (int y = 0; y < a.pixelHeight(); ++y)
+        for (int x = 0; x < a.pixelWidth(); ++x) {
+            const std::uint32_t p = a.pixel(x, y), q = b.pixel(x, y);
+            for (int shift = 0; shift < 32; shift += 8)
+                sum +=
+                    std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF));
+        }
+    return sum / (4.0 * a.pixelWidth() * a.pixelHeight());
+}
+
+// A zoom around a kept subtree (a document shrinking away) shows its kept picture scaled at every
+// frame instead of drawing its views again at each new size, and looks as the views drawn at that
+// size do; the still frame after it draws them anew at their new size.
+TEST(SubtreePicture, AZoomAroundTheSubtreeScalesItsPicture) {
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
+    ui::Animator::main().resetForTesting();
+    Page kept(true);
+    Page plain(false);
+    std::vector<std::shared_ptr<ui::View>> zooms;
+    for (Page* page : {&kept, &plain}) {
+        auto zoom = ui::View::create(page->window->bounds());
+        page->page->removeFromSuperview();
+        zoom->addSubview(page->page);
+        page->window->addSubview(zoom);
+        zooms.push_back(zoom);
+    }
+    for (int frame = 0; frame < 3; ++frame) { // settled: the picture is kept
+        kept.render();
+        plain.render();
+    }
+    const int drawsBefore = kept.disc->draws;
+    const auto composedBefore = kept.composed();
+    for (const auto& zoom : zooms)
+        ui::View::animate(0.25, 0, ui::AnimationOption::CurveEaseIn,
+                          [zoom] { zoom->setTransform(gfx::AffineTransform::scale(0.4, 0.4)); });
+    int frames = 0;
+    for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
+        SCOPED_TRACE(frames);
+        loop.runFor(1.0 / 60);
+        const auto fromKept = kept.render();
+        const auto drawn = plain.render();
+        EXPECT_LT(meanDifference(*fromKept, *drawn), 2.0);
+    }
+    EXPECT_GE(frames, 10);
+    EXPECT_LE(kept.disc->draws, drawsBefore + 1) << "the views were drawn again at every frame of the zoom";
+    EXPECT_GE(kept.composed(), composedBefore + static_cast<std::uint64_t>(frames) - 1);
+
+    loop.runFor(0.1);
+    kept.render();
+    const auto still = kept.render();
+    EXPECT_GT(kept.disc->draws, drawsBefore) << "the still frame draws the views at their new size";
+    EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
+    ui::Animator::main().resetForTesting();
+    loop.resetForTesting();
+    loop.useSteadyClock();
 }
 
 } // namespace subtree_picture

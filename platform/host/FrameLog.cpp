@@ -1,0 +1,59 @@
+#include "platform/host/FrameLog.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
+
+namespace host {
+
+std::unique_ptr<FrameLog> FrameLog::fromEnvironment() {
+    const char* setting = std::getenv("DORVELLA_FRAME_LOG");
+    if (!setting || !*setting)
+        return nullptr;
+    if (std::string_view(setting) == "-")
+        return std::make_unique<FrameLog>(nullptr);
+    std::FILE* file = std::fopen(setting, "w");
+    if (!file)
+        return nullptr;
+    return std::make_unique<FrameLog>(file);
+}
+
+FrameLog::FrameLog(std::FILE* file) : m_file(file) {}
+
+FrameLog::~FrameLog() {
+    if (m_file)
+        std::fclose(m_file);
+}
+
+double FrameLog::threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void FrameLog::drawStarted() {
+    m_drawStart = Clock::now();
+    m_drawCpuStart = threadSeconds();
+}
+
+void FrameLog::drawEnded() {
+    m_drawEnd = Clock::now();
+    m_drawCpu = threadSeconds() - m_drawCpuStart;
+}
+
+void FrameLog::presented() {
+    const auto now = Clock::now();
+    const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+    // The first frame has none before it.
+    const double since = m_frames > 0 ? ms(now - m_lastPresented) : 0;
+    std::fprintf(m_file ? m_file : stderr,
+                 "frame %ld at %.1f ms: %.1f ms after the last, drawn in %.2f ms (cpu %.2f ms), presented in "
+                 "%.2f ms\n",
+                 m_frames, ms(now - m_start), since, ms(m_drawEnd - m_drawStart), m_drawCpu * 1000,
+                 ms(now - m_drawEnd));
+    std::fflush(m_file ? m_file : stderr);
+    m_lastPresented = now;
+    ++m_frames;
+}
+
+} // namespace host
