@@ -59,7 +59,10 @@ struct Reader {
 const std::vector<Reader>& readers() {
     static const std::vector<Reader> all = {
         {"store", model::PStore::kFileLimit, "ob",
-         [](const files::Path& folder) { return outcomeOf(model::PStore::read(folder / "ob", "2468")); }},
+         [](const files::Path& folder) {
+             model::PStore store(folder / "ob", model::PPassword::masterPassword("2468"));
+             return outcomeOf(store.loadWithError());
+         }},
         {"store header", model::PStore::kFileLimit, "ob",
          [](const files::Path& folder) {
              return outcomeOf(model::PStore::openAccountWithStoreURL(folder / "ob"));
