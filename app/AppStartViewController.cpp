@@ -10,6 +10,7 @@
 #include "app/PasswordViewController.h"
 #include "foundation/core/Dispatch.h"
 #include "foundation/core/Environment.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "model/account/DAccount.h"
@@ -247,7 +248,7 @@ void AppStartViewController::signUpForConversion(const std::shared_ptr<PasswordV
         if (error && error->isUserCancelled())
             return;
         core::logLine("conversion sign-up failed: " + (error ? error->describe() : std::string("no answer")));
-        alerts::showErrorAlertView(LocalizedStringForKey("screens.signup.error.message"));
+        alerts::showErrorAlertView(errors::failureMessage("screens.signup.error.message", error));
     });
 }
 

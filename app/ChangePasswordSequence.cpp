@@ -3,6 +3,7 @@
 #include "app/DorvellaAlerts.h"
 #include "app/PasswordViewController.h"
 #include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/BlockOperation.h"
 #include "model/account/DAccount.h"
@@ -105,7 +106,7 @@ void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<Passw
             if (screen)
                 screen->setBusy(false);
             alerts::showErrorAlertView(
-                LocalizedStringForKey("screens.settings.security.password.change.error"));
+                errors::failureMessage("screens.settings.security.password.change.error", error));
         });
 }
 

@@ -3,6 +3,7 @@
 #include "app/DorvellaAlerts.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "app/PasswordViewController.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/BlockOperation.h"
 #include "model/account/Domain.h"
@@ -63,7 +64,7 @@ void signUp(const std::shared_ptr<SignUpRun>& run,
             // Nothing was created: the hint screen stays for another try or a cancel.
             screen->setBusy(false);
             core::logLine("sign-up failed: " + (error ? error->describe() : std::string("no answer")));
-            alerts::showErrorAlertView(LocalizedStringForKey("screens.signup.error.message"));
+            alerts::showErrorAlertView(errors::failureMessage("screens.signup.error.message", error));
         });
 }
 

@@ -13,6 +13,7 @@
 #include "model/documents/DScan.h"
 #include "model/documents/DUser.h"
 #include "model/store/DContext.h"
+#include "model/store/PStore.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
@@ -131,7 +132,7 @@ void deriveKey(const std::string& prepared, const std::uint8_t* salt, std::uint8
 }
 
 bool floorSignIn(const core::files::Path& storeURL, const std::string& password) {
-    const core::Bytes file = core::files::readFile(storeURL).value();
+    const core::Bytes file = core::files::readRegularFile(storeURL, model::PStore::kFileLimit).value();
     const std::string prepared = core::base64Encode(core::bytesOf(password));
 
     // The container proves the password: its MAC key comes from it and is checked first. (The
@@ -170,7 +171,8 @@ void BM_SignInFloor(benchmark::State& state) {
         if (!floorSignIn(storeURL, kPassword))
             state.SkipWithError("the floor did not open the store");
     }
-    state.counters["bytes"] = static_cast<double>(core::files::readFile(storeURL).value().size());
+    state.counters["bytes"] =
+        static_cast<double>(core::files::readRegularFile(storeURL, model::PStore::kFileLimit).value().size());
 }
 
 BENCHMARK(BM_SignInFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);

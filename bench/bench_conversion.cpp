@@ -21,6 +21,7 @@
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "model/store/PPassword.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
@@ -193,7 +194,7 @@ core::files::Path freshOldTree(const Fixture& f) {
 // The old scan's JPEG: the file read whole and decrypted once, AES-256-CBC under SHA-256 of the
 // scan password, the IV in the first 16 of its 32 leading bytes.
 core::Result<core::Bytes> decryptedScan(const core::files::Path& file, const std::string& password) {
-    auto stored = core::files::readFile(file);
+    auto stored = core::files::readRegularFile(file, legacy::DocumentScan::kFileLimit);
     if (!stored || stored->size() < 48)
         return core::Error("BenchFloor", 1, "the scan does not read");
     unsigned char key[32];
@@ -216,7 +217,7 @@ core::Result<core::Bytes> decryptedScan(const core::files::Path& file, const std
 // The file names of one old document's scan list (a property list of strings), in order.
 std::vector<std::string> listedScans(const core::files::Path& list) {
     std::vector<std::string> names;
-    const auto bytes = core::files::readFile(list);
+    const auto bytes = core::files::readRegularFile(list, core::files::kSettingsFileLimit);
     if (!bytes)
         return names;
     plist_t root = nullptr;

@@ -174,7 +174,7 @@ void BM_StoreLoad_Floor(benchmark::State& state) {
     const std::string prepared = model::PCryptor::preparePassword(kPassword);
     const auto path = fixture().directory / "ob";
     for (auto _ : state) {
-        const core::Bytes bytes = *core::files::readFile(path);
+        const core::Bytes bytes = *core::files::readRegularFile(path, model::PStore::kFileLimit);
         const core::Bytes container = core::base64Decode(bench_floor::storeDataField(bytes));
         const core::Bytes plaintext = rawOpen(container, prepared);
         benchmark::DoNotOptimize(nlohmann::json::parse(plaintext.begin(), plaintext.end()));

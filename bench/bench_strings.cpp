@@ -2,6 +2,7 @@
 // find in an already loaded table (the floor); opening a document table; parsing a table file.
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Bundle.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
@@ -57,7 +58,8 @@ void BM_OpenDocumentTableAndLookUp(benchmark::State& state) {
 BENCHMARK(BM_OpenDocumentTableAndLookUp);
 
 void BM_ParseTableFile(benchmark::State& state) {
-    const auto bytes = core::files::readFile(kResources / "strings" / "ru.json");
+    const auto bytes =
+        core::files::readRegularFile(kResources / "strings" / "ru.json", core::files::kStringTableFileLimit);
     if (!bytes) {
         state.SkipWithError("the Russian string table was not found");
         return;

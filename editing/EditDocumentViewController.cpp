@@ -2,6 +2,7 @@
 
 #include "editing/EditorServices.h"
 #include "foundation/core/DorvellaAnalytics.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/AbsPickerTextField.h"
 #include "foundation/ui/EditTextView.h"
@@ -513,8 +514,9 @@ void EditDocumentViewController::setBusy(bool busy) {
         view->setUserInteractionEnabled(!busy);
 }
 
-void EditDocumentViewController::showFailure(const std::string& messageKey) {
-    auto alert = ui::AlertView::create(std::string(), LocalizedStringForKey(messageKey),
+void EditDocumentViewController::showFailure(const std::string& messageKey,
+                                             const std::optional<core::Error>& error) {
+    auto alert = ui::AlertView::create(std::string(), errors::failureMessage(messageKey, error),
                                        LocalizedStringForKey("option.ok"));
     alert->show();
 }
@@ -527,7 +529,7 @@ void EditDocumentViewController::save() {
     const bool createMode = isCreateMode();
     if (createMode && !m_folder) {
         // Nowhere to add the document: saying so beats losing it silently.
-        showFailure("screens.documenteditor.no.folder.message");
+        showFailure("screens.documenteditor.no.folder.message", std::nullopt);
         return;
     }
     if (createMode)
@@ -565,20 +567,24 @@ void EditDocumentViewController::save() {
         [weak, document, createMode, scansTaken](bool saved, std::optional<core::Error> error) {
             if (error)
                 core::logLine("EditDocumentViewController: the save failed: " + error->message);
+            // A store that answers "not saved" without saying why failed all the same.
+            if (!saved && !error)
+                error = core::Error(core::kPosixErrorDomain, EIO, "the document was not saved");
             if (const auto self = weak.lock())
-                self->saveDidComplete(document, createMode, scansTaken, saved && !error);
+                self->saveDidComplete(document, createMode, scansTaken, error);
         });
 }
 
 void EditDocumentViewController::saveDidComplete(const std::shared_ptr<model::DDocument>& document,
-                                                 bool createMode, bool scansTaken, bool saved) {
+                                                 bool createMode, bool scansTaken,
+                                                 const std::optional<core::Error>& failure) {
     setBusy(false);
     hideProgressHUD();
-    if (!saved) {
+    if (failure) {
         // Nothing was stored: the new document leaves the folder again; the form keeps everything.
         if (createMode && m_folder)
             m_folder->deleteDocuments({document});
-        showFailure("screens.documenteditor.save.failed.message");
+        showFailure("screens.documenteditor.save.failed.message", failure);
         return;
     }
     if (scansTaken && m_sharedScans)
@@ -625,7 +631,7 @@ void EditDocumentViewController::deleteDocument() {
     if (const auto analytics = DorvellaAnalytics::sharedAnalytics())
         analytics->trackButtonTapEventWithLabel("Tap on Delete button");
     if (!m_folder) {
-        showFailure("screens.documenteditor.delete.failed.message");
+        showFailure("screens.documenteditor.delete.failed.message", std::nullopt);
         return;
     }
     const auto& documents = m_folder->documents();
@@ -655,7 +661,7 @@ void EditDocumentViewController::deleteDidComplete(const std::shared_ptr<model::
             if (index < last)
                 (void)m_folder->reorderDocumentWithIndexes(last, index);
         }
-        showFailure("screens.documenteditor.delete.failed.message");
+        showFailure("screens.documenteditor.delete.failed.message", std::nullopt);
         return;
     }
     if (const auto delegate = this->delegate())

@@ -185,8 +185,9 @@ protected:
     EditDocumentViewController() = default;
     // The suggestions of the signed-in account; null without one.
     virtual std::shared_ptr<const model::DStatistics> statistics() const;
-    // Shows a failed step's message with the store's error.
-    virtual void showFailure(const std::string& messageKey);
+    // Shows a failed step's message, and after it what the store's error tells a person (a full
+    // disk).
+    virtual void showFailure(const std::string& messageKey, const std::optional<core::Error>& error);
 
 private:
     template <typename T> std::weak_ptr<T> weakSelf();
@@ -197,7 +198,7 @@ private:
     void cancelSuggestions();
     void ensureAutoFillOptionsView();
     void saveDidComplete(const std::shared_ptr<model::DDocument>& document, bool createMode, bool scansTaken,
-                         bool saved);
+                         const std::optional<core::Error>& failure);
     void deleteDocument();
     void deleteDidComplete(const std::shared_ptr<model::DDocument>& document, std::size_t index, bool saved);
     void restoreStoredDocument();

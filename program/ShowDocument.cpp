@@ -101,6 +101,9 @@ int showDocument(const std::filesystem::path& file, const host::HostOptions& opt
     int status = 0;
     if (screenshot.file)
         armWindowScreenshot(window, host, *screenshot.file, screenshot.afterSeconds, status);
+    // A quit asked for while the document was read needs no window.
+    if (loop.isQuitting())
+        return status;
     if (auto opened = window.open(windowTitle); !opened) {
         core::logLine(opened.error().describe());
         return 1;

@@ -4,6 +4,7 @@
 #include "foundation/core/Dispatch.h"
 #include "foundation/core/DorvellaAnalytics.h"
 #include "foundation/core/Environment.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/ModalPopup.h"
@@ -322,7 +323,8 @@ void MyDocumentsViewController::documentsCollectionViewDidMoveItem(DocumentsColl
             core::logLine("order not restored: " + undone.error().describe());
         if (const auto self = weak.lock())
             self->reloadDocuments();
-        alerts::showErrorAlertView(LocalizedStringForKey("screens.documentlist.reorder.error.message"));
+        alerts::showErrorAlertView(
+            errors::failureMessage("screens.documentlist.reorder.error.message", error));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "viewing/ScansPageViewController.h"
 
 #include "app/ScreenTransition.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/UIUtility.h"
@@ -249,7 +250,7 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(
                     if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
                         shown = page;
                     shown->showCompleteProgressHUDWithMessage(
-                        LocalizedStringForKey("screens.scans.save.error.message"));
+                        errors::failureMessage("screens.scans.save.error.message", error));
                 }
             } else if (source) {
                 source->rememberChanges();

@@ -1,6 +1,7 @@
 #include "foundation/core/EnvironmentSettings.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
 
@@ -48,7 +49,7 @@ core::Result<EnvironmentSettings> EnvironmentSettings::parse(std::string_view js
 }
 
 core::Result<EnvironmentSettings> EnvironmentSettings::load(const core::files::Path& file) {
-    const auto bytes = core::files::readFile(file);
+    const auto bytes = core::files::readRegularFile(file, core::files::kSettingsFileLimit);
     if (!bytes)
         return bytes.error();
     return parse(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));

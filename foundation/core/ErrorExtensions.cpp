@@ -1,5 +1,9 @@
 #include "foundation/core/ErrorExtensions.h"
 
+#include "foundation/core/LocalizedStrings.h"
+
+#include <cerrno>
+
 namespace errors {
 
 core::Error userCancelledError() {
@@ -8,6 +12,20 @@ core::Error userCancelledError() {
 
 core::Error userCancelledErrorWithInfo(std::map<std::string, std::string> userInfo) {
     return core::Error::userCancelled(std::move(userInfo));
+}
+
+bool isDiskFull(const core::Error& error) {
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        if (at->domain == core::kPosixErrorDomain && (at->code == ENOSPC || at->code == EDQUOT))
+            return true;
+    return false;
+}
+
+std::string failureMessage(std::string_view key, const std::optional<core::Error>& error) {
+    std::string text = LocalizedStringForKey(key);
+    if (error && isDiskFull(*error))
+        text.append(" ").append(LocalizedStringForKey("errors.disk.full"));
+    return text;
 }
 
 } // namespace errors

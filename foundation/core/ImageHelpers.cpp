@@ -1,6 +1,6 @@
 #include "foundation/core/ImageHelpers.h"
 
-#include "platform/core/Files.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
 
@@ -16,7 +16,7 @@ std::atomic<std::size_t> g_fileReads{0};
 
 ImagePointer imageWithContentsOfFile(const std::string& path, double scale) {
     ++g_fileReads;
-    auto bytes = core::files::readFile(path);
+    auto bytes = gfx::Image::readFile(path);
     if (!bytes)
         return nullptr;
     auto image = gfx::Image::decode(*bytes, scale);

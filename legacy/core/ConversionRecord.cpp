@@ -1,5 +1,6 @@
 #include "legacy/core/ConversionRecord.h"
 
+#include "platform/core/FileLimits.h"
 #include "platform/core/Json.h"
 #include "platform/core/Paths.h"
 
@@ -14,7 +15,7 @@ ConversionRecord ConversionRecord::inDataDirectory() {
 core::Result<std::optional<ConversionRecord::State>> ConversionRecord::read() const {
     if (!core::files::exists(m_file))
         return std::optional<State>();
-    auto bytes = core::files::readFile(m_file);
+    auto bytes = core::files::readRegularFile(m_file, core::files::kSettingsFileLimit);
     if (!bytes)
         return bytes.error();
     auto json = core::json::parse(*bytes);

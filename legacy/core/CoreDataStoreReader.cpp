@@ -420,8 +420,11 @@ private:
 
 core::Result<Contents> CoreDataStoreReader::read(const core::files::Path& storeFile,
                                                  const LegacyPasswords& passwords) {
-    if (!core::files::isFile(storeFile))
+    if (!core::files::exists(storeFile))
         return storeError(missingFile, "no store file at " + storeFile.string());
+    // The copy below reads through no pipe or device, and nothing larger than a store can be.
+    if (auto checked = core::files::checkRegularFile(storeFile, kFileLimit); !checked)
+        return storeError(copyFailed, "the store cannot be copied: " + checked.error().message);
     auto directory = core::files::makeTemporaryDirectory("dv-legacy-store");
     if (!directory)
         return storeError(copyFailed,
@@ -432,10 +435,14 @@ core::Result<Contents> CoreDataStoreReader::read(const core::files::Path& storeF
         return storeError(copyFailed, "the store cannot be copied: " + status.error().message);
     for (const auto suffix : kCompanionSuffixes) {
         const core::files::Path companion = storeFile.string() + std::string(suffix);
-        if (core::files::isFile(companion))
+        if (core::files::isFile(companion)) {
+            if (auto checked = core::files::checkRegularFile(companion, kFileLimit); !checked)
+                return storeError(copyFailed,
+                                  "a companion of the store cannot be copied: " + checked.error().message);
             if (auto status = core::files::copy(companion, copied.string() + std::string(suffix)); !status)
                 return storeError(copyFailed,
                                   "a companion of the store cannot be copied: " + status.error().message);
+        }
     }
     sqlite3* opened = nullptr;
     const int status = sqlite3_open_v2(copied.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);

@@ -58,6 +58,9 @@ public:
 
     // Companion files of a SQLite database, by suffix.
     static constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+    // The old store (and each companion) holds the documents' fields, its scans are files of their
+    // own: 512 MB is far past any store the older release wrote, and is copied before it is read.
+    static constexpr core::files::FileLimit kFileLimit{512ULL * 1024 * 1024, "a store of the older release"};
 
     struct Contents {
         std::vector<Document> documents;

@@ -5,22 +5,8 @@
 #include "model/store/PJpegData.h"
 
 #include <algorithm>
-#include <fstream>
 
 namespace legacy {
-namespace {
-
-// `length` bytes of the file from `offset`, or none when they cannot be read.
-std::optional<core::Bytes> readRange(const core::files::Path& file, std::size_t offset, std::size_t length) {
-    std::ifstream in(file, std::ios::binary);
-    core::Bytes bytes(length);
-    if (!in.seekg(static_cast<std::streamoff>(offset)) ||
-        !in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(length)))
-        return std::nullopt;
-    return bytes;
-}
-
-} // namespace
 
 DocumentScan::DocumentScan(core::files::Path url, std::optional<std::string> password)
     : m_url(std::move(url)), m_password(std::move(password)) {}
@@ -44,7 +30,7 @@ core::Error DocumentScan::undecodableError() const {
 core::Result<LegacyImage> DocumentScan::image() const {
     if (auto error = unavailable())
         return *error;
-    auto bytes = core::files::readFile(m_url);
+    auto bytes = core::files::readRegularFile(m_url, kFileLimit);
     if (!bytes)
         return core::Error(std::string(kErrorDomain), missingFile,
                            "the scan file " + m_url.filename().string() +
@@ -79,11 +65,19 @@ core::Result<bool> DocumentScan::isStorableAsIs() const {
         return undecodableError();
     // CBC: any run of blocks decrypts with the block before it as its IV. The last blocks carry
     // the padding, checked as a whole decryption checks it.
-    auto head = readRange(m_url, 0, kIvField + kHeadLength);
-    auto tail = readRange(m_url, size - kTailLength - kBlock, kTailLength + kBlock);
-    if (!head || !tail)
+    auto head = core::files::readRegularFileRange(m_url, kFileLimit, 0, kIvField + kHeadLength);
+    auto tail = core::files::readRegularFileRange(m_url, kFileLimit, size - kTailLength - kBlock,
+                                                  kTailLength + kBlock);
+    const auto unreadable = [this](const std::string& why) {
         return core::Error(std::string(kErrorDomain), missingFile,
-                           "the scan file " + m_url.filename().string() + " cannot be read");
+                           "the scan file " + m_url.filename().string() + " cannot be read: " + why);
+    };
+    if (!head)
+        return unreadable(head.error().message);
+    if (!tail)
+        return unreadable(tail.error().message);
+    if (head->size() != kIvField + kHeadLength || tail->size() != kTailLength + kBlock)
+        return unreadable("it ends before its size");
     const core::Bytes key = LegacyCipher::sha256(core::bytesOf(*m_password));
     const core::ByteView headView(*head), tailView(*tail);
     auto first = LegacyCipher::decryptBlocks(headView.subspan(kIvField), key, headView.first(kIvField));

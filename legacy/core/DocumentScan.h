@@ -3,6 +3,7 @@
 #include "legacy/core/LegacyValue.h"
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
+#include "platform/gfx/Image.h"
 
 #include <optional>
 #include <string>
@@ -39,6 +40,9 @@ public:
     // The plaintext bytes isStorableAsIs reads from either end of a longer picture.
     static constexpr std::size_t kHeadLength = 128 * 1024;
     static constexpr std::size_t kTailLength = 4 * 1024;
+    // An old scan is the encrypted form of a photograph of at most a picture file's size.
+    static constexpr core::files::FileLimit kFileLimit{gfx::Image::kMaximumFileBytes + 64,
+                                                       "a scan file of the older release"};
 
 private:
     // Why there is no picture, where the file or the password is missing; none when both are there.

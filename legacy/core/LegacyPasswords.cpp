@@ -1,5 +1,6 @@
 #include "legacy/core/LegacyPasswords.h"
 
+#include "platform/core/FileLimits.h"
 #include "platform/core/Json.h"
 
 #include <nlohmann/json.hpp>
@@ -38,7 +39,7 @@ std::string_view passwordFamilyDescription(PasswordFamily family) {
 }
 
 core::Result<LegacyPasswords> LegacyPasswords::load(const core::files::Path& file) {
-    auto bytes = core::files::readFile(file);
+    auto bytes = core::files::readRegularFile(file, core::files::kSettingsFileLimit);
     if (!bytes)
         return core::Error(std::string(kErrorDomain), unreadableFile,
                            "the legacy passwords file cannot be read: " + bytes.error().message);

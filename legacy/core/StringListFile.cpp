@@ -1,11 +1,12 @@
 #include "legacy/core/StringListFile.h"
 
 #include "legacy/core/PropertyList.h"
+#include "platform/core/FileLimits.h"
 
 namespace legacy {
 
 core::Result<std::vector<std::string>> StringListFile::read() const {
-    auto bytes = core::files::readFile(m_url);
+    auto bytes = core::files::readRegularFile(m_url, core::files::kSettingsFileLimit);
     if (!bytes)
         return core::Error(std::string(kErrorDomain), unreadable,
                            "the list file " + m_url.filename().string() +

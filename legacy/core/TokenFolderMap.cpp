@@ -1,6 +1,7 @@
 #include "legacy/core/TokenFolderMap.h"
 
 #include "legacy/core/PropertyList.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Uuid.h"
 
 #include <cstdlib>
@@ -135,7 +136,7 @@ core::Result<TokenFolderMap::Map> TokenFolderMap::unarchive(core::ByteView bytes
 core::Result<TokenFolderMap::Map> TokenFolderMap::read() const {
     if (!core::files::exists(m_file))
         return Map{};
-    auto bytes = core::files::readFile(m_file);
+    auto bytes = core::files::readRegularFile(m_file, core::files::kSettingsFileLimit);
     if (!bytes)
         return damagedError(bytes.error().message);
     return unarchive(core::ByteView(*bytes));

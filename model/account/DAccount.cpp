@@ -12,6 +12,7 @@
 #include "model/store/PPassword.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
@@ -373,7 +374,7 @@ namespace {
 
 // The count written in an attempts file; 0 for none or for anything that is not a count.
 int readAttempts(const std::filesystem::path& url) {
-    const auto bytes = core::files::readFile(url);
+    const auto bytes = core::files::readRegularFile(url, core::files::kSettingsFileLimit);
     if (!bytes)
         return 0;
     const std::string text(bytes->begin(), bytes->end());

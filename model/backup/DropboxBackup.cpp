@@ -126,7 +126,7 @@ DropboxBackup::backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveU
     auto file = m_fileSystem->openFile(storePath());
     if (!file)
         return file.error();
-    auto data = m_fileSystem->readData(file.value());
+    auto data = m_fileSystem->readData(file.value(), PStore::kFileLimit);
     m_fileSystem->close(file.value());
     if (!data)
         return data.error();

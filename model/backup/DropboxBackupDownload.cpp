@@ -3,9 +3,11 @@
 #include "model/account/Domain.h"
 #include "model/backup/DropboxBackup.h"
 #include "model/backup/DropboxProgressObserver.h"
+#include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
 
 #include <atomic>
@@ -39,9 +41,10 @@ struct Run {
                 fileSystem->close(file);
         FinishFuture<std::optional<PAccount>>(future, completion, std::move(header), std::move(error));
     }
-    // True (after answering) when the future was cancelled.
+    // True (after answering) when the future was cancelled, or the program is quitting: a quit
+    // waits for no restore, and the account stays as it was.
     bool stopIfCancelled() {
-        if (!future->isCancelled())
+        if (!future->isCancelled() && !core::RunLoop::main().isQuitting())
             return false;
         answer(std::nullopt, core::Error::userCancelled());
         return true;
@@ -123,7 +126,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
             CallOnUiWithValue(self->progress, progress);
         });
 
-    auto data = fs->readData(store.value());
+    auto data = fs->readData(store.value(), PStore::kFileLimit);
     if (run->isOver())
         return;
     if (!data)
@@ -138,7 +141,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     if (auto made = core::files::createDirectories(imagesURL); !made)
         return run->answer(std::nullopt, made.error());
     for (const auto& image : images) {
-        auto bytes = fs->readData(image);
+        auto bytes = fs->readData(image, PImageStore::kFileLimit);
         if (run->isOver())
             return;
         if (!bytes)

@@ -4,6 +4,7 @@
 #include "model/account/Domain.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -110,7 +111,7 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
         return Domain::errorWithCode(Domain::kBackupNotFound);
     if (auto made = files::createDirectories(staging / DAccount::kImagesDirectoryName); !made)
         return made;
-    auto storeData = files::readFile(store);
+    auto storeData = files::readRegularFile(store, PStore::kFileLimit);
     if (!storeData)
         return storeData.error();
     if (auto written = files::writeFileAtomically(staging / DAccount::kStoreFileName, *storeData); !written)
@@ -127,7 +128,10 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
             core::logLine("iCloud backup: skipped an entry of the picture folder that names no picture");
             continue;
         }
-        auto data = files::readFile(images / name);
+        // A quit waits for no restore: the half-made copy is discarded, the account stays as it was.
+        if (core::RunLoop::main().isQuitting())
+            return core::Error::userCancelled();
+        auto data = files::readRegularFile(images / name, PImageStore::kFileLimit);
         if (!data)
             return data.error();
         if (auto written = files::writeFileAtomically(staging / DAccount::kImagesDirectoryName / name, *data);

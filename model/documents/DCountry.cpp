@@ -1,6 +1,7 @@
 #include "model/documents/DCountry.h"
 
 #include "platform/core/Bundle.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Text.h"
@@ -21,7 +22,7 @@ std::vector<DCountry::Pointer> DCountry::createAllObjects() {
 }
 
 std::vector<DCountry::Pointer> DCountry::countriesWithContentsOfFile(const std::filesystem::path& file) {
-    const auto bytes = core::files::readFile(file);
+    const auto bytes = core::files::readRegularFile(file, core::files::kDocumentFileLimit);
     if (!bytes)
         return {};
     const auto list = core::json::parse(core::ByteView(*bytes));

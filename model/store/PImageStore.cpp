@@ -11,6 +11,9 @@
 #include <openssl/crypto.h>
 
 namespace model {
+
+const core::files::FileLimit PImageStore::kFileLimit{
+    PCryptor::containerLength(static_cast<std::size_t>(gfx::Image::kMaximumFileBytes)), "a stored picture"};
 namespace {
 
 // Empties a directory without removing it.
@@ -135,7 +138,7 @@ core::Result<PImageStore::Reading> PImageStore::readingForRef(const PRef& ref) c
 }
 
 core::Result<core::Bytes> PImageStore::openImageData(const Reading& reading) {
-    auto container = core::files::readFile(reading.file);
+    auto container = core::files::readRegularFile(reading.file, kFileLimit);
     if (!container) {
         core::Error error = PStoreError::unknownRefErrorWithRef(reading.ref);
         error.underlying = std::make_shared<const core::Error>(container.error());
@@ -181,7 +184,7 @@ void PImageStore::removeScheduled() {
 }
 
 core::Status PImageStore::copyFile(const Path& from, const Path& to, std::string_view password) const {
-    auto bytes = core::files::readFile(from);
+    auto bytes = core::files::readRegularFile(from, kFileLimit);
     if (!bytes)
         return bytes.error();
     if (password == m_password)

@@ -34,6 +34,8 @@ public:
         std::function<void(std::size_t index, std::size_t count, double fraction, bool& stop)>;
 
     static constexpr int kJpegQuality = 85;
+    // A stored picture is the encrypted form of a picture file the program took in.
+    static const core::files::FileLimit kFileLimit;
 
     // Creates the directory (with its parents) when it is missing.
     static core::Result<std::shared_ptr<PImageStore>> initWithURL(const Path& directory,

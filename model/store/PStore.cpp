@@ -90,7 +90,7 @@ PStore::PStore(Path storeURL, PPassword password)
 PStore::~PStore() = default;
 
 core::Result<PAccount> PStore::openAccountWithStoreURL(const Path& storeURL) {
-    auto bytes = core::files::readFile(storeURL);
+    auto bytes = core::files::readRegularFile(storeURL, kFileLimit);
     if (!bytes)
         return withUnderlying(PStoreError::invalidStoreURLErrorWithURL(storeURL), bytes.error());
     return openAccountWithStoreData(*bytes);
@@ -162,7 +162,7 @@ core::Result<std::shared_ptr<PStore>> PStore::initOpenWithURL(const Path& storeU
 }
 
 core::Result<PStore::Loaded> PStore::read(const Path& storeURL, std::string_view password) {
-    auto bytes = core::files::readFile(storeURL);
+    auto bytes = core::files::readRegularFile(storeURL, kFileLimit);
     if (!bytes)
         return withUnderlying(PStoreError::invalidStoreURLErrorWithURL(storeURL), bytes.error());
     // The Base64 text is read in place: the bytes outlive its use.

@@ -35,6 +35,9 @@ public:
     static constexpr std::string_view kDocuments{"documents"};
     static constexpr std::string_view kScans{"scans"};
     static constexpr std::array<std::string_view, 4> kTables{kUsers, kFolders, kDocuments, kScans};
+    // The store file holds every document's fields (a few kilobytes each once encrypted and
+    // encoded) but no picture: 64 MB is some twenty thousand documents.
+    static constexpr core::files::FileLimit kFileLimit{64ULL * 1024 * 1024, "a store file"};
 
     // -- the plain header, without the password
     static core::Result<PAccount> openAccountWithStoreURL(const Path& storeURL);

@@ -1,5 +1,6 @@
 #include "platform/core/Bundle.h"
 
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Log.h"
@@ -91,7 +92,7 @@ Bundle::Bundle(Path resourcesDirectory)
     const Path infoFile = m_directory / kInfoFile;
     if (!files::exists(infoFile))
         return;
-    auto bytes = files::readFile(infoFile);
+    auto bytes = files::readRegularFile(infoFile, files::kSettingsFileLimit);
     if (!bytes) {
         logLine("bundle: cannot read " + infoFile.string() + ": " + bytes.error().describe());
         return;

@@ -1,5 +1,6 @@
 #include "platform/core/Defaults.h"
 
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Locale.h"
@@ -66,7 +67,7 @@ Defaults::Defaults(Path file)
     removeCutOffWrites(m_file);
     if (!files::exists(m_file))
         return;
-    auto bytes = files::readFile(m_file);
+    auto bytes = files::readRegularFile(m_file, files::kSettingsFileLimit);
     if (!bytes) {
         logLine("defaults: cannot read " + m_file.string() + ": " + bytes.error().describe());
         return;

@@ -3,6 +3,7 @@
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/Uuid.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -227,31 +228,65 @@ Status copy(const Path& from, const Path& to) {
 
 namespace {
 
-// A file opened for reading (with `flags` besides), its status in `info`; a directory is EISDIR.
-Result<int> openForReading(const Path& path, int flags, struct stat& info) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | flags));
+// What a path that is no regular file is, for the error that refuses it.
+const char* kindOfNonRegular(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a pipe (FIFO)";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+std::string refusal(const Path& path, const std::string& what) {
+    return "read " + path.string() + ": " + what;
+}
+
+// A regular file of at most the limit, opened for reading without waiting on a pipe (O_NONBLOCK:
+// opening a pipe for reading would otherwise wait for a writer) and checked before a byte of it is
+// read; its status in `info`.
+Result<int> openChecked(const Path& path, const FileLimit& limit, struct stat& info) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
         return errnoError("read", path);
     if (::fstat(fd.get(), &info) != 0)
         return errnoError("read", path);
     if (S_ISDIR(info.st_mode))
-        return Error::posix(EISDIR, "read " + path.string());
+        return Error::posix(EISDIR, refusal(path, "it is a folder, not a file"));
+    if (!S_ISREG(info.st_mode))
+        return Error::posix(EINVAL, refusal(path, std::string("it is ") + kindOfNonRegular(info.st_mode) +
+                                                      ", not a regular file"));
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (size > limit.bytes)
+        return Error::posix(EFBIG, refusal(path, std::to_string(size) + " bytes, more than the " +
+                                                     std::to_string(limit.bytes) + " bytes " +
+                                                     std::string(limit.kind) + " may have"));
     return fd.release();
 }
 
 } // namespace
 
-Result<Bytes> readFile(const Path& path) {
+Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit) {
     struct stat info {};
-    const auto opened = openForReading(path, 0, info);
+    const auto opened = openChecked(path, limit, info);
     if (!opened)
         return opened.error();
     const FileDescriptor fd(*opened);
-    Bytes bytes;
-    bytes.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t buffer[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    // A file of the kernel's that says it is empty is read to its end; one more byte than the limit
+    // tells a file that is too large.
+    const bool sized = size > 0;
+    const std::uint64_t wanted = sized ? size : limit.bytes + 1;
+    Bytes bytes(static_cast<std::size_t>(sized ? size : std::min<std::uint64_t>(wanted, 65536)));
+    std::size_t filled = 0;
+    // A file that grows while it is read is taken as it was when opened.
+    while (filled < wanted) {
+        if (filled == bytes.size())
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, bytes.size() * 2)));
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -259,29 +294,29 @@ Result<Bytes> readFile(const Path& path) {
         }
         if (n == 0)
             break;
-        bytes.insert(bytes.end(), buffer, buffer + n);
+        filled += static_cast<std::size_t>(n);
     }
+    if (filled > limit.bytes)
+        return Error::posix(EFBIG, refusal(path, "more than the " + std::to_string(limit.bytes) + " bytes " +
+                                                     std::string(limit.kind) + " may have"));
+    bytes.resize(filled);
     return bytes;
 }
 
-Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes) {
-    // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
+Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std::uint64_t offset,
+                                   std::size_t length) {
     struct stat info {};
-    const auto opened = openForReading(path, O_NONBLOCK | O_NOCTTY, info);
+    const auto opened = openChecked(path, limit, info);
     if (!opened)
         return opened.error();
     const FileDescriptor fd(*opened);
-    if (!S_ISREG(info.st_mode))
-        return Error::posix(EINVAL, "read (not a regular file) " + path.string());
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > maxBytes)
-        return Error::posix(EFBIG, "read (" + std::to_string(size) + " bytes, more than " +
-                                       std::to_string(maxBytes) + ") " + path.string());
-    Bytes bytes(static_cast<std::size_t>(size));
+    const std::uint64_t available = offset < size ? size - offset : 0;
+    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
     std::size_t filled = 0;
-    // A file that grows while it is read is taken as it was when opened.
     while (filled < bytes.size()) {
-        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        const ssize_t n = ::pread(fd.get(), bytes.data() + filled, bytes.size() - filled,
+                                  static_cast<off_t>(offset + filled));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -293,6 +328,23 @@ Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes) {
     }
     bytes.resize(filled);
     return bytes;
+}
+
+Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit) {
+    struct stat info {};
+    const auto opened = openChecked(path, limit, info);
+    if (!opened)
+        return opened.error();
+    return FileDescriptor(*opened);
+}
+
+Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit) {
+    struct stat info {};
+    const auto opened = openChecked(path, limit, info);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor fd(*opened);
+    return static_cast<std::uint64_t>(info.st_size);
 }
 
 Status writeFileAtomically(const Path& path, ByteView bytes) {

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "platform/core/Bytes.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Result.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace core::files {
@@ -39,13 +41,30 @@ Status move(const Path& from, const Path& to);
 // Copies a file or a directory tree; fails when the target exists.
 Status copy(const Path& from, const Path& to);
 
-Result<Bytes> readFile(const Path& path);
-// Reads a file a folder of the user's offers, which may hold anything under any name: only a
-// regular file (links followed) of at most `maxBytes`, opened without waiting (a pipe or a device
-// never holds the reader up) and read no further than its size. A device, a pipe, a socket or a
-// directory is EINVAL (EISDIR for a directory); a larger file is EFBIG, refused before a byte of it
-// is read.
-Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes);
+// How large a file of one kind may be, and what that kind is called in an error ("a store file").
+// Each kind's limit is defined once, beside the code that owns the kind (platform/core/FileLimits.h
+// for the small files every layer reads).
+struct FileLimit {
+    std::uint64_t bytes;
+    std::string_view kind;
+};
+
+// The one way the program reads a file, whichever folder it comes from (a user's folder may hold
+// anything under any name): only a regular file (links followed) of at most `limit.bytes`, opened
+// without waiting (a pipe or a device never holds the reader up) and read no further than its size.
+// A file that reports no size (the kernel's /proc files) is read to its end, up to the limit. A
+// device, a pipe or a socket is EINVAL, a directory EISDIR, a larger file EFBIG, each refused before
+// a byte of it is read; the message names the file and what it is.
+Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit);
+// `length` bytes from `offset` of a file taken as readRegularFile takes it (the limit bounds the
+// whole file); fewer when the file ends before.
+Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std::uint64_t offset,
+                                   std::size_t length);
+// The file opened for reading after the same checks, for a reader that maps it.
+Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit);
+// The same checks without reading, for the readers that take a file through a library of their
+// own (a zip archive, a database): the file's size when it may be read.
+Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit);
 // Writes a temporary file in the same directory, flushes it to disk, renames it over the target
 // and flushes the directory: the old content survives any failure.
 Status writeFileAtomically(const Path& path, ByteView bytes);

@@ -1,11 +1,11 @@
 #include "platform/core/Locale.h"
 
+#include "platform/core/FileLimits.h"
 #include "platform/core/StringTable.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <mutex>
 #include <unicode/timezone.h>
@@ -65,11 +65,11 @@ std::string zoneFromTzVariable(std::string value) {
 }
 
 std::optional<std::string> readFirstLine(const char* path) {
-    std::ifstream in(path);
-    std::string line;
-    if (!in || !std::getline(in, line))
+    const auto bytes = files::readRegularFile(path, files::kSystemFileLimit);
+    if (!bytes || bytes->empty())
         return std::nullopt;
-    return line;
+    const std::string text(bytes->begin(), bytes->end());
+    return text.substr(0, text.find('\n'));
 }
 
 // The system's zone: /etc/localtime's link into the zoneinfo tree, else /etc/timezone, else what

@@ -2,6 +2,7 @@
 
 #include "platform/core/Bundle.h"
 #include "platform/core/Defaults.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Json.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Log.h"
@@ -33,7 +34,7 @@ Result<StringTable> StringTable::parse(std::string_view json) {
 }
 
 Result<StringTable> StringTable::load(const files::Path& file) {
-    auto bytes = files::readFile(file);
+    auto bytes = files::readRegularFile(file, files::kStringTableFileLimit);
     if (!bytes)
         return bytes.error();
     const auto& data = *bytes;

@@ -110,9 +110,14 @@ std::shared_ptr<const Image> DecodedImageCache::find(const core::files::Path& so
     const auto identity = identityOf(source);
     if (!identity)
         return nullptr;
-    const FileDescriptor file(::open(fileFor(source).c_str(), O_RDONLY | O_CLOEXEC));
+    // The kept file is the program's own, but its folder is the user's: nothing but a regular file
+    // of a picture's size is mapped.
+    const auto opened = core::files::openRegularFile(fileFor(source), kFileLimit);
+    if (!opened)
+        return nullptr;
+    const FileDescriptor& file = *opened;
     struct stat status {};
-    if (file.get() < 0 || ::fstat(file.get(), &status) != 0)
+    if (::fstat(file.get(), &status) != 0)
         return nullptr;
     Header header{};
     if (!readAll(file.get(), reinterpret_cast<unsigned char*>(&header), sizeof header))

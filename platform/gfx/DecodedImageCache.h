@@ -19,6 +19,9 @@ public:
 
     // Images with fewer pixels decode faster than their kept pixels would read: they are not kept.
     static constexpr long kMinimumPixels = 256 * 256;
+    // A kept file: a short header, then the pixels of at most the largest picture decoded.
+    static constexpr core::files::FileLimit kFileLimit{4096 + Image::kMaximumFileBytes,
+                                                       "a kept decoded picture"};
     static bool worthKeeping(const Image& image);
 
     // The kept pixels of `source`, read at `scale`; null when there are none that fit.

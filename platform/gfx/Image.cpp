@@ -503,7 +503,7 @@ core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, 
 }
 
 core::Result<core::Bytes> Image::readFile(const core::files::Path& path) {
-    auto bytes = core::files::readRegularFile(path, kMaximumFileBytes);
+    auto bytes = core::files::readRegularFile(path, kFileLimit);
     if (!bytes && bytes.error().domain == core::kPosixErrorDomain && bytes.error().code == EFBIG)
         return imageError(kTooLarge, "the picture file is refused: " + bytes.error().message);
     return bytes;

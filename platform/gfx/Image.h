@@ -44,6 +44,7 @@ public:
     static constexpr long long kMaximumPixels = 120'000'000;
     // A picture file larger than its largest decoded form is refused unread.
     static constexpr std::uint64_t kMaximumFileBytes = static_cast<std::uint64_t>(kMaximumPixels) * 4;
+    static constexpr core::files::FileLimit kFileLimit{kMaximumFileBytes, "a picture file"};
 
     // Decodes JPEG or PNG bytes (told apart by their signature); a JPEG's EXIF orientation becomes
     // the image's (a damaged or missing EXIF block reads as Up). Errors name what was wrong.

@@ -86,6 +86,7 @@ struct DownloadSessionEngine::Transfer {
     bool http{false};
     bool tooLarge{false};
     bool writeFailed{false};
+    int writeErrno{0}; // why the write failed (ENOSPC: the disk is full)
     bool sawData{false};
     char errorText[CURL_ERROR_SIZE]{};
 
@@ -288,7 +289,10 @@ void DownloadSessionEngine::startTransfer(const std::shared_ptr<DownloadTask>& t
     if (!transfer->file) {
         const int err = errno;
         task->m_state = kStateEnded;
-        completeLater(task, urlError(url_error::kCannotWriteToFile, std::generic_category().message(err)));
+        auto error = urlError(url_error::kCannotWriteToFile, std::generic_category().message(err));
+        error.underlying = std::make_shared<const core::Error>(
+            core::Error::posix(err, "writing " + transfer->path.string()));
+        completeLater(task, std::move(error));
         return;
     }
     CURL* easy = curl_easy_init();
@@ -339,6 +343,7 @@ std::size_t DownloadSessionEngine::onData(char* data, std::size_t size, std::siz
     }
     if (std::fwrite(data, 1, length, transfer.file) != length) {
         transfer.writeFailed = true;
+        transfer.writeErrno = errno;
         return 0;
     }
     task.m_received = total;
@@ -358,7 +363,10 @@ void DownloadSessionEngine::finishTransfer(Transfer& transfer, int curlResult) {
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     bool closedWell = true;
     if (transfer.file) {
-        closedWell = std::fflush(transfer.file) == 0 && std::fclose(transfer.file) == 0;
+        closedWell = std::fflush(transfer.file) == 0;
+        if (!closedWell && transfer.writeErrno == 0)
+            transfer.writeErrno = errno;
+        closedWell = std::fclose(transfer.file) == 0 && closedWell;
         transfer.file = nullptr;
     }
 
@@ -366,9 +374,12 @@ void DownloadSessionEngine::finishTransfer(Transfer& transfer, int curlResult) {
     if (transfer.tooLarge)
         error =
             urlError(url_error::kDataLengthExceedsMaximum, "the download is larger than the session allows");
-    else if (transfer.writeFailed || !closedWell)
+    else if (transfer.writeFailed || !closedWell) {
         error = urlError(url_error::kCannotWriteToFile, "the download could not be written");
-    else if (result == CURLE_HTTP_RETURNED_ERROR)
+        if (transfer.writeErrno != 0)
+            error->underlying = std::make_shared<const core::Error>(
+                core::Error::posix(transfer.writeErrno, "writing " + transfer.path.string()));
+    } else if (result == CURLE_HTTP_RETURNED_ERROR)
         error = statusError(status);
     else if (result != CURLE_OK)
         error = errorForCurl(result, transfer.errorText);

@@ -349,7 +349,8 @@ core::Status DropboxFileSystem::movePath(const DropboxPath& from, const DropboxP
     return core::success();
 }
 
-core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<DropboxFile>& file) {
+core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<DropboxFile>& file,
+                                                      const core::files::FileLimit& limit) {
     if (!file)
         return clientError(kErrorInvalidPath, "no file");
     if (auto error = takeInjected(Operation::Read, file->path()))
@@ -377,14 +378,14 @@ core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<Drop
                 pending = transfer->source;
     }
     if (!pending.empty())
-        if (auto bytes = core::files::readFile(pending))
+        if (auto bytes = core::files::readRegularFile(pending, limit))
             return bytes;
     auto local = localPath(file->path());
     if (!local)
         return local.error();
     if (!core::files::isFile(local.value()))
         return notFound(file->path());
-    return core::files::readFile(local.value());
+    return core::files::readRegularFile(local.value(), limit);
 }
 
 core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<DropboxFile>& file,

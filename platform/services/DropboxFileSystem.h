@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Bytes.h"
+#include "platform/core/Files.h"
 #include "platform/core/Result.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccount.h"
@@ -58,8 +59,10 @@ public:
     // Moves a file or folder in one step, as the service does (never half moved); a missing source
     // fails with kErrorNotFound, an existing target with kErrorExists.
     core::Status movePath(const DropboxPath& from, const DropboxPath& to);
-    // The whole content, waiting while the file is still being downloaded.
-    core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file);
+    // The whole content, waiting while the file is still being downloaded; the local copy is read
+    // as core::files::readRegularFile reads (a regular file within the limit of its kind).
+    core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file,
+                                       const core::files::FileLimit& limit);
     // Takes the local file over at once (moved into the client's staging; copied when it cannot
     // be moved), so the caller may remove its folder; the upload then runs on the transfer thread.
     core::Status writeContentsOfFile(const std::shared_ptr<DropboxFile>& file, const Path& localFile);

@@ -1,5 +1,6 @@
 #include "platform/services/Keychain.h"
 
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/Paths.h"
@@ -15,7 +16,7 @@ using Json = nlohmann::json;
 core::Result<Json> readItems(const std::filesystem::path& file) {
     if (!core::files::exists(file))
         return Json::object();
-    auto bytes = core::files::readFile(file);
+    auto bytes = core::files::readRegularFile(file, core::files::kSettingsFileLimit);
     if (!bytes)
         return core::Error(std::string(Keychain::kErrorDomain), Keychain::unreadableFile,
                            "The keychain file cannot be read: " + bytes.error().describe());

@@ -1,5 +1,7 @@
 #include "platform/services/PicturesFolder.h"
 
+#include "platform/core/FileLimits.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <sstream>
@@ -60,7 +62,8 @@ core::files::Path PicturesFolder::path() {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     const core::files::Path configDir =
         config && config[0] == '/' ? core::files::Path(config) : base / ".config";
-    if (auto text = core::files::readFile(configDir / "user-dirs.dirs"); text.ok()) {
+    if (auto text = core::files::readRegularFile(configDir / "user-dirs.dirs", core::files::kSystemFileLimit);
+        text.ok()) {
         const std::string content(reinterpret_cast<const char*>(text->data()), text->size());
         if (auto found = fromUserDirs(content, base))
             return *found;

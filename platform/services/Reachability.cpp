@@ -1,10 +1,11 @@
 #include "platform/services/Reachability.h"
 
+#include "platform/core/FileLimits.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <ifaddrs.h>
 #include <mutex>
 #include <net/if.h>
@@ -65,12 +66,8 @@ void addUnique(std::vector<std::string>& names, std::string_view name) {
 
 // The routing tables are small virtual files; a missing one (no IPv6) reads as empty.
 std::string readSmallFile(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in)
-        return {};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    const auto bytes = core::files::readRegularFile(path, core::files::kSystemFileLimit);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string();
 }
 
 std::mutex& sharedMutex() {

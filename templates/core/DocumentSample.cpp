@@ -3,6 +3,7 @@
 #include "foundation/core/ImageHelpers.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DImage.h"
+#include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/gfx/Context.h"
@@ -31,7 +32,7 @@ std::shared_ptr<const gfx::Image> photoNamed(const std::string& name,
 } // namespace
 
 core::Result<std::shared_ptr<model::DDocument>> DocumentSample::read(const std::filesystem::path& file) {
-    auto bytes = core::files::readFile(file);
+    auto bytes = core::files::readRegularFile(file, core::files::kDocumentFileLimit);
     if (!bytes)
         return bytes.error();
     auto parsed = core::json::parse(core::ByteView(*bytes));

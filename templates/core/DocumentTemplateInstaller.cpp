@@ -1,12 +1,15 @@
 #include "templates/core/DocumentTemplateInstaller.h"
 
 #include "foundation/core/Dispatch.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/services/DownloadSession.h"
 #include "platform/services/DownloadTask.h"
+#include "templates/packages/TemplateArchive.h"
 #include "templates/packages/TemplateHost.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace templates {
 
@@ -42,11 +45,54 @@ std::string DocumentTemplateInstaller::downloadURL(const std::string& hostBaseUR
     return documentTemplate.contentURLWithRootURL(root, documentTemplate.newestVersion(), true).string();
 }
 
+namespace {
+
+// Why an archive was refused, as the sentence that follows the refusal; none for a cause no person
+// could act on.
+std::optional<std::string_view> refusalCauseKey(const core::Error& error) {
+    namespace archive = archive_error;
+    if (error.domain == kTemplateArchiveErrorDomain) {
+        switch (error.code) {
+        case archive::kNotAnArchive:
+        case archive::kDamaged:
+            return "screens.update.error.cause.damaged";
+        case archive::kTooManyEntries:
+        case archive::kEntryTooLarge:
+        case archive::kArchiveTooLarge:
+            return "screens.update.error.cause.too.large";
+        case archive::kMissingPicture:
+        case archive::kBadPicture:
+            return "screens.update.error.cause.picture";
+        default:
+            return "screens.update.error.cause.contents";
+        }
+    }
+    if (error.is(services::kURLErrorDomain, services::url_error::kFileDoesNotExist) ||
+        error.is(core::kPosixErrorDomain, ENOENT))
+        return "screens.update.error.cause.missing";
+    if (error.is(core::kPosixErrorDomain, EINVAL) || error.is(core::kPosixErrorDomain, EISDIR))
+        return "screens.update.error.cause.not.file";
+    if (error.is(core::kPosixErrorDomain, EFBIG))
+        return "screens.update.error.cause.too.large";
+    return std::nullopt;
+}
+
+} // namespace
+
 std::string DocumentTemplateInstaller::failureMessage(const core::Error& error) {
+    if (errors::isDiskFull(error))
+        return errors::failureMessage("screens.update.error.refused.message", error);
+    if (error.is(services::kURLErrorDomain, services::url_error::kDataLengthExceedsMaximum))
+        return LocalizedStringForKey("screens.update.error.too.large.message");
     const bool onTheWay =
         error.domain == services::kURLErrorDomain && error.code != services::url_error::kFileDoesNotExist;
-    return LocalizedStringForKey(onTheWay ? "screens.update.error.message"
-                                          : "screens.update.error.refused.message");
+    if (onTheWay)
+        return LocalizedStringForKey("screens.update.error.message");
+    std::string message = LocalizedStringForKey("screens.update.error.refused.message");
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        if (const auto cause = refusalCauseKey(*at))
+            return message.append(" ").append(LocalizedStringForKey(*cause));
+    return message;
 }
 
 void DocumentTemplateInstaller::startWithCompletion(Completion completion) {

@@ -55,7 +55,8 @@ public:
     static std::string downloadURL(const std::string& hostBaseURL, const DocumentTemplate& documentTemplate);
     // What a person is told of a failed install, in the application's language. The internet is
     // named only when the download failed on its way; an archive refused, or a local host's file
-    // that is not there, is said as such (no connection would mend it).
+    // that is not there, is said as such (no connection would mend it) with the cause after it; a
+    // download larger than allowed says that, and a full disk says the disk is full.
     static std::string failureMessage(const core::Error& error);
 
     // -- download session callbacks (its queue)

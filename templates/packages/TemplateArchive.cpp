@@ -147,8 +147,16 @@ core::Result<TemplateArchive> TemplateArchive::open(const std::filesystem::path&
 }
 
 core::Status TemplateArchive::readDirectory() {
-    if (!core::files::isRegularFile(m_zip))
+    if (!core::files::exists(m_zip))
         return core::Error::posix(ENOENT, "no archive at " + m_zip.string());
+    // The zip reader seeks about the file: a pipe or a device is refused before it is opened.
+    if (auto checked =
+            core::files::checkRegularFile(m_zip, {m_limits.maximumArchiveBytes, "a template archive"});
+        !checked) {
+        if (checked.error().domain == core::kPosixErrorDomain && checked.error().code == EFBIG)
+            return archiveError(kArchiveTooLarge, checked.error().message);
+        return checked.error();
+    }
     const ZipHandle zip(unzOpen64(m_zip.c_str()));
     if (!zip)
         return archiveError(kNotAnArchive, m_zip.filename().string() + " is not a zip archive");

@@ -31,6 +31,8 @@ struct TemplateArchiveLimits {
     std::size_t maximumEntries{4096};
     std::uint64_t maximumEntryBytes{64ULL * 1024 * 1024};
     std::uint64_t maximumTotalBytes{256ULL * 1024 * 1024};
+    // The archive file itself: its entries at most, compressed or stored, with their headers.
+    std::uint64_t maximumArchiveBytes{320ULL * 1024 * 1024};
 };
 
 // A downloaded template archive, checked before anything is written: plain files and directories

@@ -19,6 +19,7 @@
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/ui/AlertView.h"
+#include "support/FileTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ std::string restoreFailed(const std::string& service) {
 }
 
 std::string textOf(const std::filesystem::path& file) {
-    const auto bytes = core::files::readFile(file);
+    const auto bytes = testing_support::readBytes(file);
     return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string();
 }
 

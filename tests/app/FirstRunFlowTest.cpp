@@ -203,8 +203,9 @@ TEST(RestoreInstallStep, AFailedInstallIsShownTheButtonsComeBackAndSkipGoesOn) {
 
     stack.user().tap(panel->topButton());
     EXPECT_TRUE(panel->progressCancelButton()) << "the progress row while it downloads";
-    // A host folder that is not there is no fault of the internet connection.
-    const auto failure = LocalizedStringForKey("screens.update.error.refused.message");
+    // A host folder that is not there is no fault of the internet connection: the refusal, and why.
+    const auto failure = LocalizedStringForKey("screens.update.error.refused.message") + " " +
+                         LocalizedStringForKey("screens.update.error.cause.missing");
     ASSERT_TRUE(AppHarness::waitFor([&] {
         const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
         return alert && alert->message() == failure;

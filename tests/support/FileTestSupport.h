@@ -79,8 +79,16 @@ inline void makeReadOnly(const std::filesystem::path& directory) {
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
 }
 
+// What a test reads back of a file it made or the code wrote: a regular file of any size a test
+// makes.
+inline constexpr core::files::FileLimit kTestFileLimit{1ULL << 30, "a file a test reads"};
+
+inline core::Result<core::Bytes> readBytes(const std::filesystem::path& file) {
+    return core::files::readRegularFile(file, kTestFileLimit);
+}
+
 inline std::string contentOf(const std::filesystem::path& file) {
-    auto bytes = core::files::readFile(file);
+    auto bytes = readBytes(file);
     return bytes.ok() ? core::textOf(*bytes) : std::string("<unreadable>");
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/system/PrintInteractionController.h"
+#include "support/FileTestSupport.h"
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
 #include "viewing/DisplayScanGalleryViewController.h"
@@ -314,7 +315,7 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     ASSERT_EQ(opened.sink->jobs.size(), 1u);
     EXPECT_EQ(opened.sink->jobs[0].jobName, "Dorvella. Document copy print job");
     EXPECT_FALSE(opened.sink->jobs[0].printer);
-    const auto pdf = core::files::readFile(opened.sink->jobs[0].pdf);
+    const auto pdf = testing_support::readBytes(opened.sink->jobs[0].pdf);
     ASSERT_TRUE(pdf.ok());
     EXPECT_EQ(std::string(pdf->begin(), pdf->begin() + 5), "%PDF-");
     printer->cancel(); // the panel's Done after it said where the PDF is

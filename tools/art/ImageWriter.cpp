@@ -1,5 +1,6 @@
 #include "tools/art/ImageWriter.h"
 
+#include "platform/gfx/Image.h"
 #include "tools/art/Rendering.h"
 
 namespace art {
@@ -50,7 +51,7 @@ core::Result<std::vector<std::string>> ImageWriter::write(const std::vector<std:
 
     std::vector<std::string> written;
     for (const auto& file : files) {
-        const auto existing = core::files::readFile(m_directory / file.name);
+        const auto existing = gfx::Image::readFile(m_directory / file.name);
         if (existing && *existing == file.png)
             continue; // unchanged: leave the file and its time alone
         if (auto status = core::files::writeFileAtomically(m_directory / file.name, file.png); !status)

@@ -2,6 +2,7 @@
 
 #include "model/account/DAccount.h"
 #include "model/store/PCryptor.h"
+#include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 
@@ -41,7 +42,8 @@ BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<s
         look.pictures = static_cast<long>(named.size());
         const std::size_t first = lastOnly > 0 && named.size() > lastOnly ? named.size() - lastOnly : 0;
         for (std::size_t i = first; i < named.size(); ++i) {
-            const auto bytes = files::readFile(folder / DAccount::kImagesDirectoryName / named[i]);
+            const auto bytes = files::readRegularFile(folder / DAccount::kImagesDirectoryName / named[i],
+                                                      model::PImageStore::kFileLimit);
             if (!bytes || !model::PCryptor::decryptData(*bytes, pin)) {
                 look.problems.push_back("picture " + named[i] + " of the backup does not open with its PIN");
                 return look;

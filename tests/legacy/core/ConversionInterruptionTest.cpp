@@ -3,6 +3,7 @@
 
 #include "ConversionTestSupport.h"
 #include "model/documents/DFolder.h"
+#include "support/FileTestSupport.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ TEST_F(ConversionInterruptionTest, AFailedSaveKeepsEverythingAndTheNextSignInCon
 
 TEST_F(ConversionInterruptionTest, ADamagedOldStoreStopsWithItsErrorAndKeepsTheOldData) {
     // Every byte of the store file turned over: not a database any more.
-    auto bytes = core::files::readFile(oldStoreFile());
+    auto bytes = testing_support::readBytes(oldStoreFile());
     ASSERT_TRUE(bytes.ok());
     for (auto& byte : *bytes)
         byte = static_cast<std::uint8_t>(~byte);

@@ -13,6 +13,7 @@
 #include "model/store/DContext.h"
 #include "model/store/PImageStore.h"
 #include "platform/core/Uuid.h"
+#include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -108,13 +109,13 @@ TEST(TokenFolderMapTest, TheArchiveReadsBackAndADamagedMapIsSetAsideNeverOverwri
         TokenFolderMap map(stores.path());
         EXPECT_FALSE(map.read().ok());
         EXPECT_FALSE(map.existingFolder("token").has_value());
-        EXPECT_EQ(core::files::readFile(file).valueOr({}), c.bytes); // looking changed nothing
+        EXPECT_EQ(testing_support::readBytes(file).valueOr({}), c.bytes); // looking changed nothing
 
         const auto folder = map.folderForUbiquityToken("token");
         ASSERT_TRUE(folder.ok()) << folder.error().describe();
         EXPECT_TRUE(isUpperUuid(*folder));
         ASSERT_EQ(map.setAsideFiles().size(), 1u);
-        EXPECT_EQ(core::files::readFile(map.setAsideFiles().front()).valueOr({}), c.bytes);
+        EXPECT_EQ(testing_support::readBytes(map.setAsideFiles().front()).valueOr({}), c.bytes);
         const auto fresh = map.read();
         ASSERT_TRUE(fresh.ok());
         EXPECT_EQ(*fresh, (TokenFolderMap::Map{{"token", *folder}}));

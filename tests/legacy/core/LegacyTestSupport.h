@@ -29,7 +29,7 @@ inline std::map<std::string, FileState> snapshot(const std::filesystem::path& ro
         struct stat info {};
         if (::stat(path.c_str(), &info) != 0)
             return;
-        auto bytes = core::files::readFile(path);
+        auto bytes = testing_support::readBytes(path);
         files[path.string()] = {bytes.ok() ? *bytes : core::Bytes(),
                                 static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 +
                                     info.st_mtim.tv_nsec};

@@ -7,6 +7,7 @@
 #include "model/store/PJpegData.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
+#include "support/FileTestSupport.h"
 
 #include <cairo.h>
 #include <fstream>
@@ -128,7 +129,7 @@ TEST_F(ScansTest, AScanWithoutPasswordOrDamagedHasNoPictureAndSaysWhy) {
     const json& expected = scans.begin().value();
     const auto file = tree.documents() / "Scans" / folder / expected["items"][0]["file"].get<std::string>();
     EXPECT_EQ(DocumentScan(file, std::nullopt).image().error().code, DocumentScan::missingPassword);
-    auto bytes = core::files::readFile(file);
+    auto bytes = testing_support::readBytes(file);
     ASSERT_TRUE(bytes.ok());
     const std::string scanPassword(*tree.passwords.find(legacy::PasswordFamily::scanImage));
     for (const std::size_t length : {std::size_t(0), std::size_t(20), std::size_t(47), bytes->size() - 1}) {

@@ -1,6 +1,7 @@
 #include "LegacyTestSupport.h"
 #include "legacy/core/CoreDataStoreReader.h"
 #include "legacy/core/EncryptionTransformer.h"
+#include "support/FileTestSupport.h"
 
 #include <fstream>
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@ void writeBytes(const std::filesystem::path& file, const core::Bytes& bytes) {
 
 TEST(StoreReaderBadInputTest, FilesThatAreNoStoreGiveAClearErrorAndStayUntouched) {
     legacy_testing::FixtureTree tree;
-    const auto real = core::files::readFile(tree.storeFile());
+    const auto real = testing_support::readBytes(tree.storeFile());
     ASSERT_TRUE(real.ok());
     testing_support::TemporaryDirectory scratch;
     struct Case {

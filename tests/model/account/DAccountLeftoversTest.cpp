@@ -8,6 +8,7 @@
 #include "model/store/PRef.h"
 #include "platform/core/Uuid.h"
 #include "support/CutOffWrite.h"
+#include "support/FileTestSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -192,7 +193,8 @@ TEST_F(DAccountLeftoversTest, OpeningRemovesWhatEachKindOfInterruptionLeftAndNot
              domain->queue()->sync([&] {
                  ASSERT_TRUE(context->imageStore().insertImageData(jpeg, model::PRef::generateRef()).ok());
              });
-             const auto storeSize = files::readFile(context->store().storeURL()).valueOr({}).size();
+             const auto storeSize =
+                 testing_support::readBytes(context->store().storeURL()).valueOr({}).size();
              inChildUntilCutOff(
                  [&] {
                      (void)context->prepareChangePassword(PPassword::pinPassword(kNewPin),

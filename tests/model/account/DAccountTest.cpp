@@ -5,6 +5,7 @@
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "model/store/PStore.h"
+#include "support/FileTestSupport.h"
 
 #include <filesystem>
 #include <future>
@@ -57,7 +58,7 @@ protected:
     }
 
     static core::Bytes bytesOf(const core::files::Path& path) {
-        return core::files::readFile(path).valueOr({});
+        return testing_support::readBytes(path).valueOr({});
     }
 };
 

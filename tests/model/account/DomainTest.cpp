@@ -8,6 +8,7 @@
 #include "platform/core/Paths.h"
 #include "platform/core/Text.h"
 #include "platform/core/Uuid.h"
+#include "support/FileTestSupport.h"
 
 #include <algorithm>
 #include <functional>
@@ -137,7 +138,7 @@ TEST_F(DomainTest, ADamagedStoreIsListedAnswersAnErrorAndIsSetAsideWhole) {
         const auto url = created->accountURL();
         domain->queue()->sync([&] { (void)created->signOutWithError(); });
         const auto store = DAccount::storeURLWithAccountURL(url);
-        const auto original = core::files::readFile(store);
+        const auto original = testing_support::readBytes(store);
         ASSERT_TRUE(original.ok());
         const std::string damaged =
             c.damage(std::string(reinterpret_cast<const char*>(original->data()), original->size()));
@@ -159,7 +160,7 @@ TEST_F(DomainTest, ADamagedStoreIsListedAnswersAnErrorAndIsSetAsideWhole) {
         EXPECT_EQ(*moved, expectedPlace) << "the message names the place the folder goes to";
         EXPECT_EQ(moved->parent_path(), documents.path() / Domain::kDamagedAccountsDirectoryName);
         EXPECT_FALSE(core::files::exists(url));
-        const auto kept = core::files::readFile(DAccount::storeURLWithAccountURL(*moved));
+        const auto kept = testing_support::readBytes(DAccount::storeURLWithAccountURL(*moved));
         ASSERT_TRUE(kept.ok()) << "renamed, not deleted";
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(kept->data()), kept->size()), damaged);
         EXPECT_TRUE(core::files::isDirectory(DAccount::imageStoreURLWithAccountURL(*moved)));

@@ -1,4 +1,5 @@
 #include "AccountTestSupport.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "model/account/DAccount.h"
 #include "model/account/DAccountBackup.h"
 #include "model/backup/ICloudBackupDownload.h"
@@ -27,14 +28,6 @@ using model::PPassword;
 namespace files = core::files;
 
 const std::string kPin = "2468";
-
-// Whether the error, or one it came from, is the file system's "no space left".
-bool saysNoSpace(const core::Error& error) {
-    for (const core::Error* e = &error; e; e = e->underlying.get())
-        if (e->is(core::kPosixErrorDomain, ENOSPC) || e->message.find("No space") != std::string::npos)
-            return true;
-    return false;
-}
 
 // A picture that compresses badly, so its file is large.
 model::DImage::Picture noisyPicture(unsigned seed) {
@@ -232,7 +225,8 @@ TEST_F(FullDiskTest, EveryWriteFailsClearlyKeepsTheAccountAndWorksAgainWithRoom)
             fill(free);
             const auto error = operation.run(account);
             ASSERT_TRUE(error) << "a write on a full disk must fail";
-            EXPECT_TRUE(saysNoSpace(*error)) << error->describe();
+            // What the person is told: the step's failure, then that the disk is full.
+            EXPECT_TRUE(errors::isDiskFull(*error)) << error->describe();
             makeRoom();
 
             account = reopen(account);

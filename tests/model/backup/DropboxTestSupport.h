@@ -9,6 +9,7 @@
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
+#include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <mutex>
@@ -28,7 +29,7 @@ inline const std::string kC = "CCCCCCCC-0000-4000-8000-000000000003";
 inline const std::string kD = "DDDDDDDD-0000-4000-8000-000000000004";
 
 inline std::string readText(const Path& path) {
-    auto bytes = core::files::readFile(path);
+    auto bytes = testing_support::readBytes(path);
     return bytes ? core::textOf(bytes.value()) : std::string("<missing>");
 }
 

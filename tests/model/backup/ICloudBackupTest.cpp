@@ -4,6 +4,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/RunLoop.h"
+#include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <mutex>
@@ -298,13 +299,14 @@ TEST_F(ICloudBackupTest, AFailedHandOverKeepsTheEarlierBackup) {
     ASSERT_EQ(recorder->completions.size(), 1u);
     EXPECT_FALSE(recorder->completions[0].first);
     EXPECT_TRUE(recorder->completions[0].second);
-    EXPECT_EQ(files::readFile(folder() / "ob").valueOr({}).size(), 10u) << "the earlier backup is whole";
+    EXPECT_EQ(testing_support::readBytes(folder() / "ob").valueOr({}).size(), 10u)
+        << "the earlier backup is whole";
 
     // A copy left in the container by a hand-over that was cut off does not block the next one.
     ASSERT_TRUE(files::createDirectories(root / "container" / ICloudBackup::kIncomingFolderName).ok());
     recorder = std::make_shared<Recorder>();
     start(makeArchive("Temp", 20));
-    EXPECT_EQ(files::readFile(folder() / "ob").valueOr({}).size(), 20u);
+    EXPECT_EQ(testing_support::readBytes(folder() / "ob").valueOr({}).size(), 20u);
     EXPECT_FALSE(files::exists(root / "container" / ICloudBackup::kIncomingFolderName));
     container.advanceTransfers(100000);
     pump();

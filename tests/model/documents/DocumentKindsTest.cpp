@@ -26,6 +26,7 @@
 #include "model/documents/DUser.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
+#include "support/FileTestSupport.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ using testing::Json;
 // The fixture document of every kind: each stored key filled, in Cyrillic and Latin, some empty
 // ("") and some left out.
 Json kindFixtures() {
-    const auto bytes = core::files::readFile(testing::testDataPath("kinds.json"));
+    const auto bytes = testing_support::readBytes(testing::testDataPath("kinds.json"));
     EXPECT_TRUE(bytes.ok());
     auto parsed = core::json::parse(core::ByteView(*bytes));
     EXPECT_TRUE(parsed.ok());

@@ -11,7 +11,7 @@ namespace storetest {
 using TemporaryDirectory = testing_support::TemporaryDirectory;
 
 inline core::Bytes readBytes(const core::files::Path& path) {
-    auto bytes = core::files::readFile(path);
+    auto bytes = testing_support::readBytes(path);
     EXPECT_TRUE(bytes.ok()) << path;
     return bytes.ok() ? *bytes : core::Bytes{};
 }

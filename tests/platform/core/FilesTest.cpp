@@ -1,11 +1,13 @@
 #include "platform/core/Files.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Uuid.h"
 #include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
 
 #include <algorithm>
 #include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -207,19 +209,14 @@ TEST_F(FilesTest, CopyTakesWholeTreesAndRefusesAnExistingTarget) {
     EXPECT_FALSE(files::copy(dir / "missing", dir / "dst2").ok());
 }
 
-TEST_F(FilesTest, ReadFileReportsWhatWentWrong) {
-    put(dir / "f", std::string("\0binary\xff", 8));
-    auto bytes = files::readFile(dir / "f");
-    ASSERT_TRUE(bytes.ok());
-    EXPECT_EQ(bytes->size(), 8u);
-    EXPECT_EQ(files::readFile(dir / "missing").error().code, ENOENT);
-    EXPECT_EQ(files::readFile(dir.path()).error().code, EISDIR);
-}
-
-// What a user's folder may hold under a picture's name. A pipe must be refused without waiting
-// for a writer (a blocking open would hang this test), a device without being read.
+// What a folder may hold under a file's name. A pipe must be refused without waiting for a writer
+// (a blocking open would hang this test), a device without being read, a large file before a byte
+// of it is read; the message names the file and what it is.
 TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
+    constexpr files::FileLimit limit{8, "a test file"};
     put(dir / "small", "12345");
+    put(dir / "binary", std::string("\0bin\xff", 5));
+    put(dir / "empty", "");
     put(dir / "large", "123456789");
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink(dir / "small", dir / "link-to-small");
@@ -227,26 +224,65 @@ TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
     std::filesystem::create_symlink(dir / "pipe", dir / "link-to-pipe");
     std::filesystem::create_symlink(dir / "nothing", dir / "dangling");
     ASSERT_TRUE(files::createDirectories(dir / "folder").ok());
+    // Sparse: gigabytes on no disk space.
+    {
+        const core::FileDescriptor sparse(::open((dir / "sparse").c_str(), O_WRONLY | O_CREAT, 0600));
+        ASSERT_EQ(::ftruncate(sparse.get(), off_t{5} << 30), 0);
+    }
     struct Case {
         const char* name;
         bool regular;
-        int error; // 0: read whole
+        int error;        // 0: read whole
+        const char* says; // in the message of the refusal
+        std::string_view bytes;
     } const cases[] = {
-        {"small", true, 0},          {"link-to-small", true, 0},      {"large", true, EFBIG},
-        {"pipe", false, EINVAL},     {"link-to-pipe", false, EINVAL}, {"link-to-zero", false, EINVAL},
-        {"dangling", false, ENOENT}, {"folder", false, EISDIR},
+        {"small", true, 0, "", "12345"},
+        {"binary", true, 0, "", std::string_view("\0bin\xff", 5)},
+        {"empty", true, 0, "", ""},
+        {"link-to-small", true, 0, "", "12345"},
+        {"large", true, EFBIG, "9 bytes, more than the 8 bytes a test file may have", ""},
+        {"sparse", true, EFBIG, "5368709120 bytes, more than the 8 bytes", ""},
+        {"pipe", false, EINVAL, "a pipe (FIFO), not a regular file", ""},
+        {"link-to-pipe", false, EINVAL, "a pipe (FIFO)", ""},
+        {"link-to-zero", false, EINVAL, "a character device", ""},
+        {"dangling", false, ENOENT, "", ""},
+        {"folder", false, EISDIR, "a folder", ""},
+        {"missing", false, ENOENT, "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(files::isRegularFile(dir / c.name), c.regular) << c.name;
-        const auto bytes = files::readRegularFile(dir / c.name, 8);
+        const auto path = dir / c.name;
+        EXPECT_EQ(files::isRegularFile(path), c.regular) << c.name;
+        const auto bytes = files::readRegularFile(path, limit);
+        const auto checked = files::checkRegularFile(path, limit);
+        const auto range = files::readRegularFileRange(path, limit, 1, 3);
         if (c.error == 0) {
             ASSERT_TRUE(bytes.ok()) << c.name << ": " << bytes.error().describe();
-            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "12345") << c.name;
-        } else {
-            ASSERT_FALSE(bytes.ok()) << c.name;
-            EXPECT_EQ(bytes.error().code, c.error) << c.name;
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.bytes) << c.name;
+            ASSERT_TRUE(checked.ok()) << c.name;
+            EXPECT_EQ(*checked, c.bytes.size()) << c.name;
+            ASSERT_TRUE(range.ok()) << c.name;
+            EXPECT_EQ(std::string(range->begin(), range->end()), c.bytes.substr(c.bytes.empty() ? 0 : 1, 3))
+                << c.name;
+            continue;
+        }
+        ASSERT_FALSE(bytes.ok() || checked.ok() || range.ok()) << c.name;
+        for (const core::Error* refused : {&bytes.error(), &checked.error(), &range.error()}) {
+            EXPECT_EQ(refused->code, c.error) << c.name;
+            EXPECT_NE(refused->message.find(path.string()), std::string::npos) << refused->message;
+            EXPECT_NE(refused->message.find(c.says), std::string::npos) << refused->message;
         }
     }
+}
+
+// The kernel's own files say they are empty: they are read to their end, and no further than the
+// limit.
+TEST_F(FilesTest, ReadRegularFileReadsAFileThatReportsNoSizeToItsEnd) {
+    const auto status = files::readRegularFile("/proc/self/status", {1024 * 1024, "a system file"});
+    ASSERT_TRUE(status.ok()) << status.error().describe();
+    EXPECT_NE(std::string(status->begin(), status->end()).find("Name:"), std::string::npos);
+    const auto cut = files::readRegularFile("/proc/self/status", {16, "a system file"});
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().code, EFBIG);
 }
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplaces) {

@@ -67,19 +67,19 @@ TEST_F(DecodedImageCacheTest, OnlyLargeImagesAreWorthKeeping) {
 TEST_F(DecodedImageCacheTest, StaleOrDamagedFilesReadAsAbsent) {
     const auto kept = [this] { return cache().fileFor(source()); };
     const auto cutShort = [&] {
-        auto bytes = files::readFile(kept());
+        auto bytes = testing_support::readBytes(kept());
         ASSERT_TRUE(bytes.ok());
         bytes->resize(bytes->size() - 1);
         ASSERT_TRUE(files::writeFileAtomically(kept(), *bytes).ok());
     };
     const auto damageMagic = [&] {
-        auto bytes = files::readFile(kept());
+        auto bytes = testing_support::readBytes(kept());
         ASSERT_TRUE(bytes.ok());
         (*bytes)[0] ^= 0xFF;
         ASSERT_TRUE(files::writeFileAtomically(kept(), *bytes).ok());
     };
     const auto growRows = [&] {
-        auto bytes = files::readFile(kept());
+        auto bytes = testing_support::readBytes(kept());
         ASSERT_TRUE(bytes.ok());
         bytes->push_back(0);
         ASSERT_TRUE(files::writeFileAtomically(kept(), *bytes).ok());

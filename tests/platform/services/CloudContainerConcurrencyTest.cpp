@@ -1,6 +1,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/CloudContainer.h"
+#include "support/FileTestSupport.h"
 
 #include <algorithm>
 #include <atomic>
@@ -118,7 +119,8 @@ TEST(CloudContainerConcurrency, PlaceholdersDownloadWhileQueriesRead) {
     EXPECT_TRUE(arrived);
     for (int i = 0; i < kFiles; ++i) {
         const auto& url = urls[static_cast<std::size_t>(i)];
-        EXPECT_EQ(files::readFile(url).valueOr({}).size(), 2000u + static_cast<std::size_t>(i)) << url;
+        EXPECT_EQ(testing_support::readBytes(url).valueOr({}).size(), 2000u + static_cast<std::size_t>(i))
+            << url;
         EXPECT_FALSE(files::exists(services::CloudContainer::placeholderURL(url))) << url;
     }
     (void)files::removeAll(root);

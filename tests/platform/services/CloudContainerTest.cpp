@@ -5,6 +5,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "support/FileTestSupport.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -332,7 +333,7 @@ TEST_F(CloudContainerTest, AFileOnlyInTheCloudStaysSoForTheNextProgramUntilDownl
     EXPECT_FALSE(files::exists(file)) << "a stalled container brings nothing";
     later.setStalled(false);
     later.advanceTransfers(600);
-    EXPECT_EQ(files::readFile(file).valueOr({}), core::Bytes(bytes.begin(), bytes.end()));
+    EXPECT_EQ(testing_support::readBytes(file).valueOr({}), core::Bytes(bytes.begin(), bytes.end()));
     EXPECT_FALSE(files::exists(CloudContainer::placeholderURL(file)));
     const auto arrived = *find(later.items(folder.string()), "A1.sca");
     EXPECT_EQ(arrived.isDownloaded, true);

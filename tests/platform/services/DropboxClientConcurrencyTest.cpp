@@ -3,6 +3,7 @@
 #include "platform/services/DropboxFile.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
+#include "support/FileTestSupport.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
@@ -61,7 +62,7 @@ TEST(DropboxClientConcurrency, WritersObserversAndReadersShareTheFileSystem) {
         for (int index = 0; index < kThreads * kFilesPerThread; ++index) {
             ASSERT_TRUE(files[index]);
             EXPECT_TRUE(files[index]->status().isComplete()) << index;
-            auto data = fileSystem->readData(files[index]);
+            auto data = fileSystem->readData(files[index], testing_support::kTestFileLimit);
             ASSERT_TRUE(data.ok());
             EXPECT_EQ(core::textOf(data.value()), std::string(2000, 'b')) << index;
             files[index]->removeObservers("count");

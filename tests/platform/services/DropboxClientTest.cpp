@@ -7,6 +7,7 @@
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
+#include "support/FileTestSupport.h"
 
 #include <atomic>
 #include <chrono>
@@ -44,7 +45,7 @@ void writeText(const Path& path, std::string_view text) {
 }
 
 std::string readText(const Path& path) {
-    auto bytes = core::files::readFile(path);
+    auto bytes = testing_support::readBytes(path);
     return bytes ? core::textOf(bytes.value()) : std::string("<unreadable>");
 }
 
@@ -205,7 +206,7 @@ TEST_F(DropboxFileSystemTest, WriteTakesTheFileOverAndUploadsItInChunks) {
     EXPECT_EQ(pending->size, 250);
     EXPECT_DOUBLE_EQ(pending->modifiedTime, 1'700'000'000.5);
     EXPECT_EQ(readText(app("AccountBackup/ob")), "old");
-    auto newest = fileSystem->readData(*file);
+    auto newest = fileSystem->readData(*file, testing_support::kTestFileLimit);
     ASSERT_TRUE(newest.ok());
     EXPECT_EQ(core::textOf(newest.value()), std::string(250, 'x')) << "reading follows the last write";
 
@@ -267,7 +268,8 @@ TEST_F(DropboxFileSystemTest, FailuresReachTheCallerOrTheFileStatus) {
          [&] { return fileSystem->fileInfo(pathOf("/AccountBackup/ob")).ok(); }},
         {DropboxFileSystem::Operation::Open,
          [&] { return fileSystem->openFile(pathOf("/AccountBackup/ob")).ok(); }},
-        {DropboxFileSystem::Operation::Read, [&] { return fileSystem->readData(*file).ok(); }},
+        {DropboxFileSystem::Operation::Read,
+         [&] { return fileSystem->readData(*file, testing_support::kTestFileLimit).ok(); }},
         {DropboxFileSystem::Operation::CreateFolder,
          [&] { return fileSystem->createFolder(pathOf("/X")).ok(); }},
     };
@@ -289,7 +291,8 @@ TEST_F(DropboxFileSystemTest, ReadingAFileNotOnTheDeviceWaitsForItsDownload) {
     ASSERT_TRUE(file.ok());
     EXPECT_FALSE((*file)->status().cached);
 
-    auto reading = std::async(std::launch::async, [&] { return fileSystem->readData(*file); });
+    auto reading = std::async(std::launch::async,
+                              [&] { return fileSystem->readData(*file, testing_support::kTestFileLimit); });
     EXPECT_EQ(reading.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
     fileSystem->stepTransfers(1);
     EXPECT_FLOAT_EQ((*file)->status().progress, 1.0f / 3.0f);

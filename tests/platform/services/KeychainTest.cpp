@@ -66,7 +66,7 @@ TEST_F(KeychainTest, ADamagedFileIsAnErrorAndIsNotOverwritten) {
     EXPECT_EQ(item.error().code, Keychain::malformedFile);
     EXPECT_FALSE(keychain.setString("x", "s", "password").ok());
     EXPECT_FALSE(keychain.removeStringForKey("s", "password").ok());
-    EXPECT_EQ(*core::files::readFile(keychain.file()), core::Bytes({'[', '1', ',', ' ', '2'}));
+    EXPECT_EQ(*testing_support::readBytes(keychain.file()), core::Bytes({'[', '1', ',', ' ', '2'}));
 }
 
 } // namespace

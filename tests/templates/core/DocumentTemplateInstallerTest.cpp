@@ -1,3 +1,4 @@
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/services/DownloadSession.h"
 #include "support/LoopbackHttpServer.h"
 #include "templates/InstallTestSupport.h"
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cerrno>
 #include <random>
 
 using namespace templates;
@@ -243,4 +245,48 @@ TEST_P(DocumentTemplateInstallerTest, OnlyADownloadFailedOnItsWayNamesTheInterne
     const auto lost = DocumentTemplateInstaller::failureMessage(
         core::Error(services::kURLErrorDomain, services::url_error::kNetworkConnectionLost, "lost"));
     EXPECT_NE(lost.find(internet), std::string::npos) << lost;
+}
+
+// What a person reads of each failure: the refusal's text with its cause after it, the size where
+// the download was too large (no connection would mend it), the full disk where that is the cause.
+TEST(DocumentTemplateInstallerMessageTest, EachFailureSaysItsCause) {
+    const auto text = [](const char* key) { return LocalizedStringForKey(key); };
+    const std::string refused = text("screens.update.error.refused.message");
+    const auto archiveError = [](long code) {
+        return core::Error(kTemplateArchiveErrorDomain, code, "refused");
+    };
+    core::Error wrapped(services::kURLErrorDomain, services::url_error::kCannotWriteToFile, "not written");
+    wrapped.underlying = std::make_shared<const core::Error>(core::Error::posix(ENOSPC, "writing x"));
+    const struct {
+        const char* name;
+        core::Error error;
+        std::string message;
+    } cases[] = {
+        {"not a zip", archiveError(archive_error::kNotAnArchive),
+         refused + " " + text("screens.update.error.cause.damaged")},
+        {"bad CRC", archiveError(archive_error::kDamaged),
+         refused + " " + text("screens.update.error.cause.damaged")},
+        {"archive too large", archiveError(archive_error::kArchiveTooLarge),
+         refused + " " + text("screens.update.error.cause.too.large")},
+        {"unsafe entry", archiveError(archive_error::kUnsafeEntryName),
+         refused + " " + text("screens.update.error.cause.contents")},
+        {"bad picture", archiveError(archive_error::kBadPicture),
+         refused + " " + text("screens.update.error.cause.picture")},
+        {"no file at a local host",
+         core::Error(services::kURLErrorDomain, services::url_error::kFileDoesNotExist, "missing"),
+         refused + " " + text("screens.update.error.cause.missing")},
+        {"a pipe in the archive's place", core::Error::posix(EINVAL, "read x: it is a pipe (FIFO)"),
+         refused + " " + text("screens.update.error.cause.not.file")},
+        {"download too large",
+         core::Error(services::kURLErrorDomain, services::url_error::kDataLengthExceedsMaximum, "large"),
+         text("screens.update.error.too.large.message")},
+        {"disk full while unpacking", core::Error::posix(ENOSPC, "writing x"),
+         refused + " " + text("errors.disk.full")},
+        {"disk full while downloading", wrapped, refused + " " + text("errors.disk.full")},
+        {"connection lost",
+         core::Error(services::kURLErrorDomain, services::url_error::kNetworkConnectionLost, "lost"),
+         text("screens.update.error.message")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DocumentTemplateInstaller::failureMessage(c.error), c.message) << c.name;
 }

@@ -1,6 +1,7 @@
 #include "ArchiveReader.h"
 #include "platform/core/Files.h"
 #include "platform/gfx/Image.h"
+#include "support/FileTestSupport.h"
 #include "tools/packages/ArchiveBuilder.h"
 #include "tools/packages/Catalogue.h"
 
@@ -243,8 +244,8 @@ TEST(TemplateArchives, TwoBuildsAreByteIdentical) {
                     entry = &e;
             auto report = builder.build(*entry, idiom);
             ASSERT_TRUE(report) << report.error().describe();
-            const auto again = core::files::readFile(*root / archivePath(idiom, id));
-            const auto first = core::files::readFile(kHost / archivePath(idiom, id));
+            const auto again = testing_support::readBytes(*root / archivePath(idiom, id));
+            const auto first = testing_support::readBytes(kHost / archivePath(idiom, id));
             ASSERT_TRUE(again);
             ASSERT_TRUE(first);
             EXPECT_TRUE(*again == *first) << "the archives differ";

@@ -71,7 +71,7 @@ TEST(MailOutbox, WritesAMimeMessageWithItsAttachments) {
     const auto sent = outbox.send(message);
     ASSERT_TRUE(sent.ok()) << sent.error().describe();
     ASSERT_EQ(mails(dir / "outbox"), std::vector<std::filesystem::path>{sent->message});
-    const auto read = core::files::readFile(sent->message);
+    const auto read = testing_support::readBytes(sent->message);
     ASSERT_TRUE(read.ok());
     const std::string text = core::textOf(*read);
 
@@ -122,7 +122,7 @@ TEST(MailOutbox, ASentMailIsACompleteMessageOnlyItsOwnerReadsAndIsHandedOff) {
     EXPECT_TRUE(sent->taken);
     EXPECT_EQ(std::filesystem::status(sent->message).permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-    const auto read = core::files::readFile(sent->message);
+    const auto read = testing_support::readBytes(sent->message);
     ASSERT_TRUE(read.ok());
     const std::string text = core::textOf(*read);
     const std::string headers = text.substr(0, text.find("\r\n\r\n"));
@@ -144,7 +144,7 @@ TEST(MailOutbox, ASentMailIsACompleteMessageOnlyItsOwnerReadsAndIsHandedOff) {
     // A second mail has its own identity; a failed write hands nothing off.
     const auto again = outbox.send(message);
     ASSERT_TRUE(again.ok());
-    EXPECT_NE(between(core::textOf(*core::files::readFile(again->message)), "Message-ID: <", ">"), id);
+    EXPECT_NE(between(core::textOf(*testing_support::readBytes(again->message)), "Message-ID: <", ">"), id);
     ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
     outbox.setFolder(dir / "blocker" / "outbox");
     EXPECT_FALSE(outbox.send(message).ok());

@@ -28,7 +28,7 @@ TEST(PrintInteractionController, WritesOnePdfPageOnlyTheUserCanRead) {
     const auto second = PrintInteractionController::writePdf(*picture, dir / "print");
     ASSERT_TRUE(first.ok() && second.ok());
     EXPECT_NE(*first, *second) << "a new file each time";
-    const auto bytes = core::files::readFile(*first);
+    const auto bytes = testing_support::readBytes(*first);
     ASSERT_TRUE(bytes.ok());
     const std::string text(bytes->begin(), bytes->end());
     EXPECT_EQ(text.substr(0, 5), "%PDF-");
