@@ -156,19 +156,20 @@ Status syncTree(const Path& root) {
     return syncDirectory(root);
 }
 
-// A rename refuses to cross file systems (EXDEV): the item is copied into the target's file system
-// beside the target, flushed there, renamed into place in that file system, and only then is the
-// source removed. A failure before the rename leaves the source whole and nothing at the target.
-Status moveAcrossFileSystems(const Path& from, const Path& to) {
+// Copies `from` (a file or a tree) to `to` so that nothing is ever seen at `to` but the whole copy:
+// it is made beside the target under a hidden name, flushed to disk there, and renamed into place
+// (refusing a target that appeared meanwhile), then the directory is flushed. A failure leaves
+// nothing at the target. `options` says whether links are copied as links or followed.
+Status copyIntoPlace(const Path& from, const Path& to, fs::copy_options options) {
     if (files::exists(to))
-        return Error::posix(EEXIST, "move to " + to.string());
-    const Path staging = to.parent_path() / hiddenSibling(to, ".moving");
+        return Error::posix(EEXIST, "copy to " + to.string());
+    const Path staging = to.parent_path() / hiddenSibling(to, ".copying");
     const auto discard = [&staging] {
         std::error_code ignored;
         fs::remove_all(staging, ignored);
     };
     std::error_code ec;
-    fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    fs::copy(from, staging, fs::copy_options::recursive | options, ec);
     if (ec) {
         discard();
         return errorFrom(ec, "copy", from);
@@ -177,13 +178,27 @@ Status moveAcrossFileSystems(const Path& from, const Path& to) {
         discard();
         return synced;
     }
-    if (auto moved = move(staging, to); !moved) {
-        discard();
-        return moved;
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        int error = errno;
+        // A file system without no-replace renames: check, then rename.
+        if (error == EINVAL || error == ENOSYS)
+            error = files::exists(to) ? EEXIST : (::rename(staging.c_str(), to.c_str()) == 0 ? 0 : errno);
+        if (error != 0) {
+            discard();
+            return Error::posix(error, "copy to " + to.string());
+        }
     }
-    if (auto synced = syncDirectory(to.parent_path()); !synced)
-        return synced;
+    return syncDirectory(to.parent_path());
+}
+
+// A rename refuses to cross file systems (EXDEV): the item is copied into the target's file system
+// (whole and flushed before it takes the target's name), and only then is the source removed. A
+// failure before the rename leaves the source whole and nothing at the target.
+Status moveAcrossFileSystems(const Path& from, const Path& to) {
+    if (auto copied = copyIntoPlace(from, to, fs::copy_options::copy_symlinks); !copied)
+        return copied;
     // The item is whole at its new place; a source that will not go is left, not undone.
+    std::error_code ec;
     fs::remove_all(from, ec);
     return success();
 }
@@ -216,13 +231,9 @@ Status move(const Path& from, const Path& to) {
 }
 
 Status copy(const Path& from, const Path& to) {
-    if (files::exists(to))
-        return Error::posix(EEXIST, "copy to " + to.string());
-    std::error_code ec;
-    fs::copy(from, to, fs::copy_options::recursive, ec);
-    if (ec)
-        return errorFrom(ec, "copy", from);
-    return success();
+    if (!files::exists(from))
+        return Error::posix(ENOENT, "copy " + from.string());
+    return copyIntoPlace(from, to, fs::copy_options::none);
 }
 
 namespace {
@@ -264,12 +275,17 @@ Result<Bytes> readFile(const Path& path) {
     return bytes;
 }
 
-Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes) {
+namespace {
+
+Result<Bytes> readRegularFileOpenedWith(const Path& path, std::uint64_t maxBytes, int flags) {
     // O_NONBLOCK: opening a pipe for reading would otherwise wait for a writer.
     struct stat info {};
-    const auto opened = openForReading(path, O_NONBLOCK | O_NOCTTY, info);
-    if (!opened)
+    const auto opened = openForReading(path, O_NONBLOCK | O_NOCTTY | flags, info);
+    if (!opened) {
+        if (opened.error().code == ELOOP && (flags & O_NOFOLLOW) != 0)
+            return Error::posix(ELOOP, "read (a symbolic link) " + path.string());
         return opened.error();
+    }
     const FileDescriptor fd(*opened);
     if (!S_ISREG(info.st_mode))
         return Error::posix(EINVAL, "read (not a regular file) " + path.string());
@@ -293,6 +309,16 @@ Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes) {
     }
     bytes.resize(filled);
     return bytes;
+}
+
+} // namespace
+
+Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes) {
+    return readRegularFileOpenedWith(path, maxBytes, 0);
+}
+
+Result<Bytes> readRegularFileNoFollow(const Path& path, std::uint64_t maxBytes) {
+    return readRegularFileOpenedWith(path, maxBytes, O_NOFOLLOW);
 }
 
 Status writeFileAtomically(const Path& path, ByteView bytes) {

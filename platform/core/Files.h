@@ -36,7 +36,10 @@ Status makePrivate(const Path& directory);
 Status removeAll(const Path& path);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
 Status move(const Path& from, const Path& to);
-// Copies a file or a directory tree; fails when the target exists.
+// Copies a file or a directory tree (links followed); fails when the target exists. The copy is
+// made under a hidden name beside the target and flushed to disk before it takes the target's name,
+// so the target is never there half written, also across a crash. A move across file systems
+// goes the same way, links kept as links.
 Status copy(const Path& from, const Path& to);
 
 Result<Bytes> readFile(const Path& path);
@@ -46,6 +49,10 @@ Result<Bytes> readFile(const Path& path);
 // directory is EINVAL (EISDIR for a directory); a larger file is EFBIG, refused before a byte of it
 // is read.
 Result<Bytes> readRegularFile(const Path& path, std::uint64_t maxBytes);
+// The same, except that a symbolic link at `path` is refused (ELOOP) instead of followed: for the
+// entries of a folder that must hold files of its own (a backup), where a link would bring in a
+// file from elsewhere on the machine.
+Result<Bytes> readRegularFileNoFollow(const Path& path, std::uint64_t maxBytes);
 // Writes a temporary file in the same directory, flushes it to disk, renames it over the target
 // and flushes the directory: the old content survives any failure.
 Status writeFileAtomically(const Path& path, ByteView bytes);

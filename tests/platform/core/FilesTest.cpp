@@ -207,6 +207,23 @@ TEST_F(FilesTest, CopyTakesWholeTreesAndRefusesAnExistingTarget) {
     EXPECT_FALSE(files::copy(dir / "missing", dir / "dst2").ok());
 }
 
+// A copy is whole at its target or not there at all: one that fails half way leaves nothing under
+// the target's name (a reader would take a half tree or an empty file for the real one).
+TEST_F(FilesTest, ACopyThatFailsHalfWayLeavesNothingAtTheTarget) {
+    ASSERT_TRUE(files::createDirectories(dir / "src").ok());
+    put(dir / "src" / "a", "A");
+    put(dir / "src" / "b", "B");
+    ASSERT_EQ(::chmod((dir / "src" / "b").c_str(), 0), 0);
+    {
+        const ScopedPermissionChecks checks;
+        EXPECT_FALSE(files::copy(dir / "src", dir / "dst").ok());
+        EXPECT_FALSE(files::copy(dir / "src" / "b", dir / "b").ok());
+    }
+    EXPECT_FALSE(files::exists(dir / "dst"));
+    EXPECT_FALSE(files::exists(dir / "b"));
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"src"})) << "no staging copy stays";
+}
+
 TEST_F(FilesTest, ReadFileReportsWhatWentWrong) {
     put(dir / "f", std::string("\0binary\xff", 8));
     auto bytes = files::readFile(dir / "f");
@@ -242,6 +259,28 @@ TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
         if (c.error == 0) {
             ASSERT_TRUE(bytes.ok()) << c.name << ": " << bytes.error().describe();
             EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "12345") << c.name;
+        } else {
+            ASSERT_FALSE(bytes.ok()) << c.name;
+            EXPECT_EQ(bytes.error().code, c.error) << c.name;
+        }
+    }
+}
+
+// Entries of a folder from outside (a backup) are read without following a link at all.
+TEST_F(FilesTest, ReadRegularFileNoFollowRefusesEveryLink) {
+    put(dir / "small", "12345");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "small", dir / "link-to-small");
+    std::filesystem::create_symlink("/dev/zero", dir / "link-to-zero");
+    struct Case {
+        const char* name;
+        int error; // 0: read whole
+    } const cases[] = {{"small", 0}, {"link-to-small", ELOOP}, {"link-to-zero", ELOOP}, {"pipe", EINVAL}};
+    for (const auto& c : cases) {
+        const auto bytes = files::readRegularFileNoFollow(dir / c.name, 8);
+        if (c.error == 0) {
+            ASSERT_TRUE(bytes.ok()) << c.name << ": " << bytes.error().describe();
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "12345");
         } else {
             ASSERT_FALSE(bytes.ok()) << c.name;
             EXPECT_EQ(bytes.error().code, c.error) << c.name;
