@@ -32,6 +32,13 @@ core::Error notSignedInError() {
     return accountError(DAccount::kNotSignedIn, "The account is not signed in");
 }
 
+core::Error unreadablePicturesError(const std::vector<std::string>& names) {
+    std::string text = "pictures that do not open were left as they were:";
+    for (const auto& name : names)
+        text += " " + name;
+    return accountError(DAccount::kPicturesLeftAsTheyWere, std::move(text));
+}
+
 // Answers on the main loop, never inside the call.
 void answer(const DAccount::Completion& completion, std::optional<bool> result,
             std::optional<core::Error> error) {
@@ -323,6 +330,14 @@ std::shared_ptr<BlockOperation> DAccount::changePassword(const PPassword& passwo
                 return;
             }
             self->adoptStorePassword();
+            // Pictures that were damaged before stay as they were; the change is done, and says which.
+            const auto& unreadable = open->imageStore().unreadablePictures();
+            if (!unreadable.empty()) {
+                auto error = unreadablePicturesError(unreadable);
+                core::logLine("password changed; " + error.message);
+                answer(completion, true, std::move(error));
+                return;
+            }
             answer(completion, true, std::nullopt);
         });
 }

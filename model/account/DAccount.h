@@ -52,6 +52,9 @@ public:
     static constexpr const char* kErrorDomain = "DAccountErrorDomain";
     static constexpr long kNotSignedIn = 1;
     static constexpr long kOperationFailed = 2;
+    // Not a failure: a password change that went through answers it beside its "yes" to name the
+    // pictures that were damaged before and stay as they were (they open with no password).
+    static constexpr long kPicturesLeftAsTheyWere = 3;
 
     static constexpr const char* kStoreFileName = "ob";
     static constexpr const char* kImagesDirectoryName = "im";
@@ -120,8 +123,10 @@ public:
     std::shared_ptr<BlockOperation> checkPassword(const std::string& password, Completion completion);
     // Re-encrypts the store and every picture into "temp", then swaps them in. A stop through the
     // progress flag or a cancellation answers (nullopt, user-cancelled); any other failure
-    // (false, its error); success (true, nullopt). Until the swap the account's files are not
-    // touched, so every failure leaves the old password in force.
+    // (false, its error); success (true, nullopt), or (true, kPicturesLeftAsTheyWere naming them)
+    // when pictures that were damaged before could not be re-encrypted and were kept as they were.
+    // Until the swap the account's files are not touched, so every failure leaves the old password
+    // in force.
     std::shared_ptr<BlockOperation> changePassword(const PPassword& password, ProgressBlock progress,
                                                    Completion completion);
 

@@ -25,6 +25,18 @@ void logBackupFailure(std::string_view where, const std::optional<core::Error>& 
         core::logLine(std::string(where) + " backup failed: " + error->describe());
 }
 
+// Pictures that were damaged before are left out of a backup (a restore would refuse them); the
+// log names them.
+void logPicturesLeftOut(std::string_view where, const DContext& context) {
+    const auto& unreadable = context.imageStore().unreadablePictures();
+    if (unreadable.empty())
+        return;
+    std::string text = std::string(where) + " backup leaves out pictures that do not open:";
+    for (const auto& name : unreadable)
+        text += " " + name;
+    core::logLine(text);
+}
+
 } // namespace
 
 // -- the account's side
@@ -122,6 +134,7 @@ void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
     (void)fileManager::clearDirectoryWithURL(m_stagingURL);
     if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived)
         return fail(archived.error());
+    logPicturesLeftOut("iCloud", *context);
 
     const auto backup = ICloudBackup::create(m_container);
     {
@@ -181,6 +194,7 @@ void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
         (void)core::files::removeAll(m_stagingURL);
     if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived)
         return fail(archived.error());
+    logPicturesLeftOut("Dropbox", *context);
 
     const auto backup = DropboxBackup::create(std::move(fileSystem));
     {

@@ -34,6 +34,9 @@ public:
     static constexpr long kBackupNotFound = 2;
     static constexpr long kBackupPasswordRejected = 3;
     static constexpr long kNetworkNotReachable = 4;
+    // A backup holds an entry a restore does not take (a link, a pipe, a device, a folder, a
+    // file too large, a picture that does not open with its password): nothing is restored.
+    static constexpr long kBackupEntryRefused = 5;
 
     static constexpr const char* kAccountsDirectoryName = core::paths::kAccountsFolderName;
     static constexpr const char* kBackupDirectoryName = "Backup";

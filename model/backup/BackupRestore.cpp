@@ -2,7 +2,9 @@
 
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "model/backup/BackupContents.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 
 namespace model {
 
@@ -16,6 +18,20 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             if (!core::files::isDirectory(staging))
                 return FinishFuture<bool>(future, completion, false, std::nullopt);
 
+            // The password first (a wrong one is no damage), then every picture the backup names
+            // must open with it: a restore that would bring in a picture that cannot be shown
+            // stops before the account is touched, saying which.
+            const auto matches = DAccount::checkPassword(password, staging);
+            if (!matches)
+                return FinishFuture<bool>(future, completion, false, matches.error());
+            if (!*matches)
+                return FinishFuture<bool>(future, completion, false,
+                                          Domain::errorWithCode(Domain::kBackupPasswordRejected));
+            if (auto checked = BackupContents::checkDownloaded(staging, password); !checked) {
+                core::logLine("restore refused: " + checked.error().describe());
+                return FinishFuture<bool>(future, completion, false, checked.error());
+            }
+
             if (const auto account = domain->signedInAccount()) {
                 const auto restored = account->unarchiveByMovingAtURL(staging, password);
                 // The data moved into the account; what is left of the download must not be restored again.
@@ -25,12 +41,6 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
                                           restored.ok() ? std::nullopt : std::optional(restored.error()));
             }
 
-            const auto matches = DAccount::checkPassword(password, staging);
-            if (!matches)
-                return FinishFuture<bool>(future, completion, false, matches.error());
-            if (!*matches)
-                return FinishFuture<bool>(future, completion, false,
-                                          Domain::errorWithCode(Domain::kBackupPasswordRejected));
             const auto created = DAccount::createAccountWithBaseURL(domain->accountsURL(), staging, domain);
             if (!created)
                 return FinishFuture<bool>(future, completion, false, created.error());

@@ -14,7 +14,10 @@ class Domain;
 // account that is then signed in. The password is checked against the backup's header first; a
 // wrong one leaves the staging directory for another try. Answers (done, error) on the main
 // thread: (false, no error) without a downloaded backup; (false, the registry's code 3) for a
-// wrong password; (false, user-cancelled) after a cancellation.
+// wrong password; (false, user-cancelled) after a cancellation; (false, the registry's code 5
+// naming it) for a picture of the backup that does not open with the password, and then nothing
+// is restored. Pictures the backup's store does not name (a backup cut off leaves them) are not
+// taken.
 //
 // A restore into the signed-in account that fails leaves its previous files whole; when the
 // restored files are in place but the user cannot be loaded from them, the account is signed out

@@ -193,6 +193,27 @@ DropboxBackup::listImageFileNamesToModifyWithArchiveURL(const Path& archiveURL) 
     return filtered(lists->remote, lists->local, true);
 }
 
+core::Result<DropboxBackup::Names>
+DropboxBackup::listImageFileNamesDifferingFromArchiveURL(const Names& names, const Path& archiveURL) {
+    Names differing;
+    for (const auto& name : names) {
+        auto path = imagesPath().appending(name);
+        if (!path)
+            return path.error();
+        auto remote = m_fileSystem->fileInfo(path.value());
+        if (!remote && !services::dropbox::isNotFound(remote.error()))
+            return remote.error();
+        std::error_code sizeError;
+        const auto local = std::filesystem::file_size(archiveURL / kImagesName / name, sizeError);
+        if (sizeError)
+            return core::Error::posix(sizeError.value(),
+                                      "size of " + (archiveURL / kImagesName / name).string());
+        if (!remote || remote->isFolder || remote->size != static_cast<std::int64_t>(local))
+            differing.push_back(name);
+    }
+    return differing;
+}
+
 core::Status DropboxBackup::deleteImageFileWithNames(const Names& names) {
     for (const auto& name : names) {
         auto path = imagesPath().appending(name);
@@ -297,8 +318,14 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     if (!samePassword)
         return complete(std::nullopt, samePassword.error());
     Names uploads = toAdd.value();
-    if (!samePassword.value())
+    if (!samePassword.value()) {
         uploads.insert(uploads.end(), both->begin(), both->end());
+    } else {
+        auto differing = listImageFileNamesDifferingFromArchiveURL(both.value(), archiveURL);
+        if (!differing)
+            return complete(std::nullopt, differing.error());
+        uploads.insert(uploads.end(), differing->begin(), differing->end());
+    }
     // Under another password every image is new: rewritten in place, the old store would name
     // pictures it can no longer open until the new store is up. The new backup is built apart.
     m_replacing = remoteStore.value() && !samePassword.value();

@@ -93,6 +93,11 @@ public:
     core::Result<Names> listImageFileNamesToRemoveWithArchiveURL(const Path& archiveURL);
     core::Result<Names> listImageFileNamesToAddWithArchiveURL(const Path& archiveURL);
     core::Result<Names> listImageFileNamesToModifyWithArchiveURL(const Path& archiveURL);
+    // Of `names` (on both sides), those whose remote file is not the archive's size: under the
+    // same password a picture is the same file on both sides, so another size means the remote one
+    // is not whole (an earlier build left empty files behind when a backup was cut off). They go
+    // up again before the store that names them.
+    core::Result<Names> listImageFileNamesDifferingFromArchiveURL(const Names& names, const Path& archiveURL);
     // Stops at the first failure; an image that is already gone counts as deleted.
     core::Status deleteImageFileWithNames(const Names& names);
     core::Result<std::vector<FilePtr>> openOrCreateImageFilesWithNames(const Names& names);

@@ -1,6 +1,7 @@
 #include "model/backup/DropboxBackupDownload.h"
 
 #include "model/account/Domain.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/DropboxBackup.h"
 #include "model/backup/DropboxProgressObserver.h"
 #include "model/store/PImageStore.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Uuid.h"
 
 #include <atomic>
+#include <cerrno>
 
 namespace model {
 
@@ -102,10 +104,14 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
             return run->answer(std::nullopt, entries.error());
         for (const auto& entry : entries.value()) {
             // Remote names become local file names: only image references are let through.
-            if (entry.isFolder || !core::isUuidString(entry.path.name())) {
+            if (!core::isUuidString(entry.path.name())) {
                 core::logLine("Dropbox download: skipped " + entry.path.text());
                 continue;
             }
+            if (entry.isFolder)
+                return run->answer(std::nullopt,
+                                   BackupContents::refusal(entry.path.name() + " is a folder",
+                                                           core::Error::posix(EISDIR, entry.path.text())));
             auto image = fs->openFile(entry.path);
             if (!image)
                 return run->answer(std::nullopt, image.error());
@@ -130,7 +136,8 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     if (run->isOver())
         return;
     if (!data)
-        return run->answer(std::nullopt, data.error());
+        return run->answer(std::nullopt,
+                           BackupContents::refusedRead(DropboxBackup::kStoreName, data.error()));
     const auto storeURL = staging / DropboxBackup::kStoreName;
     if (auto written = core::files::writeFileAtomically(storeURL, data.value()); !written)
         return run->answer(std::nullopt, written.error());
@@ -145,7 +152,8 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         if (run->isOver())
             return;
         if (!bytes)
-            return run->answer(std::nullopt, bytes.error());
+            return run->answer(std::nullopt,
+                               BackupContents::refusedRead(image->path().name(), bytes.error()));
         if (auto written = core::files::writeFileAtomically(imagesURL / image->path().name(), bytes.value());
             !written)
             return run->answer(std::nullopt, written.error());

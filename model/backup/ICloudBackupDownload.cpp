@@ -2,6 +2,7 @@
 
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/backup/ZFUbiquityMetadataQuery.h"
 #include "model/store/PImageStore.h"
@@ -107,19 +108,25 @@ void takeDownloaded(const std::shared_ptr<Download>& download, services::CloudCo
 
 core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Path& staging) {
     const auto store = folder / DAccount::kStoreFileName;
-    if (!files::isFile(store))
+    if (!files::exists(store))
         return Domain::errorWithCode(Domain::kBackupNotFound);
-    if (auto made = files::createDirectories(staging / DAccount::kImagesDirectoryName); !made)
-        return made;
-    auto storeData = files::readRegularFile(store, PStore::kFileLimit);
+    // Links are never followed inside the backup folder, the store file's included.
+    auto storeData = BackupContents::readEntry(store, PStore::kFileLimit);
     if (!storeData)
         return storeData.error();
+    if (auto made = files::createDirectories(staging / DAccount::kImagesDirectoryName); !made)
+        return made;
     if (auto written = files::writeFileAtomically(staging / DAccount::kStoreFileName, *storeData); !written)
         return written;
 
     const auto images = folder / DAccount::kImagesDirectoryName;
-    if (!files::isDirectory(images))
+    std::error_code ec;
+    const auto imagesStatus = std::filesystem::symlink_status(images, ec);
+    if (!std::filesystem::exists(imagesStatus))
         return core::success();
+    if (!std::filesystem::is_directory(imagesStatus))
+        return BackupContents::refusal(std::string(DAccount::kImagesDirectoryName) + " is not a folder",
+                                       core::Error::posix(ENOTDIR, "restore " + images.string()));
     auto names = files::listNames(images);
     if (!names)
         return names.error();
@@ -131,7 +138,7 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
         // A quit waits for no restore: the half-made copy is discarded, the account stays as it was.
         if (core::RunLoop::main().isQuitting())
             return core::Error::userCancelled();
-        auto data = files::readRegularFile(images / name, PImageStore::kFileLimit);
+        auto data = BackupContents::readEntry(images / name, PImageStore::kFileLimit);
         if (!data)
             return data.error();
         if (auto written = files::writeFileAtomically(staging / DAccount::kImagesDirectoryName / name, *data);

@@ -41,7 +41,9 @@ public:
                                      double timeoutSeconds = kDefaultTimeout);
 
     // The store file and the pictures of `folder` into a fresh `staging` directory; the first
-    // failure is answered (the registry's "no backup" when there is no store file).
+    // failure is answered (the registry's "no backup" when there is no store file). Entries are
+    // taken as BackupContents::readEntry takes them: a link, a pipe, a device or a folder in the
+    // place of one, or a file too large, stops the copy with kBackupEntryRefused naming it.
     static core::Status copyBackupFolder(const Path& folder, const Path& staging);
 };
 

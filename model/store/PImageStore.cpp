@@ -183,17 +183,24 @@ void PImageStore::removeScheduled() {
     m_scheduledRemovals.clear();
 }
 
-core::Status PImageStore::copyFile(const Path& from, const Path& to, std::string_view password) const {
+core::Status PImageStore::copyFile(const Path& from, const Path& to, std::string_view password) {
     auto bytes = core::files::readRegularFile(from, kFileLimit);
     if (!bytes)
         return bytes.error();
-    if (password == m_password)
-        return m_writer(to, *bytes);
+    // Every picture is opened, also for a byte copy: a backup must never hold one that does not.
     auto plaintext = PCryptor::decryptData(*bytes, m_password);
     if (!plaintext) {
-        core::Error error = plaintext.error();
-        error.message += " (" + from.filename().string() + ")";
-        return error;
+        // A picture already damaged (an earlier build could leave one empty) is lost whatever
+        // happens here; it must not stop the copy of every other one. A backup leaves it out (a
+        // restore would refuse it); a new password leaves it as it is.
+        m_unreadablePictures.push_back(from.filename().string());
+        if (password == m_password)
+            return core::success();
+        return m_writer(to, *bytes);
+    }
+    if (password == m_password) {
+        OPENSSL_cleanse(plaintext->data(), plaintext->size());
+        return m_writer(to, *bytes);
     }
     auto container = PCryptor::encryptData(*plaintext, password);
     OPENSSL_cleanse(plaintext->data(), plaintext->size());
@@ -215,6 +222,7 @@ core::Status PImageStore::archiveAtURL(const Path& directory, std::string_view p
     auto names = imageNames(m_directory);
     if (!names)
         return names.error();
+    m_unreadablePictures.clear();
     const std::size_t count = names->size();
     for (std::size_t index = 0; index < count; ++index) {
         const std::string& name = (*names)[index];

@@ -91,10 +91,14 @@ public:
 
     // A complete copy of the directory in `directory` (created, then emptied), encrypted with the
     // password: byte copies when it is the current one, re-encrypted otherwise. The directory itself
-    // is never changed.
+    // is never changed. Each picture is decrypted on the way; one that does not open with the
+    // current password (damaged before) stops nothing: a copy under the same password (a backup)
+    // leaves it out, one under another password takes it as it is. unreadablePictures() names them.
     core::Status archiveAtURL(const Path& directory, const ProgressBlock& progress);
     core::Status archiveAtURL(const Path& directory, std::string_view password,
                               const ProgressBlock& progress);
+    // The pictures the last archive or password change found damaged (see archiveAtURL).
+    const std::vector<std::string>& unreadablePictures() const { return m_unreadablePictures; }
     // Re-encrypts one file in place from the current password to the given one.
     core::Status reEncryptDataAtURL(const Path& file, std::string_view password);
     // Makes `directory` the image directory (by renames: a failure keeps the old one) and adopts the
@@ -126,7 +130,7 @@ public:
     static core::Result<std::vector<std::string>> imageNames(const Path& directory);
 
 private:
-    core::Status copyFile(const Path& from, const Path& to, std::string_view password) const;
+    core::Status copyFile(const Path& from, const Path& to, std::string_view password);
 
     Path m_directory;
     std::string m_password;
@@ -135,6 +139,7 @@ private:
     std::optional<std::string> m_preparedPassword;
     std::optional<Path> m_preparedTempDirectory;
     std::vector<PRef> m_scheduledRemovals;
+    std::vector<std::string> m_unreadablePictures;
     FileWriter m_writer;
 };
 

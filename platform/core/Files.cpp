@@ -157,19 +157,20 @@ Status syncTree(const Path& root) {
     return syncDirectory(root);
 }
 
-// A rename refuses to cross file systems (EXDEV): the item is copied into the target's file system
-// beside the target, flushed there, renamed into place in that file system, and only then is the
-// source removed. A failure before the rename leaves the source whole and nothing at the target.
-Status moveAcrossFileSystems(const Path& from, const Path& to) {
+// Copies `from` (a file or a tree) to `to` so that nothing is ever seen at `to` but the whole copy:
+// it is made beside the target under a hidden name, flushed to disk there, and renamed into place
+// (refusing a target that appeared meanwhile), then the directory is flushed. A failure leaves
+// nothing at the target. `options` says whether links are copied as links or followed.
+Status copyIntoPlace(const Path& from, const Path& to, fs::copy_options options) {
     if (files::exists(to))
-        return Error::posix(EEXIST, "move to " + to.string());
-    const Path staging = to.parent_path() / hiddenSibling(to, ".moving");
+        return Error::posix(EEXIST, "copy to " + to.string());
+    const Path staging = to.parent_path() / hiddenSibling(to, ".copying");
     const auto discard = [&staging] {
         std::error_code ignored;
         fs::remove_all(staging, ignored);
     };
     std::error_code ec;
-    fs::copy(from, staging, fs::copy_options::recursive | fs::copy_options::copy_symlinks, ec);
+    fs::copy(from, staging, fs::copy_options::recursive | options, ec);
     if (ec) {
         discard();
         return errorFrom(ec, "copy", from);
@@ -178,13 +179,27 @@ Status moveAcrossFileSystems(const Path& from, const Path& to) {
         discard();
         return synced;
     }
-    if (auto moved = move(staging, to); !moved) {
-        discard();
-        return moved;
+    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+        int error = errno;
+        // A file system without no-replace renames: check, then rename.
+        if (error == EINVAL || error == ENOSYS)
+            error = files::exists(to) ? EEXIST : (::rename(staging.c_str(), to.c_str()) == 0 ? 0 : errno);
+        if (error != 0) {
+            discard();
+            return Error::posix(error, "copy to " + to.string());
+        }
     }
-    if (auto synced = syncDirectory(to.parent_path()); !synced)
-        return synced;
+    return syncDirectory(to.parent_path());
+}
+
+// A rename refuses to cross file systems (EXDEV): the item is copied into the target's file system
+// (whole and flushed before it takes the target's name), and only then is the source removed. A
+// failure before the rename leaves the source whole and nothing at the target.
+Status moveAcrossFileSystems(const Path& from, const Path& to) {
+    if (auto copied = copyIntoPlace(from, to, fs::copy_options::copy_symlinks); !copied)
+        return copied;
     // The item is whole at its new place; a source that will not go is left, not undone.
+    std::error_code ec;
     fs::remove_all(from, ec);
     return success();
 }
@@ -217,13 +232,9 @@ Status move(const Path& from, const Path& to) {
 }
 
 Status copy(const Path& from, const Path& to) {
-    if (files::exists(to))
-        return Error::posix(EEXIST, "copy to " + to.string());
-    std::error_code ec;
-    fs::copy(from, to, fs::copy_options::recursive, ec);
-    if (ec)
-        return errorFrom(ec, "copy", from);
-    return success();
+    if (!files::exists(from))
+        return Error::posix(ENOENT, "copy " + from.string());
+    return copyIntoPlace(from, to, fs::copy_options::none);
 }
 
 namespace {
@@ -247,11 +258,14 @@ std::string refusal(const Path& path, const std::string& what) {
 
 // A regular file of at most the limit, opened for reading without waiting on a pipe (O_NONBLOCK:
 // opening a pipe for reading would otherwise wait for a writer) and checked before a byte of it is
-// read; its status in `info`.
-Result<int> openChecked(const Path& path, const FileLimit& limit, struct stat& info) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
+// read; its status in `info`. `extraFlags` may add O_NOFOLLOW, which refuses a link at the path.
+Result<int> openChecked(const Path& path, const FileLimit& limit, struct stat& info, int extraFlags = 0) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags));
+    if (fd.get() < 0) {
+        if (errno == ELOOP && (extraFlags & O_NOFOLLOW) != 0)
+            return Error::posix(ELOOP, refusal(path, "it is a symbolic link, not a file of its own"));
         return errnoError("read", path);
+    }
     if (::fstat(fd.get(), &info) != 0)
         return errnoError("read", path);
     if (S_ISDIR(info.st_mode))
@@ -267,11 +281,9 @@ Result<int> openChecked(const Path& path, const FileLimit& limit, struct stat& i
     return fd.release();
 }
 
-} // namespace
-
-Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit) {
+Result<Bytes> readChecked(const Path& path, const FileLimit& limit, int extraFlags) {
     struct stat info {};
-    const auto opened = openChecked(path, limit, info);
+    const auto opened = openChecked(path, limit, info, extraFlags);
     if (!opened)
         return opened.error();
     const FileDescriptor fd(*opened);
@@ -303,31 +315,42 @@ Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit) {
     return bytes;
 }
 
+} // namespace
+
+Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit) {
+    return readChecked(path, limit, 0);
+}
+
+Result<Bytes> readRegularFileNoFollow(const Path& path, const FileLimit& limit) {
+    return readChecked(path, limit, O_NOFOLLOW);
+}
+
 Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std::uint64_t offset,
                                    std::size_t length) {
     struct stat info {};
     const auto opened = openChecked(path, limit, info);
     if (!opened)
         return opened.error();
-    const FileDescriptor fd(*opened);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    const std::uint64_t available = offset < size ? size - offset : 0;
-    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t n = ::pread(fd.get(), bytes.data() + filled, bytes.size() - filled,
-                                  static_cast<off_t>(offset + filled));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errnoError("read", path);
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
+}
+const FileDescriptor fd(*opened);
+const auto size = static_cast<std::uint64_t>(info.st_size);
+const std::uint64_t available = offset < size ? size - offset : 0;
+Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
+std::size_t filled = 0;
+while (filled < bytes.size()) {
+    const ssize_t n =
+        ::pread(fd.get(), bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(offset + filled));
+    if (n < 0) {
+        if (errno == EINTR)
+            continue;
+        return errnoError("read", path);
     }
-    bytes.resize(filled);
-    return bytes;
+    if (n == 0)
+        break;
+    filled += static_cast<std::size_t>(n);
+}
+bytes.resize(filled);
+return bytes;
 }
 
 Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit) {

@@ -38,7 +38,10 @@ Status makePrivate(const Path& directory);
 Status removeAll(const Path& path);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
 Status move(const Path& from, const Path& to);
-// Copies a file or a directory tree; fails when the target exists.
+// Copies a file or a directory tree (links followed); fails when the target exists. The copy is
+// made under a hidden name beside the target and flushed to disk before it takes the target's name,
+// so the target is never there half written, also across a crash. A move across file systems
+// goes the same way, links kept as links.
 Status copy(const Path& from, const Path& to);
 
 // How large a file of one kind may be, and what that kind is called in an error ("a store file").
@@ -60,6 +63,10 @@ Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit);
 // whole file); fewer when the file ends before.
 Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std::uint64_t offset,
                                    std::size_t length);
+// The same, except that a symbolic link at `path` is refused (ELOOP) instead of followed: for the
+// entries of a folder that must hold files of its own (a backup), where a link would bring in a
+// file from elsewhere on the machine.
+Result<Bytes> readRegularFileNoFollow(const Path& path, const FileLimit& limit);
 // The file opened for reading after the same checks, for a reader that maps it.
 Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit);
 // The same checks without reading, for the readers that take a file through a library of their

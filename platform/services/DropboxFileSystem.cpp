@@ -1,6 +1,7 @@
 #include "platform/services/DropboxFileSystem.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
@@ -46,6 +47,19 @@ void setModifiedTime(const Path& path, double seconds) {
     times[1].tv_sec = static_cast<time_t>(whole);
     times[1].tv_nsec = static_cast<long>((seconds - whole) * 1e9);
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// The bytes of an upload reach the disk before it takes its name, so no file is ever seen whole by
+// name while its content is still in flight, even after the machine stops.
+bool syncFile(const Path& path) {
+    const core::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
+}
+
+void syncFolder(const Path& folder) {
+    const core::FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.get() >= 0)
+        (void)::fsync(fd.get());
 }
 
 // A value just below 1, so an unfinished transfer never reads as complete.
@@ -270,13 +284,27 @@ core::Status DropboxFileSystem::createFolder(const DropboxPath& path) {
     return core::files::createDirectories(local.value());
 }
 
+std::shared_ptr<DropboxFile> DropboxFileSystem::createdFile(const DropboxPath& path) {
+    std::lock_guard lock(m_mutex);
+    const auto it = m_files.find(path);
+    auto file = it == m_files.end() ? nullptr : it->second.lock();
+    if (!file)
+        return nullptr;
+    std::lock_guard fileLock(file->m_mutex);
+    return file->m_pendingInfo ? file : nullptr;
+}
+
 core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const DropboxPath& path) {
     auto local = localPathFor(Operation::Open, path);
     if (!local)
         return local.error();
     const auto stat = statLocal(local.value());
-    if (!stat)
+    if (!stat) {
+        // Created (or being uploaded) and not arrived yet: open all the same.
+        if (createdFile(path))
+            return fileFor(path);
         return notFound(path);
+    }
     if (stat->isFolder)
         return clientError(kErrorInvalidPath, "a folder: " + path.text());
     auto file = fileFor(path);
@@ -307,13 +335,19 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const D
         return local.error();
     if (path.isRoot())
         return clientError(kErrorInvalidPath, "the root is a folder");
-    if (core::files::exists(local.value()))
+    if (core::files::exists(local.value()) || createdFile(path))
         return clientError(kErrorExists, "exists: " + path.text());
     if (auto made = core::files::createDirectories(local.value().parent_path()); !made)
         return made.error();
-    if (auto written = core::files::writeFileAtomically(local.value(), std::string_view{}); !written)
-        return written.error();
-    return fileFor(path);
+    // Nothing lands in the folder yet: an empty file under the name would be taken for the file
+    // itself by whoever finds it after the process ended before the content arrived. The file is
+    // known to this client (empty) until its first upload lands whole.
+    auto file = fileFor(path);
+    {
+        std::lock_guard lock(file->m_mutex);
+        file->m_pendingInfo = FileInfo{path, false, 0, core::WallClock::now()};
+    }
+    return file;
 }
 
 core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
@@ -378,14 +412,14 @@ core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<Drop
                 pending = transfer->source;
     }
     if (!pending.empty())
-        if (auto bytes = core::files::readRegularFile(pending, limit))
+        if (auto bytes = core::files::readRegularFileNoFollow(pending, limit))
             return bytes;
     auto local = localPath(file->path());
     if (!local)
         return local.error();
-    if (!core::files::isFile(local.value()))
+    if (!core::files::exists(local.value()))
         return notFound(file->path());
-    return core::files::readRegularFile(local.value(), limit);
+    return core::files::readRegularFileNoFollow(local.value(), limit);
 }
 
 core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<DropboxFile>& file,
@@ -494,12 +528,16 @@ bool DropboxFileSystem::runChunk() {
             transfer->in.close();
             transfer->out.close();
             std::error_code renamed;
-            if (!transfer->superseded)
+            if (!transfer->out || !syncFile(transfer->partial))
+                error = core::Error::posix(EIO, "upload " + transfer->file->path().text());
+            else if (!transfer->superseded)
                 std::filesystem::rename(transfer->partial, transfer->target, renamed);
             if (renamed)
                 error = core::Error::posix(renamed.value(), "upload " + transfer->file->path().text());
-            else
+            else if (!error && !transfer->superseded) {
                 setModifiedTime(transfer->target, transfer->modifiedTime);
+                syncFolder(transfer->target.parent_path());
+            }
             finished = !error;
         }
         if (error || finished) {

@@ -51,16 +51,21 @@ public:
     core::Result<FileInfo> fileInfo(const DropboxPath& path);
     // Creates missing parents too; an existing folder fails with kErrorExists.
     core::Status createFolder(const DropboxPath& path);
-    // Opens an existing file (kErrorNotFound when missing).
+    // Opens an existing file (kErrorNotFound when missing; a file created by this client counts
+    // while its content is on the way).
     core::Result<std::shared_ptr<DropboxFile>> openFile(const DropboxPath& path);
-    // Creates an empty file (kErrorExists when one is there) and opens it.
+    // Opens a new file (kErrorExists when one is there, or was created and not uploaded yet). It
+    // is known to this client as an empty file, and lands in the folder only with the first
+    // content written to it, whole: nothing is ever found in the folder under its name before.
     core::Result<std::shared_ptr<DropboxFile>> createFile(const DropboxPath& path);
     core::Status deletePath(const DropboxPath& path);
     // Moves a file or folder in one step, as the service does (never half moved); a missing source
     // fails with kErrorNotFound, an existing target with kErrorExists.
     core::Status movePath(const DropboxPath& from, const DropboxPath& to);
-    // The whole content, waiting while the file is still being downloaded; the local copy is read
-    // as core::files::readRegularFile reads (a regular file within the limit of its kind).
+    // The whole content, waiting while the file is still being downloaded. Only a regular file of
+    // the folder within the limit of its kind is read: a symbolic link (which would bring in a file
+    // from elsewhere on the machine), a pipe, a device or a larger file is refused before a byte is
+    // read.
     core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file,
                                        const core::files::FileLimit& limit);
     // Takes the local file over at once (moved into the client's staging; copied when it cannot
@@ -103,6 +108,8 @@ private:
     core::Result<FileInfo> infoOf(const DropboxPath& path);
     std::optional<core::Error> takeInjected(Operation operation, const DropboxPath& path);
     std::shared_ptr<DropboxFile> fileFor(const DropboxPath& path);
+    // The open file at the path whose content is still on its way (created, or an upload queued).
+    std::shared_ptr<DropboxFile> createdFile(const DropboxPath& path);
     void enqueue(std::shared_ptr<Transfer> transfer);
     // One chunk of the first transfer; false when none is queued.
     bool runChunk();

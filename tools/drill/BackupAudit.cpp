@@ -7,13 +7,43 @@
 #include "platform/core/Files.h"
 
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 
 namespace drill {
 
+std::optional<std::string> PictureOpenings::problemWith(const std::filesystem::path& file,
+                                                        const std::string& pin) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0)
+        return std::string("has no file");
+    if (!S_ISREG(info.st_mode))
+        return std::string("is not a regular file");
+    if (info.st_size == 0)
+        return std::string("is empty");
+    const Key key{static_cast<std::uint64_t>(info.st_dev),
+                  static_cast<std::uint64_t>(info.st_ino),
+                  static_cast<std::int64_t>(info.st_size),
+                  static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec,
+                  static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
+                  pin};
+    if (m_opened.contains(key))
+        return std::nullopt;
+    const auto bytes = core::files::readRegularFile(file, model::PImageStore::kFileLimit);
+    if (!bytes)
+        return "cannot be read: " + bytes.error().describe();
+    const auto plain = model::PCryptor::decryptData(*bytes, pin);
+    if (!plain)
+        return "does not open with PIN " + pin + ": " + plain.error().describe();
+    m_opened.emplace(key, true);
+    return std::nullopt;
+}
+
 BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<std::string>& pins,
-                        std::size_t lastOnly) {
+                        PictureOpenings* openings) {
     namespace files = core::files;
     using model::DAccount;
+    PictureOpenings once;
+    PictureOpenings& opener = openings ? *openings : once;
     BackupLook look;
     const auto store = folder / DAccount::kStoreFileName;
     look.present = files::isFile(store);
@@ -28,26 +58,13 @@ BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<s
             look.problems.push_back("the backup does not load");
             return look;
         }
-        std::vector<std::string> named;
         for (const auto& entry : (*opened)->data()->at("scans")) {
             const auto uid = entry.value("/object/image/uid"_json_pointer, std::string());
             if (uid.empty())
                 continue;
-            named.push_back(uid);
-            if (!files::isFile(folder / DAccount::kImagesDirectoryName / uid)) {
-                look.problems.push_back("the backup lacks picture " + uid);
-                return look;
-            }
-        }
-        look.pictures = static_cast<long>(named.size());
-        const std::size_t first = lastOnly > 0 && named.size() > lastOnly ? named.size() - lastOnly : 0;
-        for (std::size_t i = first; i < named.size(); ++i) {
-            const auto bytes = files::readRegularFile(folder / DAccount::kImagesDirectoryName / named[i],
-                                                      model::PImageStore::kFileLimit);
-            if (!bytes || !model::PCryptor::decryptData(*bytes, pin)) {
-                look.problems.push_back("picture " + named[i] + " of the backup does not open with its PIN");
-                return look;
-            }
+            ++look.pictures;
+            if (const auto problem = opener.problemWith(folder / DAccount::kImagesDirectoryName / uid, pin))
+                look.problems.push_back("picture " + uid + " of the backup " + *problem);
         }
         return look;
     }

@@ -1,11 +1,28 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace drill {
+
+// Whether picture files decrypt with a PIN. A file found opening once is remembered by what would
+// change with any write to it (its inode, size and change times), so a check after every kill
+// decrypts only the pictures that are new or rewritten since the last one.
+class PictureOpenings final {
+public:
+    // Empty when the file decrypts with the PIN; else what is wrong (missing, empty, not opening).
+    std::optional<std::string> problemWith(const std::filesystem::path& file, const std::string& pin);
+
+private:
+    using Key =
+        std::tuple<std::uint64_t, std::uint64_t, std::int64_t, std::int64_t, std::int64_t, std::string>;
+    std::map<Key, bool> m_opened;
+};
 
 // What one backup folder holds, as a restore would read it: the store file, the PIN it opens with
 // and every picture it names, present and decrypting.
@@ -14,15 +31,15 @@ struct BackupLook {
     // The first of the PINs tried that opens the store; none when no PIN does.
     std::optional<std::string> pin;
     long pictures{0};
-    // A store that does not load, a named picture missing or not decrypting.
+    // A store that does not load, each named picture missing or not decrypting (by name).
     std::vector<std::string> problems;
 
     bool whole() const { return present && pin && problems.empty(); }
 };
 
-// Looks at the backup in `folder` with each of `pins` in turn. With `lastOnly` only the last
-// `lastOnly` named pictures are decrypted (the rest must be present); 0 decrypts them all.
+// Looks at the backup in `folder` with each of `pins` in turn; every picture it names is decrypted
+// (through `openings` when given, which remembers those that opened before).
 BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<std::string>& pins,
-                        std::size_t lastOnly = 0);
+                        PictureOpenings* openings = nullptr);
 
 } // namespace drill

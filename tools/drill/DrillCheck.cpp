@@ -82,7 +82,7 @@ std::vector<std::string> mainContentProblems(const DrillJournal& journal, const 
 
 } // namespace
 
-DrillFindings DrillCheck::run(const DrillJournal& journal) const {
+DrillFindings DrillCheck::run(const DrillJournal& journal) {
     DrillFindings findings;
     auto problem = [&findings](std::string text) { findings.problems.push_back(std::move(text)); };
 
@@ -139,7 +139,6 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
     // The content against what was confirmed.
     std::set<std::string> namedPictures;
     std::set<std::string> present;
-    std::shared_ptr<model::DImage> somePicture;
     for (const auto& folder : account->user()->folders()) {
         findings.order.push_back(folder->name().value_or(""));
         for (const auto& document : folder->documents()) {
@@ -148,10 +147,8 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
             findings.versions[name] = version;
             present.insert(name);
             for (const auto& scan : document->scans())
-                if (scan && scan->image() && scan->image()->ref()) {
+                if (scan && scan->image() && scan->image()->ref())
                     namedPictures.insert(scan->image()->ref()->uid());
-                    somePicture = scan->image();
-                }
         }
     }
     std::vector<std::string> contentProblems = mainContentProblems(journal, findings, present);
@@ -181,14 +178,14 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
             ++findings.orphanedPictures;
             problem("picture file " + name + " is named by nothing");
         }
-    if (somePicture) {
-        bool opens = false;
-        domain->queue()->sync([&] { opens = somePicture->fullImageWithError().ok(); });
-        if (!opens) {
-            ++findings.missingPictures;
-            problem("a picture does not open");
-        }
-    }
+    // Every picture named and there decrypts with the PIN the account opened with: an empty or
+    // damaged file would be a scan the user can no longer see.
+    for (const auto& name : namedPictures)
+        if (files.contains(name))
+            if (const auto wrong = m_openings.problemWith(imagesURL / name, findings.pin)) {
+                ++findings.unreadablePictures;
+                problem("picture " + name + " " + *wrong);
+            }
 
     // Nothing of an interrupted write stays.
     findings.leftoversAfter =
@@ -217,26 +214,25 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) const {
 }
 
 void DrillCheck::checkBackup(const std::filesystem::path& folder, const std::set<std::string>& pins,
-                             bool kept, const char* name, DrillFindings& findings) const {
+                             bool kept, const char* name, DrillFindings& findings) {
     // Before the first backup was confirmed there is none to keep: a first one cut off may leave
     // part of itself, which a restore then refuses.
     if (!kept)
         return;
-    // Every scan's picture is there to restore, and the last two named open with the PIN.
-    const auto look = lookAtBackup(folder, std::vector<std::string>(pins.begin(), pins.end()), 2);
+    // Every scan's picture is there to restore and opens with the PIN.
+    const auto look = lookAtBackup(folder, std::vector<std::string>(pins.begin(), pins.end()), &m_openings);
     if (look.present)
         ++findings.backupsChecked;
-    std::string problem;
+    std::vector<std::string> problems = look.problems;
     if (!look.present)
-        problem = "the backup is gone";
+        problems = {"the backup is gone"};
     else if (!look.pin)
-        problem = "the backup opens with none of the PINs it may have";
-    else if (!look.problems.empty())
-        problem = look.problems.front();
-    if (problem.empty())
+        problems = {"the backup opens with none of the PINs it may have"};
+    if (problems.empty())
         return;
     ++findings.brokenBackups;
-    findings.problems.push_back(std::string(name) + ": " + problem);
+    for (const auto& problem : problems)
+        findings.problems.push_back(std::string(name) + ": " + problem);
 }
 
 } // namespace drill

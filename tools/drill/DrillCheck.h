@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BackupAudit.h"
 #include "DrillJournal.h"
 #include "DrillPaths.h"
 
@@ -20,6 +21,8 @@ struct DrillFindings {
     long lostSaves{0};
     long orphanedPictures{0};
     long missingPictures{0};
+    // Picture files named by the account that are empty or do not decrypt with its PIN.
+    long unreadablePictures{0};
     long leftoversAfter{0};
     long brokenBackups{0};
     long backupsChecked{0};
@@ -34,24 +37,27 @@ struct DrillFindings {
 
     bool faultless() const {
         return opened && lostSaves == 0 && orphanedPictures == 0 && missingPictures == 0 &&
-               leftoversAfter == 0 && brokenBackups == 0;
+               unreadablePictures == 0 && leftoversAfter == 0 && brokenBackups == 0;
     }
 };
 
 // Opens the account of a drill as the program would (which finishes or undoes what a kill cut off)
-// and holds it against what the journal says is owed; then looks at both backups. Runs in the
-// drill's own process, with the worker dead.
+// and holds it against what the journal says is owed: every picture the account names decrypts
+// with its PIN; then looks at both backups, every picture of each kept one decrypting. Runs in the
+// drill's own process, with the worker dead. Pictures found opening are remembered across runs
+// (by inode, size and change times), so each check decrypts only what changed since the last.
 class DrillCheck final {
 public:
     explicit DrillCheck(DrillPaths paths) : m_paths(std::move(paths)) {}
 
-    DrillFindings run(const DrillJournal& journal) const;
+    DrillFindings run(const DrillJournal& journal);
 
 private:
     void checkBackup(const std::filesystem::path& folder, const std::set<std::string>& pins, bool kept,
-                     const char* name, DrillFindings& findings) const;
+                     const char* name, DrillFindings& findings);
 
     DrillPaths m_paths;
+    PictureOpenings m_openings;
 };
 
 } // namespace drill

@@ -137,7 +137,7 @@ bool DrillRunner::killOnce(Counts& counts) {
 DrillRunner::Counts DrillRunner::run() {
     Counts counts;
     core::RunLoop::main().bindToCurrentThread();
-    const DrillCheck check(m_options.paths);
+    DrillCheck check(m_options.paths);
     for (long i = 0; i < m_options.kills; ++i) {
         if (!killOnce(counts)) {
             ++counts.workerFailures;
@@ -154,6 +154,7 @@ DrillRunner::Counts DrillRunner::run() {
         counts.lostSaves += findings.lostSaves;
         counts.orphanedPictures += findings.orphanedPictures;
         counts.missingPictures += findings.missingPictures;
+        counts.unreadablePictures += findings.unreadablePictures;
         counts.leftoversAfterOpen += findings.leftoversAfter;
         counts.brokenBackups += findings.brokenBackups;
         for (const auto& problem : findings.problems)
@@ -196,6 +197,7 @@ void DrillRunner::print(const Counts& c, double seconds) {
     std::printf("  lost confirmed saves                  %ld\n", c.lostSaves);
     std::printf("  orphaned picture files                %ld\n", c.orphanedPictures);
     std::printf("  missing picture files                 %ld\n", c.missingPictures);
+    std::printf("  empty or undecryptable pictures       %ld\n", c.unreadablePictures);
     std::printf("  leftovers after the open              %ld\n", c.leftoversAfterOpen);
     std::printf("  broken backups                        %ld\n", c.brokenBackups);
     std::printf("%s\n", c.faultless() ? "no fault" : "FAULTS FOUND");

@@ -41,12 +41,14 @@ public:
         long lostSaves{0};
         long orphanedPictures{0};
         long missingPictures{0};
+        long unreadablePictures{0};
         long leftoversAfterOpen{0};
         long brokenBackups{0};
 
         bool faultless() const {
             return workerFailures == 0 && unopenable == 0 && lostSaves == 0 && orphanedPictures == 0 &&
-                   missingPictures == 0 && leftoversAfterOpen == 0 && brokenBackups == 0;
+                   missingPictures == 0 && unreadablePictures == 0 && leftoversAfterOpen == 0 &&
+                   brokenBackups == 0;
         }
     };
 

@@ -235,6 +235,56 @@ TEST_F(DAccountTest, CheckingThePasswordComparesWithTheOpenStore) {
     EXPECT_EQ(signedOut.error->domain, DAccount::kErrorDomain);
 }
 
+// An earlier build could leave a picture empty. Such an account still opens, that scan shows as a
+// picture that cannot be shown, and a PIN change goes through: the damaged picture stays as it was
+// and the answer names it; every other picture opens with the new PIN, nothing else is lost.
+TEST_F(DAccountTest, AnAccountHoldingAnEmptyPictureOpensAndChangesItsPin) {
+    const auto first = accountWithPictures();
+    const auto scans = first->statistics()->allDocuments()->front()->scans();
+    const std::string damaged = scans.front()->image()->ref()->uid();
+    const auto damagedFile = DAccount::imageStoreURLWithAccountURL(first->accountURL()) / damaged;
+    domain->queue()->sync([&] { (void)first->signOutWithError(); });
+    ASSERT_TRUE(core::files::writeFileAtomically(damagedFile, std::string_view{}).ok());
+
+    const auto account = reopened(first);
+    ASSERT_TRUE(signIn(account, "1234").result);
+    const auto documents = account->statistics()->allDocuments();
+    ASSERT_TRUE(documents && documents->size() == 1u);
+    const auto opened = documents->front()->scans();
+    ASSERT_EQ(opened.size(), 2u);
+    domain->queue()->sync([&] {
+        EXPECT_FALSE(opened[0]->fullImageWithError().ok()) << "the empty picture cannot be shown";
+        EXPECT_TRUE(opened[1]->fullImageWithError().ok());
+    });
+
+    Answer<std::optional<bool>> answer;
+    account->changePassword(PPassword::pinPassword("5678"), nullptr, answer.recorder());
+    settle();
+    ASSERT_EQ(answer.calls, 1);
+    EXPECT_EQ(answer.result, std::optional<bool>(true));
+    ASSERT_TRUE(answer.error) << "the answer says which picture stayed as it was";
+    EXPECT_TRUE(answer.error->is(DAccount::kErrorDomain, DAccount::kPicturesLeftAsTheyWere));
+    EXPECT_NE(answer.error->message.find(damaged), std::string::npos) << answer.error->message;
+    EXPECT_TRUE(bytesOf(damagedFile).empty());
+    EXPECT_EQ(imageFileCount(account), 3u);
+
+    const auto again = reopened(account);
+    domain->queue()->sync([&] { (void)account->signOutWithError(); });
+    ASSERT_TRUE(signIn(again, "5678").result);
+    const auto after = again->statistics()->allDocuments();
+    ASSERT_TRUE(after && after->size() == 1u);
+    ASSERT_NE(after->front()->person(), nullptr);
+    EXPECT_EQ(after->front()->person()->lastName(), "Иванова");
+    const auto scansAfter = after->front()->scans();
+    ASSERT_EQ(scansAfter.size(), 2u);
+    domain->queue()->sync([&] {
+        EXPECT_FALSE(scansAfter[0]->fullImageWithError().ok());
+        EXPECT_TRUE(scansAfter[1]->fullImageWithError().ok());
+        auto photo = after->front()->person()->photo()->fullImageWithError();
+        EXPECT_TRUE(photo.ok()) << photo.error().describe();
+    });
+}
+
 TEST_F(DAccountTest, AChangedPasswordOpensEverythingAndTheOldOneNothing) {
     const auto account = accountWithPictures();
     std::vector<std::size_t> indexes;

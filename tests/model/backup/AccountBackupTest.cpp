@@ -1,5 +1,6 @@
 #include "model/account/AccountTestSupport.h"
 #include "model/account/DAccountBackup.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/BackupRestore.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/backup/ICloudBackupDownload.h"
@@ -7,11 +8,14 @@
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
+#include "model/store/PCryptor.h"
+#include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
+#include "support/FileTestSupport.h"
 
 #include <algorithm>
 #include <future>
@@ -399,6 +403,101 @@ TEST_F(AccountBackupTest, DownloadTakesOnlyPicturesAndFailsOnAPartialCopy) {
     EXPECT_TRUE(partial.error);
     EXPECT_FALSE(files::exists(domain->backupURL()));
     EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists());
+}
+
+// A backup folder is open to anyone on the machine: a restore takes only files of its own, and
+// only pictures that open with the backup's password. Anything else stops it with the registry's
+// code 5, naming the entry, and the account stays exactly as it was (signed in, or at the first
+// start, no account at all).
+TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    auto notes = std::make_shared<model::DNotes>();
+    addDocuments(account, {notes});
+    const auto pictures = files::listNames(folder() / "im").valueOr({});
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto picture = folder() / "im" / pictures[0];
+    const auto store = folder() / "ob";
+    const auto local = cloud.path() / "hostname";
+    ASSERT_TRUE(files::writeFileAtomically(local, std::string("box")).ok());
+    const auto accountPictures = files::listNames(account->accountURL() / "im").valueOr({});
+
+    struct Case {
+        const char* name;
+        files::Path entry;
+        std::function<void(const files::Path&)> plant;
+        bool refusedByTheDownload;
+    };
+    const auto linkTo = [](const files::Path& target) {
+        return [target](const files::Path& at) { std::filesystem::create_symlink(target, at); };
+    };
+    const Case cases[] = {
+        {"a picture linked to a local file", picture, linkTo(local), true},
+        {"the store linked to a device", store, linkTo("/dev/zero"), true},
+        {"a picture linked to a device", picture, linkTo("/dev/zero"), true},
+        {"a pipe for a picture", picture,
+         [](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, true},
+        {"a folder for a picture", picture,
+         [](const files::Path& at) { ASSERT_TRUE(files::createDirectories(at).ok()); }, true},
+        {"an oversized picture", picture,
+         [](const files::Path& at) {
+             std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
+         },
+         true},
+        {"an empty picture", picture,
+         [](const files::Path& at) { ASSERT_TRUE(files::writeFileAtomically(at, std::string_view{}).ok()); },
+         false},
+        {"a picture of another password", picture,
+         [](const files::Path& at) {
+             auto other = model::PCryptor::encryptData(core::bytesOf(std::string("jpeg")), "1357");
+             ASSERT_TRUE(files::writeFileAtomically(at, *other).ok());
+         },
+         false},
+    };
+    const auto refusedNaming = [](const std::optional<core::Error>& error, const std::string& name) {
+        return error && error->is(Domain::kErrorDomain, Domain::kBackupEntryRefused) &&
+               error->message.find(name) != std::string::npos;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = testing_support::readBytes(c.entry);
+        ASSERT_TRUE(whole.ok());
+        // The oversized picture grows in place (sparse); every other entry is put in its place.
+        if (std::string(c.name) != "an oversized picture") {
+            ASSERT_TRUE(files::removeAll(c.entry).ok());
+        }
+        c.plant(c.entry);
+
+        const auto downloaded = download();
+        ASSERT_EQ(downloaded.calls, 1);
+        if (c.refusedByTheDownload) {
+            EXPECT_FALSE(downloaded.result);
+            EXPECT_TRUE(refusedNaming(downloaded.error, c.entry.filename().string()))
+                << (downloaded.error ? downloaded.error->describe() : "no error");
+        } else {
+            ASSERT_TRUE(downloaded.result) << downloaded.error->describe();
+            const auto restored = restore("2468");
+            EXPECT_FALSE(restored.result);
+            EXPECT_TRUE(refusedNaming(restored.error, c.entry.filename().string()))
+                << (restored.error ? restored.error->describe() : "no error");
+        }
+        EXPECT_EQ(domain->signedInAccount(), account);
+        EXPECT_EQ(documentCount(account), 2u) << "the account is as it was";
+        EXPECT_EQ(files::listNames(account->accountURL() / "im").valueOr({}), accountPictures);
+
+        (void)files::removeAll(c.entry);
+        ASSERT_TRUE(files::writeFileAtomically(c.entry, *whole).ok());
+    }
+
+    // At the first start: no account comes of a backup whose picture does not open.
+    domain->queue()->sync([&] { ASSERT_TRUE(account->deleteWithError().ok()); });
+    ASSERT_TRUE(files::writeFileAtomically(picture, std::string_view{}).ok());
+    ASSERT_TRUE(download().result);
+    const auto refused = restore("2468");
+    EXPECT_FALSE(refused.result);
+    EXPECT_TRUE(refusedNaming(refused.error, picture.filename().string()));
+    EXPECT_EQ(domain->signedInAccount(), nullptr);
+    EXPECT_TRUE(domain->accounts().value_or(std::vector<std::shared_ptr<DAccount>>{}).empty());
 }
 
 TEST_F(AccountBackupTest, ADownloadThatNeverArrivesCanBeCancelledAndTimesOut) {

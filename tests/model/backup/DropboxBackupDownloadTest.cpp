@@ -4,11 +4,13 @@
 #include "model/account/AccountTestSupport.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/DropboxProgressObserver.h"
 #include "model/documents/DImage.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "model/store/DContext.h"
+#include "model/store/PImageStore.h"
 #include "platform/core/Log.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccount.h"
@@ -16,7 +18,9 @@
 #include "platform/services/DropboxPath.h"
 
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -106,6 +110,53 @@ TEST_F(DropboxBackupDownloadTest, BringsTheBackupIntoTheStagingDirectory) {
             EXPECT_EQ(readText(staging() / "im" / name), "old " + name);
     }
     EXPECT_EQ(model::DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+// The Dropbox folder is open to anyone on the machine: the download takes only files of its own.
+TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownloadByName) {
+    const Path local = root / "hostname";
+    writeText(local, "box");
+    struct Case {
+        const char* name;
+        std::string entry; // below the app folder
+        std::function<void(const Path&)> plant;
+    };
+    const auto linkTo = [](const Path& target) {
+        return [target](const Path& at) { std::filesystem::create_symlink(target, at); };
+    };
+    const Case cases[] = {
+        {"a picture linked to a local file", "AccountBackup/im/" + kB, linkTo(local)},
+        {"the store linked to a device", "AccountBackup/ob", linkTo("/dev/zero")},
+        {"a pipe for a picture", "AccountBackup/im/" + kB,
+         [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a folder for a picture", "AccountBackup/im/" + kB,
+         [](const Path& at) { ASSERT_TRUE(core::files::createDirectories(at).ok()); }},
+        {"an oversized picture", "AccountBackup/im/" + kB,
+         [](const Path& at) {
+             writeText(at, "x");
+             std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(staging());
+        writeStore(app("AccountBackup/ob"), "4321");
+        makeRemote(std::nullopt, {kA, kB});
+        (void)core::files::removeAll(app(c.entry));
+        c.plant(app(c.entry));
+
+        DownloadAnswer answer;
+        start(answer);
+        settle();
+        ASSERT_EQ(answer.calls, 1);
+        EXPECT_FALSE(answer.header);
+        ASSERT_TRUE(answer.error);
+        EXPECT_TRUE(answer.error->is(model::Domain::kErrorDomain, model::Domain::kBackupEntryRefused))
+            << answer.error->describe();
+        EXPECT_NE(answer.error->message.find(app(c.entry).filename().string()), std::string::npos)
+            << answer.error->describe();
+    }
 }
 
 TEST_F(DropboxBackupDownloadTest, ARestoreAfterABackupCutOffInItsSwapGetsTheNewerBackup) {

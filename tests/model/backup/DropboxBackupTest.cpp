@@ -265,6 +265,53 @@ TEST_F(DropboxBackupTest, AFailedImageEndsTheBackupWithItsErrorAndKeepsTheOldBac
     EXPECT_EQ(DropboxProgressObserver::liveObserverCount(), 0u);
 }
 
+// The fault the crash drill met: a backup killed before its new pictures arrived left each of them
+// as an empty file under its own name, the next backup (same PIN) took the name for the picture and
+// put up the store that names it, and a restore brought the empty picture into the account.
+TEST_F(DropboxBackupTest, ABackupCutOffLeavesNoPictureUnderItsNameAndTheNextOneUploadsItWhole) {
+    makeRemote("1234", {kA});
+    makeArchive("1234", {kA, kB, kC});
+    // The process that ends: its client never moves again.
+    const auto cutOff = fileSystem;
+    startBackup("1234");
+    const auto firstBackup = std::exchange(backup, nullptr);
+    const auto firstDelegate = std::exchange(delegate, std::make_shared<RecordingDelegate>());
+    // One new picture arrives; the other is on its way when the process ends.
+    EXPECT_EQ(cutOff->stepTransfers(1), 1u);
+    int whole = 0;
+    for (const auto& name : {kB, kC}) {
+        if (core::files::exists(remoteImage(name))) {
+            EXPECT_EQ(readText(remoteImage(name)), "new " + name) << "nothing under a name before its bytes";
+        }
+        whole += core::files::exists(remoteImage(name)) ? 1 : 0;
+    }
+    EXPECT_EQ(whole, 1);
+
+    // What an earlier build left: empty files under the names of pictures the store may name.
+    writeText(remoteImage(kC), "");
+    writeText(remoteImage(kA), "");
+    fileSystem = DropboxFileSystem::create(std::make_shared<services::dropbox::DropboxAccount>(root / "App"));
+    fileSystem->setManualTransfers(true);
+    (void)core::files::removeAll(archive());
+    makeArchive("1234", {kA, kB, kC});
+    const std::string newStore = readText(archive() / "ob");
+    startBackup("1234");
+    fileSystem->finishTransfers();
+    fileSystem->finishTransfers();
+    ASSERT_EQ(delegate->completions, 1);
+    ASSERT_TRUE(delegate->result) << delegate->error->describe();
+    EXPECT_EQ(readText(app("AccountBackup/ob")), newStore);
+    for (const auto& name : {kA, kB, kC})
+        EXPECT_EQ(readText(remoteImage(name)), "new " + name)
+            << "a confirmed backup holds every picture whole";
+
+    // The first backup never ends in its own process; here it ends stalled.
+    for (int i = 0; i < 2; ++i)
+        core::RunLoop::main().runFor(DropboxBackup::kDefaultStallTimeout + 1);
+    EXPECT_EQ(firstDelegate->completions, 1);
+    EXPECT_EQ(DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
 TEST_F(DropboxBackupTest, StepFailuresEndTheBackupWithTheirError) {
     const core::Error denied{"NSURLErrorDomain", -1012, "denied"};
     struct Case {

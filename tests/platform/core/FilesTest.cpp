@@ -209,6 +209,23 @@ TEST_F(FilesTest, CopyTakesWholeTreesAndRefusesAnExistingTarget) {
     EXPECT_FALSE(files::copy(dir / "missing", dir / "dst2").ok());
 }
 
+// A copy is whole at its target or not there at all: one that fails half way leaves nothing under
+// the target's name (a reader would take a half tree or an empty file for the real one).
+TEST_F(FilesTest, ACopyThatFailsHalfWayLeavesNothingAtTheTarget) {
+    ASSERT_TRUE(files::createDirectories(dir / "src").ok());
+    put(dir / "src" / "a", "A");
+    put(dir / "src" / "b", "B");
+    ASSERT_EQ(::chmod((dir / "src" / "b").c_str(), 0), 0);
+    {
+        const ScopedPermissionChecks checks;
+        EXPECT_FALSE(files::copy(dir / "src", dir / "dst").ok());
+        EXPECT_FALSE(files::copy(dir / "src" / "b", dir / "b").ok());
+    }
+    EXPECT_FALSE(files::exists(dir / "dst"));
+    EXPECT_FALSE(files::exists(dir / "b"));
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"src"})) << "no staging copy stays";
+}
+
 // What a folder may hold under a file's name. A pipe must be refused without waiting for a writer
 // (a blocking open would hang this test), a device without being read, a large file before a byte
 // of it is read; the message names the file and what it is.
@@ -283,6 +300,28 @@ TEST_F(FilesTest, ReadRegularFileReadsAFileThatReportsNoSizeToItsEnd) {
     const auto cut = files::readRegularFile("/proc/self/status", {16, "a system file"});
     ASSERT_FALSE(cut.ok());
     EXPECT_EQ(cut.error().code, EFBIG);
+}
+
+// Entries of a folder from outside (a backup) are read without following a link at all.
+TEST_F(FilesTest, ReadRegularFileNoFollowRefusesEveryLink) {
+    put(dir / "small", "12345");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "small", dir / "link-to-small");
+    std::filesystem::create_symlink("/dev/zero", dir / "link-to-zero");
+    struct Case {
+        const char* name;
+        int error; // 0: read whole
+    } const cases[] = {{"small", 0}, {"link-to-small", ELOOP}, {"link-to-zero", ELOOP}, {"pipe", EINVAL}};
+    for (const auto& c : cases) {
+        const auto bytes = files::readRegularFileNoFollow(dir / c.name, {8, "a test file"});
+        if (c.error == 0) {
+            ASSERT_TRUE(bytes.ok()) << c.name << ": " << bytes.error().describe();
+            EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "12345");
+        } else {
+            ASSERT_FALSE(bytes.ok()) << c.name;
+            EXPECT_EQ(bytes.error().code, c.error) << c.name;
+        }
+    }
 }
 
 TEST_F(FilesTest, AtomicWriteCreatesAndReplaces) {
