@@ -331,26 +331,25 @@ Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std
     const auto opened = openChecked(path, limit, info);
     if (!opened)
         return opened.error();
-}
-const FileDescriptor fd(*opened);
-const auto size = static_cast<std::uint64_t>(info.st_size);
-const std::uint64_t available = offset < size ? size - offset : 0;
-Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
-std::size_t filled = 0;
-while (filled < bytes.size()) {
-    const ssize_t n =
-        ::pread(fd.get(), bytes.data() + filled, bytes.size() - filled, static_cast<off_t>(offset + filled));
-    if (n < 0) {
-        if (errno == EINTR)
-            continue;
-        return errnoError("read", path);
+    const FileDescriptor fd(*opened);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t available = offset < size ? size - offset : 0;
+    Bytes bytes(static_cast<std::size_t>(std::min<std::uint64_t>(length, available)));
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const ssize_t n = ::pread(fd.get(), bytes.data() + filled, bytes.size() - filled,
+                                  static_cast<off_t>(offset + filled));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoError("read", path);
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
     }
-    if (n == 0)
-        break;
-    filled += static_cast<std::size_t>(n);
-}
-bytes.resize(filled);
-return bytes;
+    bytes.resize(filled);
+    return bytes;
 }
 
 Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit) {
