@@ -9,7 +9,10 @@
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/store/PPassword.h"
+#include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/Plural.h"
+#include "platform/core/Text.h"
 #include "platform/ui/NavigationController.h"
 
 #include <string>
@@ -67,6 +70,19 @@ std::shared_ptr<PasswordScreen> makeScreen(const std::shared_ptr<Run>& run,
     return screen;
 }
 
+// The new password is in force, but scans that were damaged before (an earlier build could leave
+// one empty) could not be opened to take it: they stay as they were, and the user is told how many.
+void sayPicturesLeftAsTheyWere(const core::Error& error) {
+    core::logLine("password changed; " + error.message);
+    const auto found = error.userInfo.find(model::DAccount::kPicturesLeftCountKey);
+    const long count = found == error.userInfo.end() ? 0 : std::stol(found->second);
+    const auto format = LocalizedStringForKey(core::pluralKey(count, "PhotoCount"));
+    const auto scans = core::formatString(format, {core::FormatArgument(static_cast<long long>(count))});
+    alerts::showErrorAlertView(
+        core::replaceAll(LocalizedStringForKey("screens.settings.security.password.change.damaged.scans"),
+                         "%@", scans ? *scans : std::to_string(count)));
+}
+
 void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& hintScreen) {
     hintScreen->setBusy(true);
     const auto hint = hintScreen->input();
@@ -98,6 +114,9 @@ void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<Passw
                 popToInitiator(*run, true);
                 if (sequence)
                     sequence->setActive(false);
+                if (error &&
+                    error->is(model::DAccount::kErrorDomain, model::DAccount::kPicturesLeftAsTheyWere))
+                    sayPicturesLeftAsTheyWere(*error);
                 return;
             }
             // The account went back to the old password: say so and let the user try again or cancel.

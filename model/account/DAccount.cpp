@@ -36,7 +36,9 @@ core::Error unreadablePicturesError(const std::vector<std::string>& names) {
     std::string text = "pictures that do not open were left as they were:";
     for (const auto& name : names)
         text += " " + name;
-    return accountError(DAccount::kPicturesLeftAsTheyWere, std::move(text));
+    core::Error error = accountError(DAccount::kPicturesLeftAsTheyWere, std::move(text));
+    error.userInfo[DAccount::kPicturesLeftCountKey] = std::to_string(names.size());
+    return error;
 }
 
 // Answers on the main loop, never inside the call.

@@ -55,6 +55,8 @@ public:
     // Not a failure: a password change that went through answers it beside its "yes" to name the
     // pictures that were damaged before and stay as they were (they open with no password).
     static constexpr long kPicturesLeftAsTheyWere = 3;
+    // The userInfo key of kPicturesLeftAsTheyWere: how many pictures were left, in decimal.
+    static constexpr const char* kPicturesLeftCountKey = "count";
 
     static constexpr const char* kStoreFileName = "ob";
     static constexpr const char* kImagesDirectoryName = "im";

@@ -14,6 +14,7 @@
 #include "model/documents/DNotes.h"
 #include "model/documents/DUser.h"
 #include "platform/core/Files.h"
+#include "platform/core/Uuid.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
@@ -270,6 +271,32 @@ TEST(SecuritySettingsFlow, AChangeThatCannotBeWrittenIsShownAndTheOldPasswordSta
     ASSERT_TRUE(s.app.waitForTop<PasswordViewController>());
     s.app.enter("1234");
     EXPECT_TRUE(s.app.waitForTop<FirstRunViewControllerOld>()) << "the old PIN still opens the account";
+}
+
+// A scan an earlier build left empty cannot take the new PIN: the change goes through, leaves it as
+// it was, and the user hears how many scans stayed so.
+TEST(SecuritySettingsFlow, AChangeOverADamagedScanGoesThroughAndSaysHowManyStayedAsTheyWere) {
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    const auto images = model::DAccount::imageStoreURLWithAccountURL(s.app.signedInAccount()->accountURL());
+    ASSERT_TRUE(core::files::createDirectories(images).ok());
+    const auto damaged = images / core::makeUuidString();
+    ASSERT_TRUE(core::files::writeFileAtomically(damaged, std::string_view{}).ok());
+    const auto hint = s.toHintScreen();
+    ASSERT_TRUE(hint);
+    s.app.enter("five");
+    s.app.domain()->queue()->drain();
+    AppHarness::settle();
+    EXPECT_EQ(alertMessage(),
+              "Пароль изменен. Поврежденные ранее сканы (1 скан) не открываются, они оставлены как были.");
+    AppHarness::dismissAlert();
+    EXPECT_EQ(s.app.top(), s.security) << "the change is over";
+    EXPECT_TRUE(std::filesystem::exists(damaged) && std::filesystem::file_size(damaged) == 0);
+
+    s.app.restart();
+    ASSERT_TRUE(s.app.waitForTop<PasswordViewController>());
+    s.app.enter("5555");
+    EXPECT_TRUE(s.app.waitForTop<FirstRunViewControllerOld>()) << "the new PIN opens the account";
 }
 
 // A mount point where the deletion moves the account before erasing it: the erasure cannot take
