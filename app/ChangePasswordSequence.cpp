@@ -78,9 +78,9 @@ void sayPicturesLeftAsTheyWere(const core::Error& error) {
     const long count = found == error.userInfo.end() ? 0 : std::stol(found->second);
     const auto format = LocalizedStringForKey(core::pluralKey(count, "PhotoCount"));
     const auto scans = core::formatString(format, {core::FormatArgument(static_cast<long long>(count))});
-    alerts::showErrorAlertView(
-        core::replaceAll(LocalizedStringForKey("screens.settings.security.password.change.damaged.scans"),
-                         "%@", scans ? *scans : std::to_string(count)));
+    alerts::showErrorAlertView(core::text::replaceAll(
+        LocalizedStringForKey("screens.settings.security.password.change.damaged.scans"), "%@",
+        scans ? *scans : std::to_string(count)));
 }
 
 void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& hintScreen) {

@@ -9,37 +9,45 @@ namespace core {
 SerialQueue::SerialQueue(std::string label) : m_label(std::move(label)) {}
 
 SerialQueue::~SerialQueue() {
+    std::thread worker;
     {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+        std::lock_guard lock(m_state->mutex);
+        m_state->stopping = true;
+        worker = std::move(m_worker);
     }
-    m_ready.notify_all();
-    if (m_worker.joinable())
-        m_worker.join();
+    m_state->ready.notify_all();
+    if (!worker.joinable())
+        return;
+    // Let go from one of its own blocks (its last owner captured there): the thread cannot join
+    // itself. It runs what is left from the state it holds and ends by itself.
+    if (worker.get_id() == std::this_thread::get_id())
+        worker.detach();
+    else
+        worker.join();
 }
 
 void SerialQueue::async(Block block) {
     {
-        std::unique_lock lock(m_mutex);
-        if (m_shutDown) {
+        std::unique_lock lock(m_state->mutex);
+        if (m_state->shutDown) {
             // No thread is left to run it; what it does (a save) must still happen.
             lock.unlock();
             block();
             return;
         }
-        m_blocks.push_back(std::move(block));
+        m_state->blocks.push_back(std::move(block));
         // The thread starts with the first block: a queue never given work costs no thread.
         if (!m_worker.joinable()) {
-            m_worker = std::thread([this] {
+            m_worker = std::thread([state = m_state, label = m_label.substr(0, 15)] {
                 // The label names the thread (cut to the system's 15 characters), so a debugger,
                 // top or a crash report tells the queues apart.
-                ::pthread_setname_np(::pthread_self(), m_label.substr(0, 15).c_str());
-                loop();
+                ::pthread_setname_np(::pthread_self(), label.c_str());
+                loop(state);
             });
             m_workerId = m_worker.get_id();
         }
     }
-    m_ready.notify_one();
+    m_state->ready.notify_one();
 }
 
 void SerialQueue::sync(const Block& block) {
@@ -62,30 +70,30 @@ void SerialQueue::drain() {
 void SerialQueue::shutdown() {
     std::thread worker;
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_state->mutex);
         // From a block of the queue it would wait for itself.
         if (isCurrent())
             return;
-        m_stopping = true;
-        m_shutDown = true;
+        m_state->stopping = true;
+        m_state->shutDown = true;
         worker = std::move(m_worker);
     }
-    m_ready.notify_all();
+    m_state->ready.notify_all();
     // The loop runs every block queued before it returns.
     if (worker.joinable())
         worker.join();
 }
 
-void SerialQueue::loop() {
+void SerialQueue::loop(const std::shared_ptr<State>& state) {
     for (;;) {
         Block block;
         {
-            std::unique_lock lock(m_mutex);
-            m_ready.wait(lock, [this] { return m_stopping || !m_blocks.empty(); });
-            if (m_blocks.empty())
+            std::unique_lock lock(state->mutex);
+            state->ready.wait(lock, [&] { return state->stopping || !state->blocks.empty(); });
+            if (state->blocks.empty())
                 return;
-            block = std::move(m_blocks.front());
-            m_blocks.pop_front();
+            block = std::move(state->blocks.front());
+            state->blocks.pop_front();
         }
         block();
     }

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -13,7 +14,8 @@ namespace core {
 
 // A serial queue: its blocks run one at a time, in submission order, on the queue's own thread,
 // started with the first block. The destructor runs what was already submitted, then joins the
-// thread.
+// thread; when the last owner lets the queue go from one of its own blocks, the thread cannot wait
+// for itself, so it finishes what was submitted on its own and ends.
 class SerialQueue final {
 public:
     using Block = std::function<void()>;
@@ -38,14 +40,20 @@ public:
     const std::string& label() const { return m_label; }
 
 private:
-    void loop();
+    // What the thread works from. The thread holds it too, so a queue destroyed by one of its own
+    // blocks leaves the thread something to finish with.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable ready;
+        std::deque<Block> blocks;
+        bool stopping{false};
+        bool shutDown{false};
+    };
+    static void loop(const std::shared_ptr<State>& state);
 
     std::string m_label;
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<Block> m_blocks;
-    bool m_stopping{false};
-    bool m_shutDown{false};
+    const std::shared_ptr<State> m_state{std::make_shared<State>()};
+    // Guarded by m_state->mutex.
     std::thread m_worker;
     // The worker's id, read without the lock; no thread's id until it starts.
     std::atomic<std::thread::id> m_workerId;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
@@ -145,6 +146,33 @@ TEST(SerialQueueConcurrency, DestructorRunsWhatWasSubmitted) {
 // The program's end: every block given runs, in order, before shutdown returns and the thread is
 // gone; a block given afterwards still runs, on the caller's thread; a shutdown from the queue's
 // own block neither waits for itself nor stops the queue.
+// The last owner of a queue may let it go from one of the queue's own blocks (an account's object
+// released by the block that finishes its work): the thread cannot join itself, so it finishes what
+// was submitted on its own, and nothing ends the process.
+TEST(SerialQueueConcurrency, AQueueLetGoFromItsOwnBlockFinishesItsWorkAndEnds) {
+    std::promise<void> gate;
+    std::promise<std::vector<std::string>> done;
+    {
+        auto queue = std::make_shared<core::SerialQueue>("let go");
+        auto order = std::make_shared<std::vector<std::string>>();
+        queue->async([last = queue, order, opened = gate.get_future().share()]() mutable {
+            opened.wait();
+            order->push_back("first");
+            last.reset(); // the queue goes here, on its own thread
+            order->push_back("after the queue went");
+        });
+        queue->async([order, &done] {
+            order->push_back("second");
+            done.set_value(*order);
+        });
+        queue.reset();
+    }
+    gate.set_value();
+    auto finished = done.get_future();
+    ASSERT_EQ(finished.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(finished.get(), (std::vector<std::string>{"first", "after the queue went", "second"}));
+}
+
 TEST(SerialQueueConcurrency, ShutdownRunsWhatWasGivenThenRunsLaterBlocksOnTheCaller) {
     core::SerialQueue queue("test.shutdown");
     std::vector<int> order;
