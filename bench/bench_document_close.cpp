@@ -5,6 +5,7 @@
 // is not timed). Against its floor in the same run: the same frames composed by plain Cairo from
 // pictures made once (the list, its blur, the page, the bar), the page scaled and faded as the
 // close moves it, the bar blurring what lies under it as the product's bar does.
+#include "WindowThread.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/EnvironmentSettings.h"
 #include "foundation/ui/BlurLayer.h"
@@ -66,14 +67,7 @@ public:
 
 private:
     CloseWorld() {
-        auto& loop = core::RunLoop::main();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        // Memory as the program takes it: a buffer of a megabyte or more is mapped for itself.
-        core::memory::returnLargeBlocksToTheSystem();
-        const std::filesystem::path resources = std::filesystem::path(DV_SOURCE_DIR) / "resources";
-        core::Bundle::setMainResourcesDirectory(resources);
-        (void)gfx::FontSystem::shared().useConfigFile(resources / "fonts" / "fonts.conf");
+        const auto resources = bench_window::prepareAsTheProgramsWindowThread();
         core::locale::setLanguageOverride("ru");
         templates::DrawnTemplateScreens::install();
         viewing::wireScreens();

@@ -3,6 +3,7 @@
 // hidden, in the same run; a still frame, where the bar's blur is reused; and the blur alone.
 // Then the program's own settings screens, pushed and popped over their background picture: the
 // frames a person sees after the gear, then "Безопасность".
+#include "WindowThread.h"
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsViewController.h"
 #include "foundation/core/Environment.h"
@@ -37,16 +38,7 @@ const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
 constexpr double kFrameSeconds = 1.0 / 60;
 
 struct Setting {
-    Setting() {
-        auto& loop = core::RunLoop::main();
-        loop.bindToCurrentThread();
-        loop.useManualClock();
-        // Memory as the program takes it: a buffer of a megabyte or more is mapped for itself.
-        core::memory::returnLargeBlocksToTheSystem();
-        const std::filesystem::path resources = std::filesystem::path(DV_SOURCE_DIR) / "resources";
-        core::Bundle::setMainResourcesDirectory(resources);
-        (void)gfx::FontSystem::shared().useConfigFile(resources / "fonts" / "fonts.conf");
-    }
+    Setting() { bench_window::prepareAsTheProgramsWindowThread(); }
 };
 
 // Drops what a run left on the main loop, and the animator's frame with it: the next run's
