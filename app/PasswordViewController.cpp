@@ -23,6 +23,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
 
+#include <utility>
+
 namespace {
 
 // The program's environment decides; without one (a screen tested alone) the screen's idiom.
@@ -290,6 +292,7 @@ void PasswordViewController::showInvalidHint() {
     auto alert = ui::AlertView::create(LocalizedStringForKey("screens.password.hint.alert.title"),
                                        m_invalidHint, LocalizedStringForKey("option.ok"));
     alert->show();
+    m_hintAlert = alert;
 }
 
 // -- actions ----------------------------------------------------------------------------------
@@ -414,6 +417,13 @@ void PasswordViewController::viewDidAppear(bool animated) {
     } else {
         m_editView->setAlpha(1);
     }
+}
+
+void PasswordViewController::viewWillDisappear(bool animated) {
+    DorvellaViewController::viewWillDisappear(animated);
+    // The hint speaks of this screen's password; the next screen must not open under it.
+    if (const auto hint = std::exchange(m_hintAlert, {}).lock())
+        hint->dismissWithClickedButtonIndex(hint->cancelButtonIndex(), animated);
 }
 
 void PasswordViewController::didEnterIntoBackground() {

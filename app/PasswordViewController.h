@@ -9,6 +9,9 @@
 #include <memory>
 #include <string>
 
+namespace ui {
+class AlertView;
+}
 class DorvellaInput;
 class PasswordEdit;
 class PasswordView;
@@ -107,7 +110,8 @@ public:
     // positive action is not run again.
     bool busy() const { return m_busy; }
     void setBusy(bool busy);
-    // The hint alert at once: the account's hint as it was given.
+    // The hint alert at once: the account's hint as it was given. It belongs to this screen and
+    // goes when the screen does (a sign-in, an erased account), unanswered.
     void showInvalidHint();
 
     // -- actions, each receiving the screen
@@ -134,6 +138,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool shouldAskPasswordOnResume() const override { return false; }
     // Clears the input.
     void didEnterIntoBackground() override;
@@ -184,4 +189,5 @@ private:
     std::shared_ptr<PasswordEdit> m_editView;
     std::shared_ptr<DorvellaInput> m_inputView;
     std::shared_ptr<PasswordViewControllerState> m_state;
+    std::weak_ptr<ui::AlertView> m_hintAlert;
 };

@@ -55,6 +55,14 @@ char zoomKeyOf(SDL_Scancode scancode) {
     }
 }
 
+// Whether text that comes while these modifiers are held is typed: not with Ctrl, Alt or the
+// Super key, which make shortcuts (under a Cyrillic layout the window system still sends the
+// letter of Ctrl+A as text). SDL reports AltGr as the right Alt, so that one alone types: it
+// makes the third-level characters of many layouts ("$" on the Ukrainian 4 key).
+bool typesText(std::uint16_t modifiers) {
+    return (modifiers & (KMOD_CTRL | KMOD_LALT | KMOD_GUI)) == 0;
+}
+
 KeyPress keyPressOf(const SDL_KeyboardEvent& event) {
     KeyPress press;
     press.control = (event.keysym.mod & KMOD_CTRL) != 0;
@@ -354,10 +362,15 @@ void SdlWindowHost::handle(const SDL_Event& event) {
         break;
     }
     case SDL_KEYDOWN:
+        m_heldModifiers = event.key.keysym.mod;
         m_host.key(keyPressOf(event.key)); // F2 cancels a held touch on its way to the background
         break;
+    case SDL_KEYUP:
+        m_heldModifiers = event.key.keysym.mod;
+        break;
     case SDL_TEXTINPUT:
-        m_host.textInput(event.text.text);
+        if (typesText(m_heldModifiers))
+            m_host.textInput(event.text.text);
         break;
     case SDL_TEXTEDITING:
         // The composition so far, its cursor in characters; an empty one ends it.

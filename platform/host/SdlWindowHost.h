@@ -18,14 +18,14 @@ namespace host {
 
 class FrameLog;
 
-// The desktop window (SDL2) around a Host: a window of the idiom's size at the scale that shows
-// the rendered view tree and redraws only when something changed, and turns the mouse, wheel,
-// keys and text input into the host's input. In a landscape interface the window takes the
-// landscape shape and shows the screen turned (TurnedDisplay); on the tablet the user may
-// resize it, and a landscape shape turns the device. F2 or minimising sends the application to the
-// background and back. It sleeps in SDL's event queue until the next event or the run loop's next
-// deadline; posts from other threads wake it with an SDL user event. Under SDL's offscreen video
-// driver it runs without a display.
+// The desktop window (SDL2) around a Host: a window of the idiom's size at the scale that shows the
+// rendered view tree and redraws only when something changed, and turns the mouse, wheel, keys and
+// text input into the host's input. In a landscape interface the window takes the landscape shape
+// and shows the screen turned (TurnedDisplay); on the tablet the user may resize it, and a
+// landscape shape turns the device. F2 or minimising sends the application to the background and
+// back. Text that comes with Ctrl, Alt or the Super key held is not typed. It sleeps in SDL's event
+// queue until the next event or the run loop's next deadline; posts from other threads wake it with
+// an SDL user event. Under SDL's offscreen video driver it runs without a display.
 class SdlWindowHost final {
 public:
     explicit SdlWindowHost(Host& host);
@@ -77,6 +77,9 @@ private:
     bool m_minimised{false};
     int m_framesPresented{0};
     bool m_textInputOn{false};
+    // The modifiers as of the last key event handled: SDL's own state may be ahead of the event
+    // being handled (a Ctrl let go before the queue is read), and a text event carries none.
+    std::uint16_t m_heldModifiers{0};
     bool m_logInput{false};
     std::unique_ptr<FrameLog> m_frameLog;
     std::optional<gfx::Rect> m_textInputRect;

@@ -42,6 +42,8 @@ std::shared_ptr<View> ActionSheet::makeView(Window& window) {
     content.message = m_message;
     content.placement = pad ? AlertCardView::Placement::Centre : AlertCardView::Placement::Bottom;
     content.cardWidth = pad ? 320 : window.interfaceBounds().width() - 16;
+    // No default: Return must not choose among actions (one may destroy); Escape cancels.
+    content.cancelButton = m_cancelIndex;
     for (int i = 0; i < numberOfButtons(); ++i) {
         const bool cancel = i == m_cancelIndex;
         if (cancel && pad)

@@ -11,7 +11,8 @@ enum class ActionSheetStyle { Default, BlackTranslucent };
 // A choice of actions: the destructive button (index 0 when there is one), the others in order,
 // the cancel button last. On the phone the buttons rise from the bottom edge with cancel apart
 // below them; on the tablet they float in the middle without the cancel button, and a tap outside
-// dismisses with the cancel index.
+// dismisses with the cancel index. Escape does what the cancel button (or the tap outside) does;
+// Return chooses nothing.
 class ActionSheet final : public AlertBase {
 public:
     static std::shared_ptr<ActionSheet> create(std::string title,

@@ -74,7 +74,7 @@ void AlertBase::present(Window& window) {
     q.shownWindow = std::static_pointer_cast<Window>(window.shared_from_this());
     m_view = makeView(window);
     m_view->setFrame(window.bounds());
-    window.addSubviewAtLevel(m_view, WindowLevel::Alert);
+    window.addModalSubviewAtLevel(m_view, WindowLevel::Alert);
     m_view->setAlpha(0);
     runTransition(true, kFadeDuration, [&] { m_view->setAlpha(1); }, {});
 }

@@ -21,7 +21,8 @@ public:
 };
 
 // What alerts and action sheets share: buttons by index, the delegate and callables, the queue
-// that shows one at a time above everything else in the key window, and the dismissal order.
+// that shows one at a time above everything else in the key window, and the dismissal order. A
+// card on screen holds the keyboard as it holds the touches (Window::addModalSubviewAtLevel).
 //
 // A tap on a button sends clicked(i), then will-dismiss(i); the card leaves and did-dismiss(i)
 // follows after it has gone, then the next queued card shows. Dismissing from code sends

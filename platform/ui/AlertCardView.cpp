@@ -189,4 +189,23 @@ void AlertCardView::touchesCancelled(const Touch&) {
     setNeedsDisplay();
 }
 
+bool AlertCardView::showsButton(int index) const {
+    return index >= 0 && std::any_of(m_content.buttons.begin(), m_content.buttons.end(),
+                                     [&](const Button& button) { return button.index == index; });
+}
+
+bool AlertCardView::keyDown(const KeyPress& press) {
+    if (press.key == Key::Return && showsButton(m_content.defaultButton) && onButton) {
+        onButton(m_content.defaultButton);
+    } else if (press.key == Key::Escape) {
+        if (showsButton(m_content.cancelButton)) {
+            if (onButton)
+                onButton(m_content.cancelButton);
+        } else if (onBackdrop) {
+            onBackdrop();
+        }
+    }
+    return true;
+}
+
 } // namespace ui

@@ -11,7 +11,10 @@ namespace ui {
 
 // The drawn card of an alert or an action sheet over a dimming backdrop that covers the window:
 // an optional title and message and a column (or, for two buttons, a row) of buttons. A tap on a
-// button calls onButton with its index; a tap on the backdrop calls onBackdrop.
+// button calls onButton with its index; a tap on the backdrop calls onBackdrop. The card holds the
+// keyboard as desktop dialogs do: Return presses the default button, Escape the cancel button
+// (where the card shows none, it does what a tap on the backdrop does, if anything); other keys
+// do nothing.
 class AlertCardView : public View {
 public:
     enum class Placement { Centre, Bottom };
@@ -32,6 +35,9 @@ public:
         double cardWidth{270};
         // Two buttons side by side instead of a column.
         bool twoAcross{false};
+        // The indices Return and Escape press (-1: none).
+        int defaultButton{-1};
+        int cancelButton{-1};
     };
 
     static std::shared_ptr<AlertCardView> create(Content content) {
@@ -51,6 +57,8 @@ public:
     void touchesMoved(const Touch& touch) override;
     void touchesEnded(const Touch& touch) override;
     void touchesCancelled(const Touch& touch) override;
+    // Takes every key: none goes past the card to the window.
+    bool keyDown(const KeyPress& press) override;
 
     static constexpr double kButtonHeight = 44;
 
@@ -61,6 +69,7 @@ protected:
 
 private:
     int buttonAt(gfx::Point point) const;
+    bool showsButton(int index) const;
     double textHeight() const;
 
     Content m_content;

@@ -27,11 +27,20 @@ int AlertView::firstOtherButtonIndex() const {
     return first < numberOfButtons() ? first : -1;
 }
 
+int AlertView::defaultButtonIndex() const {
+    if (numberOfButtons() == 1)
+        return 0;
+    const bool hasCancel = m_cancelIndex >= 0;
+    return hasCancel && numberOfButtons() == 2 ? firstOtherButtonIndex() : -1;
+}
+
 std::shared_ptr<View> AlertView::makeView(Window& /*window*/) {
     AlertCardView::Content content;
     content.title = title();
     content.message = m_message;
     content.twoAcross = numberOfButtons() == 2;
+    content.defaultButton = defaultButtonIndex();
+    content.cancelButton = m_cancelIndex;
     std::vector<AlertCardView::Button> buttons;
     for (int i = 0; i < numberOfButtons(); ++i) {
         if (i == m_cancelIndex)

@@ -8,7 +8,8 @@ namespace ui {
 
 // An alert: a card in the middle of the key window with a title (may be empty), a message and
 // buttons. The cancel button has index 0 when there is one; the others follow in order. Two
-// buttons stand side by side (cancel on the left), more stand in a column (cancel last).
+// buttons stand side by side (cancel on the left), more stand in a column (cancel last). Return
+// presses the default button and Escape the cancel button.
 class AlertView final : public AlertBase {
 public:
     static std::shared_ptr<AlertView> create(std::string title, std::string message,
@@ -20,6 +21,9 @@ public:
     int addButtonWithTitle(std::string title);
     // The first button after the cancel button (-1 when none).
     int firstOtherButtonIndex() const;
+    // The button Return presses: the only button, or the only one besides cancel; -1 when the
+    // choice is not that plain.
+    int defaultButtonIndex() const;
 
 protected:
     AlertView(std::string title, std::string message)

@@ -45,7 +45,7 @@ void PopupPresenter::show(std::shared_ptr<View> content) {
     m_window = window;
     m_content = std::move(content);
     m_backdrop = make<Backdrop>(window->bounds());
-    window->addSubviewAtLevel(m_backdrop, WindowLevel::Popup);
+    window->addModalSubviewAtLevel(m_backdrop, WindowLevel::Popup);
     m_backdrop->addSubview(m_content);
     m_lastSize = {};
     recentre();

@@ -65,15 +65,43 @@ void Window::addSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level) {
     addSubview(std::move(view));
 }
 
+namespace {
+
+// Adds the view to a list of views the window treats apart, once, dropping the ones gone.
+void remember(std::vector<std::weak_ptr<View>>& views, const std::shared_ptr<View>& view) {
+    std::erase_if(views, [&](const auto& weak) {
+        const auto kept = weak.lock();
+        return !kept || kept == view;
+    });
+    views.push_back(view);
+}
+
+bool isAmong(const std::vector<std::weak_ptr<View>>& views, const View& view) {
+    return std::any_of(views.begin(), views.end(),
+                       [&](const auto& weak) { return weak.lock().get() == &view; });
+}
+
+} // namespace
+
 void Window::addSubviewOverInterface(std::shared_ptr<View> view) {
     if (!view)
         return;
-    std::erase_if(m_ownerPlacedViews, [&](const auto& weak) {
-        const auto placed = weak.lock();
-        return !placed || placed == view;
-    });
-    m_ownerPlacedViews.push_back(view);
+    remember(m_ownerPlacedViews, view);
     addSubviewAtLevel(std::move(view), WindowLevel::Root);
+}
+
+void Window::addModalSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level) {
+    if (!view)
+        return;
+    remember(m_modalViews, view);
+    addSubviewAtLevel(std::move(view), level);
+}
+
+std::shared_ptr<View> Window::modalView() const {
+    for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it)
+        if (!(*it)->isHidden() && isAmong(m_modalViews, **it))
+            return *it;
+    return nullptr;
 }
 
 WindowLevel Window::levelOf(const View& view) const {
@@ -156,12 +184,9 @@ void Window::placeInInterface(View& view, const gfx::Rect& interfaceFrame) const
 
 void Window::placeInterfaceViews() {
     const gfx::Rect interface = interfaceBounds();
-    const auto placedByOwner = [this](const View& view) {
-        return std::any_of(m_ownerPlacedViews.begin(), m_ownerPlacedViews.end(),
-                           [&](const auto& weak) { return weak.lock().get() == &view; });
-    };
     for (const auto& view : std::vector<std::shared_ptr<View>>(m_subviews)) {
-        if (view->m_windowLevel == static_cast<int>(WindowLevel::Root) && !placedByOwner(*view)) {
+        if (view->m_windowLevel == static_cast<int>(WindowLevel::Root) &&
+            !isAmong(m_ownerPlacedViews, *view)) {
             const auto controller = view->owningViewController();
             placeInInterface(*view, controller ? controller->presentationFrame(*this) : interface);
         }
@@ -393,38 +418,51 @@ std::optional<EditAction> shortcutAction(const KeyPress& press) {
 
 } // namespace
 
+std::shared_ptr<Responder> Window::keyboardResponder() const {
+    auto first = m_firstResponder.lock();
+    const auto modal = modalView();
+    if (!first || !modal)
+        return first;
+    for (const Responder* r = first.get(); r; r = r->nextResponder())
+        if (r == modal.get())
+            return first;
+    return nullptr;
+}
+
 bool Window::sendKey(const KeyPress& press) {
     if (const auto action = shortcutAction(press))
         return sendEditAction(*action);
-    const auto first = m_firstResponder.lock();
-    return first && first->keyDown(press);
+    if (const auto responder = keyboardResponder())
+        return responder->keyDown(press);
+    const auto modal = modalView();
+    return modal && modal->keyDown(press);
 }
 
 bool Window::sendText(const std::string& text) {
-    const auto first = m_firstResponder.lock();
-    return first && !text.empty() && first->insertText(text);
+    const auto responder = keyboardResponder();
+    return responder && !text.empty() && responder->insertText(text);
 }
 
 bool Window::sendMarkedText(const std::string& text, std::size_t cursor) {
-    const auto first = m_firstResponder.lock();
-    return first && first->setMarkedText(text, cursor);
+    const auto responder = keyboardResponder();
+    return responder && responder->setMarkedText(text, cursor);
 }
 
 bool Window::sendEditAction(EditAction action) {
-    const auto first = m_firstResponder.lock();
-    return first && first->sendAction(action);
+    const auto responder = keyboardResponder();
+    return responder && responder->sendAction(action);
 }
 
 bool Window::wantsTextInput() const {
-    const auto first = m_firstResponder.lock();
-    return first && first->isTextInputResponder();
+    const auto responder = keyboardResponder();
+    return responder && responder->isTextInputResponder();
 }
 
 std::optional<gfx::Rect> Window::textInputRect() const {
-    const auto first = m_firstResponder.lock();
-    if (!first || !first->isTextInputResponder())
+    const auto responder = keyboardResponder();
+    if (!responder || !responder->isTextInputResponder())
         return std::nullopt;
-    return first->textInputRect();
+    return responder->textInputRect();
 }
 
 void Window::cancelTouchedView() {

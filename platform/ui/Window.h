@@ -34,7 +34,7 @@ enum class WindowLevel {
 // The root of a view tree on the screen. It runs the layout pass at the end of every turn of the
 // main run loop that changed something, tells its host when it must be drawn again, and hands
 // the host's touches and scrolls to the views, and its keys, text and edit actions to the first
-// responder.
+// responder, unless a modal view (an alert, a sheet, the popup) stands over it.
 class Window : public View {
 public:
     ~Window() override;
@@ -81,6 +81,12 @@ public:
     // Adds on top of the level (and below every higher level).
     void addSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level);
     WindowLevel levelOf(const View& view) const;
+    // Adds a view that holds the keyboard while it is in the window, as it holds the touches: an
+    // alert, an action sheet, the popup. Keys, text and edit actions reach no responder outside the
+    // topmost such view (see sendKey).
+    void addModalSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level);
+    // The topmost modal view in the window, or null.
+    std::shared_ptr<View> modalView() const;
     // Adds a view of the program's own among the interface's views (the Root level), above those
     // there now: a controller presented later covers it, as it covers the screen below. The window
     // leaves the view's frame and turn to its owner.
@@ -129,15 +135,19 @@ public:
 
     // -- keyboard input; each answers whether someone along the chain took it
     std::shared_ptr<Responder> firstResponder() const { return m_firstResponder.lock(); }
-    // Ctrl+X/C/V/A become the edit actions (through can-perform); other keys go to the first
-    // responder's keyDown and up its chain.
+    // The first responder when the keyboard reaches it: while a modal view is shown, only one
+    // that stands inside it (its chain passes through the modal view); else null.
+    std::shared_ptr<Responder> keyboardResponder() const;
+    // Ctrl+X/C/V/A become the edit actions (through can-perform); other keys go to the keyboard
+    // responder's keyDown and up its chain. While a modal view is shown and no responder inside it
+    // is first, keys go to the modal view itself (an alert's card answers Return and Escape).
     bool sendKey(const KeyPress& press);
-    // Typed or committed text, and an input method's composition, for the first responder.
+    // Typed or committed text, and an input method's composition, for the keyboard responder.
     bool sendText(const std::string& text);
     bool sendMarkedText(const std::string& text, std::size_t cursor);
     bool sendEditAction(EditAction action);
-    // The desktop's text input is on only while a text responder is first, with the input
-    // method's rectangle at its caret (window coordinates).
+    // The desktop's text input is on only while a text responder takes the keyboard, with the
+    // input method's rectangle at its caret (window coordinates).
     bool wantsTextInput() const;
     std::optional<gfx::Rect> textInputRect() const override;
     // The band of the on-screen keyboard (or the first responder's input view) and the edit
@@ -183,6 +193,8 @@ private:
     std::shared_ptr<ViewController> m_rootViewController;
     // Root-level views their owners place (see addSubviewOverInterface).
     std::vector<std::weak_ptr<View>> m_ownerPlacedViews;
+    // Views that hold the keyboard while they are subviews (see addModalSubviewAtLevel).
+    std::vector<std::weak_ptr<View>> m_modalViews;
     TransitionQueue m_transitions;
     StatusBar m_statusBar;
     InterfaceOrientation m_interfaceOrientation{InterfaceOrientation::Portrait};

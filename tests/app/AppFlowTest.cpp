@@ -8,13 +8,17 @@
 #include "model/account/PasswordGuardInterval.h"
 #include "model/store/PPassword.h"
 #include "platform/core/Clock.h"
+#include "platform/host/SdlWindowHost.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/system/RatingPrompt.h"
+#include "support/ui/SdlEvents.h"
 
+#include <SDL.h>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,6 +65,14 @@ void setSelfDestruction(AppHarness& app) {
     account->settings()->setSelfDestructionEnabled(
         true, [&](bool ok, std::optional<core::Error>) { written = ok; });
     ASSERT_TRUE(AppHarness::waitFor([&] { return written; }));
+}
+
+// An account with self-destruction on, and the program started again at its PIN screen.
+void signUpWithSelfDestructionAndRestart(AppHarness& app, const std::string& pin, const std::string& hint) {
+    signUp(app, pin, hint);
+    setSelfDestruction(app);
+    app.restart();
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
 }
 
 bool covered(const AppHarness& app) {
@@ -255,6 +267,94 @@ TEST(AppFlow, WithSeveralAccountsTheSameOneIsOfferedAtEveryStart) {
     app.enter("2222");
     ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
     EXPECT_EQ(app.signedInAccount()->accountURL().filename(), made[1].name);
+}
+
+// The program's window over the harness's host, fed the SDL events the desktop sends for keys.
+class DesktopKeys {
+public:
+    explicit DesktopKeys(AppHarness& app) : m_app(app), m_window(app.host()) {}
+    bool open() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        return static_cast<bool>(m_window.open("Dorvella"));
+    }
+    // A key pressed and let go, with the text it types (if any), and a round of the window.
+    void press(SDL_Scancode place, SDL_Keycode symbol, const std::string& typed = "") {
+        dvtest::pushSdlKeyPress(place, symbol, typed);
+        m_window.pump(0);
+    }
+    // The PIN's digits on the keyboard, then the wait for the answer, as AppHarness::enter waits.
+    void typePin(const std::string& pin) {
+        const auto screen = m_app.topAs<PasswordViewController>();
+        for (const char digit : pin)
+            press(digit == '0' ? SDL_SCANCODE_0 : static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (digit - '1')),
+                  digit, std::string(1, digit));
+        AppHarness::settle(0.2);
+        if (screen)
+            AppHarness::waitFor([&] { return !screen->busy() || m_app.top() != screen; });
+        AppHarness::settle(0.2);
+        m_window.pump(0);
+    }
+
+private:
+    AppHarness& m_app;
+    host::SdlWindowHost m_window;
+};
+
+// The hint alert holds the keyboard: PINs typed while it is up are not tries (they neither count
+// nor erase the account), Escape closes it, and then the keys reach the PIN again.
+TEST(AppKeys, PinsTypedWhileTheHintIsShownCountNoAttemptUntilEscapeClosesIt) {
+    AppHarness app;
+    signUpWithSelfDestructionAndRestart(app, "2468", "even");
+    const auto accountDirectory = app.domain()->accounts()->front()->accountURL();
+    DesktopKeys keys(app);
+    if (!keys.open())
+        GTEST_SKIP() << "no SDL video here";
+    const auto failures = [&] { return app.domain()->accounts()->front()->failedPasswordAttempts(); };
+    for (int attempt = 1; attempt <= 3; ++attempt)
+        keys.typePin("1111");
+    ASSERT_EQ(failures(), 3);
+    const auto hint = ui::AlertBase::visibleAlert();
+    ASSERT_TRUE(hint) << "the hint shows at the third failure";
+
+    for (int i = 0; i < 10; ++i)
+        keys.typePin(i == 5 ? "2468" : "1111");
+    EXPECT_EQ(failures(), 3) << "no PIN typed behind the alert is a try";
+    EXPECT_TRUE(std::filesystem::exists(accountDirectory)) << "nothing was erased";
+    EXPECT_EQ(ui::AlertBase::visibleAlert(), hint);
+    const auto screen = app.topAs<PasswordViewController>();
+    ASSERT_TRUE(screen) << "not signed in behind the alert either";
+    EXPECT_EQ(screen->input(), "");
+
+    keys.press(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    AppHarness::settle();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "Escape closes the hint";
+    keys.typePin("1111");
+    EXPECT_EQ(failures(), 4) << "the next PIN counts";
+    keys.typePin("2468");
+    ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+    AppHarness::settle();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert());
+}
+
+// The hint belongs to its PIN screen: when the failure that shows it also erases the account,
+// the welcome page comes without the hint over it.
+TEST(AppKeys, TheHintGoesWithItsScreenWhenTheSameFailureErasesTheAccount) {
+    AppHarness app;
+    signUpWithSelfDestructionAndRestart(app, "9090", "odd");
+    for (int attempt = 1; attempt <= 7; ++attempt) {
+        app.enter("0000");
+        AppHarness::dismissAlert(); // the hint of this run's third failure
+    }
+    app.restart(); // a new run: its third failure is the account's tenth
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    app.enter("0000");
+    app.enter("0000");
+    EXPECT_FALSE(ui::AlertBase::visibleAlert());
+    app.enter("0000");
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>());
+    AppHarness::settle();
+    EXPECT_TRUE(app.domain()->accounts()->empty());
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "no hint left over the welcome page";
 }
 
 } // namespace
