@@ -74,6 +74,7 @@ std::shared_ptr<ui::AlertView> showUnreadableAccountAlertView(const std::string&
     auto alert = ui::AlertView::create("", message, LocalizedStringForKey("option.to.cancel"),
                                        {LocalizedStringForKey("screens.password.error.setaside.button")});
     const int setAsideIndex = alert->firstOtherButtonIndex();
+    alert->setPreferredButtonIndex(alert->cancelButtonIndex());
     alert->onClicked = [setAsideIndex, setAside = std::move(setAside)](int index) {
         if (index == setAsideIndex && setAside)
             setAside();

@@ -116,6 +116,7 @@ void SecuritySettingsViewController::securitySettingsViewDidTapRemoveDataOption(
                               LocalizedStringForKey("option.no"),
                               {LocalizedStringForKey("screens.settings.security.option.remove.alert.ok")});
     const int deleteIndex = m_removeAlert->firstOtherButtonIndex();
+    m_removeAlert->setPreferredButtonIndex(m_removeAlert->cancelButtonIndex());
     const auto weak = ui::weakSelf(this);
     m_removeAlert->onDidDismiss = [weak, deleteIndex](int index) {
         const auto self = weak.lock();

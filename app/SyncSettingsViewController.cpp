@@ -290,6 +290,7 @@ void SyncSettingsViewController::confirmRestore(Service service) {
                               LocalizedStringForKey("option.to.cancel"),
                               {LocalizedStringForKey("screens.settings.sync.restore.alert.ok")});
     const int restoreIndex = m_restoreAlert->firstOtherButtonIndex();
+    m_restoreAlert->setPreferredButtonIndex(m_restoreAlert->cancelButtonIndex());
     const std::weak_ptr<SyncSettingsViewController> weak = self();
     m_restoreAlert->onDidDismiss = [weak, restoreIndex, service](int index) {
         const auto self = weak.lock();

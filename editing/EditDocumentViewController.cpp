@@ -613,6 +613,7 @@ void EditDocumentViewController::askAndDeleteDocument() {
     m_deleteAlert = ui::AlertView::create(
         std::string(), LocalizedStringForKey("screens.documenteditor.delete.popup.message"),
         LocalizedStringForKey("option.no"), {LocalizedStringForKey("option.yes")});
+    m_deleteAlert->setPreferredButtonIndex(m_deleteAlert->cancelButtonIndex());
     const auto weak = weakSelf<EditDocumentViewController>();
     const std::weak_ptr<ui::AlertView> weakAlert = m_deleteAlert;
     m_deleteAlert->onClicked = [weak, weakAlert](int index) {

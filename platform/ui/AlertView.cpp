@@ -28,6 +28,8 @@ int AlertView::firstOtherButtonIndex() const {
 }
 
 int AlertView::defaultButtonIndex() const {
+    if (m_preferredIndex >= 0 && m_preferredIndex < numberOfButtons())
+        return m_preferredIndex;
     if (numberOfButtons() == 1)
         return 0;
     const bool hasCancel = m_cancelIndex >= 0;

@@ -21,9 +21,12 @@ public:
     int addButtonWithTitle(std::string title);
     // The first button after the cancel button (-1 when none).
     int firstOtherButtonIndex() const;
-    // The button Return presses: the only button, or the only one besides cancel; -1 when the
-    // choice is not that plain.
+    // The button Return presses: the preferred button when one is set, else the only button, or the
+    // only one besides cancel; -1 when the choice is not that plain.
     int defaultButtonIndex() const;
+    // Makes Return press this button. A confirmation of something that cannot be undone prefers
+    // its cancel button, so that a stray Return erases nothing.
+    void setPreferredButtonIndex(int index) { m_preferredIndex = index; }
 
 protected:
     AlertView(std::string title, std::string message)
@@ -32,6 +35,7 @@ protected:
 
 private:
     std::string m_message;
+    int m_preferredIndex{-1};
 };
 
 } // namespace ui

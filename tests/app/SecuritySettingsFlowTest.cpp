@@ -372,6 +372,24 @@ TEST(SecuritySettingsFlow, ADeletionThatFailsIsShownAndUninstallsNothing) {
     EXPECT_EQ(account->user()->folders().front()->documents().size(), 1u) << "its documents still open";
 }
 
+// A stray Return on the question erases nothing: the question prefers its "no".
+TEST(SecuritySettingsFlow, ReturnOnTheDeleteQuestionKeepsTheData) {
+    WithADocument s;
+    ASSERT_TRUE(s.security);
+    const auto account = s.app.signedInAccount();
+    s.app.user().tap(s.security->securityView()->removeDataButton());
+    AppHarness::settle();
+    ASSERT_TRUE(ui::AlertBase::visibleAlert());
+    s.app.user().press(host::Key::Return);
+    AppHarness::settle();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "Return answered the question";
+    // An erasure runs in the background: give one the time it takes before looking.
+    const auto store = account->accountURL() / "ob";
+    EXPECT_FALSE(AppHarness::waitFor([&] { return !std::filesystem::exists(store); }, 2));
+    EXPECT_EQ(s.app.top(), s.security);
+    EXPECT_EQ(s.app.signedInAccount(), account) << "still signed in";
+}
+
 TEST(SecuritySettingsFlow, AnErasureThatStopsHalfWayIsShownAndItsRepeatLeadsToTheWelcome) {
     WithADocument s;
     ASSERT_TRUE(s.security);

@@ -93,6 +93,7 @@ TEST_F(ModalKeyboardTest, AnAlertTakesEveryKeyReturnPressesItsDefaultAndEscapeIt
         std::vector<std::string> others;
         SDL_Keycode key;
         std::vector<int> clicked; // empty: the key leaves the alert up
+        int preferred = -1;
     } cases[] = {
         {"cancel and another, Return", "Отмена", {"Удалить"}, SDLK_RETURN, {1}},
         {"cancel and another, Escape", "Отмена", {"Удалить"}, SDLK_ESCAPE, {0}},
@@ -103,10 +104,14 @@ TEST_F(ModalKeyboardTest, AnAlertTakesEveryKeyReturnPressesItsDefaultAndEscapeIt
         {"two choices besides cancel, Return", "Отмена", {"Повторить", "Удалить"}, SDLK_RETURN, {}},
         {"two choices besides cancel, Escape", "Отмена", {"Повторить", "Удалить"}, SDLK_ESCAPE, {0}},
         {"a choice of two, Return", std::nullopt, {"Повторить", "Удалить"}, SDLK_RETURN, {}},
+        {"a confirmation that prefers cancel, Return", "Нет", {"Удалить"}, SDLK_RETURN, {0}, 0},
+        {"a preferred one of two choices, Return", "Отмена", {"Повторить", "Удалить"}, SDLK_RETURN, {1}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         auto alert = ui::AlertView::create("Заголовок", "Сообщение", c.cancel, c.others);
+        if (c.preferred >= 0)
+            alert->setPreferredButtonIndex(c.preferred);
         const auto heard = listen(*alert);
         alert->show();
         window->pump(0);
