@@ -50,7 +50,7 @@ void BaseZFImageGalleryViewController::viewDidLoad() {
     auto doubleTap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& tap) {
         if (tap.state() == ui::GestureRecognizer::State::Ended)
             if (auto gallery = weak.lock())
-                gallery->didDoubleTapOnPage();
+                gallery->didDoubleTapOnPage(tap.locationInView(nullptr));
     });
     doubleTap->setNumberOfTapsRequired(2);
     auto singleTap = ui::TapGestureRecognizer::create([weak](ui::GestureRecognizer& tap) {
@@ -424,12 +424,13 @@ void BaseZFImageGalleryViewController::scrollDidStop() {
     prepareNeighbours();
 }
 
-void BaseZFImageGalleryViewController::didDoubleTapOnPage() {
+void BaseZFImageGalleryViewController::didDoubleTapOnPage(gfx::Point windowLocation) {
     if (!m_currentPage)
         return;
     auto& page = *m_currentPage;
-    page.setZoomScale(
-        page.zoomScale() > page.minimumZoomScale() ? page.minimumZoomScale() : page.maximumZoomScale(), true);
+    page.zoomToScale(page.zoomScale() > page.minimumZoomScale() ? page.minimumZoomScale()
+                                                                : page.maximumZoomScale(),
+                     page.convertPointFromView(windowLocation, nullptr), true);
 }
 
 void BaseZFImageGalleryViewController::decompressorDidDecompressImage(SerialImageDecompressor&,

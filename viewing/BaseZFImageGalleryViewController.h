@@ -92,8 +92,9 @@ public:
 
     // -- hooks
     virtual void didSingleTapOnPage() {}
-    // Zooms the current page to its maximum, or back to its fitted size.
-    virtual void didDoubleTapOnPage();
+    // Zooms the current page to its maximum about the tapped spot (a point of the window), or
+    // back to its fitted size.
+    virtual void didDoubleTapOnPage(gfx::Point windowLocation);
     virtual void userDidScroll() {}
     virtual void userDidZoom() {}
     virtual void onCurrentImageIndexChanged(int /*index*/) {}

@@ -216,18 +216,24 @@ void DocumentAttributeCellHorizontal1::layoutSubviews() {
 double DocumentAttributeCellHorizontal2::heightForTitles(const std::string& title1, const std::string& value1,
                                                          const std::string& title2, const std::string& value2,
                                                          gfx::Size constrained, double titleWidth) {
+    return std::max(kMinimumHeight,
+                    heightForRows({{title1, value1}, {title2, value2}}, constrained, titleWidth));
+}
+
+double
+DocumentAttributeCellHorizontal2::heightForRows(const std::vector<std::pair<std::string, std::string>>& rows,
+                                                gfx::Size constrained, double titleWidth) {
     const auto m = metrics();
     const double valueWidth = constrained.width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
-    const auto valueHeight = [&](const std::string& value) {
-        return textHeight(value.empty() ? " " : value, m.valueFont(), valueWidth, constrained.height);
-    };
-    const auto pair = [&](const std::string& title, const std::string& value) {
+    std::vector<PairExtent> pairs;
+    for (const auto& [title, value] : rows) {
         const gfx::Font titleFont = m.titleFont(title, titleWidth);
-        return PairExtent{textHeight(title, titleFont, titleWidth, constrained.height), valueHeight(value),
-                          titleFont.ascender(), m.valueFont().ascender()};
-    };
-    return std::max(kMinimumHeight,
-                    20 + bandsHeight(placePairs({pair(title1, value1), pair(title2, value2)})));
+        pairs.push_back(
+            {textHeight(title, titleFont, titleWidth, constrained.height),
+             textHeight(value.empty() ? " " : value, m.valueFont(), valueWidth, constrained.height),
+             titleFont.ascender(), m.valueFont().ascender()});
+    }
+    return 20 + bandsHeight(placePairs(pairs));
 }
 
 void DocumentAttributeCellHorizontal2::init() {
@@ -350,6 +356,14 @@ void DocumentAttributeCellHorizontal05::layoutSubviews() {
 
 // -- three rows
 
+double DocumentAttributeCellHorizontal3::heightForTitles(const std::string& title1, const std::string& value1,
+                                                         const std::string& title2, const std::string& value2,
+                                                         const std::string& title3, const std::string& value3,
+                                                         gfx::Size constrained, double titleWidth) {
+    return std::max(height(), heightForRows({{title1, value1}, {title2, value2}, {title3, value3}},
+                                            constrained, titleWidth));
+}
+
 void DocumentAttributeCellHorizontal3::init() {
     DocumentAttributeCellHorizontal2::init();
     const auto m = metrics();
@@ -357,9 +371,6 @@ void DocumentAttributeCellHorizontal3::init() {
     m_valueLabel3 = makeLabel(m.valueFont(), valueColor());
     contentView()->addSubview(m_titleLabel3);
     contentView()->addSubview(m_valueLabel3);
-    for (const auto& label :
-         {titleLabel1(), titleLabel2(), m_titleLabel3, valueLabel1(), valueLabel2(), m_valueLabel3})
-        label->setNumberOfLines(1);
 }
 
 void DocumentAttributeCellHorizontal3::layoutSubviews() {

@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ui {
 class Label;
@@ -80,6 +82,9 @@ public:
 protected:
     using DocumentFieldCell::DocumentFieldCell;
     void setText(const std::shared_ptr<ui::Label>& label, std::string& kept, const std::string& text);
+    // The height the rows (title and value) take in a cell of the width, wrapped, without a minimum.
+    static double heightForRows(const std::vector<std::pair<std::string, std::string>>& rows,
+                                gfx::Size constrained, double titleWidth);
     // Places the titles and values of the given rows: the taller column spread over the height
     // with equal gaps, the other one on its baselines.
     void layoutRows(const std::vector<std::shared_ptr<ui::Label>>& titles,
@@ -120,13 +125,20 @@ protected:
     using DocumentAttributeCellHorizontal2::DocumentAttributeCellHorizontal2;
 };
 
-// Three titles with their values in three rows (a person's names).
+// Three titles with their values in three rows (a person's names). A value too long for its line
+// wraps and the cell grows, as the two-row cell does, so that a long name is read whole.
 class DocumentAttributeCellHorizontal3 : public DocumentAttributeCellHorizontal2 {
 public:
     static std::shared_ptr<DocumentAttributeCellHorizontal3> create(double titleWidth) {
         return ui::make<DocumentAttributeCellHorizontal3>(titleWidth);
     }
+    // The height of three rows of one line each.
     static double height() { return 79; }
+    // height() at least; more where a title or value wraps.
+    static double heightForTitles(const std::string& title1, const std::string& value1,
+                                  const std::string& title2, const std::string& value2,
+                                  const std::string& title3, const std::string& value3, gfx::Size constrained,
+                                  double titleWidth);
     void init() override;
 
     void setTitle3(const std::string& title) { setText(m_titleLabel3, m_title3, title); }

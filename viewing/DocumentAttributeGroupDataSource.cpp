@@ -388,9 +388,12 @@ HorizontalAttributeGroupDataSource(std::vector<templates::GroupPointer> groups) 
                                                                      text(item.title2()), text(item.value2()),
                                                                      table.bounds().size, titleWidth);
         });
-    source->setCellHeightForItem3([](templates::DocumentAttributeItem3&, ui::TableView&) {
-        return DocumentAttributeCellHorizontal3::height();
-    });
+    source->setCellHeightForItem3(
+        [titleWidth](templates::DocumentAttributeItem3& item, ui::TableView& table) {
+            return DocumentAttributeCellHorizontal3::heightForTitles(
+                text(item.title1()), text(item.value1()), text(item.title2()), text(item.value2()),
+                text(item.title3()), text(item.value3()), table.bounds().size, titleWidth);
+        });
     const double padding = DocumentAttributeCell::metrics().titleLeftPadding;
     source->setHeaderForGroup([padding](templates::DocumentAttributeGroup& group, ui::TableView&) {
         return DocumentAttributeGroupHeaderView(group.title(), padding);

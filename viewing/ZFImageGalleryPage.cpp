@@ -1,11 +1,14 @@
 #include "viewing/ZFImageGalleryPage.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollPhysics.h"
 
+#include <algorithm>
 #include <cmath>
 
 void ZFImageGalleryPage::init() {
@@ -109,11 +112,75 @@ void ZFImageGalleryPage::layoutSubviews() {
     centreImage();
 }
 
-void ZFImageGalleryPage::centreImage() {
+gfx::Point ZFImageGalleryPage::centredOrigin(gfx::Size shown) const {
     const gfx::Rect box = bounds();
+    return {box.width() > shown.width ? std::floor((box.width() - shown.width) / 2) : 0,
+            box.height() > shown.height ? std::floor((box.height() - shown.height) / 2) : 0};
+}
+
+void ZFImageGalleryPage::centreImage() {
     const gfx::Rect frame = m_imageView->frame();
-    const double x = box.width() > frame.width() ? std::floor((box.width() - frame.width()) / 2) : 0;
-    const double y = box.height() > frame.height() ? std::floor((box.height() - frame.height()) / 2) : 0;
-    if (frame.x() != x || frame.y() != y)
-        m_imageView->setCenter({x + frame.width() / 2, y + frame.height() / 2});
+    const gfx::Point origin = centredOrigin(frame.size);
+    if (frame.x() != origin.x || frame.y() != origin.y)
+        m_imageView->setCenter({origin.x + frame.width() / 2, origin.y + frame.height() / 2});
+}
+
+void ZFImageGalleryPage::zoomToScale(double scale, gfx::Point point, bool animated) {
+    if (!hasImage())
+        return;
+    ++m_zoomGeneration; // a zoom started before stops here
+    scale = std::clamp(scale, minimumZoomScale(), maximumZoomScale());
+    const gfx::Rect frame = m_imageView->frame();
+    const gfx::Point offset = contentOffset();
+    const auto fraction = [](double at, double from, double length) {
+        return length > 0 ? std::clamp((at - from) / length, 0.0, 1.0) : 0.5;
+    };
+    const gfx::Point spot{fraction(point.x, frame.x(), frame.width()),
+                          fraction(point.y, frame.y(), frame.height())};
+    const gfx::Point focus{point.x - offset.x, point.y - offset.y};
+    if (!animated || scale == zoomScale()) {
+        applyZoomAbout(scale, spot, focus);
+        return;
+    }
+    m_zoomAnimation = {zoomScale(), scale, spot, focus, core::RunLoop::main().now()};
+    m_animatedScale = zoomScale();
+    scheduleZoomFrame();
+}
+
+void ZFImageGalleryPage::applyZoomAbout(double scale, gfx::Point spot, gfx::Point focus) {
+    // The scroll view zooms from the content's corner and the picture goes back to the middle
+    // where it is smaller than the page; the offset then brings the spot under the focus.
+    setZoomScale(scale, false);
+    const gfx::Rect frame = m_imageView->frame();
+    const gfx::Size content = contentSize();
+    const gfx::Rect box = bounds();
+    const auto along = [](double wanted, double content, double shown) {
+        return std::clamp(wanted, 0.0, std::max(0.0, content - shown));
+    };
+    setContentOffset({along(frame.x() + spot.x * frame.width() - focus.x, content.width, box.width()),
+                      along(frame.y() + spot.y * frame.height() - focus.y, content.height, box.height())},
+                     false);
+}
+
+void ZFImageGalleryPage::scheduleZoomFrame() {
+    const std::weak_ptr<ui::View> weak = weak_from_this();
+    const std::uint64_t generation = m_zoomGeneration;
+    core::RunLoop::main().postAfter(ui::Animator::kFrameInterval, [weak, generation] {
+        if (const auto self = std::static_pointer_cast<ZFImageGalleryPage>(weak.lock()))
+            self->stepZoomAnimation(generation);
+    });
+}
+
+void ZFImageGalleryPage::stepZoomAnimation(std::uint64_t generation) {
+    // A pinch, a wheel, a drag or a new fit since the last frame takes over.
+    if (generation != m_zoomGeneration || zoomScale() != m_animatedScale || isDragging() || !hasImage())
+        return;
+    const ZoomAnimation& zoom = m_zoomAnimation;
+    const double elapsed = core::RunLoop::main().now() - zoom.start;
+    const double fraction = std::min(1.0, elapsed / kZoomDuration);
+    const double p = ui::curveProgress(ui::AnimationCurve::EaseInOut, fraction);
+    applyZoomAbout(fraction >= 1 ? zoom.to : zoom.from + (zoom.to - zoom.from) * p, zoom.spot, zoom.focus);
+    m_animatedScale = zoomScale();
+    if (fraction < 1)
+        scheduleZoomFrame();
 }

@@ -24,13 +24,14 @@ double DorvellaBackgroundView::bottomLayoutGuideLength() const {
 }
 
 void DorvellaBackgroundView::initBackground() {
-    if (hasImageBackground()) {
-        m_backgroundImage = ui::ImageView::create(gfx::imageNamed("background"));
-        m_backgroundImage->setContentMode(ui::ContentMode::ScaleAspectFill);
-        m_backgroundImage->setClipsToBounds(true);
-    }
+    if (!hasImageBackground())
+        return;
+    m_backgroundImage = ui::ImageView::create(gfx::imageNamed("background"));
+    m_backgroundImage->setContentMode(ui::ContentMode::ScaleAspectFill);
+    m_backgroundImage->setClipsToBounds(true);
+    // The veil lightens the picture of style 0; the plain style keeps its own colour.
     const double alpha = whiteLayerAlpha();
-    if (alpha > 0) {
+    if (m_style == 0 && alpha > 0) {
         m_whiteLayer = ui::View::create();
         m_whiteLayer->setBackgroundColor(gfx::Color::white(1, alpha));
     }

@@ -19,7 +19,8 @@ public:
 
 // The root view of a screen: one of the program's two backgrounds (style 0: the "background"
 // picture under a white veil; style 1: a plain warm grey with a hairline under the top bars), its
-// subviews built once, and each step split into a phone and a tablet hook.
+// subviews built once, and each step split into a phone and a tablet hook. A view that answers no
+// to hasImageBackground has neither picture nor veil; the veil belongs to style 0 only.
 //
 // Made in two phases: construction and init (which asks hasImageBackground and whiteLayerAlpha),
 // then buildLayout, so a subclass's hooks run on a whole object. Subclasses override buildLayout

@@ -9,7 +9,9 @@ namespace templates {
 
 // The page of the Russian taxpayer-number certificate. The issuing authority is a free text of
 // any length, drawn as one multi-line label whose last line stands on the slot's baseline: at
-// every layout the label takes the height of its text and is moved so that it grows upward.
+// every layout the label takes the height of its text and is moved so that it grows upward, as
+// far as the INN's digits; a text with more lines than that room holds is cut after a whole word
+// and ends with an ellipsis.
 class RuInnPageViewController : public DocumentPageViewController {
 public:
     static std::shared_ptr<RuInnPageViewController> create(ImagePointer pageImage) {

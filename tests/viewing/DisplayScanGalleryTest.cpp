@@ -208,17 +208,70 @@ TEST(DisplayScanGallery, TheLastScanHasNoNextPageAndATapHidesAndShowsTheBars) {
     EXPECT_FALSE(opened.viewer->areBarsHidden());
 }
 
+// A double tap zooms to three times the fitted size about the tapped spot of the scan: the spot
+// stays under the finger as far as the scan reaches, a tap beside the scan takes its nearest edge,
+// and the page never shows past the scan's edges. A second double tap fits the scan again, centred.
 TEST(DisplayScanGallery, ADoubleTapZoomsToThreeTimesTheFittedSizeAndBack) {
     Viewer opened(1, 0);
+    ASSERT_TRUE(opened.viewer);
     auto& page = *opened.viewer->currentPage();
+    ASSERT_TRUE(page.hasImage());
     const double fitted = page.zoomScale();
     EXPECT_EQ(fitted, page.minimumZoomScale());
-    opened.flow.stack.host().doubleTap(dvtest::Driver::centreInWindow(page));
-    opened.flow.settle();
-    EXPECT_NEAR(page.zoomScale(), 3 * fitted, 1e-9);
-    opened.flow.stack.host().doubleTap(dvtest::Driver::centreInWindow(page));
-    opened.flow.settle();
-    EXPECT_NEAR(page.zoomScale(), fitted, 1e-9);
+    const gfx::Rect fittedFrame = page.imageView()->frame();
+    const gfx::Rect pageBox = page.bounds();
+    ASSERT_LT(fittedFrame.height(), pageBox.height() - 100) << "a scan shorter than the page";
+    ASSERT_GT(3 * fittedFrame.height(), pageBox.height()) << "and taller than it at three times";
+    // A point of the page at a spot of the scan (fractions of its width and height), in the window.
+    const auto inWindow = [&](double u, double v) {
+        const gfx::Rect frame = page.imageView()->frame();
+        return page.convertPointToView({frame.x() + u * frame.width(), frame.y() + v * frame.height()},
+                                       nullptr);
+    };
+    // Just under the scan, above the toolbar.
+    const gfx::Point below = page.convertPointToView({fittedFrame.midX(), fittedFrame.maxY() + 10}, nullptr);
+    struct Tap {
+        const char* where;
+        gfx::Point tap;
+        gfx::Point spot; // of the scan, expected under `tap` after the zoom
+        // Across, the spot stays under the finger: the fitted scan fills the page's width. Down,
+        // it stays too, or else the scan's top (bottom) edge meets the page's.
+        enum Down { Stays, TopEdge, BottomEdge } down;
+    };
+    using enum Tap::Down;
+    const Tap taps[] = {
+        {"the middle", inWindow(0.5, 0.5), {0.5, 0.5}, Stays},
+        {"left of the middle, above it", inWindow(0.3, 0.4), {0.3, 0.4}, Stays},
+        {"right, below the middle", inWindow(0.8, 0.6), {0.8, 0.6}, Stays},
+        {"near the top left corner", inWindow(0.05, 0.05), {0.05, 0.05}, TopEdge},
+        {"beside the scan, under it", below, {0.5, 1}, BottomEdge},
+    };
+    for (const auto& t : taps) {
+        SCOPED_TRACE(t.where);
+        opened.flow.stack.host().doubleTap(t.tap);
+        opened.flow.settle();
+        EXPECT_NEAR(page.zoomScale(), 3 * fitted, 1e-9);
+        const gfx::Rect frame = page.imageView()->frame();
+        const gfx::Rect shown = page.bounds();
+        EXPECT_LE(frame.x(), shown.x() + 0.5) << "nothing past the scan's left edge";
+        EXPECT_GE(frame.maxX(), shown.maxX() - 0.5) << "nor past its right edge";
+        EXPECT_LE(frame.y(), shown.y() + 0.5) << "nor above it";
+        EXPECT_GE(frame.maxY(), shown.maxY() - 0.5) << "nor below it";
+        const gfx::Point spot = inWindow(t.spot.x, t.spot.y);
+        EXPECT_NEAR(spot.x, t.tap.x, 1);
+        if (t.down == Stays) {
+            EXPECT_NEAR(spot.y, t.tap.y, 1);
+        } else if (t.down == TopEdge) {
+            EXPECT_NEAR(frame.y(), shown.y(), 0.5) << "the scan's top at the page's";
+        } else {
+            EXPECT_NEAR(frame.maxY(), shown.maxY(), 0.5) << "the scan's bottom at the page's";
+        }
+        opened.flow.stack.host().doubleTap(t.tap);
+        opened.flow.settle();
+        EXPECT_NEAR(page.zoomScale(), fitted, 1e-9);
+        EXPECT_EQ(page.imageView()->frame(), fittedFrame) << "fitted and centred again";
+        EXPECT_EQ(page.contentOffset(), gfx::Point(0, 0));
+    }
 }
 
 // Ctrl and the wheel zoom about the pointer; at every step a picture smaller than the page stays

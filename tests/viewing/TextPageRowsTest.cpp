@@ -1,22 +1,29 @@
 #include "ListTestSupport.h"
 #include "model/documents/DRuMedicalInsurancePolicyOld.h"
 #include "platform/gfx/Geometry.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "support/FileTestSupport.h"
+#include "templates/core/DocumentSample.h"
 #include "templates/core/DocumentTemplate.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "viewing/DocumentAttributeCellVertical.h"
 #include "viewing/DocumentAttributeGroupDataSource.h"
 #include "viewing/DocumentLandscapeView.h"
+#include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentTextPageViewController.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 namespace text_page_rows {
 
+using testing_support::TemporaryDirectory;
 using viewingtest::ListHarness;
 
 // Every label with a text in the views under the view.
@@ -94,11 +101,15 @@ std::vector<std::string> checkTextViews(ListHarness& harness,
     harness.settle();
     auto texts = checkRows(*page->tableView(), *page->dataSource(), true);
 
-    // The landscape view is as wide as the screen is high.
+    // The landscape view is as wide as the phone's screen is high; the tablet shows it in a column
+    // of its own width in either orientation.
     const auto landscape = DocumentLandscapeView::initWithAttributeGroups(
         documentTemplate->textDescriptionAttributeGroups(*document, false));
     const auto screen = harness.host().window()->bounds().size;
-    landscape->setFrame({0, 0, screen.height, screen.width});
+    if (gfx::Screen::main().idiom() == gfx::Idiom::Pad)
+        landscape->setFrame({0, 0, DocumentPageContainerView::kPadTextWidth, screen.height - 64 - 20});
+    else
+        landscape->setFrame({0, 0, screen.height, screen.width});
     harness.host().window()->addSubview(landscape);
     harness.settle();
     const auto sideways = checkRows(*landscape->tableView(), *landscape->dataSource(), false);
@@ -145,6 +156,47 @@ TEST_P(TextPageRows, EverySampleShowsEveryValueWhole) {
         const auto document = viewingtest::sample(std::string(name) + ".json");
         ASSERT_TRUE(document);
         EXPECT_FALSE(checkTextViews(harness, document).empty());
+    }
+}
+
+// A sample with every person's names at the editor's limit of 30 letters, of wide letters.
+std::shared_ptr<model::DDocument> withLongestNames(const std::string& file, const TemporaryDirectory& dir) {
+    std::ifstream in(std::string(DV_TEST_DATA_DIR) + "/documents/samples/" + file);
+    nlohmann::json stored = nlohmann::json::parse(in);
+    const std::function<void(nlohmann::json&)> lengthen = [&lengthen](nlohmann::json& node) {
+        if (node.is_object() && node.contains("lastName")) {
+            node["lastName"] = "Голенищева-Кутузова-Смоленская";
+            node["firstName"] = "Мария-Магдалина-Шарлотта-Жанна";
+            node["middleName"] = "Щербакова-Шишмарёва-Жмышенкова";
+        }
+        if (node.is_structured())
+            for (auto& child : node)
+                lengthen(child);
+    };
+    lengthen(stored);
+    const auto path = dir / file;
+    std::ofstream(path) << stored.dump();
+    auto document = templates::DocumentSample::read(path);
+    EXPECT_TRUE(document.ok()) << file;
+    return document.ok() ? *document : nullptr;
+}
+
+// A person's three names stand in one cell of three rows: at 30 letters each, in either language
+// (whose titles take their own width), every name is shown whole.
+TEST_P(TextPageRows, NamesAtTheEditorsLimitShowWhole) {
+    const TemporaryDirectory dir;
+    for (const char* language : {"ru", "uk"}) {
+        // The Russian passport, the birth certificate (a child and both parents), the Ukrainian
+        // tax-number certificate.
+        for (const char* name : {"110-full.json", "100-full.json", "203-full.json"}) {
+            SCOPED_TRACE(std::string(language) + " " + name);
+            ListHarness harness{GetParam(), language};
+            const auto document = withLongestNames(name, dir);
+            ASSERT_TRUE(document);
+            const auto texts = checkTextViews(harness, document);
+            EXPECT_TRUE(shows(texts, "ГОЛЕНИЩЕВА-КУТУЗОВА-СМОЛЕНСКАЯ") ||
+                        shows(texts, "Голенищева-Кутузова-Смоленская"));
+        }
     }
 }
 

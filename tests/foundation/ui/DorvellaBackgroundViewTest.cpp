@@ -1,6 +1,7 @@
 #include "foundation/ui/DorvellaBackgroundView.h"
 
 #include "foundation/core/Environment.h"
+#include "foundation/core/SharedGraphics.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Screen.h"
 #include "platform/ui/Label.h"
@@ -78,6 +79,52 @@ TEST_F(BackgroundView, StylesAndTheirLayers) {
     EXPECT_EQ(orphan->topLayoutGuideLength(), 0);
 }
 
+class WithoutPicture : public Sample {
+public:
+    using Sample::Sample;
+    bool hasImageBackground() const override { return false; }
+};
+
+class WithoutVeil : public Sample {
+public:
+    using Sample::Sample;
+    double whiteLayerAlpha() const override { return 0; }
+};
+
+template <typename T>
+std::shared_ptr<DorvellaBackgroundView> build(std::weak_ptr<DorvellaMainViewDelegate> delegate, int style) {
+    return DorvellaBackgroundView::initAndBuildLayoutWithDelegate<T>(std::move(delegate), style);
+}
+
+// The white veil lies over the picture of style 0 only: not over the plain colour of style 1
+// (whatever alpha the view answers), not where a view of style 0 asks for no picture.
+TEST_F(BackgroundView, TheVeilLiesOnlyOverThePictureOfStyleZero) {
+    const struct {
+        const char* what;
+        int style;
+        std::shared_ptr<DorvellaBackgroundView> (*make)(std::weak_ptr<DorvellaMainViewDelegate>, int);
+        bool picture, veil;
+    } cases[] = {
+        {"style 0", 0, build<Sample>, true, true},
+        {"style 0, no veil asked", 0, build<WithoutVeil>, true, false},
+        {"style 0 without a picture", 0, build<WithoutPicture>, false, false},
+        {"style 1", 1, build<Sample>, false, false},
+        {"style 1 without a picture", 1, build<WithoutPicture>, false, false},
+    };
+    const auto guides = std::make_shared<Guides>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto view = c.make(guides, c.style);
+        EXPECT_EQ(view->backgroundImageView() != nullptr, c.picture);
+        EXPECT_EQ(view->whiteLayerView() != nullptr, c.veil);
+        if (c.style == 1) {
+            EXPECT_EQ(view->backgroundColor(), ColorRGB(237, 234, 231)) << "the plain colour, unveiled";
+        } else if (!c.picture) {
+            EXPECT_EQ(view->backgroundColor().alpha, 0) << "no colour of its own";
+        }
+    }
+}
+
 // A screen view that keeps its content under the bar and its footer above the toolbar with the
 // two guide slots, updating them from the guides in its constraint hook.
 class GuidedSample : public DorvellaBackgroundView {
@@ -131,9 +178,14 @@ TEST_F(BackgroundView, BothStylesInBothIdioms) {
         for (const int style : {0, 1}) {
             auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>(guides, style);
             view->setFrame(bounds);
-            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*view, 2),
-                                               "background-style" + std::to_string(style) + "-" + suffix))
+            const auto picture = dvtest::renderView(*view, 2);
+            EXPECT_TRUE(
+                dvtest::matchesPicture(*picture, "background-style" + std::to_string(style) + "-" + suffix))
                 << suffix << style;
+            if (style == 1) {
+                // Below the label, above nothing but the plain colour: no veil lightens it.
+                EXPECT_EQ(picture->pixel(20, 400) & 0xFFFFFF, 0xEDEAE7u) << suffix;
+            }
         }
     }
 }

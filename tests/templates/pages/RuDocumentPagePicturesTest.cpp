@@ -49,8 +49,11 @@ TEST(RuDocumentPagePictures, PensionInsuranceCertificate) {
     expectFullAndEmpty(105, 1);
 }
 
+// An issuing authority as long as the editor takes stays below the INN, cut after a word.
 TEST(RuDocumentPagePictures, TaxNumberCertificate) {
     expectFullAndEmpty(103, 1);
+    for (const auto idiom : {UserInterfaceIdiom::Phone, UserInterfaceIdiom::Pad})
+        page_tests::expectPagePictures(103, "longest-issuer", idiom, 1);
 }
 
 TEST(RuDocumentPagePictures, BirthCertificate) {

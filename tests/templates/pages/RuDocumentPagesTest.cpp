@@ -1,4 +1,5 @@
 #include "PageTestSupport.h"
+#include "foundation/ui/LabelFontFitting.h"
 #include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DDocumentType.h"
@@ -108,40 +109,69 @@ TEST(RuDrivingLicenseNewPages, CategoryTableRowsAndTypesWithoutARow) {
 }
 
 // The issuing authority grows upward: whatever its number of lines, the last line's baseline
-// stays where a single label's would be, and nothing of it is cut.
+// stays where a single label's would be. It grows no higher than the INN's digits: a text that
+// fits stands whole, a longer one (the editor takes 180 characters) is cut after a whole word
+// and ends with an ellipsis.
 TEST(RuInnPage, IssuerStandsOnItsLastBaseline) {
-    const std::string oneLine = "ИФНС № 21";
-    const std::string threeLines =
-        "Межрайонная инспекция Федеральной налоговой службы № 21 по Санкт-Петербургу "
-        "(Василеостровский район), Interdistrict Inspectorate of the Federal Tax Service, "
-        "Saint Petersburg";
+    const std::string longest = "Межрайонная инспекция Федеральной налоговой службы № 21 по Санкт-Петербургу "
+                                "(Василеостровский район), территориально обособленное рабочее место в "
+                                "Кронштадте, ул. Ленина, д. 12, к.1";
+    ASSERT_EQ(core::text::length(longest), 180u);
+    const struct {
+        const char* what;
+        std::string text;
+        int lines; // at least, on both idioms
+        bool whole;
+    } cases[] = {
+        {"one line", "ИФНС № 21", 1, true},
+        {"three lines",
+         "Межрайонная инспекция Федеральной налоговой службы № 21 по Санкт-Петербургу (Василеостровский "
+         "район)",
+         3, true},
+        {"the editor's longest", longest, 3, false},
+    };
     for (const auto idiom : {UserInterfaceIdiom::Phone, UserInterfaceIdiom::Pad}) {
         const bool pad = idiom == UserInterfaceIdiom::Pad;
         const double lastBaseline = pad ? 324.5 : 217.5;
         const PageHarness harness(idiom);
-        for (const auto& [text, lines] : {std::pair{oneLine, 1}, std::pair{threeLines, 3}}) {
-            SCOPED_TRACE(std::string(pad ? "ipad " : "iphone ") + std::to_string(lines) + " lines");
-            const auto pages = pagesOf(harness, documentFrom({{"type", 103}, {"deliveredBy", text}}));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(pad ? "ipad " : "iphone ") + c.what);
+            const auto pages = pagesOf(
+                harness, documentFrom({{"type", 103}, {"inn", "781234567890"}, {"deliveredBy", c.text}}));
             ASSERT_EQ(pages.size(), 1u);
             auto& page = dynamic_cast<templates::RuInnPageViewController&>(*pages[0]);
             const auto& label = page.deliveredByLabel();
             ASSERT_NE(label, nullptr);
-            EXPECT_EQ(label->text(), text);
             const auto& layout = label->textLayout();
-            if (lines == 1) {
+            EXPECT_FALSE(layout.isTruncated());
+            if (c.whole) {
+                EXPECT_EQ(label->text(), c.text);
+            } else {
+                const std::string shown = label->text();
+                ASSERT_TRUE(shown.ends_with(labels::kEllipsis)) << shown;
+                const std::string kept = shown.substr(0, shown.size() - labels::kEllipsis.size());
+                EXPECT_TRUE(c.text.starts_with(kept)) << shown;
+                EXPECT_EQ(c.text[kept.size()], ' ') << "cut after a whole word: " << shown;
+            }
+            if (c.lines == 1) {
                 EXPECT_EQ(layout.lineCount(), 1);
             } else {
-                EXPECT_GE(layout.lineCount(), lines);
+                EXPECT_GE(layout.lineCount(), c.lines);
             }
-            EXPECT_FALSE(layout.isTruncated());
             const gfx::Font font = *label->font();
             EXPECT_NEAR(views::endY(*label) + font.descender(), lastBaseline, 0.01);
             EXPECT_NEAR(views::y(*label) + label->firstBaselineY() +
                             (layout.lineCount() - 1) * font.lineHeight(),
                         lastBaseline, 0.5);
-            if (lines == 1) {
+            if (c.lines == 1) {
                 EXPECT_NEAR(labels::topBaseLineY(*label), lastBaseline, 0.5);
             }
+            // Clear of the INN's digits above it.
+            const auto inn = std::find_if(page.labels().begin(), page.labels().end(), [](const auto& l) {
+                return l->text() == "7 8 1 2 3 4 5 6 7 8 9 0";
+            });
+            ASSERT_NE(inn, page.labels().end());
+            EXPECT_GE(views::y(*label), views::endY(**inn) - 0.5) << "over the INN";
             // Anchored from the fill on, and again at every layout.
             const gfx::Rect anchored = label->frame();
             page.view()->setNeedsLayout();
