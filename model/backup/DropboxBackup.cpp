@@ -305,15 +305,13 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     if (auto made = createBackupFoldersIfNeeded(); !made)
         return complete(std::nullopt, made.error());
 
-    auto toRemove = listImageFileNamesToRemoveWithArchiveURL(archiveURL);
-    if (!toRemove)
-        return complete(std::nullopt, toRemove.error());
-    auto toAdd = listImageFileNamesToAddWithArchiveURL(archiveURL);
-    if (!toAdd)
-        return complete(std::nullopt, toAdd.error());
-    auto both = listImageFileNamesToModifyWithArchiveURL(archiveURL);
-    if (!both)
-        return complete(std::nullopt, both.error());
+    // Listed once for the three lists: a listing reads every remote picture for its content hash.
+    auto lists = remoteAndLocalImageNames(archiveURL);
+    if (!lists)
+        return complete(std::nullopt, lists.error());
+    Names toRemove = filtered(lists->remote, lists->local, false);
+    const Names toAdd = filtered(lists->local, lists->remote, false);
+    const Names both = filtered(lists->remote, lists->local, true);
 
     auto remoteStore = dbStoreFileExists();
     if (!remoteStore)
@@ -321,11 +319,11 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     auto samePassword = backupExistsAndHasSamePasswordAsArchiveAtURL(archiveURL, passwordCheck);
     if (!samePassword)
         return complete(std::nullopt, samePassword.error());
-    Names uploads = toAdd.value();
+    Names uploads = toAdd;
     if (!samePassword.value()) {
-        uploads.insert(uploads.end(), both->begin(), both->end());
+        uploads.insert(uploads.end(), both.begin(), both.end());
     } else {
-        auto differing = listImageFileNamesDifferingFromArchiveURL(both.value(), archiveURL);
+        auto differing = listImageFileNamesDifferingFromArchiveURL(both, archiveURL);
         if (!differing)
             return complete(std::nullopt, differing.error());
         uploads.insert(uploads.end(), differing->begin(), differing->end());
@@ -336,7 +334,7 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     DropboxPath target = backupFolder();
     if (m_replacing) {
         target = uploadFolder();
-        toRemove->clear();
+        toRemove.clear();
         if (auto made = m_fileSystem->createFolder(target.appending(kImagesName).value()); !made)
             return complete(std::nullopt, made.error());
     }
@@ -359,7 +357,7 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
         std::lock_guard lock(m_mutex);
         m_holding = holding;
         m_storeFile = store.value();
-        m_staleImages = std::move(toRemove).value();
+        m_staleImages = std::move(toRemove);
     }
     const Path heldStore = holding / kStoreName;
     if (auto held = core::files::copy(archiveURL / kStoreName, heldStore); !held)
