@@ -74,13 +74,8 @@ std::shared_ptr<PasswordScreen> makeScreen(const std::shared_ptr<Run>& run,
 // one empty) could not be opened to take it: they stay as they were, and the user is told how many.
 void sayPicturesLeftAsTheyWere(const core::Error& error) {
     core::logLine("password changed; " + error.message);
-    const auto found = error.userInfo.find(model::DAccount::kPicturesLeftCountKey);
-    const long count = found == error.userInfo.end() ? 0 : std::stol(found->second);
-    const auto format = LocalizedStringForKey(core::pluralKey(count, "PhotoCount"));
-    const auto scans = core::formatString(format, {core::FormatArgument(static_cast<long long>(count))});
-    alerts::showErrorAlertView(core::text::replaceAll(
-        LocalizedStringForKey("screens.settings.security.password.change.damaged.scans"), "%@",
-        scans ? *scans : std::to_string(count)));
+    alerts::showPicturesLeftAlertView(
+        LocalizedStringForKey("screens.settings.security.password.change.damaged.scans"), error);
 }
 
 void changePassword(const std::shared_ptr<Run>& run, const std::shared_ptr<PasswordScreen>& hintScreen) {

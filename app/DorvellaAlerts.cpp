@@ -2,7 +2,13 @@
 
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DorvellaViewController.h"
+#include "model/account/DAccount.h"
+#include "platform/core/Error.h"
 #include "platform/core/Format.h"
+#include "platform/core/Plural.h"
+#include "platform/core/Text.h"
+
+#include <cstdlib>
 
 namespace alerts {
 
@@ -38,6 +44,26 @@ std::shared_ptr<ui::AlertView> showSyncErrorAlertView(const std::string& message
     };
     alert->show();
     return alert;
+}
+
+std::shared_ptr<ui::AlertView> showSyncRefusalAlertView(const std::string& message,
+                                                        std::function<void()> closeAction) {
+    auto alert = ui::AlertView::create(LocalizedStringForKey("Sync error"), message,
+                                       LocalizedStringForKey("option.to.close"));
+    alert->onClicked = [closeAction = std::move(closeAction)](int) {
+        if (closeAction)
+            closeAction();
+    };
+    alert->show();
+    return alert;
+}
+
+std::shared_ptr<ui::AlertView> showPicturesLeftAlertView(const std::string& text, const core::Error& error) {
+    const auto found = error.userInfo.find(model::DAccount::kPicturesLeftCountKey);
+    const long count = found == error.userInfo.end() ? 0 : std::atol(found->second.c_str());
+    const auto format = LocalizedStringForKey(core::pluralKey(count, "PhotoCount"));
+    const auto scans = core::formatString(format, {core::FormatArgument(static_cast<long long>(count))});
+    return showErrorAlertView(core::text::replaceAll(text, "%@", scans ? *scans : std::to_string(count)));
 }
 
 std::shared_ptr<ui::AlertView> showBackupNoFoundAlertView(const std::string& cloudServiceName) {

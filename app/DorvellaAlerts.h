@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+namespace core {
+struct Error;
+}
+
 class DorvellaViewController;
 
 // The alerts of the backup and restore flows. Each is made, given its buttons and shown at once;
@@ -30,6 +34,15 @@ std::shared_ptr<ui::AlertView> showBackupReminderAlertView(std::weak_ptr<Dorvell
 // stays, the other button runs `setAside`.
 std::shared_ptr<ui::AlertView> showUnreadableAccountAlertView(const std::string& place,
                                                               std::function<void()> setAside);
+
+// A restore the backup itself refuses (a repeat would meet the same refusal): "Sync error" over the
+// message and a close button, whose block, when given, runs as it closes.
+std::shared_ptr<ui::AlertView> showSyncRefusalAlertView(const std::string& message,
+                                                        std::function<void()> closeAction = {});
+// Pictures a step that went through left as they were (the userInfo count of the account's
+// kPicturesLeftAsTheyWere or kPicturesLeftOutOfBackup): `text` (a looked-up string) with how many
+// scans in its "%@", and an OK button.
+std::shared_ptr<ui::AlertView> showPicturesLeftAlertView(const std::string& text, const core::Error& error);
 
 // A failure the user should know of: no title, the message and an OK button.
 std::shared_ptr<ui::AlertView> showErrorAlertView(const std::string& message);

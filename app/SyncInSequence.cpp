@@ -3,10 +3,13 @@
 #include "app/DorvellaAlerts.h"
 #include "app/PasswordViewController.h"
 #include "foundation/core/Environment.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "model/backup/BackupContents.h"
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/core/Text.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -14,8 +17,42 @@ namespace {
 constexpr int kNoBackupFoundCode = 2;
 constexpr int kWrongPasswordCode = 3;
 
-std::string failMessage(const std::string& serviceName) {
-    return LocalizedFormatForKey("Fail to restore from backup in cloud service named", {serviceName});
+std::string refusalCause(model::BackupContents::Refusal refusal) {
+    using Refusal = model::BackupContents::Refusal;
+    switch (refusal) {
+    case Refusal::Link:
+        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.link");
+    case Refusal::NotAFile:
+        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.not.file");
+    case Refusal::Folder:
+        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.folder");
+    case Refusal::NotAFolder:
+        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.not.folder");
+    case Refusal::TooLarge:
+        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.too.large");
+    case Refusal::WrongPassword:
+        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.password");
+    case Refusal::Missing:
+        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.missing");
+    }
+    return {};
+}
+
+// The service's failure, and under it what is wrong with the backup (which entry, and why) when
+// the backup itself was refused, or that the disk is full.
+std::string failMessage(const std::string& serviceName, const std::optional<core::Error>& error) {
+    const std::string text =
+        LocalizedFormatForKey("Fail to restore from backup in cloud service named", {serviceName});
+    if (const auto refusal = error ? model::BackupContents::refusalOf(*error) : std::nullopt)
+        return text + "\n" +
+               core::text::replaceAll(refusalCause(*refusal), "%@",
+                                      model::BackupContents::refusedEntry(*error));
+    return errors::failureMessageWithText(text, error);
+}
+
+// A refusal comes from the backup's own files: a repeat would meet it again.
+bool isRefusal(const std::optional<core::Error>& error) {
+    return error && model::BackupContents::refusalOf(*error).has_value();
 }
 
 } // namespace
@@ -76,12 +113,15 @@ void SyncInSequence::Run::downloaded(const std::optional<model::PAccount>& heade
     }
     if (!header) {
         core::logLine("backup download failed: " + (error ? error->describe() : std::string("no header")));
-        alerts::showSyncErrorAlertView(
-            failMessage(serviceName), [self = shared_from_this()] { self->start(); },
-            [weakOwner = sequence] {
-                if (const auto owner = weakOwner.lock())
-                    owner->cancelAnimated(true);
-            });
+        const auto cancel = [weakOwner = sequence] {
+            if (const auto owner = weakOwner.lock())
+                owner->cancelAnimated(true);
+        };
+        if (isRefusal(error))
+            alerts::showSyncRefusalAlertView(failMessage(serviceName, error), cancel);
+        else
+            alerts::showSyncErrorAlertView(
+                failMessage(serviceName, error), [self = shared_from_this()] { self->start(); }, cancel);
         return;
     }
     if (callbacks.sequenceDidFinishDownloadBackup)
@@ -144,7 +184,17 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
             core::logLine("restore failed: " + (error ? error->describe() : std::string("no answer")));
             if (screen)
                 screen->setBusy(false);
-            alerts::showSyncErrorAlertView(failMessage(self->serviceName), [self, weakScreen] {
+            if (isRefusal(error)) {
+                // Nothing was restored and the same backup would be refused again: back to where
+                // the restore was asked for.
+                alerts::showSyncRefusalAlertView(failMessage(self->serviceName, error),
+                                                 [weakOwner = self->sequence] {
+                                                     if (const auto owner = weakOwner.lock())
+                                                         owner->cancelAnimated(true);
+                                                 });
+                return;
+            }
+            alerts::showSyncErrorAlertView(failMessage(self->serviceName, error), [self, weakScreen] {
                 if (const auto screen = weakScreen.lock())
                     self->restore(screen);
             });

@@ -6,8 +6,10 @@
 #include "foundation/core/Dispatch.h"
 #include "foundation/core/DorvellaAnalytics.h"
 #include "foundation/core/Environment.h"
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/UIUtility.h"
+#include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/backup/DropboxAccountLinker.h"
 #include "model/documents/DFolder.h"
@@ -353,11 +355,18 @@ void SyncSettingsViewController::showBackupProgress(Service service, std::option
 void SyncSettingsViewController::backupCompleted(Service service, std::optional<double> result,
                                                  const std::optional<core::Error>& error) {
     if (result) {
-        showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
         if (service == Service::ICloud)
             syncView()->setICloudBackupDate(toDate(result));
         else
             syncView()->setDropboxBackupDate(toDate(result));
+        // A backup that had to leave damaged scans out says so instead of a plain "done".
+        if (error && error->is(model::DAccount::kErrorDomain, model::DAccount::kPicturesLeftOutOfBackup)) {
+            hideProgressHUD();
+            alerts::showPicturesLeftAlertView(
+                LocalizedStringForKey("screens.settings.sync.create.damaged.scans"), *error);
+            return;
+        }
+        showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
         return;
     }
     hideProgressHUD();
@@ -370,7 +379,9 @@ void SyncSettingsViewController::backupCompleted(Service service, std::optional<
     const std::string name = service == Service::ICloud ? "iCloud" : "Dropbox";
     const std::weak_ptr<SyncSettingsViewController> weak = self();
     alerts::showSyncErrorAlertView(
-        LocalizedFormatForKey("Fail to create backup in cloud service named", {name}), [weak, service] {
+        errors::failureMessageWithText(
+            LocalizedFormatForKey("Fail to create backup in cloud service named", {name}), error),
+        [weak, service] {
             if (const auto self = weak.lock())
                 self->backUp(service);
         });

@@ -5,11 +5,13 @@
 
 #include "platform/core/Files.h"
 #include "platform/services/DropboxAccount.h"
+#include "platform/services/DropboxContentHash.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <openssl/evp.h>
 #include <string>
 
 namespace {
@@ -58,7 +60,8 @@ BENCHMARK(BM_StagedCopy)->Arg(64 << 10)->Arg(4 << 20)->UseRealTime();
 void BM_DropboxUpload(benchmark::State& state) {
     Folder folder;
     const auto bytes = static_cast<std::size_t>(state.range(0));
-    auto fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path / "App"));
+    auto fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path / "App"),
+                                                folder.path / "Staging");
     auto file = fileSystem->createFile(*DropboxPath::parse("/AccountBackup/ob"));
     if (!file.ok()) {
         state.SkipWithError("no file");
@@ -80,5 +83,37 @@ void BM_DropboxUpload(benchmark::State& state) {
 }
 // Wall time: the work is on the transfer thread.
 BENCHMARK(BM_DropboxUpload)->Arg(64 << 10)->Arg(4 << 20)->UseRealTime();
+
+// The content hash a backup reads of every picture on both sides (SHA-256 of each 4 MiB block, then
+// of the digests) against its floor: one SHA-256 over the same file read whole.
+void BM_ContentHashOfFile(benchmark::State& state) {
+    Folder folder;
+    const Path file = folder.path / "picture";
+    writeSource(file, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto hash = services::dropbox::contentHashOfFile(file);
+        if (!hash)
+            state.SkipWithError("hash failed");
+        benchmark::DoNotOptimize(hash);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * state.range(0)));
+}
+BENCHMARK(BM_ContentHashOfFile)->Arg(1 << 20)->Arg(9 << 20);
+
+void BM_Sha256OfFile(benchmark::State& state) {
+    Folder folder;
+    const Path file = folder.path / "picture";
+    writeSource(file, static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        auto bytes = core::files::readRegularFile(file, {1ull << 30, "a picture"});
+        unsigned char digest[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (!bytes || EVP_Digest(bytes->data(), bytes->size(), digest, &length, EVP_sha256(), nullptr) != 1)
+            state.SkipWithError("hash failed");
+        benchmark::DoNotOptimize(digest);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * state.range(0)));
+}
+BENCHMARK(BM_Sha256OfFile)->Arg(1 << 20)->Arg(9 << 20);
 
 } // namespace

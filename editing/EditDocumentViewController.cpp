@@ -646,12 +646,13 @@ void EditDocumentViewController::deleteDocument() {
             if (error)
                 core::logLine("EditDocumentViewController: the delete failed: " + error->message);
             if (const auto self = weak.lock())
-                self->deleteDidComplete(document, index, saved && !error);
+                self->deleteDidComplete(document, index, saved && !error, error);
         });
 }
 
 void EditDocumentViewController::deleteDidComplete(const std::shared_ptr<model::DDocument>& document,
-                                                   std::size_t index, bool saved) {
+                                                   std::size_t index, bool saved,
+                                                   const std::optional<core::Error>& error) {
     setBusy(false);
     if (!saved) {
         // The document goes back where it stood in its folder.
@@ -662,7 +663,7 @@ void EditDocumentViewController::deleteDidComplete(const std::shared_ptr<model::
             if (index < last)
                 (void)m_folder->reorderDocumentWithIndexes(last, index);
         }
-        showFailure("screens.documenteditor.delete.failed.message", std::nullopt);
+        showFailure("screens.documenteditor.delete.failed.message", error);
         return;
     }
     if (const auto delegate = this->delegate())

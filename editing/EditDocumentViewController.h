@@ -200,7 +200,9 @@ private:
     void saveDidComplete(const std::shared_ptr<model::DDocument>& document, bool createMode, bool scansTaken,
                          const std::optional<core::Error>& failure);
     void deleteDocument();
-    void deleteDidComplete(const std::shared_ptr<model::DDocument>& document, std::size_t index, bool saved);
+    // A failure is said with its cause (a full disk).
+    void deleteDidComplete(const std::shared_ptr<model::DDocument>& document, std::size_t index, bool saved,
+                           const std::optional<core::Error>& error);
     void restoreStoredDocument();
 
     Picture m_photo;

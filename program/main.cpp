@@ -96,10 +96,12 @@ std::size_t firstPageOption(const host::CommandLine& line) {
 }
 
 // What backups and restores of the last run left (a killed backup's staging, a download never
-// restored) goes before anything could start another.
+// restored, the files a killed Dropbox upload had staged) goes before anything could start another.
 void removeBackupLeftovers() {
     if (auto removed = model::Domain::sharedDomain()->removeBackupLeftovers(); !removed)
         core::logLine("backup leftovers stay: " + removed.error().describe());
+    if (auto removed = services::dropbox::DropboxFileSystem::removeStagingLeftovers(); !removed)
+        core::logLine("Dropbox staging leftovers stay: " + removed.error().describe());
 }
 
 void useProjectFonts(const core::Bundle& bundle) {

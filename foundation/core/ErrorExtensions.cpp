@@ -22,7 +22,10 @@ bool isDiskFull(const core::Error& error) {
 }
 
 std::string failureMessage(std::string_view key, const std::optional<core::Error>& error) {
-    std::string text = LocalizedStringForKey(key);
+    return failureMessageWithText(LocalizedStringForKey(key), error);
+}
+
+std::string failureMessageWithText(std::string text, const std::optional<core::Error>& error) {
     if (error && isDiskFull(*error))
         text.append(" ").append(LocalizedStringForKey("errors.disk.full"));
     return text;

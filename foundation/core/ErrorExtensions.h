@@ -21,5 +21,7 @@ bool isDiskFull(const core::Error& error);
 // The text of the key in the main string table, and after it, when the error is a full disk, the
 // sentence that says so: what a person needs to put it right.
 std::string failureMessage(std::string_view key, const std::optional<core::Error>& error);
+// The same after a text of the caller's (a formatted one).
+std::string failureMessageWithText(std::string text, const std::optional<core::Error>& error);
 
 } // namespace errors

@@ -32,15 +32,6 @@ core::Error notSignedInError() {
     return accountError(DAccount::kNotSignedIn, "The account is not signed in");
 }
 
-core::Error unreadablePicturesError(const std::vector<std::string>& names) {
-    std::string text = "pictures that do not open were left as they were:";
-    for (const auto& name : names)
-        text += " " + name;
-    core::Error error = accountError(DAccount::kPicturesLeftAsTheyWere, std::move(text));
-    error.userInfo[DAccount::kPicturesLeftCountKey] = std::to_string(names.size());
-    return error;
-}
-
 // Answers on the main loop, never inside the call.
 void answer(const DAccount::Completion& completion, std::optional<bool> result,
             std::optional<core::Error> error) {
@@ -50,6 +41,17 @@ void answer(const DAccount::Completion& completion, std::optional<bool> result,
 }
 
 } // namespace
+
+core::Error DAccount::picturesLeftError(long code, const std::vector<std::string>& names) {
+    std::string text = code == kPicturesLeftOutOfBackup
+                           ? "pictures that do not open were left out of the backup:"
+                           : "pictures that do not open were left as they were:";
+    for (const auto& name : names)
+        text += " " + name;
+    core::Error error = accountError(code, std::move(text));
+    error.userInfo[kPicturesLeftCountKey] = std::to_string(names.size());
+    return error;
+}
 
 struct DAccount::Opened {
     std::shared_ptr<PStore> store;
@@ -335,7 +337,7 @@ std::shared_ptr<BlockOperation> DAccount::changePassword(const PPassword& passwo
             // Pictures that were damaged before stay as they were; the change is done, and says which.
             const auto& unreadable = open->imageStore().unreadablePictures();
             if (!unreadable.empty()) {
-                auto error = unreadablePicturesError(unreadable);
+                auto error = picturesLeftError(kPicturesLeftAsTheyWere, unreadable);
                 core::logLine("password changed; " + error.message);
                 answer(completion, true, std::move(error));
                 return;

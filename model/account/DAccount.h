@@ -55,8 +55,14 @@ public:
     // Not a failure: a password change that went through answers it beside its "yes" to name the
     // pictures that were damaged before and stay as they were (they open with no password).
     static constexpr long kPicturesLeftAsTheyWere = 3;
-    // The userInfo key of kPicturesLeftAsTheyWere: how many pictures were left, in decimal.
+    // Not a failure either: a backup that went through answers it beside its date to name the
+    // pictures it left out (damaged before, or no picture file at all).
+    static constexpr long kPicturesLeftOutOfBackup = 4;
+    // The userInfo key of kPicturesLeftAsTheyWere and kPicturesLeftOutOfBackup: how many pictures
+    // were left, in decimal.
     static constexpr const char* kPicturesLeftCountKey = "count";
+    // One of those two, naming the pictures in its message and counting them in its userInfo.
+    static core::Error picturesLeftError(long code, const std::vector<std::string>& names);
 
     static constexpr const char* kStoreFileName = "ob";
     static constexpr const char* kImagesDirectoryName = "im";

@@ -26,15 +26,25 @@ void logBackupFailure(std::string_view where, const std::optional<core::Error>& 
 }
 
 // Pictures that were damaged before are left out of a backup (a restore would refuse them); the
-// log names them.
-void logPicturesLeftOut(std::string_view where, const DContext& context) {
+// log names them, and the backup's success says so to the person.
+std::vector<std::string> picturesLeftOut(std::string_view where, const DContext& context) {
     const auto& unreadable = context.imageStore().unreadablePictures();
     if (unreadable.empty())
-        return;
+        return {};
     std::string text = std::string(where) + " backup leaves out pictures that do not open:";
     for (const auto& name : unreadable)
         text += " " + name;
     core::logLine(text);
+    return unreadable;
+}
+
+// A success that left pictures out carries the error that names them beside its date.
+std::optional<core::Error> leftOutReport(std::optional<double> result,
+                                         const std::vector<std::string>& leftOut,
+                                         std::optional<core::Error> error) {
+    if (!result || leftOut.empty())
+        return error;
+    return DAccount::picturesLeftError(DAccount::kPicturesLeftOutOfBackup, leftOut);
 }
 
 } // namespace
@@ -112,6 +122,11 @@ void DAccountBackup::report(std::function<void(DAccountBackupDelegate&, DAccount
     });
 }
 
+void DAccountBackup::removeStaging() const {
+    if (core::files::exists(m_stagingURL))
+        (void)core::files::removeAll(m_stagingURL);
+}
+
 void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
     if (activeICloudBackup())
         return;
@@ -132,14 +147,17 @@ void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
         delegate.accountDoingICloudBackup(account, true);
     });
     (void)fileManager::clearDirectoryWithURL(m_stagingURL);
-    if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived)
+    if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived) {
+        removeStaging();
         return fail(archived.error());
-    logPicturesLeftOut("iCloud", *context);
+    }
+    auto leftOut = picturesLeftOut("iCloud", *context);
 
     const auto backup = ICloudBackup::create(m_container);
     {
         std::lock_guard lock(m_mutex);
         m_activeICloudBackup = backup;
+        m_iCloudLeftOut = std::move(leftOut);
     }
     backup->setDelegate(std::static_pointer_cast<ICloudBackupDelegate>(shared_from_this()));
     backup->backupArchiveAtURL(m_stagingURL, m_queue);
@@ -156,12 +174,18 @@ void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional
                 return;
             self->m_activeICloudBackup.reset();
         }
-        if (core::files::exists(self->m_stagingURL))
-            (void)core::files::removeAll(self->m_stagingURL);
+        self->removeStaging();
     });
     if (!result)
         logBackupFailure("iCloud", error);
-    report([result, error](DAccountBackupDelegate& delegate, DAccount& account) {
+    std::vector<std::string> leftOut;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_activeICloudBackup.get() == &backup)
+            leftOut = m_iCloudLeftOut;
+    }
+    report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
+                                                                   DAccount& account) {
         delegate.accountDidCompleteICloudBackup(account, result, error);
     });
 }
@@ -190,16 +214,18 @@ void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
     report([](DAccountBackupDelegate& delegate, DAccount& account) {
         delegate.accountDoingDropboxBackup(account, true);
     });
-    if (core::files::exists(m_stagingURL))
-        (void)core::files::removeAll(m_stagingURL);
-    if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived)
+    removeStaging();
+    if (auto archived = context->archiveAtURL(m_stagingURL, nullptr); !archived) {
+        removeStaging();
         return fail(archived.error());
-    logPicturesLeftOut("Dropbox", *context);
+    }
+    auto leftOut = picturesLeftOut("Dropbox", *context);
 
     const auto backup = DropboxBackup::create(std::move(fileSystem));
     {
         std::lock_guard lock(m_mutex);
         m_activeDropboxBackup = backup;
+        m_dropboxLeftOut = std::move(leftOut);
     }
     backup->setDelegate(std::static_pointer_cast<DropboxBackupDelegate>(shared_from_this()));
     // The remote backup is the same password's when this account's password opens its header.
@@ -217,12 +243,18 @@ void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::option
                 return;
             self->m_activeDropboxBackup.reset();
         }
-        if (core::files::exists(self->m_stagingURL))
-            (void)core::files::removeAll(self->m_stagingURL);
+        self->removeStaging();
     });
     if (!result)
         logBackupFailure("Dropbox", error);
-    report([result, error](DAccountBackupDelegate& delegate, DAccount& account) {
+    std::vector<std::string> leftOut;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_activeDropboxBackup.get() == &backup)
+            leftOut = m_dropboxLeftOut;
+    }
+    report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
+                                                                   DAccount& account) {
         delegate.accountDidCompleteDropboxBackup(account, result, error);
     });
 }

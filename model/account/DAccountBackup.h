@@ -13,6 +13,8 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace model {
 
@@ -38,7 +40,9 @@ public:
 // run on the account queue. The account writes a fresh archive into its "Temp" directory, hands it
 // to the worker, forwards the worker's reports to the delegate on the main thread, and clears the
 // worker and "Temp" on the account queue after the completion was delivered, so a backup asked for
-// from the completion handler is not refused as running.
+// from the completion handler is not refused as running. An archive that fails takes its half of
+// "Temp" with it. A success that left pictures out (see PImageStore::archiveAtURL) comes with the
+// account's kPicturesLeftOutOfBackup error beside its date.
 class DAccountBackup final : public ICloudBackupDelegate,
                              public DropboxBackupDelegate,
                              public std::enable_shared_from_this<DAccountBackup> {
@@ -77,6 +81,8 @@ public:
     void dropboxBackupDidProgress(DropboxBackup& backup, float progress) override;
 
 private:
+    // "Temp" goes: after every completion, and after an archive that failed half way.
+    void removeStaging() const;
     // Runs `report` with the account and the delegate of the moment, on the main thread.
     void report(std::function<void(DAccountBackupDelegate&, DAccount&)> report) const;
 
@@ -88,6 +94,9 @@ private:
     std::weak_ptr<DAccountBackupDelegate> m_delegate;
     std::shared_ptr<ICloudBackup> m_activeICloudBackup;
     std::shared_ptr<DropboxBackup> m_activeDropboxBackup;
+    // The pictures each running backup left out, said with its success.
+    std::vector<std::string> m_iCloudLeftOut;
+    std::vector<std::string> m_dropboxLeftOut;
 };
 
 } // namespace model

@@ -5,6 +5,10 @@
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
 
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace model {
@@ -12,27 +16,47 @@ namespace model {
 // What a restore takes from a backup folder, and the check the downloaded backup passes before it
 // replaces anything. A backup folder comes from outside the program (a cloud folder anyone on the
 // machine may write into), so an entry is taken only when it is a file of its own: a symbolic link
-// (which would bring a file from elsewhere on the machine into the account, and out again with the
-// next backup), a pipe, a device, a folder or a file too large for its kind stops the restore with
-// an error that names the entry and what is wrong.
+// anywhere on its way (which would bring files from elsewhere on the machine into the account, and
+// out again with the next backup), a pipe, a device, a folder or a file too large for its kind
+// stops the restore with an error that names the entry and what is wrong.
 class BackupContents final {
 public:
     using Path = core::files::Path;
+
+    // Why an entry was refused; a refusal carries it (and the entry's name) in its userInfo, so
+    // that a screen can say it in words.
+    enum class Refusal {
+        Link,          // a symbolic link, at the entry or on its way
+        NotAFile,      // a pipe, a device or a socket
+        Folder,        // a folder in a file's place
+        NotAFolder,    // something else in the picture folder's place
+        TooLarge,      // larger than any file of its kind the program writes
+        WrongPassword, // a picture that does not open with the backup's password
+        Missing,       // a picture the backup's store names is not in the backup
+    };
 
     // The bytes of one entry of a backup folder: a regular file, not followed through a link, within
     // the limit of its kind (PStore::kFileLimit, PImageStore::kFileLimit); else the refusal (the
     // registry's kBackupEntryRefused).
     static core::Result<core::Bytes> readEntry(const Path& file, const core::files::FileLimit& limit);
-    // The registry's kBackupEntryRefused, saying why, with the cause underneath.
-    static core::Error refusal(std::string what, const core::Error& cause);
-    // A read of the entry `name` refused for what the entry is (a link, a pipe, a device, a folder,
-    // too large) as that refusal; any other error as it is.
-    static core::Error refusedRead(std::string name, const core::Error& cause);
+    // The registry's kBackupEntryRefused for `entry`, saying why, with the cause underneath.
+    static core::Error refusal(Refusal why, std::string entry, const core::Error& cause);
+    // A read or a look at the entry `entry` refused for what the entry is (a link, a pipe, a device,
+    // a folder, too large) as that refusal; any other error as it is.
+    static core::Error refusedRead(std::string entry, const core::Error& cause);
+    // What a refusal says of itself; none for any other error.
+    static std::optional<Refusal> refusalOf(const core::Error& error);
+    static std::string refusedEntry(const core::Error& error);
+
+    // The pictures a store's decrypted data names: the refs under the keys that hold a picture
+    // (a scan's and a folder's "image", a person's "photo"), wherever they are.
+    static std::set<std::string> namedPictures(const nlohmann::json& data);
 
     // The downloaded backup in `staging` ("ob" and "im") against its password, before a restore:
-    // every picture the store names must open with it (else kBackupEntryRefused naming the
-    // first that does not), and pictures it does not name (left by a backup cut off) are dropped
-    // from the staging. The password itself must have been checked already.
+    // every picture the store names must be there (else the refusal naming the first missing)
+    // and open with the password (else the refusal naming the first that does not), and pictures
+    // it does not name (left by a backup cut off) are dropped from the staging. The password
+    // itself must have been checked already.
     static core::Status checkDownloaded(const Path& staging, std::string_view password);
 };
 

@@ -5,6 +5,8 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Uuid.h"
+#include "platform/services/DropboxContentHash.h"
 
 #include <algorithm>
 #include <set>
@@ -203,12 +205,14 @@ DropboxBackup::listImageFileNamesDifferingFromArchiveURL(const Names& names, con
         auto remote = m_fileSystem->fileInfo(path.value());
         if (!remote && !services::dropbox::isNotFound(remote.error()))
             return remote.error();
-        std::error_code sizeError;
-        const auto local = std::filesystem::file_size(archiveURL / kImagesName / name, sizeError);
-        if (sizeError)
-            return core::Error::posix(sizeError.value(),
-                                      "size of " + (archiveURL / kImagesName / name).string());
-        if (!remote || remote->isFolder || remote->size != static_cast<std::int64_t>(local))
+        if (!remote || remote->isFolder || remote->contentHash.empty()) {
+            differing.push_back(name);
+            continue;
+        }
+        auto local = services::dropbox::contentHashOfFile(archiveURL / kImagesName / name);
+        if (!local)
+            return local.error();
+        if (remote->contentHash != local.value())
             differing.push_back(name);
     }
     return differing;
@@ -301,15 +305,13 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     if (auto made = createBackupFoldersIfNeeded(); !made)
         return complete(std::nullopt, made.error());
 
-    auto toRemove = listImageFileNamesToRemoveWithArchiveURL(archiveURL);
-    if (!toRemove)
-        return complete(std::nullopt, toRemove.error());
-    auto toAdd = listImageFileNamesToAddWithArchiveURL(archiveURL);
-    if (!toAdd)
-        return complete(std::nullopt, toAdd.error());
-    auto both = listImageFileNamesToModifyWithArchiveURL(archiveURL);
-    if (!both)
-        return complete(std::nullopt, both.error());
+    // Listed once for the three lists: a listing reads every remote picture for its content hash.
+    auto lists = remoteAndLocalImageNames(archiveURL);
+    if (!lists)
+        return complete(std::nullopt, lists.error());
+    Names toRemove = filtered(lists->remote, lists->local, false);
+    const Names toAdd = filtered(lists->local, lists->remote, false);
+    const Names both = filtered(lists->remote, lists->local, true);
 
     auto remoteStore = dbStoreFileExists();
     if (!remoteStore)
@@ -317,11 +319,11 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     auto samePassword = backupExistsAndHasSamePasswordAsArchiveAtURL(archiveURL, passwordCheck);
     if (!samePassword)
         return complete(std::nullopt, samePassword.error());
-    Names uploads = toAdd.value();
+    Names uploads = toAdd;
     if (!samePassword.value()) {
-        uploads.insert(uploads.end(), both->begin(), both->end());
+        uploads.insert(uploads.end(), both.begin(), both.end());
     } else {
-        auto differing = listImageFileNamesDifferingFromArchiveURL(both.value(), archiveURL);
+        auto differing = listImageFileNamesDifferingFromArchiveURL(both, archiveURL);
         if (!differing)
             return complete(std::nullopt, differing.error());
         uploads.insert(uploads.end(), differing->begin(), differing->end());
@@ -332,7 +334,7 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     DropboxPath target = backupFolder();
     if (m_replacing) {
         target = uploadFolder();
-        toRemove->clear();
+        toRemove.clear();
         if (auto made = m_fileSystem->createFolder(target.appending(kImagesName).value()); !made)
             return complete(std::nullopt, made.error());
     }
@@ -346,16 +348,18 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
 
     // The store is held back in a folder of our own (the archive folder is shared with the other
     // service's backups) and goes up only once every image it names is up.
-    auto holding = core::files::makeTemporaryDirectory("dorvella-dropbox-backup-");
-    if (!holding)
-        return complete(std::nullopt, holding.error());
+    // Inside the client's staging, so that a backup cut off leaves nothing that outlives the next
+    // start of the program.
+    const Path holding = m_fileSystem->stagingDirectory() / ("backup-" + core::makeUuidString());
+    if (auto made = core::files::createDirectories(holding); !made)
+        return complete(std::nullopt, made.error());
     {
         std::lock_guard lock(m_mutex);
-        m_holding = holding.value();
+        m_holding = holding;
         m_storeFile = store.value();
-        m_staleImages = std::move(toRemove).value();
+        m_staleImages = std::move(toRemove);
     }
-    const Path heldStore = holding.value() / kStoreName;
+    const Path heldStore = holding / kStoreName;
     if (auto held = core::files::copy(archiveURL / kStoreName, heldStore); !held)
         return complete(std::nullopt, held.error());
     std::error_code sizeError;

@@ -93,10 +93,11 @@ public:
     core::Result<Names> listImageFileNamesToRemoveWithArchiveURL(const Path& archiveURL);
     core::Result<Names> listImageFileNamesToAddWithArchiveURL(const Path& archiveURL);
     core::Result<Names> listImageFileNamesToModifyWithArchiveURL(const Path& archiveURL);
-    // Of `names` (on both sides), those whose remote file is not the archive's size: under the
-    // same password a picture is the same file on both sides, so another size means the remote one
-    // is not whole (an earlier build left empty files behind when a backup was cut off). They go
-    // up again before the store that names them.
+    // Of `names` (on both sides), those whose remote file does not hold the archive's bytes, by
+    // the content hash the service keeps of each file: under the same password a picture is the
+    // same file on both sides, so any difference means the remote one is damaged (cut off by an
+    // earlier build, or changed in the folder since). They go up again before the store that names
+    // them, so a backup never confirms a picture it has not checked.
     core::Result<Names> listImageFileNamesDifferingFromArchiveURL(const Names& names, const Path& archiveURL);
     // Stops at the first failure; an image that is already gone counts as deleted.
     core::Status deleteImageFileWithNames(const Names& names);

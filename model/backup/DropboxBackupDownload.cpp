@@ -78,30 +78,46 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     // A backup cut off while it swapped in its replacement leaves the newer backup pending.
     if (auto finished = DropboxBackup::finishInterruptedReplacement(fs); !finished)
         return run->answer(std::nullopt, finished.error());
+    // The client refuses a link anywhere below the app folder (ELOOP): said as the backup's refusal
+    // of the entry, like a link of the iCloud folder.
+    const auto refused = [](const DropboxPath& path, const core::Error& error) {
+        return BackupContents::refusedRead(path.text().substr(1), error);
+    };
     const auto folder = DropboxPath::root().appending(DropboxBackup::kFolderName).value();
     if (auto info = fs->fileInfo(folder); !info)
         return run->answer(std::nullopt, services::dropbox::isNotFound(info.error())
                                              ? Domain::errorWithCode(Domain::kBackupNotFound)
-                                             : info.error());
+                                             : refused(folder, info.error()));
     if (auto listed = fs->listFolder(folder); !listed)
-        return run->answer(std::nullopt, listed.error());
+        return run->answer(std::nullopt, refused(folder, listed.error()));
     if (auto emptied = emptyDirectory(staging); !emptied)
         return run->answer(std::nullopt, emptied.error());
 
     std::vector<std::shared_ptr<DropboxFile>> follow;
-    auto store = fs->openFile(folder.appending(DropboxBackup::kStoreName).value());
+    const auto storePath = folder.appending(DropboxBackup::kStoreName).value();
+    auto store = fs->openFile(storePath);
     if (!store)
-        return run->answer(std::nullopt, store.error());
+        return run->answer(std::nullopt, refused(storePath, store.error()));
     run->opened.push_back(store.value());
     if (!store.value()->status().cached)
         follow.push_back(store.value());
 
     std::vector<std::shared_ptr<DropboxFile>> images;
     const auto imagesFolder = folder.appending(DropboxBackup::kImagesName).value();
-    if (fs->fileInfo(imagesFolder)) {
+    // A backup without a picture folder has no pictures (the restore then refuses it if its store
+    // names any); any other answer about the folder stops the download.
+    auto imagesInfo = fs->fileInfo(imagesFolder);
+    if (!imagesInfo && !services::dropbox::isNotFound(imagesInfo.error()))
+        return run->answer(std::nullopt, refused(imagesFolder, imagesInfo.error()));
+    if (imagesInfo && !imagesInfo->isFolder)
+        return run->answer(std::nullopt,
+                           BackupContents::refusal(BackupContents::Refusal::NotAFolder,
+                                                   imagesFolder.text().substr(1),
+                                                   core::Error::posix(ENOTDIR, imagesFolder.text())));
+    if (imagesInfo) {
         auto entries = fs->listFolder(imagesFolder);
         if (!entries)
-            return run->answer(std::nullopt, entries.error());
+            return run->answer(std::nullopt, refused(imagesFolder, entries.error()));
         for (const auto& entry : entries.value()) {
             // Remote names become local file names: only image references are let through.
             if (!core::isUuidString(entry.path.name())) {
@@ -110,11 +126,12 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
             }
             if (entry.isFolder)
                 return run->answer(std::nullopt,
-                                   BackupContents::refusal(entry.path.name() + " is a folder",
+                                   BackupContents::refusal(BackupContents::Refusal::Folder,
+                                                           entry.path.text().substr(1),
                                                            core::Error::posix(EISDIR, entry.path.text())));
             auto image = fs->openFile(entry.path);
             if (!image)
-                return run->answer(std::nullopt, image.error());
+                return run->answer(std::nullopt, refused(entry.path, image.error()));
             run->opened.push_back(image.value());
             if (!image.value()->status().cached)
                 follow.push_back(image.value());
@@ -136,8 +153,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     if (run->isOver())
         return;
     if (!data)
-        return run->answer(std::nullopt,
-                           BackupContents::refusedRead(DropboxBackup::kStoreName, data.error()));
+        return run->answer(std::nullopt, refused(storePath, data.error()));
     const auto storeURL = staging / DropboxBackup::kStoreName;
     if (auto written = core::files::writeFileAtomically(storeURL, data.value()); !written)
         return run->answer(std::nullopt, written.error());
@@ -152,8 +168,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         if (run->isOver())
             return;
         if (!bytes)
-            return run->answer(std::nullopt,
-                               BackupContents::refusedRead(image->path().name(), bytes.error()));
+            return run->answer(std::nullopt, refused(image->path(), bytes.error()));
         if (auto written = core::files::writeFileAtomically(imagesURL / image->path().name(), bytes.value());
             !written)
             return run->answer(std::nullopt, written.error());

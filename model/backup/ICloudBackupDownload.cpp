@@ -9,6 +9,7 @@
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/PathLinks.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
 
@@ -120,12 +121,14 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
         return written;
 
     const auto images = folder / DAccount::kImagesDirectoryName;
+    if (auto noLinks = files::refuseLinksBelow(folder, images); !noLinks)
+        return BackupContents::refusedRead(DAccount::kImagesDirectoryName, noLinks.error());
     std::error_code ec;
     const auto imagesStatus = std::filesystem::symlink_status(images, ec);
     if (!std::filesystem::exists(imagesStatus))
         return core::success();
     if (!std::filesystem::is_directory(imagesStatus))
-        return BackupContents::refusal(std::string(DAccount::kImagesDirectoryName) + " is not a folder",
+        return BackupContents::refusal(BackupContents::Refusal::NotAFolder, DAccount::kImagesDirectoryName,
                                        core::Error::posix(ENOTDIR, "restore " + images.string()));
     auto names = files::listNames(images);
     if (!names)
@@ -138,9 +141,10 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
         // A quit waits for no restore: the half-made copy is discarded, the account stays as it was.
         if (core::RunLoop::main().isQuitting())
             return core::Error::userCancelled();
-        auto data = BackupContents::readEntry(images / name, PImageStore::kFileLimit);
+        auto data = files::readRegularFileNoFollow(images / name, PImageStore::kFileLimit);
         if (!data)
-            return data.error();
+            return BackupContents::refusedRead(std::string(DAccount::kImagesDirectoryName) + "/" + name,
+                                               data.error());
         if (auto written = files::writeFileAtomically(staging / DAccount::kImagesDirectoryName / name, *data);
             !written)
             return written;

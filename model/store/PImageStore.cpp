@@ -6,6 +6,7 @@
 #include "platform/gfx/Image.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <dirent.h>
 #include <memory>
 #include <openssl/crypto.h>
@@ -25,6 +26,12 @@ core::Status clearDirectory(const core::files::Path& directory) {
         if (auto removed = core::files::removeAll(directory / name); !removed)
             return removed;
     return core::success();
+}
+
+// What the bounded reader says of an entry that is no picture file at all.
+bool isNoPictureFile(const core::Error& error) {
+    return error.domain == core::kPosixErrorDomain &&
+           (error.code == EINVAL || error.code == EISDIR || error.code == EFBIG);
 }
 
 } // namespace
@@ -185,8 +192,16 @@ void PImageStore::removeScheduled() {
 
 core::Status PImageStore::copyFile(const Path& from, const Path& to, std::string_view password) {
     auto bytes = core::files::readRegularFile(from, kFileLimit);
-    if (!bytes)
+    if (!bytes) {
+        // Under a picture's name, something no write of the program makes (a pipe, a device, a
+        // folder, a file larger than any picture) holds no picture: a backup leaves it out as it
+        // leaves out a damaged one, instead of failing for good over it.
+        if (password == m_password && isNoPictureFile(bytes.error())) {
+            m_unreadablePictures.push_back(from.filename().string());
+            return core::success();
+        }
         return bytes.error();
+    }
     // Every picture is opened, also for a byte copy: a backup must never hold one that does not.
     auto plaintext = PCryptor::decryptData(*bytes, m_password);
     if (!plaintext) {

@@ -93,7 +93,9 @@ public:
     // password: byte copies when it is the current one, re-encrypted otherwise. The directory itself
     // is never changed. Each picture is decrypted on the way; one that does not open with the
     // current password (damaged before) stops nothing: a copy under the same password (a backup)
-    // leaves it out, one under another password takes it as it is. unreadablePictures() names them.
+    // leaves it out, one under another password takes it as it is. So does a backup with an entry
+    // that is no picture file at all (a pipe, a folder, a file larger than any picture).
+    // unreadablePictures() names them.
     core::Status archiveAtURL(const Path& directory, const ProgressBlock& progress);
     core::Status archiveAtURL(const Path& directory, std::string_view password,
                               const ProgressBlock& progress);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace services::dropbox {
 
@@ -13,6 +14,9 @@ struct FileInfo {
     bool isFolder{false};
     std::int64_t size{0};
     double modifiedTime{0}; // seconds since 1970
+    // The service's content hash (DropboxContentHash.h) of a file in the folder; empty for a
+    // folder and for a file whose content is still on its way.
+    std::string contentHash;
 };
 
 struct FileStatus {

@@ -4,22 +4,43 @@
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/PathLinks.h"
+#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/services/DropboxContentHash.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <sys/stat.h>
 
 namespace services::dropbox {
 
 namespace {
 
-// Partial uploads are written beside their target under this prefix and never listed.
+// Partial uploads of earlier builds were written beside their target under this prefix; like the
+// temporary files of the atomic writer, they are never listed.
 constexpr std::string_view kPartialPrefix = ".~dropbox-";
+
+// The service takes a file of up to 150 MB in one upload; the stand-in reads no larger source.
+constexpr core::files::FileLimit kUploadLimit{150ull * 1024 * 1024, "an upload"};
+
+bool isHiddenLeftover(std::string_view name) {
+    return name.starts_with(kPartialPrefix) || core::files::temporaryFileTarget(name).has_value();
+}
+
+// A folder of its own for one client, under the staging root.
+core::Result<Path> makeStagingFolder(const Path& root) {
+    if (auto made = core::files::createDirectories(root); !made)
+        return made.error();
+    std::string pattern = (root / "client-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return core::Error::posix(errno, "make staging folder " + pattern);
+    return Path(pattern);
+}
 
 core::Error notFound(const DropboxPath& path) {
     return clientError(kErrorNotFound, "not found: " + path.text());
@@ -49,19 +70,6 @@ void setModifiedTime(const Path& path, double seconds) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// The bytes of an upload reach the disk before it takes its name, so no file is ever seen whole by
-// name while its content is still in flight, even after the machine stops.
-bool syncFile(const Path& path) {
-    const core::FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-    return fd.get() >= 0 && ::fsync(fd.get()) == 0;
-}
-
-void syncFolder(const Path& folder) {
-    const core::FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() >= 0)
-        (void)::fsync(fd.get());
-}
-
 // A value just below 1, so an unfinished transfer never reads as complete.
 float partialProgress(std::int64_t done, std::int64_t size) {
     if (size <= 0)
@@ -81,13 +89,12 @@ struct DropboxFileSystem::Transfer {
     std::shared_ptr<DropboxFile> file;
     Path source; // the staged file of an upload
     Path target; // the file in the app folder
-    Path partial;
     std::int64_t size{0};
     std::int64_t done{0};
     double modifiedTime{0};
     std::atomic<bool> superseded{false};
-    std::ifstream in;
-    std::ofstream out;
+    // The staged content, read once when the transfer begins; the chunks only count it up.
+    std::optional<core::Bytes> content;
 };
 
 struct DropboxFileSystem::Signal {
@@ -97,9 +104,24 @@ struct DropboxFileSystem::Signal {
     bool stopping{false};
 };
 
-std::shared_ptr<DropboxFileSystem> DropboxFileSystem::create(std::shared_ptr<DropboxAccount> account) {
-    auto staging = core::files::makeTemporaryDirectory("dorvella-dropbox-");
-    // Without a staging directory of its own the client takes files over beside the app folder.
+Path DropboxFileSystem::defaultStagingRoot() {
+    return core::paths::dataDirectory() / kStagingFolderName;
+}
+
+core::Status DropboxFileSystem::removeStagingLeftovers(const Path& stagingRoot) {
+    if (!core::files::exists(stagingRoot))
+        return core::success();
+    return core::files::removeAll(stagingRoot);
+}
+
+std::shared_ptr<DropboxFileSystem> DropboxFileSystem::create(std::shared_ptr<DropboxAccount> account,
+                                                             std::optional<Path> stagingRoot) {
+    auto staging = makeStagingFolder(stagingRoot.value_or(defaultStagingRoot()));
+    // Without a staging folder of its own the client takes files over in the system's one.
+    if (!staging) {
+        core::logLine("Dropbox staging: " + staging.error().describe());
+        staging = core::files::makeTemporaryDirectory("dorvella-dropbox-");
+    }
     Path stagingPath =
         staging ? staging.value() : account->appFolder().parent_path() / ".dorvella-dropbox-staging";
     if (!staging)
@@ -117,11 +139,6 @@ DropboxFileSystem::DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Pa
 DropboxFileSystem::~DropboxFileSystem() {
     stopThread();
     std::error_code ignored;
-    for (auto& transfer : m_transfers) {
-        transfer->out.close();
-        if (!transfer->partial.empty())
-            std::filesystem::remove(transfer->partial, ignored);
-    }
     std::filesystem::remove_all(m_staging, ignored);
 }
 
@@ -192,6 +209,10 @@ core::Result<Path> DropboxFileSystem::localPath(const DropboxPath& path) const {
             return clientError(kErrorInvalidPath, "invalid path: " + path.text());
         local /= component;
     }
+    // The service's folders hold no links: one put into the app folder on this machine (to a
+    // folder or a file elsewhere) is never followed, wherever it is on the way.
+    if (auto noLinks = core::files::refuseLinksBelow(m_account->appFolder(), local); !noLinks)
+        return noLinks.error();
     return local;
 }
 
@@ -238,12 +259,15 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
     std::sort(names.value().begin(), names.value().end());
     std::vector<FileInfo> entries;
     for (const auto& name : names.value()) {
-        if (std::string_view(name).starts_with(kPartialPrefix) || !isValidComponent(name))
+        if (isHiddenLeftover(name) || !isValidComponent(name))
             continue;
         auto child = path.appending(name);
         if (!child)
             continue;
-        auto info = infoOf(child.value());
+        auto info = infoOf(child.value(), true);
+        // A link is listed by its name alone, never followed: whoever opens it is refused by name.
+        if (!info && info.error().is(core::kPosixErrorDomain, ELOOP))
+            info = FileInfo{child.value(), false, 0, 0, {}};
         if (info)
             entries.push_back(std::move(info).value());
     }
@@ -253,10 +277,10 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
 core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path) {
     if (auto error = takeInjected(Operation::Info, path))
         return *error;
-    return infoOf(path);
+    return infoOf(path, true);
 }
 
-core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path) {
+core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path, bool withContentHash) {
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_files.find(path); it != m_files.end())
@@ -272,7 +296,13 @@ core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path) {
     const auto stat = statLocal(local.value());
     if (!stat)
         return notFound(path);
-    return FileInfo{path, stat->isFolder, stat->isFolder ? 0 : stat->size, stat->modifiedTime};
+    FileInfo info{path, stat->isFolder, stat->isFolder ? 0 : stat->size, stat->modifiedTime, {}};
+    // Something that is no regular file (a pipe, a device) has no content to hash: it is described
+    // without one, and refused when it is read.
+    if (withContentHash && !stat->isFolder)
+        if (auto hash = contentHashOfFile(local.value()))
+            info.contentHash = std::move(hash).value();
+    return info;
 }
 
 core::Status DropboxFileSystem::createFolder(const DropboxPath& path) {
@@ -345,7 +375,7 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const D
     auto file = fileFor(path);
     {
         std::lock_guard lock(file->m_mutex);
-        file->m_pendingInfo = FileInfo{path, false, 0, core::WallClock::now()};
+        file->m_pendingInfo = FileInfo{path, false, 0, core::WallClock::now(), {}};
     }
     return file;
 }
@@ -461,7 +491,7 @@ core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<Dropbo
     std::lock_guard lock(m_mutex);
     {
         std::lock_guard fileLock(file->m_mutex);
-        file->m_pendingInfo = FileInfo{file->path(), false, stat->size, transfer->modifiedTime};
+        file->m_pendingInfo = FileInfo{file->path(), false, stat->size, transfer->modifiedTime, {}};
         file->m_status = FileStatus{false, 0.0f, true, std::nullopt};
     }
     // A newer write replaces an older one that has not finished.
@@ -505,46 +535,37 @@ bool DropboxFileSystem::runChunk() {
     std::optional<core::Error> error = takeInjected(Operation::Transfer, transfer->file->path());
     bool finished = false;
     if (!error && transfer->kind == Transfer::Kind::Upload) {
-        if (!transfer->in.is_open()) {
-            transfer->in.open(transfer->source, std::ios::binary);
-            std::error_code made;
-            std::filesystem::create_directories(transfer->target.parent_path(), made);
-            transfer->partial = transfer->target.parent_path() /
-                                (std::string(kPartialPrefix) + transfer->source.filename().string());
-            transfer->out.open(transfer->partial, std::ios::binary | std::ios::trunc);
-            if (!transfer->in || !transfer->out)
-                error = core::Error::posix(EIO, "upload " + transfer->file->path().text());
+        // The staged file is read through the bounded reader once; the chunks then only count
+        // the bytes up, and the file lands by the atomic writer, private and whole, or not at all.
+        if (!transfer->content) {
+            auto content = core::files::readRegularFileNoFollow(transfer->source, kUploadLimit);
+            if (!content)
+                error = content.error();
+            else if (static_cast<std::int64_t>(content->size()) != transfer->size)
+                error = core::Error::posix(EIO, "upload " + transfer->file->path().text() +
+                                                    ": the staged file changed size");
+            else
+                transfer->content = std::move(content).value();
         }
-        if (!error) {
-            std::vector<char> buffer(std::min<std::int64_t>(static_cast<std::int64_t>(chunkSize),
-                                                            transfer->size - transfer->done));
-            transfer->in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-            transfer->out.write(buffer.data(), transfer->in.gcount());
-            transfer->done += transfer->in.gcount();
-            if (!transfer->out || (transfer->in.gcount() == 0 && transfer->done < transfer->size))
-                error = core::Error::posix(EIO, "upload " + transfer->file->path().text());
-        }
+        if (!error)
+            transfer->done =
+                std::min<std::int64_t>(transfer->size, transfer->done + static_cast<std::int64_t>(chunkSize));
         if (!error && transfer->done >= transfer->size) {
-            transfer->in.close();
-            transfer->out.close();
-            std::error_code renamed;
-            if (!transfer->out || !syncFile(transfer->partial))
-                error = core::Error::posix(EIO, "upload " + transfer->file->path().text());
-            else if (!transfer->superseded)
-                std::filesystem::rename(transfer->partial, transfer->target, renamed);
-            if (renamed)
-                error = core::Error::posix(renamed.value(), "upload " + transfer->file->path().text());
-            else if (!error && !transfer->superseded) {
-                setModifiedTime(transfer->target, transfer->modifiedTime);
-                syncFolder(transfer->target.parent_path());
+            if (!transfer->superseded) {
+                if (auto made = core::files::createDirectories(transfer->target.parent_path()); !made)
+                    error = made.error();
+                else if (auto written =
+                             core::files::writeFileAtomically(transfer->target, *transfer->content);
+                         !written)
+                    error = written.error();
+                else
+                    setModifiedTime(transfer->target, transfer->modifiedTime);
             }
             finished = !error;
         }
         if (error || finished) {
-            transfer->in.close();
-            transfer->out.close();
+            transfer->content.reset();
             std::error_code ignored;
-            std::filesystem::remove(transfer->partial, ignored);
             std::filesystem::remove(transfer->source, ignored);
         }
     } else if (!error) {

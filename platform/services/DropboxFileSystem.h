@@ -29,7 +29,10 @@ class DropboxFileSystem final : public std::enable_shared_from_this<DropboxFileS
 public:
     enum class Operation { List, Info, CreateFolder, Open, Create, Delete, Move, Read, Write, Transfer };
 
-    static std::shared_ptr<DropboxFileSystem> create(std::shared_ptr<DropboxAccount> account);
+    // Files being uploaded are staged in a folder of the client's own under `stagingRoot` (by
+    // default defaultStagingRoot()), removed when the client goes.
+    static std::shared_ptr<DropboxFileSystem> create(std::shared_ptr<DropboxAccount> account,
+                                                     std::optional<Path> stagingRoot = std::nullopt);
     ~DropboxFileSystem();
     DropboxFileSystem(const DropboxFileSystem&) = delete;
     DropboxFileSystem& operator=(const DropboxFileSystem&) = delete;
@@ -40,14 +43,26 @@ public:
 
     const std::shared_ptr<DropboxAccount>& account() const { return m_account; }
 
+    // In the program's data directory, so that what a process killed during a backup left staged
+    // is found at the next start: removeStagingLeftovers() drops it before any client is made.
+    static constexpr const char* kStagingFolderName = "DropboxStaging";
+    static Path defaultStagingRoot();
+    static core::Status removeStagingLeftovers(const Path& stagingRoot = defaultStagingRoot());
+    // This client's own staging folder; whatever is put in it goes with the client.
+    const Path& stagingDirectory() const { return m_staging; }
+
     // For the end of the program: the transfer thread stops after its chunk, and what is still
     // queued (with what its reports queue in turn) runs to its end on the caller's thread. Nothing
     // of the client runs past the call while the process tears down.
     void finishOnCaller();
 
-    // Entries in name order. Listing the root is the client's "first sync", immediate here.
+    // No link is followed below the app folder: a path that passes through one fails with ELOOP
+    // (a posix error naming it), whatever the operation.
+    //
+    // Entries in name order, each with its content hash. Listing the root is the client's "first
+    // sync", immediate here.
     core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path);
-    // A missing path fails with kErrorNotFound.
+    // A missing path fails with kErrorNotFound. A file's information carries its content hash.
     core::Result<FileInfo> fileInfo(const DropboxPath& path);
     // Creates missing parents too; an existing folder fails with kErrorExists.
     core::Status createFolder(const DropboxPath& path);
@@ -69,7 +84,9 @@ public:
     core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file,
                                        const core::files::FileLimit& limit);
     // Takes the local file over at once (moved into the client's staging; copied when it cannot
-    // be moved), so the caller may remove its folder; the upload then runs on the transfer thread.
+    // be moved), so the caller may remove its folder; the upload then runs on the transfer thread,
+    // reads the staged file through the bounded reader and writes the remote file through the
+    // atomic writer (private to the user, never seen half written).
     core::Status writeContentsOfFile(const std::shared_ptr<DropboxFile>& file, const Path& localFile);
     void close(const std::shared_ptr<DropboxFile>& file);
 
@@ -104,8 +121,9 @@ private:
     core::Result<Path> localPath(const DropboxPath& path) const;
     // An injected failure for the operation first, else the local place of the path.
     core::Result<Path> localPathFor(Operation operation, const DropboxPath& path);
-    // File information without the test hooks' failures.
-    core::Result<FileInfo> infoOf(const DropboxPath& path);
+    // File information without the test hooks' failures; the content hash only when asked (the
+    // progress reports read sizes often).
+    core::Result<FileInfo> infoOf(const DropboxPath& path, bool withContentHash = false);
     std::optional<core::Error> takeInjected(Operation operation, const DropboxPath& path);
     std::shared_ptr<DropboxFile> fileFor(const DropboxPath& path);
     // The open file at the path whose content is still on its way (created, or an upload queued).

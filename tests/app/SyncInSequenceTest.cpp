@@ -2,13 +2,18 @@
 
 #include "AppScreenTestSupport.h"
 #include "app/PasswordViewController.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/account/Domain.h"
+#include "model/backup/BackupContents.h"
 #include "model/store/DFuture.h"
 #include "model/store/PPassword.h"
+#include "platform/core/Format.h"
+#include "platform/core/Text.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 
+#include <cerrno>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
@@ -121,6 +126,54 @@ TEST(SyncInSequence, RepeatStartsTheDownloadAgainAndCancelStopsTheNewOne) {
     EXPECT_TRUE(second->isCancelled()) << "the repeated download is the one stopped";
     EXPECT_EQ(f.calls.cancellations, 1);
     EXPECT_FALSE(f.sequence->active());
+}
+
+// A backup the download refuses for what it holds: the service's failure and, under it, which entry
+// and why in words; a repeat would meet the same refusal, so closing ends the run.
+TEST(SyncInSequence, ARefusedBackupSaysWhichEntryAndWhyAndEndsTheRun) {
+    using model::BackupContents;
+    const struct {
+        BackupContents::Refusal refusal;
+        const char* entry;
+        const char* key;
+    } cases[] = {
+        {BackupContents::Refusal::Link, "AccountBackup/im", "screens.settings.sync.restore.error.cause.link"},
+        {BackupContents::Refusal::WrongPassword, "im/AAAAAAAA-0000-4000-8000-000000000001",
+         "screens.settings.sync.restore.error.cause.password"},
+        {BackupContents::Refusal::Missing, "im/BBBBBBBB-0000-4000-8000-000000000002",
+         "screens.settings.sync.restore.error.cause.missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        Fixture f;
+        f.download.answer(std::nullopt,
+                          BackupContents::refusal(c.refusal, c.entry, core::Error::posix(ELOOP, "look")));
+        const auto alert = f.alert();
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->message(),
+                  LocalizedFormatForKey("Fail to restore from backup in cloud service named",
+                                        {std::string("Dropbox")}) +
+                      "\n" + core::text::replaceAll(LocalizedStringForKey(c.key), "%@", c.entry));
+        EXPECT_EQ(alert->firstOtherButtonIndex(), -1) << "no repeat of the same refusal";
+        alert->pressButton(alert->cancelButtonIndex());
+        StackHarness::settle();
+        EXPECT_EQ(f.download.started, 1);
+        EXPECT_FALSE(f.sequence->active());
+        EXPECT_EQ(f.calls.cancellations, 1);
+    }
+}
+
+// A download the disk had no room for says so.
+TEST(SyncInSequence, ADownloadOnAFullDiskSaysTheDiskIsFull) {
+    Fixture f;
+    f.download.answer(std::nullopt, core::Error::posix(ENOSPC, "write ob"));
+    ASSERT_TRUE(f.alert());
+    EXPECT_EQ(f.alert()->message(),
+              LocalizedFormatForKey("Fail to restore from backup in cloud service named",
+                                    {std::string("Dropbox")}) +
+                  " " + LocalizedStringForKey("errors.disk.full"));
+    f.alert()->pressButton(f.alert()->cancelButtonIndex());
+    StackHarness::settle();
 }
 
 TEST(SyncInSequence, AHeaderAsksTheBackupsOwnPasswordAndItsCancelGoesBack) {

@@ -7,13 +7,17 @@
 #include "app/SyncInSequence.h"
 #include "app/SyncSettingsViewController.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "model/account/DAccount.h"
 #include "platform/core/Files.h"
+#include "platform/core/Format.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Switch.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
@@ -132,6 +136,34 @@ TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {
     AppHarness::settle(1.5);
     EXPECT_FALSE(page.sync->hasProgressHUD()) << "the overlay went with the run";
     EXPECT_TRUE(page.app.signedInAccount()) << "the signed-in account is untouched";
+}
+
+// What a finished backup says: a plain "done" only when it took everything; the scans it left out
+// (damaged before) are counted as the PIN change counts them; a full disk is named.
+TEST(SyncSettingsFlow, ABackupSaysWhatItLeftOutAndThatTheDiskIsFull) {
+    OnSyncPage page(true);
+    ASSERT_TRUE(page.sync);
+    const auto account = page.app.signedInAccount();
+    ASSERT_TRUE(account);
+    const auto leftOut = model::DAccount::picturesLeftError(model::DAccount::kPicturesLeftOutOfBackup,
+                                                            {"AAAAAAAA-0000-4000-8000-000000000001"});
+    page.sync->accountDidCompleteDropboxBackup(*account, 1'760'000'000.0, leftOut);
+    AppHarness::settle();
+    ASSERT_TRUE(visibleAlert()) << "not a passing \"done\"";
+    EXPECT_EQ(visibleAlert()->message(),
+              core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.create.damaged.scans"),
+                                     "%@", "1 скан"));
+    visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
+    AppHarness::settle();
+
+    page.sync->accountDidCompleteICloudBackup(*account, std::nullopt, core::Error::posix(ENOSPC, "write ob"));
+    AppHarness::settle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message(),
+              LocalizedFormatForKey("Fail to create backup in cloud service named", {std::string("iCloud")}) +
+                  " " + LocalizedStringForKey("errors.disk.full"));
+    visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
+    AppHarness::settle();
 }
 
 } // namespace sync_settings_flow

@@ -11,12 +11,14 @@
 #include "model/documents/DCountry.h"
 #include "model/documents/DImage.h"
 #include "model/documents/DRuPassport.h"
+#include "model/store/DContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "support/ui/ViewFinder.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -491,6 +493,30 @@ TEST_F(EditorTest, AFailedDeletePutsTheDocumentBackWhereItStood) {
     EXPECT_EQ(app.folder()->documents(),
               (std::vector<std::shared_ptr<model::DDocument>>{first, middle, last}));
     EXPECT_TRUE(middle->isPersisted());
+}
+
+// A delete the disk has no room for says so, as a save does: the document stays, and the person
+// knows what to put right.
+TEST_F(EditorTest, ADeleteOnAFullDiskSaysTheDiskIsFull) {
+    const auto passport = storePassport("Первая", "А");
+    app.present(editor, passport);
+    const auto context = app.folder()->context();
+    ASSERT_TRUE(context);
+    context->store().setFileWriter([](const core::files::Path& path, core::ByteView) {
+        return core::Status(core::Error::posix(ENOSPC, "write " + path.string()));
+    });
+    editor->askAndDeleteDocument();
+    EditorHarness::pressAlertButton("Да");
+    EditorHarness::waitFor([&] { return !editor->isBusy(); });
+    context->store().setFileWriter([](const core::files::Path& path, core::ByteView bytes) {
+        return core::files::writeFileAtomically(path, bytes);
+    });
+    EXPECT_TRUE(app.presenter->heard.empty());
+    EXPECT_EQ(EditorHarness::alertMessage(),
+              LocalizedStringForKey("screens.documenteditor.delete.failed.message") + " " +
+                  LocalizedStringForKey("errors.disk.full"));
+    EditorHarness::pressAlertButton("OK");
+    EXPECT_TRUE(passport->isPersisted());
 }
 
 } // namespace

@@ -206,6 +206,9 @@ TEST_F(FullDiskTest, EveryWriteFailsClearlyKeepsTheAccountAndWorksAgainWithRoom)
              a->backupIntoICloud();
              EXPECT_TRUE(runUntil([&] { return watcher->completions == 1; }));
              EXPECT_FALSE(watcher->succeeded);
+             a->queue()->drain();
+             EXPECT_FALSE(files::exists(a->accountURL() / DAccount::kBackupStagingDirectoryName))
+                 << "the half archive goes with the failure";
              return watcher->error;
          }},
         {"restore",

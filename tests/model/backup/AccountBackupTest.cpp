@@ -447,6 +447,7 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) 
         {"an empty picture", picture,
          [](const files::Path& at) { ASSERT_TRUE(files::writeFileAtomically(at, std::string_view{}).ok()); },
          false},
+        {"a picture missing", picture, [](const files::Path&) {}, false},
         {"a picture of another password", picture,
          [](const files::Path& at) {
              auto other = model::PCryptor::encryptData(core::bytesOf(std::string("jpeg")), "1357");

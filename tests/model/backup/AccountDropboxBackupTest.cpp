@@ -2,14 +2,18 @@
 #include "model/account/DAccountBackup.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
+#include "model/store/PImageStore.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/Reachability.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -88,9 +92,130 @@ protected:
         return account;
     }
 
+    // A backup let run to its end; the screen's one report.
+    std::pair<std::optional<double>, std::optional<core::Error>>
+    backUp(const std::shared_ptr<DAccount>& account) {
+        const auto screen = std::make_shared<Screen>();
+        account->setBackupDelegate(screen);
+        account->backupIntoDropbox();
+        for (int round = 0; round < 4; ++round) {
+            pump();
+            fileSystem->finishTransfers();
+        }
+        pump();
+        EXPECT_EQ(screen->results.size(), 1u);
+        return screen->results.empty() ? std::pair<std::optional<double>, std::optional<core::Error>>{}
+                                       : screen->results.front();
+    }
+
+    // Downloads the backup and restores it with the password, as the restore sequence does.
+    Answer<bool> downloadAndRestore(const std::string& password) {
+        Answer<std::optional<model::PAccount>> header;
+        domain->downloadDropboxBackupWithProgress(nullptr, header.recorder());
+        const auto settleBoth = [&] {
+            for (int i = 0; i < 6; ++i) {
+                domain->secondaryQueue()->drain();
+                domain->queue()->drain();
+                core::RunLoop::main().runUntilIdle();
+            }
+        };
+        settleBoth();
+        EXPECT_EQ(header.calls, 1);
+        Answer<bool> restored;
+        if (!header.result) {
+            restored.error = header.error;
+            return restored;
+        }
+        domain->syncInWithPassword(password, restored.recorder());
+        settleBoth();
+        EXPECT_EQ(restored.calls, 1);
+        return restored;
+    }
+
+    std::vector<std::string> pictureNames(const std::shared_ptr<DAccount>& account) const {
+        auto names = files::listNames(account->accountURL() / DAccount::kImagesDirectoryName).valueOr({});
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
     accounttest::TemporaryDirectory appFolder;
     std::shared_ptr<dropbox::DropboxFileSystem> fileSystem;
 };
+
+// A remote picture damaged in the folder with its size unchanged stayed damaged while every later
+// backup under the same password reported success, and every restore was refused. The next backup
+// finds it by the service's content hash and uploads it again.
+TEST_F(AccountDropboxBackupTest, AFlippedPictureIsRepairedByTheNextBackupAndARestoreBringsBackEveryPicture) {
+    const auto account = accountWithPassport();
+    auto second = std::make_shared<model::DRuPassport>();
+    second->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
+    addDocuments(account, {second});
+    const auto pictures = pictureNames(account);
+    ASSERT_EQ(pictures.size(), 3u);
+    ASSERT_TRUE(backUp(account).first);
+
+    const auto remote = appFolder.path() / "AccountBackup" / "im" / pictures[1];
+    auto bytes = testing_support::readBytes(remote);
+    ASSERT_TRUE(bytes.ok());
+    const std::size_t middle = bytes->size() / 2;
+    for (std::size_t i = middle; i < middle + 16; ++i)
+        (*bytes)[i] = static_cast<std::uint8_t>(~(*bytes)[i]);
+    ASSERT_TRUE(files::writeFileAtomically(remote, *bytes).ok());
+
+    const auto repaired = backUp(account);
+    ASSERT_TRUE(repaired.first) << (repaired.second ? repaired.second->describe() : "");
+    for (const auto& name : pictures)
+        EXPECT_EQ(testing_support::readBytes(appFolder.path() / "AccountBackup" / "im" / name).valueOr({}),
+                  testing_support::readBytes(account->accountURL() / "im" / name).valueOr({}))
+            << name;
+
+    const auto restored = downloadAndRestore("секрет");
+    ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+    EXPECT_FALSE(restored.error);
+    EXPECT_EQ(pictureNames(domain->signedInAccount()), pictures) << "every picture comes back";
+}
+
+// Under a picture's name in the account, something that holds no picture (a pipe, a file larger
+// than any picture) made every backup fail. It is left out as a damaged picture is, and the
+// backup's success says so.
+TEST_F(AccountDropboxBackupTest, AnEntryThatIsNoPictureIsLeftOutAndTheSuccessSaysSo) {
+    struct Case {
+        const char* name;
+        std::function<void(const files::Path&)> plant;
+    };
+    const Case cases[] = {
+        {"a pipe", [](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"an oversized file",
+         [](const files::Path& at) {
+             ASSERT_TRUE(files::writeFileAtomically(at, std::string("x")).ok());
+             std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
+         }},
+    };
+    const auto account = accountWithPassport();
+    const auto pictures = pictureNames(account);
+    ASSERT_EQ(pictures.size(), 1u);
+    const auto picture = account->accountURL() / "im" / pictures[0];
+    const auto whole = testing_support::readBytes(picture);
+    ASSERT_TRUE(whole.ok());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files::removeAll(picture).ok());
+        c.plant(picture);
+        const auto [result, error] = backUp(account);
+        ASSERT_TRUE(result) << (error ? error->describe() : "");
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->is(DAccount::kErrorDomain, DAccount::kPicturesLeftOutOfBackup))
+            << error->describe();
+        EXPECT_EQ(error->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
+        EXPECT_FALSE(files::exists(appFolder.path() / "AccountBackup" / "im" / pictures[0]));
+        EXPECT_FALSE(files::exists(account->accountURL() / DAccount::kBackupStagingDirectoryName));
+        (void)files::removeAll(picture);
+        ASSERT_TRUE(files::writeFileAtomically(picture, *whole).ok());
+    }
+    const auto [result, error] = backUp(account);
+    ASSERT_TRUE(result);
+    EXPECT_FALSE(error) << "nothing left out: a plain success";
+}
 
 TEST_F(AccountDropboxBackupTest, BackUpWithProgressReplayAndTheLastDate) {
     const auto account = accountWithPassport();

@@ -116,6 +116,11 @@ TEST_F(DropboxBackupDownloadTest, BringsTheBackupIntoTheStagingDirectory) {
 TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownloadByName) {
     const Path local = root / "hostname";
     writeText(local, "box");
+    // A whole backup of some other place, for links to folders.
+    const Path outside = root / "outside";
+    writeStore(outside / "ob", "4321");
+    writeText(outside / "im" / kA, "other " + kA);
+    writeText(outside / "im" / kB, "other " + kB);
     struct Case {
         const char* name;
         std::string entry; // below the app folder
@@ -129,6 +134,8 @@ TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownlo
         {"the store linked to a device", "AccountBackup/ob", linkTo("/dev/zero")},
         {"a pipe for a picture", "AccountBackup/im/" + kB,
          [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"the picture folder linked to a folder elsewhere", "AccountBackup/im", linkTo(outside / "im")},
+        {"the backup folder linked to a folder elsewhere", "AccountBackup", linkTo(outside)},
         {"a folder for a picture", "AccountBackup/im/" + kB,
          [](const Path& at) { ASSERT_TRUE(core::files::createDirectories(at).ok()); }},
         {"an oversized picture", "AccountBackup/im/" + kB,

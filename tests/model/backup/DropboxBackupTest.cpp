@@ -104,9 +104,12 @@ TEST_F(DropboxBackupTest, FirstBackupCreatesTheFoldersAndUploadsEverything) {
 
 TEST_F(DropboxBackupTest, ImagesGoUpBeforeTheStoreAndStaleImagesGoLast) {
     // Written separately, the two stores carry different hash texts for the same PIN; the password
-    // check still sees them as the same, so only the new image goes up.
+    // check still sees them as the same, so only the new image goes up (the pictures on both sides
+    // are the same files).
     makeRemote("1234", {kA, kB, kC});
     makeArchive("1234", {kB, kC, kD});
+    for (const auto& name : {kB, kC})
+        writeText(remoteImage(name), readText(archive() / "im" / name));
     const std::string oldStore = readText(app("AccountBackup/ob"));
     const std::string newStore = readText(archive() / "ob");
     auto oldHeader = model::PStore::openAccountWithStoreURL(app("AccountBackup/ob"));
@@ -134,7 +137,7 @@ TEST_F(DropboxBackupTest, ImagesGoUpBeforeTheStoreAndStaleImagesGoLast) {
     EXPECT_EQ(readText(app("AccountBackup/ob")), newStore);
     EXPECT_FALSE(core::files::exists(remoteImage(kA)));
     for (const auto& name : {kB, kC})
-        EXPECT_EQ(readText(remoteImage(name)), "old " + name);
+        EXPECT_EQ(readText(remoteImage(name)), "new " + name);
 }
 
 TEST_F(DropboxBackupTest, UnderAnotherPasswordTheNewBackupIsBuiltApartAndSwappedIn) {
@@ -290,7 +293,8 @@ TEST_F(DropboxBackupTest, ABackupCutOffLeavesNoPictureUnderItsNameAndTheNextOneU
     // What an earlier build left: empty files under the names of pictures the store may name.
     writeText(remoteImage(kC), "");
     writeText(remoteImage(kA), "");
-    fileSystem = DropboxFileSystem::create(std::make_shared<services::dropbox::DropboxAccount>(root / "App"));
+    fileSystem = DropboxFileSystem::create(std::make_shared<services::dropbox::DropboxAccount>(root / "App"),
+                                           stagingRoot());
     fileSystem->setManualTransfers(true);
     (void)core::files::removeAll(archive());
     makeArchive("1234", {kA, kB, kC});
@@ -310,6 +314,65 @@ TEST_F(DropboxBackupTest, ABackupCutOffLeavesNoPictureUnderItsNameAndTheNextOneU
         core::RunLoop::main().runFor(DropboxBackup::kDefaultStallTimeout + 1);
     EXPECT_EQ(firstDelegate->completions, 1);
     EXPECT_EQ(DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+// Files of the service are the user's alone, as every file the program writes; what a backup stages
+// on the way stays in the client's own folder under its staging root (the program's data
+// directory), which the next start clears, never in the system's temporary folder.
+TEST_F(DropboxBackupTest, AFinishedBackupIsPrivateAndItsStagingStaysUnderItsRoot) {
+    makeArchive("1234", {kA, kB});
+    startBackup("1234");
+    EXPECT_EQ(fileSystem->stagingDirectory().parent_path(), stagingRoot());
+    const auto staged = core::files::listNames(fileSystem->stagingDirectory());
+    ASSERT_TRUE(staged.ok());
+    EXPECT_EQ(staged->size(), 3u) << "two pictures taken over and the store held back";
+
+    fileSystem->finishTransfers();
+    fileSystem->finishTransfers();
+    ASSERT_EQ(delegate->completions, 1);
+    ASSERT_TRUE(delegate->result) << delegate->error->describe();
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app("AccountBackup"))) {
+        const auto mode = entry.symlink_status().permissions();
+        if (entry.is_regular_file()) {
+            ++files;
+            EXPECT_EQ(mode, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                << entry.path();
+        } else {
+            EXPECT_EQ(mode & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+                      std::filesystem::perms::none)
+                << entry.path();
+        }
+    }
+    EXPECT_EQ(files, 3u);
+
+    // What a killed process left is found and removed at the next start.
+    ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(stagingRoot()).ok());
+    EXPECT_FALSE(core::files::exists(stagingRoot()));
+    ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(stagingRoot()).ok())
+        << "nothing left: nothing to do";
+}
+
+// Under the same password a picture is the same file on both sides: one whose remote bytes differ
+// (damaged in the folder, the size unchanged) goes up again before the backup is confirmed.
+TEST_F(DropboxBackupTest, ARemotePictureThatDiffersFromTheArchiveGoesUpAgain) {
+    makeRemote("1234", {});
+    makeArchive("1234", {kA, kB, kC});
+    for (const auto& name : {kA, kB, kC})
+        writeText(remoteImage(name), readText(archive() / "im" / name));
+    std::string flipped = readText(archive() / "im" / kB);
+    for (std::size_t i = 2; i < 6 && i < flipped.size(); ++i)
+        flipped[i] = static_cast<char>(~flipped[i]);
+    writeText(remoteImage(kB), flipped);
+
+    startBackup("1234");
+    EXPECT_EQ(fileSystem->pendingTransfers(), 1u) << "the damaged picture, then the store";
+    fileSystem->finishTransfers();
+    fileSystem->finishTransfers();
+    ASSERT_EQ(delegate->completions, 1);
+    ASSERT_TRUE(delegate->result) << delegate->error->describe();
+    for (const auto& name : {kA, kB, kC})
+        EXPECT_EQ(readText(remoteImage(name)), "new " + name);
 }
 
 TEST_F(DropboxBackupTest, StepFailuresEndTheBackupWithTheirError) {

@@ -59,8 +59,8 @@ protected:
         auto made = core::files::makeTemporaryDirectory("dv-dropbox-backup-test");
         ASSERT_TRUE(made.ok());
         root = made.value();
-        fileSystem =
-            DropboxFileSystem::create(std::make_shared<services::dropbox::DropboxAccount>(root / "App"));
+        fileSystem = DropboxFileSystem::create(
+            std::make_shared<services::dropbox::DropboxAccount>(root / "App"), stagingRoot());
         fileSystem->setManualTransfers(true);
     }
     void TearDown() override {
@@ -72,6 +72,8 @@ protected:
     }
 
     Path app(std::string_view relative) const { return root / "App" / relative; }
+    // Where the clients stage what they upload (the program's is in its data directory).
+    Path stagingRoot() const { return root / "Staging"; }
     Path archive() const { return root / "Temp"; }
     Path remoteImage(const std::string& name) const { return app("AccountBackup/im/" + name); }
 

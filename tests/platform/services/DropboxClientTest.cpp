@@ -5,6 +5,7 @@
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxAccountManager.h"
+#include "platform/services/DropboxContentHash.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
 #include "support/FileTestSupport.h"
@@ -89,7 +90,8 @@ class DropboxFileSystemTest : public ::testing::Test {
 protected:
     void SetUp() override {
         core::WallClock::setFixedForTesting(1'700'000'000.5);
-        fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path() / "App"));
+        fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path() / "App"),
+                                               folder.path() / "Staging");
         fileSystem->setManualTransfers(true);
     }
     void TearDown() override {
@@ -143,6 +145,75 @@ TEST_F(DropboxFileSystemTest, FoldersFilesInfoAndDeletion) {
     EXPECT_TRUE(
         fileSystem->deletePath(pathOf("/AccountBackup/im/A")).error().is(kErrorDomain, kErrorNotFound));
     EXPECT_FALSE(fileSystem->deletePath(DropboxPath::root()).ok());
+}
+
+// The service's metadata carries the hash of each file's content: SHA-256 over the SHA-256s of its
+// 4 MiB blocks (values from an independent implementation).
+TEST_F(DropboxFileSystemTest, MetadataCarriesTheServicesContentHash) {
+    struct Case {
+        const char* name;
+        std::string content;
+        const char* hash;
+    };
+    const Case cases[] = {
+        {"empty", "", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"small", "abc", "4f8b42c22dd3729b519ba6f68d2da7cc5b2d606d05daed5ad5128cc03e6c6358"},
+        {"one block", std::string(kContentHashBlockSize, 'x'),
+         "7cb1633b75c3caf1295e18a48aeb3f8bd7f74c5bafa25b4211433cfb2de6de12"},
+        {"a block and a byte", std::string(kContentHashBlockSize + 1, 'x'),
+         "656e7e27f7d0459e319264cdccb61f6667e8e964f8e763c332f35d36ee1cb924"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeText(app(std::string("AccountBackup/im/") + c.name), c.content);
+        EXPECT_EQ(contentHash(core::bytesOf(c.content)), c.hash);
+        auto info = fileSystem->fileInfo(pathOf(std::string("/AccountBackup/im/") + c.name));
+        ASSERT_TRUE(info.ok());
+        EXPECT_EQ(info->contentHash, c.hash);
+    }
+    auto listed = fileSystem->listFolder(pathOf("/AccountBackup/im"));
+    ASSERT_TRUE(listed.ok());
+    ASSERT_EQ(listed->size(), std::size(cases));
+    for (const auto& entry : *listed)
+        EXPECT_EQ(entry.contentHash, fileSystem->fileInfo(entry.path)->contentHash) << entry.path.text();
+    EXPECT_EQ(fileSystem->fileInfo(pathOf("/AccountBackup"))->contentHash, "") << "a folder has none";
+}
+
+// The app folder is a folder of this machine: a link put anywhere in it is never followed. It is
+// listed by its name, and every use of it, or of a path through it, is refused.
+TEST_F(DropboxFileSystemTest, NoLinkBelowTheAppFolderIsFollowed) {
+    writeText(local.path() / "elsewhere" / "A", "not ours");
+    writeText(app("AccountBackup/ob"), "store");
+    std::filesystem::create_symlink(local.path() / "elsewhere", app("AccountBackup/im"));
+    std::filesystem::create_symlink(local.path() / "elsewhere" / "A", app("AccountBackup/linked"));
+    const auto refused = [](const core::Error& error) { return error.is(core::kPosixErrorDomain, ELOOP); };
+
+    for (const auto* path : {"/AccountBackup/im", "/AccountBackup/im/A", "/AccountBackup/linked"}) {
+        SCOPED_TRACE(path);
+        const auto info = fileSystem->fileInfo(pathOf(path));
+        ASSERT_FALSE(info.ok());
+        EXPECT_TRUE(refused(info.error())) << info.error().describe();
+        const auto opened = fileSystem->openFile(pathOf(path));
+        ASSERT_FALSE(opened.ok());
+        EXPECT_TRUE(refused(opened.error())) << opened.error().describe();
+    }
+    const auto listed = fileSystem->listFolder(pathOf("/AccountBackup/im"));
+    ASSERT_FALSE(listed.ok());
+    EXPECT_TRUE(refused(listed.error()));
+    const auto parent = fileSystem->listFolder(pathOf("/AccountBackup"));
+    ASSERT_TRUE(parent.ok());
+    ASSERT_EQ(parent->size(), 3u);
+    EXPECT_EQ((*parent)[0].path.text(), "/AccountBackup/im");
+    EXPECT_FALSE((*parent)[0].isFolder) << "described by its name, never followed";
+    EXPECT_EQ((*parent)[0].contentHash, "");
+
+    // A link above the app folder is the user's own choice of where it lives.
+    std::filesystem::create_symlink(folder.path() / "App", local.path() / "AppLink");
+    const auto linkedAccount = DropboxFileSystem::create(
+        std::make_shared<DropboxAccount>(local.path() / "AppLink"), folder.path() / "Staging");
+    const auto store = linkedAccount->fileInfo(pathOf("/AccountBackup/ob"));
+    ASSERT_TRUE(store.ok()) << store.error().describe();
+    EXPECT_EQ(store->size, 5);
 }
 
 TEST_F(DropboxFileSystemTest, MoveTakesAWholeFolderOrRefuses) {

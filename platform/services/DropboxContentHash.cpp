@@ -1,0 +1,82 @@
+#include "platform/services/DropboxContentHash.h"
+
+#include "platform/core/FileDescriptor.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace services::dropbox {
+
+namespace {
+
+using Digest = std::array<std::uint8_t, 32>;
+
+Digest sha256(const std::uint8_t* data, std::size_t size) {
+    Digest digest{};
+    unsigned int length = 0;
+    EVP_Digest(data, size, digest.data(), &length, EVP_sha256(), nullptr);
+    return digest;
+}
+
+std::string hex(const Digest& digest) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(digest.size() * 2);
+    for (const auto byte : digest) {
+        text.push_back(kDigits[byte >> 4]);
+        text.push_back(kDigits[byte & 0x0f]);
+    }
+    return text;
+}
+
+} // namespace
+
+std::string contentHash(core::ByteView bytes) {
+    std::vector<std::uint8_t> digests;
+    for (std::size_t at = 0; at < bytes.size(); at += kContentHashBlockSize) {
+        const auto block = sha256(bytes.data() + at, std::min(kContentHashBlockSize, bytes.size() - at));
+        digests.insert(digests.end(), block.begin(), block.end());
+    }
+    return hex(sha256(digests.data(), digests.size()));
+}
+
+core::Result<std::string> contentHashOfFile(const std::filesystem::path& file) {
+    const core::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (fd.get() < 0)
+        return core::Error::posix(errno, "hash " + file.string());
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        return core::Error::posix(errno, "hash " + file.string());
+    if (!S_ISREG(st.st_mode))
+        return core::Error::posix(EINVAL, "hash " + file.string() + ": not a regular file");
+    std::vector<std::uint8_t> block(kContentHashBlockSize);
+    std::vector<std::uint8_t> digests;
+    for (;;) {
+        std::size_t filled = 0;
+        while (filled < block.size()) {
+            const auto got = ::read(fd.get(), block.data() + filled, block.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return core::Error::posix(errno, "hash " + file.string());
+            if (got == 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+        }
+        if (filled == 0)
+            break;
+        const auto digest = sha256(block.data(), filled);
+        digests.insert(digests.end(), digest.begin(), digest.end());
+        if (filled < block.size())
+            break;
+    }
+    return hex(sha256(digests.data(), digests.size()));
+}
+
+} // namespace services::dropbox
