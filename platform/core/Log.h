@@ -29,11 +29,6 @@ public:
 
 private:
     friend void logLine(std::string_view line);
-
-// Stops the program at once: for a failure it cannot go on after and no caller could answer (the
-// system's random source failed, so no file name or salt can be made). The cause is written to
-// standard error, past any LogCapture, and the process aborts.
-[[noreturn]] void stopProgram(std::string_view cause);
     mutable std::mutex m_mutex;
     std::vector<std::string> m_lines;
     LogCapture* m_outer{nullptr};

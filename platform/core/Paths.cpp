@@ -89,8 +89,9 @@ void setDataDirectoryOption(std::optional<Path> directory) {
         if (Path absolute = std::filesystem::absolute(*directory, ec); !ec)
             directory = std::move(absolute);
         directory = directory->lexically_normal();
-    } else
+    } else {
         directory.reset();
+    }
     {
         auto& s = settings();
         std::lock_guard lock(s.mutex);

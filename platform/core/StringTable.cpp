@@ -312,7 +312,8 @@ KeyLookupRecorder::~KeyLookupRecorder() {
         g_keyRecorder.store(m_outer, std::memory_order_release);
         return;
     }
-    for (KeyLookupRecorder* link = g_keyRecorder.load(std::memory_order_relaxed); link; link = link->m_outer) {
+    for (KeyLookupRecorder* link = g_keyRecorder.load(std::memory_order_relaxed); link;
+         link = link->m_outer) {
         if (link->m_outer == this) {
             link->m_outer = m_outer;
             break;

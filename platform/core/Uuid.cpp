@@ -5,7 +5,6 @@
 #include <array>
 #include <cctype>
 #include <cstdint>
-
 #include <openssl/rand.h>
 
 namespace core {

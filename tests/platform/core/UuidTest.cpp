@@ -15,8 +15,8 @@ int randomStatusFailed() {
 
 // A name made with the system's random source failing.
 void makeANameWithoutRandomSource() {
-    static const RAND_METHOD failing = {nullptr, failingRandomBytes, nullptr, nullptr, failingRandomBytes,
-                                        randomStatusFailed};
+    static const RAND_METHOD failing = {nullptr, failingRandomBytes, nullptr,
+                                        nullptr, failingRandomBytes, randomStatusFailed};
     // The only way the library offers to put a failing source in, deprecated or not.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"

@@ -1,6 +1,6 @@
-#include "model/documents/DDocumentType.h"
 #include "model/documents/DBankCard.h"
 #include "model/documents/DCountry.h"
+#include "model/documents/DDocumentType.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuBirthSertificate.h"
 #include "model/documents/DRuDiploma.h"

@@ -29,8 +29,10 @@ using templates::DocumentPageViewController;
 std::vector<int> russianTypes() {
     std::vector<int> codes;
     for (const auto& type : model::DDocumentType::allObjects()) {
-        const auto documentTemplate = templates::DocumentTemplateManager::templateForDocumentType(type->code());
-        if (documentTemplate && documentTemplate->drawsPagePictures() && documentTemplate->documentLanguage() == "ru")
+        const auto documentTemplate =
+            templates::DocumentTemplateManager::templateForDocumentType(type->code());
+        if (documentTemplate && documentTemplate->drawsPagePictures() &&
+            documentTemplate->documentLanguage() == "ru")
             codes.push_back(type->code());
     }
     return codes;
