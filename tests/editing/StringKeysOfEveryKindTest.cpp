@@ -1,5 +1,6 @@
 #include "EditingTestSupport.h"
 #include "editing/EditingWiring.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "model/documents/DDocumentType.h"
 #include "platform/core/StringTable.h"
 #include "templates/core/DocumentSample.h"
@@ -23,6 +24,8 @@
 
 namespace {
 namespace keys_of_every_kind {
+
+using edittest::EditorHarness;
 
 std::shared_ptr<model::DDocument> fullSample(int code) {
     auto read = templates::DocumentSample::read(std::filesystem::path(DV_TEST_DATA_DIR) / "documents" /
