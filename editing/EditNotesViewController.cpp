@@ -1,7 +1,6 @@
 #include "editing/EditNotesViewController.h"
 
 #include "foundation/core/LocalizedStrings.h"
-#include "model/documents/DNotes.h"
 
 namespace {
 
@@ -13,18 +12,6 @@ const EditorControlRow kNotesRows[] = {
 };
 
 } // namespace
-
-model::DDocumentType::Pointer EditNotesViewController::documentType() const {
-    return model::DNotes::type();
-}
-
-std::shared_ptr<model::DDocument> EditNotesViewController::newDocument() const {
-    return std::make_shared<model::DNotes>();
-}
-
-std::optional<std::string> EditNotesViewController::defaultName() const {
-    return model::DNotes::defaultName();
-}
 
 std::string EditNotesViewController::defaultDocumentNameInput() const {
     return LocalizedStringForKey("document.attribute.notes.1");

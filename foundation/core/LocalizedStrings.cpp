@@ -32,6 +32,7 @@ ZTLocalizedStrings::localizedStringsForLanguage(std::optional<std::string_view> 
 }
 
 std::string ZTLocalizedStrings::stringWithKey(std::string_view key) const {
+    tables::noteLookup(key);
     return m_table ? m_table->textForKey(key) : std::string(key);
 }
 

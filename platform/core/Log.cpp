@@ -1,6 +1,7 @@
 #include "platform/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace core {
 namespace {
@@ -21,6 +22,15 @@ void logLine(std::string_view line) {
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
+}
+
+void stopProgram(std::string_view cause) {
+    // No lock: the thread that stops may be the one holding it.
+    std::string text = "dorvella stops: ";
+    text.append(cause).append("\n");
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+    std::abort();
 }
 
 LogCapture::LogCapture() {

@@ -11,6 +11,11 @@ namespace core {
 // lines of two threads never mix.
 void logLine(std::string_view line);
 
+// Stops the program at once: for a failure it cannot go on after and no caller could answer (the
+// system's random source failed, so no file name or salt can be made). The cause is written to
+// standard error, past any LogCapture, and the process aborts.
+[[noreturn]] void stopProgram(std::string_view cause);
+
 // While alive, log lines are kept here instead of being written (tests). Captures nest: the
 // innermost one receives the lines.
 class LogCapture final {

@@ -1,12 +1,12 @@
 #include "platform/core/Paths.h"
 
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
 #include "platform/core/StringTable.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <pwd.h>
-#include <stdexcept>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,7 +36,11 @@ Path userHomeDirectory() {
     passwd* found = nullptr;
     if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir)
         return found->pw_dir;
-    return std::filesystem::current_path();
+    // Nor that: the current directory, else the root, where no folder can be made, so that the
+    // failure shows in the file operations as for any data directory that cannot be made.
+    std::error_code ec;
+    Path current = std::filesystem::current_path(ec);
+    return ec ? Path("/") : current;
 }
 
 Path fromEnvironment() {
@@ -78,10 +82,16 @@ Path homeDirectory() {
 }
 
 void setDataDirectoryOption(std::optional<Path> directory) {
-    if (directory && !directory->empty())
-        directory = std::filesystem::absolute(*directory).lexically_normal();
-    else
+    if (directory && !directory->empty()) {
+        // A current directory that is gone leaves a relative path as given: the file operations
+        // in it then fail and say so.
+        std::error_code ec;
+        if (Path absolute = std::filesystem::absolute(*directory, ec); !ec)
+            directory = std::move(absolute);
+        directory = directory->lexically_normal();
+    } else {
         directory.reset();
+    }
     {
         auto& s = settings();
         std::lock_guard lock(s.mutex);
@@ -94,7 +104,7 @@ void setDataDirectoryOption(std::optional<Path> directory) {
 ScopedDataDirectoryForTesting::ScopedDataDirectoryForTesting() {
     auto made = files::makeTemporaryDirectory("dv-data");
     if (!made)
-        throw std::runtime_error("no temporary data directory: " + made.error().describe());
+        stopProgram("no temporary data directory for a test: " + made.error().describe());
     m_path = *made;
     {
         auto& s = settings();

@@ -24,13 +24,14 @@ Path resolvedDataDirectory();
 // outlive a data directory (the cloud stand-ins' folders) live under it.
 Path homeDirectory();
 
-// The `--data-dir` option; a relative path is taken from the current directory now. nullopt
-// returns to the environment's choice.
+// The `--data-dir` option; a relative path is taken from the current directory now (and kept
+// relative when that directory is gone). nullopt returns to the environment's choice.
 void setDataDirectoryOption(std::optional<Path> directory);
 
 // Points the data directory (and the home, see homeDirectory()) at a fresh temporary directory for
 // the life of a scope, then puts the previous choice back and removes the temporary directory with
-// everything in it.
+// everything in it. Where no temporary directory can be made the test program stops
+// (core::stopProgram): no test could run without one.
 class ScopedDataDirectoryForTesting final {
 public:
     ScopedDataDirectoryForTesting();

@@ -242,6 +242,7 @@ std::string mainLanguage() {
 }
 
 std::string mainText(std::string_view key) {
+    noteLookup(key);
     // Every screen looks its texts up here: each thread keeps the main table it last resolved, so a
     // lookup is a find in the table, with no lock and no file-system call.
     struct MainTable {
@@ -280,6 +281,50 @@ files::Path defaultDirectory() {
 }
 
 } // namespace
+
+namespace {
+std::mutex g_keyRecorderMutex;
+// Read without the lock first: every lookup of every screen passes here, recorded or not.
+std::atomic<KeyLookupRecorder*> g_keyRecorder{nullptr};
+} // namespace
+
+void noteLookup(std::string_view key) {
+    if (!g_keyRecorder.load(std::memory_order_acquire))
+        return;
+    std::lock_guard lock(g_keyRecorderMutex);
+    if (KeyLookupRecorder* recorder = g_keyRecorder.load(std::memory_order_relaxed)) {
+        std::lock_guard kept(recorder->m_mutex);
+        if (recorder->m_keys.find(key) == recorder->m_keys.end())
+            recorder->m_keys.emplace(key);
+    }
+}
+
+KeyLookupRecorder::KeyLookupRecorder() {
+    std::lock_guard lock(g_keyRecorderMutex);
+    m_outer = g_keyRecorder.load(std::memory_order_relaxed);
+    g_keyRecorder.store(this, std::memory_order_release);
+}
+
+KeyLookupRecorder::~KeyLookupRecorder() {
+    std::lock_guard lock(g_keyRecorderMutex);
+    // Recorders end in reverse order of their start; one that ends early just leaves the chain.
+    if (g_keyRecorder.load(std::memory_order_relaxed) == this) {
+        g_keyRecorder.store(m_outer, std::memory_order_release);
+        return;
+    }
+    for (KeyLookupRecorder* link = g_keyRecorder.load(std::memory_order_relaxed); link;
+         link = link->m_outer) {
+        if (link->m_outer == this) {
+            link->m_outer = m_outer;
+            break;
+        }
+    }
+}
+
+std::set<std::string> KeyLookupRecorder::keys() const {
+    std::lock_guard lock(m_mutex);
+    return {m_keys.begin(), m_keys.end()};
+}
 
 } // namespace string_tables
 

@@ -5,7 +5,9 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +79,29 @@ void languageSettingsDidChange();
 
 // Forgets every parsed table.
 void clearCacheForTesting();
+
+// Tells the KeyLookupRecorder alive, if any, that a text was looked up by the key: mainText calls
+// it, and so does every other lookup of a table of these (the foundation's language tables).
+void noteLookup(std::string_view key);
+
+// While alive, keeps every key looked up (noteLookup) on any thread, found or not: the tests walk
+// the screens and check that each key they reached is in every language's table, whichever call
+// carried it there. Recorders nest: the innermost one receives the keys.
+class KeyLookupRecorder final {
+public:
+    KeyLookupRecorder();
+    ~KeyLookupRecorder();
+    KeyLookupRecorder(const KeyLookupRecorder&) = delete;
+    KeyLookupRecorder& operator=(const KeyLookupRecorder&) = delete;
+
+    std::set<std::string> keys() const;
+
+private:
+    friend void noteLookup(std::string_view key);
+    mutable std::mutex m_mutex;
+    std::set<std::string, std::less<>> m_keys;
+    KeyLookupRecorder* m_outer{nullptr};
+};
 
 } // namespace string_tables
 

@@ -479,15 +479,18 @@ struct CaseInsensitiveCollator::Impl {
 CaseInsensitiveCollator::CaseInsensitiveCollator(std::string_view locale) : m_impl(std::make_unique<Impl>()) {
     UErrorCode status = U_ZERO_ERROR;
     m_impl->collator.reset(icu::Collator::createInstance(localeOf(locale), status));
-    if (U_FAILURE(status) || !m_impl->collator)
-        throw std::runtime_error("no collator for the locale");
+    if (U_FAILURE(status))
+        m_impl->collator.reset();
     // Secondary strength: letters and accents count, case does not.
-    m_impl->collator->setStrength(icu::Collator::SECONDARY);
+    if (m_impl->collator)
+        m_impl->collator->setStrength(icu::Collator::SECONDARY);
 }
 
 CaseInsensitiveCollator::~CaseInsensitiveCollator() = default;
 
 std::weak_ordering CaseInsensitiveCollator::compare(std::string_view a, std::string_view b) const {
+    if (!m_impl->collator)
+        return compareLiteral(lowercase(a), lowercase(b));
     UErrorCode status = U_ZERO_ERROR;
     const UCollationResult r =
         m_impl->collator->compareUTF8(icu::StringPiece(a.data(), static_cast<int32_t>(a.size())),

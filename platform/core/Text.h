@@ -58,7 +58,8 @@ ByteRange byteRange(std::string_view text, Range range);
 // A byte range as UTF-16 units, clamped to the text.
 Range utf16Range(std::string_view text, ByteRange range);
 
-// The units of the range; the range must lie inside the text (std::out_of_range otherwise).
+// The units of the range; the range must lie inside the text: one outside is a programmer error
+// (std::out_of_range), as are the indexes and ranges outside the text below.
 std::string substring(std::string_view text, Range range);
 std::string substringFrom(std::string_view text, std::size_t location);
 std::string substringTo(std::string_view text, std::size_t location);
@@ -138,7 +139,9 @@ std::weak_ordering compareNumeric(std::string_view a, std::string_view b);
 std::weak_ordering compareCaseInsensitive(std::string_view a, std::string_view b,
                                           std::string_view locale = "ru");
 
-// Keeps one collator for many comparisons (sorting a list); not shared between threads.
+// Keeps one collator for many comparisons (sorting a list); not shared between threads. Where the
+// system's collation data cannot serve (a broken installation) it compares the lower-cased texts
+// literally: a list in a plainer order, never a failure.
 class CaseInsensitiveCollator {
 public:
     explicit CaseInsensitiveCollator(std::string_view locale = "ru");

@@ -1,10 +1,10 @@
 #include "platform/core/Uuid.h"
 
+#include "platform/core/Log.h"
+
 #include <array>
 #include <cctype>
 #include <cstdint>
-#include <stdexcept>
-
 #include <openssl/rand.h>
 
 namespace core {
@@ -12,7 +12,7 @@ namespace core {
 std::string makeUuidString() {
     std::array<std::uint8_t, 16> bytes{};
     if (RAND_bytes(bytes.data(), static_cast<int>(bytes.size())) != 1)
-        throw std::runtime_error("the system random source failed");
+        stopProgram("the system random source failed, so no unique name can be made");
     bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
     bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
     static constexpr char kHex[] = "0123456789ABCDEF";

@@ -1,4 +1,6 @@
+#include "CardEditorTables.h"
 #include "EditingTestSupport.h"
+#include "VehicleEditorTables.h"
 #include "editing/EditingWiring.h"
 #include "model/documents/DRuBirthSertificate.h"
 #include "model/documents/DRuDiploma.h"
@@ -11,18 +13,21 @@
 #include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
+#include <set>
+#include <vector>
 
 namespace {
 
 using edittest::EditorHarness;
 
-// The creation events the identity editors send: one for a new document of each Russian type,
-// none for the Ukrainian passport, none for saving a stored document again.
-TEST(IdentityEditors, ANewDocumentSendsItsCreationEventOnce) {
-    const struct {
-        model::DDocumentType::Pointer type;
-        std::optional<std::string> label;
-    } cases[] = {
+// The identity family: each type with the creation event of a new document.
+struct IdentityEditorCase {
+    model::DDocumentType::Pointer type;
+    std::optional<std::string> label;
+};
+
+std::vector<IdentityEditorCase> identityEditorCases() {
+    return {
         {model::DRuPassport::type(), "Create Passport"},
         {model::DUkPassport::type(), std::nullopt},
         {model::DRuForeignPassport::type(), "Create Z Passport"},
@@ -31,7 +36,29 @@ TEST(IdentityEditors, ANewDocumentSendsItsCreationEventOnce) {
         {model::DRuDiploma::type(), "Create RuDiploma"},
         {model::DRuMilitaryID::type(), "Create MilitaryID"},
     };
-    for (const auto& c : cases) {
+}
+
+// The editors' tests are kept by family: the identity documents here, the cards and certificates
+// (CardEditorTables.h) and the vehicles and licences (VehicleEditorTables.h), the note on its own.
+// Each type of the table of document types is in exactly one of them.
+TEST(EditorFamilies, EveryTypeIsInOneFamilysTable) {
+    std::multiset<long> listed{model::DDocumentType::notesType()->code()};
+    for (const auto& c : identityEditorCases())
+        listed.insert(c.type->code());
+    for (const auto& table : edittest::cardEditorTables())
+        listed.insert(table.typeCode);
+    for (const auto& form : vehicleForms())
+        listed.insert(form.typeCode);
+    std::multiset<long> types;
+    for (const auto& type : model::DDocumentType::allObjects())
+        types.insert(type->code());
+    EXPECT_EQ(listed, types);
+}
+
+// The creation events the identity editors send: one for a new document of each Russian type,
+// none for the Ukrainian passport, none for saving a stored document again.
+TEST(IdentityEditors, ANewDocumentSendsItsCreationEventOnce) {
+    for (const auto& c : identityEditorCases()) {
         SCOPED_TRACE(c.type->name());
         EditorHarness app;
         editing::wireScreens();

@@ -1,4 +1,5 @@
 #include "ListTestSupport.h"
+#include "model/documents/DDocumentType.h"
 #include "model/documents/DRuMedicalInsurancePolicyOld.h"
 #include "platform/gfx/Geometry.h"
 #include "platform/gfx/Screen.h"
@@ -147,13 +148,13 @@ TEST_P(TextPageRows, APairTooWideToShareARowTakesTwo) {
     }
 }
 
+// The full sample of every type of the table of document types.
 TEST_P(TextPageRows, EverySampleShowsEveryValueWhole) {
-    for (const char* name : {"100-full", "101-full", "102-full", "104-full", "106-full", "108-full",
-                             "109-full", "110-full", "111-full", "112-full", "113-full", "114-full",
-                             "200-full", "201-full", "202-full", "203-full", "204-full"}) {
+    for (const auto& type : model::DDocumentType::allObjects()) {
+        const std::string name = std::to_string(type->code()) + "-full";
         SCOPED_TRACE(name);
         ListHarness harness{GetParam()};
-        const auto document = viewingtest::sample(std::string(name) + ".json");
+        const auto document = viewingtest::sample(name + ".json");
         ASSERT_TRUE(document);
         EXPECT_FALSE(checkTextViews(harness, document).empty());
     }

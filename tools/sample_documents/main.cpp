@@ -2,8 +2,9 @@
 //                           [--pictures-folder DIR]
 //
 // Signs into the first account of the data directory with the PIN (or creates an account with it
-// when there is none) and adds one document of every sample kind to its default folder: the
-// "*-full.json" samples, in the order of their type codes. Every third document gets N scans
+// when there is none) and adds one document of every kind to its default folder: the
+// "*-full.json" samples, in the order of their type codes. A kind of the table of document types
+// without a sample is an error, and nothing is added. Every third document gets N scans
 // (default 2), drawn here; with --photos N the first document gets N camera photographs instead
 // (4032 x 3024 with noise, about 5 MB each). The documents are saved through the model, as the
 // program saves them. With --pictures-folder DIR the distinct photographs made are also written to
@@ -11,6 +12,7 @@
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DDocument.h"
+#include "model/documents/DDocumentType.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DScan.h"
 #include "model/documents/DUser.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +51,20 @@ int fail(const std::string& message) {
 }
 
 // The samples with every field filled, by type code (the number before the first dash).
+// The kinds of the table of document types that none of the documents is, as "code name, ...".
+std::string kindsWithout(const std::vector<std::shared_ptr<model::DDocument>>& documents) {
+    std::set<int> present;
+    for (const auto& document : documents)
+        present.insert(document->documentType()->code());
+    std::string missing;
+    for (const auto& type : model::DDocumentType::allObjects()) {
+        if (present.contains(type->code()))
+            continue;
+        missing += (missing.empty() ? "" : ", ") + std::to_string(type->code()) + " " + type->name();
+    }
+    return missing;
+}
+
 std::vector<std::filesystem::path> fullSamples(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> files;
     std::error_code ec;
@@ -174,6 +191,8 @@ int main(int argc, char** argv) {
     }
     if (documents.empty())
         return fail("no samples found in " + samples.string());
+    if (const auto missing = kindsWithout(documents); !missing.empty())
+        return fail("no sample of " + missing + " in " + samples.string());
     if (photos > 0)
         documents.front()->setScans(cameraPhotoScans(photos, optionValue(argc, argv, "--pictures-folder")));
     folder->addDocuments(documents);

@@ -24,6 +24,7 @@
 #include "model/documents/DUkPassport.h"
 #include "model/documents/DUkPensionInsuranceCertificate.h"
 #include "model/documents/DUser.h"
+#include "model/store/PProtocol.h"
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "support/FileTestSupport.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -318,6 +320,38 @@ TEST_F(DocumentKindsTest, EveryKindRoundTripsThroughTheEncryptedStore) {
         EXPECT_EQ(*documents[i]->ref(), *folder->documents()[i]->ref());
         EXPECT_EQ(documents[i]->fieldsDictionary(), withoutEmptyTexts(fixtures[i]));
         kindChecks().at(code)(*documents[i]);
+    }
+}
+
+// The keys of a stored dictionary at every depth.
+void collectStoredKeys(const Json& value, std::set<std::string>& keys) {
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) {
+            keys.insert(key);
+            collectStoredKeys(member, keys);
+        }
+    } else if (value.is_array()) {
+        for (const auto& element : value)
+            collectStoredKeys(element, keys);
+    }
+}
+
+// Every key a kind writes, at any depth, is in the protocol's table of keys: a key added to a kind
+// and to PKey but not to the table fails here, not in a reader that trusts the table.
+TEST(DocumentKindKeys, EveryKeyAKindStoresIsInTheKeyTable) {
+    const auto& table = PProtocol::kAllKeys;
+    const std::set<std::string_view> known(table.begin(), table.end());
+    for (const auto& fixture : kindFixtures()) {
+        const int code = fixture.at("type").get<int>();
+        SCOPED_TRACE("type " + std::to_string(code));
+        const auto document = DDocumentType::objectForCode(code)->newDocument();
+        Json stored = fixture;
+        ASSERT_TRUE(document->initWithRef(PRef::generateRef(), &stored, nullptr).ok());
+        std::set<std::string> keys;
+        collectStoredKeys(document->fieldsDictionary(), keys);
+        EXPECT_GT(keys.size(), 2u);
+        for (const auto& key : keys)
+            EXPECT_TRUE(known.contains(key)) << "\"" << key << "\" is missing from PProtocol::kAllKeys";
     }
 }
 

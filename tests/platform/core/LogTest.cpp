@@ -31,4 +31,15 @@ TEST(Log, WithoutCaptureALineGoesToStandardError) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "dealloc FirstRunViewController\n");
 }
 
+// A failure nothing can answer stops the program, and the cause reaches standard error even while
+// the log is captured (a test's capture would otherwise swallow the only word of it).
+TEST(LogDeathTest, StoppingTheProgramSaysWhyPastACapture) {
+    EXPECT_DEATH(
+        {
+            core::LogCapture capture;
+            core::stopProgram("the disk caught fire");
+        },
+        "dorvella stops: the disk caught fire");
+}
+
 } // namespace

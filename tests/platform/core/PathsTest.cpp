@@ -83,6 +83,19 @@ TEST_F(PathsTest, OptionWinsOverTheEnvironmentAndIsMadeAbsolute) {
     EXPECT_EQ(paths::resolvedDataDirectory(), dir / "xdg" / "dorvella");
 }
 
+// A current directory removed under the program: the option is kept as given instead of throwing
+// out of the start; the data directory then fails to be made, as any other that cannot be.
+TEST_F(PathsTest, ARelativeOptionOutlivesAVanishedCurrentDirectory) {
+    const auto previous = std::filesystem::current_path();
+    const auto gone = dir / "gone";
+    ASSERT_TRUE(files::createDirectories(gone));
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    EXPECT_NO_THROW(paths::setDataDirectoryOption(files::Path("relative-data/./here")));
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(paths::resolvedDataDirectory(), files::Path("relative-data/here"));
+}
+
 TEST_F(PathsTest, TestOverrideWinsAndIsUndoneAtTheEndOfItsScope) {
     paths::setDataDirectoryOption(dir / "chosen");
     files::Path overridden;

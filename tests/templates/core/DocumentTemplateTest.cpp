@@ -101,9 +101,24 @@ TEST_F(DocumentTemplateTest, EveryTypeHasItsTemplateWithItsValues) {
     EXPECT_EQ(DocumentTemplateManager::templateForDocumentType(1)->sizeInBytesIpad(), 62262);
 }
 
+// The expectations above cover the whole table of document types, one row a type.
+TEST_F(DocumentTemplateTest, EveryTypeOfTheTableHasItsExpectation) {
+    std::vector<long> expected;
+    for (const auto& e : kExpected)
+        expected.push_back(e.code);
+    std::vector<long> types;
+    for (const auto& type : model::DDocumentType::allObjects())
+        types.push_back(type->code());
+    EXPECT_EQ(expected, types) << "kExpected lists other types than model/documents/DDocumentType.cpp";
+}
+
 TEST_F(DocumentTemplateTest, CodesWithoutTemplateAndEmptyTypesAnswerNone) {
-    for (const long code : {-1L, 2L, 99L, 115L, 199L, 205L, 300L})
-        EXPECT_EQ(DocumentTemplateManager::templateForDocumentType(code), nullptr) << code;
+    // Every code around the table's that the table of document types lacks.
+    for (long code = -1; code <= 300; ++code) {
+        if (!model::DDocumentType::objectForCode(code)) {
+            EXPECT_EQ(DocumentTemplateManager::templateForDocumentType(code), nullptr) << code;
+        }
+    }
     EXPECT_EQ(DocumentTemplateManager::templateForDocumentType(model::DDocumentType::Pointer{}), nullptr);
     EXPECT_EQ(DocumentTemplateManager::templateFor(model::DDocument{}), nullptr);
 }

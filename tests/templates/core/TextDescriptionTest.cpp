@@ -1,5 +1,6 @@
 #include "model/documents/DBankCard.h"
 #include "model/documents/DCountry.h"
+#include "model/documents/DDocumentType.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuBirthSertificate.h"
 #include "model/documents/DRuDiploma.h"
@@ -738,6 +739,20 @@ std::shared_ptr<DBankCard> fullCard(std::shared_ptr<DBankCard> card) {
 }
 
 } // namespace
+
+// The cases above and the own tests of the bank cards and the note below cover the whole table of
+// document types.
+TEST_F(TextDescriptionTest, EveryTypeOfTheTableHasItsDescriptionCase) {
+    std::multiset<long> described{model::DDocumentType::bankCardType()->code(),
+                                  model::DDocumentType::ukBankCardType()->code(),
+                                  model::DDocumentType::notesType()->code()};
+    for (const auto& c : cases())
+        described.insert(c.code);
+    std::multiset<long> types;
+    for (const auto& type : model::DDocumentType::allObjects())
+        types.insert(type->code());
+    EXPECT_EQ(described, types);
+}
 
 TEST_F(TextDescriptionTest, BankCardsDescribeTheirCountrysBankDetailsAndBlankEverySecretWhenSecure) {
     struct CardCase {

@@ -26,7 +26,18 @@ using page_tests::PageHarness;
 using page_tests::PagePointer;
 using templates::DocumentPageViewController;
 
-constexpr int kRussianTypes[] = {100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 111, 112, 113, 114};
+// The types of the table of document types whose template draws Russian pages.
+std::vector<int> russianTypes() {
+    std::vector<int> codes;
+    for (const auto& type : model::DDocumentType::allObjects()) {
+        const auto documentTemplate =
+            templates::DocumentTemplateManager::templateForDocumentType(type->code());
+        if (documentTemplate && documentTemplate->drawsPagePictures() &&
+            documentTemplate->documentLanguage() == "ru")
+            codes.push_back(type->code());
+    }
+    return codes;
+}
 
 // A document of the type read from its stored form.
 std::shared_ptr<model::DDocument> documentFrom(json dictionary) {
@@ -424,7 +435,7 @@ TEST(RuDocumentPages, ValuesAsTheFormsPrintThem) {
 TEST(RuDocumentPages, BadInputLosesNothingAndBreaksNothing) {
     for (const auto idiom : {UserInterfaceIdiom::Phone, UserInterfaceIdiom::Pad}) {
         const PageHarness harness(idiom);
-        for (const int type : kRussianTypes) {
+        for (const int type : russianTypes()) {
             SCOPED_TRACE(type);
             const auto pages = pagesOf(harness, documentFrom({{"type", type}}));
             ASSERT_FALSE(pages.empty());
@@ -443,7 +454,7 @@ TEST(RuDocumentPages, BadInputLosesNothingAndBreaksNothing) {
     }
     // Not installed: the hooks still answer pages, with no picture to draw on.
     const PageHarness bare(UserInterfaceIdiom::Phone);
-    for (const int type : kRussianTypes) {
+    for (const int type : russianTypes()) {
         SCOPED_TRACE(type);
         const auto document = page_tests::sample(std::to_string(type) + "-full");
         const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*document);

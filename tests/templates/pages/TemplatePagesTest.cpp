@@ -1,6 +1,7 @@
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/DorvellaViewController.h"
 #include "model/documents/DBankCard.h"
+#include "model/documents/DDocumentType.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuDiploma.h"
 #include "model/documents/DRuPassport.h"
@@ -116,16 +117,20 @@ TEST_F(TemplatePagesTest, InstalledTemplatesShowTheirPagesElseTheTextPage) {
 }
 
 TEST_F(TemplatePagesTest, EveryTypeDrawsAsManyPagesAsItCountsAndNoMore) {
-    // Each type's pages are made by the drawn pages' table, apart from its template's data.
-    for (const long code : {0L,   100L, 101L, 102L, 103L, 104L, 105L, 106L, 107L, 108L, 109L,
-                            110L, 111L, 112L, 113L, 114L, 200L, 201L, 202L, 203L, 204L}) {
+    // Each type's pages are made by the drawn pages' table, apart from its template's data: every
+    // type of the table of document types whose template draws pages has a line there.
+    for (const auto& type : model::DDocumentType::allObjects()) {
+        const long code = type->code();
         SCOPED_TRACE(code);
         const auto found = DocumentTemplateManager::templateForDocumentType(code);
         ASSERT_NE(found, nullptr);
+        if (!found->drawsPagePictures())
+            continue;
         const std::shared_ptr<templates::DocumentPageViewController> pages[] = {
             found->page1ViewController(), found->page2ViewController(), found->page3ViewController()};
         for (long number = 1; number <= 3; ++number)
-            EXPECT_EQ(pages[number - 1] != nullptr, number <= found->pageCount()) << "page " << number;
+            EXPECT_EQ(pages[number - 1] != nullptr, number <= found->pageCount())
+                << "page " << number << " (the type's pagesOf line in templates/pages/TemplatePages.cpp)";
     }
     const auto note = DocumentTemplateManager::templateForDocumentType(1);
     EXPECT_EQ(note->page1ViewController(), nullptr) << "a note has its text page only";
