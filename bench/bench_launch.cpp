@@ -11,6 +11,7 @@
 // floor would find its memory in the processor's caches, where no start finds it.
 #include "MainLoopWaker.h"
 #include "app/AppDelegate.h"
+#include "app/AppStartViewController.h"
 #include "app/FirstRunViewController.h"
 #include "foundation/core/Environment.h"
 #include "model/account/Domain.h"
@@ -104,15 +105,17 @@ void launch(benchmark::State& state, bool firstStart) {
         host.activate();
         benchmark::DoNotOptimize(host.render());
         startScreenSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        // The start screen gives way once the listing has answered.
         const bool shown = waker.runUntil(
             [&delegate] {
-                return std::dynamic_pointer_cast<FirstRunViewController>(delegate->topViewController()) != nullptr;
+                const auto top = delegate->topViewController();
+                return top && !std::dynamic_pointer_cast<AppStartViewController>(top);
             },
             10);
         benchmark::DoNotOptimize(host.render());
 
         state.PauseTiming();
-        const std::string notDrawn = shown ? welcomeNotDrawn(*delegate, host) : "no welcome page within 10 s";
+        const std::string notDrawn = shown ? welcomeNotDrawn(*delegate, host) : "the start screen stayed for 10 s";
         // The start screen's listing runs on; let it answer before the next launch.
         settle();
         ui::Application::shared().resetForTesting();
