@@ -86,6 +86,9 @@ fuzz: deps
 bench: deps
 	cmake -S . -B build/bench $(call generator,build/bench) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_BENCH=ON -DDV_BUILD_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
+	@out=$$(build/bench/bench/reports_an_error 2>&1); status=$$?; \
+	if [ $$status -ne 1 ] || ! printf '%s\n' "$$out" | grep -q 'BM_ReportsAnError: reported on purpose'; then \
+	    echo "a benchmark that reports an error does not fail its program (status $$status)"; exit 1; fi
 	@failed=; for b in build/bench/bench/bench_*; do echo "== $$b"; $$b || failed="$$failed $${b##*/}"; done; \
 	if [ -n "$$failed" ]; then echo "benchmark programs that failed:$$failed"; exit 1; fi
 

@@ -8,6 +8,7 @@
 // inside one frame (16.7 ms), the wall clock too. The main thread sleeps while it waits for the
 // queue's answer, as the program's window does. The product's statistics request alone (its hops
 // included) is measured too, for where the time goes.
+#include "MainLoopWaker.h"
 #include "editing/EditDocumentViewController.h"
 #include "editing/EditorBlockTable.h"
 #include "foundation/core/Environment.h"
@@ -37,13 +38,10 @@
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
-#include <chrono>
-#include <condition_variable>
 #include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -75,55 +73,15 @@ protected:
     LastNameEditor() = default;
 };
 
-// Wakes the main thread when another thread posts to its loop, as the window's event queue does.
-class MainLoopWaker {
-public:
-    MainLoopWaker() = default;
-    ~MainLoopWaker() { core::RunLoop::main().setWakeHandler(nullptr); }
-    MainLoopWaker(const MainLoopWaker&) = delete;
-    MainLoopWaker& operator=(const MainLoopWaker&) = delete;
-
-    // Listens to the main loop's posts (again after the loop was reset).
-    void install() {
-        core::RunLoop::main().setWakeHandler([this] {
-            {
-                std::lock_guard lock(m_mutex);
-                m_woken = true;
-            }
-            m_wake.notify_one();
-        });
-    }
-
-    // Sleeps until a post (or a short while, should a wake-up be missed).
-    void sleep() {
-        std::unique_lock lock(m_mutex);
-        m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_woken; });
-        m_woken = false;
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_woken{false};
-};
-
-MainLoopWaker& mainLoopWaker() {
-    static MainLoopWaker waker;
+bench_window::MainLoopWaker& mainLoopWaker() {
+    static bench_window::MainLoopWaker waker;
     return waker;
 }
 
 // Runs the main loop until the condition holds, asleep between its turns.
 void runUntil(const std::function<bool()>& condition) {
-    auto& waker = mainLoopWaker();
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (;;) {
-        core::RunLoop::main().runFor(0);
-        if (condition())
-            return;
-        if (std::chrono::steady_clock::now() > end)
-            throw std::runtime_error("timed out");
-        waker.sleep();
-    }
+    if (!mainLoopWaker().runUntil(condition, 30))
+        throw std::runtime_error("timed out");
 }
 
 // The calling thread's processor time, in seconds.

@@ -1,21 +1,26 @@
-// The application's launch, headless: the delegate's launch steps up to the first frame of the
-// start screen in a phone window at scale 2, against the floor of the same window drawing one
-// frame filled by a single view, measured in the same run. Each launch reads its images and string
-// tables afresh, as a new process does: the caches of the process are emptied between launches.
-// Only what the program keeps on disk for its next start (decoded pixels of large images) serves
-// the next launch; the first launch after installing has none. The launches and the floor alike
-// start after the same idle pause, as a program starts on an idle machine: measured back to back,
-// the floor would find its memory in the processor's caches, where no start finds it.
+// The application's launch, headless: the program's wiring and the delegate's launch steps up to
+// the first frame of the welcome page (what a person sees at a first start: the start screen's
+// frame comes first, then the page once the account listing has answered) in a phone window at
+// scale 2, against the floor of the same window drawing one frame filled by a single view,
+// measured in the same run. A launch that draws anything but the welcome page, or calls a slot its
+// wiring left empty, is reported as an error. Each launch reads its images and string tables
+// afresh, as a new process does: the caches of the process are emptied between launches. Only
+// what the program keeps on disk for its next start (decoded pixels of large images) serves the
+// next launch; the first launch after installing has none. The launches and the floor alike start
+// after the same idle pause, as a program starts on an idle machine: measured back to back, the
+// floor would find its memory in the processor's caches, where no start finds it.
+#include "MainLoopWaker.h"
 #include "app/AppDelegate.h"
+#include "app/AppStartViewController.h"
+#include "app/FirstRunViewController.h"
 #include "foundation/core/Environment.h"
-#include "foundation/ui/DorvellaScreens.h"
-#include "foundation/ui/DorvellaServices.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Slot.h"
 #include "platform/core/StringTable.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/NamedImages.h"
@@ -23,10 +28,12 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "program/Wiring.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
 
 namespace {
@@ -59,12 +66,36 @@ void settle() {
     core::RunLoop::main().runUntilIdle();
 }
 
-// One launch per iteration. `firstStart`: the data directory holds no decoded pixels kept by an
-// earlier start, as after installing (they are removed between launches); otherwise the first
-// iteration keeps them and the others read them, as every later start of the program does.
+// What kept the welcome page from being what the launch drew; empty when it was.
+std::string welcomeNotDrawn(const AppDelegate& delegate, const host::Host& host) {
+    const auto welcome = std::dynamic_pointer_cast<FirstRunViewController>(delegate.topViewController());
+    if (!welcome)
+        return "the launch did not show the welcome page";
+    if (!welcome->isViewLoaded() || welcome->view()->window() != host.window().get() || welcome->view()->isHidden())
+        return "the welcome page is not in the window";
+    if (welcome->view()->frame() != host.window()->bounds())
+        return "the welcome page does not fill the window";
+    if (host.needsRedraw())
+        return "the welcome page was not drawn";
+    return {};
+}
+
+// One launch per iteration, timed from the program's wiring to the frame that shows the welcome
+// page, the main thread asleep while the listing runs, as the window's is. `firstStart`: the data
+// directory holds no decoded pixels kept by an earlier start, as after installing (they are
+// removed between launches); otherwise the first iteration keeps them and the others read them, as
+// every later start of the program does.
 void launch(benchmark::State& state, bool firstStart) {
     setting();
+    bench_window::MainLoopWaker waker;
+    waker.install();
+    std::string emptySlots;
+    core::slots::setEmptyCallHandler([&emptySlots](const std::string& name) { emptySlots += " " + name; });
+    double startScreenSeconds = 0;
     for (auto _ : state) {
+        const auto begun = std::chrono::steady_clock::now();
+        // As the program's main does before the application launches.
+        program::wireProgram();
         host::Host host(kPhone);
         AppDelegate::Options options;
         options.domain = model::Domain::create(setting().data.path());
@@ -73,26 +104,44 @@ void launch(benchmark::State& state, bool firstStart) {
         ui::Application::shared().setDelegate(delegate);
         host.activate();
         benchmark::DoNotOptimize(host.render());
+        startScreenSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+        // The start screen gives way once the listing has answered.
+        const bool shown = waker.runUntil(
+            [&delegate] {
+                const auto top = delegate->topViewController();
+                return top && !std::dynamic_pointer_cast<AppStartViewController>(top);
+            },
+            10);
+        benchmark::DoNotOptimize(host.render());
 
         state.PauseTiming();
+        const std::string notDrawn = shown ? welcomeNotDrawn(*delegate, host) : "the start screen stayed for 10 s";
         // The start screen's listing runs on; let it answer before the next launch.
         settle();
         ui::Application::shared().resetForTesting();
-        DorvellaScreens::shared() = {};
-        DorvellaServices::shared() = {};
+        delegate.reset();
+        // The program starts with every slot empty, until its wiring and its launch fill them.
+        core::slots::clearAll();
         Environment::setSharedEnvironment(nullptr);
         gfx::forgetNamedImages();
         core::string_tables::clearCacheForTesting();
         if (firstStart)
             (void)core::files::removeAll(setting().data.path() / "Caches");
+        if (!notDrawn.empty() || !emptySlots.empty()) {
+            state.SkipWithError((notDrawn.empty() ? "empty slots called:" + emptySlots : notDrawn).c_str());
+            break;
+        }
         state.ResumeTiming();
     }
+    core::slots::setEmptyCallHandler(nullptr);
+    state.counters["start_screen_frame_ms"] =
+        benchmark::Counter(1000 * startScreenSeconds, benchmark::Counter::kAvgIterations);
 }
 
-void BM_LaunchToTheStartScreensFirstFrame(benchmark::State& state) {
+void BM_LaunchToTheWelcomePagesFirstFrame(benchmark::State& state) {
     launch(state, false);
 }
-BENCHMARK(BM_LaunchToTheStartScreensFirstFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LaunchToTheWelcomePagesFirstFrame)->Unit(benchmark::kMillisecond);
 
 void BM_FirstLaunchAfterInstalling(benchmark::State& state) {
     launch(state, true);

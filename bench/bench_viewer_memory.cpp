@@ -3,7 +3,13 @@
 // page is looked at until its picture is shown and the viewer has prepared what it prepares,
 // then the next one is swiped to. Its own program, so that the peak resident size is the viewer's.
 // Goals: peak resident size below 300 MB; within 50 MB of where it started once the viewer has
-// closed. Also counted: the pages whose picture was there as the swipe reached them (no
+// closed. The viewer opens over a screen that has drawn its title, as it opens over a document in
+// the program: the text stack's first use (the font configuration and files, the shaping
+// libraries' pages, their caches, about 5 MB) belongs to the program's start, not to the viewer.
+// What stays after closing is given whole and split into memory of the process's own
+// ("anon_MB": a cache or a leak would show here) and pages of files mapped from disk ("file_MB":
+// libraries' code and data first used by the viewer, shared and clean, which the kernel drops
+// when it needs the room). Also counted: the pages whose picture was there as the swipe reached them (no
 // spinner), and how long a page waited for its picture when it was not.
 #include "CameraPhotos.h"
 #include "foundation/core/Environment.h"
@@ -35,7 +41,7 @@ namespace {
 constexpr int kPhotos = 100;
 constexpr double kMiB = 1024.0 * 1024.0;
 
-// A line of /proc/self/status in bytes ("VmRSS", "VmHWM").
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM", "RssAnon", "RssFile").
 double statusBytes(const std::string& key) {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -82,13 +88,17 @@ void ViewerPagingThroughAHundredPhotos(benchmark::State& state) {
     auto root = DorvellaViewController::create();
     auto navigation = DorvellaNavigationController::create(root);
     host->window()->setRootViewController(navigation);
+    root->setTitle("Паспорт гражданина");
     host->activate();
     loop.runFor(0.2);
+    host->render();
 
     benchphotos::PhotoAccount account(kPhotos);
     for (auto _ : state) {
         loop.runFor(0.1);
         const double start = statusBytes("VmRSS");
+        const double startAnon = statusBytes("RssAnon");
+        const double startFile = statusBytes("RssFile");
         resetPeak();
         int shownAtOnce = 0;
         double waited = 0;
@@ -140,6 +150,8 @@ void ViewerPagingThroughAHundredPhotos(benchmark::State& state) {
         state.counters["largest_sampled_MB"] = largest / kMiB;
         state.counters["closed_MB"] = closed / kMiB;
         state.counters["closed_minus_start_MB"] = (closed - start) / kMiB;
+        state.counters["closed_minus_start_anon_MB"] = (statusBytes("RssAnon") - startAnon) / kMiB;
+        state.counters["closed_minus_start_file_MB"] = (statusBytes("RssFile") - startFile) / kMiB;
         state.counters["shown_at_once"] = shownAtOnce;
         state.counters["pages"] = kPhotos - 1;
         state.counters["mean_wait_ms"] =

@@ -422,24 +422,22 @@ core::Result<Contents> CoreDataStoreReader::read(const core::files::Path& storeF
                                                  const LegacyPasswords& passwords) {
     if (!core::files::exists(storeFile))
         return storeError(missingFile, "no store file at " + storeFile.string());
-    // The copy below reads through no pipe or device, and nothing larger than a store can be.
-    if (auto checked = core::files::checkRegularFile(storeFile, kFileLimit); !checked)
-        return storeError(copyFailed, "the store cannot be copied: " + checked.error().message);
     auto directory = core::files::makeTemporaryDirectory("dv-legacy-store");
     if (!directory)
         return storeError(copyFailed,
                           "no private directory for the store copy: " + directory.error().message);
     const PrivateCopy copy(*directory);
     const core::files::Path copied = copy.directory() / storeFile.filename();
-    if (auto status = core::files::copy(storeFile, copied); !status)
+    // A plain copy: it reads through no pipe or device and nothing larger than a store can be, and
+    // it is removed when the read ends, so nothing of it needs to reach the disk.
+    if (auto status = core::files::copyRegularFile(storeFile, copied, kFileLimit); !status)
         return storeError(copyFailed, "the store cannot be copied: " + status.error().message);
     for (const auto suffix : kCompanionSuffixes) {
         const core::files::Path companion = storeFile.string() + std::string(suffix);
         if (core::files::isFile(companion)) {
-            if (auto checked = core::files::checkRegularFile(companion, kFileLimit); !checked)
-                return storeError(copyFailed,
-                                  "a companion of the store cannot be copied: " + checked.error().message);
-            if (auto status = core::files::copy(companion, copied.string() + std::string(suffix)); !status)
+            if (auto status = core::files::copyRegularFile(companion, copied.string() + std::string(suffix),
+                                                           kFileLimit);
+                !status)
                 return storeError(copyFailed,
                                   "a companion of the store cannot be copied: " + status.error().message);
         }

@@ -256,6 +256,12 @@ std::string refusal(const Path& path, const std::string& what) {
     return "read " + path.string() + ": " + what;
 }
 
+// A file that reported no size and went on past its kind's limit while it was read.
+Error readPastLimit(const Path& path, const FileLimit& limit) {
+    return Error::posix(EFBIG, refusal(path, "more than the " + std::to_string(limit.bytes) + " bytes " +
+                                                 std::string(limit.kind) + " may have"));
+}
+
 // A regular file of at most the limit, opened for reading without waiting on a pipe (O_NONBLOCK:
 // opening a pipe for reading would otherwise wait for a writer) and checked before a byte of it is
 // read; its status in `info`. `extraFlags` may add O_NOFOLLOW, which refuses a link at the path.
@@ -309,8 +315,7 @@ Result<Bytes> readChecked(const Path& path, const FileLimit& limit, int extraFla
         filled += static_cast<std::size_t>(n);
     }
     if (filled > limit.bytes)
-        return Error::posix(EFBIG, refusal(path, "more than the " + std::to_string(limit.bytes) + " bytes " +
-                                                     std::string(limit.kind) + " may have"));
+        return readPastLimit(path, limit);
     bytes.resize(filled);
     return bytes;
 }
@@ -367,6 +372,58 @@ Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit)
         return opened.error();
     const FileDescriptor fd(*opened);
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit) {
+    struct stat info {};
+    const auto opened = openChecked(from, limit, info);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor source(*opened);
+    FileDescriptor target(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (target.get() < 0)
+        return errnoError("copy to", to);
+    const auto failed = [&to, &target](Error error) -> Status {
+        ::close(target.release());
+        ::unlink(to.c_str());
+        return error;
+    };
+    // As readRegularFile: a file that grows meanwhile is taken as it was when opened, and one that
+    // reports no size is read to its end, no further than one byte past the limit.
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t wanted = size > 0 ? size : limit.bytes + 1;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, 1 << 17)));
+    std::uint64_t copied = 0;
+    while (copied < wanted) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), wanted - copied));
+        const ssize_t n = ::read(source.get(), buffer.data(), chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failed(errnoError("read", from));
+        }
+        if (n == 0)
+            break;
+        copied += static_cast<std::uint64_t>(n);
+        if (copied > limit.bytes)
+            return failed(readPastLimit(from, limit));
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w =
+                ::write(target.get(), buffer.data() + written, static_cast<std::size_t>(n - written));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return failed(errnoError("copy to", to));
+            }
+            written += w;
+        }
+    }
+    if (::close(target.release()) != 0) {
+        const Error error = errnoError("copy to", to);
+        ::unlink(to.c_str());
+        return error;
+    }
+    return success();
 }
 
 Status writeFileAtomically(const Path& path, ByteView bytes) {

@@ -72,6 +72,11 @@ Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit)
 // The same checks without reading, for the readers that take a file through a library of their
 // own (a zip archive, a database): the file's size when it may be read.
 Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit);
+// A plain copy of one file taken as readRegularFile takes it (the same refusals, before a byte is
+// written) into a new private file at `to`; fails when `to` exists, and removes what it wrote when
+// it fails. Nothing is flushed to disk and nothing renamed: for a throwaway copy in a private
+// temporary folder, which no one needs after a crash (copy is the durable one).
+Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit);
 // Writes a temporary file in the same directory, flushes it to disk, renames it over the target
 // and flushes the directory: the old content survives any failure.
 Status writeFileAtomically(const Path& path, ByteView bytes);

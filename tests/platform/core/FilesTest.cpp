@@ -241,6 +241,7 @@ TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
     std::filesystem::create_symlink(dir / "pipe", dir / "link-to-pipe");
     std::filesystem::create_symlink(dir / "nothing", dir / "dangling");
     ASSERT_TRUE(files::createDirectories(dir / "folder").ok());
+    ASSERT_TRUE(files::createDirectories(dir / "copies").ok());
     // Sparse: gigabytes on no disk space.
     {
         const core::FileDescriptor sparse(::open((dir / "sparse").c_str(), O_WRONLY | O_CREAT, 0600));
@@ -272,6 +273,8 @@ TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
         const auto bytes = files::readRegularFile(path, limit);
         const auto checked = files::checkRegularFile(path, limit);
         const auto range = files::readRegularFileRange(path, limit, 1, 3);
+        const auto copiedTo = dir / "copies" / c.name;
+        const auto copied = files::copyRegularFile(path, copiedTo, limit);
         if (c.error == 0) {
             ASSERT_TRUE(bytes.ok()) << c.name << ": " << bytes.error().describe();
             EXPECT_EQ(std::string(bytes->begin(), bytes->end()), c.bytes) << c.name;
@@ -280,10 +283,13 @@ TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
             ASSERT_TRUE(range.ok()) << c.name;
             EXPECT_EQ(std::string(range->begin(), range->end()), c.bytes.substr(c.bytes.empty() ? 0 : 1, 3))
                 << c.name;
+            ASSERT_TRUE(copied.ok()) << c.name << ": " << copied.error().describe();
+            EXPECT_EQ(contentOf(copiedTo), c.bytes) << c.name;
             continue;
         }
-        ASSERT_FALSE(bytes.ok() || checked.ok() || range.ok()) << c.name;
-        for (const core::Error* refused : {&bytes.error(), &checked.error(), &range.error()}) {
+        ASSERT_FALSE(bytes.ok() || checked.ok() || range.ok() || copied.ok()) << c.name;
+        EXPECT_FALSE(files::exists(copiedTo)) << c.name << ": a refused copy leaves nothing";
+        for (const core::Error* refused : {&bytes.error(), &checked.error(), &range.error(), &copied.error()}) {
             EXPECT_EQ(refused->code, c.error) << c.name;
             EXPECT_NE(refused->message.find(path.string()), std::string::npos) << refused->message;
             EXPECT_NE(refused->message.find(c.says), std::string::npos) << refused->message;
@@ -300,6 +306,30 @@ TEST_F(FilesTest, ReadRegularFileReadsAFileThatReportsNoSizeToItsEnd) {
     const auto cut = files::readRegularFile("/proc/self/status", {16, "a system file"});
     ASSERT_FALSE(cut.ok());
     EXPECT_EQ(cut.error().code, EFBIG);
+}
+
+// The plain copy is private to its user, never takes the place of a file that is there, and bounds a
+// file that reports no size as the read does, leaving nothing of what it had begun.
+TEST_F(FilesTest, CopyRegularFileMakesAPrivateFileAndNeverReplacesOne) {
+    constexpr files::FileLimit limit{1024 * 1024, "a test file"};
+    put(dir / "source", "source");
+    put(dir / "there", "there");
+    ASSERT_TRUE(files::copyRegularFile(dir / "source", dir / "copy", limit).ok());
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "copy").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    const auto refused = files::copyRegularFile(dir / "source", dir / "there", limit);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, EEXIST);
+    EXPECT_EQ(contentOf(dir / "there"), "there");
+
+    ASSERT_TRUE(files::copyRegularFile("/proc/self/status", dir / "status", limit).ok());
+    EXPECT_NE(contentOf(dir / "status").find("Name:"), std::string::npos);
+    const auto cut = files::copyRegularFile("/proc/self/status", dir / "cut", {16, "a system file"});
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().code, EFBIG);
+    EXPECT_FALSE(files::exists(dir / "cut"));
 }
 
 // Entries of a folder from outside (a backup) are read without following a link at all.
