@@ -1,5 +1,6 @@
 #include "viewing/DisplayScanGalleryViewController.h"
 
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/ImageHelpers.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/PageControlTitleView.h"
@@ -243,8 +244,7 @@ void DisplayScanGalleryViewController::sendScanByEmail() {
             return;
         viewer->hideProgressHUD();
         if (!data) {
-            viewer->showCompleteProgressHUDWithMessage(
-                LocalizedStringForKey("screens.scan.gallery.send.error.message"));
+            viewer->showFailure(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
             return;
         }
         auto composer = services::MailComposeViewController::create();
@@ -266,7 +266,7 @@ void DisplayScanGalleryViewController::mailComposeControllerDidFinish(
     if (result == services::MailComposeResult::Sent)
         showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
     else if (result == services::MailComposeResult::Failed)
-        showCompleteProgressHUDWithMessage(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
+        showFailure(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
     else if (result == services::MailComposeResult::Saved)
         // A path is read at leisure: a popup that stays, not a passing note.
         UIUtility::showMessagePopup(UIUtility::savedMailMessage(composer));
@@ -279,16 +279,19 @@ void DisplayScanGalleryViewController::saveScanToPhotoGallery() {
         auto viewer = weak.lock();
         if (!viewer)
             return;
-        const std::string failed =
-            LocalizedStringForKey("screens.scan.gallery.save.to.gallery.error.message");
+        constexpr const char* failed = "screens.scan.gallery.save.to.gallery.error.message";
         if (!image) {
-            viewer->showCompleteProgressHUDWithMessage(failed);
+            viewer->showFailure(LocalizedStringForKey(failed));
             return;
         }
-        camera_roll::zf_addPhoto(image, [weak, failed](std::optional<core::Error> error) {
-            if (auto shown = weak.lock())
-                shown->showCompleteProgressHUDWithMessage(error ? failed
-                                                                : LocalizedStringForKey("option.done"));
+        camera_roll::zf_addPhoto(image, [weak](std::optional<core::Error> error) {
+            auto shown = weak.lock();
+            if (!shown)
+                return;
+            if (error)
+                shown->showFailure(errors::failureMessage(failed, error));
+            else
+                shown->showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
         });
     });
 }
@@ -301,8 +304,7 @@ void DisplayScanGalleryViewController::saveScanToClipboard() {
         if (!viewer)
             return;
         if (!data) {
-            viewer->showCompleteProgressHUDWithMessage(
-                LocalizedStringForKey("screens.scan.gallery.copy.error.message"));
+            viewer->showFailure(LocalizedStringForKey("screens.scan.gallery.copy.error.message"));
             return;
         }
         services::Pasteboard::general().setData(kJpegPasteboardType, std::move(*data));
@@ -320,11 +322,7 @@ void DisplayScanGalleryViewController::printScan() {
         const auto printer = services::PrintInteractionController::sharedPrintController();
         if (!printer || !data ||
             !services::PrintInteractionController::canPrintData(core::ByteView(data->data(), data->size()))) {
-            viewer->hideProgressHUD();
-            viewer->m_alert =
-                ui::AlertView::create("", LocalizedStringForKey("screens.scan.gallery.print.not.available"),
-                                      LocalizedStringForKey("option.ok"));
-            viewer->m_alert->show();
+            viewer->showFailure(LocalizedStringForKey("screens.scan.gallery.print.not.available"));
             return;
         }
         printer->setDelegate(std::static_pointer_cast<services::PrintInteractionControllerDelegate>(viewer));
@@ -340,6 +338,11 @@ void DisplayScanGalleryViewController::printScan() {
                     shown->showBars();
         });
     });
+}
+
+void DisplayScanGalleryViewController::showFailure(const std::string& message) {
+    // Kept, so that the password cover closes it.
+    m_alert = showFailureAlert(message);
 }
 
 void DisplayScanGalleryViewController::printInteractionControllerDidFinishJob(

@@ -249,8 +249,7 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(
                     auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
                     if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
                         shown = page;
-                    shown->showCompleteProgressHUDWithMessage(
-                        errors::failureMessage("screens.scans.save.error.message", error));
+                    shown->showFailureAlert(errors::failureMessage("screens.scans.save.error.message", error));
                 }
             } else if (source) {
                 source->rememberChanges();

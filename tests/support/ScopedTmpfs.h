@@ -8,8 +8,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -38,6 +41,20 @@ public:
     }
     ScopedTmpfs(const ScopedTmpfs&) = delete;
     ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
+
+    // Fills the file system to its last byte with a file named "filler": every later write of a
+    // byte fails with ENOSPC.
+    void fillUp() const {
+        const auto filler = m_path / "filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        static const std::vector<char> chunk(64 * 1024, 'x');
+        for (std::size_t size = chunk.size(); size > 0;)
+            if (::write(fd, chunk.data(), size) < 0)
+                size /= 2; // the last pages take smaller writes
+        ::close(fd);
+    }
 
     bool mounted() const { return m_mounted; }
     const std::string& whyNot() const { return m_whyNot; }

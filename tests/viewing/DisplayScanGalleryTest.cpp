@@ -1,4 +1,5 @@
 #include "ScansFlowSupport.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/gfx/Screen.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Pasteboard.h"
@@ -6,6 +7,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/system/PrintInteractionController.h"
@@ -16,6 +18,7 @@
 #include "viewing/ZFImageGalleryPage.h"
 
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -338,25 +341,119 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     EXPECT_FALSE(opened.flow.stack.navigation()->presentedViewController());
 }
 
+// A failure stays on screen, as an alert, until the person closes it; no overlay is left up.
+void expectFailureAlertStays(Viewer& opened, const std::string& message, const char* what) {
+    opened.flow.stack.settle(5);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert) << what << ": still on screen after five seconds";
+    EXPECT_EQ(alert->message(), message) << what;
+    EXPECT_TRUE(dvtest::ViewFinder(*opened.viewer).allOfClass<ui::ProgressOverlay>().empty())
+        << what << ": no overlay beside it";
+    alert->pressButton(0);
+    opened.flow.settle();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << what << ": closed by its button";
+}
+
 TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     Viewer opened(1, 0);
-    services::PhotoAlbum::shared().setFailureForTesting(core::Error{"album", 1, "full"});
+    services::PhotoAlbum::shared().setFailureForTesting(core::Error{"album", 1, "no album"});
     opened.chooseFromSaveSheet("Сохранить в фотоальбом");
-    EXPECT_EQ(opened.viewer->progressHUD()->labelText(), "Не удалось сохранить в фотоальбом");
+    expectFailureAlertStays(opened, "Не удалось сохранить в фотоальбом", "album");
+    services::PhotoAlbum::shared().setFailureForTesting(core::Error::posix(ENOSPC, "write x"));
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    expectFailureAlertStays(opened,
+                            "Не удалось сохранить в фотоальбом " + LocalizedStringForKey("errors.disk.full"),
+                            "album on a full disk");
 
     services::PrintInteractionController::setPrintingAvailable(false);
     opened.chooseFromSaveSheet("Напечатать");
-    auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), "Печать недоступна на этом устройстве.");
-    alert->pressButton(0);
-    opened.flow.settle();
+    expectFailureAlertStays(opened, "Печать недоступна на этом устройстве.", "print");
 
     // The scan's picture file is gone: copying says so and puts nothing on the pasteboard.
     std::filesystem::remove_all(opened.flow.account.imagesURL());
     opened.chooseFromSaveSheet("Скопировать в буфер обмена");
     EXPECT_FALSE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
-    EXPECT_EQ(opened.viewer->progressHUD()->labelText(), "Не удалось скопировать скан");
+    expectFailureAlertStays(opened, "Не удалось скопировать скан", "copy");
+    EXPECT_TRUE(opened.files("album").empty());
+}
+
+// Each copy, the first and every later one, shows the activity and then "Готово" over the viewer.
+TEST(DisplayScanGallery, EveryCopyInARowShowsItsFeedback) {
+    Viewer opened(1, 0);
+    const auto overlayShown = [&] {
+        for (const auto& overlay : dvtest::ViewFinder(*opened.viewer).allOfClass<ui::ProgressOverlay>())
+            if (overlay->isShown())
+                return overlay;
+        return std::shared_ptr<ui::ProgressOverlay>();
+    };
+    for (int copy = 1; copy <= 3; ++copy) {
+        opened.viewer->saveScanButtonTap();
+        opened.flow.stack.settle();
+        opened.viewer->saveSheet()->pressButton(
+            opened.viewer->saveSheet()->indexOfButtonWithTitle("Скопировать в буфер обмена"));
+        opened.flow.stack.settle(0.4);
+        EXPECT_TRUE(overlayShown()) << "copy " << copy << ": the activity is on screen";
+        bool done = false;
+        for (int step = 0; step < 30 && !done; ++step) {
+            opened.flow.account.queue->drain();
+            core::BackgroundPool::shared().waitUntilIdle();
+            opened.flow.stack.settle(0.1);
+            const auto overlay = overlayShown();
+            done = overlay && overlay->labelText() == "Готово";
+        }
+        EXPECT_TRUE(done) << "copy " << copy << ": then its outcome";
+        opened.flow.stack.settle(3);
+        EXPECT_FALSE(overlayShown()) << "copy " << copy << ": gone again";
+    }
+    EXPECT_TRUE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
+}
+
+// A scan whose file is damaged shows a grey tile saying so, not a spinner that turns for ever; the
+// scans beside it show as before, and coming back to it shows the tile again at once.
+TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
+    viewingtest::ScansFlow flow(2);
+    // The first scan's file keeps its size and loses its content.
+    const auto& ref = flow.document->scans()[0]->image()->ref();
+    ASSERT_TRUE(ref);
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(flow.account.imagesURL()))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 2u);
+    for (const auto& file : files) {
+        auto bytes = testing_support::readBytes(file);
+        ASSERT_TRUE(bytes.ok());
+        if (file.filename().string().find(ref->uid()) == std::string::npos)
+            continue;
+        for (std::size_t i = bytes->size() / 3; i < bytes->size() / 3 + 64 && i < bytes->size(); ++i)
+            (*bytes)[i] ^= 0x5A;
+        ASSERT_TRUE(core::files::writeFileAtomically(file, core::ByteView(bytes->data(), bytes->size())).ok());
+    }
+    flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), 0));
+    const auto viewer =
+        std::dynamic_pointer_cast<DisplayScanGalleryViewController>(flow.stack.navigation()->topViewController());
+    ASSERT_TRUE(viewer);
+    flow.stack.settle(2);
+    const std::string message = "Скан не удается показать: его файл поврежден.";
+    const auto expectTile = [&](const char* when) {
+        const auto& page = viewer->currentPage();
+        ASSERT_TRUE(page) << when;
+        EXPECT_FALSE(page->hasImage()) << when;
+        EXPECT_FALSE(page->activityIndicator()->isAnimating()) << when << ": no spinner";
+        EXPECT_TRUE(dvtest::ViewFinder(page).showsText(message)) << when;
+    };
+    expectTile("opened");
+
+    const auto& pager = *viewer->scrollView();
+    const gfx::Point middle = dvtest::Driver::centreInWindow(pager);
+    flow.stack.host().drag(middle, {middle.x - 250, middle.y}, 0.15);
+    flow.settle();
+    ASSERT_EQ(viewer->imageIndex(), 1);
+    EXPECT_TRUE(viewer->currentPage()->hasImage()) << "the good scan beside it";
+    EXPECT_FALSE(dvtest::ViewFinder(viewer->currentPage()).showsText(message));
+    flow.stack.host().drag(middle, {middle.x + 250, middle.y}, 0.15);
+    flow.settle();
+    ASSERT_EQ(viewer->imageIndex(), 0);
+    expectTile("back to it");
 }
 
 TEST(DisplayScanGalleryPictures, WithAndWithoutBars) {

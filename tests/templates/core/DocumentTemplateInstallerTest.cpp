@@ -252,6 +252,7 @@ TEST_P(DocumentTemplateInstallerTest, OnlyADownloadFailedOnItsWayNamesTheInterne
 TEST(DocumentTemplateInstallerMessageTest, EachFailureSaysItsCause) {
     const auto text = [](const char* key) { return LocalizedStringForKey(key); };
     const std::string refused = text("screens.update.error.refused.message");
+    const std::string diskFull = text("screens.update.error.install.message") + " " + text("errors.disk.full");
     const auto archiveError = [](long code) {
         return core::Error(kTemplateArchiveErrorDomain, code, "refused");
     };
@@ -280,9 +281,9 @@ TEST(DocumentTemplateInstallerMessageTest, EachFailureSaysItsCause) {
         {"download too large",
          core::Error(services::kURLErrorDomain, services::url_error::kDataLengthExceedsMaximum, "large"),
          text("screens.update.error.too.large.message")},
-        {"disk full while unpacking", core::Error::posix(ENOSPC, "writing x"),
-         refused + " " + text("errors.disk.full")},
-        {"disk full while downloading", wrapped, refused + " " + text("errors.disk.full")},
+        // The archive was whole: the full disk alone, no word of a damaged archive.
+        {"disk full while unpacking", core::Error::posix(ENOSPC, "writing x"), diskFull},
+        {"disk full while downloading", wrapped, diskFull},
         {"connection lost",
          core::Error(services::kURLErrorDomain, services::url_error::kNetworkConnectionLost, "lost"),
          text("screens.update.error.message")},
