@@ -12,6 +12,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/system/PrintInteractionController.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
 #include "viewing/DisplayScanGalleryViewController.h"
@@ -375,6 +376,41 @@ TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     EXPECT_FALSE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
     expectFailureAlertStays(opened, "Не удалось скопировать скан", "copy");
     EXPECT_TRUE(opened.files("album").empty());
+}
+
+// With the album and the print folder on a full disk, each says so where it is seen (the album in
+// an alert that stays, the print in its panel) and leaves no file.
+TEST(DisplayScanGallery, OnAFullDiskTheAlbumAndThePrintSayTheDiskIsFull) {
+    testing_support::ScopedTmpfs disk(256u << 10);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk drill skipped: " << disk.whyNot();
+    Viewer opened(1, 0);
+    services::PhotoAlbum::shared().setFolder(disk.path() / "album");
+    services::PrintInteractionController::setOutboxFolder(disk.path() / "print");
+    ASSERT_TRUE(core::files::createDirectories(disk.path() / "album").ok());
+    ASSERT_TRUE(core::files::createDirectories(disk.path() / "print").ok());
+    disk.fillUp();
+
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    expectFailureAlertStays(opened,
+                            "Не удалось сохранить в фотоальбом " + LocalizedStringForKey("errors.disk.full"),
+                            "album");
+
+    opened.chooseFromSaveSheet("Напечатать");
+    auto printer = services::PrintInteractionController::sharedPrintController();
+    ASSERT_TRUE(printer->panel());
+    printer->print();
+    opened.flow.settle();
+    EXPECT_TRUE(opened.sink->jobs.empty());
+    EXPECT_TRUE(dvtest::ViewFinder(*printer->panel())
+                    .showsText("Не удалось напечатать: на диске не осталось места. Освободите место и "
+                               "попробуйте ещё раз."))
+        << testing::PrintToString(dvtest::ViewFinder(*printer->panel()).texts());
+    printer->cancel();
+    opened.flow.settle();
+
+    for (const char* folder : {"album", "print"})
+        EXPECT_TRUE(core::files::listNames(disk.path() / folder)->empty()) << folder;
 }
 
 // Each copy, the first and every later one, shows the activity and then "Готово" over the viewer.
