@@ -24,7 +24,6 @@
 #include "viewing/ScansPageViewController.h"
 
 #include <gtest/gtest.h>
-#include <sys/mount.h>
 
 namespace {
 namespace edit_scan_gallery {
@@ -132,39 +131,15 @@ TEST(EditScanGallery, AFailedSaveIsShownAndTheStoredScansComeBack) {
     }
 }
 
-// The account's folder moved onto a small file system of its own, mounted in its place, for as
-// long as the object lives.
-class AccountOnSmallDisk final {
-public:
-    explicit AccountOnSmallDisk(const core::files::Path& account) : m_disk(2u << 20), m_account(account) {
-        if (!m_disk.mounted())
-            return;
-        std::error_code ec;
-        std::filesystem::copy(account, m_disk.path(), std::filesystem::copy_options::recursive, ec);
-        m_bound = !ec && ::mount(m_disk.path().c_str(), account.c_str(), nullptr, MS_BIND, nullptr) == 0;
-    }
-    ~AccountOnSmallDisk() {
-        if (m_bound)
-            ::umount2(m_account.c_str(), MNT_DETACH);
-    }
-    bool ready() const { return m_bound; }
-    const testing_support::ScopedTmpfs& disk() const { return m_disk; }
-
-private:
-    testing_support::ScopedTmpfs m_disk;
-    core::files::Path m_account;
-    bool m_bound{false};
-};
-
 // A photo added while the disk is full is not kept, and the person reads why in an alert that
 // stays until closed.
 TEST(EditScanGallery, APhotoAddedOnAFullDiskSaysTheDiskIsFull) {
     ScansFlow flow(1);
     const auto stored = flow.document->scans();
-    AccountOnSmallDisk small(flow.account.directory.path());
-    if (!small.ready())
-        GTEST_SKIP() << "full-disk drill skipped: " << small.disk().whyNot();
-    small.disk().fillUp();
+    testing_support::ScopedTmpfsInPlaceOf disk(flow.account.directory.path(), 2u << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk drill skipped: " << disk.whyNot();
+    disk.fillUp();
     flow.page->editScans();
     flow.settle();
     flow.addPhotoThroughTheSheet();

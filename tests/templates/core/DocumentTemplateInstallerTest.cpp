@@ -1,6 +1,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/services/DownloadSession.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScopedTmpfs.h"
 #include "templates/InstallTestSupport.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/packages/TemplateArchive.h"
@@ -151,6 +152,24 @@ TEST_P(DocumentTemplateInstallerTest, EveryFailureReachesItsTemplateAndTheRunEnd
     EXPECT_TRUE(DocumentTemplateManager::templateForDocumentType(100)->isInstalled());
     EXPECT_FALSE(DocumentTemplateManager::templateForDocumentType(111)->isInstalled());
     EXPECT_FALSE(std::filesystem::exists(m_data.path() / "escape.png"));
+}
+
+// The data directory on a full disk: the archive is whole, so the person reads that the disk is
+// full and nothing of a damaged or missing archive.
+TEST_P(DocumentTemplateInstallerTest, OnAFullDiskOnlyTheFullDiskIsSaid) {
+    testing_support::ScopedTmpfsInPlaceOf disk(m_data.path(), 1u << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk drill skipped: " << disk.whyNot();
+    disk.fillUp();
+    const auto installer = makeInstaller(templatesOf({110}));
+    installer->startWithCompletion(nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return !m_recorder->completions.empty(); }));
+    ASSERT_TRUE(m_recorder->completions[0].has_value());
+    EXPECT_EQ(DocumentTemplateInstaller::failureMessage(*m_recorder->completions[0]),
+              LocalizedStringForKey("screens.update.error.install.message") + " " +
+                  LocalizedStringForKey("errors.disk.full"))
+        << m_recorder->completions[0]->describe();
+    EXPECT_FALSE(DocumentTemplateManager::templateForDocumentType(110)->isInstalled());
 }
 
 TEST_P(DocumentTemplateInstallerTest, NothingToDownloadFinishesWithinTheStart) {
