@@ -363,7 +363,7 @@ TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     services::PhotoAlbum::shared().setFailureForTesting(core::Error::posix(ENOSPC, "write x"));
     opened.chooseFromSaveSheet("Сохранить в фотоальбом");
     expectFailureAlertStays(opened,
-                            "Не удалось сохранить в фотоальбом " + LocalizedStringForKey("errors.disk.full"),
+                            "Не удалось сохранить в фотоальбом. " + LocalizedStringForKey("errors.disk.full"),
                             "album on a full disk");
 
     services::PrintInteractionController::setPrintingAvailable(false);
@@ -393,7 +393,7 @@ TEST(DisplayScanGallery, OnAFullDiskTheAlbumAndThePrintSayTheDiskIsFull) {
 
     opened.chooseFromSaveSheet("Сохранить в фотоальбом");
     expectFailureAlertStays(opened,
-                            "Не удалось сохранить в фотоальбом " + LocalizedStringForKey("errors.disk.full"),
+                            "Не удалось сохранить в фотоальбом. " + LocalizedStringForKey("errors.disk.full"),
                             "album");
 
     opened.chooseFromSaveSheet("Напечатать");
@@ -446,24 +446,21 @@ TEST(DisplayScanGallery, EveryCopyInARowShowsItsFeedback) {
 
 // A scan whose file is damaged shows a grey tile saying so, not a spinner that turns for ever; the
 // scans beside it show as before, and coming back to it shows the tile again at once.
+// The scan's file keeps its size and loses part of its content, as a bad disk leaves it.
+void damageScanFile(const viewingtest::ScansFlow& flow, std::size_t scan) {
+    const auto& ref = flow.document->scans()[scan]->image()->ref();
+    ASSERT_TRUE(ref);
+    const auto file = flow.account.imagesURL() / ref->uid();
+    auto bytes = testing_support::readBytes(file);
+    ASSERT_TRUE(bytes.ok()) << file;
+    for (std::size_t i = bytes->size() / 3; i < bytes->size() / 3 + 64 && i < bytes->size(); ++i)
+        (*bytes)[i] ^= 0x5A;
+    ASSERT_TRUE(core::files::writeFileAtomically(file, core::ByteView(bytes->data(), bytes->size())).ok());
+}
+
 TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
     viewingtest::ScansFlow flow(2);
-    // The first scan's file keeps its size and loses its content.
-    const auto& ref = flow.document->scans()[0]->image()->ref();
-    ASSERT_TRUE(ref);
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(flow.account.imagesURL()))
-        files.push_back(entry.path());
-    ASSERT_EQ(files.size(), 2u);
-    for (const auto& file : files) {
-        auto bytes = testing_support::readBytes(file);
-        ASSERT_TRUE(bytes.ok());
-        if (file.filename().string().find(ref->uid()) == std::string::npos)
-            continue;
-        for (std::size_t i = bytes->size() / 3; i < bytes->size() / 3 + 64 && i < bytes->size(); ++i)
-            (*bytes)[i] ^= 0x5A;
-        ASSERT_TRUE(core::files::writeFileAtomically(file, core::ByteView(bytes->data(), bytes->size())).ok());
-    }
+    damageScanFile(flow, 0);
     flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), 0));
     const auto viewer =
         std::dynamic_pointer_cast<DisplayScanGalleryViewController>(flow.stack.navigation()->topViewController());
@@ -490,6 +487,21 @@ TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
     flow.settle();
     ASSERT_EQ(viewer->imageIndex(), 0);
     expectTile("back to it");
+}
+
+TEST(DisplayScanGalleryPictures, AScanThatCannotBeShown) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const char* language : {"ru", "uk"}) {
+            viewingtest::ScansFlow flow(1, idiom, language);
+            damageScanFile(flow, 0);
+            flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), 0));
+            flow.stack.settle(2);
+            const std::string name = std::string("scan-viewer-unreadable") +
+                                     (idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*flow.stack.host().window(), 2), name))
+                << name;
+        }
+    }
 }
 
 TEST(DisplayScanGalleryPictures, WithAndWithoutBars) {
