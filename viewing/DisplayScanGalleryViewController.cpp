@@ -16,12 +16,29 @@
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
 #include "platform/services/Pasteboard.h"
+#include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/Toolbar.h"
 #include "viewing/ZFCameraRoll.h"
+
+namespace {
+
+// What a person reads when the album took no photo: the full disk, or the folder that refused it.
+std::string albumFailureMessage(const core::Error& error) {
+    constexpr const char* failed = "screens.scan.gallery.save.to.gallery.error.message";
+    if (errors::isDiskFull(error))
+        return errors::failureMessage(failed, error);
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        if (at->domain == core::kPosixErrorDomain)
+            return LocalizedFormatForKey("screens.scan.gallery.save.to.gallery.error.folder",
+                                         {core::FormatArgument(services::PhotoAlbum::shared().folder().string())});
+    return LocalizedStringForKey(failed);
+}
+
+} // namespace
 
 std::shared_ptr<DisplayScanGalleryViewController> DisplayScanGalleryViewController::self() {
     return std::static_pointer_cast<DisplayScanGalleryViewController>(shared_from_this());
@@ -289,7 +306,7 @@ void DisplayScanGalleryViewController::saveScanToPhotoGallery() {
             if (!shown)
                 return;
             if (error)
-                shown->showFailure(errors::failureMessage(failed, error));
+                shown->showFailure(albumFailureMessage(*error));
             else
                 shown->showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
         });

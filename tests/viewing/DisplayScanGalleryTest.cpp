@@ -413,6 +413,32 @@ TEST(DisplayScanGallery, OnAFullDiskTheAlbumAndThePrintSayTheDiskIsFull) {
         EXPECT_TRUE(core::files::listNames(disk.path() / folder)->empty()) << folder;
 }
 
+// A folder that takes no file (here a file stands where it should be made) is named, in the
+// album's alert and in the print panel.
+TEST(DisplayScanGallery, AnAlbumOrPrintFolderThatRefusesIsNamed) {
+    Viewer opened(1, 0);
+    ASSERT_TRUE(core::files::writeFileAtomically(opened.dir / "blocked", std::string_view("x")).ok());
+    const auto album = opened.dir / "blocked" / "album";
+    const auto print = opened.dir / "blocked" / "print";
+    services::PhotoAlbum::shared().setFolder(album);
+    services::PrintInteractionController::setOutboxFolder(print);
+
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    expectFailureAlertStays(opened, "Не удалось сохранить в фотоальбом: папка " + album.string() + " недоступна.",
+                            "album");
+
+    opened.chooseFromSaveSheet("Напечатать");
+    auto printer = services::PrintInteractionController::sharedPrintController();
+    ASSERT_TRUE(printer->panel());
+    printer->print();
+    opened.flow.settle();
+    EXPECT_TRUE(dvtest::ViewFinder(*printer->panel())
+                    .showsText("Не удалось напечатать: папка для PDF-файлов недоступна:\n" + print.string()))
+        << testing::PrintToString(dvtest::ViewFinder(*printer->panel()).texts());
+    printer->cancel();
+    opened.flow.settle();
+}
+
 // Each copy, the first and every later one, shows the activity and then "Готово" over the viewer.
 TEST(DisplayScanGallery, EveryCopyInARowShowsItsFeedback) {
     Viewer opened(1, 0);

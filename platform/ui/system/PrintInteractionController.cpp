@@ -50,6 +50,7 @@ constexpr PanelText kPanelTexts[] = {
     {"saved", "Принтер не найден. PDF-файл сохранён:\n", "Принтер не знайдено. PDF-файл збережено:\n"},
     {"failed", "Не удалось напечатать: ", "Не вдалося надрукувати: "},
     {"kept", "\nPDF-файл сохранён:\n", "\nPDF-файл збережено:\n"},
+    {"folder", "папка для PDF-файлов недоступна:\n", "тека для PDF-файлів недоступна:\n"},
     {"full", "на диске не осталось места. Освободите место и попробуйте ещё раз.",
      "на диску не залишилося місця. Звільніть місце та спробуйте ще раз."},
 };
@@ -73,11 +74,15 @@ core::Error writeError(std::string message, const core::Error& cause) {
     return error;
 }
 
-// What the panel says of a failure: a full disk in words, anything else as it was told.
-std::string failureText(const core::Error& error) {
+// What the panel says of a PDF not written: a full disk, or the folder that refused it, in words;
+// anything else as it was told.
+std::string failureText(const core::Error& error, const core::files::Path& folder) {
     for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
         if (at->domain == core::kPosixErrorDomain && (at->code == ENOSPC || at->code == EDQUOT))
             return text("full");
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        if (at->domain == core::kPosixErrorDomain)
+            return text("folder") + folder.string();
     return error.message;
 }
 
@@ -390,10 +395,11 @@ void PrintInteractionController::print() {
         showStatus(text("failed") + m_failure->message, true);
         return;
     }
-    auto pdf = writePdf(**decoded, outboxFolder());
+    const auto folder = outboxFolder();
+    auto pdf = writePdf(**decoded, folder);
     if (!pdf.ok()) {
         m_failure = pdf.error();
-        showStatus(text("failed") + failureText(*m_failure), true);
+        showStatus(text("failed") + failureText(*m_failure, folder), true);
         return;
     }
     std::shared_ptr<PrintSink> sink;
