@@ -33,8 +33,9 @@ std::string albumFailureMessage(const core::Error& error) {
         return errors::failureMessage(failed, error);
     for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
         if (at->domain == core::kPosixErrorDomain)
-            return LocalizedFormatForKey("screens.scan.gallery.save.to.gallery.error.folder",
-                                         {core::FormatArgument(services::PhotoAlbum::shared().folder().string())});
+            return LocalizedFormatForKey(
+                "screens.scan.gallery.save.to.gallery.error.folder",
+                {core::FormatArgument(services::PhotoAlbum::shared().folder().string())});
     return LocalizedStringForKey(failed);
 }
 

@@ -249,7 +249,8 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(
                     auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
                     if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
                         shown = page;
-                    shown->showFailureAlert(errors::failureMessage("screens.scans.save.error.message", error));
+                    shown->showFailureAlert(
+                        errors::failureMessage("screens.scans.save.error.message", error));
                 }
             } else if (source) {
                 source->rememberChanges();

@@ -150,7 +150,8 @@ void ZFImageGalleryPage::layoutSubviews() {
         const double width = height * 3 / 4;
         m_unavailable->setFrame(gfx::Rect(std::floor(box.x() + (box.width() - width) / 2),
                                           std::floor(box.y() + (box.height() - height) / 2), width, height));
-        m_unavailableLabel->setFrame(gfx::Rect(kUnavailablePadding, 0, width - 2 * kUnavailablePadding, height));
+        m_unavailableLabel->setFrame(
+            gfx::Rect(kUnavailablePadding, 0, width - 2 * kUnavailablePadding, height));
     }
     centreImage();
 }

@@ -424,7 +424,8 @@ Status writeNewFile(const Path& path, ByteView bytes) {
         int error = errno;
         // A file system without no-replace renames: check, then rename.
         if (error == EINVAL || error == ENOSYS)
-            error = files::exists(path) ? EEXIST : (::rename(temporary->c_str(), path.c_str()) == 0 ? 0 : errno);
+            error =
+                files::exists(path) ? EEXIST : (::rename(temporary->c_str(), path.c_str()) == 0 ? 0 : errno);
         if (error != 0) {
             ::unlink(temporary->c_str());
             return Error::posix(error, "write " + path.string());

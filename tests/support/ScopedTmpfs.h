@@ -72,7 +72,8 @@ private:
 // holds the folder's path writes onto the small disk.
 class ScopedTmpfsInPlaceOf final {
 public:
-    ScopedTmpfsInPlaceOf(core::files::Path folder, std::size_t bytes) : m_disk(bytes), m_folder(std::move(folder)) {
+    ScopedTmpfsInPlaceOf(core::files::Path folder, std::size_t bytes)
+        : m_disk(bytes), m_folder(std::move(folder)) {
         if (!m_disk.mounted())
             return;
         std::error_code ec;
@@ -82,7 +83,8 @@ public:
             return;
         }
         if (::mount(m_disk.path().c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
-            m_whyNot = std::string("the disk cannot be mounted in the folder's place (") + std::strerror(errno) + ")";
+            m_whyNot = std::string("the disk cannot be mounted in the folder's place (") +
+                       std::strerror(errno) + ")";
             return;
         }
         m_bound = true;

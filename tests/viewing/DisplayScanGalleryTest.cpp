@@ -7,8 +7,8 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/system/PrintInteractionController.h"
 #include "support/FileTestSupport.h"
@@ -392,9 +392,8 @@ TEST(DisplayScanGallery, OnAFullDiskTheAlbumAndThePrintSayTheDiskIsFull) {
     disk.fillUp();
 
     opened.chooseFromSaveSheet("Сохранить в фотоальбом");
-    expectFailureAlertStays(opened,
-                            "Не удалось сохранить в фотоальбом. " + LocalizedStringForKey("errors.disk.full"),
-                            "album");
+    expectFailureAlertStays(
+        opened, "Не удалось сохранить в фотоальбом. " + LocalizedStringForKey("errors.disk.full"), "album");
 
     opened.chooseFromSaveSheet("Напечатать");
     auto printer = services::PrintInteractionController::sharedPrintController();
@@ -424,8 +423,8 @@ TEST(DisplayScanGallery, AnAlbumOrPrintFolderThatRefusesIsNamed) {
     services::PrintInteractionController::setOutboxFolder(print);
 
     opened.chooseFromSaveSheet("Сохранить в фотоальбом");
-    expectFailureAlertStays(opened, "Не удалось сохранить в фотоальбом: папка " + album.string() + " недоступна.",
-                            "album");
+    expectFailureAlertStays(
+        opened, "Не удалось сохранить в фотоальбом: папка " + album.string() + " недоступна.", "album");
 
     opened.chooseFromSaveSheet("Напечатать");
     auto printer = services::PrintInteractionController::sharedPrintController();
@@ -488,8 +487,8 @@ TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
     viewingtest::ScansFlow flow(2);
     damageScanFile(flow, 0);
     flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), 0));
-    const auto viewer =
-        std::dynamic_pointer_cast<DisplayScanGalleryViewController>(flow.stack.navigation()->topViewController());
+    const auto viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(
+        flow.stack.navigation()->topViewController());
     ASSERT_TRUE(viewer);
     flow.stack.settle(2);
     const std::string message = "Скан не удается показать: его файл поврежден.";

@@ -146,8 +146,8 @@ TEST(EditScanGallery, APhotoAddedOnAFullDiskSaysTheDiskIsFull) {
     flow.stack.settle(5);
     const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
     ASSERT_TRUE(alert) << "still on screen after five seconds";
-    EXPECT_EQ(alert->message(), "Не удалось сохранить сканы. Изменения отменены. " +
-                                    LocalizedStringForKey("errors.disk.full"));
+    EXPECT_EQ(alert->message(),
+              "Не удалось сохранить сканы. Изменения отменены. " + LocalizedStringForKey("errors.disk.full"));
     alert->pressButton(0);
     flow.settle();
     EXPECT_EQ(flow.document->scans(), stored);

@@ -291,8 +291,8 @@ core::Result<core::files::Path> PrintInteractionController::writePdf(const gfx::
     localtime_r(&now, &parts);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
     for (int attempt = 0; attempt <= 10000; ++attempt) {
-        const auto path =
-            folder / ("Dorvella-" + std::string(stamp) + (attempt ? "-" + std::to_string(attempt) : "") + ".pdf");
+        const auto path = folder / ("Dorvella-" + std::string(stamp) +
+                                    (attempt ? "-" + std::to_string(attempt) : "") + ".pdf");
         const auto written = core::files::writeNewFile(path, core::ByteView(bytes.data(), bytes.size()));
         if (written)
             return path;

@@ -394,9 +394,10 @@ TEST_F(FilesTest, ANewFileIsWrittenWholeAndNeverOverAnother) {
         ASSERT_FALSE(written.ok());
         EXPECT_EQ(written.error().code, EFBIG);
     }
-    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"a", "b"})) << "a refused write leaves nothing";
-    ASSERT_TRUE(testing_support::runUntilAWriteIsCutOff([&] { (void)files::writeNewFile(dir / "c", bytes(big)); },
-                                                        1000));
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"a", "b"}))
+        << "a refused write leaves nothing";
+    ASSERT_TRUE(testing_support::runUntilAWriteIsCutOff(
+        [&] { (void)files::writeNewFile(dir / "c", bytes(big)); }, 1000));
     const auto names = sortedNames(dir.path());
     EXPECT_FALSE(files::exists(dir / "c")) << "killed half way: nothing under the name";
     ASSERT_EQ(names.size(), 3u);

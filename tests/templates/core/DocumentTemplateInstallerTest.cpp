@@ -271,7 +271,8 @@ TEST_P(DocumentTemplateInstallerTest, OnlyADownloadFailedOnItsWayNamesTheInterne
 TEST(DocumentTemplateInstallerMessageTest, EachFailureSaysItsCause) {
     const auto text = [](const char* key) { return LocalizedStringForKey(key); };
     const std::string refused = text("screens.update.error.refused.message");
-    const std::string diskFull = text("screens.update.error.install.message") + " " + text("errors.disk.full");
+    const std::string diskFull =
+        text("screens.update.error.install.message") + " " + text("errors.disk.full");
     const auto archiveError = [](long code) {
         return core::Error(kTemplateArchiveErrorDomain, code, "refused");
     };
