@@ -1,5 +1,6 @@
 #include "viewing/BaseZFImageGalleryViewController.h"
 
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ScrollPhysics.h"
@@ -142,6 +143,7 @@ void BaseZFImageGalleryViewController::didMoveToParentViewController(ui::ViewCon
     // Closed: nothing decoded outlives the screen, and loads still under way are not kept.
     m_closed = true;
     m_cache.clear();
+    m_unreadable.clear();
     m_nextIndexToLoad.reset();
     for (const auto* page : {&m_previousPage, &m_currentPage, &m_nextPage})
         if (*page)
@@ -220,6 +222,10 @@ void BaseZFImageGalleryViewController::setImageForPage(ZFImageGalleryPage& page,
         page.setImage(std::move(cached), false);
         return;
     }
+    if (m_unreadable.count(index)) {
+        page.showUnavailable(LocalizedStringForKey("screens.scan.gallery.unreadable.message"));
+        return;
+    }
     page.showActivityIndicator();
     m_delayedIndexes.insert(index);
     loadAsyncImageWithIndex(index);
@@ -251,6 +257,8 @@ void BaseZFImageGalleryViewController::askDataSource(int index, bool forPageInVi
             return;
         if (image && !gallery->m_closed)
             gallery->deliverImage(std::move(image), index);
+        else if (!gallery->m_closed)
+            gallery->markUnreadable(index);
         if (!forPageInView) {
             gallery->m_prefetching.reset();
         } else {
@@ -324,6 +332,16 @@ void BaseZFImageGalleryViewController::deliverImage(ImagePointer image, int inde
             return;
         gallery->m_currentPage->setImage(image, true);
     });
+}
+
+void BaseZFImageGalleryViewController::markUnreadable(int index) {
+    m_unreadable.insert(index);
+    const std::pair<int, ZFImageGalleryPage*> pages[] = {{m_currentIndex - 1, m_previousPage.get()},
+                                                         {m_currentIndex, m_currentPage.get()},
+                                                         {m_currentIndex + 1, m_nextPage.get()}};
+    for (const auto& [at, page] : pages)
+        if (at == index && page && !page->hasImage())
+            setImageForPage(*page, index);
 }
 
 void BaseZFImageGalleryViewController::scrollViewDidScroll(ui::ScrollView& scrollView) {

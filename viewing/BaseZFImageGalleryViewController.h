@@ -37,6 +37,9 @@ public:
 // time; of the requests that arrive meanwhile only the latest is kept, and only while it is for
 // the current page. A picture that arrives during a drag waits in the cache until the scroll stops.
 //
+// A picture the data source cannot give (a damaged file) leaves its page with a grey tile that
+// says so, never a spinner that waits for ever.
+//
 // Decoded pictures are kept in a cache bounded by bytes (least recently used go first), emptied
 // when the screen leaves its parent. Once the page in view has its picture, the neighbours' are
 // prepared into the cache one at a time (the next one in the direction of the last move first),
@@ -128,6 +131,8 @@ private:
     // The current index has moved by a swipe.
     void pageInViewChanged();
     void deliverImage(ImagePointer image, int index);
+    // The data source had no picture for the index: its page says so instead of waiting on.
+    void markUnreadable(int index);
     bool pageLoadedAtIndex(int index) const;
     void scrollDidStop();
     void dropPage(std::shared_ptr<ZFImageGalleryPage>& page);
@@ -142,6 +147,8 @@ private:
     std::shared_ptr<ui::ScrollView> m_scrollView;
     PageImageCache m_cache{kDefaultImageCacheBytes};
     std::set<int> m_delayedIndexes;
+    // Indexes whose picture could not be read; not asked for again while the screen is open.
+    std::set<int> m_unreadable;
     bool m_loading{false};
     std::optional<int> m_nextIndexToLoad;
     // The neighbour being prepared, and those already tried for the page in view (each once).

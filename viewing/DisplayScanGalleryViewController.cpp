@@ -1,5 +1,6 @@
 #include "viewing/DisplayScanGalleryViewController.h"
 
+#include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/ImageHelpers.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/PageControlTitleView.h"
@@ -15,12 +16,30 @@
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
 #include "platform/services/Pasteboard.h"
+#include "platform/services/PhotoAlbum.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/Toolbar.h"
 #include "viewing/ZFCameraRoll.h"
+
+namespace {
+
+// What a person reads when the album took no photo: the full disk, or the folder that refused it.
+std::string albumFailureMessage(const core::Error& error) {
+    constexpr const char* failed = "screens.scan.gallery.save.to.gallery.error.message";
+    if (errors::isDiskFull(error))
+        return errors::failureMessage(failed, error);
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        if (at->domain == core::kPosixErrorDomain)
+            return LocalizedFormatForKey(
+                "screens.scan.gallery.save.to.gallery.error.folder",
+                {core::FormatArgument(services::PhotoAlbum::shared().folder().string())});
+    return LocalizedStringForKey(failed);
+}
+
+} // namespace
 
 std::shared_ptr<DisplayScanGalleryViewController> DisplayScanGalleryViewController::self() {
     return std::static_pointer_cast<DisplayScanGalleryViewController>(shared_from_this());
@@ -243,8 +262,7 @@ void DisplayScanGalleryViewController::sendScanByEmail() {
             return;
         viewer->hideProgressHUD();
         if (!data) {
-            viewer->showCompleteProgressHUDWithMessage(
-                LocalizedStringForKey("screens.scan.gallery.send.error.message"));
+            viewer->showFailure(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
             return;
         }
         auto composer = services::MailComposeViewController::create();
@@ -266,7 +284,7 @@ void DisplayScanGalleryViewController::mailComposeControllerDidFinish(
     if (result == services::MailComposeResult::Sent)
         showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
     else if (result == services::MailComposeResult::Failed)
-        showCompleteProgressHUDWithMessage(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
+        showFailure(LocalizedStringForKey("screens.scan.gallery.send.error.message"));
     else if (result == services::MailComposeResult::Saved)
         // A path is read at leisure: a popup that stays, not a passing note.
         UIUtility::showMessagePopup(UIUtility::savedMailMessage(composer));
@@ -279,16 +297,19 @@ void DisplayScanGalleryViewController::saveScanToPhotoGallery() {
         auto viewer = weak.lock();
         if (!viewer)
             return;
-        const std::string failed =
-            LocalizedStringForKey("screens.scan.gallery.save.to.gallery.error.message");
+        constexpr const char* failed = "screens.scan.gallery.save.to.gallery.error.message";
         if (!image) {
-            viewer->showCompleteProgressHUDWithMessage(failed);
+            viewer->showFailure(LocalizedStringForKey(failed));
             return;
         }
-        camera_roll::zf_addPhoto(image, [weak, failed](std::optional<core::Error> error) {
-            if (auto shown = weak.lock())
-                shown->showCompleteProgressHUDWithMessage(error ? failed
-                                                                : LocalizedStringForKey("option.done"));
+        camera_roll::zf_addPhoto(image, [weak](std::optional<core::Error> error) {
+            auto shown = weak.lock();
+            if (!shown)
+                return;
+            if (error)
+                shown->showFailure(albumFailureMessage(*error));
+            else
+                shown->showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
         });
     });
 }
@@ -301,8 +322,7 @@ void DisplayScanGalleryViewController::saveScanToClipboard() {
         if (!viewer)
             return;
         if (!data) {
-            viewer->showCompleteProgressHUDWithMessage(
-                LocalizedStringForKey("screens.scan.gallery.copy.error.message"));
+            viewer->showFailure(LocalizedStringForKey("screens.scan.gallery.copy.error.message"));
             return;
         }
         services::Pasteboard::general().setData(kJpegPasteboardType, std::move(*data));
@@ -320,11 +340,7 @@ void DisplayScanGalleryViewController::printScan() {
         const auto printer = services::PrintInteractionController::sharedPrintController();
         if (!printer || !data ||
             !services::PrintInteractionController::canPrintData(core::ByteView(data->data(), data->size()))) {
-            viewer->hideProgressHUD();
-            viewer->m_alert =
-                ui::AlertView::create("", LocalizedStringForKey("screens.scan.gallery.print.not.available"),
-                                      LocalizedStringForKey("option.ok"));
-            viewer->m_alert->show();
+            viewer->showFailure(LocalizedStringForKey("screens.scan.gallery.print.not.available"));
             return;
         }
         printer->setDelegate(std::static_pointer_cast<services::PrintInteractionControllerDelegate>(viewer));
@@ -340,6 +356,11 @@ void DisplayScanGalleryViewController::printScan() {
                     shown->showBars();
         });
     });
+}
+
+void DisplayScanGalleryViewController::showFailure(const std::string& message) {
+    // Kept, so that the password cover closes it.
+    m_alert = showFailureAlert(message);
 }
 
 void DisplayScanGalleryViewController::printInteractionControllerDidFinishJob(

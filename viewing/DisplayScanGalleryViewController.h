@@ -94,6 +94,7 @@ private:
     std::shared_ptr<ui::ActionSheet>
     makeSheet(const std::string& title, std::vector<std::string> buttons,
               std::function<void(DisplayScanGalleryViewController&, int)> action);
+    void showFailure(const std::string& message);
 
     std::shared_ptr<model::DDocument> m_document;
     Scans m_documentScans;

@@ -101,9 +101,13 @@ gfx::Size DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(gfx::Si
     return {wholeSize.width * factor, wholeSize.height * factor};
 }
 
+gfx::Color DocumentScanCollectionViewCellModel::placeholderColor() {
+    return gfx::Color::rgb(0.62, 0.62, 0.64);
+}
+
 DocumentScanCollectionViewCellModel::ImagePointer
 DocumentScanCollectionViewCellModel::placeholderThumbnail(gfx::Size size, double screenScale) {
     const gfx::Size pixels{std::max(1.0, std::round(size.width * screenScale)),
                            std::max(1.0, std::round(size.height * screenScale))};
-    return gfx::Image::solid(gfx::Color::rgb(0.62, 0.62, 0.64), pixels, 1.0);
+    return gfx::Image::solid(placeholderColor(), pixels, 1.0);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
 #include <memory>
@@ -37,6 +38,8 @@ public:
     // thumbnailWithImage to give the same thumbnail: the whole picture shrunk until it just covers the
     // thumbnail's pixels, never enlarged.
     static gfx::Size decodedPixelsForThumbnail(gfx::Size wholeSize, gfx::Size size, double screenScale);
+    // The grey that stands for a scan whose picture cannot be read, here and in the viewer.
+    static gfx::Color placeholderColor();
     // The picture of a scan that cannot be read: grey, the target size times the screen scale.
     static ImagePointer placeholderThumbnail(gfx::Size size, double screenScale);
 

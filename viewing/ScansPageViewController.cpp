@@ -249,7 +249,7 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(
                     auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
                     if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
                         shown = page;
-                    shown->showCompleteProgressHUDWithMessage(
+                    shown->showFailureAlert(
                         errors::failureMessage("screens.scans.save.error.message", error));
                 }
             } else if (source) {

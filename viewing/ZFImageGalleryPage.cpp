@@ -6,10 +6,21 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScrollPhysics.h"
+#include "viewing/DocumentScanCollectionViewCellModel.h"
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+constexpr double kUnavailableShare = 0.7;
+constexpr double kUnavailableMaxHeight = 400;
+constexpr double kUnavailablePadding = 12;
+constexpr double kUnavailableFontSize = 16;
+
+} // namespace
 
 void ZFImageGalleryPage::init() {
     ScrollView::init();
@@ -31,11 +42,36 @@ bool ZFImageGalleryPage::hasImage() const {
 }
 
 void ZFImageGalleryPage::showActivityIndicator() {
+    hideUnavailable();
     m_activityIndicator->startAnimating();
+}
+
+void ZFImageGalleryPage::showUnavailable(const std::string& message) {
+    m_activityIndicator->stopAnimating();
+    if (!m_unavailable) {
+        m_unavailable = ui::View::create();
+        m_unavailable->setBackgroundColor(DocumentScanCollectionViewCellModel::placeholderColor());
+        m_unavailableLabel = ui::Label::create();
+        m_unavailableLabel->setNumberOfLines(0);
+        m_unavailableLabel->setFont(gfx::Font::systemFont(kUnavailableFontSize));
+        m_unavailableLabel->setTextColor(gfx::Color::white());
+        m_unavailableLabel->setTextAlignment(gfx::TextAlignment::Center);
+        m_unavailable->addSubview(m_unavailableLabel);
+        addSubview(m_unavailable);
+    }
+    m_unavailableLabel->setText(message);
+    m_unavailable->setHidden(false);
+    setNeedsLayout();
+}
+
+void ZFImageGalleryPage::hideUnavailable() {
+    if (m_unavailable)
+        m_unavailable->setHidden(true);
 }
 
 void ZFImageGalleryPage::setImage(std::shared_ptr<const gfx::Image> image, bool animated) {
     clearImageAndResetZoomScale();
+    hideUnavailable();
     if (!image)
         return;
     if (animated)
@@ -109,6 +145,16 @@ void ZFImageGalleryPage::layoutSubviews() {
     ScrollView::layoutSubviews();
     const gfx::Rect box = bounds();
     m_activityIndicator->setCenter({box.x() + box.width() / 2, box.y() + box.height() / 2});
+    if (m_unavailable && !m_unavailable->isHidden()) {
+        // A scan's shape (3 : 4), within most of the page either way it is turned.
+        double height = std::min(box.height() * kUnavailableShare, box.width() * kUnavailableShare * 4 / 3);
+        height = std::min(height, kUnavailableMaxHeight);
+        const double width = height * 3 / 4;
+        m_unavailable->setFrame(gfx::Rect(std::floor(box.x() + (box.width() - width) / 2),
+                                          std::floor(box.y() + (box.height() - height) / 2), width, height));
+        m_unavailableLabel->setFrame(
+            gfx::Rect(kUnavailablePadding, 0, width - 2 * kUnavailablePadding, height));
+    }
     centreImage();
 }
 

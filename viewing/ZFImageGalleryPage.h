@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace gfx {
 class Image;
@@ -13,10 +14,12 @@ class Image;
 namespace ui {
 class ActivityIndicatorView;
 class ImageView;
+class Label;
 } // namespace ui
 
 // One page of the picture gallery: a picture that zooms between fitting the page and three times
-// that, centred while smaller than the page, with a spinner while it has none.
+// that, centred while smaller than the page, with a spinner while it has none, or a grey tile
+// saying so when its picture cannot be read.
 class ZFImageGalleryPage : public ui::ScrollView, public ui::ScrollViewDelegate {
 public:
     static constexpr double kFadeDuration = 0.1;
@@ -34,6 +37,9 @@ public:
     void setImage(std::shared_ptr<const gfx::Image> image, bool animated);
     bool hasImage() const;
     void showActivityIndicator();
+    // The picture cannot be read: the spinner stops and a grey tile shows the message, until the
+    // next picture or spinner.
+    void showUnavailable(const std::string& message);
     // Told (weakly) after every zoom by the user.
     void setZoomingTarget(std::function<void(ZFImageGalleryPage&)> onZoom) { m_onZoom = std::move(onZoom); }
 
@@ -76,9 +82,13 @@ private:
         gfx::Point spot, focus;
         double start{0};
     };
+    void hideUnavailable();
 
     std::shared_ptr<ui::ImageView> m_imageView;
     std::shared_ptr<ui::ActivityIndicatorView> m_activityIndicator;
+    // The grey tile of an unreadable picture and its message; made when first needed.
+    std::shared_ptr<ui::View> m_unavailable;
+    std::shared_ptr<ui::Label> m_unavailableLabel;
     std::function<void(ZFImageGalleryPage&)> m_onZoom;
     bool m_layouting{false};
     ZoomAnimation m_zoomAnimation;

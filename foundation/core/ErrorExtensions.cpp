@@ -26,8 +26,14 @@ std::string failureMessage(std::string_view key, const std::optional<core::Error
 }
 
 std::string failureMessageWithText(std::string text, const std::optional<core::Error>& error) {
-    if (error && isDiskFull(*error))
+    if (error && isDiskFull(*error)) {
+        // Some failure texts were written for a passing overlay, without a full stop; a second
+        // sentence after them needs one.
+        if (!text.empty() && !text.ends_with('.') && !text.ends_with('!') && !text.ends_with('?') &&
+            !text.ends_with("…"))
+            text.append(".");
         text.append(" ").append(LocalizedStringForKey("errors.disk.full"));
+    }
     return text;
 }
 

@@ -19,7 +19,8 @@ core::Error userCancelledErrorWithInfo(std::map<std::string, std::string> userIn
 bool isDiskFull(const core::Error& error);
 
 // The text of the key in the main string table, and after it, when the error is a full disk, the
-// sentence that says so: what a person needs to put it right.
+// sentence that says so: what a person needs to put it right (the first sentence then ends with a
+// full stop, given one when its text has none).
 std::string failureMessage(std::string_view key, const std::optional<core::Error>& error);
 // The same after a text of the caller's (a formatted one).
 std::string failureMessageWithText(std::string text, const std::optional<core::Error>& error);

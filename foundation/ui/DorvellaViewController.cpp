@@ -7,6 +7,7 @@
 #include "foundation/ui/PageControlTitleView.h"
 #include "foundation/ui/Theme.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TransitionQueue.h"
@@ -372,6 +373,10 @@ const std::shared_ptr<ui::ProgressOverlay>& DorvellaViewController::progressHUD(
         m_progressHUD->setMinSize({120, 120});
         m_progressHUD->setMinShowTime(1.0);
         m_progressHUD->setDetailsLabelFont(m_progressHUD->labelFont());
+    } else if (const auto& into = view(); m_progressHUD->superview() != into) {
+        // A hidden overlay takes itself off the screen: the next use puts it back, or its show
+        // would show nothing.
+        into->addSubview(m_progressHUD);
     }
     return m_progressHUD;
 }
@@ -407,6 +412,13 @@ void DorvellaViewController::showCompleteProgressHUDWithMessage(const std::strin
         hud->hide(true, kCompletionDelay);
         hud->show(true);
     });
+}
+
+std::shared_ptr<ui::AlertView> DorvellaViewController::showFailureAlert(const std::string& message) {
+    hideProgressHUD();
+    auto alert = ui::AlertView::create(std::string(), message, LocalizedStringForKey("option.ok"));
+    alert->show();
+    return alert;
 }
 
 void DorvellaViewController::hideProgressHUD() {

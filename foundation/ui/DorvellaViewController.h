@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace ui {
+class AlertView;
 class BarButtonItem;
-}
+} // namespace ui
 
 // The base of every screen controller: life-cycle hooks split by idiom with the first-appearance
 // flags, the cover that asks for the password after the background, one orientation policy (phone
@@ -97,7 +98,8 @@ public:
         const std::shared_ptr<DorvellaViewController>& settings) override;
 
     // -- progress overlay
-    // Made on first use over the view: 120 x 120 at least, up at least a second.
+    // Made on first use over the view: 120 x 120 at least, up at least a second. The overlay is
+    // for work under way and its success; a failure goes to showFailureAlert.
     const std::shared_ptr<ui::ProgressOverlay>& progressHUD();
     void showProgressHUD();
     void showProgressHUDWithText(const std::string& text);
@@ -106,6 +108,9 @@ public:
     void showCompleteProgressHUDWithMessage(const std::string& message);
     void hideProgressHUD();
     bool hasProgressHUD() const { return m_progressHUD != nullptr; }
+    // A failure stays on screen until the person has read it: the overlay goes, and an alert
+    // without title shows the message with an OK button. Answers the alert, already shown.
+    std::shared_ptr<ui::AlertView> showFailureAlert(const std::string& message);
 
     // -- blur over the screen
     bool isContainBlurView() const { return m_blur.isContainBlurView(); }

@@ -426,42 +426,69 @@ Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit)
     return success();
 }
 
-Status writeFileAtomically(const Path& path, ByteView bytes) {
-    const Path directory = path.parent_path();
-    const Path temporary = directory / hiddenSibling(path, ".tmp");
-    {
-        FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-        if (fd.get() < 0)
-            return errnoError("write", temporary);
-        std::size_t written = 0;
-        while (written < bytes.size()) {
-            const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                const Error error = errnoError("write", path);
-                ::unlink(temporary.c_str());
-                return error;
-            }
-            written += static_cast<std::size_t>(n);
-        }
-        if (::fsync(fd.get()) != 0) {
-            const Error error = errnoError("sync", path);
-            ::unlink(temporary.c_str());
-            return error;
-        }
-        if (::close(fd.release()) != 0) {
-            const Error error = errnoError("close", path);
-            ::unlink(temporary.c_str());
-            return error;
-        }
-    }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const Error error = errnoError("replace", path);
+namespace {
+
+// The bytes in a new hidden file beside `path`, flushed to disk: the file's path. A failure leaves
+// no file behind.
+Result<Path> writeHiddenSibling(const Path& path, ByteView bytes) {
+    const Path temporary = path.parent_path() / hiddenSibling(path, ".tmp");
+    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd.get() < 0)
+        return errnoError("write", temporary);
+    const auto fail = [&temporary](const char* what, const Path& named) {
+        const Error error = errnoError(what, named);
         ::unlink(temporary.c_str());
         return error;
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("write", path);
+        }
+        written += static_cast<std::size_t>(n);
     }
-    return syncDirectory(directory);
+    if (::fsync(fd.get()) != 0)
+        return fail("sync", path);
+    if (::close(fd.release()) != 0)
+        return fail("close", path);
+    return temporary;
+}
+
+} // namespace
+
+Status writeFileAtomically(const Path& path, ByteView bytes) {
+    auto temporary = writeHiddenSibling(path, bytes);
+    if (!temporary)
+        return temporary.error();
+    if (::rename(temporary->c_str(), path.c_str()) != 0) {
+        const Error error = errnoError("replace", path);
+        ::unlink(temporary->c_str());
+        return error;
+    }
+    return syncDirectory(path.parent_path());
+}
+
+Status writeNewFile(const Path& path, ByteView bytes) {
+    if (files::exists(path))
+        return Error::posix(EEXIST, "write " + path.string());
+    auto temporary = writeHiddenSibling(path, bytes);
+    if (!temporary)
+        return temporary.error();
+    if (::renameat2(AT_FDCWD, temporary->c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        int error = errno;
+        // A file system without no-replace renames: check, then rename.
+        if (error == EINVAL || error == ENOSYS)
+            error =
+                files::exists(path) ? EEXIST : (::rename(temporary->c_str(), path.c_str()) == 0 ? 0 : errno);
+        if (error != 0) {
+            ::unlink(temporary->c_str());
+            return Error::posix(error, "write " + path.string());
+        }
+    }
+    return syncDirectory(path.parent_path());
 }
 
 Status writeFileAtomically(const Path& path, std::string_view text) {

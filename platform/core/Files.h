@@ -81,6 +81,10 @@ Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit)
 // and flushes the directory: the old content survives any failure.
 Status writeFileAtomically(const Path& path, ByteView bytes);
 Status writeFileAtomically(const Path& path, std::string_view text);
+// Writes a file under a name of its own in the same way (a hidden file beside it, flushed, renamed,
+// the directory flushed), except that the name is taken only while nothing has it: EEXIST then, and
+// the hidden file goes. A kill or a full disk half way never leaves a cut file under the name.
+Status writeNewFile(const Path& path, ByteView bytes);
 // The name of the file that `name` is a temporary copy of, when `name` has the shape of the
 // temporary files of writeFileAtomically (".<target>.<UUID>.tmp"); nullopt for any other name. A
 // write cut off before its rename (the process killed, the power gone) leaves such a file behind.

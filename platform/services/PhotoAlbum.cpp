@@ -6,11 +6,8 @@
 #include "platform/services/PicturesFolder.h"
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace services {
 
@@ -29,22 +26,11 @@ std::string stamp() {
     return text;
 }
 
-// Creates the file only when no file of that name exists; -1 with errno otherwise.
-int createNew(const core::files::Path& path) {
-    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-}
-
-bool writeAll(int fd, const core::Bytes& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return ::fsync(fd) == 0;
+// The album's error, carrying the file system's as its cause (a full disk among them).
+core::Error writeError(std::string message, const core::Error& cause) {
+    auto error = albumError(-3310, std::move(message) + ": " + cause.message);
+    error.underlying = std::make_shared<const core::Error>(cause);
+    return error;
 }
 
 } // namespace
@@ -77,27 +63,19 @@ core::Result<core::files::Path> PhotoAlbum::writePhoto(const gfx::Image& image) 
     const auto directory = folder();
     if (!core::files::isDirectory(directory)) {
         if (auto made = core::files::createDirectories(directory); !made.ok())
-            return albumError(-3310, "The album folder " + directory.string() +
-                                         " cannot be made: " + made.error().message);
+            return writeError("The album folder " + directory.string() + " cannot be made", made.error());
         ::chmod(directory.c_str(), 0700);
     }
     const std::string base = "Dorvella-" + stamp();
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const auto path = directory / (base + (attempt ? "-" + std::to_string(attempt) : "") + ".jpg");
-        const int fd = createNew(path);
-        if (fd < 0) {
-            if (errno == EEXIST)
-                continue;
-            return albumError(-3310, "Cannot write into " + directory.string() + ": " + std::strerror(errno));
-        }
-        const bool written = writeAll(fd, *jpeg);
-        const bool closed = ::close(fd) == 0;
-        if (!written || !closed) {
-            const std::string reason = std::strerror(errno);
-            ::unlink(path.c_str());
-            return albumError(-3310, "Cannot write " + path.string() + ": " + reason);
-        }
-        return path;
+        // Whole under its name or not there at all, and never over an earlier photo.
+        const auto written = core::files::writeNewFile(path, core::ByteView(jpeg->data(), jpeg->size()));
+        if (written)
+            return path;
+        if (written.error().is(core::kPosixErrorDomain, EEXIST))
+            continue;
+        return writeError("Cannot write into " + directory.string(), written.error());
     }
     return albumError(-3310, "No free name in " + directory.string());
 }

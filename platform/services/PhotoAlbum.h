@@ -18,7 +18,9 @@ inline constexpr const char* kPhotoAlbumErrorDomain = "ALAssetsLibraryErrorDomai
 
 // The saved-photos album of the desktop: a folder ("Dorvella" inside the pictures folder unless
 // set). Each save writes one JPEG under a new name that no earlier file has, readable by the user
-// only, since the pictures are of identity documents.
+// only, since the pictures are of identity documents; the file is written under a hidden name and
+// renamed once flushed, so it is never there cut. A failure of the file system is the error's
+// cause (a full disk among them).
 class PhotoAlbum final {
 public:
     using Completion = std::function<void(std::optional<core::Error> error)>;

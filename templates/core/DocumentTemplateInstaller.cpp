@@ -80,8 +80,9 @@ std::optional<std::string_view> refusalCauseKey(const core::Error& error) {
 } // namespace
 
 std::string DocumentTemplateInstaller::failureMessage(const core::Error& error) {
+    // The archive may be whole: only the room to unpack it was missing.
     if (errors::isDiskFull(error))
-        return errors::failureMessage("screens.update.error.refused.message", error);
+        return errors::failureMessage("screens.update.error.install.message", error);
     if (error.is(services::kURLErrorDomain, services::url_error::kDataLengthExceedsMaximum))
         return LocalizedStringForKey("screens.update.error.too.large.message");
     const bool onTheWay =

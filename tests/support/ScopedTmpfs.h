@@ -8,8 +8,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <filesystem>
 #include <string>
 #include <sys/mount.h>
+#include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -39,6 +43,20 @@ public:
     ScopedTmpfs(const ScopedTmpfs&) = delete;
     ScopedTmpfs& operator=(const ScopedTmpfs&) = delete;
 
+    // Fills the file system to its last byte with a file named "filler": every later write of a
+    // byte fails with ENOSPC.
+    void fillUp() const {
+        const auto filler = m_path / "filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return;
+        static const std::vector<char> chunk(64 * 1024, 'x');
+        for (std::size_t size = chunk.size(); size > 0;)
+            if (::write(fd, chunk.data(), size) < 0)
+                size /= 2; // the last pages take smaller writes
+        ::close(fd);
+    }
+
     bool mounted() const { return m_mounted; }
     const std::string& whyNot() const { return m_whyNot; }
     const core::files::Path& path() const { return m_path; }
@@ -46,6 +64,48 @@ public:
 private:
     core::files::Path m_path;
     bool m_mounted{false};
+    std::string m_whyNot;
+};
+
+// A small tmpfs in the place of an existing folder, for as long as it lives: the folder's contents
+// are copied onto it, then it is mounted over the folder (a bind mount), so that whatever already
+// holds the folder's path writes onto the small disk.
+class ScopedTmpfsInPlaceOf final {
+public:
+    ScopedTmpfsInPlaceOf(core::files::Path folder, std::size_t bytes)
+        : m_disk(bytes), m_folder(std::move(folder)) {
+        if (!m_disk.mounted())
+            return;
+        std::error_code ec;
+        std::filesystem::copy(m_folder, m_disk.path(), std::filesystem::copy_options::recursive, ec);
+        if (ec) {
+            m_whyNot = "the folder's contents cannot be copied: " + ec.message();
+            return;
+        }
+        if (::mount(m_disk.path().c_str(), m_folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            m_whyNot = std::string("the disk cannot be mounted in the folder's place (") +
+                       std::strerror(errno) + ")";
+            return;
+        }
+        m_bound = true;
+    }
+    ~ScopedTmpfsInPlaceOf() {
+        if (m_bound)
+            ::umount2(m_folder.c_str(), MNT_DETACH);
+    }
+    ScopedTmpfsInPlaceOf(const ScopedTmpfsInPlaceOf&) = delete;
+    ScopedTmpfsInPlaceOf& operator=(const ScopedTmpfsInPlaceOf&) = delete;
+
+    bool mounted() const { return m_bound; }
+    std::string whyNot() const { return m_disk.mounted() ? m_whyNot : m_disk.whyNot(); }
+    void fillUp() const { m_disk.fillUp(); }
+    // Takes the filler away again.
+    void makeRoom() const { (void)core::files::removeAll(m_disk.path() / "filler"); }
+
+private:
+    ScopedTmpfs m_disk;
+    core::files::Path m_folder;
+    bool m_bound{false};
     std::string m_whyNot;
 };
 

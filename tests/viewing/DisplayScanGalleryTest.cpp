@@ -1,4 +1,5 @@
 #include "ScansFlowSupport.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/gfx/Screen.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Pasteboard.h"
@@ -7,15 +8,18 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/system/PrintInteractionController.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
 #include "viewing/DisplayScanGalleryViewController.h"
 #include "viewing/ZFImageGalleryPage.h"
 
 #include <cairo.h>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -391,25 +395,191 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     EXPECT_FALSE(opened.flow.stack.navigation()->presentedViewController());
 }
 
+// A failure stays on screen, as an alert, until the person closes it; no overlay is left up.
+void expectFailureAlertStays(Viewer& opened, const std::string& message, const char* what) {
+    opened.flow.stack.settle(5);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert) << what << ": still on screen after five seconds";
+    EXPECT_EQ(alert->message(), message) << what;
+    EXPECT_TRUE(dvtest::ViewFinder(*opened.viewer).allOfClass<ui::ProgressOverlay>().empty())
+        << what << ": no overlay beside it";
+    alert->pressButton(0);
+    opened.flow.settle();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << what << ": closed by its button";
+}
+
 TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     Viewer opened(1, 0);
-    services::PhotoAlbum::shared().setFailureForTesting(core::Error{"album", 1, "full"});
+    services::PhotoAlbum::shared().setFailureForTesting(core::Error{"album", 1, "no album"});
     opened.chooseFromSaveSheet("Сохранить в фотоальбом");
-    EXPECT_EQ(opened.viewer->progressHUD()->labelText(), "Не удалось сохранить в фотоальбом");
+    expectFailureAlertStays(opened, "Не удалось сохранить в фотоальбом", "album");
+    services::PhotoAlbum::shared().setFailureForTesting(core::Error::posix(ENOSPC, "write x"));
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    expectFailureAlertStays(opened,
+                            "Не удалось сохранить в фотоальбом. " + LocalizedStringForKey("errors.disk.full"),
+                            "album on a full disk");
 
     services::PrintInteractionController::setPrintingAvailable(false);
     opened.chooseFromSaveSheet("Напечатать");
-    auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
-    ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->message(), "Печать недоступна на этом устройстве.");
-    alert->pressButton(0);
-    opened.flow.settle();
+    expectFailureAlertStays(opened, "Печать недоступна на этом устройстве.", "print");
 
     // The scan's picture file is gone: copying says so and puts nothing on the pasteboard.
     std::filesystem::remove_all(opened.flow.account.imagesURL());
     opened.chooseFromSaveSheet("Скопировать в буфер обмена");
     EXPECT_FALSE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
-    EXPECT_EQ(opened.viewer->progressHUD()->labelText(), "Не удалось скопировать скан");
+    expectFailureAlertStays(opened, "Не удалось скопировать скан", "copy");
+    EXPECT_TRUE(opened.files("album").empty());
+}
+
+// With the album and the print folder on a full disk, each says so where it is seen (the album in
+// an alert that stays, the print in its panel) and leaves no file.
+TEST(DisplayScanGallery, OnAFullDiskTheAlbumAndThePrintSayTheDiskIsFull) {
+    testing_support::ScopedTmpfs disk(256u << 10);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk drill skipped: " << disk.whyNot();
+    Viewer opened(1, 0);
+    services::PhotoAlbum::shared().setFolder(disk.path() / "album");
+    services::PrintInteractionController::setOutboxFolder(disk.path() / "print");
+    ASSERT_TRUE(core::files::createDirectories(disk.path() / "album").ok());
+    ASSERT_TRUE(core::files::createDirectories(disk.path() / "print").ok());
+    disk.fillUp();
+
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    expectFailureAlertStays(
+        opened, "Не удалось сохранить в фотоальбом. " + LocalizedStringForKey("errors.disk.full"), "album");
+
+    opened.chooseFromSaveSheet("Напечатать");
+    auto printer = services::PrintInteractionController::sharedPrintController();
+    ASSERT_TRUE(printer->panel());
+    printer->print();
+    opened.flow.settle();
+    EXPECT_TRUE(opened.sink->jobs.empty());
+    EXPECT_TRUE(dvtest::ViewFinder(*printer->panel())
+                    .showsText("Не удалось напечатать: на диске не осталось места. Освободите место и "
+                               "попробуйте ещё раз."))
+        << testing::PrintToString(dvtest::ViewFinder(*printer->panel()).texts());
+    printer->cancel();
+    opened.flow.settle();
+
+    for (const char* folder : {"album", "print"})
+        EXPECT_TRUE(core::files::listNames(disk.path() / folder)->empty()) << folder;
+}
+
+// A folder that takes no file (here a file stands where it should be made) is named, in the
+// album's alert and in the print panel.
+TEST(DisplayScanGallery, AnAlbumOrPrintFolderThatRefusesIsNamed) {
+    Viewer opened(1, 0);
+    ASSERT_TRUE(core::files::writeFileAtomically(opened.dir / "blocked", std::string_view("x")).ok());
+    const auto album = opened.dir / "blocked" / "album";
+    const auto print = opened.dir / "blocked" / "print";
+    services::PhotoAlbum::shared().setFolder(album);
+    services::PrintInteractionController::setOutboxFolder(print);
+
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    expectFailureAlertStays(
+        opened, "Не удалось сохранить в фотоальбом: папка " + album.string() + " недоступна.", "album");
+
+    opened.chooseFromSaveSheet("Напечатать");
+    auto printer = services::PrintInteractionController::sharedPrintController();
+    ASSERT_TRUE(printer->panel());
+    printer->print();
+    opened.flow.settle();
+    EXPECT_TRUE(dvtest::ViewFinder(*printer->panel())
+                    .showsText("Не удалось напечатать: папка для PDF-файлов недоступна:\n" + print.string()))
+        << testing::PrintToString(dvtest::ViewFinder(*printer->panel()).texts());
+    printer->cancel();
+    opened.flow.settle();
+}
+
+// Each copy, the first and every later one, shows the activity and then "Готово" over the viewer.
+TEST(DisplayScanGallery, EveryCopyInARowShowsItsFeedback) {
+    Viewer opened(1, 0);
+    const auto overlayShown = [&] {
+        for (const auto& overlay : dvtest::ViewFinder(*opened.viewer).allOfClass<ui::ProgressOverlay>())
+            if (overlay->isShown())
+                return overlay;
+        return std::shared_ptr<ui::ProgressOverlay>();
+    };
+    for (int copy = 1; copy <= 3; ++copy) {
+        opened.viewer->saveScanButtonTap();
+        opened.flow.stack.settle();
+        opened.viewer->saveSheet()->pressButton(
+            opened.viewer->saveSheet()->indexOfButtonWithTitle("Скопировать в буфер обмена"));
+        opened.flow.stack.settle(0.4);
+        EXPECT_TRUE(overlayShown()) << "copy " << copy << ": the activity is on screen";
+        bool done = false;
+        for (int step = 0; step < 30 && !done; ++step) {
+            opened.flow.account.queue->drain();
+            core::BackgroundPool::shared().waitUntilIdle();
+            opened.flow.stack.settle(0.1);
+            const auto overlay = overlayShown();
+            done = overlay && overlay->labelText() == "Готово";
+        }
+        EXPECT_TRUE(done) << "copy " << copy << ": then its outcome";
+        opened.flow.stack.settle(3);
+        EXPECT_FALSE(overlayShown()) << "copy " << copy << ": gone again";
+    }
+    EXPECT_TRUE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
+}
+
+// A scan whose file is damaged shows a grey tile saying so, not a spinner that turns for ever; the
+// scans beside it show as before, and coming back to it shows the tile again at once.
+// The scan's file keeps its size and loses part of its content, as a bad disk leaves it.
+void damageScanFile(const viewingtest::ScansFlow& flow, std::size_t scan) {
+    const auto& ref = flow.document->scans()[scan]->image()->ref();
+    ASSERT_TRUE(ref);
+    const auto file = flow.account.imagesURL() / ref->uid();
+    auto bytes = testing_support::readBytes(file);
+    ASSERT_TRUE(bytes.ok()) << file;
+    for (std::size_t i = bytes->size() / 3; i < bytes->size() / 3 + 64 && i < bytes->size(); ++i)
+        (*bytes)[i] ^= 0x5A;
+    ASSERT_TRUE(core::files::writeFileAtomically(file, core::ByteView(bytes->data(), bytes->size())).ok());
+}
+
+TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
+    viewingtest::ScansFlow flow(2);
+    damageScanFile(flow, 0);
+    flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), 0));
+    const auto viewer = std::dynamic_pointer_cast<DisplayScanGalleryViewController>(
+        flow.stack.navigation()->topViewController());
+    ASSERT_TRUE(viewer);
+    flow.stack.settle(2);
+    const std::string message = "Скан не удается показать: его файл поврежден.";
+    const auto expectTile = [&](const char* when) {
+        const auto& page = viewer->currentPage();
+        ASSERT_TRUE(page) << when;
+        EXPECT_FALSE(page->hasImage()) << when;
+        EXPECT_FALSE(page->activityIndicator()->isAnimating()) << when << ": no spinner";
+        EXPECT_TRUE(dvtest::ViewFinder(page).showsText(message)) << when;
+    };
+    expectTile("opened");
+
+    const auto& pager = *viewer->scrollView();
+    const gfx::Point middle = dvtest::Driver::centreInWindow(pager);
+    flow.stack.host().drag(middle, {middle.x - 250, middle.y}, 0.15);
+    flow.settle();
+    ASSERT_EQ(viewer->imageIndex(), 1);
+    EXPECT_TRUE(viewer->currentPage()->hasImage()) << "the good scan beside it";
+    EXPECT_FALSE(dvtest::ViewFinder(viewer->currentPage()).showsText(message));
+    flow.stack.host().drag(middle, {middle.x + 250, middle.y}, 0.15);
+    flow.settle();
+    ASSERT_EQ(viewer->imageIndex(), 0);
+    expectTile("back to it");
+}
+
+TEST(DisplayScanGalleryPictures, AScanThatCannotBeShown) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const char* language : {"ru", "uk"}) {
+            viewingtest::ScansFlow flow(1, idiom, language);
+            damageScanFile(flow, 0);
+            flow.tap(viewingtest::itemCentreInWindow(*flow.page->collectionView(), 0));
+            flow.stack.settle(2);
+            const std::string name = std::string("scan-viewer-unreadable") +
+                                     (idiom == gfx::Idiom::Pad ? "-ipad-" : "-iphone-") + language;
+            EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*flow.stack.host().window(), 2), name))
+                << name;
+        }
+    }
 }
 
 TEST(DisplayScanGalleryPictures, WithAndWithoutBars) {

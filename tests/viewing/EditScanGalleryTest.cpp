@@ -1,17 +1,21 @@
 #include "ScansFlowSupport.h"
 #include "ViewingTestSupport.h"
 #include "app/ScreenTransition.h"
+#include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/ZDPopupView.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DRuPassport.h"
 #include "platform/services/PicturesFolder.h"
 #include "platform/ui/ActionSheet.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/system/ImagePickerController.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 #include "support/ui/PictureTest.h"
 #include "support/ui/ViewFinder.h"
 #include "viewing/DocumentScanCollectionViewCell.h"
@@ -115,12 +119,39 @@ TEST(EditScanGallery, AFailedSaveIsShownAndTheStoredScansComeBack) {
         EXPECT_EQ(flow.source->scans(), stored) << what << ": and so does the scan list";
         EXPECT_EQ(flow.editor()->galleryView()->cellCount(), 2) << what << ": the editor shows them again";
         EXPECT_FALSE(flow.source->changed()) << what;
-        ASSERT_TRUE(flow.editor()->hasProgressHUD()) << what;
-        EXPECT_EQ(flow.editor()->progressHUD()->labelText(),
-                  "Не удалось сохранить сканы. Изменения отменены.")
-            << what;
+        // Said until the person closes it: an alert, not an overlay that passes.
+        flow.stack.settle(5);
+        const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+        ASSERT_TRUE(alert) << what;
+        EXPECT_EQ(alert->message(), "Не удалось сохранить сканы. Изменения отменены.") << what;
+        EXPECT_TRUE(dvtest::ViewFinder(*flow.editor()).allOfClass<ui::ProgressOverlay>().empty()) << what;
+        alert->pressButton(0);
+        flow.settle();
         EXPECT_TRUE(flow.editor()->view()->isUserInteractionEnabled()) << what;
     }
+}
+
+// A photo added while the disk is full is not kept, and the person reads why in an alert that
+// stays until closed.
+TEST(EditScanGallery, APhotoAddedOnAFullDiskSaysTheDiskIsFull) {
+    ScansFlow flow(1);
+    const auto stored = flow.document->scans();
+    testing_support::ScopedTmpfsInPlaceOf disk(flow.account.directory.path(), 2u << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk drill skipped: " << disk.whyNot();
+    disk.fillUp();
+    flow.page->editScans();
+    flow.settle();
+    flow.addPhotoThroughTheSheet();
+    flow.stack.settle(5);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert) << "still on screen after five seconds";
+    EXPECT_EQ(alert->message(),
+              "Не удалось сохранить сканы. Изменения отменены. " + LocalizedStringForKey("errors.disk.full"));
+    alert->pressButton(0);
+    flow.settle();
+    EXPECT_EQ(flow.document->scans(), stored);
+    EXPECT_EQ(flow.editor()->galleryView()->cellCount(), 1);
 }
 
 TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {

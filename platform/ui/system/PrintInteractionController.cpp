@@ -50,6 +50,9 @@ constexpr PanelText kPanelTexts[] = {
     {"saved", "Принтер не найден. PDF-файл сохранён:\n", "Принтер не знайдено. PDF-файл збережено:\n"},
     {"failed", "Не удалось напечатать: ", "Не вдалося надрукувати: "},
     {"kept", "\nPDF-файл сохранён:\n", "\nPDF-файл збережено:\n"},
+    {"folder", "папка для PDF-файлов недоступна:\n", "тека для PDF-файлів недоступна:\n"},
+    {"full", "на диске не осталось места. Освободите место и попробуйте ещё раз.",
+     "на диску не залишилося місця. Звільніть місце та спробуйте ще раз."},
 };
 
 std::string text(std::string_view key) {
@@ -62,6 +65,25 @@ std::string text(std::string_view key) {
 
 core::Error printError(int code, std::string message) {
     return core::Error{kPrintErrorDomain, code, std::move(message)};
+}
+
+// The print error, carrying the file system's as its cause.
+core::Error writeError(std::string message, const core::Error& cause) {
+    auto error = printError(4, std::move(message) + ": " + cause.message);
+    error.underlying = std::make_shared<const core::Error>(cause);
+    return error;
+}
+
+// What the panel says of a PDF not written: a full disk, or the folder that refused it, in words;
+// anything else as it was told.
+std::string failureText(const core::Error& error, const core::files::Path& folder) {
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        if (at->domain == core::kPosixErrorDomain && (at->code == ENOSPC || at->code == EDQUOT))
+            return text("full");
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        if (at->domain == core::kPosixErrorDomain)
+            return text("folder") + folder.string();
+    return error.message;
 }
 
 struct ProgramResult {
@@ -242,28 +264,18 @@ core::Result<core::files::Path> PrintInteractionController::writePdf(const gfx::
         return printError(3, "The picture is empty.");
     if (!core::files::isDirectory(folder)) {
         if (auto made = core::files::createDirectories(folder); !made.ok())
-            return printError(4, "The print folder " + folder.string() +
-                                     " cannot be made: " + made.error().message);
+            return writeError("The print folder " + folder.string() + " cannot be made", made.error());
         ::chmod(folder.c_str(), 0700);
     }
-    char stamp[32];
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    localtime_r(&now, &parts);
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
-    core::files::Path path;
-    for (int attempt = 0;; ++attempt) {
-        path = folder /
-               ("Dorvella-" + std::string(stamp) + (attempt ? "-" + std::to_string(attempt) : "") + ".pdf");
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (fd >= 0) {
-            ::close(fd);
-            break;
-        }
-        if (errno != EEXIST || attempt > 10000)
-            return printError(4, "Cannot write into " + folder.string() + ": " + std::strerror(errno));
-    }
-    cairo_surface_t* pdf = cairo_pdf_surface_create(path.c_str(), kPageWidth, kPageHeight);
+    // Made in memory first: only a whole PDF is written, under a hidden name, flushed, and renamed.
+    core::Bytes bytes;
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(
+        [](void* closure, const unsigned char* data, unsigned int length) {
+            auto& out = *static_cast<core::Bytes*>(closure);
+            out.insert(out.end(), data, data + length);
+            return CAIRO_STATUS_SUCCESS;
+        },
+        &bytes, kPageWidth, kPageHeight);
     cairo_t* cr = cairo_create(pdf);
     drawPage(cr, image);
     cairo_show_page(cr);
@@ -271,11 +283,23 @@ core::Result<core::files::Path> PrintInteractionController::writePdf(const gfx::
     cairo_surface_finish(pdf);
     const cairo_status_t status = cairo_surface_status(pdf);
     cairo_surface_destroy(pdf);
-    if (status != CAIRO_STATUS_SUCCESS) {
-        ::unlink(path.c_str());
-        return printError(5, std::string("The PDF could not be written: ") + cairo_status_to_string(status));
+    if (status != CAIRO_STATUS_SUCCESS)
+        return printError(5, std::string("The PDF could not be made: ") + cairo_status_to_string(status));
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&now, &parts);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &parts);
+    for (int attempt = 0; attempt <= 10000; ++attempt) {
+        const auto path = folder / ("Dorvella-" + std::string(stamp) +
+                                    (attempt ? "-" + std::to_string(attempt) : "") + ".pdf");
+        const auto written = core::files::writeNewFile(path, core::ByteView(bytes.data(), bytes.size()));
+        if (written)
+            return path;
+        if (!written.error().is(core::kPosixErrorDomain, EEXIST))
+            return writeError("Cannot write into " + folder.string(), written.error());
     }
-    return path;
+    return printError(4, "No free name in " + folder.string());
 }
 
 void PrintInteractionController::drawPage(cairo_t* cr, const gfx::Image& image) {
@@ -371,10 +395,11 @@ void PrintInteractionController::print() {
         showStatus(text("failed") + m_failure->message, true);
         return;
     }
-    auto pdf = writePdf(**decoded, outboxFolder());
+    const auto folder = outboxFolder();
+    auto pdf = writePdf(**decoded, folder);
     if (!pdf.ok()) {
         m_failure = pdf.error();
-        showStatus(text("failed") + m_failure->message, true);
+        showStatus(text("failed") + failureText(*m_failure, folder), true);
         return;
     }
     std::shared_ptr<PrintSink> sink;

@@ -97,7 +97,9 @@ public:
     const std::shared_ptr<ui::ViewController>& panel() const { return m_panel; }
 
     // -- the parts, usable alone
-    // A4 page, the picture upright and fitted inside the margins, written as a new file (0600).
+    // A4 page, the picture upright and fitted inside the margins, written as a new file (0600) that
+    // is never seen cut: made in memory, written under a hidden name and renamed once flushed. A
+    // failure of the file system is the error's cause (a full disk among them).
     static core::Result<core::files::Path> writePdf(const gfx::Image& image, const core::files::Path& folder);
     // The page itself, drawn in page points (A4) into any surface: the PDF's, or a picture of it.
     static constexpr double kPageWidth = 595.276;

@@ -3,11 +3,13 @@
 #include "foundation/core/Environment.h"
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "platform/core/RunLoop.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PopupPresenter.h"
 #include "platform/ui/Window.h"
 #include "support/ui/HostHarness.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -201,6 +203,49 @@ TEST_P(BaseScreen, CompletionMessageWaitsThenShowsTheMessageAlone) {
     a->showProgressHUDWithText("Снова");
     EXPECT_NE(a->progressHUD(), hud) << "a fresh overlay";
     EXPECT_EQ(a->progressHUD()->minSize(), (gfx::Size{120, 120}));
+}
+
+// The overlay takes itself off the screen when it hides; every later use puts it back, so each
+// piece of work shows its activity and its outcome, the second as the first.
+TEST_P(BaseScreen, EveryUseShowsTheOverlayAgainAfterItHid) {
+    const auto shownOverlay = [this] {
+        for (const auto& overlay : dvtest::ViewFinder(*a).allOfClass<ui::ProgressOverlay>())
+            if (overlay->isShown())
+                return overlay;
+        return std::shared_ptr<ui::ProgressOverlay>();
+    };
+    for (int use = 1; use <= 3; ++use) {
+        a->showProgressHUD();
+        core::RunLoop::main().runFor(0.4);
+        const auto working = shownOverlay();
+        ASSERT_TRUE(working) << "use " << use << ": the activity";
+        EXPECT_EQ(working->mode(), ui::ProgressOverlayMode::Indeterminate) << "use " << use;
+        a->showCompleteProgressHUDWithMessage("Готово");
+        core::RunLoop::main().runFor(0.8);
+        const auto done = shownOverlay();
+        ASSERT_TRUE(done) << "use " << use << ": the outcome";
+        EXPECT_EQ(done->labelText(), "Готово") << "use " << use;
+        core::RunLoop::main().runFor(3);
+        EXPECT_FALSE(shownOverlay()) << "use " << use << ": gone";
+    }
+}
+
+// A failure is read at leisure: the overlay goes and the alert stays until its button is pressed.
+TEST_P(BaseScreen, AFailureAlertStaysUntilClosed) {
+    a->showProgressHUD();
+    settle();
+    const auto shown = a->showFailureAlert("Не удалось сохранить");
+    core::RunLoop::main().runFor(30);
+    const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert, shown);
+    EXPECT_EQ(alert->title(), "");
+    EXPECT_EQ(alert->message(), "Не удалось сохранить");
+    ASSERT_EQ(alert->numberOfButtons(), 1);
+    EXPECT_TRUE(dvtest::ViewFinder(*a).allOfClass<ui::ProgressOverlay>().empty());
+    alert->pressButton(0);
+    settle();
+    EXPECT_FALSE(ui::AlertBase::visibleAlert());
 }
 
 INSTANTIATE_TEST_SUITE_P(Idioms, BaseScreen, ::testing::Values(gfx::Idiom::Phone, gfx::Idiom::Pad));

@@ -399,6 +399,41 @@ TEST_F(FilesTest, AWriteCutOffLeavesATemporaryFileThatNamesItsTarget) {
     EXPECT_EQ(files::temporaryFileTarget(names[1]), std::nullopt);
 }
 
+// A file of a name of its own (a photo, a PDF): there whole or not at all, never over another.
+TEST_F(FilesTest, ANewFileIsWrittenWholeAndNeverOverAnother) {
+    const auto bytes = [](std::string_view text) {
+        return core::ByteView(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    put(dir / "a", "old");
+    const auto refused = files::writeNewFile(dir / "a", bytes("new"));
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, EEXIST);
+    EXPECT_EQ(contentOf(dir / "a"), "old");
+
+    ASSERT_TRUE(files::writeNewFile(dir / "b", bytes("fresh")).ok());
+    EXPECT_EQ(contentOf(dir / "b"), "fresh");
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "b").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"a", "b"})) << "no temporary file is left";
+
+    const std::string big(64 * 1024, 'n');
+    {
+        ScopedFileSizeLimit limit(1000);
+        const auto written = files::writeNewFile(dir / "c", bytes(big));
+        ASSERT_FALSE(written.ok());
+        EXPECT_EQ(written.error().code, EFBIG);
+    }
+    EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"a", "b"}))
+        << "a refused write leaves nothing";
+    ASSERT_TRUE(testing_support::runUntilAWriteIsCutOff(
+        [&] { (void)files::writeNewFile(dir / "c", bytes(big)); }, 1000));
+    const auto names = sortedNames(dir.path());
+    EXPECT_FALSE(files::exists(dir / "c")) << "killed half way: nothing under the name";
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(files::temporaryFileTarget(names[0]), "c") << names[0];
+}
+
 TEST_F(FilesTest, TemporaryFileTargetKnowsOnlyTheTemporaryPattern) {
     const std::string uuid = "0F5B1C2E-9A3D-4E7F-8B6A-1C2D3E4F5A6B";
     struct Case {

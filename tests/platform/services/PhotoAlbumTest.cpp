@@ -4,10 +4,15 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/PicturesFolder.h"
+#include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 
+#include <cairo.h>
+#include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <vector>
 
@@ -114,6 +119,58 @@ TEST_F(PhotoAlbumTest, FailuresAreAnsweredOnceAndWriteNothing) {
     ASSERT_TRUE(answers[0].has_value());
     EXPECT_EQ(answers[0]->code, 7);
     EXPECT_TRUE(files(dir / "album").empty());
+}
+
+// A picture whose JPEG is tens of kilobytes: noise compresses badly.
+std::shared_ptr<gfx::Image> noisyPicture() {
+    auto image = gfx::Image::create(200, 150);
+    std::mt19937 random(7);
+    cairo_surface_flush(image->surface());
+    unsigned char* data = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200 * 4; ++x)
+            data[y * stride + x] = static_cast<unsigned char>(x % 4 == 3 ? 255 : random());
+    cairo_surface_mark_dirty(image->surface());
+    return image;
+}
+
+// The names a person sees in the album folder (hidden files left aside).
+std::vector<std::string> shownNames(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& path : files(folder))
+        if (path.filename().string().front() != '.')
+            names.push_back(path.filename().string());
+    return names;
+}
+
+// A save cut off half way (the process killed) or refused by a full disk never leaves a photo
+// under its name that looks whole but is cut; the full disk is the error's cause.
+TEST_F(PhotoAlbumTest, ACutOffOrRefusedSaveLeavesNoCutPhoto) {
+    const auto picture = noisyPicture();
+    ASSERT_GT(picture->encodeJpeg(PhotoAlbum::kJpegQuality)->size(), 8000u);
+    ASSERT_TRUE(core::files::createDirectories(album.folder()).ok());
+    ASSERT_TRUE(testing_support::runUntilAWriteIsCutOff([&] { (void)album.writePhoto(*picture); }, 4000));
+    EXPECT_EQ(shownNames(album.folder()), std::vector<std::string>{}) << "killed half way";
+
+    testing_support::ScopedTmpfs disk(256u << 10);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk part skipped: " << disk.whyNot();
+    album.setFolder(disk.path() / "album");
+    ASSERT_TRUE(core::files::createDirectories(album.folder()).ok());
+    disk.fillUp();
+    const auto written = album.writePhoto(*picture);
+    ASSERT_FALSE(written.ok());
+    EXPECT_EQ(written.error().domain, services::kPhotoAlbumErrorDomain);
+    bool diskFull = false;
+    for (const core::Error* at = &written.error(); at != nullptr; at = at->underlying.get())
+        diskFull = diskFull || at->is(core::kPosixErrorDomain, ENOSPC);
+    EXPECT_TRUE(diskFull) << written.error().describe();
+    EXPECT_TRUE(files(album.folder()).empty()) << "not even a hidden file is left";
+
+    ASSERT_TRUE(core::files::removeAll(disk.path() / "filler").ok());
+    ASSERT_TRUE(album.writePhoto(*picture).ok()) << "room made, it saves";
+    EXPECT_EQ(shownNames(album.folder()).size(), 1u);
 }
 
 } // namespace photo_album

@@ -1,6 +1,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/services/DownloadSession.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ScopedTmpfs.h"
 #include "templates/InstallTestSupport.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/packages/TemplateArchive.h"
@@ -153,6 +154,24 @@ TEST_P(DocumentTemplateInstallerTest, EveryFailureReachesItsTemplateAndTheRunEnd
     EXPECT_FALSE(std::filesystem::exists(m_data.path() / "escape.png"));
 }
 
+// The data directory on a full disk: the archive is whole, so the person reads that the disk is
+// full and nothing of a damaged or missing archive.
+TEST_P(DocumentTemplateInstallerTest, OnAFullDiskOnlyTheFullDiskIsSaid) {
+    testing_support::ScopedTmpfsInPlaceOf disk(m_data.path(), 1u << 20);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk drill skipped: " << disk.whyNot();
+    disk.fillUp();
+    const auto installer = makeInstaller(templatesOf({110}));
+    installer->startWithCompletion(nullptr);
+    ASSERT_TRUE(runMainUntil([&] { return !m_recorder->completions.empty(); }));
+    ASSERT_TRUE(m_recorder->completions[0].has_value());
+    EXPECT_EQ(DocumentTemplateInstaller::failureMessage(*m_recorder->completions[0]),
+              LocalizedStringForKey("screens.update.error.install.message") + " " +
+                  LocalizedStringForKey("errors.disk.full"))
+        << m_recorder->completions[0]->describe();
+    EXPECT_FALSE(DocumentTemplateManager::templateForDocumentType(110)->isInstalled());
+}
+
 TEST_P(DocumentTemplateInstallerTest, NothingToDownloadFinishesWithinTheStart) {
     std::filesystem::create_directories(DocumentTemplateManager::templateForDocumentType(110)->contentURL());
     const auto installer = DocumentTemplateInstaller::create(templatesOf({110}), {host(), {}});
@@ -252,6 +271,8 @@ TEST_P(DocumentTemplateInstallerTest, OnlyADownloadFailedOnItsWayNamesTheInterne
 TEST(DocumentTemplateInstallerMessageTest, EachFailureSaysItsCause) {
     const auto text = [](const char* key) { return LocalizedStringForKey(key); };
     const std::string refused = text("screens.update.error.refused.message");
+    const std::string diskFull =
+        text("screens.update.error.install.message") + " " + text("errors.disk.full");
     const auto archiveError = [](long code) {
         return core::Error(kTemplateArchiveErrorDomain, code, "refused");
     };
@@ -280,9 +301,9 @@ TEST(DocumentTemplateInstallerMessageTest, EachFailureSaysItsCause) {
         {"download too large",
          core::Error(services::kURLErrorDomain, services::url_error::kDataLengthExceedsMaximum, "large"),
          text("screens.update.error.too.large.message")},
-        {"disk full while unpacking", core::Error::posix(ENOSPC, "writing x"),
-         refused + " " + text("errors.disk.full")},
-        {"disk full while downloading", wrapped, refused + " " + text("errors.disk.full")},
+        // The archive was whole: the full disk alone, no word of a damaged archive.
+        {"disk full while unpacking", core::Error::posix(ENOSPC, "writing x"), diskFull},
+        {"disk full while downloading", wrapped, diskFull},
         {"connection lost",
          core::Error(services::kURLErrorDomain, services::url_error::kNetworkConnectionLost, "lost"),
          text("screens.update.error.message")},

@@ -1,9 +1,14 @@
 #include "platform/ui/system/PrintInteractionController.h"
 
 #include "platform/gfx/Image.h"
+#include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 
+#include <cairo.h>
+#include <cerrno>
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 
 namespace {
@@ -37,6 +42,49 @@ TEST(PrintInteractionController, WritesOnePdfPageOnlyTheUserCanRead) {
     ASSERT_EQ(::stat(first->c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     EXPECT_FALSE(PrintInteractionController::writePdf(*gfx::Image::create(0, 0), dir / "print").ok());
+}
+
+// A PDF cut off half way (the process killed) or refused by a full disk is never left under its
+// name looking whole; the full disk is the error's cause.
+TEST(PrintInteractionController, ACutOffOrRefusedPdfLeavesNoCutFile) {
+    auto picture = gfx::Image::create(200, 150);
+    std::mt19937 random(11);
+    cairo_surface_flush(picture->surface());
+    unsigned char* data = cairo_image_surface_get_data(picture->surface());
+    const int stride = cairo_image_surface_get_stride(picture->surface());
+    for (int y = 0; y < 150; ++y)
+        for (int x = 0; x < 200 * 4; ++x)
+            data[y * stride + x] = static_cast<unsigned char>(x % 4 == 3 ? 255 : random());
+    cairo_surface_mark_dirty(picture->surface());
+    const auto shown = [](const core::files::Path& folder) {
+        const auto listed = core::files::listNames(folder);
+        std::vector<std::string> names;
+        for (const auto& name : *listed)
+            if (name.front() != '.')
+                names.push_back(name);
+        return names;
+    };
+
+    testing_support::TemporaryDirectory dir;
+    ASSERT_TRUE(core::files::createDirectories(dir / "print").ok());
+    ASSERT_TRUE(testing_support::runUntilAWriteIsCutOff(
+        [&] { (void)PrintInteractionController::writePdf(*picture, dir / "print"); }, 4000));
+    EXPECT_EQ(shown(dir / "print"), std::vector<std::string>{}) << "killed half way";
+
+    testing_support::ScopedTmpfs disk(256u << 10);
+    if (!disk.mounted())
+        GTEST_SKIP() << "full-disk part skipped: " << disk.whyNot();
+    ASSERT_TRUE(core::files::createDirectories(disk.path() / "print").ok());
+    disk.fillUp();
+    const auto written = PrintInteractionController::writePdf(*picture, disk.path() / "print");
+    ASSERT_FALSE(written.ok());
+    bool diskFull = false;
+    for (const core::Error* at = &written.error(); at != nullptr; at = at->underlying.get())
+        diskFull = diskFull || at->is(core::kPosixErrorDomain, ENOSPC);
+    EXPECT_TRUE(diskFull) << written.error().describe();
+    const auto left = core::files::listNames(disk.path() / "print");
+    ASSERT_TRUE(left.ok());
+    EXPECT_TRUE(left->empty()) << "not even a hidden file is left";
 }
 
 TEST(PrintInteractionController, AFailingOrMissingLpIsAnError) {
