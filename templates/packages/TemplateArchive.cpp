@@ -251,18 +251,16 @@ core::Status TemplateArchive::unpackInto(const std::filesystem::path& destinatio
         if (step != UNZ_OK)
             return archiveError(kDamaged, "the archive changed while it was unpacked");
         const auto target = destination / entry.path;
-        std::error_code ec;
+        // Private like every other file of the data directory (folders 0700, files 0600).
         if (entry.directory) {
-            std::filesystem::create_directories(target, ec);
-            if (ec)
-                return core::Error::posix(ec.value(), "creating " + target.string());
+            if (auto made = core::files::createDirectories(target); !made.ok())
+                return made.error();
             step = unzGoToNextFile(zip.get());
             continue;
         }
-        std::filesystem::create_directories(target.parent_path(), ec);
-        if (ec)
-            return core::Error::posix(ec.value(), "creating " + target.parent_path().string());
-        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (auto made = core::files::createDirectories(target.parent_path()); !made.ok())
+            return made.error();
+        const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0)
             return core::Error::posix(errno, "creating " + target.string());
         const std::unique_ptr<const int, FileCloser> file(new int(fd));
@@ -291,6 +289,10 @@ core::Status TemplateArchive::unpackInto(const std::filesystem::path& destinatio
             return archiveError(kDamaged, closed == UNZ_CRCERROR
                                               ? "entry \"" + entry.path + "\" fails its CRC check"
                                               : "entry \"" + entry.path + "\" is damaged");
+        // On disk before the staging folder takes the template's name: a power cut after that
+        // rename must not leave a template with cut pictures.
+        if (::fsync(fd) != 0)
+            return core::Error::posix(errno, "writing " + target.string());
         step = unzGoToNextFile(zip.get());
     }
     return core::success();

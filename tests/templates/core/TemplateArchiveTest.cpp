@@ -190,6 +190,13 @@ TEST_F(TemplateArchiveTest, ASoundArchiveUnpacksWhole) {
     ASSERT_TRUE(archive->unpackInto(destination).ok());
     EXPECT_EQ(tree(destination), (std::set<std::string>{"1/", "1/thumbnail.png", "1/page/", "1/page/1.png"}));
     EXPECT_EQ(readText(destination / "1/page/1.png"), kPage);
+    // The archive says 0644 and 0755; the data directory keeps its files private all the same.
+    for (const auto& entry : fs::recursive_directory_iterator(destination)) {
+        SCOPED_TRACE(entry.path().string());
+        const auto permissions = entry.status().permissions() & fs::perms::all;
+        EXPECT_EQ(permissions, entry.is_directory() ? fs::perms::owner_all
+                                                    : (fs::perms::owner_read | fs::perms::owner_write));
+    }
 }
 
 TEST_F(TemplateArchiveTest, InstallSwapsInTheWholeNewStateAndRepairsABrokenTemplate) {
