@@ -181,6 +181,14 @@ void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
 
 void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional<double> result,
                                              std::optional<core::Error> error) {
+    // Taken before the clearing is queued: the account queue may clear the worker before this
+    // thread goes on, and the success would then lose what it left out.
+    std::vector<std::string> leftOut;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_activeICloudBackup.get() == &backup)
+            leftOut = m_iCloudLeftOut;
+    }
     // Queued before the report is delivered, so a backup asked for from the completion handler
     // comes after the clearing and is not refused as running.
     m_queue->async([self = shared_from_this(), finished = &backup] {
@@ -194,12 +202,6 @@ void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional
     });
     if (!result)
         logBackupFailure("iCloud", error);
-    std::vector<std::string> leftOut;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_activeICloudBackup.get() == &backup)
-            leftOut = m_iCloudLeftOut;
-    }
     report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
                                                                    DAccount& account) {
         delegate.accountDidCompleteICloudBackup(account, result, error);
@@ -256,6 +258,14 @@ void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
 
 void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::optional<double> result,
                                               std::optional<core::Error> error) {
+    // Taken before the clearing is queued: the account queue may clear the worker before this
+    // thread goes on, and the success would then lose what it left out.
+    std::vector<std::string> leftOut;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_activeDropboxBackup.get() == &backup)
+            leftOut = m_dropboxLeftOut;
+    }
     m_queue->async([self = shared_from_this(), finished = &backup] {
         {
             std::lock_guard lock(self->m_mutex);
@@ -267,12 +277,6 @@ void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::option
     });
     if (!result)
         logBackupFailure("Dropbox", error);
-    std::vector<std::string> leftOut;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_activeDropboxBackup.get() == &backup)
-            leftOut = m_dropboxLeftOut;
-    }
     report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
                                                                    DAccount& account) {
         delegate.accountDidCompleteDropboxBackup(account, result, error);
