@@ -75,7 +75,8 @@ public:
     // dropped from the staging. The answer: the pictures the store names that the restored account
     // will lack, as it lacked them when it was backed up. The password itself must have been
     // checked already.
-    static core::Result<std::vector<std::string>> checkDownloaded(const Path& staging, std::string_view password);
+    static core::Result<std::vector<std::string>> checkDownloaded(const Path& staging,
+                                                                  std::string_view password);
 };
 
 } // namespace model

@@ -516,7 +516,8 @@ void DropboxBackup::finish(double resultDate) {
     // An earlier backup's list excuses nothing this store names (each of its pictures is up), so
     // one that stays is harmless; the next backup tries again.
     if (m_dropLeftOut)
-        if (auto dropped = deleteIfPresent(*m_fileSystem, backupFolder().appending(BackupContents::kLeftOutName).value());
+        if (auto dropped = deleteIfPresent(*m_fileSystem,
+                                           backupFolder().appending(BackupContents::kLeftOutName).value());
             !dropped)
             core::logLine("Dropbox backup: the earlier list of left-out pictures stays: " +
                           dropped.error().describe());

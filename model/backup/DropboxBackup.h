@@ -38,9 +38,10 @@ public:
 // A one-shot uploader that brings "AccountBackup" in the app folder in line with an archive
 // directory ("ob", "im" and, when pictures were left out, their list). Images (and the list) go up
 // first, then the store file, and remote images the archive no longer has are deleted only once the
-// new store file is up, so an interrupted backup never leaves a store that names missing images. When the remote backup was made under another password
-// every image changes: the new backup is then built whole in "AccountBackup.upload" and swapped in
-// by moves, so the old backup stays restorable until the new one has taken its place.
+// new store file is up, so an interrupted backup never leaves a store that names missing images.
+// When the remote backup was made under another password every image changes: the new backup is
+// then built whole in "AccountBackup.upload" and swapped in by moves, so the old backup stays
+// restorable until the new one has taken its place.
 class DropboxBackup final : public std::enable_shared_from_this<DropboxBackup> {
 public:
     using Path = std::filesystem::path;

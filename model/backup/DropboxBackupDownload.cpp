@@ -109,9 +109,9 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     if (!leftOutInfo && !services::dropbox::isNotFound(leftOutInfo.error()))
         return run->answer(std::nullopt, refused(leftOutPath, leftOutInfo.error()));
     if (leftOutInfo && leftOutInfo->isFolder)
-        return run->answer(std::nullopt,
-                           BackupContents::refusal(BackupContents::Refusal::Folder, leftOutPath.text().substr(1),
-                                                   core::Error::posix(EISDIR, leftOutPath.text())));
+        return run->answer(std::nullopt, BackupContents::refusal(
+                                             BackupContents::Refusal::Folder, leftOutPath.text().substr(1),
+                                             core::Error::posix(EISDIR, leftOutPath.text())));
     if (leftOutInfo) {
         auto opened = fs->openFile(leftOutPath);
         if (!opened)
@@ -186,7 +186,8 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
             return;
         if (!list)
             return run->answer(std::nullopt, refused(leftOutPath, list.error()));
-        if (auto written = core::files::writeFileAtomically(staging / BackupContents::kLeftOutName, list.value());
+        if (auto written =
+                core::files::writeFileAtomically(staging / BackupContents::kLeftOutName, list.value());
             !written)
             return run->answer(std::nullopt, written.error());
     }

@@ -121,11 +121,14 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
         return written;
     // The list of pictures the backup left out, when it has one, is an entry like the store.
     std::error_code listError;
-    if (std::filesystem::exists(std::filesystem::symlink_status(folder / BackupContents::kLeftOutName, listError))) {
-        auto list = BackupContents::readEntry(folder / BackupContents::kLeftOutName, BackupContents::kLeftOutLimit);
+    if (std::filesystem::exists(
+            std::filesystem::symlink_status(folder / BackupContents::kLeftOutName, listError))) {
+        auto list =
+            BackupContents::readEntry(folder / BackupContents::kLeftOutName, BackupContents::kLeftOutLimit);
         if (!list)
             return list.error();
-        if (auto written = files::writeFileAtomically(staging / BackupContents::kLeftOutName, *list); !written)
+        if (auto written = files::writeFileAtomically(staging / BackupContents::kLeftOutName, *list);
+            !written)
             return written;
     }
 

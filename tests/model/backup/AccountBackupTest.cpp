@@ -593,8 +593,10 @@ TEST_F(AccountBackupTest, TheListOfLeftOutPicturesIsRefusedWhenItIsNoFileOfTheBa
         std::function<void(const files::Path&)> plant;
     };
     const Case cases[] = {
-        {"a link to a local file", [&](const files::Path& at) { std::filesystem::create_symlink(local, at); }},
-        {"a link to a device", [](const files::Path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+        {"a link to a local file",
+         [&](const files::Path& at) { std::filesystem::create_symlink(local, at); }},
+        {"a link to a device",
+         [](const files::Path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
         {"a pipe", [](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
         {"a folder", [](const files::Path& at) { ASSERT_TRUE(files::createDirectories(at).ok()); }},
         {"an oversized list",
@@ -612,7 +614,8 @@ TEST_F(AccountBackupTest, TheListOfLeftOutPicturesIsRefusedWhenItIsNoFileOfTheBa
         ASSERT_TRUE(downloaded.error);
         EXPECT_TRUE(downloaded.error->is(Domain::kErrorDomain, Domain::kBackupEntryRefused))
             << downloaded.error->describe();
-        EXPECT_EQ(model::BackupContents::refusedEntry(*downloaded.error), model::BackupContents::kLeftOutName);
+        EXPECT_EQ(model::BackupContents::refusedEntry(*downloaded.error),
+                  model::BackupContents::kLeftOutName);
         ASSERT_TRUE(files::removeAll(list).ok());
     }
     ASSERT_TRUE(download().result) << "a backup without a list is taken as before";
