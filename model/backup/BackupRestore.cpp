@@ -34,6 +34,17 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             }
             // The list is the backup's note to the restore, no file of an account.
             (void)core::files::removeAll(staging / BackupContents::kLeftOutName);
+            // A scan the backup left out comes back as the damaged picture it was (an empty file, as
+            // an earlier build could leave one): its tile says it cannot be shown, where a scan
+            // without a file would not be loaded at all and would vanish from its document.
+            for (const auto& name : *checked) {
+                const auto images = staging / DAccount::kImagesDirectoryName;
+                if (auto made = core::files::createDirectories(images); !made)
+                    return FinishFuture<bool>(future, completion, false, made.error());
+                if (auto written = core::files::writeFileAtomically(images / name, std::string_view{});
+                    !written)
+                    return FinishFuture<bool>(future, completion, false, written.error());
+            }
             // A success that brings back an account without the pictures its backup left out says so.
             std::optional<core::Error> leftOut;
             if (!checked->empty()) {

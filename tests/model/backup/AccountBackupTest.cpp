@@ -552,7 +552,9 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     EXPECT_TRUE(isLeftCount(restored.error, DAccount::kPicturesLeftOutBeforeRestore, "1"))
         << (restored.error ? restored.error->describe() : "no note of the scan left out");
     EXPECT_EQ(documentCount(account), 2u);
-    EXPECT_EQ(sortedNames(account->accountURL() / "im"), kept) << "every other picture comes back";
+    EXPECT_EQ(sortedNames(account->accountURL() / "im"), pictures) << "every other picture comes back";
+    EXPECT_EQ(testing_support::contentOf(account->accountURL() / "im" / damaged), "")
+        << "the scan left out comes back as the damaged picture it was";
 
     // The restored account lacks the scan: its backup lists it again, and restores at the first start.
     const auto again = std::make_shared<Screen>();
@@ -566,7 +568,8 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     const auto created = domain->signedInAccount();
     ASSERT_NE(created, nullptr);
     EXPECT_EQ(documentCount(created), 2u);
-    EXPECT_EQ(sortedNames(created->accountURL() / "im"), kept);
+    EXPECT_EQ(sortedNames(created->accountURL() / "im"), pictures);
+    EXPECT_EQ(testing_support::contentOf(created->accountURL() / "im" / damaged), "");
     EXPECT_FALSE(files::exists(created->accountURL() / model::BackupContents::kLeftOutName))
         << "the list is the backup's, no file of the account";
 
@@ -578,7 +581,7 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     ASSERT_TRUE(refused.error);
     EXPECT_EQ(model::BackupContents::refusalOf(*refused.error), model::BackupContents::Refusal::Missing);
     EXPECT_NE(refused.error->message.find(kept[0]), std::string::npos) << refused.error->describe();
-    EXPECT_EQ(sortedNames(created->accountURL() / "im"), kept) << "the account is as it was";
+    EXPECT_EQ(sortedNames(created->accountURL() / "im"), pictures) << "the account is as it was";
 }
 
 // The list comes from the same open folder as the rest of the backup and is taken as they are.

@@ -196,6 +196,9 @@ TEST_F(AccountDropboxBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt
     ASSERT_TRUE(files::writeFileAtomically(scan, bytes).ok());
     std::vector<std::string> kept = pictures;
     std::erase(kept, damaged);
+    std::vector<core::Bytes> keptBytes;
+    for (const auto& name : kept)
+        keptBytes.push_back(testing_support::readBytes(account->accountURL() / "im" / name).valueOr({}));
 
     const auto remoteList = appFolder.path() / "AccountBackup" / model::BackupContents::kLeftOutName;
     const auto backedUp = backUp(account);
@@ -210,7 +213,14 @@ TEST_F(AccountDropboxBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt
     EXPECT_TRUE(restored.error->is(DAccount::kErrorDomain, DAccount::kPicturesLeftOutBeforeRestore))
         << restored.error->describe();
     EXPECT_EQ(restored.error->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
-    EXPECT_EQ(pictureNames(domain->signedInAccount()), kept) << "every other picture comes back";
+    EXPECT_EQ(pictureNames(domain->signedInAccount()), pictures) << "every other picture comes back";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(
+            testing_support::readBytes(domain->signedInAccount()->accountURL() / "im" / kept[i]).valueOr({}),
+            keptBytes[i])
+            << kept[i];
+    EXPECT_EQ(testing_support::contentOf(scan), "")
+        << "the scan left out comes back as the damaged picture it was";
 
     // Once the scan is whole again, nothing is left out and the list goes with the next backup.
     ASSERT_TRUE(files::writeFileAtomically(scan, *whole).ok());
