@@ -93,6 +93,16 @@ protected:
         return account;
     }
 
+    // The passport and a second one with two more scans.
+    std::shared_ptr<DAccount> accountWithThreeScans() {
+        auto account = accountWithPassport();
+        auto second = std::make_shared<model::DRuPassport>();
+        second->setScans(
+            {model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
+        addDocuments(account, {second});
+        return account;
+    }
+
     // A backup let run to its end; the screen's one report.
     std::pair<std::optional<double>, std::optional<core::Error>>
     backUp(const std::shared_ptr<DAccount>& account) {
@@ -147,10 +157,7 @@ protected:
 // backup under the same password reported success, and every restore was refused. The next backup
 // finds it by the service's content hash and uploads it again.
 TEST_F(AccountDropboxBackupTest, AFlippedPictureIsRepairedByTheNextBackupAndARestoreBringsBackEveryPicture) {
-    const auto account = accountWithPassport();
-    auto second = std::make_shared<model::DRuPassport>();
-    second->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
-    addDocuments(account, {second});
+    const auto account = accountWithThreeScans();
     const auto pictures = pictureNames(account);
     ASSERT_EQ(pictures.size(), 3u);
     ASSERT_TRUE(backUp(account).first);
@@ -180,10 +187,7 @@ TEST_F(AccountDropboxBackupTest, AFlippedPictureIsRepairedByTheNextBackupAndARes
 // yet never restorable. The backup lists it beside its store, a restore brings back every other
 // picture and says one scan was left out, and a later backup that leaves nothing out drops the list.
 TEST_F(AccountDropboxBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
-    const auto account = accountWithPassport();
-    auto second = std::make_shared<model::DRuPassport>();
-    second->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
-    addDocuments(account, {second});
+    const auto account = accountWithThreeScans();
     const auto pictures = pictureNames(account);
     ASSERT_EQ(pictures.size(), 3u);
     const std::string damaged = pictures[2];
