@@ -40,8 +40,8 @@ std::shared_ptr<ui::AlertView> showUnreadableAccountAlertView(const std::string&
 std::shared_ptr<ui::AlertView> showSyncRefusalAlertView(const std::string& message,
                                                         std::function<void()> closeAction = {});
 // Pictures a step that went through left as they were (the userInfo count of the account's
-// kPicturesLeftAsTheyWere or kPicturesLeftOutOfBackup): `text` (a looked-up string) with how many
-// scans in its "%@", and an OK button.
+// kPicturesLeftAsTheyWere, kPicturesLeftOutOfBackup or kPicturesLeftOutBeforeRestore): `text` (a
+// looked-up string) with how many scans in its "%@", and an OK button.
 std::shared_ptr<ui::AlertView> showPicturesLeftAlertView(const std::string& text, const core::Error& error);
 
 // A failure the user should know of: no title, the message and an OK button.

@@ -5,6 +5,7 @@
 #include "foundation/core/Environment.h"
 #include "foundation/core/ErrorExtensions.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "model/account/DAccount.h"
 #include "model/backup/BackupContents.h"
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
@@ -169,7 +170,10 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
                 }
                 return;
             }
-            if (restored && !error) {
+            // A backup that had left damaged scans out restores without them, and says so.
+            const bool leftOut = error && error->is(model::DAccount::kErrorDomain,
+                                                    model::DAccount::kPicturesLeftOutBeforeRestore);
+            if (restored && (!error || leftOut)) {
                 if (owner)
                     owner->m_active = false;
                 // The documents just came from a backup: a reminder to make one would be noise.
@@ -179,6 +183,9 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
                     self->successAdditionalBlock();
                 if (self->callbacks.completion)
                     self->callbacks.completion();
+                if (leftOut)
+                    alerts::showPicturesLeftAlertView(
+                        LocalizedStringForKey("screens.settings.sync.restore.damaged.scans"), *error);
                 return;
             }
             core::logLine("restore failed: " + (error ? error->describe() : std::string("no answer")));

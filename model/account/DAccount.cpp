@@ -45,6 +45,8 @@ void answer(const DAccount::Completion& completion, std::optional<bool> result,
 core::Error DAccount::picturesLeftError(long code, const std::vector<std::string>& names) {
     std::string text = code == kPicturesLeftOutOfBackup
                            ? "pictures that do not open were left out of the backup:"
+                       : code == kPicturesLeftOutBeforeRestore
+                           ? "pictures the backup had left out are missing from the restored account:"
                            : "pictures that do not open were left as they were:";
     for (const auto& name : names)
         text += " " + name;

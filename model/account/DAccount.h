@@ -58,10 +58,12 @@ public:
     // Not a failure either: a backup that went through answers it beside its date to name the
     // pictures it left out (damaged before, or no picture file at all).
     static constexpr long kPicturesLeftOutOfBackup = 4;
-    // The userInfo key of kPicturesLeftAsTheyWere and kPicturesLeftOutOfBackup: how many pictures
-    // were left, in decimal.
+    // Nor this: a restore that went through answers it beside its "yes" to name the pictures the
+    // backup had left out, which the restored account lacks as the backed-up one did.
+    static constexpr long kPicturesLeftOutBeforeRestore = 5;
+    // The userInfo key of those three: how many pictures were left, in decimal.
     static constexpr const char* kPicturesLeftCountKey = "count";
-    // One of those two, naming the pictures in its message and counting them in its userInfo.
+    // One of those three, naming the pictures in its message and counting them in its userInfo.
     static core::Error picturesLeftError(long code, const std::vector<std::string>& names);
 
     static constexpr const char* kStoreFileName = "ob";

@@ -4,6 +4,7 @@
 #include "foundation/core/Environment.h"
 #include "foundation/core/FileExtensions.h"
 #include "model/account/Domain.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/ZFUbiquityMetadataQuery.h"
 #include "model/store/DContext.h"
 #include "platform/core/Files.h"
@@ -13,6 +14,7 @@
 #include "platform/services/DropboxFileSystem.h"
 
 #include <algorithm>
+#include <set>
 
 namespace model {
 
@@ -25,17 +27,27 @@ void logBackupFailure(std::string_view where, const std::optional<core::Error>& 
         core::logLine(std::string(where) + " backup failed: " + error->describe());
 }
 
-// Pictures that were damaged before are left out of a backup (a restore would refuse them); the
-// log names them, and the backup's success says so to the person.
-std::vector<std::string> picturesLeftOut(std::string_view where, const DContext& context) {
+// Pictures that were damaged before are left out of a backup (a restore would refuse them). The
+// archive lists those its store names, with those the account had lost already, so that a restore
+// takes it without them instead of refusing it; the log names every picture left out, and the
+// backup's success says so to the person.
+core::Result<std::vector<std::string>> picturesLeftOut(std::string_view where, const DContext& context,
+                                                       const std::filesystem::path& archive) {
+    const auto* data = context.store().data();
+    const auto named = data ? BackupContents::namedAndMissing(*data, archive / DAccount::kImagesDirectoryName)
+                            : std::vector<std::string>();
+    if (auto written = BackupContents::writeLeftOut(archive, named); !written)
+        return written.error();
     const auto& unreadable = context.imageStore().unreadablePictures();
-    if (unreadable.empty())
-        return {};
-    std::string text = std::string(where) + " backup leaves out pictures that do not open:";
-    for (const auto& name : unreadable)
+    std::set<std::string> all(unreadable.begin(), unreadable.end());
+    all.insert(named.begin(), named.end());
+    if (all.empty())
+        return std::vector<std::string>();
+    std::string text = std::string(where) + " backup leaves out pictures that do not open or are gone:";
+    for (const auto& name : all)
         text += " " + name;
     core::logLine(text);
-    return unreadable;
+    return std::vector<std::string>(all.begin(), all.end());
 }
 
 // A success that left pictures out carries the error that names them beside its date.
@@ -151,13 +163,17 @@ void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
         removeStaging();
         return fail(archived.error());
     }
-    auto leftOut = picturesLeftOut("iCloud", *context);
+    auto leftOut = picturesLeftOut("iCloud", *context, m_stagingURL);
+    if (!leftOut) {
+        removeStaging();
+        return fail(leftOut.error());
+    }
 
     const auto backup = ICloudBackup::create(m_container);
     {
         std::lock_guard lock(m_mutex);
         m_activeICloudBackup = backup;
-        m_iCloudLeftOut = std::move(leftOut);
+        m_iCloudLeftOut = std::move(*leftOut);
     }
     backup->setDelegate(std::static_pointer_cast<ICloudBackupDelegate>(shared_from_this()));
     backup->backupArchiveAtURL(m_stagingURL, m_queue);
@@ -165,6 +181,14 @@ void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
 
 void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional<double> result,
                                              std::optional<core::Error> error) {
+    // Taken before the clearing is queued: the account queue may clear the worker before this
+    // thread goes on, and the success would then lose what it left out.
+    std::vector<std::string> leftOut;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_activeICloudBackup.get() == &backup)
+            leftOut = m_iCloudLeftOut;
+    }
     // Queued before the report is delivered, so a backup asked for from the completion handler
     // comes after the clearing and is not refused as running.
     m_queue->async([self = shared_from_this(), finished = &backup] {
@@ -178,12 +202,6 @@ void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional
     });
     if (!result)
         logBackupFailure("iCloud", error);
-    std::vector<std::string> leftOut;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_activeICloudBackup.get() == &backup)
-            leftOut = m_iCloudLeftOut;
-    }
     report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
                                                                    DAccount& account) {
         delegate.accountDidCompleteICloudBackup(account, result, error);
@@ -219,13 +237,17 @@ void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
         removeStaging();
         return fail(archived.error());
     }
-    auto leftOut = picturesLeftOut("Dropbox", *context);
+    auto leftOut = picturesLeftOut("Dropbox", *context, m_stagingURL);
+    if (!leftOut) {
+        removeStaging();
+        return fail(leftOut.error());
+    }
 
     const auto backup = DropboxBackup::create(std::move(fileSystem));
     {
         std::lock_guard lock(m_mutex);
         m_activeDropboxBackup = backup;
-        m_dropboxLeftOut = std::move(leftOut);
+        m_dropboxLeftOut = std::move(*leftOut);
     }
     backup->setDelegate(std::static_pointer_cast<DropboxBackupDelegate>(shared_from_this()));
     // The remote backup is the same password's when this account's password opens its header.
@@ -236,6 +258,14 @@ void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
 
 void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::optional<double> result,
                                               std::optional<core::Error> error) {
+    // Taken before the clearing is queued: the account queue may clear the worker before this
+    // thread goes on, and the success would then lose what it left out.
+    std::vector<std::string> leftOut;
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_activeDropboxBackup.get() == &backup)
+            leftOut = m_dropboxLeftOut;
+    }
     m_queue->async([self = shared_from_this(), finished = &backup] {
         {
             std::lock_guard lock(self->m_mutex);
@@ -247,12 +277,6 @@ void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::option
     });
     if (!result)
         logBackupFailure("Dropbox", error);
-    std::vector<std::string> leftOut;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_activeDropboxBackup.get() == &backup)
-            leftOut = m_dropboxLeftOut;
-    }
     report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
                                                                    DAccount& account) {
         delegate.accountDidCompleteDropboxBackup(account, result, error);

@@ -106,7 +106,8 @@ public:
     std::shared_ptr<DFuture> downloadDropboxBackupWithProgress(BackupProgress progress,
                                                                BackupHeaderCompletion completion);
     // Brings the downloaded backup into the signed-in account, or makes it a new signed-in account
-    // when nobody is signed in; (false, code 3) when the password does not open it.
+    // when nobody is signed in; (false, code 3) when the password does not open it. A restore of a
+    // backup that had left pictures out answers (true, the account's kPicturesLeftOutBeforeRestore).
     std::shared_ptr<DFuture> syncInWithPassword(std::string password, DCompletion<bool> completion);
 
     // Set only by the accounts as they are created, signed into, signed out and deleted.

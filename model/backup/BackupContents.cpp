@@ -122,24 +122,77 @@ std::set<std::string> BackupContents::namedPictures(const nlohmann::json& data) 
     return names;
 }
 
-core::Status BackupContents::checkDownloaded(const Path& staging, std::string_view password) {
+std::vector<std::string> BackupContents::namedAndMissing(const nlohmann::json& data, const Path& images) {
+    std::vector<std::string> missing;
+    for (const auto& name : namedPictures(data))
+        if (!core::files::exists(images / name))
+            missing.push_back(name);
+    return missing;
+}
+
+core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector<std::string>& names) {
+    if (names.empty())
+        return core::success();
+    std::string text;
+    for (const auto& name : names)
+        text += name + "\n";
+    // A list the restore would refuse must not make a backup that says it is whole.
+    if (text.size() > kLeftOutLimit.bytes)
+        return core::Error::posix(EFBIG, "backup " + (archive / kLeftOutName).string());
+    return core::files::writeFileAtomically(archive / kLeftOutName, std::string_view(text));
+}
+
+core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& folder) {
+    const Path list = folder / kLeftOutName;
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(list, ec)))
+        return std::set<std::string>();
+    auto bytes = readEntry(list, kLeftOutLimit);
+    if (!bytes)
+        return bytes.error();
+    std::set<std::string> names;
+    std::string line;
+    for (const auto byte : *bytes) {
+        if (static_cast<char>(byte) != '\n') {
+            line.push_back(static_cast<char>(byte));
+            continue;
+        }
+        // Only picture names count; any other line names nothing a store could name.
+        if (core::isUuidString(line))
+            names.insert(line);
+        line.clear();
+    }
+    if (core::isUuidString(line))
+        names.insert(line);
+    return names;
+}
+
+core::Result<std::vector<std::string>> BackupContents::checkDownloaded(const Path& staging,
+                                                                       std::string_view password) {
     const Path store = staging / DAccount::kStoreFileName;
     const Path images = staging / DAccount::kImagesDirectoryName;
     auto opened = PStore::initOpenWithURL(store, password);
     if (!opened)
         return opened.error();
     if (auto loaded = (*opened)->loadWithError(); !loaded)
-        return loaded;
+        return loaded.error();
     const auto& data = *(*opened)->data();
+    auto leftOut = readLeftOut(staging);
+    if (!leftOut)
+        return leftOut.error();
     // Every picture the store names comes back, or nothing does: a backup that lost one would
-    // otherwise restore as a success and the account would lose it.
+    // otherwise restore as a success and the account would lose it. Only a picture the backup
+    // itself says it left out (it was damaged or gone in the account already) may be missing.
     const std::string imagesName = DAccount::kImagesDirectoryName;
-    for (const auto& name : namedPictures(data))
-        if (!core::files::exists(images / name))
+    std::vector<std::string> missing;
+    for (const auto& name : namedAndMissing(data, images)) {
+        if (!leftOut->contains(name))
             return refusal(Refusal::Missing, imagesName + "/" + name,
                            core::Error::posix(ENOENT, "restore " + (images / name).string()));
+        missing.push_back(name);
+    }
     if (!core::files::isDirectory(images))
-        return core::success();
+        return missing;
     // A backup cut off leaves pictures its store does not name yet: they are not part of it.
     const PLeftovers leftovers(store, images, staging / DAccount::kPasswordChangeDirectoryName);
     if (auto removed = leftovers.removeUnnamedPictures(data); !removed)
@@ -158,7 +211,7 @@ core::Status BackupContents::checkDownloaded(const Path& staging, std::string_vi
             return refusal(Refusal::WrongPassword, imagesName + "/" + name, plaintext.error());
         OPENSSL_cleanse(plaintext->data(), plaintext->size());
     }
-    return core::success();
+    return missing;
 }
 
 } // namespace model

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace model {
 
@@ -52,12 +53,30 @@ public:
     // (a scan's and a folder's "image", a person's "photo"), wherever they are.
     static std::set<std::string> namedPictures(const nlohmann::json& data);
 
-    // The downloaded backup in `staging` ("ob" and "im") against its password, before a restore:
-    // every picture the store names must be there (else the refusal naming the first missing)
-    // and open with the password (else the refusal naming the first that does not), and pictures
-    // it does not name (left by a backup cut off) are dropped from the staging. The password
-    // itself must have been checked already.
-    static core::Status checkDownloaded(const Path& staging, std::string_view password);
+    // Beside "ob" and "im", a backup that left pictures out (damaged, or already missing from the
+    // account) lists their names, one a line, so that a restore can tell them from pictures the
+    // backup lost. Only such a backup has the file; it is an entry like the others (a file of its
+    // own within this limit).
+    static constexpr const char* kLeftOutName = "left-out";
+    static constexpr core::files::FileLimit kLeftOutLimit{4ULL * 1024 * 1024, "a list of left-out pictures"};
+
+    // The pictures `data` names that `images` (an archive's picture folder) lacks, sorted.
+    static std::vector<std::string> namedAndMissing(const nlohmann::json& data, const Path& images);
+    // Writes the list of `names` into the archive `archive`; with no names, writes nothing.
+    static core::Status writeLeftOut(const Path& archive, const std::vector<std::string>& names);
+    // The names the list of the backup folder `folder` gives; none when it has no list. The list is
+    // read as an entry (readEntry).
+    static core::Result<std::set<std::string>> readLeftOut(const Path& folder);
+
+    // The downloaded backup in `staging` ("ob", "im" and the list of left-out pictures) against its
+    // password, before a restore: every picture the store names must be there or be listed as left
+    // out (else the refusal naming the first missing) and open with the password (else the refusal
+    // naming the first that does not), and pictures it does not name (left by a backup cut off) are
+    // dropped from the staging. The answer: the pictures the store names that the restored account
+    // will lack, as it lacked them when it was backed up. The password itself must have been
+    // checked already.
+    static core::Result<std::vector<std::string>> checkDownloaded(const Path& staging,
+                                                                  std::string_view password);
 };
 
 } // namespace model

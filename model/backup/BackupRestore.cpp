@@ -27,9 +27,29 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             if (!*matches)
                 return FinishFuture<bool>(future, completion, false,
                                           Domain::errorWithCode(Domain::kBackupPasswordRejected));
-            if (auto checked = BackupContents::checkDownloaded(staging, password); !checked) {
+            auto checked = BackupContents::checkDownloaded(staging, password);
+            if (!checked) {
                 core::logLine("restore refused: " + checked.error().describe());
                 return FinishFuture<bool>(future, completion, false, checked.error());
+            }
+            // The list is the backup's note to the restore, no file of an account.
+            (void)core::files::removeAll(staging / BackupContents::kLeftOutName);
+            // A scan the backup left out comes back as the damaged picture it was (an empty file, as
+            // an earlier build could leave one): its tile says it cannot be shown, where a scan
+            // without a file would not be loaded at all and would vanish from its document.
+            for (const auto& name : *checked) {
+                const auto images = staging / DAccount::kImagesDirectoryName;
+                if (auto made = core::files::createDirectories(images); !made)
+                    return FinishFuture<bool>(future, completion, false, made.error());
+                if (auto written = core::files::writeFileAtomically(images / name, std::string_view{});
+                    !written)
+                    return FinishFuture<bool>(future, completion, false, written.error());
+            }
+            // A success that brings back an account without the pictures its backup left out says so.
+            std::optional<core::Error> leftOut;
+            if (!checked->empty()) {
+                leftOut = DAccount::picturesLeftError(DAccount::kPicturesLeftOutBeforeRestore, *checked);
+                core::logLine("restored; " + leftOut->message);
             }
 
             if (const auto account = domain->signedInAccount()) {
@@ -38,7 +58,7 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
                 if (restored.ok() && core::files::exists(staging))
                     (void)core::files::removeAll(staging);
                 return FinishFuture<bool>(future, completion, restored.ok(),
-                                          restored.ok() ? std::nullopt : std::optional(restored.error()));
+                                          restored.ok() ? leftOut : std::optional(restored.error()));
             }
 
             const auto created = DAccount::createAccountWithBaseURL(domain->accountsURL(), staging, domain);
@@ -50,7 +70,7 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             const auto signedIn = (*created)->signInWithPassword(password);
             if (!signedIn)
                 return FinishFuture<bool>(future, completion, false, signedIn.error());
-            FinishFuture<bool>(future, completion, *signedIn, std::nullopt);
+            FinishFuture<bool>(future, completion, *signedIn, *signedIn ? leftOut : std::nullopt);
         });
     return future;
 }

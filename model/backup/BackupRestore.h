@@ -16,8 +16,11 @@ class Domain;
 // thread: (false, no error) without a downloaded backup; (false, the registry's code 3) for a
 // wrong password; (false, user-cancelled) after a cancellation; (false, the registry's code 5
 // naming it) for a picture of the backup that does not open with the password, and then nothing
-// is restored. Pictures the backup's store does not name (a backup cut off leaves them) are not
-// taken.
+// is restored; likewise for a picture the store names that the backup lacks, unless the backup's
+// own list says it was left out (see BackupContents). Such a picture comes back empty, as the
+// damaged picture it was, and the restore answers (true, the account's kPicturesLeftOutBeforeRestore
+// naming them). Pictures the backup's store does not name
+// (a backup cut off leaves them) are not taken.
 //
 // A restore into the signed-in account that fails leaves its previous files whole; when the
 // restored files are in place but the user cannot be loaded from them, the account is signed out

@@ -1,5 +1,6 @@
 #include "model/backup/DropboxBackup.h"
 
+#include "model/backup/BackupContents.h"
 #include "model/backup/DropboxProgressObserver.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
@@ -345,6 +346,18 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     auto images = openOrCreateImageFilesIn(target.appending(kImagesName).value(), uploads);
     if (!images)
         return complete(std::nullopt, images.error());
+    // The list of the pictures the archive left out goes up with the pictures, before the store
+    // that it speaks for; a backup without one drops the earlier backup's once its store is up.
+    const Path leftOutList = archiveURL / BackupContents::kLeftOutName;
+    const bool hasLeftOut = core::files::exists(leftOutList);
+    m_dropLeftOut = !hasLeftOut && !m_replacing;
+    FilePtr leftOutFile;
+    if (hasLeftOut) {
+        auto opened = openOrCreateFile(target.appending(BackupContents::kLeftOutName).value());
+        if (!opened)
+            return complete(std::nullopt, opened.error());
+        leftOutFile = std::move(opened).value();
+    }
 
     // The store is held back in a folder of our own (the archive folder is shared with the other
     // service's backups) and goes up only once every image it names is up.
@@ -368,6 +381,11 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
 
     if (auto written = writeImageFiles(images.value(), archiveURL); !written)
         return complete(std::nullopt, written.error());
+    if (leftOutFile) {
+        if (auto written = m_fileSystem->writeContentsOfFile(leftOutFile, leftOutList); !written)
+            return complete(std::nullopt, written.error());
+        images->push_back(leftOutFile);
+    }
 
     // Fixed before the first report can come.
     std::int64_t imagesSize = 0;
@@ -495,6 +513,14 @@ void DropboxBackup::finish(double resultDate) {
     // few unused images behind, which the next backup removes; the backup itself is whole.
     if (auto deleted = deleteImageFileWithNames(stale); !deleted)
         core::logLine("Dropbox backup: stale images stay: " + deleted.error().describe());
+    // An earlier backup's list excuses nothing this store names (each of its pictures is up), so
+    // one that stays is harmless; the next backup tries again.
+    if (m_dropLeftOut)
+        if (auto dropped = deleteIfPresent(*m_fileSystem,
+                                           backupFolder().appending(BackupContents::kLeftOutName).value());
+            !dropped)
+            core::logLine("Dropbox backup: the earlier list of left-out pictures stays: " +
+                          dropped.error().describe());
     complete(resultDate, std::nullopt);
 }
 

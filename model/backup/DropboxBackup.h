@@ -36,11 +36,12 @@ public:
 };
 
 // A one-shot uploader that brings "AccountBackup" in the app folder in line with an archive
-// directory ("ob" and "im"). Images go up first, then the store file, and remote images the archive
-// no longer has are deleted only once the new store file is up, so an interrupted backup never
-// leaves a store that names missing images. When the remote backup was made under another password
-// every image changes: the new backup is then built whole in "AccountBackup.upload" and swapped in
-// by moves, so the old backup stays restorable until the new one has taken its place.
+// directory ("ob", "im" and, when pictures were left out, their list). Images (and the list) go up
+// first, then the store file, and remote images the archive no longer has are deleted only once the
+// new store file is up, so an interrupted backup never leaves a store that names missing images.
+// When the remote backup was made under another password every image changes: the new backup is
+// then built whole in "AccountBackup.upload" and swapped in by moves, so the old backup stays
+// restorable until the new one has taken its place.
 class DropboxBackup final : public std::enable_shared_from_this<DropboxBackup> {
 public:
     using Path = std::filesystem::path;
@@ -161,6 +162,8 @@ private:
     FilePtr m_storeFile;
     // The new files go to the upload folder instead of "AccountBackup".
     std::atomic<bool> m_replacing{false};
+    // The archive left nothing out: the remote list of an earlier backup goes after the store.
+    std::atomic<bool> m_dropLeftOut{false};
     std::atomic<bool> m_storePhase{false};
     std::atomic<std::int64_t> m_imagesSize{0};
     std::atomic<std::int64_t> m_storeSize{0};

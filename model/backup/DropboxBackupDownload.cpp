@@ -102,6 +102,26 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     if (!store.value()->status().cached)
         follow.push_back(store.value());
 
+    // The list of pictures the backup left out, when it has one, is an entry like the store.
+    std::shared_ptr<DropboxFile> leftOut;
+    const auto leftOutPath = folder.appending(BackupContents::kLeftOutName).value();
+    auto leftOutInfo = fs->fileInfo(leftOutPath);
+    if (!leftOutInfo && !services::dropbox::isNotFound(leftOutInfo.error()))
+        return run->answer(std::nullopt, refused(leftOutPath, leftOutInfo.error()));
+    if (leftOutInfo && leftOutInfo->isFolder)
+        return run->answer(std::nullopt, BackupContents::refusal(
+                                             BackupContents::Refusal::Folder, leftOutPath.text().substr(1),
+                                             core::Error::posix(EISDIR, leftOutPath.text())));
+    if (leftOutInfo) {
+        auto opened = fs->openFile(leftOutPath);
+        if (!opened)
+            return run->answer(std::nullopt, refused(leftOutPath, opened.error()));
+        leftOut = opened.value();
+        run->opened.push_back(leftOut);
+        if (!leftOut->status().cached)
+            follow.push_back(leftOut);
+    }
+
     std::vector<std::shared_ptr<DropboxFile>> images;
     const auto imagesFolder = folder.appending(DropboxBackup::kImagesName).value();
     // A backup without a picture folder has no pictures (the restore then refuses it if its store
@@ -159,6 +179,18 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         return run->answer(std::nullopt, written.error());
     if (run->stopIfCancelled())
         return;
+
+    if (leftOut) {
+        auto list = fs->readData(leftOut, BackupContents::kLeftOutLimit);
+        if (run->isOver())
+            return;
+        if (!list)
+            return run->answer(std::nullopt, refused(leftOutPath, list.error()));
+        if (auto written =
+                core::files::writeFileAtomically(staging / BackupContents::kLeftOutName, list.value());
+            !written)
+            return run->answer(std::nullopt, written.error());
+    }
 
     const auto imagesURL = staging / DropboxBackup::kImagesName;
     if (auto made = core::files::createDirectories(imagesURL); !made)

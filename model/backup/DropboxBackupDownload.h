@@ -12,8 +12,9 @@
 
 namespace model {
 
-// Downloads the Dropbox backup ("AccountBackup": "ob" and "im") into a staging directory and
-// answers the backup's plain header, so the caller can ask for the right kind of password.
+// Downloads the Dropbox backup ("AccountBackup": "ob", "im" and the list of pictures left out when
+// there is one) into a staging directory and answers the backup's plain header, so the caller can
+// ask for the right kind of password.
 class DropboxBackupDownload final {
 public:
     using Path = std::filesystem::path;

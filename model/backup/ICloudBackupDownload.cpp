@@ -119,6 +119,18 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
         return made;
     if (auto written = files::writeFileAtomically(staging / DAccount::kStoreFileName, *storeData); !written)
         return written;
+    // The list of pictures the backup left out, when it has one, is an entry like the store.
+    std::error_code listError;
+    if (std::filesystem::exists(
+            std::filesystem::symlink_status(folder / BackupContents::kLeftOutName, listError))) {
+        auto list =
+            BackupContents::readEntry(folder / BackupContents::kLeftOutName, BackupContents::kLeftOutLimit);
+        if (!list)
+            return list.error();
+        if (auto written = files::writeFileAtomically(staging / BackupContents::kLeftOutName, *list);
+            !written)
+            return written;
+    }
 
     const auto images = folder / DAccount::kImagesDirectoryName;
     if (auto noLinks = files::refuseLinksBelow(folder, images); !noLinks)

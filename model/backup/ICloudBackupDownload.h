@@ -40,7 +40,8 @@ public:
                                      services::CloudContainer& container = services::CloudContainer::shared(),
                                      double timeoutSeconds = kDefaultTimeout);
 
-    // The store file and the pictures of `folder` into a fresh `staging` directory; the first
+    // The store file, the list of pictures left out (when there is one) and the pictures of
+    // `folder` into a fresh `staging` directory; the first
     // failure is answered (the registry's "no backup" when there is no store file). Entries are
     // taken as BackupContents::readEntry takes them: a link, a pipe, a device or a folder in the
     // place of one, or a file too large, stops the copy with kBackupEntryRefused naming it.

@@ -501,6 +501,130 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) 
     EXPECT_TRUE(domain->accounts().value_or(std::vector<std::shared_ptr<DAccount>>{}).empty());
 }
 
+// Damages a picture file in place, its size unchanged, as a failing disk would.
+void flipMiddle(const files::Path& file) {
+    auto bytes = testing_support::readBytes(file);
+    ASSERT_TRUE(bytes.ok());
+    const std::size_t middle = bytes->size() / 2;
+    for (std::size_t i = middle; i < middle + 16 && i < bytes->size(); ++i)
+        (*bytes)[i] = static_cast<std::uint8_t>(~(*bytes)[i]);
+    ASSERT_TRUE(files::writeFileAtomically(file, *bytes).ok());
+}
+
+std::vector<std::string> sortedNames(const files::Path& folder) {
+    auto names = files::listNames(folder).valueOr({});
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool isLeftCount(const std::optional<core::Error>& error, long code, const std::string& count) {
+    return error && error->is(DAccount::kErrorDomain, code) &&
+           error->userInfo.at(DAccount::kPicturesLeftCountKey) == count;
+}
+
+// A scan damaged in the account before its backup is left out of it. The backup was confirmed yet
+// every restore was refused for the picture its store names: the person's only backup was lost
+// over one scan that was unreadable already. The backup now lists what it left out, a restore
+// brings back the account as it was (without that scan) and says so, and the restored account's
+// own backups list the scan again.
+TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
+    const auto account = accountWithPassport();
+    auto second = std::make_shared<model::DRuPassport>();
+    second->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
+    addDocuments(account, {second});
+    const auto pictures = sortedNames(account->accountURL() / "im");
+    ASSERT_EQ(pictures.size(), 3u);
+    const std::string damaged = pictures[1];
+    flipMiddle(account->accountURL() / "im" / damaged);
+    std::vector<std::string> kept = pictures;
+    std::erase(kept, damaged);
+
+    const auto screen = std::make_shared<Screen>();
+    backUp(account, screen);
+    EXPECT_TRUE(isLeftCount(screen->results[0].second, DAccount::kPicturesLeftOutOfBackup, "1"));
+    EXPECT_EQ(sortedNames(folder() / "im"), kept);
+    EXPECT_EQ(testing_support::contentOf(folder() / model::BackupContents::kLeftOutName), damaged + "\n");
+
+    addDocuments(account, {std::make_shared<model::DNotes>()});
+    ASSERT_TRUE(download().result);
+    const auto restored = restore("2468");
+    ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+    EXPECT_TRUE(isLeftCount(restored.error, DAccount::kPicturesLeftOutBeforeRestore, "1"))
+        << (restored.error ? restored.error->describe() : "no note of the scan left out");
+    EXPECT_EQ(documentCount(account), 2u);
+    EXPECT_EQ(sortedNames(account->accountURL() / "im"), pictures) << "every other picture comes back";
+    EXPECT_EQ(testing_support::contentOf(account->accountURL() / "im" / damaged), "")
+        << "the scan left out comes back as the damaged picture it was";
+
+    // The restored account lacks the scan: its backup lists it again, and restores at the first start.
+    const auto again = std::make_shared<Screen>();
+    backUp(account, again);
+    EXPECT_TRUE(isLeftCount(again->results[0].second, DAccount::kPicturesLeftOutOfBackup, "1"));
+    domain->queue()->sync([&] { ASSERT_TRUE(account->deleteWithError().ok()); });
+    ASSERT_TRUE(download().result);
+    const auto fresh = restore("2468");
+    ASSERT_TRUE(fresh.result) << (fresh.error ? fresh.error->describe() : "");
+    EXPECT_TRUE(isLeftCount(fresh.error, DAccount::kPicturesLeftOutBeforeRestore, "1"));
+    const auto created = domain->signedInAccount();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(documentCount(created), 2u);
+    EXPECT_EQ(sortedNames(created->accountURL() / "im"), pictures);
+    EXPECT_EQ(testing_support::contentOf(created->accountURL() / "im" / damaged), "");
+    EXPECT_FALSE(files::exists(created->accountURL() / model::BackupContents::kLeftOutName))
+        << "the list is the backup's, no file of the account";
+
+    // The list excuses only what it names: another picture missing is still refused by name.
+    ASSERT_TRUE(files::removeAll(folder() / "im" / kept[0]).ok());
+    ASSERT_TRUE(download().result);
+    const auto refused = restore("2468");
+    EXPECT_FALSE(refused.result);
+    ASSERT_TRUE(refused.error);
+    EXPECT_EQ(model::BackupContents::refusalOf(*refused.error), model::BackupContents::Refusal::Missing);
+    EXPECT_NE(refused.error->message.find(kept[0]), std::string::npos) << refused.error->describe();
+    EXPECT_EQ(sortedNames(created->accountURL() / "im"), pictures) << "the account is as it was";
+}
+
+// The list comes from the same open folder as the rest of the backup and is taken as they are.
+TEST_F(AccountBackupTest, TheListOfLeftOutPicturesIsRefusedWhenItIsNoFileOfTheBackup) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    const auto list = folder() / model::BackupContents::kLeftOutName;
+    const auto local = cloud.path() / "names";
+    ASSERT_TRUE(files::writeFileAtomically(local, std::string("x\n")).ok());
+    struct Case {
+        const char* name;
+        std::function<void(const files::Path&)> plant;
+    };
+    const Case cases[] = {
+        {"a link to a local file",
+         [&](const files::Path& at) { std::filesystem::create_symlink(local, at); }},
+        {"a link to a device",
+         [](const files::Path& at) { std::filesystem::create_symlink("/dev/zero", at); }},
+        {"a pipe", [](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a folder", [](const files::Path& at) { ASSERT_TRUE(files::createDirectories(at).ok()); }},
+        {"an oversized list",
+         [](const files::Path& at) {
+             ASSERT_TRUE(files::writeFileAtomically(at, std::string("x")).ok());
+             std::filesystem::resize_file(at, model::BackupContents::kLeftOutLimit.bytes + 1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.plant(list);
+        const auto downloaded = download();
+        ASSERT_EQ(downloaded.calls, 1);
+        EXPECT_FALSE(downloaded.result);
+        ASSERT_TRUE(downloaded.error);
+        EXPECT_TRUE(downloaded.error->is(Domain::kErrorDomain, Domain::kBackupEntryRefused))
+            << downloaded.error->describe();
+        EXPECT_EQ(model::BackupContents::refusedEntry(*downloaded.error),
+                  model::BackupContents::kLeftOutName);
+        ASSERT_TRUE(files::removeAll(list).ok());
+    }
+    ASSERT_TRUE(download().result) << "a backup without a list is taken as before";
+    EXPECT_TRUE(restore("2468").result);
+}
+
 TEST_F(AccountBackupTest, ADownloadThatNeverArrivesCanBeCancelledAndTimesOut) {
     const auto account = accountWithPassport();
     backUp(account, std::make_shared<Screen>());

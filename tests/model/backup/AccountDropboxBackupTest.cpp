@@ -1,5 +1,6 @@
 #include "model/account/AccountTestSupport.h"
 #include "model/account/DAccountBackup.h"
+#include "model/backup/BackupContents.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "model/store/PImageStore.h"
@@ -92,6 +93,16 @@ protected:
         return account;
     }
 
+    // The passport and a second one with two more scans.
+    std::shared_ptr<DAccount> accountWithThreeScans() {
+        auto account = accountWithPassport();
+        auto second = std::make_shared<model::DRuPassport>();
+        second->setScans(
+            {model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
+        addDocuments(account, {second});
+        return account;
+    }
+
     // A backup let run to its end; the screen's one report.
     std::pair<std::optional<double>, std::optional<core::Error>>
     backUp(const std::shared_ptr<DAccount>& account) {
@@ -146,10 +157,7 @@ protected:
 // backup under the same password reported success, and every restore was refused. The next backup
 // finds it by the service's content hash and uploads it again.
 TEST_F(AccountDropboxBackupTest, AFlippedPictureIsRepairedByTheNextBackupAndARestoreBringsBackEveryPicture) {
-    const auto account = accountWithPassport();
-    auto second = std::make_shared<model::DRuPassport>();
-    second->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
-    addDocuments(account, {second});
+    const auto account = accountWithThreeScans();
     const auto pictures = pictureNames(account);
     ASSERT_EQ(pictures.size(), 3u);
     ASSERT_TRUE(backUp(account).first);
@@ -173,6 +181,61 @@ TEST_F(AccountDropboxBackupTest, AFlippedPictureIsRepairedByTheNextBackupAndARes
     ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
     EXPECT_FALSE(restored.error);
     EXPECT_EQ(pictureNames(domain->signedInAccount()), pictures) << "every picture comes back";
+}
+
+// A scan damaged in the account before its backup is left out of it, and the backup was confirmed
+// yet never restorable. The backup lists it beside its store, a restore brings back every other
+// picture and says one scan was left out, and a later backup that leaves nothing out drops the list.
+TEST_F(AccountDropboxBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
+    const auto account = accountWithThreeScans();
+    const auto pictures = pictureNames(account);
+    ASSERT_EQ(pictures.size(), 3u);
+    const std::string damaged = pictures[2];
+    const auto scan = account->accountURL() / "im" / damaged;
+    const auto whole = testing_support::readBytes(scan);
+    ASSERT_TRUE(whole.ok());
+    auto bytes = *whole;
+    for (std::size_t i = bytes.size() / 2; i < bytes.size() / 2 + 16; ++i)
+        bytes[i] = static_cast<std::uint8_t>(~bytes[i]);
+    ASSERT_TRUE(files::writeFileAtomically(scan, bytes).ok());
+    std::vector<std::string> kept = pictures;
+    std::erase(kept, damaged);
+    std::vector<core::Bytes> keptBytes;
+    for (const auto& name : kept)
+        keptBytes.push_back(testing_support::readBytes(account->accountURL() / "im" / name).valueOr({}));
+
+    const auto remoteList = appFolder.path() / "AccountBackup" / model::BackupContents::kLeftOutName;
+    const auto backedUp = backUp(account);
+    ASSERT_TRUE(backedUp.first) << (backedUp.second ? backedUp.second->describe() : "");
+    ASSERT_TRUE(backedUp.second);
+    EXPECT_EQ(backedUp.second->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
+    EXPECT_EQ(testing_support::contentOf(remoteList), damaged + "\n");
+
+    const auto restored = downloadAndRestore("секрет");
+    ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+    ASSERT_TRUE(restored.error) << "the success says a scan was left out";
+    EXPECT_TRUE(restored.error->is(DAccount::kErrorDomain, DAccount::kPicturesLeftOutBeforeRestore))
+        << restored.error->describe();
+    EXPECT_EQ(restored.error->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
+    EXPECT_EQ(pictureNames(domain->signedInAccount()), pictures) << "every other picture comes back";
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        EXPECT_EQ(
+            testing_support::readBytes(domain->signedInAccount()->accountURL() / "im" / kept[i]).valueOr({}),
+            keptBytes[i])
+            << kept[i];
+    EXPECT_EQ(testing_support::contentOf(scan), "")
+        << "the scan left out comes back as the damaged picture it was";
+
+    // Once the scan is whole again, nothing is left out and the list goes with the next backup.
+    ASSERT_TRUE(files::writeFileAtomically(scan, *whole).ok());
+    const auto plain = backUp(account);
+    ASSERT_TRUE(plain.first);
+    EXPECT_FALSE(plain.second) << plain.second->describe();
+    EXPECT_FALSE(files::exists(remoteList));
+    const auto full = downloadAndRestore("секрет");
+    ASSERT_TRUE(full.result) << (full.error ? full.error->describe() : "");
+    EXPECT_FALSE(full.error);
+    EXPECT_EQ(pictureNames(domain->signedInAccount()), pictures);
 }
 
 // Under a picture's name in the account, something that holds no picture (a pipe, a file larger

@@ -143,6 +143,17 @@ TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownlo
              writeText(at, "x");
              std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
          }},
+        // The list of pictures a backup left out is an entry like the others.
+        {"the list linked to a local file", "AccountBackup/left-out", linkTo(local)},
+        {"a pipe for the list", "AccountBackup/left-out",
+         [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a folder for the list", "AccountBackup/left-out",
+         [](const Path& at) { ASSERT_TRUE(core::files::createDirectories(at).ok()); }},
+        {"an oversized list", "AccountBackup/left-out",
+         [](const Path& at) {
+             writeText(at, "x");
+             std::filesystem::resize_file(at, model::BackupContents::kLeftOutLimit.bytes + 1);
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
