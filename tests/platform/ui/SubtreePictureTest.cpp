@@ -233,5 +233,52 @@ TEST(SubtreePicture, AZoomAroundTheSubtreeScalesItsPicture) {
     loop.useSteadyClock();
 }
 
+// A zoom in around a subtree never drawn before (a document growing in from a tenth of its size)
+// draws its views once, at the scale the zoom ends at, shows that picture scaled at every frame,
+// looking as the views drawn at each size do, and ends on it without drawing them again.
+TEST(SubtreePicture, AZoomInDrawsTheViewsOnceAtTheScaleItEndsAt) {
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
+    ui::Animator::main().resetForTesting();
+    Page kept(true);
+    Page plain(false);
+    std::vector<std::shared_ptr<ui::View>> zooms;
+    for (Page* page : {&kept, &plain}) {
+        auto zoom = ui::View::create(page->window->bounds());
+        page->page->removeFromSuperview();
+        zoom->addSubview(page->page);
+        zoom->setTransform(gfx::AffineTransform::scale(0.1, 0.1));
+        page->window->addSubview(zoom);
+        zooms.push_back(zoom);
+    }
+    for (const auto& zoom : zooms)
+        ui::View::animate(0.25, 0, ui::AnimationOption::CurveEaseIn,
+                          [zoom] { zoom->setTransform(gfx::AffineTransform::identity()); });
+    int frames = 0;
+    for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
+        SCOPED_TRACE(frames);
+        loop.runFor(1.0 / 60);
+        const auto fromKept = kept.render();
+        const auto drawn = plain.render();
+        // The first frames show the page a few pixels across, where a shrunk picture and one drawn
+        // that small differ most; what a person sees of them is a speck either way.
+        EXPECT_LT(meanDifference(*fromKept, *drawn), frames < 4 ? 4.0 : 2.0);
+    }
+    EXPECT_GE(frames, 10);
+    EXPECT_EQ(kept.disc->draws, 1) << "the views were drawn again during the zoom";
+    EXPECT_GE(kept.composed(), static_cast<std::uint64_t>(frames));
+
+    loop.runFor(0.1);
+    kept.render();
+    const auto still = kept.render();
+    EXPECT_EQ(kept.disc->draws, 1) << "the still frame after the zoom drew the views again";
+    EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
+    ui::Animator::main().resetForTesting();
+    loop.resetForTesting();
+    loop.useSteadyClock();
+}
+
 } // namespace subtree_picture
 } // namespace
