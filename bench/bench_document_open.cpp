@@ -247,8 +247,9 @@ public:
     return *frame;
 }
 
-// With DV_BENCH_PICTURES=<folder>, the frames of the first open are written there as PNG, the
-// floor's as "floor-frame-N.png" beside them, to be looked at side by side.
+// With DV_BENCH_PICTURES=<folder>, the frames of each benchmark's first open are written there as
+// PNG ("open-frame-N.png", "floor-frame-N.png"...), to be looked at side by side; writing them
+// slows those opens, so their figures are not to be compared.
 void writePicture(const gfx::Image& frame, const std::string& name) {
     const char* folder = std::getenv("DV_BENCH_PICTURES");
     if (!folder || !*folder)
@@ -281,37 +282,64 @@ struct FrameTally {
     }
 };
 
+// Runs the benchmark's iterations as frames of opens, kOpenFrames an open. Before each open (not
+// timed) `close` ends what the last one left and `open` starts one (answering the seconds of the
+// tap it made, or 0; its page faults count as the open's); `draw` makes the frame of an index and
+// answers the picture shown. Paced: each frame starts at its sixtieth of a second from the open's
+// start, or at once when the one before was late, as in the window.
+template <class Close, class Open, class Draw>
+FrameTally frameOpens(benchmark::State& state, bool paced, const std::string& pictures, Close close, Open open,
+                      Draw draw) {
+    FrameTally tally;
+    int frame = kOpenFrames;
+    long faultsBefore = 0;
+    Clock::time_point openStart;
+    for (auto _ : state) {
+        if (frame == kOpenFrames) {
+            close();
+            faultsBefore = minorFaults();
+            tally.tap += open();
+            ++tally.opens;
+            frame = 0;
+            openStart = Clock::now();
+        }
+        const double cpuBefore = threadSeconds();
+        const auto start = Clock::now();
+        const gfx::Image& shown = draw(frame);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        tally.worst = std::max(tally.worst, seconds);
+        tally.cpu += threadSeconds() - cpuBefore;
+        if (tally.opens == 1)
+            writePicture(shown, pictures + "-frame-" + std::to_string(frame));
+        ++tally.frames;
+        ++frame;
+        if (paced)
+            std::this_thread::sleep_until(openStart + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(frame * kFrameSeconds)));
+        if (frame == kOpenFrames) {
+            if (paced)
+                tally.paced += secondsSince(openStart);
+            tally.faults += minorFaults() - faultsBefore;
+        }
+    }
+    return tally;
+}
+
 void BM_DocumentOpenFrame(benchmark::State& state) {
     ListScreen screen(false);
     if (!screen.passport) {
         state.SkipWithError("no sample passport");
         return;
     }
-    FrameTally tally;
-    int frame = kOpenFrames;
-    long faultsBefore = 0;
-    for (auto _ : state) {
-        if (frame == kOpenFrames) {
-            if (tally.opens > 0)
+    const auto tally = frameOpens(
+        state, false, "open",
+        [&] {
+            if (screen.list->documentPresented())
                 screen.close();
-            faultsBefore = minorFaults();
-            tally.tap += screen.tap();
-            ++tally.opens;
-            frame = 0;
-        }
-        const double cpuBefore = threadSeconds();
-        const auto start = Clock::now();
-        const gfx::Image& shown = openingFrame(screen);
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
-        tally.worst = std::max(tally.worst, seconds);
-        tally.cpu += threadSeconds() - cpuBefore;
-        if (tally.opens == 1)
-            writePicture(shown, "open-frame-" + std::to_string(frame));
-        ++tally.frames;
-        if (++frame == kOpenFrames)
-            tally.faults += minorFaults() - faultsBefore;
-    }
+        },
+        [&] { return screen.tap(); },
+        [&](int) -> const gfx::Image& { return openingFrame(screen); });
     tally.report(state);
 }
 BENCHMARK(BM_DocumentOpenFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10 * kOpenFrames);
@@ -327,46 +355,22 @@ void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
         state.SkipWithError("no sample passport");
         return;
     }
-    FrameTally tally;
-    int frame = kOpenFrames;
-    long faultsBefore = 0;
-    Clock::time_point openStart;
     if (again) { // the first open reads them
         screen.tap();
         screen.frames(0.5);
-        screen.waitForThumbnails();
     }
-    for (auto _ : state) {
-        if (frame == kOpenFrames) {
+    const auto tally = frameOpens(
+        state, true, again ? "photos-again" : "photos",
+        [&] {
             if (screen.list->documentPresented()) {
                 screen.waitForThumbnails();
                 screen.close();
             }
             if (const auto& kept = screen.list->scanThumbnailCache(); kept && !again)
                 kept->clear();
-            faultsBefore = minorFaults();
-            tally.tap += screen.tap();
-            ++tally.opens;
-            frame = 0;
-            openStart = Clock::now();
-        }
-        const double cpuBefore = threadSeconds();
-        const auto start = Clock::now();
-        openingFrame(screen);
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
-        tally.worst = std::max(tally.worst, seconds);
-        tally.cpu += threadSeconds() - cpuBefore;
-        ++tally.frames;
-        ++frame;
-        // The next frame starts at its sixtieth of a second, or at once when this one was late.
-        std::this_thread::sleep_until(openStart + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(frame * kFrameSeconds)));
-        if (frame == kOpenFrames) {
-            tally.paced += secondsSince(openStart);
-            tally.faults += minorFaults() - faultsBefore;
-        }
-    }
+        },
+        [&] { return screen.tap(); },
+        [&](int) -> const gfx::Image& { return openingFrame(screen); });
     screen.waitForThumbnails();
     tally.report(state);
     state.counters["processors"] = kProcessors;
@@ -486,7 +490,8 @@ public:
     explicit OpenFloor(const OpenPictures& pictures)
         : m_pictures(pictures), m_frame(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight(), kPhone.scale)) {}
 
-    void compose(double t) {
+    // The frame at `t` seconds from the tap.
+    const gfx::Image& compose(double t) {
         const double zoomTime = DocumentPageContainerView::kAnimationDuration;
         const double eased = std::pow(std::min(1.0, t / zoomTime), 2); // ease in
         const double pageScale = 0.1 + 0.9 * eased;
@@ -539,8 +544,8 @@ public:
         cairo_paint(cr);
         cairo_restore(cr);
         benchmark::DoNotOptimize(m_frame->surface());
+        return *m_frame;
     }
-    const gfx::Image& frame() const { return *m_frame; }
 
 private:
     const OpenPictures& m_pictures;
@@ -555,27 +560,9 @@ void BM_DocumentOpenFrameComposedWithCairo(benchmark::State& state) {
         return;
     }
     OpenFloor floor(pictures);
-    FrameTally tally;
-    int frame = 0;
-    long faultsBefore = minorFaults();
-    for (auto _ : state) {
-        const double cpuBefore = threadSeconds();
-        const auto start = Clock::now();
-        floor.compose((frame + 1) * kFrameSeconds);
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
-        tally.worst = std::max(tally.worst, seconds);
-        tally.cpu += threadSeconds() - cpuBefore;
-        if (tally.opens == 0)
-            writePicture(floor.frame(), "floor-frame-" + std::to_string(frame));
-        ++tally.frames;
-        if (++frame == kOpenFrames) {
-            tally.faults += minorFaults() - faultsBefore;
-            ++tally.opens;
-            frame = 0;
-            faultsBefore = minorFaults();
-        }
-    }
+    const auto tally = frameOpens(
+        state, false, "floor", [] {}, [] { return 0.0; },
+        [&](int frame) -> const gfx::Image& { return floor.compose((frame + 1) * kFrameSeconds); });
     tally.report(state);
 }
 BENCHMARK(BM_DocumentOpenFrameComposedWithCairo)
@@ -623,36 +610,14 @@ void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::Sta
         return;
     }
     OpenFloor floor(pictures);
-    FrameTally tally;
-    int frame = kOpenFrames;
-    long faultsBefore = 0;
-    Clock::time_point openStart;
     std::unique_ptr<PlainDecoders> decoders;
-    for (auto _ : state) {
-        if (frame == kOpenFrames) {
-            decoders.reset(); // the last open's reading ends
+    const auto tally = frameOpens(
+        state, true, "floor-photos", [&] { decoders.reset(); }, // the last open's reading ends
+        [&] {
             decoders = std::make_unique<PlainDecoders>();
-            ++tally.opens;
-            frame = 0;
-            openStart = Clock::now();
-            faultsBefore = minorFaults();
-        }
-        const double cpuBefore = threadSeconds();
-        const auto start = Clock::now();
-        floor.compose((frame + 1) * kFrameSeconds);
-        const double seconds = secondsSince(start);
-        state.SetIterationTime(seconds);
-        tally.worst = std::max(tally.worst, seconds);
-        tally.cpu += threadSeconds() - cpuBefore;
-        ++tally.frames;
-        ++frame;
-        std::this_thread::sleep_until(openStart + std::chrono::duration_cast<Clock::duration>(
-                                                      std::chrono::duration<double>(frame * kFrameSeconds)));
-        if (frame == kOpenFrames) {
-            tally.paced += secondsSince(openStart);
-            tally.faults += minorFaults() - faultsBefore;
-        }
-    }
+            return 0.0;
+        },
+        [&](int frame) -> const gfx::Image& { return floor.compose((frame + 1) * kFrameSeconds); });
     decoders.reset();
     tally.report(state);
     state.counters["processors"] = kProcessors;
