@@ -72,7 +72,7 @@ void DocumentPageContainerViewController::loadView() {
 void DocumentPageContainerViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
     const auto self = std::static_pointer_cast<DocumentPageContainerViewController>(shared_from_this());
-    m_scans = DocumentScanGalleryDataSource::create(m_document, Theme::viewScanThumbnailSize());
+    m_scans = DocumentScanGalleryDataSource::create(m_document, Theme::viewScanThumbnailSize(), m_scanThumbnails);
     std::vector<std::shared_ptr<ui::View>> views;
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         const auto& page = m_pages[i];

@@ -18,6 +18,7 @@ class ZTSegmentedImageControl;
 namespace model {
 class DDocument;
 }
+class ScanThumbnailCache;
 namespace templates {
 class DocumentPageViewController;
 }
@@ -47,6 +48,9 @@ public:
     bool hasScansPage() const { return m_hasScansPage; }
     const std::shared_ptr<model::DDocument>& document() const { return m_document; }
     void setDocument(std::shared_ptr<model::DDocument> document) { m_document = std::move(document); }
+    // Where the scans page keeps the thumbnails it reads and finds those read before; before the
+    // view loads. None: every open reads them all.
+    void setScanThumbnailCache(std::shared_ptr<ScanThumbnailCache> cache) { m_scanThumbnails = std::move(cache); }
     void setDelegate(std::weak_ptr<DocumentPageContainerViewControllerDelegate> delegate) {
         m_delegate = std::move(delegate);
     }
@@ -134,6 +138,7 @@ private:
     std::weak_ptr<DocumentPageContainerViewControllerDelegate> m_delegate;
     double m_page2EmergingWidth{0};
     std::shared_ptr<DocumentScanGalleryDataSource> m_scans;
+    std::shared_ptr<ScanThumbnailCache> m_scanThumbnails;
     std::shared_ptr<PageControlTitleView> m_titleView;
     std::shared_ptr<ui::ActionSheet> m_sendByEmailActionSheet;
     std::shared_ptr<ui::AlertView> m_alertView;

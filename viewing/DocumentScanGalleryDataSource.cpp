@@ -6,6 +6,7 @@
 #include "model/documents/DScanReading.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Screen.h"
+#include "viewing/ScanThumbnailCache.h"
 
 #include <algorithm>
 #include <set>
@@ -29,8 +30,10 @@ const DocumentScanGalleryDataSource::IndexPaths kNoIndexPaths;
 } // namespace
 
 std::shared_ptr<DocumentScanGalleryDataSource>
-DocumentScanGalleryDataSource::create(std::shared_ptr<model::DDocument> document, gfx::Size thumbnailSize) {
-    return std::make_shared<DocumentScanGalleryDataSource>(std::move(document), thumbnailSize);
+DocumentScanGalleryDataSource::create(std::shared_ptr<model::DDocument> document, gfx::Size thumbnailSize,
+                                      std::shared_ptr<ScanThumbnailCache> thumbnails) {
+    return std::make_shared<DocumentScanGalleryDataSource>(std::move(document), thumbnailSize,
+                                                           std::move(thumbnails));
 }
 
 const DocumentScanGalleryDataSource::Scans& DocumentScanGalleryDataSource::scans() const {
@@ -140,6 +143,8 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
     }
     const gfx::Size size = m_thumbnailSize;
     const double scale = gfx::Screen::main().scale();
+    const gfx::Size tile{size.width * scale, size.height * scale};
+    const std::weak_ptr<ScanThumbnailCache> cache = m_thumbnails;
     for (std::size_t i = 0; i < build->scans.size(); ++i) {
         // Main thread: one scan's thumbnail (none when it cannot be read) has arrived.
         auto deliver = [build, i, finish](DocumentScanCollectionViewCellModel::ImagePointer thumbnail) {
@@ -156,8 +161,16 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
                 dispatch::doOnUi([deliver, thumbnail = std::move(thumbnail)] { deliver(thumbnail); });
             });
         } else if (scan) {
+            const auto stored = scan->image() ? scan->image()->ref() : std::nullopt;
+            if (stored && m_thumbnails) {
+                if (auto kept = m_thumbnails->find(*stored, tile)) {
+                    deliver(std::move(kept));
+                    continue;
+                }
+            }
             // A stored picture is decrypted and reduced on the shared pool, many at once; only its
-            // thumbnail comes back. Only the pixels the thumbnail keeps are decoded.
+            // thumbnail comes back, and is kept for the next time. Only the pixels the thumbnail
+            // keeps are decoded.
             model::scan_reading::imageWithPreprocessing(
                 *scan,
                 [size, scale](gfx::Size whole) {
@@ -166,7 +179,9 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
                 [size, scale](const model::DScan::Picture& picture) -> model::DScan::Picture {
                     return DocumentScanCollectionViewCellModel::thumbnailWithImage(picture, size, scale);
                 },
-                [deliver](model::DScan::Picture thumbnail, std::optional<core::Error>) {
+                [deliver, cache, stored, tile](model::DScan::Picture thumbnail, std::optional<core::Error>) {
+                    if (const auto kept = cache.lock(); kept && stored && thumbnail)
+                        kept->insert(*stored, tile, thumbnail);
                     deliver(thumbnail);
                 });
         } else {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class ScanThumbnailCache;
 namespace gfx {
 class Image;
 }
@@ -46,7 +47,8 @@ public:
 // shows or edits them. It keeps a working copy and a remembered copy, so scan edits are committed
 // (rememberChanges) or thrown away (dropChanges) together with the edit of the whole document.
 //
-// Preparing decodes the stored scans away from the main thread and hands the lists to both
+// Preparing decodes the stored scans away from the main thread (a thumbnail kept in the cache it
+// is given is used as it is, and each one decoded is kept there) and hands the lists to both
 // listeners on the main thread (delegate1 first, then delegate2; a missing one is skipped). The
 // preparing flag is raised on the main thread before any work starts, so two requests never build
 // at once; the built lists are swapped in on the main thread, after any scan added meanwhile,
@@ -60,9 +62,11 @@ public:
     using IndexPaths = Delegate::IndexPaths;
     using Scans = std::vector<std::shared_ptr<model::DScan>>;
 
-    // No document: a document being created, whose list starts empty.
-    static std::shared_ptr<DocumentScanGalleryDataSource> create(std::shared_ptr<model::DDocument> document,
-                                                                 gfx::Size thumbnailSize);
+    // No document: a document being created, whose list starts empty. No cache: every thumbnail
+    // is decoded.
+    static std::shared_ptr<DocumentScanGalleryDataSource>
+    create(std::shared_ptr<model::DDocument> document, gfx::Size thumbnailSize,
+           std::shared_ptr<ScanThumbnailCache> thumbnails = nullptr);
 
     // -- preparing
     // Builds the lists once; later calls hand the working lists out again. While a build runs, a
@@ -96,8 +100,9 @@ public:
     std::shared_ptr<Delegate> delegate2() const { return m_delegate2.lock(); }
     void setDelegate2(const std::shared_ptr<Delegate>& delegate) { m_delegate2 = delegate; }
 
-    DocumentScanGalleryDataSource(std::shared_ptr<model::DDocument> document, gfx::Size thumbnailSize)
-        : m_document(std::move(document)), m_thumbnailSize(thumbnailSize) {}
+    DocumentScanGalleryDataSource(std::shared_ptr<model::DDocument> document, gfx::Size thumbnailSize,
+                                  std::shared_ptr<ScanThumbnailCache> thumbnails)
+        : m_document(std::move(document)), m_thumbnailSize(thumbnailSize), m_thumbnails(std::move(thumbnails)) {}
 
 private:
     struct Lists {
@@ -117,6 +122,7 @@ private:
 
     std::shared_ptr<model::DDocument> m_document;
     gfx::Size m_thumbnailSize;
+    std::shared_ptr<ScanThumbnailCache> m_thumbnails;
     std::optional<Lists> m_working;
     std::optional<Lists> m_remembered;
     bool m_changed{false};

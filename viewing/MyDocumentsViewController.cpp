@@ -24,6 +24,7 @@
 #include "templates/pages/DocumentThumbnailBundle.h"
 #include "templates/pages/DocumentThumbnailCell.h"
 #include "viewing/DocumentPageContainerViewController.h"
+#include "viewing/ScanThumbnailCache.h"
 
 #include <set>
 #include <utility>
@@ -347,6 +348,9 @@ void MyDocumentsViewController::openDocument(const std::shared_ptr<model::DDocum
     }
     m_documentPresented = true;
     container->setDocument(document);
+    if (!m_scanThumbnails)
+        m_scanThumbnails = std::make_shared<ScanThumbnailCache>();
+    container->setScanThumbnailCache(m_scanThumbnails);
     container->setDelegate(std::static_pointer_cast<MyDocumentsViewController>(shared_from_this()));
     animateInDocumentViewController(container);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class ScanThumbnailCache;
 class ZDPopupView;
 namespace ui {
 class AlertView;
@@ -29,7 +30,8 @@ class DocumentTemplateInstaller;
 // failed save is told and the folder goes back to its saved order); a footer offers the missing
 // templates, one download per template however many documents use it, with a progress popup; the
 // backup reminder comes once, at the first list that holds a document. On the phone it turns to
-// landscape only while a document is open.
+// landscape only while a document is open. The thumbnails of the scans of the documents opened
+// are kept here from one open to the next (ScanThumbnailCache), and go with the list.
 class MyDocumentsViewController : public DorvellaViewController,
                                   public MyDocumentsViewDelegate,
                                   public DocumentsCollectionViewDelegate,
@@ -50,6 +52,8 @@ public:
     bool documentPresented() const { return m_documentPresented; }
     // The open document's container, or none.
     std::shared_ptr<DorvellaViewController> presentedContainer() const;
+    // The scans' thumbnails kept for every document the list opens.
+    const std::shared_ptr<ScanThumbnailCache>& scanThumbnailCache() const { return m_scanThumbnails; }
 
     void reloadDocuments();
     bool scrollToBottomOnFirstAppear() const { return m_scrollToBottomOnFirstAppear; }
@@ -117,5 +121,6 @@ private:
     // The backup reminder while it may still be on screen.
     std::weak_ptr<ui::AlertView> m_backupReminder;
     bool m_documentPresented{false};
+    std::shared_ptr<ScanThumbnailCache> m_scanThumbnails;
     bool m_scrollToBottomOnFirstAppear{false};
 };

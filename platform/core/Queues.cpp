@@ -1,8 +1,12 @@
 #include "platform/core/Queues.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <future>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace core {
 
@@ -100,13 +104,30 @@ void SerialQueue::loop(const std::shared_ptr<State>& state) {
 }
 
 BackgroundPool& BackgroundPool::shared() {
-    static BackgroundPool pool(std::max(2u, std::thread::hardware_concurrency()));
-    return pool;
+    static const std::unique_ptr<BackgroundPool> pool = forUsableProcessors();
+    return *pool;
 }
 
-BackgroundPool::BackgroundPool(unsigned threads) {
+unsigned BackgroundPool::usableProcessors() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&allowed));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+std::unique_ptr<BackgroundPool> BackgroundPool::forUsableProcessors() {
+    // More workers than processors would only take turns with the main thread.
+    return std::make_unique<BackgroundPool>(std::max(2u, usableProcessors()), kSharedPriorityDrop);
+}
+
+BackgroundPool::BackgroundPool(unsigned threads, int priorityDrop) {
+    // A thread starts at the priority of the one that makes it; the workers go lower from there.
+    errno = 0;
+    const int maker = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    const int niceness = errno == 0 ? std::min(19, maker + std::max(0, priorityDrop)) : priorityDrop;
     for (unsigned i = 0; i < std::max(1u, threads); ++i)
-        m_workers.emplace_back([this] { loop(); });
+        m_workers.emplace_back([this, niceness] { loop(niceness); });
 }
 
 BackgroundPool::~BackgroundPool() {
@@ -138,12 +159,21 @@ void BackgroundPool::async(Block block) {
     block();
 }
 
+unsigned BackgroundPool::threadCount() {
+    std::lock_guard lock(m_mutex);
+    return static_cast<unsigned>(m_workers.size());
+}
+
 void BackgroundPool::waitUntilIdle() {
     std::unique_lock lock(m_mutex);
     m_idle.wait(lock, [this] { return m_blocks.empty() && m_running == 0; });
 }
 
-void BackgroundPool::loop() {
+void BackgroundPool::loop(int niceness) {
+    ::pthread_setname_np(::pthread_self(), "pool");
+    // On Linux a nice value belongs to the thread: only this worker goes lower. Failing leaves it
+    // at its maker's priority, as before.
+    (void)::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), niceness);
     for (;;) {
         Block block;
         {

@@ -59,13 +59,24 @@ private:
     std::atomic<std::thread::id> m_workerId;
 };
 
-// The shared concurrent pool of default priority: no order between blocks, several may run at once.
+// A concurrent pool: no order between blocks, several may run at once. The shared pool's workers
+// run below the main thread's priority, so that work such as decoding many pictures at once takes
+// the processors the window's frames leave, never a frame's share of them.
 class BackgroundPool final {
 public:
     using Block = std::function<void()>;
+    // How far below the thread that makes it the shared pool's workers run (a nice value).
+    static constexpr int kSharedPriorityDrop = 10;
 
     static BackgroundPool& shared();
-    explicit BackgroundPool(unsigned threads);
+    // The processors the calling thread may run on (its affinity: a program started under taskset
+    // or in a container limited to some processors runs every thread there); at least 1.
+    static unsigned usableProcessors();
+    // A pool like the shared one, for the calling thread's processors: a worker for each (at least
+    // two, so that a block waiting for another still sees it run), kSharedPriorityDrop below it.
+    static std::unique_ptr<BackgroundPool> forUsableProcessors();
+    // `priorityDrop`: how much lower than the calling thread's the workers' priority is.
+    explicit BackgroundPool(unsigned threads, int priorityDrop = 0);
     ~BackgroundPool();
     BackgroundPool(const BackgroundPool&) = delete;
     BackgroundPool& operator=(const BackgroundPool&) = delete;
@@ -73,12 +84,14 @@ public:
     void async(Block block);
     // Waits until no block is queued or running (tests).
     void waitUntilIdle();
+    // The workers started (none after shutdown).
+    unsigned threadCount();
     // Runs what was given, then ends the threads (the program's end, before the libraries the
     // blocks use shut down). A block given afterwards runs at once on the caller's thread.
     void shutdown();
 
 private:
-    void loop();
+    void loop(int niceness);
 
     std::mutex m_mutex;
     std::condition_variable m_ready;

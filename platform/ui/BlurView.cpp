@@ -131,9 +131,6 @@ int boxForRadius(double radiusInPixels) {
     return std::clamp(static_cast<int>(std::lround(radiusInPixels / 3)), 1, (kMaximumBox - 1) / 2);
 }
 
-void blur(gfx::Image& image, double radiusInPixels) {
-    boxBlur(image, boxForRadius(radiusInPixels));
-}
 
 // Each `factor` x `factor` block of the picture averaged into one pixel (the blocks along the
 // right and bottom edges may be smaller).
@@ -212,15 +209,28 @@ void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
     cairo_surface_mark_dirty(image.surface());
 }
 
-// The source blurred wide into `result`: a copy shrunk (into `small`) so that the boxes are a few
-// pixels wide is blurred, then stretched back to the full size; the same look at a fraction of the
-// work. Both pictures are made only when they have no pixels of the size yet.
+// How much a wide blur shrinks its picture first: enough that its boxes are a few pixels wide.
+int shrinkForBox(int box) {
+    return std::clamp(box / 3, 1, 4);
+}
+
+// `source` shrunk by the factor (into `small`), blurred and stretched back over `target` (of the
+// source's size, which may be the source itself): the look of blurring every pixel at the full
+// size at a fraction of the work.
+void blurShrunk(gfx::Image& source, gfx::Image& target, int box, int factor, std::shared_ptr<gfx::Image>& small) {
+    shrinkInto(source, factor, small);
+    boxBlur(*small, std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / factor))));
+    stretchInto(*small, target, factor);
+}
+
+// The source blurred wide into `result`. Both pictures are made only when they have no pixels of
+// the size yet.
 void blurCheaply(gfx::Image& source, double radiusInPixels, std::shared_ptr<gfx::Image>& result,
                  std::shared_ptr<gfx::Image>& small) {
     const Pixels from = pixelsOf(source);
     reuseOrCreate(result, from.width, from.height, source.scale());
     const int box = boxForRadius(radiusInPixels);
-    const int factor = std::clamp(box / 3, 1, 4);
+    const int factor = shrinkForBox(box);
     if (factor == 1) {
         const Pixels to = pixelsOf(*result);
         for (int y = 0; y < from.height; ++y)
@@ -228,9 +238,19 @@ void blurCheaply(gfx::Image& source, double radiusInPixels, std::shared_ptr<gfx:
         boxBlur(*result, box);
         return;
     }
-    shrinkInto(source, factor, small);
-    boxBlur(*small, std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / factor))));
-    stretchInto(*small, *result, factor);
+    blurShrunk(source, *result, box, factor, small);
+}
+
+// The picture blurred wide in place.
+void blur(gfx::Image& image, double radiusInPixels) {
+    const int box = boxForRadius(radiusInPixels);
+    const int factor = shrinkForBox(box);
+    if (factor == 1) {
+        boxBlur(image, box);
+        return;
+    }
+    std::shared_ptr<gfx::Image> small;
+    blurShrunk(image, image, box, factor, small);
 }
 
 // The device pixels of the context's target under `rect`, in whole pixels.

@@ -163,10 +163,14 @@ std::optional<gfx::Rect> Renderer::reach(const View& view, const gfx::Context& c
     // Content drawn in place (a turned view) is not cut to its bounds.
     if (!ContentCache::canKeep(context))
         return std::nullopt;
+    return reach(view, context.scale());
+}
+
+std::optional<gfx::Rect> Renderer::reach(const View& view, double scale) {
     const auto box = subtreeReach(view);
     if (!box)
         return std::nullopt;
-    const double spare = 1 / context.scale();
+    const double spare = 1 / scale;
     return box->insetBy(-spare, -spare);
 }
 
@@ -201,46 +205,82 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
 }
 
 bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, bool zooming) {
-    const auto signature = pictureSignature(view, context);
+    const gfx::AffineTransform m = context.deviceTransform();
+    const auto signature = pictureSignature(view, m);
     if (!signature) {
         picture.clear();
         return false;
     }
-    // A zoom shows the same views at a new scale at every frame (a document shrinking away): the
-    // picture kept of them is scaled, where drawing every view again at each new size would take
-    // more than a frame. The zoom ends on a still frame, which the views draw anew.
-    if (zooming && !picture.holds(*signature) && picture.holdsSubtree(*signature)) {
+    // A zoom shows the same views at a new scale at every frame (a document growing in or
+    // shrinking away): a picture of them is scaled, where drawing every view again at each new
+    // size would take more than a frame. Views with no picture yet are drawn once, at the larger
+    // of the scale they have now and the one the zoom ends at, so that a zoom in ends on that
+    // picture; a zoom that ends elsewhere ends on a still frame, which draws the views anew.
+    if (zooming && !picture.holds(*signature)) {
+        if (!picture.holdsSubtree(*signature)) {
+            const auto resting = restingDeviceTransform(view, m);
+            if (!keepPicture(view, picture, context.scale(), resting && resting->a > m.a ? *resting : m))
+                return false;
+        }
         picture.composeScaled(context);
         return true;
     }
     if (!picture.holds(*signature)) {
         if (!picture.seenAgain(*signature))
             return false;
-        const auto box = reach(view, context);
-        if (!box)
+        if (!keepPicture(view, picture, context.scale(), m))
             return false;
-        const gfx::AffineTransform m = context.deviceTransform();
-        const gfx::Rect device = m.apply(*box);
-        const double left = std::floor(device.minX()), top = std::floor(device.minY());
-        const int width = static_cast<int>(std::ceil(device.maxX()) - left);
-        const int height = static_cast<int>(std::ceil(device.maxY()) - top);
-        if (width <= 0 || height <= 0)
-            return false;
-        auto image = gfx::Image::create(width, height, context.scale());
-        {
-            // The same mapping as the target's, shifted by whole pixels to the picture's corner.
-            cairo_t* cr = cairo_create(image->surface());
-            const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - left, m.ty - top};
-            cairo_set_matrix(cr, &shifted);
-            gfx::Context drawing(cr, context.scale());
-            cairo_destroy(cr); // the drawing context holds its own reference
-            drawTree(view, drawing, view.presentationAlpha(), false);
-        }
-        picture.keep(std::move(image), static_cast<int>(left - std::floor(m.tx)),
-                     static_cast<int>(top - std::floor(m.ty)), m, *signature);
     }
     picture.compose(context);
     return true;
+}
+
+bool Renderer::keepPicture(View& view, SubtreePicture& picture, double scale, const gfx::AffineTransform& m) {
+    const auto box = reach(view, scale);
+    if (!box)
+        return false;
+    const gfx::Rect device = m.apply(*box);
+    const double left = std::floor(device.minX()), top = std::floor(device.minY());
+    const int width = static_cast<int>(std::ceil(device.maxX()) - left);
+    const int height = static_cast<int>(std::ceil(device.maxY()) - top);
+    if (width <= 0 || height <= 0)
+        return false;
+    auto image = gfx::Image::create(width, height, scale);
+    {
+        // The same mapping as the target's, shifted by whole pixels to the picture's corner.
+        cairo_t* cr = cairo_create(image->surface());
+        const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - left, m.ty - top};
+        cairo_set_matrix(cr, &shifted);
+        gfx::Context drawing(cr, scale);
+        cairo_destroy(cr); // the drawing context holds its own reference
+        drawTree(view, drawing, view.presentationAlpha(), false);
+    }
+    // Signed as drawn: the drawing brings the views' kept content up to date for this scale.
+    auto signature = pictureSignature(view, m);
+    if (!signature)
+        return false;
+    picture.keep(std::move(image), static_cast<int>(left - std::floor(m.tx)),
+                 static_cast<int>(top - std::floor(m.ty)), m, std::move(*signature));
+    return true;
+}
+
+std::optional<gfx::AffineTransform> Renderer::restingDeviceTransform(const View& view,
+                                                                     const gfx::AffineTransform& device) {
+    // From the view to the root as shown now, and as it will be once every animation has ended;
+    // the device's own mapping of the root is what the view's device transform adds to the first.
+    gfx::AffineTransform shown, resting;
+    for (const View* v = &view; v; v = v->superview().get()) {
+        if (!v->superview())
+            break; // the root's coordinates are the context's
+        shown = shown.concatenated(v->presentationTransformToSuperview());
+        resting = resting.concatenated(v->transformToSuperview());
+    }
+    if (!shown.isInvertible())
+        return std::nullopt;
+    const gfx::AffineTransform m = resting.concatenated(shown.inverted().concatenated(device));
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
+        return std::nullopt;
+    return m;
 }
 
 namespace {
@@ -262,10 +302,9 @@ void sign(SubtreePicture::Signature& signature, const gfx::Color& colour) {
 } // namespace
 
 std::optional<SubtreePicture::Signature> Renderer::pictureSignature(const View& view,
-                                                                    const gfx::Context& context) {
-    if (!ContentCache::canKeep(context))
-        return std::nullopt;
-    const gfx::AffineTransform m = context.deviceTransform();
+                                                                    const gfx::AffineTransform& m) {
+    if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
+        return std::nullopt; // turned or mirrored: drawn in place
     SubtreePicture::Signature signature;
     // The scale and the place within a device pixel (kPlacementValues); whole pixels only move
     // the picture.

@@ -36,10 +36,17 @@ private:
     // same for a frame, or scaled while a zoom around it changes only its scale; answers no when
     // the subtree is drawn view by view this frame.
     static bool drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, bool zooming);
-    // What the subtree draws, at the context's scale and place within a pixel; none for a
-    // subtree that is not known by its state.
+    // Draws the subtree into a new picture for the device transform `m` and keeps it with the
+    // signature it has once drawn; answers no when where the subtree leaves ink is not known.
+    static bool keepPicture(View& view, SubtreePicture& picture, double scale, const gfx::AffineTransform& m);
+    // The device transform the view will have once every animation above it has ended, from the
+    // one it has now (upright only; none otherwise).
+    static std::optional<gfx::AffineTransform> restingDeviceTransform(const View& view,
+                                                                      const gfx::AffineTransform& device);
+    // What the subtree draws, at the device transform's scale and place within a pixel; none for
+    // a subtree that is not known by its state, or a turned or mirrored one.
     static std::optional<SubtreePicture::Signature> pictureSignature(const View& view,
-                                                                     const gfx::Context& context);
+                                                                     const gfx::AffineTransform& m);
     static bool signSubtree(const View& view, SubtreePicture::Signature& signature, bool root);
     // The view's kept content, drawn anew if it must be; null for a view drawn in place or one with
     // nothing of its own to draw.
@@ -57,6 +64,7 @@ private:
     // Where the view's subtree can leave ink, in the view's coordinates, with a device pixel to
     // spare; none when that is not known.
     static std::optional<gfx::Rect> reach(const View& view, const gfx::Context& context);
+    static std::optional<gfx::Rect> reach(const View& view, double scale);
     static std::optional<gfx::Rect> subtreeReach(const View& view);
 };
 

@@ -20,7 +20,9 @@ namespace ui {
 // the device scale and place within a pixel. A subtree that changes at every frame (an animation)
 // is drawn view by view: a picture is made only once the same signature is seen two frames in a
 // row, so a change costs one frame drawn the usual way, never a picture per frame. A subtree that
-// only grows or shrinks with a zoom around it (its own views unchanged) is the kept picture scaled.
+// only grows or shrinks with a zoom around it (its own views unchanged) is the kept picture scaled;
+// one that a zoom shows before it was ever kept (a document growing in) is drawn once, at the
+// scale the zoom ends at, and that picture is scaled.
 class SubtreePicture final {
 public:
     using Signature = std::vector<std::uint64_t>;

@@ -7,6 +7,7 @@
 #include "model/documents/DScan.h"
 #include "platform/core/Files.h"
 #include "support/ui/HostHarness.h"
+#include "viewing/ScanThumbnailCache.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -32,8 +33,9 @@ protected:
         return passport;
     }
 
-    std::shared_ptr<DocumentScanGalleryDataSource> sourceFor(std::shared_ptr<model::DDocument> document) {
-        auto source = DocumentScanGalleryDataSource::create(std::move(document), kThumbnail);
+    std::shared_ptr<DocumentScanGalleryDataSource>
+    sourceFor(std::shared_ptr<model::DDocument> document, std::shared_ptr<ScanThumbnailCache> cache = nullptr) {
+        auto source = DocumentScanGalleryDataSource::create(std::move(document), kThumbnail, std::move(cache));
         source->setDelegate1(first);
         source->setDelegate2(second);
         return source;
@@ -174,6 +176,41 @@ TEST_F(DocumentScanGalleryDataSourceTest, AnAddBeforeAnyPreparationStartsFromAnE
     EXPECT_EQ(source->scans().size(), 1u);
     EXPECT_EQ(source->indexPaths(), (DocumentScanGalleryDataSource::IndexPaths{ui::IndexPath::forRow(0, 0)}));
     EXPECT_TRUE(source->changed());
+}
+
+// A document opened again shows the thumbnails kept the first time: its pictures are not read
+// again (here their files are gone, so a reading would give placeholders).
+TEST_F(DocumentScanGalleryDataSourceTest, ThumbnailsKeptInTheCacheAreNotReadAgain) {
+    auto passport = std::make_shared<model::DRuPassport>();
+    passport->setScans({DScan::initWithImage(storetest::twoColourPicture(600, 400)),
+                        DScan::initWithImage(storetest::twoColourPicture(60, 40))});
+    auto folder = std::make_shared<model::DFolder>();
+    folder->addDocuments({passport});
+    ASSERT_TRUE(folder->saveWithContext(account.context).ok());
+    ASSERT_TRUE(folder->saveWithError().ok());
+    const auto cache = std::make_shared<ScanThumbnailCache>();
+
+    auto first = sourceFor(passport, cache);
+    first->prepareData();
+    settle();
+    ASSERT_EQ(first->cellModels().size(), 2u);
+    EXPECT_EQ(cache->size(), 2u);
+    for (const auto& entry : std::filesystem::directory_iterator(account.imagesURL()))
+        std::filesystem::remove(entry.path());
+
+    auto again = sourceFor(passport, cache);
+    again->prepareData();
+    settle();
+    ASSERT_EQ(again->cellModels().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_FALSE(again->cellModels()[i]->isPlaceholder()) << i;
+        EXPECT_EQ(again->cellModels()[i]->thumbnail(), first->cellModels()[i]->thumbnail()) << i;
+    }
+    auto uncached = sourceFor(passport);
+    uncached->prepareData();
+    settle();
+    ASSERT_EQ(uncached->cellModels().size(), 2u);
+    EXPECT_TRUE(uncached->cellModels()[0]->isPlaceholder()) << "without the cache the pictures are read";
 }
 
 TEST_F(DocumentScanGalleryDataSourceTest, StoredScansGetThumbnailsAndUnreadableOnesAPlaceholder) {

@@ -10,8 +10,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <mutex>
+#include <sched.h>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -222,6 +225,43 @@ TEST(BackgroundPoolConcurrency, TwoBlocksCanRunAtTheSameTime) {
     pool.waitUntilIdle();
     EXPECT_TRUE(bothSeen[0]);
     EXPECT_TRUE(bothSeen[1]);
+}
+
+// The shared pool takes a worker for each processor the program may run on (its affinity, as
+// taskset sets it), never fewer than two, and its workers run below the thread that made it: on
+// two processors eight workers at the main thread's priority left the window's frames waiting.
+TEST(BackgroundPoolConcurrency, TheSharedPoolIsSizedByTheProcessorsItMayUseAndRunsBelowItsMaker) {
+    EXPECT_EQ(core::BackgroundPool::shared().threadCount(), std::max(2u, core::BackgroundPool::usableProcessors()));
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            processors.push_back(cpu);
+    for (const std::size_t count : {std::size_t{1}, std::size_t{2}, std::size_t{3}}) {
+        if (count > processors.size())
+            continue;
+        SCOPED_TRACE(count);
+        // A thread of its own, pinned as a program started on those processors would be.
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t i = 0; i < count; ++i)
+                CPU_SET(processors[i], &some);
+            ASSERT_EQ(sched_setaffinity(0, sizeof some, &some), 0);
+            EXPECT_EQ(core::BackgroundPool::usableProcessors(), count);
+            const auto pool = core::BackgroundPool::forUsableProcessors();
+            EXPECT_EQ(pool->threadCount(), std::max<std::size_t>(2, count));
+            const int maker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid()));
+            std::atomic<int> worker{-100};
+            pool->async([&] { worker = getpriority(PRIO_PROCESS, static_cast<id_t>(gettid())); });
+            pool->waitUntilIdle();
+            EXPECT_EQ(worker.load(), std::min(19, maker + core::BackgroundPool::kSharedPriorityDrop));
+            pool->shutdown();
+            EXPECT_EQ(pool->threadCount(), 0u);
+        }).join();
+    }
 }
 
 TEST(BackgroundPoolConcurrency, RunsEveryBlockOffTheCallingThread) {

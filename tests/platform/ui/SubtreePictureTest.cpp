@@ -186,31 +186,56 @@ double meanDifference(const gfx::Image& a, const gfx::Image& b) {
 // A zoom around a kept subtree (a document shrinking away) shows its kept picture scaled at every
 // frame instead of drawing its views again at each new size, and looks as the views drawn at that
 // size do; the still frame after it draws them anew at their new size.
+// The two pages, kept and plain, each in a view that zooms (starting at `scale`), on the main
+// loop's manual clock; the loop and the animator are reset when it goes.
+struct ZoomedPages {
+    explicit ZoomedPages(double scale) {
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        ui::Animator::main().resetForTesting();
+        for (Page* page : {&kept, &plain}) {
+            auto zoom = ui::View::create(page->window->bounds());
+            page->page->removeFromSuperview();
+            zoom->addSubview(page->page);
+            zoom->setTransform(gfx::AffineTransform::scale(scale, scale));
+            page->window->addSubview(zoom);
+            zooms.push_back(zoom);
+        }
+    }
+    ~ZoomedPages() {
+        ui::Animator::main().resetForTesting();
+        core::RunLoop::main().resetForTesting();
+        core::RunLoop::main().useSteadyClock();
+    }
+    ZoomedPages(const ZoomedPages&) = delete;
+    ZoomedPages& operator=(const ZoomedPages&) = delete;
+
+    // Both zooms animated to `scale` over 0.25 s, easing in, as a document's open and close.
+    void zoomTo(double scale) {
+        for (const auto& zoom : zooms)
+            ui::View::animate(0.25, 0, ui::AnimationOption::CurveEaseIn,
+                              [zoom, scale] { zoom->setTransform(gfx::AffineTransform::scale(scale, scale)); });
+    }
+
+    Page kept{true};
+    Page plain{false};
+    std::vector<std::shared_ptr<ui::View>> zooms;
+};
+
 TEST(SubtreePicture, AZoomAroundTheSubtreeScalesItsPicture) {
     auto& loop = core::RunLoop::main();
-    loop.resetForTesting();
-    loop.bindToCurrentThread();
-    loop.useManualClock();
-    ui::Animator::main().resetForTesting();
-    Page kept(true);
-    Page plain(false);
-    std::vector<std::shared_ptr<ui::View>> zooms;
-    for (Page* page : {&kept, &plain}) {
-        auto zoom = ui::View::create(page->window->bounds());
-        page->page->removeFromSuperview();
-        zoom->addSubview(page->page);
-        page->window->addSubview(zoom);
-        zooms.push_back(zoom);
-    }
+    ZoomedPages pages(1);
+    Page& kept = pages.kept;
+    Page& plain = pages.plain;
     for (int frame = 0; frame < 3; ++frame) { // settled: the picture is kept
         kept.render();
         plain.render();
     }
     const int drawsBefore = kept.disc->draws;
     const auto composedBefore = kept.composed();
-    for (const auto& zoom : zooms)
-        ui::View::animate(0.25, 0, ui::AnimationOption::CurveEaseIn,
-                          [zoom] { zoom->setTransform(gfx::AffineTransform::scale(0.4, 0.4)); });
+    pages.zoomTo(0.4);
     int frames = 0;
     for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
         SCOPED_TRACE(frames);
@@ -228,9 +253,36 @@ TEST(SubtreePicture, AZoomAroundTheSubtreeScalesItsPicture) {
     const auto still = kept.render();
     EXPECT_GT(kept.disc->draws, drawsBefore) << "the still frame draws the views at their new size";
     EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
-    ui::Animator::main().resetForTesting();
-    loop.resetForTesting();
-    loop.useSteadyClock();
+}
+
+// A zoom in around a subtree never drawn before (a document growing in from a tenth of its size)
+// draws its views once, at the scale the zoom ends at, shows that picture scaled at every frame,
+// looking as the views drawn at each size do, and ends on it without drawing them again.
+TEST(SubtreePicture, AZoomInDrawsTheViewsOnceAtTheScaleItEndsAt) {
+    auto& loop = core::RunLoop::main();
+    ZoomedPages pages(0.1);
+    Page& kept = pages.kept;
+    Page& plain = pages.plain;
+    pages.zoomTo(1);
+    int frames = 0;
+    for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
+        SCOPED_TRACE(frames);
+        loop.runFor(1.0 / 60);
+        const auto fromKept = kept.render();
+        const auto drawn = plain.render();
+        // The first frames show the page a few pixels across, where a shrunk picture and one drawn
+        // that small differ most; what a person sees of them is a speck either way.
+        EXPECT_LT(meanDifference(*fromKept, *drawn), frames < 4 ? 4.0 : 2.0);
+    }
+    EXPECT_GE(frames, 10);
+    EXPECT_EQ(kept.disc->draws, 1) << "the views were drawn again during the zoom";
+    EXPECT_GE(kept.composed(), static_cast<std::uint64_t>(frames));
+
+    loop.runFor(0.1);
+    kept.render();
+    const auto still = kept.render();
+    EXPECT_EQ(kept.disc->draws, 1) << "the still frame after the zoom drew the views again";
+    EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
 }
 
 } // namespace subtree_picture

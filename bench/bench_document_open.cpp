@@ -1,0 +1,630 @@
+// Frames of a document opening over the documents list, in a phone window at scale 2, the whole
+// program pinned to two of the processors it may use (as a busy desktop may leave it; the shared
+// pool sizes itself when it starts, after the pinning):
+// - the passport's page growing in from a tenth of its size while the list's blur fades in, then
+//   the send panel sliding in: each iteration one frame of an open, the tap before it counted
+//   apart (tap_ms) and the close after it not timed;
+// - the same passport holding 50 camera photographs stored in an account, whose scans page reads
+//   their thumbnails on the shared pool while the open runs: frames paced at 60 a second as the
+//   window's are, the first open of the document (nothing read before; /0) and an open again
+//   (/1), with the thumbnails read the last time kept when the program keeps them.
+// The floors, in the same run: the same frames composed by plain Cairo from pictures made once
+// (the list, its blur and tint, the veil, the page scaled about the centre, the send panel, the
+// turn icon, the bar over its blurred backdrop); for the photographs, the same frames while plain
+// threads, one per processor and below the main thread's priority as the pool's are, decrypt and
+// decode the same 50 files as reduced as the thumbnails need.
+// Figures: the time is a frame's wall clock (its timers, animations and drawing); main_cpu_ms the
+// main thread's processor time a frame, worst_ms the longest frame, faults the page faults of an
+// open (its frames), fps the frames shown a second while the open runs (paced benchmarks).
+#include "CameraPhotos.h"
+#include "WindowThread.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/BlurLayer.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/Theme.h"
+#include "model/documents/DDocument.h"
+#include "model/documents/DFolder.h"
+#include "model/store/PImageStore.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Files.h"
+#include "platform/core/Locale.h"
+#include "platform/core/Paths.h"
+#include "platform/core/RunLoop.h"
+#include "platform/gfx/Context.h"
+#include "platform/gfx/ImageDecoding.h"
+#include "platform/host/Host.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/BlurView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
+#include "templates/core/DocumentSample.h"
+#include "templates/core/DocumentTemplateManager.h"
+#include "templates/pages/DrawnTemplateScreens.h"
+#include "tools/packages/PackageContents.h"
+#include "viewing/DocumentPageContainerView.h"
+#include "viewing/DocumentPageContainerViewController.h"
+#include "viewing/DocumentScanCollectionViewCellModel.h"
+#include "viewing/DocumentScanGalleryDataSource.h"
+#include "viewing/MyDocumentsViewController.h"
+#include "viewing/ScanThumbnailCache.h"
+#include "viewing/ViewingWiring.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <sched.h>
+#include <string>
+#include <sys/resource.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
+constexpr double kFrameSeconds = 1.0 / 60;
+// The open's frames: the zoom (0.25 s), the send panel after it (0.1 s late, 0.1 s long) and the
+// still frames that draw the page anew at its size.
+constexpr int kOpenFrames = 30;
+constexpr int kPassport = 110;
+constexpr int kPhotos = 50;
+// The floor's threads run this far below the main thread, as the shared pool's workers do.
+constexpr int kWorkerNice = 10;
+
+using Clock = std::chrono::steady_clock;
+
+// The program on the last two of the processors it may use, set before anything starts a thread.
+const int kProcessors = [] {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) <= 2)
+        return CPU_COUNT(&allowed);
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int cpu = CPU_SETSIZE - 1, kept = 0; cpu >= 0 && kept < 2; --cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &two);
+            ++kept;
+        }
+    return sched_setaffinity(0, sizeof two, &two) == 0 ? 2 : CPU_COUNT(&allowed);
+}();
+
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The templates' root in a directory of its own for the run, with the passport's phone package
+// installed (its real pictures), the project's fonts and string tables, the viewing screens wired.
+class OpenWorld final {
+public:
+    static OpenWorld& shared() {
+        static OpenWorld world;
+        return world;
+    }
+
+private:
+    OpenWorld() {
+        bench_window::prepareAsTheProgramsWindowThread();
+        core::locale::setLanguageOverride("ru");
+        templates::DrawnTemplateScreens::install();
+        viewing::wireScreens();
+        m_root = std::filesystem::temp_directory_path() / ("dv-bench-open-" + std::to_string(::getpid()));
+        core::paths::setDataDirectoryOption(m_root);
+        const auto content =
+            templates::DocumentTemplateManager::templateForDocumentType(kPassport)->contentURL();
+        for (const auto& file : packages::packageContents(kPassport, packages::Idiom::Phone)) {
+            const auto png = file.image->encodePng();
+            (void)core::files::createDirectories((content / file.path).parent_path());
+            (void)core::files::writeFileAtomically(content / file.path, *png);
+        }
+    }
+    ~OpenWorld() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+    }
+
+    std::filesystem::path m_root;
+};
+
+// 50 camera photographs in an account of their own, made once for the run.
+benchphotos::PhotoAccount& photoAccount() {
+    static benchphotos::PhotoAccount account(kPhotos);
+    return account;
+}
+
+// The documents list of one passport (with the photographs' scans when asked) in the program's
+// navigation stack, shown in the window.
+class ListScreen final {
+public:
+    explicit ListScreen(bool withPhotos) : host(kPhone) {
+        OpenWorld::shared();
+        Environment::setSharedEnvironment(std::make_shared<Environment>(
+            core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
+            [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },
+            std::make_shared<core::SteadyClock>()));
+        Environment::sharedEnvironment()->setBackupReminderActionCompleted(true);
+        auto document = templates::DocumentSample::read(std::filesystem::path(DV_SOURCE_DIR) /
+                                                        "tests/data/documents/samples" /
+                                                        (std::to_string(kPassport) + "-full.json"));
+        passport = document.ok() ? *document : nullptr;
+        if (passport && withPhotos)
+            passport->setScans(photoAccount().scans);
+        folder = std::make_shared<model::DFolder>();
+        if (passport)
+            folder->addDocuments({passport});
+        auto& services = DorvellaServices::shared();
+        services.defaultFolder = [folder = folder] { return folder; };
+        services.settings = [] { return std::shared_ptr<LegacySettings>(); };
+        list = MyDocumentsViewController::create();
+        navigation = DorvellaNavigationController::create(list);
+        Theme::setNavigationControllerStyleDefault(*navigation);
+        host.window()->setRootViewController(navigation);
+        host.activate();
+        frames(0.5);
+    }
+    ~ListScreen() {
+        host.window()->setRootViewController(nullptr);
+        navigation.reset();
+        list.reset();
+        DorvellaServices::shared() = {};
+        Environment::setSharedEnvironment(nullptr);
+        core::RunLoop::main().resetForTesting();
+        ui::Animator::main().resetForTesting();
+    }
+    ListScreen(const ListScreen&) = delete;
+    ListScreen& operator=(const ListScreen&) = delete;
+
+    void frames(double seconds) {
+        for (double t = 0; t < seconds; t += kFrameSeconds)
+            frame();
+    }
+    void frame() {
+        core::RunLoop::main().runFor(kFrameSeconds);
+        host.render();
+    }
+    // The tap on the passport's card, before the first frame; answers its seconds.
+    double tap() {
+        const auto start = Clock::now();
+        list->documentsCollectionViewDidSelectDocumentItem(*list->collectionView(), std::any(passport));
+        return secondsSince(start);
+    }
+    std::shared_ptr<DocumentPageContainerViewController> container() const {
+        return std::dynamic_pointer_cast<DocumentPageContainerViewController>(list->presentedContainer());
+    }
+    // Waits, as the window's loop does, until the scans page has its thumbnails.
+    void waitForThumbnails() {
+        const auto open = container();
+        const auto source = open ? open->scanGalleryDataSource() : nullptr;
+        while (source && (!source->isPrepared() || source->preparingData())) {
+            core::RunLoop::main().runFor(0.001);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    void close() {
+        if (const auto open = container())
+            list->documentPageContainerViewControllerDidRequestDismiss(*open);
+        while (list->documentPresented())
+            frame();
+        frames(0.1);
+    }
+
+    host::Host host;
+    std::shared_ptr<model::DDocument> passport;
+    std::shared_ptr<model::DFolder> folder;
+    std::shared_ptr<MyDocumentsViewController> list;
+    std::shared_ptr<DorvellaNavigationController> navigation;
+};
+
+// One frame of the open, kept out of line so that a profile counts a frame's work alone.
+[[gnu::noinline]] const gfx::Image& openingFrame(ListScreen& screen) {
+    core::RunLoop::main().runFor(kFrameSeconds);
+    const auto& frame = screen.host.render();
+    benchmark::DoNotOptimize(frame);
+    return *frame;
+}
+
+// With DV_BENCH_PICTURES=<folder>, the frames of each benchmark's first open are written there as
+// PNG ("open-frame-N.png", "floor-frame-N.png"...), to be looked at side by side; writing them
+// slows those opens, so their figures are not to be compared.
+void writePicture(const gfx::Image& frame, const std::string& name) {
+    const char* folder = std::getenv("DV_BENCH_PICTURES");
+    if (!folder || !*folder)
+        return;
+    if (const auto png = frame.encodePng(); png.ok())
+        (void)core::files::writeFileAtomically(std::filesystem::path(folder) / (name + ".png"), *png);
+}
+
+// What the frames of the opens measured add up to.
+struct FrameTally {
+    std::int64_t frames{0};
+    std::int64_t opens{0};
+    double cpu{0};
+    double worst{0};
+    double tap{0};
+    double paced{0}; // seconds from an open's first frame to its last one's end, paced runs
+    long faults{0};
+
+    void report(benchmark::State& state) const {
+        const auto per = [](double total, std::int64_t count) {
+            return total / static_cast<double>(std::max<std::int64_t>(count, 1));
+        };
+        state.counters["main_cpu_ms"] = 1000 * per(cpu, frames);
+        state.counters["worst_ms"] = 1000 * worst;
+        state.counters["faults"] = per(static_cast<double>(faults), opens);
+        if (tap > 0)
+            state.counters["tap_ms"] = 1000 * per(tap, opens);
+        if (paced > 0)
+            state.counters["fps"] = static_cast<double>(frames) / paced;
+    }
+};
+
+// Runs the benchmark's iterations as frames of opens, kOpenFrames an open. Before each open (not
+// timed) `close` ends what the last one left and `open` starts one (answering the seconds of the
+// tap it made, or 0; its page faults count as the open's); `draw` makes the frame of an index and
+// answers the picture shown. Paced: each frame starts at its sixtieth of a second from the open's
+// start, or at once when the one before was late, as in the window.
+template <class Close, class Open, class Draw>
+FrameTally frameOpens(benchmark::State& state, bool paced, const std::string& pictures, Close close, Open open,
+                      Draw draw) {
+    FrameTally tally;
+    int frame = kOpenFrames;
+    long faultsBefore = 0;
+    Clock::time_point openStart;
+    for (auto _ : state) {
+        if (frame == kOpenFrames) {
+            close();
+            faultsBefore = minorFaults();
+            tally.tap += open();
+            ++tally.opens;
+            frame = 0;
+            openStart = Clock::now();
+        }
+        const double cpuBefore = threadSeconds();
+        const auto start = Clock::now();
+        const gfx::Image& shown = draw(frame);
+        const double seconds = secondsSince(start);
+        state.SetIterationTime(seconds);
+        tally.worst = std::max(tally.worst, seconds);
+        tally.cpu += threadSeconds() - cpuBefore;
+        if (tally.opens == 1)
+            writePicture(shown, pictures + "-frame-" + std::to_string(frame));
+        ++tally.frames;
+        ++frame;
+        if (paced)
+            std::this_thread::sleep_until(openStart + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(frame * kFrameSeconds)));
+        if (frame == kOpenFrames) {
+            if (paced)
+                tally.paced += secondsSince(openStart);
+            tally.faults += minorFaults() - faultsBefore;
+        }
+    }
+    return tally;
+}
+
+void BM_DocumentOpenFrame(benchmark::State& state) {
+    ListScreen screen(false);
+    if (!screen.passport) {
+        state.SkipWithError("no sample passport");
+        return;
+    }
+    const auto tally = frameOpens(
+        state, false, "open",
+        [&] {
+            if (screen.list->documentPresented())
+                screen.close();
+        },
+        [&] { return screen.tap(); },
+        [&](int) -> const gfx::Image& { return openingFrame(screen); });
+    tally.report(state);
+}
+BENCHMARK(BM_DocumentOpenFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10 * kOpenFrames);
+
+// Frames of opens of the document of photographs, paced at 60 a second: a frame that takes longer
+// than its sixtieth of a second delays the next, as in the window. The thumbnails are read on the
+// shared pool while the frames run; between opens (not timed) the reading ends and the document
+// closes. Arg 0: every open the first (kept thumbnails let go before it); 1: opens again.
+void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
+    ListScreen screen(true);
+    if (!screen.passport) {
+        state.SkipWithError("no sample passport");
+        return;
+    }
+    if (again) { // the first open reads them
+        screen.tap();
+        screen.frames(0.5);
+    }
+    const auto tally = frameOpens(
+        state, true, again ? "photos-again" : "photos",
+        [&] {
+            if (screen.list->documentPresented()) {
+                screen.waitForThumbnails();
+                screen.close();
+            }
+            if (const auto& kept = screen.list->scanThumbnailCache(); kept && !again)
+                kept->clear();
+        },
+        [&] { return screen.tap(); },
+        [&](int) -> const gfx::Image& { return openingFrame(screen); });
+    screen.waitForThumbnails();
+    tally.report(state);
+    state.counters["processors"] = kProcessors;
+}
+BENCHMARK(BM_PhotoDocumentOpenFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4 * kOpenFrames);
+
+// -- the floors
+
+cairo_surface_t* copyOf(const gfx::Image& image) {
+    cairo_surface_t* copy =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight());
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, const_cast<gfx::Image&>(image).surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return copy;
+}
+
+// A view drawn once, and where it lies in the window (device pixels).
+struct PlacedPicture {
+    cairo_surface_t* pixels{nullptr};
+    double x{0}, y{0};
+};
+
+// A copy of the picture's part that holds ink, and where it lies in the picture.
+PlacedPicture inkedPart(const gfx::Image& image) {
+    int left = image.pixelWidth(), top = image.pixelHeight(), right = -1, bottom = -1;
+    for (int py = 0; py < image.pixelHeight(); ++py)
+        for (int px = 0; px < image.pixelWidth(); ++px)
+            if (image.pixel(px, py) >> 24) {
+                left = std::min(left, px);
+                right = std::max(right, px);
+                top = std::min(top, py);
+                bottom = std::max(bottom, py);
+            }
+    if (right < 0)
+        left = top = right = bottom = 0;
+    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left + 1, bottom - top + 1);
+    cairo_t* cr = cairo_create(part);
+    cairo_set_source_surface(cr, const_cast<gfx::Image&>(image).surface(), -left, -top);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return {part, static_cast<double>(left), static_cast<double>(top)};
+}
+
+std::shared_ptr<ui::BlurView> blurViewIn(const ui::View& view) {
+    for (const auto& child : view.subviews()) {
+        if (auto blur = std::dynamic_pointer_cast<ui::BlurView>(child))
+            return blur;
+        if (auto found = blurViewIn(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+PlacedPicture pictureOf(ui::View& view, double scale) {
+    const gfx::Rect frame = view.convertRectToView(view.bounds(), nullptr);
+    return {copyOf(*ui::Renderer::render(view, scale)), frame.x() * scale, frame.y() * scale};
+}
+
+// What the open shows, made once from the product's own screens at the end of an open.
+struct OpenPictures {
+    cairo_surface_t* list{nullptr};
+    cairo_surface_t* blur{nullptr};
+    PlacedPicture page; // the part of the pager that holds ink
+    PlacedPicture panel, icon;
+    cairo_surface_t* bar{nullptr};
+    gfx::Rect barRect;
+    gfx::Color overlay;
+    gfx::Color veil;
+    bool made{false};
+    OpenPictures() {
+        ListScreen screen(false);
+        if (!screen.passport)
+            return;
+        const double scale = kPhone.scale;
+        list = copyOf(*screen.host.render());
+        screen.tap();
+        screen.frames(0.6);
+        const auto blurView = blurViewIn(*screen.list->view());
+        const auto container = screen.container();
+        if (!blurView || !blurView->snapshot() || !container)
+            return;
+        blur = copyOf(*blurView->snapshot());
+        overlay = BlurLayer::blurOverlayColor();
+        const auto& shown = *container->containerView();
+        page = inkedPart(*ui::Renderer::render(*shown.scrollView(), scale));
+        panel = pictureOf(*shown.sendPanel(), scale);
+        if (const auto& rotation = shown.rotationIconImageView(); rotation && !rotation->isHidden())
+            icon = pictureOf(*rotation, scale);
+        const auto whiteLayer = shown.whiteLayerView();
+        veil = whiteLayer ? whiteLayer->backgroundColor() : gfx::Color::clear();
+        const auto& navigationBar = *screen.navigation->navigationBar();
+        barRect = navigationBar.convertRectToView(navigationBar.bounds(), nullptr);
+        bar = copyOf(*ui::Renderer::render(const_cast<ui::NavigationBar&>(navigationBar), scale));
+        made = true;
+    }
+    ~OpenPictures() {
+        for (cairo_surface_t* s : {list, blur, bar, page.pixels, panel.pixels, icon.pixels})
+            if (s)
+                cairo_surface_destroy(s);
+    }
+    OpenPictures(const OpenPictures&) = delete;
+    OpenPictures& operator=(const OpenPictures&) = delete;
+};
+
+// Composes the open's frames at the times the product shows them: the list, its blur and tint
+// fading in, the veil, the page scaled about the window's centre (ease in from a tenth), then the
+// send panel sliding up and the turn icon fading in, and the bar over its blurred backdrop.
+class OpenFloor final {
+public:
+    explicit OpenFloor(const OpenPictures& pictures)
+        : m_pictures(pictures), m_frame(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight(), kPhone.scale)) {}
+
+    // The frame at `t` seconds from the tap.
+    const gfx::Image& compose(double t) {
+        const double zoomTime = DocumentPageContainerView::kAnimationDuration;
+        const double eased = std::pow(std::min(1.0, t / zoomTime), 2); // ease in
+        const double pageScale = 0.1 + 0.9 * eased;
+        // The panel: 0.1 s after the zoom, over 0.1 s, ease in.
+        const double panelEased = std::pow(std::clamp((t - zoomTime - 0.1) / 0.1, 0.0, 1.0), 2);
+        const int width = kPhone.pixelWidth(), height = kPhone.pixelHeight();
+        const double scale = kPhone.scale;
+        gfx::Context context(*m_frame);
+        cairo_t* cr = context.cairo();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, m_pictures.list, 0, 0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+        cairo_save(cr);
+        cairo_scale(cr, static_cast<double>(width) / cairo_image_surface_get_width(m_pictures.blur),
+                    static_cast<double>(height) / cairo_image_surface_get_height(m_pictures.blur));
+        cairo_set_source_surface(cr, m_pictures.blur, 0, 0);
+        cairo_paint_with_alpha(cr, eased);
+        cairo_restore(cr);
+        const gfx::Color& tint = m_pictures.overlay;
+        cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha * eased);
+        cairo_paint(cr);
+        const gfx::Color& veil = m_pictures.veil;
+        cairo_set_source_rgba(cr, veil.red, veil.green, veil.blue, veil.alpha);
+        cairo_paint(cr);
+        cairo_save(cr);
+        cairo_translate(cr, width / 2.0, height / 2.0);
+        cairo_scale(cr, pageScale, pageScale);
+        cairo_translate(cr, -width / 2.0 + m_pictures.page.x, -height / 2.0 + m_pictures.page.y);
+        cairo_set_source_surface(cr, m_pictures.page.pixels, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        if (t > zoomTime) {
+            const double travel = (1 - panelEased) * SendPanel::collapsedHeight() * scale;
+            cairo_set_source_surface(cr, m_pictures.panel.pixels, m_pictures.panel.x, m_pictures.panel.y + travel);
+            cairo_paint(cr);
+            if (m_pictures.icon.pixels) {
+                cairo_set_source_surface(cr, m_pictures.icon.pixels, m_pictures.icon.x, m_pictures.icon.y);
+                cairo_paint_with_alpha(cr, panelEased);
+            }
+        }
+        cairo_restore(cr);
+        m_barBlur.apply(context, m_pictures.barRect, ui::NavigationBar::kBackdropBlurRadius);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, m_pictures.bar, m_pictures.barRect.x() * scale, m_pictures.barRect.y() * scale);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        benchmark::DoNotOptimize(m_frame->surface());
+        return *m_frame;
+    }
+
+private:
+    const OpenPictures& m_pictures;
+    std::shared_ptr<gfx::Image> m_frame;
+    ui::BackdropBlur m_barBlur;
+};
+
+void BM_DocumentOpenFrameComposedWithCairo(benchmark::State& state) {
+    const OpenPictures pictures;
+    if (!pictures.made) {
+        state.SkipWithError("the open document shows no blur or no page");
+        return;
+    }
+    OpenFloor floor(pictures);
+    const auto tally = frameOpens(
+        state, false, "floor", [] {}, [] { return 0.0; },
+        [&](int frame) -> const gfx::Image& { return floor.compose((frame + 1) * kFrameSeconds); });
+    tally.report(state);
+}
+BENCHMARK(BM_DocumentOpenFrameComposedWithCairo)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10 * kOpenFrames);
+
+// Plain threads, one per processor the program may use, below the main thread's priority:
+// every stored photograph decrypted and decoded only as large as its thumbnail needs.
+class PlainDecoders final {
+public:
+    PlainDecoders() {
+        auto& account = photoAccount();
+        const gfx::DecodeCover cover = [](gfx::Size whole) {
+            return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(
+                whole, Theme::viewScanThumbnailSize(), kPhone.scale);
+        };
+        const auto count = static_cast<std::size_t>(std::max(1, kProcessors));
+        for (std::size_t t = 0; t < count; ++t)
+            m_threads.emplace_back([&account, cover, t, count] {
+                setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWorkerNice);
+                for (std::size_t i = t; i < account.imageRefs.size(); i += count) {
+                    auto data = account.context->imageStore().openImageDataWithRef(account.imageRefs[i]);
+                    if (data)
+                        benchmark::DoNotOptimize(gfx::decodeCovering(*data, 1.0, cover));
+                }
+            });
+    }
+    ~PlainDecoders() {
+        for (auto& thread : m_threads)
+            thread.join();
+    }
+    PlainDecoders(const PlainDecoders&) = delete;
+    PlainDecoders& operator=(const PlainDecoders&) = delete;
+
+private:
+    std::vector<std::thread> m_threads;
+};
+
+void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::State& state) {
+    photoAccount();
+    const OpenPictures pictures;
+    if (!pictures.made) {
+        state.SkipWithError("the open document shows no blur or no page");
+        return;
+    }
+    OpenFloor floor(pictures);
+    std::unique_ptr<PlainDecoders> decoders;
+    const auto tally = frameOpens(
+        state, true, "floor-photos", [&] { decoders.reset(); }, // the last open's reading ends
+        [&] {
+            decoders = std::make_unique<PlainDecoders>();
+            return 0.0;
+        },
+        [&](int frame) -> const gfx::Image& { return floor.compose((frame + 1) * kFrameSeconds); });
+    decoders.reset();
+    tally.report(state);
+    state.counters["processors"] = kProcessors;
+}
+BENCHMARK(BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4 * kOpenFrames);
+
+} // namespace
