@@ -5,20 +5,13 @@
 // is not timed). Against its floor in the same run: the same frames composed by plain Cairo from
 // pictures made once (the list, its blur, the page, the bar), the page scaled and faded as the
 // close moves it, the bar blurring what lies under it as the product's bar does.
-#include "FloorPictures.h"
+#include "OpenDocumentPictures.h"
 #include "PassportListScreen.h"
 #include "ThreadCounters.h"
-#include "foundation/ui/BlurLayer.h"
-#include "foundation/ui/DorvellaNavigationController.h"
-#include "foundation/ui/Theme.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/BlurView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Renderer.h"
 #include "viewing/DocumentPageContainerView.h"
-#include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/MyDocumentsViewController.h"
 
 #include <algorithm>
@@ -75,29 +68,7 @@ void BM_DocumentCloseFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentCloseFrame)->Unit(benchmark::kMillisecond);
 
-using bench_floor::blurViewIn;
-using bench_floor::copyOf;
-using bench_floor::inkedPart;
-using bench_floor::pictureOf;
 using bench_floor::PlacedPicture;
-
-// What the close shows, made once from the product's own screens: the list at rest (with its bar),
-// the blur over it, the open document's veil, page, send panel and turn icon, the bar over the
-// open page.
-struct ClosePictures {
-    cairo_surface_t* list{nullptr};
-    cairo_surface_t* blur{nullptr};
-    PlacedPicture page, panel, icon;
-    cairo_surface_t* bar{nullptr};
-    gfx::Rect barRect;
-    gfx::Color overlay;
-    gfx::Color veil;
-    ~ClosePictures() {
-        for (cairo_surface_t* s : {list, blur, page.pixels, bar, panel.pixels, icon.pixels})
-            if (s)
-                cairo_surface_destroy(s);
-    }
-};
 
 void paintPlaced(cairo_t* cr, const PlacedPicture& picture) {
     cairo_set_source_surface(cr, picture.pixels, picture.x, picture.y);
@@ -109,38 +80,13 @@ void paintPlaced(cairo_t* cr, const PlacedPicture& picture) {
 // icon, composed in pixels made once), as the close moves them (the same ease-in over the same time); then it
 // blurs what lies under the bar, as the product's bar does, and lays the bar's picture over it.
 void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
-    ClosePictures pictures;
+    const bench_floor::OpenDocumentPictures pictures;
+    if (pictures.failure) {
+        state.SkipWithError(pictures.failure);
+        return;
+    }
     const double scale = kPhone.scale;
     double closeSeconds = DocumentPageContainerView::kAnimationDuration;
-    {
-        ListScreen screen;
-        if (!screen.passport) {
-            state.SkipWithError("no sample passport");
-            return;
-        }
-        pictures.list = copyOf(*screen.host.render());
-        open(screen);
-        const auto blur = blurViewIn(*screen.list->view());
-        const auto container = screen.container();
-        if (!blur || !blur->snapshot() || !container) {
-            state.SkipWithError("the open document shows no blur or no page");
-            return;
-        }
-        pictures.blur = copyOf(*blur->snapshot());
-        pictures.overlay = BlurLayer::blurOverlayColor();
-        const auto& shown = *container->containerView();
-        const auto page = ui::Renderer::render(*shown.scrollView(), scale);
-        pictures.page = inkedPart(*page);
-        pictures.panel = pictureOf(*shown.sendPanel(), scale);
-        for (const auto& child : shown.subviews())
-            if (std::dynamic_pointer_cast<ui::ImageView>(child) && !child->isHidden())
-                pictures.icon = pictureOf(*child, scale);
-        const auto veil = shown.whiteLayerView();
-        pictures.veil = veil ? veil->backgroundColor() : gfx::Color::clear();
-        const auto& bar = *screen.navigation->navigationBar();
-        pictures.barRect = bar.convertRectToView(bar.bounds(), nullptr);
-        pictures.bar = copyOf(*ui::Renderer::render(const_cast<ui::NavigationBar&>(bar), scale));
-    }
     const int width = kPhone.pixelWidth(), height = kPhone.pixelHeight();
     auto frame = gfx::Image::create(width, height, scale);
     // The faded group's pixels, made once.
@@ -159,19 +105,7 @@ void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
             cairo_t* cr = context.cairo();
             cairo_save(cr);
             cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, pictures.list, 0, 0);
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_paint(cr);
-            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-            cairo_save(cr);
-            cairo_scale(cr, static_cast<double>(width) / cairo_image_surface_get_width(pictures.blur),
-                        static_cast<double>(height) / cairo_image_surface_get_height(pictures.blur));
-            cairo_set_source_surface(cr, pictures.blur, 0, 0);
-            cairo_paint_with_alpha(cr, alpha);
-            cairo_restore(cr);
-            const gfx::Color& tint = pictures.overlay;
-            cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha * alpha);
-            cairo_paint(cr);
+            pictures.paintBlurredList(cr, width, height, alpha);
             {
                 cairo_t* g = cairo_create(group);
                 const gfx::Color& veil = pictures.veil;
@@ -194,13 +128,7 @@ void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
             cairo_set_source_surface(cr, group, 0, 0);
             cairo_paint_with_alpha(cr, alpha);
             cairo_restore(cr);
-            barBlur.apply(context, pictures.barRect, ui::NavigationBar::kBackdropBlurRadius);
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, pictures.bar, pictures.barRect.x() * scale,
-                                     pictures.barRect.y() * scale);
-            cairo_paint(cr);
-            cairo_restore(cr);
+            pictures.paintBar(context, barBlur, scale);
         }
         benchmark::DoNotOptimize(frame->surface());
     }

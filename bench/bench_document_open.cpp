@@ -17,11 +17,9 @@
 // main thread's processor time a frame, worst_ms the longest frame, faults the page faults of an
 // open (its frames), fps the frames shown a second while the open runs (paced benchmarks).
 #include "CameraPhotos.h"
-#include "FloorPictures.h"
+#include "OpenDocumentPictures.h"
 #include "PassportListScreen.h"
 #include "ThreadCounters.h"
-#include "foundation/ui/BlurLayer.h"
-#include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/Theme.h"
 #include "model/store/PImageStore.h"
 #include "platform/core/Files.h"
@@ -29,9 +27,6 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageDecoding.h"
 #include "platform/ui/BlurView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Renderer.h"
 #include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/DocumentScanCollectionViewCellModel.h"
@@ -267,57 +262,7 @@ BENCHMARK(BM_PhotoDocumentOpenFrame)
 
 // -- the floors
 
-using bench_floor::blurViewIn;
-using bench_floor::copyOf;
-using bench_floor::inkedPart;
-using bench_floor::pictureOf;
-using bench_floor::PlacedPicture;
-
-// What the open shows, made once from the product's own screens at the end of an open.
-struct OpenPictures {
-    cairo_surface_t* list{nullptr};
-    cairo_surface_t* blur{nullptr};
-    PlacedPicture page; // the part of the pager that holds ink
-    PlacedPicture panel, icon;
-    cairo_surface_t* bar{nullptr};
-    gfx::Rect barRect;
-    gfx::Color overlay;
-    gfx::Color veil;
-    bool made{false};
-    OpenPictures() {
-        ListScreen screen;
-        if (!screen.passport)
-            return;
-        const double scale = kPhone.scale;
-        list = copyOf(*screen.host.render());
-        tap(screen);
-        screen.frames(0.6);
-        const auto blurView = blurViewIn(*screen.list->view());
-        const auto container = screen.container();
-        if (!blurView || !blurView->snapshot() || !container)
-            return;
-        blur = copyOf(*blurView->snapshot());
-        overlay = BlurLayer::blurOverlayColor();
-        const auto& shown = *container->containerView();
-        page = inkedPart(*ui::Renderer::render(*shown.scrollView(), scale));
-        panel = pictureOf(*shown.sendPanel(), scale);
-        if (const auto& rotation = shown.rotationIconImageView(); rotation && !rotation->isHidden())
-            icon = pictureOf(*rotation, scale);
-        const auto whiteLayer = shown.whiteLayerView();
-        veil = whiteLayer ? whiteLayer->backgroundColor() : gfx::Color::clear();
-        const auto& navigationBar = *screen.navigation->navigationBar();
-        barRect = navigationBar.convertRectToView(navigationBar.bounds(), nullptr);
-        bar = copyOf(*ui::Renderer::render(const_cast<ui::NavigationBar&>(navigationBar), scale));
-        made = true;
-    }
-    ~OpenPictures() {
-        for (cairo_surface_t* s : {list, blur, bar, page.pixels, panel.pixels, icon.pixels})
-            if (s)
-                cairo_surface_destroy(s);
-    }
-    OpenPictures(const OpenPictures&) = delete;
-    OpenPictures& operator=(const OpenPictures&) = delete;
-};
+using OpenPictures = bench_floor::OpenDocumentPictures;
 
 // Composes the open's frames at the times the product shows them: the list, its blur and tint
 // fading in, the veil, the page scaled about the window's centre (ease in from a tenth), then the
@@ -340,19 +285,7 @@ public:
         cairo_t* cr = context.cairo();
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, m_pictures.list, 0, 0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_save(cr);
-        cairo_scale(cr, static_cast<double>(width) / cairo_image_surface_get_width(m_pictures.blur),
-                    static_cast<double>(height) / cairo_image_surface_get_height(m_pictures.blur));
-        cairo_set_source_surface(cr, m_pictures.blur, 0, 0);
-        cairo_paint_with_alpha(cr, eased);
-        cairo_restore(cr);
-        const gfx::Color& tint = m_pictures.overlay;
-        cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha * eased);
-        cairo_paint(cr);
+        m_pictures.paintBlurredList(cr, width, height, eased);
         const gfx::Color& veil = m_pictures.veil;
         cairo_set_source_rgba(cr, veil.red, veil.green, veil.blue, veil.alpha);
         cairo_paint(cr);
@@ -374,12 +307,7 @@ public:
             }
         }
         cairo_restore(cr);
-        m_barBlur.apply(context, m_pictures.barRect, ui::NavigationBar::kBackdropBlurRadius);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, m_pictures.bar, m_pictures.barRect.x() * scale, m_pictures.barRect.y() * scale);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        m_pictures.paintBar(context, m_barBlur, scale);
         benchmark::DoNotOptimize(m_frame->surface());
         return *m_frame;
     }
@@ -392,8 +320,8 @@ private:
 
 void BM_DocumentOpenFrameComposedWithCairo(benchmark::State& state) {
     const OpenPictures pictures;
-    if (!pictures.made) {
-        state.SkipWithError("the open document shows no blur or no page");
+    if (pictures.failure) {
+        state.SkipWithError(pictures.failure);
         return;
     }
     OpenFloor floor(pictures);
@@ -442,8 +370,8 @@ private:
 void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::State& state) {
     photoAccount();
     const OpenPictures pictures;
-    if (!pictures.made) {
-        state.SkipWithError("the open document shows no blur or no page");
+    if (pictures.failure) {
+        state.SkipWithError(pictures.failure);
         return;
     }
     OpenFloor floor(pictures);
