@@ -75,6 +75,17 @@ public:
         cairo_paint(cr);
     }
 
+    // Lays the inked part of the pager scaled by `pageScale` about the centre of a frame `width`
+    // by `height` device pixels, filtered smoothly; `cr`'s matrix is left so scaled.
+    void paintPageScaled(cairo_t* cr, int width, int height, double pageScale) const {
+        cairo_translate(cr, width / 2.0, height / 2.0);
+        cairo_scale(cr, pageScale, pageScale);
+        cairo_translate(cr, -width / 2.0 + page.x, -height / 2.0 + page.y);
+        cairo_set_source_surface(cr, page.pixels, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+    }
+
     // Blurs what lies under the bar, as the product's bar does, and lays the bar's picture over it.
     void paintBar(gfx::Context& context, ui::BackdropBlur& barBlur, double scale) const {
         barBlur.apply(context, barRect, ui::NavigationBar::kBackdropBlurRadius);

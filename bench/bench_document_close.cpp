@@ -21,8 +21,6 @@
 
 namespace {
 
-using bench_counters::minorFaults;
-using bench_counters::threadSeconds;
 using bench_documents::kFrameSeconds;
 using bench_documents::kPhone;
 using ListScreen = bench_documents::PassportListScreen;
@@ -55,11 +53,11 @@ void BM_DocumentCloseFrame(benchmark::State& state) {
             screen.requestClose();
             state.ResumeTiming();
         }
-        const long faultsBefore = minorFaults();
-        const double cpuBefore = threadSeconds();
+        const long faultsBefore = bench_counters::minorFaults();
+        const double cpuBefore = bench_counters::threadSeconds();
         closingFrame(screen.host);
-        cpu += threadSeconds() - cpuBefore;
-        faults += minorFaults() - faultsBefore;
+        cpu += bench_counters::threadSeconds() - cpuBefore;
+        faults += bench_counters::minorFaults() - faultsBefore;
         ++frames;
     }
     state.counters["faults"] =
@@ -113,12 +111,7 @@ void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
                 cairo_set_source_rgba(g, veil.red, veil.green, veil.blue, veil.alpha);
                 cairo_paint(g);
                 cairo_set_operator(g, CAIRO_OPERATOR_OVER);
-                cairo_translate(g, width / 2.0, height / 2.0);
-                cairo_scale(g, pageScale, pageScale);
-                cairo_translate(g, -width / 2.0 + pictures.page.x, -height / 2.0 + pictures.page.y);
-                cairo_set_source_surface(g, pictures.page.pixels, 0, 0);
-                cairo_pattern_set_filter(cairo_get_source(g), CAIRO_FILTER_BILINEAR);
-                cairo_paint(g);
+                pictures.paintPageScaled(g, width, height, pageScale);
                 cairo_identity_matrix(g);
                 paintPlaced(g, pictures.panel);
                 if (pictures.icon.pixels)

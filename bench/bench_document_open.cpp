@@ -290,12 +290,7 @@ public:
         cairo_set_source_rgba(cr, veil.red, veil.green, veil.blue, veil.alpha);
         cairo_paint(cr);
         cairo_save(cr);
-        cairo_translate(cr, width / 2.0, height / 2.0);
-        cairo_scale(cr, pageScale, pageScale);
-        cairo_translate(cr, -width / 2.0 + m_pictures.page.x, -height / 2.0 + m_pictures.page.y);
-        cairo_set_source_surface(cr, m_pictures.page.pixels, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_paint(cr);
+        m_pictures.paintPageScaled(cr, width, height, pageScale);
         cairo_restore(cr);
         if (t > zoomTime) {
             const double travel = (1 - panelEased) * SendPanel::collapsedHeight() * scale;
