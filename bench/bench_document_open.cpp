@@ -17,43 +17,22 @@
 // main thread's processor time a frame, worst_ms the longest frame, faults the page faults of an
 // open (its frames), fps the frames shown a second while the open runs (paced benchmarks).
 #include "CameraPhotos.h"
-#include "WindowThread.h"
-#include "foundation/core/Environment.h"
-#include "foundation/core/EnvironmentSettings.h"
-#include "foundation/ui/BlurLayer.h"
-#include "foundation/ui/DorvellaNavigationController.h"
-#include "foundation/ui/DorvellaServices.h"
+#include "OpenDocumentPictures.h"
+#include "PassportListScreen.h"
+#include "ThreadCounters.h"
 #include "foundation/ui/Theme.h"
-#include "model/documents/DDocument.h"
-#include "model/documents/DFolder.h"
 #include "model/store/PImageStore.h"
-#include "platform/core/Bundle.h"
-#include "platform/core/Clock.h"
-#include "platform/core/Defaults.h"
 #include "platform/core/Files.h"
-#include "platform/core/Locale.h"
-#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/ImageDecoding.h"
-#include "platform/host/Host.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/BlurView.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/NavigationBar.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Window.h"
-#include "templates/core/DocumentSample.h"
-#include "templates/core/DocumentTemplateManager.h"
-#include "templates/pages/DrawnTemplateScreens.h"
-#include "tools/packages/PackageContents.h"
 #include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/DocumentScanCollectionViewCellModel.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/MyDocumentsViewController.h"
 #include "viewing/ScanThumbnailCache.h"
-#include "viewing/ViewingWiring.h"
 
 #include <algorithm>
 #include <atomic>
@@ -62,7 +41,6 @@
 #include <cairo.h>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <filesystem>
 #include <sched.h>
 #include <string>
@@ -73,12 +51,15 @@
 
 namespace {
 
-const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
-constexpr double kFrameSeconds = 1.0 / 60;
+using bench_counters::minorFaults;
+using bench_counters::threadSeconds;
+using bench_documents::kFrameSeconds;
+using bench_documents::kPhone;
+using ListScreen = bench_documents::PassportListScreen;
+
 // The open's frames: the zoom (0.25 s), the send panel after it (0.1 s late, 0.1 s long) and the
 // still frames that draw the page anew at its size.
 constexpr int kOpenFrames = 30;
-constexpr int kPassport = 110;
 constexpr int kPhotos = 50;
 // The floor's threads run this far below the main thread, as the shared pool's workers do.
 constexpr int kWorkerNice = 10;
@@ -101,54 +82,9 @@ const int kProcessors = [] {
     return sched_setaffinity(0, sizeof two, &two) == 0 ? 2 : CPU_COUNT(&allowed);
 }();
 
-long minorFaults() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_minflt;
-}
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-// The templates' root in a directory of its own for the run, with the passport's phone package
-// installed (its real pictures), the project's fonts and string tables, the viewing screens wired.
-class OpenWorld final {
-public:
-    static OpenWorld& shared() {
-        static OpenWorld world;
-        return world;
-    }
-
-private:
-    OpenWorld() {
-        bench_window::prepareAsTheProgramsWindowThread();
-        core::locale::setLanguageOverride("ru");
-        templates::DrawnTemplateScreens::install();
-        viewing::wireScreens();
-        m_root = std::filesystem::temp_directory_path() / ("dv-bench-open-" + std::to_string(::getpid()));
-        core::paths::setDataDirectoryOption(m_root);
-        const auto content =
-            templates::DocumentTemplateManager::templateForDocumentType(kPassport)->contentURL();
-        for (const auto& file : packages::packageContents(kPassport, packages::Idiom::Phone)) {
-            const auto png = file.image->encodePng();
-            (void)core::files::createDirectories((content / file.path).parent_path());
-            (void)core::files::writeFileAtomically(content / file.path, *png);
-        }
-    }
-    ~OpenWorld() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-    }
-
-    std::filesystem::path m_root;
-};
 
 // 50 camera photographs in an account of their own, made once for the run.
 benchphotos::PhotoAccount& photoAccount() {
@@ -156,88 +92,30 @@ benchphotos::PhotoAccount& photoAccount() {
     return account;
 }
 
-// The documents list of one passport (with the photographs' scans when asked) in the program's
-// navigation stack, shown in the window.
-class ListScreen final {
-public:
-    explicit ListScreen(bool withPhotos) : host(kPhone) {
-        OpenWorld::shared();
-        Environment::setSharedEnvironment(std::make_shared<Environment>(
-            core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
-            [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },
-            std::make_shared<core::SteadyClock>()));
-        Environment::sharedEnvironment()->setBackupReminderActionCompleted(true);
-        auto document = templates::DocumentSample::read(std::filesystem::path(DV_SOURCE_DIR) /
-                                                        "tests/data/documents/samples" /
-                                                        (std::to_string(kPassport) + "-full.json"));
-        passport = document.ok() ? *document : nullptr;
-        if (passport && withPhotos)
-            passport->setScans(photoAccount().scans);
-        folder = std::make_shared<model::DFolder>();
-        if (passport)
-            folder->addDocuments({passport});
-        auto& services = DorvellaServices::shared();
-        services.defaultFolder = [folder = folder] { return folder; };
-        services.settings = [] { return std::shared_ptr<LegacySettings>(); };
-        list = MyDocumentsViewController::create();
-        navigation = DorvellaNavigationController::create(list);
-        Theme::setNavigationControllerStyleDefault(*navigation);
-        host.window()->setRootViewController(navigation);
-        host.activate();
-        frames(0.5);
-    }
-    ~ListScreen() {
-        host.window()->setRootViewController(nullptr);
-        navigation.reset();
-        list.reset();
-        DorvellaServices::shared() = {};
-        Environment::setSharedEnvironment(nullptr);
-        core::RunLoop::main().resetForTesting();
-        ui::Animator::main().resetForTesting();
-    }
-    ListScreen(const ListScreen&) = delete;
-    ListScreen& operator=(const ListScreen&) = delete;
+// The tap on the passport's card, before the first frame; answers its seconds.
+double tap(ListScreen& screen) {
+    const auto start = Clock::now();
+    screen.tapPassport();
+    return secondsSince(start);
+}
 
-    void frames(double seconds) {
-        for (double t = 0; t < seconds; t += kFrameSeconds)
-            frame();
+// Waits, as the window's loop does, until the scans page has its thumbnails.
+void waitForThumbnails(const ListScreen& screen) {
+    const auto open = screen.container();
+    const auto source = open ? open->scanGalleryDataSource() : nullptr;
+    while (source && (!source->isPrepared() || source->preparingData())) {
+        core::RunLoop::main().runFor(0.001);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    void frame() {
-        core::RunLoop::main().runFor(kFrameSeconds);
-        host.render();
-    }
-    // The tap on the passport's card, before the first frame; answers its seconds.
-    double tap() {
-        const auto start = Clock::now();
-        list->documentsCollectionViewDidSelectDocumentItem(*list->collectionView(), std::any(passport));
-        return secondsSince(start);
-    }
-    std::shared_ptr<DocumentPageContainerViewController> container() const {
-        return std::dynamic_pointer_cast<DocumentPageContainerViewController>(list->presentedContainer());
-    }
-    // Waits, as the window's loop does, until the scans page has its thumbnails.
-    void waitForThumbnails() {
-        const auto open = container();
-        const auto source = open ? open->scanGalleryDataSource() : nullptr;
-        while (source && (!source->isPrepared() || source->preparingData())) {
-            core::RunLoop::main().runFor(0.001);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    void close() {
-        if (const auto open = container())
-            list->documentPageContainerViewControllerDidRequestDismiss(*open);
-        while (list->documentPresented())
-            frame();
-        frames(0.1);
-    }
+}
 
-    host::Host host;
-    std::shared_ptr<model::DDocument> passport;
-    std::shared_ptr<model::DFolder> folder;
-    std::shared_ptr<MyDocumentsViewController> list;
-    std::shared_ptr<DorvellaNavigationController> navigation;
-};
+// Closes the open document, to the end of its close and a little after.
+void close(ListScreen& screen) {
+    screen.requestClose();
+    while (screen.list->documentPresented())
+        screen.frame();
+    screen.frames(0.1);
+}
 
 // One frame of the open, kept out of line so that a profile counts a frame's work alone.
 [[gnu::noinline]] const gfx::Image& openingFrame(ListScreen& screen) {
@@ -327,7 +205,7 @@ FrameTally frameOpens(benchmark::State& state, bool paced, const std::string& pi
 }
 
 void BM_DocumentOpenFrame(benchmark::State& state) {
-    ListScreen screen(false);
+    ListScreen screen;
     if (!screen.passport) {
         state.SkipWithError("no sample passport");
         return;
@@ -336,9 +214,9 @@ void BM_DocumentOpenFrame(benchmark::State& state) {
         state, false, "open",
         [&] {
             if (screen.list->documentPresented())
-                screen.close();
+                close(screen);
         },
-        [&] { return screen.tap(); },
+        [&] { return tap(screen); },
         [&](int) -> const gfx::Image& { return openingFrame(screen); });
     tally.report(state);
 }
@@ -350,28 +228,28 @@ BENCHMARK(BM_DocumentOpenFrame)->Unit(benchmark::kMillisecond)->UseManualTime()-
 // closes. Arg 0: every open the first (kept thumbnails let go before it); 1: opens again.
 void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
     const bool again = state.range(0) == 1;
-    ListScreen screen(true);
+    ListScreen screen(photoAccount().scans);
     if (!screen.passport) {
         state.SkipWithError("no sample passport");
         return;
     }
     if (again) { // the first open reads them
-        screen.tap();
+        tap(screen);
         screen.frames(0.5);
     }
     const auto tally = frameOpens(
         state, true, again ? "photos-again" : "photos",
         [&] {
             if (screen.list->documentPresented()) {
-                screen.waitForThumbnails();
-                screen.close();
+                waitForThumbnails(screen);
+                close(screen);
             }
             if (const auto& kept = screen.list->scanThumbnailCache(); kept && !again)
                 kept->clear();
         },
-        [&] { return screen.tap(); },
+        [&] { return tap(screen); },
         [&](int) -> const gfx::Image& { return openingFrame(screen); });
-    screen.waitForThumbnails();
+    waitForThumbnails(screen);
     tally.report(state);
     state.counters["processors"] = kProcessors;
 }
@@ -384,103 +262,7 @@ BENCHMARK(BM_PhotoDocumentOpenFrame)
 
 // -- the floors
 
-cairo_surface_t* copyOf(const gfx::Image& image) {
-    cairo_surface_t* copy =
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight());
-    cairo_t* cr = cairo_create(copy);
-    cairo_set_source_surface(cr, const_cast<gfx::Image&>(image).surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return copy;
-}
-
-// A view drawn once, and where it lies in the window (device pixels).
-struct PlacedPicture {
-    cairo_surface_t* pixels{nullptr};
-    double x{0}, y{0};
-};
-
-// A copy of the picture's part that holds ink, and where it lies in the picture.
-PlacedPicture inkedPart(const gfx::Image& image) {
-    int left = image.pixelWidth(), top = image.pixelHeight(), right = -1, bottom = -1;
-    for (int py = 0; py < image.pixelHeight(); ++py)
-        for (int px = 0; px < image.pixelWidth(); ++px)
-            if (image.pixel(px, py) >> 24) {
-                left = std::min(left, px);
-                right = std::max(right, px);
-                top = std::min(top, py);
-                bottom = std::max(bottom, py);
-            }
-    if (right < 0)
-        left = top = right = bottom = 0;
-    cairo_surface_t* part = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, right - left + 1, bottom - top + 1);
-    cairo_t* cr = cairo_create(part);
-    cairo_set_source_surface(cr, const_cast<gfx::Image&>(image).surface(), -left, -top);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    return {part, static_cast<double>(left), static_cast<double>(top)};
-}
-
-std::shared_ptr<ui::BlurView> blurViewIn(const ui::View& view) {
-    for (const auto& child : view.subviews()) {
-        if (auto blur = std::dynamic_pointer_cast<ui::BlurView>(child))
-            return blur;
-        if (auto found = blurViewIn(*child))
-            return found;
-    }
-    return nullptr;
-}
-
-PlacedPicture pictureOf(ui::View& view, double scale) {
-    const gfx::Rect frame = view.convertRectToView(view.bounds(), nullptr);
-    return {copyOf(*ui::Renderer::render(view, scale)), frame.x() * scale, frame.y() * scale};
-}
-
-// What the open shows, made once from the product's own screens at the end of an open.
-struct OpenPictures {
-    cairo_surface_t* list{nullptr};
-    cairo_surface_t* blur{nullptr};
-    PlacedPicture page; // the part of the pager that holds ink
-    PlacedPicture panel, icon;
-    cairo_surface_t* bar{nullptr};
-    gfx::Rect barRect;
-    gfx::Color overlay;
-    gfx::Color veil;
-    bool made{false};
-    OpenPictures() {
-        ListScreen screen(false);
-        if (!screen.passport)
-            return;
-        const double scale = kPhone.scale;
-        list = copyOf(*screen.host.render());
-        screen.tap();
-        screen.frames(0.6);
-        const auto blurView = blurViewIn(*screen.list->view());
-        const auto container = screen.container();
-        if (!blurView || !blurView->snapshot() || !container)
-            return;
-        blur = copyOf(*blurView->snapshot());
-        overlay = BlurLayer::blurOverlayColor();
-        const auto& shown = *container->containerView();
-        page = inkedPart(*ui::Renderer::render(*shown.scrollView(), scale));
-        panel = pictureOf(*shown.sendPanel(), scale);
-        if (const auto& rotation = shown.rotationIconImageView(); rotation && !rotation->isHidden())
-            icon = pictureOf(*rotation, scale);
-        const auto whiteLayer = shown.whiteLayerView();
-        veil = whiteLayer ? whiteLayer->backgroundColor() : gfx::Color::clear();
-        const auto& navigationBar = *screen.navigation->navigationBar();
-        barRect = navigationBar.convertRectToView(navigationBar.bounds(), nullptr);
-        bar = copyOf(*ui::Renderer::render(const_cast<ui::NavigationBar&>(navigationBar), scale));
-        made = true;
-    }
-    ~OpenPictures() {
-        for (cairo_surface_t* s : {list, blur, bar, page.pixels, panel.pixels, icon.pixels})
-            if (s)
-                cairo_surface_destroy(s);
-    }
-    OpenPictures(const OpenPictures&) = delete;
-    OpenPictures& operator=(const OpenPictures&) = delete;
-};
+using OpenPictures = bench_floor::OpenDocumentPictures;
 
 // Composes the open's frames at the times the product shows them: the list, its blur and tint
 // fading in, the veil, the page scaled about the window's centre (ease in from a tenth), then the
@@ -503,29 +285,12 @@ public:
         cairo_t* cr = context.cairo();
         cairo_save(cr);
         cairo_identity_matrix(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_surface(cr, m_pictures.list, 0, 0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        cairo_save(cr);
-        cairo_scale(cr, static_cast<double>(width) / cairo_image_surface_get_width(m_pictures.blur),
-                    static_cast<double>(height) / cairo_image_surface_get_height(m_pictures.blur));
-        cairo_set_source_surface(cr, m_pictures.blur, 0, 0);
-        cairo_paint_with_alpha(cr, eased);
-        cairo_restore(cr);
-        const gfx::Color& tint = m_pictures.overlay;
-        cairo_set_source_rgba(cr, tint.red, tint.green, tint.blue, tint.alpha * eased);
-        cairo_paint(cr);
+        m_pictures.paintBlurredList(cr, width, height, eased);
         const gfx::Color& veil = m_pictures.veil;
         cairo_set_source_rgba(cr, veil.red, veil.green, veil.blue, veil.alpha);
         cairo_paint(cr);
         cairo_save(cr);
-        cairo_translate(cr, width / 2.0, height / 2.0);
-        cairo_scale(cr, pageScale, pageScale);
-        cairo_translate(cr, -width / 2.0 + m_pictures.page.x, -height / 2.0 + m_pictures.page.y);
-        cairo_set_source_surface(cr, m_pictures.page.pixels, 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_paint(cr);
+        m_pictures.paintPageScaled(cr, width, height, pageScale);
         cairo_restore(cr);
         if (t > zoomTime) {
             const double travel = (1 - panelEased) * SendPanel::collapsedHeight() * scale;
@@ -537,12 +302,7 @@ public:
             }
         }
         cairo_restore(cr);
-        m_barBlur.apply(context, m_pictures.barRect, ui::NavigationBar::kBackdropBlurRadius);
-        cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, m_pictures.bar, m_pictures.barRect.x() * scale, m_pictures.barRect.y() * scale);
-        cairo_paint(cr);
-        cairo_restore(cr);
+        m_pictures.paintBar(context, m_barBlur, scale);
         benchmark::DoNotOptimize(m_frame->surface());
         return *m_frame;
     }
@@ -555,8 +315,8 @@ private:
 
 void BM_DocumentOpenFrameComposedWithCairo(benchmark::State& state) {
     const OpenPictures pictures;
-    if (!pictures.made) {
-        state.SkipWithError("the open document shows no blur or no page");
+    if (pictures.failure) {
+        state.SkipWithError(pictures.failure);
         return;
     }
     OpenFloor floor(pictures);
@@ -605,8 +365,8 @@ private:
 void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::State& state) {
     photoAccount();
     const OpenPictures pictures;
-    if (!pictures.made) {
-        state.SkipWithError("the open document shows no blur or no page");
+    if (pictures.failure) {
+        state.SkipWithError(pictures.failure);
         return;
     }
     OpenFloor floor(pictures);

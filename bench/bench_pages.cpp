@@ -2,11 +2,10 @@
 // page 2) through the view renderer, against what its views show (the page picture, the
 // photographs, the same texts drawn with Pango) composed once with Cairo and copied into a surface
 // of the same size at every frame, in the same run; and the fill that lays the values out.
+#include "InstalledPackages.h"
 #include "PlainLabels.h"
 #include "model/documents/DDocument.h"
 #include "platform/core/Bundle.h"
-#include "platform/core/Files.h"
-#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/FontSystem.h"
@@ -14,20 +13,17 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
-#include "templates/core/DocumentSample.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentPageViewController.h"
 #include "templates/pages/DrawnTemplateScreens.h"
-#include "tools/packages/PackageContents.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -63,32 +59,13 @@ private:
         // The program's string tables, so that the forms print their titles as the program does.
         core::Bundle::setMainResourcesDirectory(DV_SOURCE_DIR "/resources");
         (void)gfx::FontSystem::shared().useConfigFile(DV_SOURCE_DIR "/resources/fonts/fonts.conf");
-        m_root = std::filesystem::temp_directory_path() / ("dv-bench-pages-" + std::to_string(::getpid()));
-        core::paths::setDataDirectoryOption(m_root);
-        for (const int id : {110, 200}) {
-            const auto content =
-                templates::DocumentTemplateManager::templateForDocumentType(id)->contentURL();
-            for (const auto& file : packages::packageContents(id, packages::Idiom::Phone)) {
-                const auto png = file.image->encodePng();
-                (void)core::files::createDirectories((content / file.path).parent_path());
-                (void)core::files::writeFileAtomically(content / file.path, *png);
-            }
-        }
-    }
-    ~PageWorld() {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        m_data.emplace("pages"); // after the string tables: a data directory's defaults may name a language
+        for (const int id : {110, 200})
+            bench_documents::installPhonePackage(id);
     }
 
-    std::filesystem::path m_root;
+    std::optional<bench_documents::RunDataDirectory> m_data;
 };
-
-std::shared_ptr<model::DDocument> sample(int typeCode) {
-    auto document = templates::DocumentSample::read(std::filesystem::path(DV_SOURCE_DIR) /
-                                                    "tests/data/documents/samples" /
-                                                    (std::to_string(typeCode) + "-full.json"));
-    return document.ok() ? *document : nullptr;
-}
 
 // One frame of each, kept out of line so that a profile counts a frame's work alone
 // (`valgrind --tool=callgrind`, then the inclusive cost of the function over its calls).
@@ -101,7 +78,7 @@ std::shared_ptr<model::DDocument> sample(int typeCode) {
 // The filled page drawn into a frame of its size: labels laid out once, drawn every time.
 void BM_FilledPage(benchmark::State& state, int typeCode, int number) {
     const auto page = PageWorld::shared().page(typeCode, number);
-    const auto document = sample(typeCode);
+    const auto document = bench_documents::sampleDocument(typeCode);
     if (!page || !page->pageView() || !document) {
         state.SkipWithError("the template has no such page yet, or no sample");
         return;
@@ -238,7 +215,7 @@ cairo_surface_t* flattened(const ui::View& view) {
 // and composes that picture, as a frame of the unchanged page composes the subtree it kept.
 void BM_PagePictureAndTextsWithCairo(benchmark::State& state, int typeCode, int number) {
     const auto page = PageWorld::shared().page(typeCode, number);
-    const auto document = sample(typeCode);
+    const auto document = bench_documents::sampleDocument(typeCode);
     if (!page || !page->pageView() || !document) {
         state.SkipWithError("the template has no such page yet, or no sample");
         return;
@@ -270,7 +247,7 @@ void BM_PagePictureAndTextsWithCairo(benchmark::State& state, int typeCode, int 
 // The fill alone: every label made, measured, placed and fitted again.
 void BM_FillPage(benchmark::State& state, int typeCode, int number) {
     const auto page = PageWorld::shared().page(typeCode, number);
-    const auto document = sample(typeCode);
+    const auto document = bench_documents::sampleDocument(typeCode);
     if (!page || !page->pageView() || !document) {
         state.SkipWithError("the template has no such page yet, or no sample");
         return;
@@ -286,7 +263,7 @@ void BM_FillPage(benchmark::State& state, int typeCode, int number) {
 // of the sample's values, its floor: a slot shows no more of a huge value than of a long one.
 void BM_ShowPage(benchmark::State& state, int typeCode, int number, std::size_t hugeLength) {
     const auto page = PageWorld::shared().page(typeCode, number);
-    const auto document = sample(typeCode);
+    const auto document = bench_documents::sampleDocument(typeCode);
     if (!page || !page->pageView() || !document || !document->person()) {
         state.SkipWithError("the template has no such page yet, or no sample");
         return;

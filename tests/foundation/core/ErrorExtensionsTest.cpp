@@ -1,42 +1,26 @@
 #include "foundation/core/ErrorExtensions.h"
 
-#include "platform/core/Files.h"
-#include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
-#include "platform/core/StringTable.h"
+#include "support/OwnStringTables.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
 
 namespace {
 
-namespace files = core::files;
-
 // A string table of its own: one failure text written without a full stop, one with.
 class ErrorExtensionsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto dir = files::makeTemporaryDirectory("error-strings");
-        ASSERT_TRUE(dir.ok());
-        m_dir = *dir;
-        ASSERT_TRUE(files::writeFileAtomically(m_dir / "ru.json", R"({
+        ASSERT_TRUE(m_tables.made());
+        m_tables.write("ru", R"({
             "bare": "Не удалось сохранить в фотоальбом",
             "stopped": "Не удалось сохранить сканы. Изменения отменены.",
-            "errors.disk.full": "На диске не осталось места."})")
-                        .ok());
-        core::string_tables::setDirectoryForTesting(m_dir);
-        core::string_tables::clearCacheForTesting();
-        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
-    }
-    void TearDown() override {
-        core::string_tables::setDirectoryForTesting(std::nullopt);
-        core::string_tables::clearCacheForTesting();
-        core::locale::resetForTesting();
-        (void)files::removeAll(m_dir);
+            "errors.disk.full": "На диске не осталось места."})");
     }
 
     core::paths::ScopedDataDirectoryForTesting m_data;
-    files::Path m_dir;
+    testing_support::OwnStringTables m_tables{"error-strings"};
 };
 
 // The full disk is said after the failure as a sentence of its own, whichever way the failure's

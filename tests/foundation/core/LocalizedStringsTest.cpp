@@ -3,39 +3,22 @@
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
-#include "platform/core/StringTable.h"
+#include "support/OwnStringTables.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-namespace files = core::files;
-
 class LocalizedStringsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto dir = files::makeTemporaryDirectory("localized-strings");
-        ASSERT_TRUE(dir.ok());
-        m_dir = *dir;
-        write("ru", R"({"option.ok": "Готово", "document.attribute.person.name.last.1": "Фамилия"})");
-        write("uk", R"({"option.ok": "Гаразд", "document.attribute.person.name.last.1": "Прізвище"})");
-        core::string_tables::setDirectoryForTesting(m_dir);
-        core::string_tables::clearCacheForTesting();
-        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
-    }
-    void TearDown() override {
-        core::string_tables::setDirectoryForTesting(std::nullopt);
-        core::string_tables::clearCacheForTesting();
-        core::locale::resetForTesting();
-        (void)files::removeAll(m_dir);
-    }
-
-    void write(const std::string& language, std::string_view json) {
-        ASSERT_TRUE(files::writeFileAtomically(m_dir / (language + ".json"), json).ok());
+        ASSERT_TRUE(m_tables.made());
+        m_tables.write("ru", R"({"option.ok": "Готово", "document.attribute.person.name.last.1": "Фамилия"})");
+        m_tables.write("uk", R"({"option.ok": "Гаразд", "document.attribute.person.name.last.1": "Прізвище"})");
     }
 
     core::paths::ScopedDataDirectoryForTesting m_data; // the standard defaults live here
-    files::Path m_dir;
+    testing_support::OwnStringTables m_tables{"localized-strings"};
 };
 
 TEST_F(LocalizedStringsTest, DocumentTableIsIndependentOfTheDeviceLanguage) {

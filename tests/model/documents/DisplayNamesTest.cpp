@@ -5,6 +5,7 @@
 #include "platform/core/Locale.h"
 #include "platform/core/Paths.h"
 #include "platform/core/StringTable.h"
+#include "support/OwnStringTables.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -106,9 +107,7 @@ struct Package {
 class DisplayNamesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        auto dir = files::makeTemporaryDirectory("display-names");
-        ASSERT_TRUE(dir.ok());
-        m_dir = *dir;
+        ASSERT_TRUE(m_tables.made());
         for (const char* language : {"ru", "uk"}) {
             nlohmann::json table = nlohmann::json::object();
             auto add = [&](std::span<const CodeKey> keys) {
@@ -121,17 +120,8 @@ protected:
                 add(family.keys);
             table[kNotesKey] = text(language, kNotesKey);
             const std::string json = table.dump();
-            ASSERT_TRUE(files::writeFileAtomically(m_dir / (std::string(language) + ".json"), json).ok());
+            m_tables.write(language, table.dump());
         }
-        core::string_tables::setDirectoryForTesting(m_dir);
-        core::string_tables::clearCacheForTesting();
-        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{"ru"});
-    }
-    void TearDown() override {
-        core::string_tables::setDirectoryForTesting(std::nullopt);
-        core::string_tables::clearCacheForTesting();
-        core::locale::resetForTesting();
-        (void)files::removeAll(m_dir);
     }
 
     static std::string text(const std::string& language, const std::string& key) {
@@ -139,7 +129,7 @@ protected:
     }
 
     core::paths::ScopedDataDirectoryForTesting m_data; // the standard defaults live here
-    files::Path m_dir;
+    testing_support::OwnStringTables m_tables{"display-names"};
 };
 
 TEST_F(DisplayNamesTest, GivenTableAnswersByCode) {

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "InstalledPackages.h"
+#include "WindowThread.h"
+#include "foundation/core/Environment.h"
+#include "foundation/core/EnvironmentSettings.h"
+#include "foundation/ui/DorvellaNavigationController.h"
+#include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/Theme.h"
+#include "model/documents/DDocument.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DScan.h"
+#include "platform/core/Bundle.h"
+#include "platform/core/Clock.h"
+#include "platform/core/Defaults.h"
+#include "platform/core/Locale.h"
+#include "platform/core/RunLoop.h"
+#include "platform/host/Host.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/Window.h"
+#include "templates/pages/DrawnTemplateScreens.h"
+#include "viewing/DocumentPageContainerViewController.h"
+#include "viewing/MyDocumentsViewController.h"
+#include "viewing/ViewingWiring.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace bench_documents {
+
+inline const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
+inline constexpr double kFrameSeconds = 1.0 / 60;
+inline constexpr int kPassport = 110;
+
+// Made once for the run, on the window thread: the thread prepared as the program's, the Russian
+// texts, the drawn template screens and the viewing screens wired, and the passport's phone package
+// installed in a data directory of the run's own.
+class PassportWorld final {
+public:
+    static void prepare() { static PassportWorld world; }
+
+private:
+    PassportWorld() {
+        bench_window::prepareAsTheProgramsWindowThread();
+        core::locale::setLanguageOverride("ru");
+        templates::DrawnTemplateScreens::install();
+        viewing::wireScreens();
+        m_data.emplace("passport"); // after the language: a data directory's defaults may name one
+        installPhonePackage(kPassport);
+    }
+
+    std::optional<RunDataDirectory> m_data;
+};
+
+// The documents list of one passport (holding `scans` when any are given) in the program's
+// navigation stack, shown in a phone window at scale 2 and drawn for half a second; the program's
+// shared state is reset when it goes.
+class PassportListScreen final {
+public:
+    explicit PassportListScreen(const std::vector<std::shared_ptr<model::DScan>>& scans = {}) : host(kPhone) {
+        PassportWorld::prepare();
+        Environment::setSharedEnvironment(std::make_shared<Environment>(
+            core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
+            [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },
+            std::make_shared<core::SteadyClock>()));
+        Environment::sharedEnvironment()->setBackupReminderActionCompleted(true);
+        passport = sampleDocument(kPassport);
+        if (passport && !scans.empty())
+            passport->setScans(scans);
+        folder = std::make_shared<model::DFolder>();
+        if (passport)
+            folder->addDocuments({passport});
+        auto& services = DorvellaServices::shared();
+        services.defaultFolder = [folder = folder] { return folder; };
+        services.settings = [] { return std::shared_ptr<LegacySettings>(); };
+        list = MyDocumentsViewController::create();
+        navigation = DorvellaNavigationController::create(list);
+        Theme::setNavigationControllerStyleDefault(*navigation);
+        host.window()->setRootViewController(navigation);
+        host.activate();
+        frames(0.5);
+    }
+    ~PassportListScreen() {
+        host.window()->setRootViewController(nullptr);
+        navigation.reset();
+        list.reset();
+        DorvellaServices::shared() = {};
+        Environment::setSharedEnvironment(nullptr);
+        core::RunLoop::main().resetForTesting();
+        ui::Animator::main().resetForTesting();
+    }
+    PassportListScreen(const PassportListScreen&) = delete;
+    PassportListScreen& operator=(const PassportListScreen&) = delete;
+
+    // Frames of `seconds`, each drawn.
+    void frames(double seconds) {
+        for (double t = 0; t < seconds; t += kFrameSeconds)
+            frame();
+    }
+    void frame() {
+        core::RunLoop::main().runFor(kFrameSeconds);
+        host.render();
+    }
+    // The tap on the passport's card that opens it.
+    void tapPassport() {
+        list->documentsCollectionViewDidSelectDocumentItem(*list->collectionView(), std::any(passport));
+    }
+    // Asks the open document, when there is one, to close.
+    void requestClose() {
+        if (const auto open = container())
+            list->documentPageContainerViewControllerDidRequestDismiss(*open);
+    }
+    // The open document's container; null when none is open.
+    std::shared_ptr<DocumentPageContainerViewController> container() const {
+        return std::dynamic_pointer_cast<DocumentPageContainerViewController>(list->presentedContainer());
+    }
+
+    host::Host host;
+    std::shared_ptr<model::DDocument> passport;
+    std::shared_ptr<model::DFolder> folder;
+    std::shared_ptr<MyDocumentsViewController> list;
+    std::shared_ptr<DorvellaNavigationController> navigation;
+};
+
+} // namespace bench_documents
