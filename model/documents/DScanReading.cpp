@@ -41,8 +41,8 @@ core::Result<DImage::Picture> openImage(DContext& context, const PRef& ref, cons
     return decodeAndPrepare(context.imageStore().openImageDataWithRef(ref), cover, nullptr);
 }
 
-void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover, DScan::Preprocessing preprocessing,
-                            DImage::ImageCompletion completion) {
+void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover,
+                            DScan::Preprocessing preprocessing, DImage::ImageCompletion completion) {
     const auto shared = scan.context();
     if (!shared || !scan.image()) {
         core::RunLoop::main().post([completion] {
@@ -79,23 +79,22 @@ void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover, 
             answerOnMain(std::move(completion), reading.error());
             return;
         }
-        onPool(
-            [shared, reading = std::move(*reading), preprocessing = std::move(preprocessing),
-             completion = std::move(completion), cover = std::move(cover)]() mutable {
-                auto picture = decodeAndPrepare(PImageStore::openImageData(reading), cover, preprocessing);
-                OPENSSL_cleanse(reading.password.data(), reading.password.size());
-                if (picture) {
-                    answerOnMain(std::move(completion), std::move(picture));
-                    return;
-                }
-                // Again in the account's order, with what the store holds now.
-                shared->queue().async([shared, ref = std::move(reading.ref),
-                                       preprocessing = std::move(preprocessing),
-                                       completion = std::move(completion), cover = std::move(cover)] {
-                    answerOnMain(completion, decodeAndPrepare(shared->imageStore().openImageDataWithRef(ref),
-                                                              cover, preprocessing));
-                });
+        onPool([shared, reading = std::move(*reading), preprocessing = std::move(preprocessing),
+                completion = std::move(completion), cover = std::move(cover)]() mutable {
+            auto picture = decodeAndPrepare(PImageStore::openImageData(reading), cover, preprocessing);
+            OPENSSL_cleanse(reading.password.data(), reading.password.size());
+            if (picture) {
+                answerOnMain(std::move(completion), std::move(picture));
+                return;
+            }
+            // Again in the account's order, with what the store holds now.
+            shared->queue().async([shared, ref = std::move(reading.ref),
+                                   preprocessing = std::move(preprocessing),
+                                   completion = std::move(completion), cover = std::move(cover)] {
+                answerOnMain(completion, decodeAndPrepare(shared->imageStore().openImageDataWithRef(ref),
+                                                          cover, preprocessing));
             });
+        });
     });
 }
 

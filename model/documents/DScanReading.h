@@ -26,8 +26,8 @@ enum class Use { ShownOnly, Any };
 // stays free. A reading that fails there (a password change committed in between) is tried again
 // on the account queue. The answer comes on the main thread (never, for a picture only to be shown
 // whose reading the program's end dropped).
-void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover, DScan::Preprocessing preprocessing,
-                            DImage::ImageCompletion completion);
+void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover,
+                            DScan::Preprocessing preprocessing, DImage::ImageCompletion completion);
 
 } // namespace scan_reading
 } // namespace model

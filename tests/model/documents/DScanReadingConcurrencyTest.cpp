@@ -151,7 +151,8 @@ TEST_F(DScanReadingConcurrencyTest, AMissingFileIsAnErrorOnTheMainThread) {
     model::DScan::Picture picture;
     const auto mainThread = std::this_thread::get_id();
     model::scan_reading::imageWithPreprocessing(
-        *scans[0], model::scan_reading::Use::ShownOnly, nullptr, nullptr, [&](model::DScan::Picture shown, std::optional<core::Error> e) {
+        *scans[0], model::scan_reading::Use::ShownOnly, nullptr, nullptr,
+        [&](model::DScan::Picture shown, std::optional<core::Error> e) {
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             answered = true;
             picture = std::move(shown);
