@@ -157,7 +157,8 @@ void DisplayScanGalleryViewController::galleryAsyncImageAtIndex(
     const double scale = gfx::Screen::main().scale();
     // Only the pixels the shrunk picture keeps are decoded.
     model::scan_reading::imageWithPreprocessing(
-        *m_documentScans[static_cast<std::size_t>(index)], decodeCover(screen, scale),
+        *m_documentScans[static_cast<std::size_t>(index)], model::scan_reading::Use::ShownOnly,
+        decodeCover(screen, scale),
         [screen](const model::DScan::Picture& picture) { return resizeImage(picture, screen); },
         [completion](model::DScan::Picture picture, std::optional<core::Error>) {
             completion(std::move(picture));

@@ -4,6 +4,7 @@
 #include "model/documents/DDocument.h"
 #include "model/documents/DScan.h"
 #include "model/documents/DScanReading.h"
+#include "platform/core/Queues.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/Screen.h"
 #include "viewing/ScanThumbnailCache.h"
@@ -155,8 +156,8 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
         const auto& scan = build->scans[i];
         const auto held = scan && scan->image() ? scan->image()->image() : nullptr;
         if (held) {
-            // A picture not saved yet: shrink it on the shared pool.
-            dispatch::doInBackground([held, size, scale, deliver] {
+            // A picture not saved yet: shrink it on the shared pool, unless the program ends first.
+            core::BackgroundPool::shared().asyncDiscardable([held, size, scale, deliver] {
                 auto thumbnail = DocumentScanCollectionViewCellModel::thumbnailWithImage(held, size, scale);
                 dispatch::doOnUi([deliver, thumbnail = std::move(thumbnail)] { deliver(thumbnail); });
             });
@@ -172,7 +173,7 @@ void DocumentScanGalleryDataSource::buildFromDocument() {
             // thumbnail comes back, and is kept for the next time. Only the pixels the thumbnail
             // keeps are decoded.
             model::scan_reading::imageWithPreprocessing(
-                *scan,
+                *scan, model::scan_reading::Use::ShownOnly,
                 [size, scale](gfx::Size whole) {
                     return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(whole, size, scale);
                 },

@@ -24,7 +24,8 @@ core::Result<DScan::Picture> DScan::fullImageWithError() const {
 }
 
 void DScan::imageWithPreprocessing(Preprocessing preprocessing, DImage::ImageCompletion completion) const {
-    scan_reading::imageWithPreprocessing(*this, {}, std::move(preprocessing), std::move(completion));
+    scan_reading::imageWithPreprocessing(*this, scan_reading::Use::Any, {}, std::move(preprocessing),
+                                         std::move(completion));
 }
 
 core::Status DScan::loadWithDictionary(const Json* dictionary, const std::shared_ptr<DContext>& context) {

@@ -41,8 +41,8 @@ core::Result<DImage::Picture> openImage(DContext& context, const PRef& ref, cons
     return decodeAndPrepare(context.imageStore().openImageDataWithRef(ref), cover, nullptr);
 }
 
-void imageWithPreprocessing(const DScan& scan, gfx::DecodeCover cover, DScan::Preprocessing preprocessing,
-                            DImage::ImageCompletion completion) {
+void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover,
+                            DScan::Preprocessing preprocessing, DImage::ImageCompletion completion) {
     const auto shared = scan.context();
     if (!shared || !scan.image()) {
         core::RunLoop::main().post([completion] {
@@ -54,13 +54,19 @@ void imageWithPreprocessing(const DScan& scan, gfx::DecodeCover cover, DScan::Pr
     // The held picture (an image not saved yet) is immutable, so it may cross threads as it is.
     Picture held = scan.image()->image();
     std::optional<PRef> imageRef = scan.image()->ref();
-    shared->queue().async([shared, held = std::move(held), imageRef = std::move(imageRef),
+    // A picture only shown need not be read once the program ends.
+    const auto onPool = [use](core::BackgroundPool::Block block) {
+        if (use == Use::ShownOnly)
+            core::BackgroundPool::shared().asyncDiscardable(std::move(block));
+        else
+            core::BackgroundPool::shared().async(std::move(block));
+    };
+    shared->queue().async([shared, onPool, held = std::move(held), imageRef = std::move(imageRef),
                            preprocessing = std::move(preprocessing), completion = std::move(completion),
                            cover = std::move(cover)]() mutable {
         if (held || !imageRef) {
-            core::BackgroundPool::shared().async([held = std::move(held),
-                                                  preprocessing = std::move(preprocessing),
-                                                  completion = std::move(completion)] {
+            onPool([held = std::move(held), preprocessing = std::move(preprocessing),
+                    completion = std::move(completion)] {
                 core::Result<Picture> picture(held);
                 if (held && preprocessing)
                     picture = preprocessing(held);
@@ -73,23 +79,22 @@ void imageWithPreprocessing(const DScan& scan, gfx::DecodeCover cover, DScan::Pr
             answerOnMain(std::move(completion), reading.error());
             return;
         }
-        core::BackgroundPool::shared().async(
-            [shared, reading = std::move(*reading), preprocessing = std::move(preprocessing),
-             completion = std::move(completion), cover = std::move(cover)]() mutable {
-                auto picture = decodeAndPrepare(PImageStore::openImageData(reading), cover, preprocessing);
-                OPENSSL_cleanse(reading.password.data(), reading.password.size());
-                if (picture) {
-                    answerOnMain(std::move(completion), std::move(picture));
-                    return;
-                }
-                // Again in the account's order, with what the store holds now.
-                shared->queue().async([shared, ref = std::move(reading.ref),
-                                       preprocessing = std::move(preprocessing),
-                                       completion = std::move(completion), cover = std::move(cover)] {
-                    answerOnMain(completion, decodeAndPrepare(shared->imageStore().openImageDataWithRef(ref),
-                                                              cover, preprocessing));
-                });
+        onPool([shared, reading = std::move(*reading), preprocessing = std::move(preprocessing),
+                completion = std::move(completion), cover = std::move(cover)]() mutable {
+            auto picture = decodeAndPrepare(PImageStore::openImageData(reading), cover, preprocessing);
+            OPENSSL_cleanse(reading.password.data(), reading.password.size());
+            if (picture) {
+                answerOnMain(std::move(completion), std::move(picture));
+                return;
+            }
+            // Again in the account's order, with what the store holds now.
+            shared->queue().async([shared, ref = std::move(reading.ref),
+                                   preprocessing = std::move(preprocessing),
+                                   completion = std::move(completion), cover = std::move(cover)] {
+                answerOnMain(completion, decodeAndPrepare(shared->imageStore().openImageDataWithRef(ref),
+                                                          cover, preprocessing));
             });
+        });
     });
 }
 

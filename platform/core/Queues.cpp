@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <iterator>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -136,27 +137,47 @@ BackgroundPool::~BackgroundPool() {
 
 void BackgroundPool::shutdown() {
     std::vector<std::thread> workers;
+    std::deque<Queued> dropped;
     {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         workers.swap(m_workers);
+        // At the lowest priority on busy processors, pictures nobody will see could hold the
+        // program's end for long.
+        const auto kept = std::stable_partition(m_blocks.begin(), m_blocks.end(),
+                                                [](const Queued& queued) { return !queued.discardable; });
+        std::move(kept, m_blocks.end(), std::back_inserter(dropped));
+        m_blocks.erase(kept, m_blocks.end());
     }
     m_ready.notify_all();
+    m_idle.notify_all();
+    // What they captured goes outside the lock: a block's captures may give work back to the pool.
+    dropped.clear();
     for (auto& worker : workers)
         worker.join();
 }
 
 void BackgroundPool::async(Block block) {
+    enqueue(std::move(block), false);
+}
+
+void BackgroundPool::asyncDiscardable(Block block) {
+    enqueue(std::move(block), true);
+}
+
+void BackgroundPool::enqueue(Block block, bool discardable) {
     {
         std::lock_guard lock(m_mutex);
         if (!m_stopping) {
-            m_blocks.push_back(std::move(block));
+            m_blocks.push_back({std::move(block), discardable});
             m_ready.notify_one();
             return;
         }
     }
-    // No thread is left to run it; what it does (a save) must still happen.
-    block();
+    // No thread is left to run it, or none will be soon; what an ordinary block does (a save)
+    // must still happen. A discardable one goes unrun, outside the lock.
+    if (!discardable)
+        block();
 }
 
 unsigned BackgroundPool::threadCount() {
@@ -181,7 +202,7 @@ void BackgroundPool::loop(int niceness) {
             m_ready.wait(lock, [this] { return m_stopping || !m_blocks.empty(); });
             if (m_blocks.empty())
                 return;
-            block = std::move(m_blocks.front());
+            block = std::move(m_blocks.front().block);
             m_blocks.pop_front();
             ++m_running;
         }

@@ -81,22 +81,33 @@ public:
     BackgroundPool(const BackgroundPool&) = delete;
     BackgroundPool& operator=(const BackgroundPool&) = delete;
 
+    // A block that must run: shutdown() waits for it, and one given after shutdown runs at once.
     void async(Block block);
+    // A block whose only use is something nobody may see any more once the program ends (a
+    // picture decoded for the screen): shutdown() drops it if it has not started, and one given
+    // during or after shutdown is dropped. A dropped block is destroyed unrun, so whatever it would
+    // have answered is never called; nothing may wait for it at the program's end.
+    void asyncDiscardable(Block block);
     // Waits until no block is queued or running (tests).
     void waitUntilIdle();
     // The workers started (none after shutdown).
     unsigned threadCount();
-    // Runs what was given, then ends the threads (the program's end, before the libraries the
-    // blocks use shut down). A block given afterwards runs at once on the caller's thread.
+    // Drops the discardable blocks not yet started, runs the others given (those running finish),
+    // then ends the threads (the program's end, before the libraries the blocks use shut down).
     void shutdown();
 
 private:
+    struct Queued {
+        Block block;
+        bool discardable{false};
+    };
+    void enqueue(Block block, bool discardable);
     void loop(int niceness);
 
     std::mutex m_mutex;
     std::condition_variable m_ready;
     std::condition_variable m_idle;
-    std::deque<Block> m_blocks;
+    std::deque<Queued> m_blocks;
     unsigned m_running{0};
     bool m_stopping{false};
     std::vector<std::thread> m_workers;

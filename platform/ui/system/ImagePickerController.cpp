@@ -251,9 +251,9 @@ private:
         };
         // One job decodes the folder's pictures one after the other, so a folder of large photos
         // never holds more than one of them at a time; a screen that has gone stops it, and so does
-        // the program's quit (the pool's end waits for the job).
-        core::BackgroundPool::shared().async([alive = m_alive, weak, work = std::move(work), side, scale,
-                                              cover] {
+        // the program's quit (the pool's end drops the job unstarted, or waits for one under way).
+        core::BackgroundPool::shared().asyncDiscardable([alive = m_alive, weak, work = std::move(work), side,
+                                                         scale, cover] {
             for (const auto& [index, path] : work) {
                 if (!alive->load() || core::RunLoop::main().isQuitting())
                     return;

@@ -89,7 +89,7 @@ TEST_F(DScanReadingConcurrencyTest, ManyScansAreReadAtOnceWhileTheQueueSaves) {
     std::size_t answered = 0;
     for (std::size_t i = 0; i < scans.size(); ++i)
         model::scan_reading::imageWithPreprocessing(
-            *scans[i], nullptr,
+            *scans[i], model::scan_reading::Use::ShownOnly, nullptr,
             [](const model::DScan::Picture& picture) {
                 return picture->resized({10, 10}, 2.0);
             },
@@ -116,7 +116,7 @@ TEST_F(DScanReadingConcurrencyTest, APasswordChangedAfterTheReadingWasTakenStill
         PoolGate gate;
         for (std::size_t i = 0; i < scans.size(); ++i)
             model::scan_reading::imageWithPreprocessing(
-                *scans[i], nullptr, nullptr,
+                *scans[i], model::scan_reading::Use::ShownOnly, nullptr, nullptr,
                 [&, i](model::DScan::Picture picture, std::optional<core::Error> error) {
                     ++answered;
                     pictures[i] = std::move(picture);
@@ -151,7 +151,8 @@ TEST_F(DScanReadingConcurrencyTest, AMissingFileIsAnErrorOnTheMainThread) {
     model::DScan::Picture picture;
     const auto mainThread = std::this_thread::get_id();
     model::scan_reading::imageWithPreprocessing(
-        *scans[0], nullptr, nullptr, [&](model::DScan::Picture shown, std::optional<core::Error> e) {
+        *scans[0], model::scan_reading::Use::ShownOnly, nullptr, nullptr,
+        [&](model::DScan::Picture shown, std::optional<core::Error> e) {
             EXPECT_EQ(std::this_thread::get_id(), mainThread);
             answered = true;
             picture = std::move(shown);

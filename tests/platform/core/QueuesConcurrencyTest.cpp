@@ -311,4 +311,50 @@ TEST(BackgroundPoolConcurrency, ShutdownRunsWhatWasGivenThenRunsLaterBlocksOnThe
     pool.shutdown();
 }
 
+// The program's end on busy processors: pictures decoded only for the screen, queued behind one
+// under way, would hold the quit for as long as they take at the pool's low priority. Shutdown
+// lets the running one finish, drops the queued ones unrun (what they hold let go, their answers
+// never given) and still runs every ordinary block (saves) queued among them.
+TEST(BackgroundPoolConcurrency, ShutdownDropsQueuedDiscardableBlocksAndRunsEveryOrdinaryOne) {
+    core::BackgroundPool pool(1);
+    std::promise<void> started;
+    std::promise<void> release;
+    std::atomic<bool> runningFinished{false};
+    pool.asyncDiscardable([&, gate = release.get_future().share()] {
+        started.set_value();
+        gate.wait();
+        runningFinished = true;
+    });
+    started.get_future().wait();
+    std::atomic<int> discardableRan{0};
+    std::vector<int> ordinaryRan;
+    std::mutex ordinaryMutex;
+    const auto held = std::make_shared<int>(0);
+    for (int i = 0; i < 200; ++i) {
+        pool.asyncDiscardable([&discardableRan, held] { ++discardableRan; });
+        if (i % 10 == 0)
+            pool.async([&, i] {
+                std::lock_guard lock(ordinaryMutex);
+                ordinaryRan.push_back(i);
+            });
+    }
+    auto shutdown = std::async(std::launch::async, [&] { pool.shutdown(); });
+    // The block under way is waited for.
+    EXPECT_EQ(shutdown.wait_for(100ms), std::future_status::timeout);
+    EXPECT_FALSE(runningFinished.load());
+    release.set_value();
+    shutdown.get();
+    EXPECT_TRUE(runningFinished.load());
+    EXPECT_EQ(discardableRan.load(), 0);
+    std::vector<int> expected;
+    for (int i = 0; i < 200; i += 10)
+        expected.push_back(i);
+    EXPECT_EQ(ordinaryRan, expected);
+    // Dropped blocks are gone, with what they held; one given afterwards is dropped at once.
+    pool.asyncDiscardable([&discardableRan, held] { ++discardableRan; });
+    EXPECT_EQ(held.use_count(), 1);
+    EXPECT_EQ(discardableRan.load(), 0);
+    pool.waitUntilIdle();
+}
+
 } // namespace
