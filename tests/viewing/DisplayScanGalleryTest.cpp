@@ -274,7 +274,7 @@ TEST(DisplayScanGallery, ADoubleTapZoomsToThreeTimesTheFittedSizeAndBack) {
         opened.flow.settle();
         EXPECT_NEAR(page.zoomScale(), fitted, 1e-9);
         EXPECT_EQ(page.imageView()->frame(), fittedFrame) << "fitted and centred again";
-        EXPECT_EQ(page.contentOffset(), gfx::Point(0, 0));
+        EXPECT_EQ(page.contentOffset(), (gfx::Point{0, 0}));
     }
 }
 
