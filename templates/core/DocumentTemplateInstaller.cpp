@@ -136,6 +136,7 @@ void DocumentTemplateInstaller::startWithCompletion(Completion completion) {
 
     const auto host = m_options.hostBaseURL.empty() ? TemplateHost::baseURL() : m_options.hostBaseURL;
     m_session = services::DownloadSession::create(m_options.session, weak_from_this());
+    std::vector<std::shared_ptr<services::DownloadTask>> tasks;
     for (auto& group : groups) {
         const auto task = m_session->downloadTaskWithURL(downloadURL(host, *group.front()));
         {
@@ -143,9 +144,12 @@ void DocumentTemplateInstaller::startWithCompletion(Completion completion) {
             m_downloads[task->taskIdentifier()] = Download{std::move(group), std::nullopt};
         }
         m_tracker->addTask(task);
-        task->resume();
+        tasks.push_back(task);
     }
+    // The start is announced before any download runs, so it always says nothing is in yet.
     notifyStatus();
+    for (const auto& task : tasks)
+        task->resume();
 }
 
 void DocumentTemplateInstaller::cancelAndUninstall(bool uninstall) {
