@@ -207,6 +207,9 @@ void BackgroundPool::loop(int niceness) {
             ++m_running;
         }
         block();
+        // What the block holds goes before the pool may say it is idle: a waiter must find
+        // every capture released, not a worker that ran out of its turn between the two.
+        block = nullptr;
         {
             std::lock_guard lock(m_mutex);
             --m_running;

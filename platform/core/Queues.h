@@ -88,7 +88,8 @@ public:
     // during or after shutdown is dropped. A dropped block is destroyed unrun, so whatever it would
     // have answered is never called; nothing may wait for it at the program's end.
     void asyncDiscardable(Block block);
-    // Waits until no block is queued or running (tests).
+    // Waits until no block is queued or running and every finished block has let go of what it
+    // held (tests).
     void waitUntilIdle();
     // The workers started (none after shutdown).
     unsigned threadCount();

@@ -292,6 +292,30 @@ TEST(BackgroundPoolConcurrency, WaitUntilIdleIncludesBlocksPostedByRunningBlocks
     EXPECT_EQ(ran.load(), 20);
 }
 
+// A worker the scheduler leaves waiting right after a block ran (the pool's workers run below
+// everything else) must not hold that block's captures past the pool's idle: a test that waits
+// for idle then finds what the block held still alive. A slow release stands in for that wait.
+TEST(BackgroundPoolConcurrency, WaitUntilIdleReturnsOnceEveryBlockLetGoOfItsCaptures) {
+    struct SlowToRelease {
+        explicit SlowToRelease(std::atomic<bool>& flag) : released(&flag) {}
+        SlowToRelease(const SlowToRelease&) = delete;
+        SlowToRelease& operator=(const SlowToRelease&) = delete;
+        std::atomic<bool>* released;
+        ~SlowToRelease() {
+            std::this_thread::sleep_for(50ms);
+            released->store(true);
+        }
+    };
+    core::BackgroundPool pool(2);
+    std::atomic<bool> released{false};
+    {
+        auto held = std::make_shared<SlowToRelease>(released);
+        pool.async([held] {});
+    }
+    pool.waitUntilIdle();
+    EXPECT_TRUE(released.load()) << "idle while a finished block still held its captures";
+}
+
 // The program's end: what was given still runs, the threads are gone, and a save handed over later
 // still happens, on the caller's thread.
 TEST(BackgroundPoolConcurrency, ShutdownRunsWhatWasGivenThenRunsLaterBlocksOnTheCaller) {
