@@ -26,6 +26,7 @@
 #include "model/store/PRef.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/Memory.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
@@ -426,12 +427,12 @@ void ScansPageFloorReducedDecodeOnOneCore(benchmark::State& state) {
 }
 BENCHMARK(ScansPageFloorReducedDecodeOnOneCore)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
-// The same files decrypted and decoded as reduced by plain threads, one per core, each taking
-// every n-th: what the machine gives the scans page's parallel work at this moment.
+// The same files decrypted and decoded as reduced by plain threads, as many as the shared pool
+// has, each taking every n-th: what the machine gives the scans page's parallel work at this moment.
 void ScansPageFloorReducedDecodeOnAllCores(benchmark::State& state) {
     auto& account = photoAccount();
     const gfx::DecodeCover cover = pageThumbnailCover;
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned cores = core::BackgroundPool::shared().threadCount();
     for (auto _ : state) {
         std::vector<std::thread> threads;
         for (unsigned t = 0; t < cores; ++t)

@@ -55,7 +55,8 @@ protected:
 class PoolGate final {
 public:
     PoolGate() {
-        const unsigned threads = std::max(2u, std::thread::hardware_concurrency());
+        // Every worker the shared pool started: it sizes itself by the processors it may use.
+        const unsigned threads = core::BackgroundPool::shared().threadCount();
         for (unsigned i = 0; i < threads; ++i)
             core::BackgroundPool::shared().async([this] {
                 std::unique_lock lock(m_mutex);
