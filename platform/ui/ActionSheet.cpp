@@ -35,13 +35,14 @@ void ActionSheet::showInView(const std::shared_ptr<View>& /*view*/) {
     show();
 }
 
-std::shared_ptr<View> ActionSheet::makeView(Window& window) {
+std::shared_ptr<View> ActionSheet::makeView(Window& /*window*/) {
     const bool pad = gfx::Screen::main().idiom() == gfx::Idiom::Pad;
     AlertCardView::Content content;
     content.title = title();
     content.message = m_message;
     content.placement = pad ? AlertCardView::Placement::Centre : AlertCardView::Placement::Bottom;
-    content.cardWidth = pad ? 320 : window.interfaceBounds().width() - 16;
+    content.cardWidth = 320;
+    content.spansWidth = !pad;
     // No default: Return must not choose among actions (one may destroy); Escape cancels.
     content.cancelButton = m_cancelIndex;
     for (int i = 0; i < numberOfButtons(); ++i) {

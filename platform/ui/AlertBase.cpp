@@ -73,8 +73,7 @@ void AlertBase::present(Window& window) {
     q.shown = shared_from_this();
     q.shownWindow = std::static_pointer_cast<Window>(window.shared_from_this());
     m_view = makeView(window);
-    m_view->setFrame(window.bounds());
-    window.addModalSubviewAtLevel(m_view, WindowLevel::Alert);
+    window.addModalSubviewOverInterface(m_view, WindowLevel::Alert);
     m_view->setAlpha(0);
     runTransition(true, kFadeDuration, [&] { m_view->setAlpha(1); }, {});
 }

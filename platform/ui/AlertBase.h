@@ -22,7 +22,8 @@ public:
 
 // What alerts and action sheets share: buttons by index, the delegate and callables, the queue
 // that shows one at a time above everything else in the key window, and the dismissal order. A
-// card on screen holds the keyboard as it holds the touches (Window::addModalSubviewAtLevel).
+// card on screen covers the interface and stands upright in its orientation, turning with it; it
+// holds the keyboard as it holds the touches (Window::addModalSubviewOverInterface).
 //
 // A tap on a button sends clicked(i), then will-dismiss(i); the card leaves and did-dismiss(i)
 // follows after it has gone, then the next queued card shows. Dismissing from code sends
@@ -65,7 +66,8 @@ public:
 
 protected:
     explicit AlertBase(std::string title) : m_title(std::move(title)) {}
-    // Builds the view that covers the window (backdrop and card) for these buttons.
+    // Builds the view that covers the interface (backdrop and card) for these buttons; it lays
+    // its card out again when the window turns it.
     virtual std::shared_ptr<View> makeView(Window& window) = 0;
     std::vector<std::string> m_buttons;
     int m_cancelIndex{-1};

@@ -44,8 +44,12 @@ AlertCardView::AlertCardView(Content content) : m_content(std::move(content)) {
     setBackgroundColor(gfx::Color::black(0.4));
 }
 
-double AlertCardView::textHeight() const {
-    const double width = m_content.cardWidth - 2 * kTextInset;
+double AlertCardView::cardWidth() const {
+    return m_content.spansWidth ? std::max(0.0, bounds().width() - 2 * kSheetMargin) : m_content.cardWidth;
+}
+
+double AlertCardView::textHeight(double cardWidth) const {
+    const double width = cardWidth - 2 * kTextInset;
     const double title = wrappedHeight(m_content.title, titleFont(), width);
     const double message = wrappedHeight(m_content.message, messageFont(), width);
     if (title == 0 && message == 0)
@@ -55,8 +59,8 @@ double AlertCardView::textHeight() const {
 
 void AlertCardView::layoutSubviews() {
     const gfx::Rect b = bounds();
-    const double width = m_content.cardWidth;
-    const double text = textHeight();
+    const double width = cardWidth();
+    const double text = textHeight(width);
     std::vector<const Button*> grouped;
     const Button* separate = nullptr;
     for (const auto& button : m_content.buttons) {
@@ -110,7 +114,7 @@ void AlertCardView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     if (!m_separateGroup.isEmpty())
         context.fillRoundedRect(m_separateGroup, kCornerRadius, kCardColor);
 
-    const double width = m_content.cardWidth - 2 * kTextInset;
+    const double width = m_card.width() - 2 * kTextInset;
     double y = m_card.y() + kTextTop;
     if (!m_content.title.empty()) {
         const gfx::Size drawn = context.drawString(

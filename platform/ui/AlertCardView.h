@@ -33,6 +33,9 @@ public:
         std::vector<Button> buttons;
         Placement placement{Placement::Centre};
         double cardWidth{270};
+        // The card takes the backdrop's width less its margins (the phone's sheet), in either
+        // orientation; cardWidth is not read then.
+        bool spansWidth{false};
         // Two buttons side by side instead of a column.
         bool twoAcross{false};
         // The indices Return and Escape press (-1: none).
@@ -70,7 +73,8 @@ protected:
 private:
     int buttonAt(gfx::Point point) const;
     bool showsButton(int index) const;
-    double textHeight() const;
+    double cardWidth() const;
+    double textHeight(double cardWidth) const;
 
     Content m_content;
     gfx::Rect m_card;

@@ -97,6 +97,14 @@ void Window::addModalSubviewAtLevel(std::shared_ptr<View> view, WindowLevel leve
     addSubviewAtLevel(std::move(view), level);
 }
 
+void Window::addModalSubviewOverInterface(std::shared_ptr<View> view, WindowLevel level) {
+    if (!view)
+        return;
+    remember(m_interfaceCoveringViews, view);
+    placeInInterface(*view, interfaceBounds());
+    addModalSubviewAtLevel(std::move(view), level);
+}
+
 std::shared_ptr<View> Window::modalView() const {
     for (auto it = m_subviews.rbegin(); it != m_subviews.rend(); ++it)
         if (!(*it)->isHidden() && isAmong(m_modalViews, **it))
@@ -189,6 +197,8 @@ void Window::placeInterfaceViews() {
             !isAmong(m_ownerPlacedViews, *view)) {
             const auto controller = view->owningViewController();
             placeInInterface(*view, controller ? controller->presentationFrame(*this) : interface);
+        } else if (isAmong(m_interfaceCoveringViews, *view)) {
+            placeInInterface(*view, interface);
         }
     }
     placeInInterface(*m_statusBar.view(), gfx::Rect(0, 0, interface.width(), StatusBar::kHeight));

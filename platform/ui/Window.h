@@ -85,6 +85,10 @@ public:
     // alert, an action sheet, the popup. Keys, text and edit actions reach no responder outside the
     // topmost such view (see sendKey).
     void addModalSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level);
+    // A modal view that covers the whole interface (an alert's or a sheet's backdrop with its
+    // card): the window gives it the interface's bounds, turned with the interface, now and at
+    // every turn, so what it draws stands upright and a touch lands where it is drawn.
+    void addModalSubviewOverInterface(std::shared_ptr<View> view, WindowLevel level);
     // The topmost modal view in the window, or null.
     std::shared_ptr<View> modalView() const;
     // Adds a view of the program's own among the interface's views (the Root level), above those
@@ -169,7 +173,8 @@ private:
     void reloadInputViews();
 
     void endOfTurn();
-    // Places the root-level views and the status band for the interface orientation.
+    // Places the root-level views, the views over the interface and the status band for the
+    // interface orientation.
     void placeInterfaceViews();
     void turnInterface(InterfaceOrientation orientation);
 
@@ -195,6 +200,8 @@ private:
     std::vector<std::weak_ptr<View>> m_ownerPlacedViews;
     // Views that hold the keyboard while they are subviews (see addModalSubviewAtLevel).
     std::vector<std::weak_ptr<View>> m_modalViews;
+    // Views the window keeps over the whole interface (see addModalSubviewOverInterface).
+    std::vector<std::weak_ptr<View>> m_interfaceCoveringViews;
     TransitionQueue m_transitions;
     StatusBar m_statusBar;
     InterfaceOrientation m_interfaceOrientation{InterfaceOrientation::Portrait};
