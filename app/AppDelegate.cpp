@@ -16,6 +16,7 @@
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/DorvellaScreens.h"
 #include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/DorvellaViewController.h"
 #include "foundation/ui/Theme.h"
 #include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/DAccount.h"
@@ -59,6 +60,8 @@ std::shared_ptr<AppDelegate> AppDelegate::shared() {
 bool AppDelegate::didFinishLaunching() {
     // 1
     Theme::setUpAppearance();
+    // The screens the program does not make (composers, the photo picker) turn by its rule too.
+    ui::ViewController::setAppearanceRotationPolicy(&DorvellaViewController::rotationPolicy);
     // 2
     m_domain = m_options.domain ? m_options.domain : model::Domain::sharedDomain();
     // 3

@@ -1,6 +1,5 @@
 #include "foundation/ui/DorvellaNavigationController.h"
 
-#include "foundation/core/Environment.h"
 #include "foundation/ui/DorvellaViewController.h"
 
 void DorvellaNavigationController::viewDidLoad() {
@@ -11,14 +10,13 @@ void DorvellaNavigationController::viewDidLoad() {
 bool DorvellaNavigationController::shouldAutorotate() const {
     if (const auto top = std::dynamic_pointer_cast<DorvellaViewController>(topViewController()))
         return top->shouldAutorotate();
-    return !Environment::isPhoneIdiom();
+    return DorvellaViewController::rotationPolicy().autorotates;
 }
 
 unsigned DorvellaNavigationController::supportedInterfaceOrientations() const {
     if (const auto top = std::dynamic_pointer_cast<DorvellaViewController>(topViewController()))
         return top->supportedInterfaceOrientations();
-    return Environment::isPhoneIdiom() ? ui::OrientationMask::Portrait
-                                       : ui::OrientationMask::AllButUpsideDown;
+    return DorvellaViewController::rotationPolicy().orientations;
 }
 
 void popPrecedingViewControllers(ui::ViewController& controller) {

@@ -97,10 +97,27 @@ void DorvellaViewController::viewWillLayoutSubviews() {
         m_blur.setBlurFrame(view->frame());
 }
 
+namespace {
+
+// The screens shown inside this one (an open document in the list, its pages) close what they
+// hold before the screen itself does: a sheet of theirs must not stay over the cover.
+void prepareShownScreensForAskPassword(DorvellaViewController& screen) {
+    const auto children = screen.childViewControllers();
+    for (const auto& child : children) {
+        const auto shown = std::dynamic_pointer_cast<DorvellaViewController>(child);
+        const auto view = shown ? shown->viewIfLoaded() : nullptr;
+        if (view && view->window())
+            prepareShownScreensForAskPassword(*shown);
+    }
+    screen.prepareForAskPassword();
+}
+
+} // namespace
+
 void DorvellaViewController::didEnterIntoBackground() {
     if (!shouldAskPasswordOnResume())
         return;
-    prepareForAskPassword();
+    prepareShownScreensForAskPassword(*this);
     const auto resume = DorvellaScreens::shared().makeResumeScreen();
     if (!resume)
         return;
@@ -120,12 +137,18 @@ void DorvellaViewController::cancel() {
 
 // -- orientation
 
+ui::ViewController::RotationPolicy DorvellaViewController::rotationPolicy() {
+    return Environment::isPhoneIdiom()
+               ? RotationPolicy{false, ui::OrientationMask::Portrait}
+               : RotationPolicy{true, ui::OrientationMask::AllButUpsideDown};
+}
+
 bool DorvellaViewController::shouldAutorotate() const {
-    return !isPhone();
+    return rotationPolicy().autorotates;
 }
 
 unsigned DorvellaViewController::supportedInterfaceOrientations() const {
-    return isPhone() ? ui::OrientationMask::Portrait : ui::OrientationMask::AllButUpsideDown;
+    return rotationPolicy().orientations;
 }
 
 void DorvellaViewController::willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation,

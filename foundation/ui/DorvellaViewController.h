@@ -42,7 +42,9 @@ public:
     void viewWillLayoutSubviews() override;
     virtual void viewDidLoadIphone() {}
     virtual void viewDidLoadIpad() {}
-    // The application went to the background with this screen on top: cover it.
+    // The application went to the background with this screen on top: every screen shown inside
+    // it, then the screen itself, is prepared for the password (prepareForAskPassword); then the
+    // cover goes over it.
     virtual void didEnterIntoBackground();
     virtual void didReturnFromBackground() {}
     // Closes what must not stay over the password cover (the popup, at once).
@@ -58,6 +60,10 @@ public:
     virtual bool shouldAskPasswordOnResume() const { return true; }
 
     // -- orientation
+    // The program's one rule: the phone stays portrait, the tablet turns to all but upside down.
+    // Every screen that states no policy of its own follows it, the system's too (installed at
+    // launch as ui::ViewController's appearance).
+    static ui::ViewController::RotationPolicy rotationPolicy();
     bool shouldAutorotate() const override;
     unsigned supportedInterfaceOrientations() const override;
     ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override {

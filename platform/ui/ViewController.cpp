@@ -404,7 +404,27 @@ void ViewController::forEachInTree(const std::function<void(ViewController&)>& v
 
 // -- rotation
 
+namespace {
+
+std::function<ViewController::RotationPolicy()>& appearanceRotationPolicy() {
+    static std::function<ViewController::RotationPolicy()> policy;
+    return policy;
+}
+
+} // namespace
+
+void ViewController::setAppearanceRotationPolicy(std::function<RotationPolicy()> policy) {
+    appearanceRotationPolicy() = std::move(policy);
+}
+
+bool ViewController::shouldAutorotate() const {
+    const auto& policy = appearanceRotationPolicy();
+    return policy ? policy().autorotates : true;
+}
+
 unsigned ViewController::supportedInterfaceOrientations() const {
+    if (const auto& policy = appearanceRotationPolicy())
+        return policy().orientations;
     return gfx::Screen::main().idiom() == gfx::Idiom::Pad ? OrientationMask::All
                                                           : OrientationMask::AllButUpsideDown;
 }

@@ -115,8 +115,18 @@ public:
     std::shared_ptr<ViewController> presentingViewController() const;
 
     // -- rotation policy and hooks
-    virtual bool shouldAutorotate() const { return true; }
-    // A mask of OrientationMask bits: all on the tablet, all but upside down on the phone.
+    // How a controller that states no policy of its own turns: whether it turns with the device
+    // and the orientations it allows (OrientationMask bits).
+    struct RotationPolicy {
+        bool autorotates{true};
+        unsigned orientations{0};
+    };
+    // The program's rule for every controller that states no policy of its own (the system's
+    // composers, the picker's folders), asked each time; without one (null), they turn with the
+    // device, to any orientation on the tablet and all but upside down on the phone.
+    static void setAppearanceRotationPolicy(std::function<RotationPolicy()> policy);
+    virtual bool shouldAutorotate() const;
+    // A mask of OrientationMask bits.
     virtual unsigned supportedInterfaceOrientations() const;
     virtual InterfaceOrientation preferredInterfaceOrientationForPresentation() const {
         return InterfaceOrientation::Portrait;

@@ -14,6 +14,8 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/system/ImagePickerController.h"
+#include "platform/ui/system/MailComposeViewController.h"
 #include "platform/ui/system/RatingPrompt.h"
 #include "support/ui/SdlEvents.h"
 
@@ -523,6 +525,35 @@ TEST(AppDelegateTest, OutsideScreensAreDismissedBeforeTheCoverAndAPushedOneCanno
     empty->navigationController()->pushViewController(ui::ViewController::create(), false);
     AppHarness::settle();
     EXPECT_EQ(app.delegate->dismissExternalViewControllers(), nullptr);
+}
+
+TEST(AppDelegateTest, ComposersAndThePickerTurnOnTheTabletAndStayPortraitOnThePhone) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const bool picker : {false, true}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Pad ? "tablet, " : "phone, ") +
+                         (picker ? "photo picker" : "mail composer"));
+            AppHarness app(idiom);
+            signUp(app, "1234", "");
+            const auto empty = app.topAs<FirstRunViewControllerOld>();
+            ASSERT_TRUE(empty);
+            std::shared_ptr<ui::ViewController> outside;
+            if (picker)
+                outside = services::ImagePickerController::create(app.dataDirectory());
+            else
+                outside = services::MailComposeViewController::create();
+            empty->presentViewController(outside, false);
+            AppHarness::settle();
+            ASSERT_EQ(app.window()->topViewController(), outside);
+
+            app.host().key({host::Key::F3, 0, false, false, false});
+            AppHarness::settle();
+            const bool turned = ui::isLandscape(app.window()->interfaceOrientation());
+            EXPECT_EQ(turned, idiom == gfx::Idiom::Pad);
+            EXPECT_EQ(outside->view()->bounds().size.width > outside->view()->bounds().size.height, turned);
+            outside->dismissViewController(false);
+            AppHarness::settle();
+        }
+    }
 }
 
 TEST(AppDelegateTest, TheRatingPromptCountsLaunchesAndReturnsAndAsksWhenDue) {

@@ -43,6 +43,7 @@ void restPlatform() {
     ui::Application::shared().resetForTesting();
     services::Pasteboard::general().resetForTesting();
     ui::KeyboardBand::setInstant(false);
+    ui::ViewController::setAppearanceRotationPolicy({});
     ui::Animator::main().resetForTesting();
     ui::Animator::main().setInstant(false);
     gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
