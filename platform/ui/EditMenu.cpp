@@ -39,7 +39,7 @@ std::string EditMenu::title(EditAction action, const std::string& language) {
 }
 
 void EditMenu::setTargetRect(const gfx::Rect& rect, const View& view) {
-    m_target = view.convertRectToView(rect, nullptr);
+    m_target = m_window.convertRectToInterface(view.convertRectToView(rect, nullptr));
 }
 
 std::vector<EditAction> EditMenu::offeredActions() const {
@@ -71,7 +71,10 @@ bool EditMenu::show() {
     std::vector<EditMenuView::Item> items;
     for (EditAction action : actions)
         items.push_back({action, title(action, language)});
-    m_view->configure(std::move(items), m_target, m_window.bounds());
+    // Laid out in the interface and turned with it, so it reads upright over its target.
+    m_view->setTransform(gfx::AffineTransform::identity());
+    m_view->configure(std::move(items), m_target, m_window.interfaceBounds());
+    m_window.placeInInterface(*m_view, m_view->frame());
     if (m_view->superview().get() != &m_window)
         m_window.addSubviewAtLevel(m_view, WindowLevel::Alert);
     else

@@ -41,7 +41,7 @@ public:
 
 private:
     Window& m_window;
-    gfx::Rect m_target; // window coordinates
+    gfx::Rect m_target; // interface coordinates
     std::shared_ptr<EditMenuView> m_view;
 };
 

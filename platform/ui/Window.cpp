@@ -190,6 +190,20 @@ void Window::placeInInterface(View& view, const gfx::Rect& interfaceFrame) const
     view.setCenter({window.midX() + offset.x, window.midY() + offset.y});
 }
 
+gfx::Rect Window::convertRectToInterface(const gfx::Rect& windowRect) const {
+    const gfx::Rect interface = interfaceBounds();
+    const gfx::Rect window = bounds();
+    const gfx::AffineTransform back = gfx::AffineTransform::rotation(-rotationAngle(m_interfaceOrientation));
+    gfx::Rect box = gfx::Rect::null();
+    for (const gfx::Point corner : {windowRect.origin, gfx::Point{windowRect.maxX(), windowRect.minY()},
+                                    gfx::Point{windowRect.minX(), windowRect.maxY()},
+                                    gfx::Point{windowRect.maxX(), windowRect.maxY()}}) {
+        const gfx::Point p = back.apply(gfx::Point{corner.x - window.midX(), corner.y - window.midY()});
+        box = box.unionWith(gfx::Rect(interface.midX() + p.x, interface.midY() + p.y, 0, 0));
+    }
+    return box;
+}
+
 void Window::placeInterfaceViews() {
     const gfx::Rect interface = interfaceBounds();
     for (const auto& view : std::vector<std::shared_ptr<View>>(m_subviews)) {
@@ -249,6 +263,7 @@ void Window::turnInterface(InterfaceOrientation orientation) {
     if (root)
         root->sendWillRotate(orientation, kRotationDuration);
     m_interfaceOrientation = orientation;
+    m_editMenu->hide(); // what it points at moves
     placeInterfaceViews();
     m_keyboardBand->windowDidResize(); // the band turns with the interface and tells its new frame
     runLayoutPass();

@@ -117,6 +117,8 @@ public:
     gfx::Rect interfaceBounds() const;
     // Gives a top-level view the frame (in interface coordinates), turned with the interface.
     void placeInInterface(View& view, const gfx::Rect& interfaceFrame) const;
+    // A rectangle of the window's coordinates in the interface's (the box round it, turned back).
+    gfx::Rect convertRectToInterface(const gfx::Rect& windowRect) const;
     // The device turned: when the top controller allows the orientation, the interface follows
     // (will-rotate, new bounds and layout, will-animate-rotation inside the turn, did-rotate after).
     void deviceDidRotate(InterfaceOrientation orientation);

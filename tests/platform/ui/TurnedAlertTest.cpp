@@ -1,8 +1,12 @@
 #include "platform/gfx/Screen.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertCardView.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/EditMenuView.h"
 #include "platform/ui/ProgressOverlay.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "support/ui/HostHarness.h"
@@ -13,7 +17,7 @@
 #include <string>
 #include <vector>
 
-// An alert, an action sheet and the progress overlay stand upright in the interface's
+// An alert, an action sheet, the progress overlay and the edit menu stand upright in the interface's
 // orientation, whether they come up in landscape or the window turns under them (F3, as the
 // desktop sends it), and a tap lands on the button where it is drawn.
 namespace {
@@ -160,6 +164,46 @@ TEST_F(TurnedAlerts, TheProgressOverlayStaysCentredOnTheTurnedScreen) {
         EXPECT_NEAR(panel.midY(), interface.midY(), 1);
         platform.reset();
     }
+}
+
+TEST_F(TurnedAlerts, TheEditMenuReadsAcrossOverItsWordInLandscape) {
+    open(gfx::Idiom::Pad);
+    pressF3();
+    auto field = ui::TextField::create(Rect(100, 300, 400, 44));
+    screen->view()->addSubview(field);
+    field->setText("Иван Петров");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    dvtest::HostHarness::settle(1);
+    const Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
+    platform->host().tap(word.center());
+    platform->host().tap(word.center());
+    auto& menu = window().editMenu();
+    ASSERT_TRUE(menu.isVisible());
+    auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+    ASSERT_TRUE(bubble);
+
+    // Seen from the screen: across, just above the word.
+    const Rect onScreen = bubble->convertRectToView(bubble->bounds(), screen->view().get());
+    const Rect wordOnScreen = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0),
+                                                        screen->view().get());
+    EXPECT_GT(onScreen.width(), onScreen.height());
+    EXPECT_LE(onScreen.maxY(), wordOnScreen.minY() + 0.5);
+    EXPECT_NEAR(onScreen.midX(), wordOnScreen.midX(), onScreen.width() / 2);
+
+    std::size_t copy = 0;
+    while (copy < bubble->items().size() && bubble->items()[copy].action != ui::EditAction::Copy)
+        ++copy;
+    ASSERT_LT(copy, bubble->items().size());
+    dvtest::HostHarness::settle(1);
+    platform->host().tap(bubble->convertPointToView(bubble->itemRect(copy).center(), nullptr));
+    EXPECT_EQ(services::Pasteboard::general().string(), "Петров");
+
+    // A turn takes the menu away: what it pointed at moved.
+    platform->host().tap(word.center());
+    platform->host().tap(word.center());
+    ASSERT_TRUE(menu.isVisible());
+    pressF3();
+    EXPECT_FALSE(menu.isVisible());
 }
 
 TEST_F(TurnedAlerts, LandscapePictures) {
