@@ -100,8 +100,11 @@ void takeDownloaded(const std::shared_ptr<Download>& download, services::CloudCo
         return download->finish(std::nullopt, copied.error());
     }
     auto header = PStore::openAccountWithStoreURL(staging / DAccount::kStoreFileName);
-    if (!header)
-        return download->finish(std::nullopt, header.error());
+    if (!header) {
+        (void)files::removeAll(staging);
+        return download->finish(std::nullopt,
+                                BackupContents::storeRefusal(DAccount::kStoreFileName, header.error()));
+    }
     download->finish(std::move(*header), std::nullopt);
 }
 
