@@ -11,7 +11,6 @@
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/core/Text.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
