@@ -1,5 +1,6 @@
 #include "app/SyncInSequence.h"
 
+#include "app/BackupRefusalText.h"
 #include "app/DorvellaAlerts.h"
 #include "app/PasswordViewController.h"
 #include "foundation/core/Environment.h"
@@ -10,7 +11,6 @@
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
-#include "platform/core/Text.h"
 #include "platform/ui/NavigationController.h"
 
 namespace {
@@ -18,36 +18,13 @@ namespace {
 constexpr int kNoBackupFoundCode = 2;
 constexpr int kWrongPasswordCode = 3;
 
-std::string refusalCause(model::BackupContents::Refusal refusal) {
-    using Refusal = model::BackupContents::Refusal;
-    switch (refusal) {
-    case Refusal::Link:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.link");
-    case Refusal::NotAFile:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.not.file");
-    case Refusal::Folder:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.folder");
-    case Refusal::NotAFolder:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.not.folder");
-    case Refusal::TooLarge:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.too.large");
-    case Refusal::WrongPassword:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.password");
-    case Refusal::Missing:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.missing");
-    }
-    return {};
-}
-
 // The service's failure, and under it what is wrong with the backup (which entry, and why) when
 // the backup itself was refused, or that the disk is full.
 std::string failMessage(const std::string& serviceName, const std::optional<core::Error>& error) {
     const std::string text =
         LocalizedFormatForKey("Fail to restore from backup in cloud service named", {serviceName});
-    if (const auto refusal = error ? model::BackupContents::refusalOf(*error) : std::nullopt)
-        return text + "\n" +
-               core::text::replaceAll(refusalCause(*refusal), "%@",
-                                      model::BackupContents::refusedEntry(*error));
+    if (const auto sentence = error ? backupRefusalSentence(*error) : std::nullopt)
+        return text + "\n" + *sentence;
     return errors::failureMessageWithText(text, error);
 }
 

@@ -1,6 +1,7 @@
 #include "app/SyncSettingsViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/BackupRefusalText.h"
 #include "app/DorvellaAlerts.h"
 #include "app/SyncInSequence.h"
 #include "foundation/core/Dispatch.h"
@@ -377,6 +378,13 @@ void SyncSettingsViewController::backupCompleted(Service service, std::optional<
     if (error && error->isUserCancelled())
         return;
     const std::string name = service == Service::ICloud ? "iCloud" : "Dropbox";
+    // An entry of the backup folder the backup could not clear: said by name, and a repeat would
+    // meet it again.
+    if (const auto sentence = error ? backupRefusalSentence(*error) : std::nullopt) {
+        alerts::showSyncRefusalAlertView(
+            LocalizedFormatForKey("Fail to create backup in cloud service named", {name}) + "\n" + *sentence);
+        return;
+    }
     const std::weak_ptr<SyncSettingsViewController> weak = self();
     alerts::showSyncErrorAlertView(
         errors::failureMessageWithText(

@@ -39,6 +39,17 @@ std::string albumFailureMessage(const core::Error& error) {
     return LocalizedStringForKey(failed);
 }
 
+// A step that failed because the scan's own file does not open: `text` (none for a step whose
+// failure text would blame something else) followed by the sentence its grey tile shows.
+std::string damagedScanMessage(std::string text) {
+    const std::string cause = LocalizedStringForKey("screens.scan.gallery.unreadable.message");
+    if (text.empty())
+        return cause;
+    if (!text.ends_with('.'))
+        text.append(".");
+    return text.append(" ").append(cause);
+}
+
 } // namespace
 
 std::shared_ptr<DisplayScanGalleryViewController> DisplayScanGalleryViewController::self() {
@@ -174,22 +185,21 @@ std::shared_ptr<model::DScan> DisplayScanGalleryViewController::currentScan() co
     return m_documentScans[static_cast<std::size_t>(index)];
 }
 
-void DisplayScanGalleryViewController::readCurrentScan(
-    bool withData, std::function<void(ImagePointer, std::optional<core::Bytes>)> done) {
+void DisplayScanGalleryViewController::readCurrentScan(bool withData, ReadScan done) {
     const auto scan = currentScan();
     if (!scan) {
-        core::RunLoop::main().post([done] { done(nullptr, std::nullopt); });
+        core::RunLoop::main().post([done] { done(nullptr, std::nullopt, false); });
         return;
     }
     // Decrypted on the account queue, encoded on the shared pool, answered on the main thread.
     scan->imageWithPreprocessing(
         nullptr, [withData, done](model::DScan::Picture picture, std::optional<core::Error>) {
             if (!picture || picture->pixelWidth() == 0) {
-                done(nullptr, std::nullopt);
+                done(nullptr, std::nullopt, true);
                 return;
             }
             if (!withData) {
-                done(std::move(picture), std::nullopt);
+                done(std::move(picture), std::nullopt, false);
                 return;
             }
             core::BackgroundPool::shared().async([picture, done] {
@@ -197,7 +207,8 @@ void DisplayScanGalleryViewController::readCurrentScan(
                 std::optional<core::Bytes> data;
                 if (jpeg.ok())
                     data = std::move(*jpeg);
-                core::RunLoop::main().post([picture, data, done] { done(data ? picture : nullptr, data); });
+                core::RunLoop::main().post(
+                    [picture, data, done] { done(data ? picture : nullptr, data, false); });
             });
         });
 }
@@ -257,7 +268,7 @@ void DisplayScanGalleryViewController::sendScanByEmail() {
     }
     showProgressHUD();
     const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
-    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data) {
+    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data, bool) {
         auto viewer = weak.lock();
         if (!viewer)
             return;
@@ -294,13 +305,14 @@ void DisplayScanGalleryViewController::mailComposeControllerDidFinish(
 void DisplayScanGalleryViewController::saveScanToPhotoGallery() {
     showProgressHUD();
     const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
-    readCurrentScan(false, [weak](ImagePointer image, std::optional<core::Bytes>) {
+    readCurrentScan(false, [weak](ImagePointer image, std::optional<core::Bytes>, bool damaged) {
         auto viewer = weak.lock();
         if (!viewer)
             return;
         constexpr const char* failed = "screens.scan.gallery.save.to.gallery.error.message";
         if (!image) {
-            viewer->showFailure(LocalizedStringForKey(failed));
+            viewer->showFailure(damaged ? damagedScanMessage(LocalizedStringForKey(failed))
+                                        : LocalizedStringForKey(failed));
             return;
         }
         camera_roll::zf_addPhoto(image, [weak](std::optional<core::Error> error) {
@@ -318,7 +330,7 @@ void DisplayScanGalleryViewController::saveScanToPhotoGallery() {
 void DisplayScanGalleryViewController::saveScanToClipboard() {
     showProgressHUD();
     const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
-    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data) {
+    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data, bool) {
         auto viewer = weak.lock();
         if (!viewer)
             return;
@@ -334,10 +346,15 @@ void DisplayScanGalleryViewController::saveScanToClipboard() {
 void DisplayScanGalleryViewController::printScan() {
     showProgressHUD();
     const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
-    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data) {
+    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data, bool damaged) {
         auto viewer = weak.lock();
         if (!viewer)
             return;
+        // A scan that cannot be read is no fault of the printer: its cause is said instead.
+        if (!data && damaged) {
+            viewer->showFailure(damagedScanMessage(std::string()));
+            return;
+        }
         const auto printer = services::PrintInteractionController::sharedPrintController();
         if (!printer || !data ||
             !services::PrintInteractionController::canPrintData(core::ByteView(data->data(), data->size()))) {

@@ -89,8 +89,10 @@ private:
     std::shared_ptr<DisplayScanGalleryViewController> self();
     std::shared_ptr<model::DScan> currentScan() const;
     // The current scan's full picture (and its JPEG data when asked), read off the main thread and
-    // handed back on it; none when it cannot be read.
-    void readCurrentScan(bool withData, std::function<void(ImagePointer, std::optional<core::Bytes>)> done);
+    // handed back on it; none when it cannot be read, and then `damaged` says whether the scan's own
+    // file is what failed (its tile is the grey one) rather than the encoding.
+    using ReadScan = std::function<void(ImagePointer, std::optional<core::Bytes>, bool damaged)>;
+    void readCurrentScan(bool withData, ReadScan done);
     std::shared_ptr<ui::ActionSheet>
     makeSheet(const std::string& title, std::vector<std::string> buttons,
               std::function<void(DisplayScanGalleryViewController&, int)> action);

@@ -34,6 +34,7 @@ constexpr RefusalName kRefusals[] = {
     {BackupContents::Refusal::TooLarge, "too.large", "is larger than any the program writes"},
     {BackupContents::Refusal::WrongPassword, "password", "does not open with the backup's password"},
     {BackupContents::Refusal::Missing, "missing", "is named by the backup's store and missing"},
+    {BackupContents::Refusal::Damaged, "damaged", "is damaged: it does not open"},
 };
 
 const RefusalName& nameOf(BackupContents::Refusal refusal) {
@@ -90,6 +91,15 @@ core::Error BackupContents::refusedRead(std::string entry, const core::Error& ca
     default:
         return cause;
     }
+}
+
+core::Error BackupContents::storeRefusal(std::string entry, const core::Error& cause) {
+    if (refusalOf(cause))
+        return cause;
+    for (const core::Error* error = &cause; error != nullptr; error = error->underlying.get())
+        if (error->domain == core::kPosixErrorDomain)
+            return cause;
+    return refusal(Refusal::Damaged, std::move(entry), cause);
 }
 
 std::optional<BackupContents::Refusal> BackupContents::refusalOf(const core::Error& error) {
@@ -174,8 +184,9 @@ core::Result<std::vector<std::string>> BackupContents::checkDownloaded(const Pat
     auto opened = PStore::initOpenWithURL(store, password);
     if (!opened)
         return opened.error();
+    // The password opened the header: data that does not open now is damage, not a wrong password.
     if (auto loaded = (*opened)->loadWithError(); !loaded)
-        return loaded.error();
+        return storeRefusal(DAccount::kStoreFileName, loaded.error());
     const auto& data = *(*opened)->data();
     auto leftOut = readLeftOut(staging);
     if (!leftOut)

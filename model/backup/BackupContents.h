@@ -34,6 +34,7 @@ public:
         TooLarge,      // larger than any file of its kind the program writes
         WrongPassword, // a picture that does not open with the backup's password
         Missing,       // a picture the backup's store names is not in the backup
+        Damaged,       // the store is cut off or changed: it does not read, or its data does not open
     };
 
     // The bytes of one entry of a backup folder: a regular file, not followed through a link, within
@@ -45,6 +46,11 @@ public:
     // A read or a look at the entry `entry` refused for what the entry is (a link, a pipe, a device,
     // a folder, too large) as that refusal; any other error as it is.
     static core::Error refusedRead(std::string entry, const core::Error& cause);
+    // A store `entry` of a backup that did not open, for `cause`: a store that is cut off or
+    // changed (no header, not the store's format, data that fails its authentication) is the
+    // refusal Damaged, which a repeat would meet again; an error of the system (reading it) stays as
+    // it is.
+    static core::Error storeRefusal(std::string entry, const core::Error& cause);
     // What a refusal says of itself; none for any other error.
     static std::optional<Refusal> refusalOf(const core::Error& error);
     static std::string refusedEntry(const core::Error& error);

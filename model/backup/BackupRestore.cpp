@@ -23,7 +23,8 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             // stops before the account is touched, saying which.
             const auto matches = DAccount::checkPassword(password, staging);
             if (!matches)
-                return FinishFuture<bool>(future, completion, false, matches.error());
+                return FinishFuture<bool>(future, completion, false,
+                                          BackupContents::storeRefusal(DAccount::kStoreFileName, matches.error()));
             if (!*matches)
                 return FinishFuture<bool>(future, completion, false,
                                           Domain::errorWithCode(Domain::kBackupPasswordRejected));

@@ -10,6 +10,7 @@
 #include "platform/services/DropboxContentHash.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
 
 namespace model {
@@ -42,6 +43,60 @@ core::Result<bool> exists(DropboxFileSystem& fileSystem, const DropboxPath& path
     if (services::dropbox::isNotFound(info.error()))
         return false;
     return info.error();
+}
+
+// What stands at a path of the app folder. The client refuses a link (anyone who can write into
+// the folder on this machine may plant one), so a link is told by that refusal, never followed.
+enum class Entry { Missing, File, Folder, Link };
+
+core::Result<Entry> entryAt(DropboxFileSystem& fileSystem, const DropboxPath& path) {
+    auto info = fileSystem.fileInfo(path);
+    if (info)
+        return info->isFolder ? Entry::Folder : Entry::File;
+    if (services::dropbox::isNotFound(info.error()))
+        return Entry::Missing;
+    if (info.error().is(core::kPosixErrorDomain, ELOOP))
+        return Entry::Link;
+    return info.error();
+}
+
+// The backup could not clear `path` of what stands there: said as the entry and what it is, with
+// the cause underneath.
+core::Error inTheWay(Entry found, const DropboxPath& path, const core::Error& cause) {
+    using Refusal = BackupContents::Refusal;
+    const Refusal kind =
+        found == Entry::Link ? Refusal::Link : (found == Entry::Folder ? Refusal::Folder : Refusal::NotAFolder);
+    auto error = BackupContents::refusal(kind, path.text().substr(1), cause);
+    error.message = "the backup cannot clear " + path.text() + ": " + cause.describe();
+    return error;
+}
+
+// Makes room at `path` for an entry of the `wanted` kind: whatever else stands there (a link, which
+// is removed itself, never followed; a folder in a file's place with all it holds; a file in a
+// folder's place) is removed. Answers what is there now, Missing or `wanted`; a failure to remove
+// is the refusal that names the entry.
+core::Result<Entry> makeRoom(DropboxFileSystem& fileSystem, const DropboxPath& path, Entry wanted) {
+    auto found = entryAt(fileSystem, path);
+    if (!found || *found == Entry::Missing || *found == wanted)
+        return found;
+    core::logLine("Dropbox backup: removing what stands in the place of " + path.text());
+    if (auto removed = fileSystem.deletePath(path); !removed && !services::dropbox::isNotFound(removed.error()))
+        return inTheWay(*found, path, removed.error());
+    return Entry::Missing;
+}
+
+// Removes an entry the backup no longer has. A link or a folder that stays would make every
+// restore of the backup refuse it, so failing to remove one fails (naming it); a plain file that
+// stays is harmless (no store names it) and is only logged, for the next backup to try again.
+core::Status removeStale(DropboxFileSystem& fileSystem, const DropboxPath& path) {
+    const auto found = entryAt(fileSystem, path);
+    auto removed = fileSystem.deletePath(path);
+    if (removed || services::dropbox::isNotFound(removed.error()))
+        return core::success();
+    if (found && (*found == Entry::Link || *found == Entry::Folder))
+        return inTheWay(*found, path, removed.error());
+    core::logLine("Dropbox backup: " + path.text() + " stays: " + removed.error().describe());
+    return core::success();
 }
 
 core::Status deleteIfPresent(DropboxFileSystem& fileSystem, const DropboxPath& path) {
@@ -97,10 +152,10 @@ core::Result<bool> DropboxBackup::fileExistsAtPath(const DropboxPath& path) {
 }
 
 core::Status DropboxBackup::createFolderIfNeededAtPath(const DropboxPath& path) {
-    auto exists = fileExistsAtPath(path);
-    if (!exists)
-        return exists.error();
-    if (exists.value())
+    auto room = makeRoom(*m_fileSystem, path, Entry::Folder);
+    if (!room)
+        return room.error();
+    if (*room == Entry::Folder)
         return core::success();
     return m_fileSystem->createFolder(path);
 }
@@ -112,7 +167,11 @@ core::Status DropboxBackup::createBackupFoldersIfNeeded() {
 }
 
 core::Result<bool> DropboxBackup::dbStoreFileExists() {
-    return fileExistsAtPath(storePath());
+    // A link or a folder under the store's name is no store: the backup replaces it.
+    auto found = entryAt(*m_fileSystem, storePath());
+    if (!found)
+        return found.error();
+    return *found == Entry::File;
 }
 
 core::Result<bool>
@@ -145,20 +204,20 @@ core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateStoreFile() {
 }
 
 core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateFile(const DropboxPath& path) {
-    auto exists = fileExistsAtPath(path);
-    if (!exists)
-        return exists.error();
-    return exists.value() ? m_fileSystem->openFile(path) : m_fileSystem->createFile(path);
+    auto room = makeRoom(*m_fileSystem, path, Entry::File);
+    if (!room)
+        return room.error();
+    return *room == Entry::File ? m_fileSystem->openFile(path) : m_fileSystem->createFile(path);
 }
 
 core::Result<DropboxBackup::Names> DropboxBackup::listImageFileNames() {
     auto entries = m_fileSystem->listFolder(imagesPath());
     if (!entries)
         return entries.error();
+    // Folders and links too: each is either replaced by the picture of its name or removed.
     Names names;
     for (const auto& entry : entries.value())
-        if (!entry.isFolder)
-            names.push_back(entry.path.name());
+        names.push_back(entry.path.name());
     return names;
 }
 
@@ -204,13 +263,22 @@ DropboxBackup::listImageFileNamesDifferingFromArchiveURL(const Names& names, con
         if (!path)
             return path.error();
         auto remote = m_fileSystem->fileInfo(path.value());
-        if (!remote && !services::dropbox::isNotFound(remote.error()))
+        // A link (refused by the client) or a folder is replaced like a damaged picture.
+        if (!remote && !services::dropbox::isNotFound(remote.error()) &&
+            !remote.error().is(core::kPosixErrorDomain, ELOOP))
             return remote.error();
-        if (!remote || remote->isFolder || remote->contentHash.empty()) {
+        const Path localFile = archiveURL / kImagesName / name;
+        std::error_code sizeError;
+        const auto localSize = std::filesystem::file_size(localFile, sizeError);
+        if (sizeError)
+            return core::Error::posix(sizeError.value(), "backup " + localFile.string());
+        // Files of different sizes differ: a remote one of any size is judged without reading it.
+        if (!remote || remote->isFolder || remote->contentHash.empty() ||
+            static_cast<std::uint64_t>(remote->size) != localSize) {
             differing.push_back(name);
             continue;
         }
-        auto local = services::dropbox::contentHashOfFile(archiveURL / kImagesName / name);
+        auto local = services::dropbox::contentHashOfFile(localFile);
         if (!local)
             return local.error();
         if (remote->contentHash != local.value())
@@ -277,11 +345,15 @@ core::Status
 DropboxBackup::finishInterruptedReplacement(const std::shared_ptr<DropboxFileSystem>& fileSystem) {
     if (!fileSystem)
         return core::success();
-    // Only a whole upload is ever renamed pending, so a pending folder is the newer backup.
-    auto pending = exists(*fileSystem, pendingFolder());
+    // Only a whole upload is ever renamed pending, so a pending folder is the newer backup; a link
+    // or a file under its name is none of ours and goes.
+    auto pending = entryAt(*fileSystem, pendingFolder());
     if (!pending)
         return pending.error();
-    if (pending.value()) {
+    if (*pending == Entry::Link || *pending == Entry::File) {
+        if (auto removed = fileSystem->deletePath(pendingFolder()); !removed)
+            return inTheWay(*pending, pendingFolder(), removed.error());
+    } else if (*pending == Entry::Folder) {
         if (auto deleted = deleteIfPresent(*fileSystem, backupFolder()); !deleted)
             return deleted;
         if (auto moved = fileSystem->movePath(pendingFolder(), backupFolder()); !moved)
@@ -509,18 +581,22 @@ void DropboxBackup::finish(double resultDate) {
             return complete(std::nullopt, replaced.error());
         return complete(resultDate, std::nullopt);
     }
-    // Only now that the new store is up may the images it no longer names go. A failure leaves a
-    // few unused images behind, which the next backup removes; the backup itself is whole.
-    if (auto deleted = deleteImageFileWithNames(stale); !deleted)
-        core::logLine("Dropbox backup: stale images stay: " + deleted.error().describe());
-    // An earlier backup's list excuses nothing this store names (each of its pictures is up), so
-    // one that stays is harmless; the next backup tries again.
+    // Only now that the new store is up may the images it no longer names go. A plain file that
+    // will not go is an unused image the next backup removes; a link or a folder that stays fails
+    // the backup, which would otherwise be confirmed and refused at every restore.
+    for (const auto& name : stale) {
+        auto path = imagesPath().appending(name);
+        if (!path)
+            continue;
+        if (auto removed = removeStale(*m_fileSystem, path.value()); !removed)
+            return complete(std::nullopt, removed.error());
+    }
+    // An earlier backup's list excuses nothing this store names (each of its pictures is up).
     if (m_dropLeftOut)
-        if (auto dropped = deleteIfPresent(*m_fileSystem,
-                                           backupFolder().appending(BackupContents::kLeftOutName).value());
+        if (auto dropped =
+                removeStale(*m_fileSystem, backupFolder().appending(BackupContents::kLeftOutName).value());
             !dropped)
-            core::logLine("Dropbox backup: the earlier list of left-out pictures stays: " +
-                          dropped.error().describe());
+            return complete(std::nullopt, dropped.error());
     complete(resultDate, std::nullopt);
 }
 

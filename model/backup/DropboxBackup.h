@@ -42,6 +42,11 @@ public:
 // When the remote backup was made under another password every image changes: the new backup is
 // then built whole in "AccountBackup.upload" and swapped in by moves, so the old backup stays
 // restorable until the new one has taken its place.
+// Anyone on the machine may write into the app folder: whatever stands where the backup writes and
+// is not what it writes there (a link, removed itself and never followed; a folder in a file's
+// place; a file in a folder's place), and every entry of "im" the archive no longer has, is removed.
+// One that will not go fails the backup with the refusal that names it (BackupContents), so the
+// backup never reports success while an entry that would make its restore refuse it stays.
 class DropboxBackup final : public std::enable_shared_from_this<DropboxBackup> {
 public:
     using Path = std::filesystem::path;
@@ -78,7 +83,8 @@ public:
     // -- steps (each answers the client's error as it came)
     core::Status waitForRootSync();
     core::Result<bool> fileExistsAtPath(const services::dropbox::DropboxPath& path);
-    // Creates the folder when it is missing; any other failure of the existence test fails too.
+    // Creates the folder when it is missing (after removing a link or a file in its place); any
+    // other failure of the existence test fails too.
     core::Status createFolderIfNeededAtPath(const services::dropbox::DropboxPath& path);
     core::Status createBackupFoldersIfNeeded();
     core::Result<bool> dbStoreFileExists();
@@ -87,7 +93,7 @@ public:
     core::Result<bool> backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveURL,
                                                                     const PasswordCheck& passwordCheck);
     core::Result<FilePtr> openOrCreateStoreFile();
-    // Entry names of /AccountBackup/im in listing order.
+    // Entry names of /AccountBackup/im in listing order, folders and links included.
     core::Result<Names> listImageFileNames();
     // Remote names missing from the archive (remote order); archive names missing remotely
     // (archive order); names on both sides (remote order). An unreadable archive "im" fails.

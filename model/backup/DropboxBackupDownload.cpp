@@ -31,12 +31,14 @@ struct Run {
     std::shared_ptr<DropboxProgressObserver> observer;
     std::vector<std::shared_ptr<DropboxFile>> opened;
     std::atomic<bool> answered{false};
+    std::atomic<bool> succeeded{false};
 
     bool isOver() const { return answered.load(); }
 
     void answer(std::optional<PAccount> header, std::optional<core::Error> error) {
         if (answered.exchange(true))
             return;
+        succeeded = header.has_value();
         DropboxProgressObserver::disposeObserver(observer);
         if (fileSystem)
             for (const auto& file : opened)
@@ -210,7 +212,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
 
     auto header = PStore::openAccountWithStoreURL(storeURL);
     if (!header)
-        return run->answer(std::nullopt, header.error());
+        return run->answer(std::nullopt, BackupContents::storeRefusal(storePath.text().substr(1), header.error()));
     run->answer(std::move(header).value(), std::nullopt);
 }
 
@@ -225,7 +227,14 @@ std::shared_ptr<DFuture> DropboxBackupDownload::start(const std::shared_ptr<core
     run->completion = std::move(completion);
     run->progress = std::move(progress);
     run->fileSystem = fileSystem ? std::move(fileSystem) : DropboxFileSystem::shared();
-    queue->async([run, stagingURL] { download(run, stagingURL); });
+    queue->async([run, stagingURL] {
+        download(run, stagingURL);
+        // Half a download is never restored, and a full disk is not kept full by it: a download
+        // that did not end with its backup whole goes at once (the next one starts on this queue).
+        if (!run->succeeded && core::files::exists(stagingURL))
+            if (auto removed = core::files::removeAll(stagingURL); !removed)
+                core::logLine("Dropbox download: the half download stays: " + removed.error().describe());
+    });
     return run->future;
 }
 

@@ -14,6 +14,8 @@
 #include "platform/core/Uuid.h"
 
 #include <atomic>
+#include <cerrno>
+#include <filesystem>
 #include <mutex>
 
 namespace model {
@@ -100,8 +102,11 @@ void takeDownloaded(const std::shared_ptr<Download>& download, services::CloudCo
         return download->finish(std::nullopt, copied.error());
     }
     auto header = PStore::openAccountWithStoreURL(staging / DAccount::kStoreFileName);
-    if (!header)
-        return download->finish(std::nullopt, header.error());
+    if (!header) {
+        (void)files::removeAll(staging);
+        return download->finish(std::nullopt,
+                                BackupContents::storeRefusal(DAccount::kStoreFileName, header.error()));
+    }
     download->finish(std::move(*header), std::nullopt);
 }
 
@@ -182,7 +187,22 @@ std::shared_ptr<DFuture> ICloudBackupDownload::downloadICloudBackupWithProgress(
         if (!container.ubiquityIdentityToken())
             return download->finish(std::nullopt, Domain::errorWithCode(Domain::kICloudNotAvailable));
         const auto folder = ICloudBackup::backupFolderURL(container);
-        if (!folder || !files::isDirectory(*folder))
+        if (!folder)
+            return download->finish(std::nullopt, Domain::errorWithCode(Domain::kBackupNotFound));
+        // The backup folder itself is an entry like the others: a link in its place (to a backup
+        // elsewhere, or to nothing) is named as one, never taken for "no backup".
+        std::error_code ec;
+        const auto status = std::filesystem::symlink_status(*folder, ec);
+        if (std::filesystem::is_symlink(status))
+            return download->finish(
+                std::nullopt, BackupContents::refusal(BackupContents::Refusal::Link, ICloudBackup::kFolderName,
+                                                      core::Error::posix(ELOOP, "restore " + folder->string())));
+        if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
+            return download->finish(std::nullopt,
+                                    BackupContents::refusal(BackupContents::Refusal::NotAFolder,
+                                                            ICloudBackup::kFolderName,
+                                                            core::Error::posix(ENOTDIR, "restore " + folder->string())));
+        if (!std::filesystem::is_directory(status))
             return download->finish(std::nullopt, Domain::errorWithCode(Domain::kBackupNotFound));
 
         auto query = ZFUbiquityMetadataQuery::newQuery(container);

@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace core::files {
 namespace fs = std::filesystem;
@@ -157,11 +158,99 @@ Status syncTree(const Path& root) {
     return syncDirectory(root);
 }
 
+Error readPastLimit(const Path& path, const FileLimit& limit);
+
+// The one loop that copies a file's bytes, for every copy the program makes: up to `wanted` bytes
+// of `source` into `target` (fewer when the source ends first), a failure said with its own errno
+// (a full disk is ENOSPC and says so; std::filesystem::copy reports it as EIO). With a limit, a
+// source that goes on past it fails EFBIG.
+Status copyBytes(int source, const Path& from, int target, const Path& to, std::uint64_t wanted,
+                 const FileLimit* limit) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, 1 << 17)));
+    std::uint64_t copied = 0;
+    while (copied < wanted) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), wanted - copied));
+        const ssize_t n = ::read(source, buffer.data(), chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoError("read", from);
+        }
+        if (n == 0)
+            break;
+        copied += static_cast<std::uint64_t>(n);
+        if (limit != nullptr && copied > limit->bytes)
+            return readPastLimit(from, *limit);
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(target, buffer.data() + written, static_cast<std::size_t>(n - written));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errnoError("copy to", to);
+            }
+            written += w;
+        }
+    }
+    return success();
+}
+
+// One file into a new file `to` with the source's permissions; links at `from` followed or not.
+Status copyOneFile(const Path& from, const Path& to, bool followLinks) {
+    FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW)));
+    if (source.get() < 0)
+        return errnoError("copy", from);
+    struct stat info {};
+    if (::fstat(source.get(), &info) != 0)
+        return errnoError("copy", from);
+    if (!S_ISREG(info.st_mode))
+        return Error::posix(EINVAL, "copy " + from.string() + ": not a regular file");
+    FileDescriptor target(
+        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, info.st_mode & 07777));
+    if (target.get() < 0)
+        return errnoError("copy to", to);
+    // A file that grows meanwhile is taken as it was when opened.
+    if (auto copied = copyBytes(source.get(), from, target.get(), to, static_cast<std::uint64_t>(info.st_size),
+                                nullptr);
+        !copied)
+        return copied;
+    if (::close(target.release()) != 0)
+        return errnoError("copy to", to);
+    return success();
+}
+
+// A file or a whole tree from `from` to the new `to`. With `followLinks`, a link is copied as what
+// it leads to; without, as a link.
+Status copyTree(const Path& from, const Path& to, bool followLinks) {
+    struct stat info {};
+    if ((followLinks ? ::stat(from.c_str(), &info) : ::lstat(from.c_str(), &info)) != 0)
+        return errnoError("copy", from);
+    if (S_ISLNK(info.st_mode)) {
+        std::error_code ec;
+        const Path target = fs::read_symlink(from, ec);
+        if (ec)
+            return errorFrom(ec, "copy", from);
+        if (::symlink(target.c_str(), to.c_str()) != 0)
+            return errnoError("copy to", to);
+        return success();
+    }
+    if (!S_ISDIR(info.st_mode))
+        return copyOneFile(from, to, followLinks);
+    if (::mkdir(to.c_str(), (info.st_mode & 07777) | S_IRWXU) != 0)
+        return errnoError("copy to", to);
+    auto names = listNames(from);
+    if (!names)
+        return names.error();
+    for (const auto& name : *names)
+        if (auto copied = copyTree(from / name, to / name, followLinks); !copied)
+            return copied;
+    return success();
+}
+
 // Copies `from` (a file or a tree) to `to` so that nothing is ever seen at `to` but the whole copy:
 // it is made beside the target under a hidden name, flushed to disk there, and renamed into place
 // (refusing a target that appeared meanwhile), then the directory is flushed. A failure leaves
-// nothing at the target. `options` says whether links are copied as links or followed.
-Status copyIntoPlace(const Path& from, const Path& to, fs::copy_options options) {
+// nothing at the target. `followLinks` says whether links are followed or copied as links.
+Status copyIntoPlace(const Path& from, const Path& to, bool followLinks) {
     if (files::exists(to))
         return Error::posix(EEXIST, "copy to " + to.string());
     const Path staging = to.parent_path() / hiddenSibling(to, ".copying");
@@ -169,11 +258,9 @@ Status copyIntoPlace(const Path& from, const Path& to, fs::copy_options options)
         std::error_code ignored;
         fs::remove_all(staging, ignored);
     };
-    std::error_code ec;
-    fs::copy(from, staging, fs::copy_options::recursive | options, ec);
-    if (ec) {
+    if (auto copied = copyTree(from, staging, followLinks); !copied) {
         discard();
-        return errorFrom(ec, "copy", from);
+        return copied;
     }
     if (auto synced = syncTree(staging); !synced) {
         discard();
@@ -196,7 +283,7 @@ Status copyIntoPlace(const Path& from, const Path& to, fs::copy_options options)
 // (whole and flushed before it takes the target's name), and only then is the source removed. A
 // failure before the rename leaves the source whole and nothing at the target.
 Status moveAcrossFileSystems(const Path& from, const Path& to) {
-    if (auto copied = copyIntoPlace(from, to, fs::copy_options::copy_symlinks); !copied)
+    if (auto copied = copyIntoPlace(from, to, false); !copied)
         return copied;
     // The item is whole at its new place; a source that will not go is left, not undone.
     std::error_code ec;
@@ -234,7 +321,7 @@ Status move(const Path& from, const Path& to) {
 Status copy(const Path& from, const Path& to) {
     if (!files::exists(from))
         return Error::posix(ENOENT, "copy " + from.string());
-    return copyIntoPlace(from, to, fs::copy_options::none);
+    return copyIntoPlace(from, to, true);
 }
 
 namespace {
@@ -392,32 +479,8 @@ Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit)
     // reports no size is read to its end, no further than one byte past the limit.
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const std::uint64_t wanted = size > 0 ? size : limit.bytes + 1;
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, 1 << 17)));
-    std::uint64_t copied = 0;
-    while (copied < wanted) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), wanted - copied));
-        const ssize_t n = ::read(source.get(), buffer.data(), chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return failed(errnoError("read", from));
-        }
-        if (n == 0)
-            break;
-        copied += static_cast<std::uint64_t>(n);
-        if (copied > limit.bytes)
-            return failed(readPastLimit(from, limit));
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w =
-                ::write(target.get(), buffer.data() + written, static_cast<std::size_t>(n - written));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return failed(errnoError("copy to", to));
-            }
-            written += w;
-        }
-    }
+    if (auto copied = copyBytes(source.get(), from, target.get(), to, wanted, &limit); !copied)
+        return failed(copied.error());
     if (::close(target.release()) != 0) {
         const Error error = errnoError("copy to", to);
         ::unlink(to.c_str());

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <openssl/evp.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,7 +47,8 @@ std::string contentHash(core::ByteView bytes) {
     return hex(sha256(digests.data(), digests.size()));
 }
 
-core::Result<std::string> contentHashOfFile(const std::filesystem::path& file) {
+core::Result<std::string> contentHashOfFile(const std::filesystem::path& file, std::uint64_t limit,
+                                            const std::function<bool()>& cancelled) {
     const core::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (fd.get() < 0)
         return core::Error::posix(errno, "hash " + file.string());
@@ -55,9 +57,18 @@ core::Result<std::string> contentHashOfFile(const std::filesystem::path& file) {
         return core::Error::posix(errno, "hash " + file.string());
     if (!S_ISREG(st.st_mode))
         return core::Error::posix(EINVAL, "hash " + file.string() + ": not a regular file");
+    const auto tooLarge = [&file, limit] {
+        return core::Error::posix(EFBIG, "hash " + file.string() + ": larger than " + std::to_string(limit) +
+                                             " bytes");
+    };
+    if (static_cast<std::uint64_t>(st.st_size) > limit)
+        return tooLarge();
     std::vector<std::uint8_t> block(kContentHashBlockSize);
     std::vector<std::uint8_t> digests;
+    std::uint64_t total = 0;
     for (;;) {
+        if (cancelled && cancelled())
+            return core::Error::posix(ECANCELED, "hash " + file.string() + ": stopped");
         std::size_t filled = 0;
         while (filled < block.size()) {
             const auto got = ::read(fd.get(), block.data() + filled, block.size() - filled);
@@ -71,6 +82,9 @@ core::Result<std::string> contentHashOfFile(const std::filesystem::path& file) {
         }
         if (filled == 0)
             break;
+        total += filled;
+        if (total > limit)
+            return tooLarge();
         const auto digest = sha256(block.data(), filled);
         digests.insert(digests.end(), digest.begin(), digest.end());
         if (filled < block.size())

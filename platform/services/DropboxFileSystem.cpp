@@ -27,6 +27,9 @@ constexpr std::string_view kPartialPrefix = ".~dropbox-";
 
 // The service takes a file of up to 150 MB in one upload; the stand-in reads no larger source.
 constexpr core::files::FileLimit kUploadLimit{150ull * 1024 * 1024, "an upload"};
+// No upload is larger, so a larger file is none that a client put there: it is described by its
+// size alone, and never read for a hash (a sparse file of any size costs nothing to make).
+constexpr std::uint64_t kContentHashLimit = kUploadLimit.bytes;
 
 bool isHiddenLeftover(std::string_view name) {
     return name.starts_with(kPartialPrefix) || core::files::temporaryFileTarget(name).has_value();
@@ -143,6 +146,7 @@ DropboxFileSystem::~DropboxFileSystem() {
 }
 
 void DropboxFileSystem::stopThread() {
+    m_stopping = true;
     {
         std::lock_guard lock(m_signal->mutex);
         m_signal->stopping = true;
@@ -202,7 +206,7 @@ core::Result<Path> DropboxFileSystem::localPathFor(Operation operation, const Dr
     return localPath(path);
 }
 
-core::Result<Path> DropboxFileSystem::localPath(const DropboxPath& path) const {
+core::Result<Path> DropboxFileSystem::localPath(const DropboxPath& path, LinkAtEnd linkAtEnd) const {
     Path local = m_account->appFolder();
     for (const auto& component : path.components()) {
         if (!isValidComponent(component))
@@ -210,10 +214,16 @@ core::Result<Path> DropboxFileSystem::localPath(const DropboxPath& path) const {
         local /= component;
     }
     // The service's folders hold no links: one put into the app folder on this machine (to a
-    // folder or a file elsewhere) is never followed, wherever it is on the way.
-    if (auto noLinks = core::files::refuseLinksBelow(m_account->appFolder(), local); !noLinks)
+    // folder or a file elsewhere) is never followed, wherever it is on the way. Only a delete
+    // may meet one as its last component: it removes the link itself.
+    const Path checked = linkAtEnd == LinkAtEnd::Allowed && !path.isRoot() ? local.parent_path() : local;
+    if (auto noLinks = core::files::refuseLinksBelow(m_account->appFolder(), checked); !noLinks)
         return noLinks.error();
     return local;
+}
+
+bool DropboxFileSystem::hashingStopped() const {
+    return m_stopping.load() || core::RunLoop::main().isQuitting();
 }
 
 std::optional<core::Error> DropboxFileSystem::takeInjected(Operation operation, const DropboxPath& path) {
@@ -268,6 +278,8 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
         // A link is listed by its name alone, never followed: whoever opens it is refused by name.
         if (!info && info.error().is(core::kPosixErrorDomain, ELOOP))
             info = FileInfo{child.value(), false, 0, 0, {}};
+        if (!info && info.error().is(core::kPosixErrorDomain, ECANCELED))
+            return info.error();
         if (info)
             entries.push_back(std::move(info).value());
     }
@@ -297,11 +309,16 @@ core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path, bool w
     if (!stat)
         return notFound(path);
     FileInfo info{path, stat->isFolder, stat->isFolder ? 0 : stat->size, stat->modifiedTime, {}};
-    // Something that is no regular file (a pipe, a device) has no content to hash: it is described
-    // without one, and refused when it is read.
-    if (withContentHash && !stat->isFolder)
-        if (auto hash = contentHashOfFile(local.value()))
+    // Something that is no regular file (a pipe, a device), or a file larger than any upload, is
+    // described without a hash (judged by its size before a byte is read), and refused when it is
+    // read. A quit stops the hashing of a large file.
+    if (withContentHash && !stat->isFolder) {
+        auto hash = contentHashOfFile(local.value(), kContentHashLimit, [this] { return hashingStopped(); });
+        if (hash)
             info.contentHash = std::move(hash).value();
+        else if (hash.error().is(core::kPosixErrorDomain, ECANCELED))
+            return hash.error();
+    }
     return info;
 }
 
@@ -381,7 +398,10 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const D
 }
 
 core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
-    auto local = localPathFor(Operation::Delete, path);
+    if (auto error = takeInjected(Operation::Delete, path))
+        return *error;
+    // A link at the path is removed itself (never followed); one on the way there is refused.
+    auto local = localPath(path, LinkAtEnd::Allowed);
     if (!local)
         return local.error();
     if (path.isRoot())

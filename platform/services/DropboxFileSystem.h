@@ -9,6 +9,7 @@
 #include "platform/services/DropboxFileInfo.h"
 #include "platform/services/DropboxPath.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -57,9 +58,12 @@ public:
     void finishOnCaller();
 
     // No link is followed below the app folder: a path that passes through one fails with ELOOP
-    // (a posix error naming it), whatever the operation.
+    // (a posix error naming it), whatever the operation; deletePath alone removes a link that is
+    // the path's last component (the link itself, never what it points to).
     //
-    // Entries in name order, each with its content hash. Listing the root is the client's "first
+    // Entries in name order, each with its content hash; a file larger than any upload has none
+    // (it is never read). A quit (of the main loop, or of this client) stops a listing or an
+    // information that is hashing a file (ECANCELED). Listing the root is the client's "first
     // sync", immediate here.
     core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path);
     // A missing path fails with kErrorNotFound. A file's information carries its content hash.
@@ -118,7 +122,10 @@ private:
     static void loop(std::weak_ptr<DropboxFileSystem> weak, std::shared_ptr<Signal> signal);
     // Tells the thread whether automatic work is waiting; under m_mutex.
     void updateSignalLocked();
-    core::Result<Path> localPath(const DropboxPath& path) const;
+    enum class LinkAtEnd { Refused, Allowed };
+    core::Result<Path> localPath(const DropboxPath& path, LinkAtEnd linkAtEnd = LinkAtEnd::Refused) const;
+    // Whether a hash under way is to stop: the program or this client is quitting.
+    bool hashingStopped() const;
     // An injected failure for the operation first, else the local place of the path.
     core::Result<Path> localPathFor(Operation operation, const DropboxPath& path);
     // File information without the test hooks' failures; the content hash only when asked (the
@@ -143,7 +150,7 @@ private:
     std::size_t m_chunkSize{64 * 1024};
     bool m_manual{false};
     bool m_running{false}; // a chunk is being copied outside the lock
-    bool m_stopping{false};
+    std::atomic<bool> m_stopping{false};
     std::uint64_t m_stagingCounter{0};
     std::shared_ptr<Signal> m_signal;
     std::thread m_thread;

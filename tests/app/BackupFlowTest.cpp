@@ -14,6 +14,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
+#include "platform/core/Text.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccountManager.h"
@@ -199,15 +200,20 @@ TEST_F(BackupFlow, FirstRunDropboxRestoreSaysEveryFailure) {
     AppHarness::dismissAlert();
     EXPECT_FALSE(choice->progressRunning());
 
-    // A backup that cannot be read: the restore failure, with repeat and cancel.
+    // A store that does not read: the restore failure and its cause, the damaged store by name,
+    // without a repeat that would meet the same store again.
     ASSERT_TRUE(core::files::createDirectories(folder / "AccountBackup").ok());
     ASSERT_TRUE(
         core::files::writeFileAtomically(folder / "AccountBackup" / "ob", std::string_view("junk")).ok());
     choice->tapBottom();
     ASSERT_TRUE(waitForAlert());
     const auto alert = visibleAlert();
-    EXPECT_EQ(alert->message(), restoreFailed("Dropbox"));
+    EXPECT_EQ(alert->message(),
+              restoreFailed("Dropbox") + "\n" +
+                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.error.cause.damaged"),
+                                         "%@", "AccountBackup/ob"));
     EXPECT_EQ(alert->title(), LocalizedStringForKey("Sync error"));
+    EXPECT_EQ(alert->firstOtherButtonIndex(), -1) << "no repeat";
     alert->pressButton(alert->cancelButtonIndex());
     AppHarness::settle(0.5);
     EXPECT_EQ(app->top(), choice);

@@ -142,6 +142,7 @@ TEST(SyncInSequence, ARefusedBackupSaysWhichEntryAndWhyAndEndsTheRun) {
          "screens.settings.sync.restore.error.cause.password"},
         {BackupContents::Refusal::Missing, "im/BBBBBBBB-0000-4000-8000-000000000002",
          "screens.settings.sync.restore.error.cause.missing"},
+        {BackupContents::Refusal::Damaged, "AccountBackup/ob", "screens.settings.sync.restore.error.cause.damaged"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

@@ -8,6 +8,7 @@
 #include "app/SyncSettingsViewController.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
+#include "model/backup/BackupContents.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
@@ -162,6 +163,23 @@ TEST(SyncSettingsFlow, ABackupSaysWhatItLeftOutAndThatTheDiskIsFull) {
     EXPECT_EQ(visibleAlert()->message(),
               LocalizedFormatForKey("Fail to create backup in cloud service named", {std::string("iCloud")}) +
                   " " + LocalizedStringForKey("errors.disk.full"));
+    visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
+    AppHarness::settle();
+    // An entry of the backup folder the backup could not clear: named, with what it is, and no
+    // repeat that would meet it again.
+    const std::string entry = "AccountBackup/im/AAAAAAAA-0000-4000-8000-000000000001";
+    page.sync->accountDidCompleteDropboxBackup(
+        *account, std::nullopt,
+        model::BackupContents::refusal(model::BackupContents::Refusal::Link, entry,
+                                       core::Error::posix(EACCES, "remove")));
+    AppHarness::settle();
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->message(),
+              LocalizedFormatForKey("Fail to create backup in cloud service named", {std::string("Dropbox")}) +
+                  "\n" +
+                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.error.cause.link"),
+                                         "%@", entry));
+    EXPECT_EQ(visibleAlert()->firstOtherButtonIndex(), -1) << "no repeat";
     visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
     AppHarness::settle();
 }

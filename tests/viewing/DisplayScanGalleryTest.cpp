@@ -567,6 +567,21 @@ TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
     expectTile("back to it");
 }
 
+// Printing or saving a damaged scan said "printing is not available on this device" and a bare
+// "could not save": each now says the scan's file is damaged, and nothing is written.
+TEST(DisplayScanGallery, PrintAndAlbumSaveOfADamagedScanSayItsCause) {
+    Viewer opened(1, 0);
+    damageScanFile(opened.flow, 0);
+    const std::string damaged = "Скан не удается показать: его файл поврежден.";
+    opened.chooseFromSaveSheet("Напечатать");
+    expectFailureAlertStays(opened, damaged, "print");
+    EXPECT_FALSE(services::PrintInteractionController::sharedPrintController()->panel());
+    opened.chooseFromSaveSheet("Сохранить в фотоальбом");
+    expectFailureAlertStays(opened, "Не удалось сохранить в фотоальбом. " + damaged, "album");
+    EXPECT_TRUE(opened.files("album").empty());
+    EXPECT_TRUE(opened.sink->jobs.empty());
+}
+
 TEST(DisplayScanGalleryPictures, AScanThatCannotBeShown) {
     for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         for (const char* language : {"ru", "uk"}) {

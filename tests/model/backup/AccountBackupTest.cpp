@@ -18,6 +18,7 @@
 #include "support/FileTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
 #include <future>
 #include <gtest/gtest.h>
 #include <string>
@@ -421,6 +422,7 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) 
     const auto local = cloud.path() / "hostname";
     ASSERT_TRUE(files::writeFileAtomically(local, std::string("box")).ok());
     const auto accountPictures = files::listNames(account->accountURL() / "im").valueOr({});
+    const auto storeBytes = testing_support::readBytes(store).valueOr({});
 
     struct Case {
         const char* name;
@@ -452,6 +454,24 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) 
          [](const files::Path& at) {
              auto other = model::PCryptor::encryptData(core::bytesOf(std::string("jpeg")), "1357");
              ASSERT_TRUE(files::writeFileAtomically(at, *other).ok());
+         },
+         false},
+        // A damaged store is the backup's own refusal (a repeat meets it again), not a failure to retry.
+        {"the store cut off", store,
+         [&whole = storeBytes](const files::Path& at) {
+             ASSERT_TRUE(files::writeFileAtomically(at, core::ByteView(whole.data(), whole.size() / 2)).ok());
+         },
+         true},
+        {"the store's data changed", store,
+         [&whole = storeBytes](const files::Path& at) {
+             auto bytes = whole;
+             // Sixteen characters of the encrypted data, still well-formed Base64.
+             for (std::size_t i = bytes.size() / 2, changed = 0; i < bytes.size() && changed < 16; ++i)
+                 if (std::isalnum(bytes[i]) != 0) {
+                     bytes[i] = bytes[i] == 'A' ? 'B' : 'A';
+                     ++changed;
+                 }
+             ASSERT_TRUE(files::writeFileAtomically(at, bytes).ok());
          },
          false},
     };
@@ -499,6 +519,28 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) 
     EXPECT_TRUE(refusedNaming(refused.error, picture.filename().string()));
     EXPECT_EQ(domain->signedInAccount(), nullptr);
     EXPECT_TRUE(domain->accounts().value_or(std::vector<std::shared_ptr<DAccount>>{}).empty());
+}
+
+// "Dorvella" in the container as a link (to a backup elsewhere, or to nothing) was said as "no
+// backup found"; it is named as a link, and nothing behind it is read.
+TEST_F(AccountBackupTest, TheBackupFolderAsALinkIsNamedAsOne) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    const auto elsewhere = cloud.path() / "elsewhere";
+    ASSERT_TRUE(files::move(folder(), elsewhere).ok());
+    for (const auto& target : {elsewhere, cloud.path() / "nothing"}) {
+        SCOPED_TRACE(target.string());
+        (void)files::removeAll(folder());
+        std::filesystem::create_symlink(target, folder());
+        const auto downloaded = download();
+        ASSERT_EQ(downloaded.calls, 1);
+        EXPECT_FALSE(downloaded.result);
+        ASSERT_TRUE(downloaded.error);
+        EXPECT_EQ(model::BackupContents::refusalOf(*downloaded.error), model::BackupContents::Refusal::Link)
+            << downloaded.error->describe();
+        EXPECT_EQ(model::BackupContents::refusedEntry(*downloaded.error), ICloudBackup::kFolderName);
+        EXPECT_FALSE(files::exists(domain->backupURL())) << "nothing is taken from behind the link";
+    }
 }
 
 // Damages a picture file in place, its size unchanged, as a failing disk would.

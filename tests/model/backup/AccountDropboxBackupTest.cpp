@@ -4,6 +4,7 @@
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "model/store/PImageStore.h"
+#include "platform/core/Uuid.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxFileSystem.h"
@@ -278,6 +279,86 @@ TEST_F(AccountDropboxBackupTest, AnEntryThatIsNoPictureIsLeftOutAndTheSuccessSay
     const auto [result, error] = backUp(account);
     ASSERT_TRUE(result);
     EXPECT_FALSE(error) << "nothing left out: a plain success";
+}
+
+// A link or a folder planted where the backup writes (a picture's place, a stale picture's, the
+// list of left-out pictures, the store, the picture folder, the backup folder itself) made every
+// later backup report success while it stayed, or fail without a cause, and every restore refused
+// it. Each backup now removes it without following it, and the restore brings back every picture.
+TEST_F(AccountDropboxBackupTest, ALinkOrFolderPlantedInTheBackupIsReplacedAndTheRestoreIsWhole) {
+    const auto account = accountWithThreeScans();
+    const auto pictures = pictureNames(account);
+    ASSERT_EQ(pictures.size(), 3u);
+    std::vector<core::Bytes> pictureBytes;
+    for (const auto& name : pictures)
+        pictureBytes.push_back(testing_support::readBytes(account->accountURL() / "im" / name).valueOr({}));
+
+    // What a link may point at: a file and a folder outside the app folder, which must stay as they are.
+    const files::Path outside = appFolder.path().parent_path() / ("outside-" + core::makeUuidString());
+    ASSERT_TRUE(files::createDirectories(outside / "folder").ok());
+    ASSERT_TRUE(files::writeFileAtomically(outside / "file", std::string_view("not yours")).ok());
+    ASSERT_TRUE(files::writeFileAtomically(outside / "folder" / pictures[0], std::string_view("nor this")).ok());
+    const auto remote = appFolder.path() / "AccountBackup";
+    const std::string foreign = "EEEEEEEE-0000-4000-8000-00000000000E";
+    const auto linkTo = [](const files::Path& target) {
+        return [target](const files::Path& at) {
+            (void)files::removeAll(at);
+            std::filesystem::create_symlink(target, at);
+        };
+    };
+    const auto folder = [](const files::Path& at) {
+        (void)files::removeAll(at);
+        ASSERT_TRUE(files::createDirectories(at / "inner").ok());
+    };
+    struct Case {
+        std::string name;
+        files::Path at;
+        std::function<void(const files::Path&)> plant;
+    };
+    const Case cases[] = {
+        {"a link in a picture's place", remote / "im" / pictures[1], linkTo(outside / "file")},
+        {"a folder in a picture's place", remote / "im" / pictures[1], folder},
+        {"a link under a name no store names", remote / "im" / foreign, linkTo(outside / "file")},
+        {"a folder under a name no store names", remote / "im" / foreign, folder},
+        {"a link as the list of left-out pictures", remote / model::BackupContents::kLeftOutName,
+         linkTo(outside / "file")},
+        {"a link in the store's place", remote / "ob", linkTo(outside / "file")},
+        {"a folder in the store's place", remote / "ob", folder},
+        {"a link as the picture folder", remote / "im", linkTo(outside / "folder")},
+        {"a link as the backup folder", remote, linkTo(outside / "folder")},
+        {"a link as a replacement waiting to be moved in", appFolder.path() / "AccountBackup.pending",
+         linkTo(outside / "folder")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(backUp(account).first);
+        c.plant(c.at);
+        for (int round = 0; round < 2; ++round) {
+            const auto [result, error] = backUp(account);
+            ASSERT_TRUE(result) << round << ": " << (error ? error->describe() : "");
+            EXPECT_FALSE(error) << error->describe();
+            EXPECT_FALSE(std::filesystem::is_symlink(c.at)) << "the link is gone";
+            EXPECT_TRUE(files::isDirectory(remote / "im"));
+            for (std::size_t i = 0; i < pictures.size(); ++i)
+                EXPECT_EQ(testing_support::readBytes(remote / "im" / pictures[i]).valueOr({}), pictureBytes[i])
+                    << pictures[i];
+        }
+        EXPECT_FALSE(files::exists(remote / "im" / foreign));
+        EXPECT_EQ(testing_support::contentOf(outside / "file"), "not yours") << "nothing is followed";
+        EXPECT_EQ(testing_support::contentOf(outside / "folder" / pictures[0]), "nor this");
+
+        const auto restored = downloadAndRestore("секрет");
+        ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+        EXPECT_FALSE(restored.error);
+        ASSERT_EQ(pictureNames(domain->signedInAccount()), pictures);
+        for (std::size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_EQ(
+                testing_support::readBytes(domain->signedInAccount()->accountURL() / "im" / pictures[i])
+                    .valueOr({}),
+                pictureBytes[i])
+                << pictures[i];
+    }
+    (void)files::removeAll(outside);
 }
 
 TEST_F(AccountDropboxBackupTest, BackUpWithProgressReplayAndTheLastDate) {

@@ -17,6 +17,8 @@
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
 
+#include "support/ScopedTmpfs.h"
+
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
@@ -51,9 +53,9 @@ protected:
 
     Path staging() const { return root / "Backup"; }
 
-    std::shared_ptr<model::DFuture> start(DownloadAnswer& answer) {
+    std::shared_ptr<model::DFuture> start(DownloadAnswer& answer, std::optional<Path> into = std::nullopt) {
         return DropboxBackupDownload::start(
-            queue, staging(), [&answer](float value) { answer.progress.push_back(value); },
+            queue, into.value_or(staging()), [&answer](float value) { answer.progress.push_back(value); },
             [&answer](std::optional<model::PAccount> header, std::optional<core::Error> error) {
                 ++answer.calls;
                 answer.header = std::move(header);
@@ -143,6 +145,17 @@ TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownlo
              writeText(at, "x");
              std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
          }},
+        // Judged by its size: a listing that read it for its hash held the restore for minutes.
+        {"a sparse picture of 100 GB", "AccountBackup/im/" + kB,
+         [](const Path& at) {
+             writeText(at, "x");
+             std::filesystem::resize_file(at, 100ULL * 1024 * 1024 * 1024);
+         }},
+        {"a store cut off", "AccountBackup/ob",
+         [](const Path& at) {
+             writeStore(at, "4321");
+             std::filesystem::resize_file(at, std::filesystem::file_size(at) / 2);
+         }},
         // The list of pictures a backup left out is an entry like the others.
         {"the list linked to a local file", "AccountBackup/left-out", linkTo(local)},
         {"a pipe for the list", "AccountBackup/left-out",
@@ -174,7 +187,29 @@ TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownlo
             << answer.error->describe();
         EXPECT_NE(answer.error->message.find(app(c.entry).filename().string()), std::string::npos)
             << answer.error->describe();
+        EXPECT_FALSE(core::files::exists(staging())) << "no half download stays";
     }
+}
+
+// A download that runs out of room says the disk is full and takes its half download away at
+// once: it held the space until the next start of the program.
+TEST_F(DropboxBackupDownloadTest, ADownloadOntoAFullDiskSaysSoAndLeavesNothing) {
+    const testing_support::ScopedTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    writeStore(app("AccountBackup/ob"), "4321");
+    makeRemote(std::nullopt, {kA, kB, kC});
+    for (const auto& name : {kA, kB, kC})
+        writeText(remoteImage(name), std::string(120 * 1024, 'p'));
+
+    DownloadAnswer answer;
+    start(answer, disk.path() / "Backup");
+    settle();
+    ASSERT_EQ(answer.calls, 1);
+    EXPECT_FALSE(answer.header);
+    ASSERT_TRUE(answer.error);
+    EXPECT_TRUE(answer.error->is(core::kPosixErrorDomain, ENOSPC)) << answer.error->describe();
+    EXPECT_EQ(core::files::listNames(disk.path()).valueOr({"?"}), std::vector<std::string>{});
 }
 
 TEST_F(DropboxBackupDownloadTest, ARestoreAfterABackupCutOffInItsSwapGetsTheNewerBackup) {

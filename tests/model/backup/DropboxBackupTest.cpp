@@ -2,6 +2,7 @@
 
 #include "DropboxTestSupport.h"
 #include "foundation/core/DorvellaAnalytics.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/DropboxAccountLinker.h"
 #include "model/backup/DropboxProgressObserver.h"
 #include "platform/services/Dropbox.h"
@@ -373,6 +374,49 @@ TEST_F(DropboxBackupTest, ARemotePictureThatDiffersFromTheArchiveGoesUpAgain) {
     ASSERT_TRUE(delegate->result) << delegate->error->describe();
     for (const auto& name : {kA, kB, kC})
         EXPECT_EQ(readText(remoteImage(name)), "new " + name);
+}
+
+// A link or folder where the backup writes that cannot be removed fails the backup, naming the
+// entry and what it is: a backup that said success while it stayed was refused at every restore.
+TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
+    const core::Error denied = core::Error::posix(EACCES, "denied");
+    struct Case {
+        const char* name;
+        std::string entry; // below the app folder
+        bool asLink;
+        model::BackupContents::Refusal refusal;
+    };
+    const Case cases[] = {
+        {"a link under a stale name", "AccountBackup/im/" + kC, true, model::BackupContents::Refusal::Link},
+        {"a folder under a stale name", "AccountBackup/im/" + kC, false, model::BackupContents::Refusal::Folder},
+        {"a link in a picture's place", "AccountBackup/im/" + kA, true, model::BackupContents::Refusal::Link},
+        {"a folder in the store's place", "AccountBackup/ob", false, model::BackupContents::Refusal::Folder},
+        {"a link as the picture folder", "AccountBackup/im", true, model::BackupContents::Refusal::Link},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        makeRemote("1234", {kA});
+        makeArchive("1234", {kA, kB});
+        (void)core::files::removeAll(app(c.entry));
+        if (c.asLink)
+            std::filesystem::create_symlink(root / "elsewhere", app(c.entry));
+        else
+            ASSERT_TRUE(core::files::createDirectories(app(c.entry) / "inner").ok());
+        fileSystem->injectFailure(DropboxFileSystem::Operation::Delete, DropboxPath::parse("/" + c.entry), denied);
+        startBackup("1234");
+        fileSystem->finishTransfers();
+        fileSystem->finishTransfers();
+        ASSERT_EQ(delegate->completions, 1);
+        EXPECT_FALSE(delegate->result) << "never a success while the entry stays";
+        ASSERT_TRUE(delegate->error);
+        EXPECT_EQ(model::BackupContents::refusalOf(*delegate->error), c.refusal) << delegate->error->describe();
+        EXPECT_EQ(model::BackupContents::refusedEntry(*delegate->error), c.entry);
+        ASSERT_TRUE(delegate->error->underlying);
+        EXPECT_EQ(delegate->error->underlying->code, EACCES) << "the cause underneath";
+    }
 }
 
 TEST_F(DropboxBackupTest, StepFailuresEndTheBackupWithTheirError) {

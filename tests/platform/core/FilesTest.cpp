@@ -4,6 +4,7 @@
 #include "platform/core/Uuid.h"
 #include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
+#include "support/ScopedTmpfs.h"
 
 #include <algorithm>
 #include <csignal>
@@ -224,6 +225,41 @@ TEST_F(FilesTest, ACopyThatFailsHalfWayLeavesNothingAtTheTarget) {
     EXPECT_FALSE(files::exists(dir / "dst"));
     EXPECT_FALSE(files::exists(dir / "b"));
     EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"src"})) << "no staging copy stays";
+}
+
+// Every copy says a full disk as one (ENOSPC): std::filesystem::copy reported it as EIO, so the
+// person was never told the disk was full. A file, a tree and a move onto another file system.
+TEST_F(FilesTest, ACopyOntoAFullDiskSaysTheDiskIsFull) {
+    const testing_support::ScopedTmpfs disk(256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.whyNot();
+    ASSERT_TRUE(files::createDirectories(dir / "tree" / "nested").ok());
+    const std::string large(512 * 1024, 'x');
+    put(dir / "tree" / "a", "A");
+    put(dir / "tree" / "nested" / "large", large);
+    put(dir / "large", large);
+    put(dir / "moved", large);
+
+    const auto file = files::copy(dir / "large", disk.path() / "large");
+    ASSERT_FALSE(file.ok());
+    EXPECT_EQ(file.error().code, ENOSPC) << file.error().describe();
+    const auto tree = files::copy(dir / "tree", disk.path() / "tree");
+    ASSERT_FALSE(tree.ok());
+    EXPECT_EQ(tree.error().code, ENOSPC) << tree.error().describe();
+    const auto moved = files::move(dir / "moved", disk.path() / "moved");
+    ASSERT_FALSE(moved.ok());
+    EXPECT_EQ(moved.error().code, ENOSPC) << moved.error().describe();
+    EXPECT_EQ(contentOf(dir / "moved"), large) << "the source of a failed move stays";
+    EXPECT_EQ(files::listNames(disk.path()).valueOr({"?"}), std::vector<std::string>{})
+        << "nothing half copied stays";
+
+    // And where it fits, the copy is whole, links inside it followed.
+    std::filesystem::create_symlink(dir / "tree" / "a", dir / "tree" / "link");
+    put(dir / "tree" / "nested" / "large", std::string(64 * 1024, 'y'));
+    ASSERT_TRUE(files::copy(dir / "tree", disk.path() / "tree").ok());
+    EXPECT_EQ(contentOf(disk.path() / "tree" / "nested" / "large"), std::string(64 * 1024, 'y'));
+    EXPECT_EQ(contentOf(disk.path() / "tree" / "link"), "A");
+    EXPECT_FALSE(std::filesystem::is_symlink(disk.path() / "tree" / "link"));
 }
 
 // What a folder may hold under a file's name. A pipe must be refused without waiting for a writer

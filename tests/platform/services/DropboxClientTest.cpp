@@ -207,6 +207,18 @@ TEST_F(DropboxFileSystemTest, NoLinkBelowTheAppFolderIsFollowed) {
     EXPECT_FALSE((*parent)[0].isFolder) << "described by its name, never followed";
     EXPECT_EQ((*parent)[0].contentHash, "");
 
+    // A delete removes a link itself, never what it points to; through a link it is refused.
+    const auto through = fileSystem->deletePath(pathOf("/AccountBackup/im/A"));
+    ASSERT_FALSE(through.ok());
+    EXPECT_TRUE(refused(through.error())) << through.error().describe();
+    for (const auto* path : {"/AccountBackup/im", "/AccountBackup/linked"}) {
+        SCOPED_TRACE(path);
+        const auto deleted = fileSystem->deletePath(pathOf(path));
+        ASSERT_TRUE(deleted.ok()) << deleted.error().describe();
+        EXPECT_FALSE(core::files::exists(app(std::string_view(path).substr(1))));
+    }
+    EXPECT_EQ(readText(local.path() / "elsewhere" / "A"), "not ours");
+
     // A link above the app folder is the user's own choice of where it lives.
     std::filesystem::create_symlink(folder.path() / "App", local.path() / "AppLink");
     const auto linkedAccount = DropboxFileSystem::create(
@@ -214,6 +226,50 @@ TEST_F(DropboxFileSystemTest, NoLinkBelowTheAppFolderIsFollowed) {
     const auto store = linkedAccount->fileInfo(pathOf("/AccountBackup/ob"));
     ASSERT_TRUE(store.ok()) << store.error().describe();
     EXPECT_EQ(store->size, 5);
+}
+
+// A file of any size costs nothing to make (a sparse one): one larger than any upload is described
+// by its size and never read for its hash, and a hash under way stops at a quit.
+TEST_F(DropboxFileSystemTest, AFileLargerThanAnyUploadIsJudgedByItsSizeAndHashingStopsAtAQuit) {
+    constexpr std::int64_t kHuge = 100LL * 1024 * 1024 * 1024;
+    ASSERT_TRUE(core::files::createDirectories(app("AccountBackup/im")).ok());
+    for (const auto* name : {"huge", "small"})
+        writeText(app(std::string("AccountBackup/im/") + name), "x");
+    std::filesystem::resize_file(app("AccountBackup/im/huge"), static_cast<std::uintmax_t>(kHuge));
+
+    const auto listed = fileSystem->listFolder(pathOf("/AccountBackup/im"));
+    ASSERT_TRUE(listed.ok()) << listed.error().describe();
+    ASSERT_EQ(listed->size(), 2u);
+    EXPECT_EQ((*listed)[0].size, kHuge);
+    EXPECT_EQ((*listed)[0].contentHash, "") << "never read";
+    EXPECT_EQ((*listed)[1].contentHash, contentHash(core::bytesOf("x")));
+    const auto info = fileSystem->fileInfo(pathOf("/AccountBackup/im/huge"));
+    ASSERT_TRUE(info.ok());
+    EXPECT_EQ(info->size, kHuge);
+    EXPECT_EQ(info->contentHash, "");
+
+    // The hash itself: refused by its size before a block is asked for, stopped between blocks.
+    const auto sparse = local.path() / "sparse";
+    writeText(sparse, "x");
+    std::filesystem::resize_file(sparse, 8 * kContentHashBlockSize);
+    int asked = 0;
+    const auto refused = contentHashOfFile(sparse, 4 * kContentHashBlockSize, [&asked] { return ++asked > 0; });
+    ASSERT_FALSE(refused.ok());
+    EXPECT_TRUE(refused.error().is(core::kPosixErrorDomain, EFBIG)) << refused.error().describe();
+    EXPECT_EQ(asked, 0);
+    const auto stopped = contentHashOfFile(sparse, UINT64_MAX, [&asked] { return ++asked > 2; });
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_TRUE(stopped.error().is(core::kPosixErrorDomain, ECANCELED)) << stopped.error().describe();
+    EXPECT_EQ(asked, 3) << "two blocks hashed, then the quit seen";
+
+    // The client's own hashing stops when the program quits: the listing says so and ends.
+    std::filesystem::resize_file(app("AccountBackup/im/huge"), 8 * kContentHashBlockSize);
+    core::RunLoop::main().quit();
+    const auto quitting = fileSystem->listFolder(pathOf("/AccountBackup/im"));
+    core::RunLoop::main().resetForTesting();
+    ASSERT_FALSE(quitting.ok());
+    EXPECT_TRUE(quitting.error().is(core::kPosixErrorDomain, ECANCELED)) << quitting.error().describe();
+    EXPECT_TRUE(fileSystem->listFolder(pathOf("/AccountBackup/im")).ok());
 }
 
 TEST_F(DropboxFileSystemTest, MoveTakesAWholeFolderOrRefuses) {

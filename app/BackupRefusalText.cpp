@@ -1,0 +1,40 @@
+#include "app/BackupRefusalText.h"
+
+#include "foundation/core/LocalizedStrings.h"
+#include "model/backup/BackupContents.h"
+#include "platform/core/Text.h"
+
+namespace {
+
+const char* refusalCauseKey(model::BackupContents::Refusal refusal) {
+    using Refusal = model::BackupContents::Refusal;
+    switch (refusal) {
+    case Refusal::Link:
+        return "screens.settings.sync.restore.error.cause.link";
+    case Refusal::NotAFile:
+        return "screens.settings.sync.restore.error.cause.not.file";
+    case Refusal::Folder:
+        return "screens.settings.sync.restore.error.cause.folder";
+    case Refusal::NotAFolder:
+        return "screens.settings.sync.restore.error.cause.not.folder";
+    case Refusal::TooLarge:
+        return "screens.settings.sync.restore.error.cause.too.large";
+    case Refusal::WrongPassword:
+        return "screens.settings.sync.restore.error.cause.password";
+    case Refusal::Missing:
+        return "screens.settings.sync.restore.error.cause.missing";
+    case Refusal::Damaged:
+        return "screens.settings.sync.restore.error.cause.damaged";
+    }
+    return "screens.settings.sync.restore.error.cause.damaged";
+}
+
+} // namespace
+
+std::optional<std::string> backupRefusalSentence(const core::Error& error) {
+    const auto refusal = model::BackupContents::refusalOf(error);
+    if (!refusal)
+        return std::nullopt;
+    return core::text::replaceAll(LocalizedStringForKey(refusalCauseKey(*refusal)), "%@",
+                                  model::BackupContents::refusedEntry(error));
+}
