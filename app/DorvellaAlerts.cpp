@@ -65,6 +65,8 @@ std::shared_ptr<ui::AlertView> showRestoreWithoutPicturesAlertView(const std::st
                                        LocalizedStringForKey("option.to.cancel"),
                                        {LocalizedStringForKey("screens.settings.sync.restore.lost.ok")});
     const int yesIndex = alert->firstOtherButtonIndex();
+    // Restoring without scans cannot be undone: a stray Return keeps everything as it is.
+    alert->setPreferredButtonIndex(alert->cancelButtonIndex());
     alert->onClicked = [yesIndex, yes = std::move(yes), no = std::move(no)](int index) {
         if (index == yesIndex)
             yes();
