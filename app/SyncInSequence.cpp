@@ -36,10 +36,6 @@ std::string refusalCause(model::BackupContents::Refusal refusal) {
         return LocalizedStringForKey("screens.settings.sync.restore.error.cause.not.folder");
     case Refusal::TooLarge:
         return LocalizedStringForKey("screens.settings.sync.restore.error.cause.too.large");
-    case Refusal::WrongPassword:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.password");
-    case Refusal::Missing:
-        return LocalizedStringForKey("screens.settings.sync.restore.error.cause.missing");
     case Refusal::ListNotSealed:
         return LocalizedStringForKey("screens.settings.sync.restore.error.cause.list.not.sealed");
     case Refusal::ListElsewhere:

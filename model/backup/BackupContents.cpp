@@ -34,8 +34,6 @@ constexpr RefusalName kRefusals[] = {
     {BackupContents::Refusal::Folder, "folder", "is a folder"},
     {BackupContents::Refusal::NotAFolder, "not.folder", "is not a folder"},
     {BackupContents::Refusal::TooLarge, "too.large", "is larger than any the program writes"},
-    {BackupContents::Refusal::WrongPassword, "password", "does not open with the backup's password"},
-    {BackupContents::Refusal::Missing, "missing", "is named by the backup's store and missing"},
     {BackupContents::Refusal::ListNotSealed, "list.not.sealed",
      "does not open with the backup's password (it was altered or written by someone else)"},
     {BackupContents::Refusal::ListElsewhere, "list.elsewhere", "was sealed for another backup"},

@@ -33,8 +33,6 @@ public:
         Folder,        // a folder in a file's place
         NotAFolder,    // something else in the picture folder's place
         TooLarge,      // larger than any file of its kind the program writes
-        WrongPassword, // a picture that does not open with the backup's password
-        Missing,       // a picture the backup's store names is not in the backup
         ListNotSealed, // the list of left-out pictures does not open with the backup's password
         ListElsewhere, // the list of left-out pictures was sealed for another backup
     };

@@ -23,7 +23,6 @@
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/DropboxFileSystem.h"
-#include "platform/ui/AlertCardView.h"
 #include "platform/ui/AlertView.h"
 #include "support/FileTestSupport.h"
 
@@ -41,15 +40,6 @@ using services::dropbox::DropboxFileSystem;
 
 std::shared_ptr<ui::AlertView> visibleAlert() {
     return std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
-}
-
-// A finger on a button of the alert shown, through the host.
-void tapAlertButton(AppHarness& app, int index) {
-    const auto alert = visibleAlert();
-    ASSERT_TRUE(alert);
-    const auto& card = static_cast<const ui::AlertCardView&>(*alert->shownView());
-    app.host().tap(card.buttonFrame(index).center());
-    AppHarness::settle(0.5);
 }
 
 bool waitForAlert() {
@@ -350,7 +340,7 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
         restoreUntilTheQuestion();
         if (HasFatalFailure())
             return;
-        tapAlertButton(*app, visibleAlert()->cancelButtonIndex());
+        ASSERT_TRUE(app->tapAlertButton(visibleAlert()->cancelButtonIndex()));
         AppHarness::settle(0.5);
         EXPECT_EQ(visibleAlert(), nullptr);
         EXPECT_TRUE(app->topAs<FakeFirstRunScreen>()) << "back to where the restore was asked for";
@@ -362,7 +352,7 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
         restoreUntilTheQuestion();
         if (HasFatalFailure())
             return;
-        tapAlertButton(*app, visibleAlert()->firstOtherButtonIndex());
+        ASSERT_TRUE(app->tapAlertButton(visibleAlert()->firstOtherButtonIndex()));
         ASSERT_TRUE(AppHarness::waitFor([] {
             return visibleAlert() && visibleAlert()->title().empty();
         })) << "restored, and said so";
