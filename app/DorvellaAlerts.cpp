@@ -61,8 +61,8 @@ std::shared_ptr<ui::AlertView> showSyncRefusalAlertView(const std::string& messa
 std::shared_ptr<ui::AlertView> showRestoreWithoutPicturesAlertView(const std::string& message,
                                                                    std::function<void()> yes,
                                                                    std::function<void()> no) {
-    auto alert = ui::AlertView::create(LocalizedStringForKey("screens.settings.sync.restore.lost.title"), message,
-                                       LocalizedStringForKey("option.to.cancel"),
+    auto alert = ui::AlertView::create(LocalizedStringForKey("screens.settings.sync.restore.lost.title"),
+                                       message, LocalizedStringForKey("option.to.cancel"),
                                        {LocalizedStringForKey("screens.settings.sync.restore.lost.ok")});
     const int yesIndex = alert->firstOtherButtonIndex();
     // Restoring without scans cannot be undone: a stray Return keeps everything as it is.

@@ -65,8 +65,8 @@ std::string lossesText(const std::vector<model::BackupLosses::Loss>& losses) {
         std::string what;
         switch (loss.role) {
         case Role::Scan:
-            what = core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@",
-                                          std::to_string(loss.place));
+            what = core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"),
+                                          "%@", std::to_string(loss.place));
             break;
         case Role::Photo:
             what = LocalizedStringForKey("screens.settings.sync.restore.lost.photo");
@@ -120,7 +120,8 @@ struct SyncInSequence::Run : std::enable_shared_from_this<SyncInSequence::Run> {
     // `withoutPictures`: the lost pictures the person agreed to restore without.
     void restore(const std::shared_ptr<PasswordViewController>& screen,
                  std::set<std::string> withoutPictures = {});
-    void askWithoutPictures(const std::shared_ptr<PasswordViewController>& screen, const core::Error& question);
+    void askWithoutPictures(const std::shared_ptr<PasswordViewController>& screen,
+                            const core::Error& question);
 };
 
 std::shared_ptr<model::DFuture> SyncInSequence::Run::start() {

@@ -23,10 +23,11 @@ std::shared_ptr<DFuture> Domain::syncInWithPassword(std::string password, DCompl
     return syncInWithPassword(std::move(password), {}, std::move(completion));
 }
 
-std::shared_ptr<DFuture> Domain::syncInWithPassword(std::string password, std::set<std::string> withoutPictures,
+std::shared_ptr<DFuture> Domain::syncInWithPassword(std::string password,
+                                                    std::set<std::string> withoutPictures,
                                                     DCompletion<bool> completion) {
-    return BackupRestore::syncInWithPassword(shared_from_this(), std::move(password), std::move(withoutPictures),
-                                             std::move(completion));
+    return BackupRestore::syncInWithPassword(shared_from_this(), std::move(password),
+                                             std::move(withoutPictures), std::move(completion));
 }
 
 } // namespace model

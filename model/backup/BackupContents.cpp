@@ -146,7 +146,7 @@ std::vector<std::string> BackupContents::namedAndMissing(const nlohmann::json& d
 }
 
 core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector<std::string>& names,
-                                         std::string_view password) {
+                                          std::string_view password) {
     if (names.empty())
         return core::success();
     auto digest = storeDigest(archive / DAccount::kStoreFileName);
@@ -162,7 +162,8 @@ core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector
     return core::files::writeFileAtomically(archive / kLeftOutName, *sealed);
 }
 
-core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& folder, std::string_view password) {
+core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& folder,
+                                                                std::string_view password) {
     const Path list = folder / kLeftOutName;
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(list, ec)))

@@ -31,7 +31,8 @@ const char* roleName(BackupLosses::Role role) {
 }
 
 BackupLosses::Role roleNamed(const std::string& name) {
-    for (const auto role : {BackupLosses::Role::Scan, BackupLosses::Role::Photo, BackupLosses::Role::FolderImage})
+    for (const auto role :
+         {BackupLosses::Role::Scan, BackupLosses::Role::Photo, BackupLosses::Role::FolderImage})
         if (name == roleName(role))
             return role;
     return BackupLosses::Role::Unplaced;
@@ -97,7 +98,8 @@ void collectPhotos(const Json& value, std::vector<std::string>& photos) {
 
 } // namespace
 
-std::vector<BackupLosses::Loss> BackupLosses::describe(const Json& data, const std::set<std::string>& pictures) {
+std::vector<BackupLosses::Loss> BackupLosses::describe(const Json& data,
+                                                       const std::set<std::string>& pictures) {
     std::vector<Loss> losses;
     std::set<std::string> told;
     const auto add = [&](const std::string& picture, const std::string& owner, Role role, int place) {
@@ -136,7 +138,9 @@ std::vector<BackupLosses::Loss> BackupLosses::describe(const Json& data, const s
 void BackupLosses::attach(core::Error& error, const std::vector<Loss>& losses) {
     Json list = Json::array();
     for (const auto& loss : losses)
-        list.push_back({{"picture", loss.picture}, {"owner", loss.owner}, {"role", roleName(loss.role)},
+        list.push_back({{"picture", loss.picture},
+                        {"owner", loss.owner},
+                        {"role", roleName(loss.role)},
                         {"place", loss.place}});
     error.userInfo[kLossesKey] = list.dump();
 }
@@ -153,7 +157,8 @@ std::vector<BackupLosses::Loss> BackupLosses::of(const core::Error& error) {
         if (!entry.is_object())
             continue;
         const auto place = entry.value("place", Json());
-        losses.push_back({stringAt(entry, "picture"), stringAt(entry, "owner"), roleNamed(stringAt(entry, "role")),
+        losses.push_back({stringAt(entry, "picture"), stringAt(entry, "owner"),
+                          roleNamed(stringAt(entry, "role")),
                           place.is_number_integer() ? place.get<int>() : 0});
     }
     return losses;

@@ -3,9 +3,9 @@
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/backup/BackupContents.h"
-#include "platform/core/Files.h"
 #include "model/store/PCryptor.h"
 #include "model/store/PImageStore.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -18,7 +18,8 @@ namespace {
 // A picture the backup cannot give back that the signed-in account still holds, under the same
 // name and opening with the backup's password, is the same picture: it is kept, never replaced by
 // an empty one.
-bool keepAccountPicture(const core::files::Path& held, const core::files::Path& staged, std::string_view password) {
+bool keepAccountPicture(const core::files::Path& held, const core::files::Path& staged,
+                        std::string_view password) {
     auto container = core::files::readRegularFileNoFollow(held, PImageStore::kFileLimit);
     if (!container)
         return false;
@@ -44,7 +45,8 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
                                                            DCompletion<bool> completion) {
     auto future = DFuture::create();
     domain->queue()->async([domain, future, password = std::move(password),
-                            withoutPictures = std::move(withoutPictures), completion = std::move(completion)] {
+                            withoutPictures = std::move(withoutPictures),
+                            completion = std::move(completion)] {
         const auto& staging = domain->backupURL();
         if (!core::files::isDirectory(staging))
             return FinishFuture<bool>(future, completion, false, std::nullopt);
@@ -78,7 +80,8 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             dropKept(*checked, kept);
         }
         // Pictures the backup lost come back only with the person's yes to those very pictures.
-        if (!std::ranges::all_of(checked->lost, [&](const auto& name) { return withoutPictures.contains(name); })) {
+        if (!std::ranges::all_of(checked->lost,
+                                 [&](const auto& name) { return withoutPictures.contains(name); })) {
             const std::set<std::string> lost(checked->lost.begin(), checked->lost.end());
             std::vector<BackupLosses::Loss> asked;
             std::ranges::copy_if(checked->losses, std::back_inserter(asked),

@@ -35,7 +35,8 @@ class Domain;
 class BackupRestore final {
 public:
     static std::shared_ptr<DFuture> syncInWithPassword(const std::shared_ptr<Domain>& domain,
-                                                       std::string password, std::set<std::string> withoutPictures,
+                                                       std::string password,
+                                                       std::set<std::string> withoutPictures,
                                                        DCompletion<bool> completion);
 };
 

@@ -284,7 +284,8 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
         auto passport = std::make_shared<model::DRuPassport>();
         passport->setName(std::string("Паспорт мамы"));
         const auto image = [](double red) {
-            return model::DScan::initWithImage(gfx::Image::solid(gfx::Color{red, 0.5, 0.25, 1.0}, gfx::Size{8, 6}));
+            return model::DScan::initWithImage(
+                gfx::Image::solid(gfx::Color{red, 0.5, 0.25, 1.0}, gfx::Size{8, 6}));
         };
         passport->setScans({image(0.2), image(0.9)});
         const auto folder = app->signedInAccount()->user()->folders().front();
@@ -304,8 +305,9 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
             ASSERT_TRUE(AppHarness::waitFor([] { return DropboxFileSystem::shared() != nullptr; }));
         }
         backUp(iCloud);
-        const auto backup = iCloud ? core::paths::homeDirectory() / "iCloud" / "Dorvella"
-                                   : core::paths::homeDirectory() / "Dropbox" / "Apps" / "Dorvella" / "AccountBackup";
+        const auto backup =
+            iCloud ? core::paths::homeDirectory() / "iCloud" / "Dorvella"
+                   : core::paths::homeDirectory() / "Dropbox" / "Apps" / "Dorvella" / "AccountBackup";
         ASSERT_TRUE(AppHarness::waitFor([&] { return core::files::isFile(backup / "im" / lost); }, 30));
         ASSERT_TRUE(core::files::removeAll(backup / "im" / lost).ok());
 
@@ -330,9 +332,10 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
             EXPECT_EQ(question->title(), LocalizedStringForKey("screens.settings.sync.restore.lost.title"));
             const std::string scan = core::text::replaceAll(
                 LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@", "2");
-            EXPECT_EQ(question->message(),
-                      core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.message"),
-                                             "%@", "Паспорт мамы: " + scan));
+            EXPECT_EQ(
+                question->message(),
+                core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.message"),
+                                       "%@", "Паспорт мамы: " + scan));
             EXPECT_EQ(question->message().find(lost), std::string::npos) << "no file names";
         };
 
@@ -353,14 +356,13 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(app->tapAlertButton(visibleAlert()->firstOtherButtonIndex()));
-        ASSERT_TRUE(AppHarness::waitFor([] {
-            return visibleAlert() && visibleAlert()->title().empty();
-        })) << "restored, and said so";
-        const std::string scan =
-            core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@", "2");
+        ASSERT_TRUE(AppHarness::waitFor([] { return visibleAlert() && visibleAlert()->title().empty(); }))
+            << "restored, and said so";
+        const std::string scan = core::text::replaceAll(
+            LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@", "2");
         EXPECT_EQ(visibleAlert()->message(),
-                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.done"), "%@",
-                                         "Паспорт мамы: " + scan));
+                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.done"),
+                                         "%@", "Паспорт мамы: " + scan));
         AppHarness::dismissAlert();
         // The passport's template is not installed on the new installation: that step is skipped.
         if (const auto step = app->topAs<FakeFirstRunScreen>()) {
@@ -371,7 +373,8 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
         const auto account = app->signedInAccount();
         ASSERT_TRUE(account);
         EXPECT_EQ(textOf(account->accountURL() / "im" / lost), "") << "the grey tile's empty picture";
-        EXPECT_EQ(testing_support::readBytes(account->accountURL() / "im" / passport->scans()[0]->image()->ref()->uid())
+        EXPECT_EQ(testing_support::readBytes(account->accountURL() / "im" /
+                                             passport->scans()[0]->image()->ref()->uid())
                       .valueOr({}),
                   kept.valueOr({}));
     }

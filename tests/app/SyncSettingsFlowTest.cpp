@@ -192,7 +192,8 @@ TEST(SyncSettingsFlow, ARestoreOverTheAccountKeepsItsOwnCopyOfALostScanOrAsks) {
     auto passport = std::make_shared<model::DRuPassport>();
     passport->setName(std::string("Паспорт мамы"));
     const auto scan = [](double red) {
-        return model::DScan::initWithImage(gfx::Image::solid(gfx::Color{red, 0.5, 0.25, 1.0}, gfx::Size{8, 6}));
+        return model::DScan::initWithImage(
+            gfx::Image::solid(gfx::Color{red, 0.5, 0.25, 1.0}, gfx::Size{8, 6}));
     };
     passport->setScans({scan(0.2), scan(0.9)});
     const auto folder = account->user()->folders().front();
@@ -270,7 +271,8 @@ TEST(SyncSettingsFlow, ARestoreOverTheAccountKeepsItsOwnCopyOfALostScanOrAsks) {
     EXPECT_EQ(visibleAlert()->title(), LocalizedStringForKey("screens.settings.sync.restore.lost.title"));
     EXPECT_NE(visibleAlert()->message().find(
                   "Паспорт мамы: " +
-                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@", "2")),
+                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"),
+                                         "%@", "2")),
               std::string::npos)
         << visibleAlert()->message();
     ASSERT_TRUE(page.app.tapAlertButton(visibleAlert()->cancelButtonIndex()));

@@ -481,7 +481,6 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
         (void)files::removeAll(c.entry);
         ASSERT_TRUE(files::writeFileAtomically(c.entry, *whole).ok());
     }
-
 }
 
 // Damages a picture file in place, its size unchanged, as a failing disk would.
@@ -534,7 +533,8 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     backUp(account, screen);
     EXPECT_TRUE(isLeftCount(screen->results[0].second, DAccount::kPicturesLeftOutOfBackup, "1"));
     EXPECT_EQ(sortedNames(folder() / "im"), kept);
-    EXPECT_EQ(model::BackupContents::readLeftOut(folder(), "2468").valueOr({}), std::set<std::string>{damaged})
+    EXPECT_EQ(model::BackupContents::readLeftOut(folder(), "2468").valueOr({}),
+              std::set<std::string>{damaged})
         << "sealed under the account's password";
 
     addDocuments(account, {std::make_shared<model::DNotes>()});
@@ -574,7 +574,8 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     const auto asked = restore("2468");
     EXPECT_FALSE(asked.result);
     ASSERT_TRUE(asked.error);
-    EXPECT_TRUE(asked.error->is(Domain::kErrorDomain, Domain::kBackupLacksPictures)) << asked.error->describe();
+    EXPECT_TRUE(asked.error->is(Domain::kErrorDomain, Domain::kBackupLacksPictures))
+        << asked.error->describe();
     EXPECT_EQ(model::BackupLosses::picturesOf(*asked.error), std::set<std::string>{kept[0]});
     EXPECT_EQ(contentsOf(created->accountURL() / "im"), before) << "the account is as it was";
 }
@@ -666,8 +667,9 @@ TEST_F(AccountBackupTest, AFailedRestoreLeavesTheAccountWhole) {
     const auto stagedStore = domain->backupURL() / DAccount::kStoreFileName;
     const auto storeBytes = testing_support::readBytes(stagedStore);
     ASSERT_TRUE(storeBytes.ok());
-    ASSERT_TRUE(files::writeFileAtomically(stagedStore, core::ByteView(storeBytes->data(), storeBytes->size() - 40))
-                    .ok());
+    ASSERT_TRUE(
+        files::writeFileAtomically(stagedStore, core::ByteView(storeBytes->data(), storeBytes->size() - 40))
+            .ok());
     auto notes = std::make_shared<model::DNotes>();
     addDocuments(account, {notes});
 
@@ -723,7 +725,9 @@ TEST_F(AccountBackupTest, AForgedListOfLeftOutPicturesExcusesNothing) {
     backUp(account, std::make_shared<Screen>());
     const auto earlier = cloud.path() / "earlier";
     ASSERT_TRUE(files::createDirectories(earlier).ok());
-    ASSERT_TRUE(files::writeFileAtomically(earlier / "ob", testing_support::readBytes(folder() / "ob").valueOr({})).ok());
+    ASSERT_TRUE(
+        files::writeFileAtomically(earlier / "ob", testing_support::readBytes(folder() / "ob").valueOr({}))
+            .ok());
     std::vector<std::string> all;
     for (const auto& [name, bytes] : original)
         all.push_back(name);
@@ -742,19 +746,22 @@ TEST_F(AccountBackupTest, AForgedListOfLeftOutPicturesExcusesNothing) {
         const char* name;
         std::string file;
         core::Bytes list;
-        bool gutted;                                          // every picture removed from the backup
-        std::optional<BackupContents::Refusal> refusal;       // else not read at all
+        bool gutted;                                    // every picture removed from the backup
+        std::optional<BackupContents::Refusal> refusal; // else not read at all
     };
     const Case cases[] = {
         {"plain names", sealed, core::bytesOf(names), true, BackupContents::Refusal::ListNotSealed},
         {"the names inside 200 KB of garbage", sealed, core::bytesOf(garbage), true,
          BackupContents::Refusal::ListNotSealed},
-        {"a list sealed under another password", sealed, otherPassword, true, BackupContents::Refusal::ListNotSealed},
+        {"a list sealed under another password", sealed, otherPassword, true,
+         BackupContents::Refusal::ListNotSealed},
         {"the list of another backup of the account", sealed, earlierList, true,
          BackupContents::Refusal::ListElsewhere},
-        {"names of present pictures", sealed, core::bytesOf(names), false, BackupContents::Refusal::ListNotSealed},
+        {"names of present pictures", sealed, core::bytesOf(names), false,
+         BackupContents::Refusal::ListNotSealed},
         {"an earlier build's plain list", plain, core::bytesOf(names), true, std::nullopt},
-        {"an earlier build's plain list of present pictures", plain, core::bytesOf(names), false, std::nullopt},
+        {"an earlier build's plain list of present pictures", plain, core::bytesOf(names), false,
+         std::nullopt},
     };
     const auto plant = [&](const Case& c) {
         for (const auto& [name, bytes] : original) {
@@ -849,7 +856,8 @@ TEST_F(AccountBackupTest, ABackupThatLostAScanAsksAndRestoresTheRestOnlyWithAYes
     };
     const Case cases[] = {
         {"missing", [](const files::Path& at) { ASSERT_TRUE(files::removeAll(at).ok()); }},
-        {"empty", [](const files::Path& at) { ASSERT_TRUE(files::writeFileAtomically(at, std::string_view{}).ok()); }},
+        {"empty",
+         [](const files::Path& at) { ASSERT_TRUE(files::writeFileAtomically(at, std::string_view{}).ok()); }},
         {"of another password",
          [](const files::Path& at) {
              auto other = model::PCryptor::encryptData(core::bytesOf(std::string("jpeg")), "1357");

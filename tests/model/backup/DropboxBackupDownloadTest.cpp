@@ -144,7 +144,8 @@ TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownlo
              std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
          }},
         // The list of pictures a backup left out is an entry like the others.
-        {"the list linked to a local file", std::string("AccountBackup/") + model::BackupContents::kLeftOutName, linkTo(local)},
+        {"the list linked to a local file",
+         std::string("AccountBackup/") + model::BackupContents::kLeftOutName, linkTo(local)},
         {"a pipe for the list", std::string("AccountBackup/") + model::BackupContents::kLeftOutName,
          [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
         {"a folder for the list", std::string("AccountBackup/") + model::BackupContents::kLeftOutName,
