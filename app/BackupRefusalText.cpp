@@ -19,12 +19,12 @@ const char* refusalCauseKey(model::BackupContents::Refusal refusal) {
         return "screens.settings.sync.restore.error.cause.not.folder";
     case Refusal::TooLarge:
         return "screens.settings.sync.restore.error.cause.too.large";
-    case Refusal::WrongPassword:
-        return "screens.settings.sync.restore.error.cause.password";
-    case Refusal::Missing:
-        return "screens.settings.sync.restore.error.cause.missing";
     case Refusal::Damaged:
         return "screens.settings.sync.restore.error.cause.damaged";
+    case Refusal::ListNotSealed:
+        return "screens.settings.sync.restore.error.cause.list.not.sealed";
+    case Refusal::ListElsewhere:
+        return "screens.settings.sync.restore.error.cause.list.elsewhere";
     }
     return "screens.settings.sync.restore.error.cause.damaged";
 }

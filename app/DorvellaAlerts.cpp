@@ -58,6 +58,25 @@ std::shared_ptr<ui::AlertView> showSyncRefusalAlertView(const std::string& messa
     return alert;
 }
 
+std::shared_ptr<ui::AlertView> showRestoreWithoutPicturesAlertView(const std::string& message,
+                                                                   std::function<void()> yes,
+                                                                   std::function<void()> no) {
+    auto alert = ui::AlertView::create(LocalizedStringForKey("screens.settings.sync.restore.lost.title"),
+                                       message, LocalizedStringForKey("option.to.cancel"),
+                                       {LocalizedStringForKey("screens.settings.sync.restore.lost.ok")});
+    const int yesIndex = alert->firstOtherButtonIndex();
+    // Restoring without scans cannot be undone: a stray Return keeps everything as it is.
+    alert->setPreferredButtonIndex(alert->cancelButtonIndex());
+    alert->onClicked = [yesIndex, yes = std::move(yes), no = std::move(no)](int index) {
+        if (index == yesIndex)
+            yes();
+        else if (no)
+            no();
+    };
+    alert->show();
+    return alert;
+}
+
 std::shared_ptr<ui::AlertView> showPicturesLeftAlertView(const std::string& text, const core::Error& error) {
     const auto found = error.userInfo.find(model::DAccount::kPicturesLeftCountKey);
     const long count = found == error.userInfo.end() ? 0 : std::atol(found->second.c_str());

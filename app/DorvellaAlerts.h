@@ -39,6 +39,11 @@ std::shared_ptr<ui::AlertView> showUnreadableAccountAlertView(const std::string&
 // message and a close button, whose block, when given, runs as it closes.
 std::shared_ptr<ui::AlertView> showSyncRefusalAlertView(const std::string& message,
                                                         std::function<void()> closeAction = {});
+// A backup that lost scans: `message` (which documents lose which scans, and the question) with
+// cancel (its block, `no`) and a button that restores without them (`yes`).
+std::shared_ptr<ui::AlertView> showRestoreWithoutPicturesAlertView(const std::string& message,
+                                                                   std::function<void()> yes,
+                                                                   std::function<void()> no);
 // Pictures a step that went through left as they were (the userInfo count of the account's
 // kPicturesLeftAsTheyWere, kPicturesLeftOutOfBackup or kPicturesLeftOutBeforeRestore): `text` (a
 // looked-up string) with how many scans in its "%@", and an OK button.

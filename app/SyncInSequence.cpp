@@ -8,10 +8,15 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "model/backup/BackupContents.h"
+#include "model/backup/BackupLosses.h"
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
 #include "platform/ui/NavigationController.h"
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +31,45 @@ std::string failMessage(const std::string& serviceName, const std::optional<core
     if (const auto sentence = error ? backupRefusalSentence(*error) : std::nullopt)
         return text + "\n" + *sentence;
     return errors::failureMessageWithText(text, error);
+}
+
+// One line a document (or folder): its shown name, then each picture it loses by its place.
+std::string lossesText(const std::vector<model::BackupLosses::Loss>& losses) {
+    using Role = model::BackupLosses::Role;
+    std::vector<std::pair<std::string, std::vector<std::string>>> owners;
+    for (const auto& loss : losses) {
+        std::string owner = loss.owner;
+        std::string what;
+        switch (loss.role) {
+        case Role::Scan:
+            what = core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"),
+                                          "%@", std::to_string(loss.place));
+            break;
+        case Role::Photo:
+            what = LocalizedStringForKey("screens.settings.sync.restore.lost.photo");
+            break;
+        case Role::FolderImage:
+            what = LocalizedStringForKey("screens.settings.sync.restore.lost.folder");
+            break;
+        case Role::Unplaced:
+            what = LocalizedStringForKey("screens.settings.sync.restore.lost.unplaced");
+            break;
+        }
+        if (owner.empty())
+            owner = LocalizedStringForKey("screens.settings.sync.restore.lost.document");
+        if (owners.empty() || owners.back().first != owner)
+            owners.emplace_back(owner, std::vector<std::string>());
+        owners.back().second.push_back(std::move(what));
+    }
+    std::string text;
+    for (const auto& [owner, items] : owners) {
+        if (!text.empty())
+            text += "\n";
+        text += owner + ":";
+        for (std::size_t i = 0; i < items.size(); ++i)
+            text += (i == 0 ? " " : ", ") + items[i];
+    }
+    return text;
 }
 
 // A refusal comes from the backup's own files: a repeat would meet it again.
@@ -50,7 +94,11 @@ struct SyncInSequence::Run : std::enable_shared_from_this<SyncInSequence::Run> {
 
     std::shared_ptr<model::DFuture> start();
     void downloaded(const std::optional<model::PAccount>& header, const std::optional<core::Error>& error);
-    void restore(const std::shared_ptr<PasswordViewController>& screen);
+    // `withoutPictures`: the lost pictures the person agreed to restore without.
+    void restore(const std::shared_ptr<PasswordViewController>& screen,
+                 std::set<std::string> withoutPictures = {});
+    void askWithoutPictures(const std::shared_ptr<PasswordViewController>& screen,
+                            const core::Error& question);
 };
 
 std::shared_ptr<model::DFuture> SyncInSequence::Run::start() {
@@ -124,14 +172,15 @@ void SyncInSequence::Run::downloaded(const std::optional<model::PAccount>& heade
         navigation->pushViewController(std::move(screen), true);
 }
 
-void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>& screen) {
+void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>& screen,
+                                  std::set<std::string> withoutPictures) {
     const auto owner = sequence.lock();
     if (!owner || !domain)
         return;
     screen->setBusy(true);
     const std::weak_ptr<PasswordViewController> weakScreen = screen;
     owner->m_syncInFuture = domain->syncInWithPassword(
-        screen->input(),
+        screen->input(), std::move(withoutPictures),
         [self = shared_from_this(), weakScreen](bool restored, std::optional<core::Error> error) {
             const auto screen = weakScreen.lock();
             const auto owner = self->sequence.lock();
@@ -147,7 +196,14 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
                 }
                 return;
             }
-            // A backup that had left damaged scans out restores without them, and says so.
+            if (error && error->is(model::Domain::kErrorDomain, model::Domain::kBackupLacksPictures)) {
+                if (screen) {
+                    screen->setBusy(false);
+                    self->askWithoutPictures(screen, *error);
+                }
+                return;
+            }
+            // A backup that had left scans out, or lost some, restores without them, and says which.
             const bool leftOut = error && error->is(model::DAccount::kErrorDomain,
                                                     model::DAccount::kPicturesLeftOutBeforeRestore);
             if (restored && (!error || leftOut)) {
@@ -160,9 +216,16 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
                     self->successAdditionalBlock();
                 if (self->callbacks.completion)
                     self->callbacks.completion();
-                if (leftOut)
-                    alerts::showPicturesLeftAlertView(
-                        LocalizedStringForKey("screens.settings.sync.restore.damaged.scans"), *error);
+                if (leftOut) {
+                    const auto losses = model::BackupLosses::of(*error);
+                    if (losses.empty())
+                        alerts::showPicturesLeftAlertView(
+                            LocalizedStringForKey("screens.settings.sync.restore.damaged.scans"), *error);
+                    else
+                        alerts::showErrorAlertView(core::text::replaceAll(
+                            LocalizedStringForKey("screens.settings.sync.restore.lost.done"), "%@",
+                            lossesText(losses)));
+                }
                 return;
             }
             core::logLine("restore failed: " + (error ? error->describe() : std::string("no answer")));
@@ -182,6 +245,26 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
                 if (const auto screen = weakScreen.lock())
                     self->restore(screen);
             });
+        });
+}
+
+// Nothing has changed yet: yes restores again without exactly the pictures named; no goes back to
+// where the restore was asked for.
+void SyncInSequence::Run::askWithoutPictures(const std::shared_ptr<PasswordViewController>& screen,
+                                             const core::Error& question) {
+    const std::weak_ptr<PasswordViewController> weakScreen = screen;
+    alerts::showRestoreWithoutPicturesAlertView(
+        core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.message"), "%@",
+                               lossesText(model::BackupLosses::of(question))),
+        [weak = weak_from_this(), weakScreen, pictures = model::BackupLosses::picturesOf(question)] {
+            const auto self = weak.lock();
+            const auto screen = weakScreen.lock();
+            if (self && screen)
+                self->restore(screen, pictures);
+        },
+        [weakOwner = sequence] {
+            if (const auto owner = weakOwner.lock())
+                owner->cancelAnimated(true);
         });
 }
 

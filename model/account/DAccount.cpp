@@ -46,7 +46,7 @@ core::Error DAccount::picturesLeftError(long code, const std::vector<std::string
     std::string text = code == kPicturesLeftOutOfBackup
                            ? "pictures that do not open were left out of the backup:"
                        : code == kPicturesLeftOutBeforeRestore
-                           ? "pictures the backup had left out are missing from the restored account:"
+                           ? "pictures the backup left out or lost come back empty into the restored account:"
                            : "pictures that do not open were left as they were:";
     for (const auto& name : names)
         text += " " + name;

@@ -36,7 +36,8 @@ core::Result<std::vector<std::string>> picturesLeftOut(std::string_view where, c
     const auto* data = context.store().data();
     const auto named = data ? BackupContents::namedAndMissing(*data, archive / DAccount::kImagesDirectoryName)
                             : std::vector<std::string>();
-    if (auto written = BackupContents::writeLeftOut(archive, named); !written)
+    if (auto written = BackupContents::writeLeftOut(archive, named, context.store().password().password());
+        !written)
         return written.error();
     const auto& unreadable = context.imageStore().unreadablePictures();
     std::set<std::string> all(unreadable.begin(), unreadable.end());

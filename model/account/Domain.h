@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ public:
     // A backup holds an entry a restore does not take (a link, a pipe, a device, a folder, a
     // file too large, a picture that does not open with its password): nothing is restored.
     static constexpr long kBackupEntryRefused = 5;
+    // A backup lacks pictures its store names, or they do not open with its password: a restore
+    // asks before it brings the rest back without them.
+    static constexpr long kBackupLacksPictures = 6;
 
     static constexpr const char* kAccountsDirectoryName = core::paths::kAccountsFolderName;
     static constexpr const char* kBackupDirectoryName = "Backup";
@@ -108,7 +112,11 @@ public:
     // Brings the downloaded backup into the signed-in account, or makes it a new signed-in account
     // when nobody is signed in; (false, code 3) when the password does not open it. A restore of a
     // backup that had left pictures out answers (true, the account's kPicturesLeftOutBeforeRestore).
+    // A backup that lost pictures answers (false, kBackupLacksPictures) naming them; the restore
+    // goes through without them only when every one is in `withoutPictures`.
     std::shared_ptr<DFuture> syncInWithPassword(std::string password, DCompletion<bool> completion);
+    std::shared_ptr<DFuture> syncInWithPassword(std::string password, std::set<std::string> withoutPictures,
+                                                DCompletion<bool> completion);
 
     // Set only by the accounts as they are created, signed into, signed out and deleted.
     std::shared_ptr<DAccount> signedInAccount() const;

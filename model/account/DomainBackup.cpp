@@ -20,7 +20,14 @@ std::shared_ptr<DFuture> Domain::downloadDropboxBackupWithProgress(BackupProgres
 }
 
 std::shared_ptr<DFuture> Domain::syncInWithPassword(std::string password, DCompletion<bool> completion) {
-    return BackupRestore::syncInWithPassword(shared_from_this(), std::move(password), std::move(completion));
+    return syncInWithPassword(std::move(password), {}, std::move(completion));
+}
+
+std::shared_ptr<DFuture> Domain::syncInWithPassword(std::string password,
+                                                    std::set<std::string> withoutPictures,
+                                                    DCompletion<bool> completion) {
+    return BackupRestore::syncInWithPassword(shared_from_this(), std::move(password),
+                                             std::move(withoutPictures), std::move(completion));
 }
 
 } // namespace model

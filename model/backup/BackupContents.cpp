@@ -7,11 +7,13 @@
 #include "model/store/PLeftovers.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
+#include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 
 #include <cerrno>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 
 namespace model {
 
@@ -32,10 +34,23 @@ constexpr RefusalName kRefusals[] = {
     {BackupContents::Refusal::Folder, "folder", "is a folder"},
     {BackupContents::Refusal::NotAFolder, "not.folder", "is not a folder"},
     {BackupContents::Refusal::TooLarge, "too.large", "is larger than any the program writes"},
-    {BackupContents::Refusal::WrongPassword, "password", "does not open with the backup's password"},
-    {BackupContents::Refusal::Missing, "missing", "is named by the backup's store and missing"},
     {BackupContents::Refusal::Damaged, "damaged", "is damaged: it does not open"},
+    {BackupContents::Refusal::ListNotSealed, "list.not.sealed",
+     "does not open with the backup's password (it was altered or written by someone else)"},
+    {BackupContents::Refusal::ListElsewhere, "list.elsewhere", "was sealed for another backup"},
 };
+
+// The digest that ties a sealed list to the one store file it was written beside.
+core::Result<std::string> storeDigest(const core::files::Path& store) {
+    auto bytes = BackupContents::readEntry(store, PStore::kFileLimit);
+    if (!bytes)
+        return bytes.error();
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes->data(), bytes->size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        return core::Error::posix(EIO, "digest of " + store.string());
+    return core::base64Encode(core::ByteView(digest, length));
+}
 
 const RefusalName& nameOf(BackupContents::Refusal refusal) {
     for (const auto& entry : kRefusals)
@@ -140,45 +155,58 @@ std::vector<std::string> BackupContents::namedAndMissing(const nlohmann::json& d
     return missing;
 }
 
-core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector<std::string>& names) {
+core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector<std::string>& names,
+                                          std::string_view password) {
     if (names.empty())
         return core::success();
-    std::string text;
-    for (const auto& name : names)
-        text += name + "\n";
+    auto digest = storeDigest(archive / DAccount::kStoreFileName);
+    if (!digest)
+        return digest.error();
+    const nlohmann::json list = {{"store", *digest}, {"pictures", names}};
+    auto sealed = PCryptor::encryptData(core::bytesOf(list.dump()), password);
+    if (!sealed)
+        return sealed.error();
     // A list the restore would refuse must not make a backup that says it is whole.
-    if (text.size() > kLeftOutLimit.bytes)
+    if (sealed->size() > kLeftOutLimit.bytes)
         return core::Error::posix(EFBIG, "backup " + (archive / kLeftOutName).string());
-    return core::files::writeFileAtomically(archive / kLeftOutName, std::string_view(text));
+    return core::files::writeFileAtomically(archive / kLeftOutName, *sealed);
 }
 
-core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& folder) {
+core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& folder,
+                                                                std::string_view password) {
     const Path list = folder / kLeftOutName;
     std::error_code ec;
     if (!std::filesystem::exists(std::filesystem::symlink_status(list, ec)))
         return std::set<std::string>();
-    auto bytes = readEntry(list, kLeftOutLimit);
-    if (!bytes)
-        return bytes.error();
+    auto sealed = readEntry(list, kLeftOutLimit);
+    if (!sealed)
+        return sealed.error();
+    auto opened = PCryptor::decryptData(*sealed, password);
+    if (!opened)
+        return refusal(Refusal::ListNotSealed, kLeftOutName, opened.error());
+    const auto parsed = nlohmann::json::parse(core::textOf(*opened), nullptr, false);
+    const auto pictures = parsed.is_object() ? parsed.find("pictures") : parsed.end();
+    const auto store = parsed.is_object() ? parsed.find("store") : parsed.end();
+    if (!parsed.is_object() || pictures == parsed.end() || !pictures->is_array() || store == parsed.end() ||
+        !store->is_string())
+        return refusal(Refusal::ListNotSealed, kLeftOutName,
+                       core::Error::posix(EINVAL, "restore " + list.string() + ": not a list"));
+    auto digest = storeDigest(folder / DAccount::kStoreFileName);
+    if (!digest)
+        return digest.error();
+    // A list moved in from another backup of the same account opens too; only this store's counts.
+    if (store->get<std::string>() != *digest)
+        return refusal(Refusal::ListElsewhere, kLeftOutName,
+                       core::Error::posix(EINVAL, "restore " + list.string() + ": another store's list"));
     std::set<std::string> names;
-    std::string line;
-    for (const auto byte : *bytes) {
-        if (static_cast<char>(byte) != '\n') {
-            line.push_back(static_cast<char>(byte));
-            continue;
-        }
-        // Only picture names count; any other line names nothing a store could name.
-        if (core::isUuidString(line))
-            names.insert(line);
-        line.clear();
-    }
-    if (core::isUuidString(line))
-        names.insert(line);
+    for (const auto& name : *pictures)
+        if (name.is_string() && core::isUuidString(name.get<std::string>()))
+            names.insert(name.get<std::string>());
     return names;
 }
 
-core::Result<std::vector<std::string>> BackupContents::checkDownloaded(const Path& staging,
-                                                                       std::string_view password) {
+core::Result<BackupContents::Checked> BackupContents::checkDownloaded(const Path& staging,
+                                                                      std::string_view password) {
     const Path store = staging / DAccount::kStoreFileName;
     const Path images = staging / DAccount::kImagesDirectoryName;
     auto opened = PStore::initOpenWithURL(store, password);
@@ -188,41 +216,43 @@ core::Result<std::vector<std::string>> BackupContents::checkDownloaded(const Pat
     if (auto loaded = (*opened)->loadWithError(); !loaded)
         return storeRefusal(DAccount::kStoreFileName, loaded.error());
     const auto& data = *(*opened)->data();
-    auto leftOut = readLeftOut(staging);
+    auto leftOut = readLeftOut(staging, password);
     if (!leftOut)
         return leftOut.error();
-    // Every picture the store names comes back, or nothing does: a backup that lost one would
-    // otherwise restore as a success and the account would lose it. Only a picture the backup
-    // itself says it left out (it was damaged or gone in the account already) may be missing.
-    const std::string imagesName = DAccount::kImagesDirectoryName;
-    std::vector<std::string> missing;
-    for (const auto& name : namedAndMissing(data, images)) {
-        if (!leftOut->contains(name))
-            return refusal(Refusal::Missing, imagesName + "/" + name,
-                           core::Error::posix(ENOENT, "restore " + (images / name).string()));
-        missing.push_back(name);
+    Checked checked;
+    // Only a picture the backup itself says it left out (it was damaged or gone in the account
+    // already) may be missing without a word; any other is one the backup lost.
+    for (auto& name : namedAndMissing(data, images))
+        (leftOut->contains(name) ? checked.leftOut : checked.lost).push_back(std::move(name));
+    if (core::files::isDirectory(images)) {
+        // A backup cut off leaves pictures its store does not name yet: they are not part of it.
+        const PLeftovers leftovers(store, images, staging / DAccount::kPasswordChangeDirectoryName);
+        if (auto removed = leftovers.removeUnnamedPictures(data); !removed)
+            return removed.error();
+        auto names = core::files::listNames(images);
+        if (!names)
+            return names.error();
+        const std::string imagesName = DAccount::kImagesDirectoryName;
+        for (const auto& name : *names) {
+            if (!core::isUuidString(name))
+                continue;
+            auto container = core::files::readRegularFileNoFollow(images / name, PImageStore::kFileLimit);
+            if (!container)
+                return refusedRead(imagesName + "/" + name, container.error());
+            auto plaintext = PCryptor::decryptData(*container, password);
+            if (!plaintext) {
+                core::logLine("restore: picture " + imagesName + "/" + name +
+                              " does not open with the backup's password: " + plaintext.error().describe());
+                checked.lost.push_back(name);
+                continue;
+            }
+            OPENSSL_cleanse(plaintext->data(), plaintext->size());
+        }
     }
-    if (!core::files::isDirectory(images))
-        return missing;
-    // A backup cut off leaves pictures its store does not name yet: they are not part of it.
-    const PLeftovers leftovers(store, images, staging / DAccount::kPasswordChangeDirectoryName);
-    if (auto removed = leftovers.removeUnnamedPictures(data); !removed)
-        return removed.error();
-    auto names = core::files::listNames(images);
-    if (!names)
-        return names.error();
-    for (const auto& name : *names) {
-        if (!core::isUuidString(name))
-            continue;
-        auto container = core::files::readRegularFileNoFollow(images / name, PImageStore::kFileLimit);
-        if (!container)
-            return refusedRead(imagesName + "/" + name, container.error());
-        auto plaintext = PCryptor::decryptData(*container, password);
-        if (!plaintext)
-            return refusal(Refusal::WrongPassword, imagesName + "/" + name, plaintext.error());
-        OPENSSL_cleanse(plaintext->data(), plaintext->size());
-    }
-    return missing;
+    std::set<std::string> without(checked.leftOut.begin(), checked.leftOut.end());
+    without.insert(checked.lost.begin(), checked.lost.end());
+    checked.losses = BackupLosses::describe(data, without);
+    return checked;
 }
 
 } // namespace model

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/backup/BackupLosses.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/Error.h"
 #include "platform/core/Files.h"
@@ -32,9 +33,9 @@ public:
         Folder,        // a folder in a file's place
         NotAFolder,    // something else in the picture folder's place
         TooLarge,      // larger than any file of its kind the program writes
-        WrongPassword, // a picture that does not open with the backup's password
-        Missing,       // a picture the backup's store names is not in the backup
         Damaged,       // the store is cut off or changed: it does not read, or its data does not open
+        ListNotSealed, // the list of left-out pictures does not open with the backup's password
+        ListElsewhere, // the list of left-out pictures was sealed for another backup
     };
 
     // The bytes of one entry of a backup folder: a regular file, not followed through a link, within
@@ -60,29 +61,44 @@ public:
     static std::set<std::string> namedPictures(const nlohmann::json& data);
 
     // Beside "ob" and "im", a backup that left pictures out (damaged, or already missing from the
-    // account) lists their names, one a line, so that a restore can tell them from pictures the
-    // backup lost. Only such a backup has the file; it is an entry like the others (a file of its
-    // own within this limit).
-    static constexpr const char* kLeftOutName = "left-out";
+    // account) says which, so that a restore can tell them from pictures the backup lost. The list
+    // is sealed like a picture (encrypted and authenticated under the account's password) together
+    // with the digest of the backup's own store file: anyone who can write into the backup folder
+    // could otherwise excuse any picture, and a restore would empty it. Only such a backup has the
+    // file; it is an entry like the others (a file of its own within this limit).
+    static constexpr const char* kLeftOutName = "left-out.sealed";
     static constexpr core::files::FileLimit kLeftOutLimit{4ULL * 1024 * 1024, "a list of left-out pictures"};
+    // An earlier build's list, plain text anyone could have written: never read, as if absent.
+    static constexpr const char* kUnsealedLeftOutName = "left-out";
 
     // The pictures `data` names that `images` (an archive's picture folder) lacks, sorted.
     static std::vector<std::string> namedAndMissing(const nlohmann::json& data, const Path& images);
-    // Writes the list of `names` into the archive `archive`; with no names, writes nothing.
-    static core::Status writeLeftOut(const Path& archive, const std::vector<std::string>& names);
-    // The names the list of the backup folder `folder` gives; none when it has no list. The list is
-    // read as an entry (readEntry).
-    static core::Result<std::set<std::string>> readLeftOut(const Path& folder);
+    // Seals the list of `names` into the archive `archive`, whose store file is written already,
+    // under `password`; with no names, writes nothing.
+    static core::Status writeLeftOut(const Path& archive, const std::vector<std::string>& names,
+                                     std::string_view password);
+    // The names the sealed list of the backup folder `folder` gives; none when it has no list. A
+    // list that does not open with `password` or was sealed with another store file is refused
+    // (ListNotSealed, ListElsewhere). The list is read as an entry (readEntry).
+    static core::Result<std::set<std::string>> readLeftOut(const Path& folder, std::string_view password);
 
-    // The downloaded backup in `staging` ("ob", "im" and the list of left-out pictures) against its
-    // password, before a restore: every picture the store names must be there or be listed as left
-    // out (else the refusal naming the first missing) and open with the password (else the refusal
-    // naming the first that does not), and pictures it does not name (left by a backup cut off) are
-    // dropped from the staging. The answer: the pictures the store names that the restored account
-    // will lack, as it lacked them when it was backed up. The password itself must have been
-    // checked already.
-    static core::Result<std::vector<std::string>> checkDownloaded(const Path& staging,
-                                                                  std::string_view password);
+    // What a restore of a downloaded backup brings back without content.
+    struct Checked {
+        // Pictures the store names that the backup's sealed list says it left out and lacks.
+        std::vector<std::string> leftOut;
+        // Pictures the store names that the backup lacks without saying so, or that do not open
+        // with its password: a restore takes them only with the person's yes.
+        std::vector<std::string> lost;
+        // Both, told by documents and places (BackupLosses), in the store's order.
+        std::vector<BackupLosses::Loss> losses;
+    };
+
+    // The downloaded backup in `staging` ("ob", "im" and the sealed list) against its password,
+    // before a restore: the store must open and load, the list must verify, every picture file
+    // must be an entry of its own (else the refusal naming it), and pictures the store does not
+    // name (left by a backup cut off) are dropped from the staging. The answer says which named
+    // pictures will come back without content. The password itself must have been checked already.
+    static core::Result<Checked> checkDownloaded(const Path& staging, std::string_view password);
 };
 
 } // namespace model

@@ -22,6 +22,7 @@
 #include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
 #include "platform/ui/AlertBase.h"
+#include "platform/ui/AlertCardView.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/KeyboardBand.h"
@@ -90,6 +91,16 @@ public:
         return dataDirectory() / model::Domain::kAccountsDirectoryName;
     }
     std::shared_ptr<model::DAccount> signedInAccount() { return domain()->signedInAccount(); }
+    // A finger on a button of the alert shown, through the host; false when none is shown.
+    bool tapAlertButton(int index) {
+        const auto alert = ui::AlertBase::visibleAlert();
+        if (!alert || !alert->shownView())
+            return false;
+        const auto& card = static_cast<const ui::AlertCardView&>(*alert->shownView());
+        host().tap(card.buttonFrame(index).center());
+        settle(0.5);
+        return true;
+    }
     static void dismissAlert(int index = 0) {
         if (auto alert = ui::AlertBase::visibleAlert())
             alert->pressButton(index);

@@ -10,6 +10,10 @@
 #include "model/account/DAccount.h"
 #include "model/account/DAccountBackup.h"
 #include "model/account/Domain.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DScan.h"
+#include "model/documents/DUser.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
@@ -270,6 +274,114 @@ TEST_F(BackupFlow, EachServiceBacksUpAndRestoresIntoANewInstallation) {
             app->topAs<DropboxLinkViewController>()->confirm();
         }
         restoreWithPin("1357");
+    }
+}
+
+// A backup that lost a scan, restored at the first start from either service: the restore names
+// the document and the scan's place and asks; cancel leaves no account, and the yes restores the
+// rest with that scan as a grey tile, said again at the end.
+TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
+    for (const bool iCloud : {true, false}) {
+        SCOPED_TRACE(iCloud ? "iCloud" : "Dropbox");
+        if (!iCloud)
+            startOverOnANewInstallation();
+        signUp("1357");
+        auto passport = std::make_shared<model::DRuPassport>();
+        passport->setName(std::string("Паспорт мамы"));
+        const auto image = [](double red) {
+            return model::DScan::initWithImage(
+                gfx::Image::solid(gfx::Color{red, 0.5, 0.25, 1.0}, gfx::Size{8, 6}));
+        };
+        passport->setScans({image(0.2), image(0.9)});
+        const auto folder = app->signedInAccount()->user()->folders().front();
+        folder->addDocuments({passport});
+        bool saved = false;
+        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+        ASSERT_TRUE(AppHarness::waitFor([&] { return saved; }));
+        const std::string lost = passport->scans()[1]->image()->ref()->uid();
+        const auto kept = testing_support::readBytes(app->signedInAccount()->accountURL() / "im" /
+                                                     passport->scans()[0]->image()->ref()->uid());
+        if (iCloud) {
+            ASSERT_TRUE(CloudContainer::shared().makeFolderIfEnabled().ok());
+        } else {
+            DropboxAccountManager::shared()->linkFromController();
+            ASSERT_TRUE(app->waitForTop<DropboxLinkViewController>());
+            app->topAs<DropboxLinkViewController>()->confirm();
+            ASSERT_TRUE(AppHarness::waitFor([] { return DropboxFileSystem::shared() != nullptr; }));
+        }
+        backUp(iCloud);
+        const auto backup =
+            iCloud ? core::paths::homeDirectory() / "iCloud" / "Dorvella"
+                   : core::paths::homeDirectory() / "Dropbox" / "Apps" / "Dorvella" / "AccountBackup";
+        ASSERT_TRUE(AppHarness::waitFor([&] { return core::files::isFile(backup / "im" / lost); }, 30));
+        ASSERT_TRUE(core::files::removeAll(backup / "im" / lost).ok());
+
+        const auto restoreUntilTheQuestion = [&] {
+            auto choice = restoreChoice();
+            ASSERT_TRUE(choice);
+            if (iCloud) {
+                choice->tapTop();
+            } else {
+                choice->tapBottom();
+                // Linked on this installation already after the first try.
+                ASSERT_TRUE(AppHarness::waitFor([&] {
+                    return app->topAs<DropboxLinkViewController>() || app->topAs<PasswordViewController>();
+                }));
+                if (const auto link = app->topAs<DropboxLinkViewController>())
+                    link->confirm();
+            }
+            ASSERT_TRUE(app->waitForTop<PasswordViewController>());
+            app->enter("1357");
+            ASSERT_TRUE(waitForAlert());
+            const auto question = visibleAlert();
+            EXPECT_EQ(question->title(), LocalizedStringForKey("screens.settings.sync.restore.lost.title"));
+            const std::string scan = core::text::replaceAll(
+                LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@", "2");
+            EXPECT_EQ(
+                question->message(),
+                core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.message"),
+                                       "%@", "Паспорт мамы: " + scan));
+            EXPECT_EQ(question->message().find(lost), std::string::npos) << "no file names";
+        };
+
+        startOverOnANewInstallation();
+        restoreUntilTheQuestion();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(app->tapAlertButton(visibleAlert()->cancelButtonIndex()));
+        AppHarness::settle(0.5);
+        EXPECT_EQ(visibleAlert(), nullptr);
+        EXPECT_TRUE(app->topAs<FakeFirstRunScreen>()) << "back to where the restore was asked for";
+        EXPECT_EQ(app->signedInAccount(), nullptr);
+        ASSERT_TRUE(app->domain()->accounts());
+        EXPECT_TRUE(app->domain()->accounts()->empty()) << "no changes";
+
+        app->restart();
+        restoreUntilTheQuestion();
+        if (HasFatalFailure())
+            return;
+        ASSERT_TRUE(app->tapAlertButton(visibleAlert()->firstOtherButtonIndex()));
+        ASSERT_TRUE(AppHarness::waitFor([] { return visibleAlert() && visibleAlert()->title().empty(); }))
+            << "restored, and said so";
+        const std::string scan = core::text::replaceAll(
+            LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@", "2");
+        EXPECT_EQ(visibleAlert()->message(),
+                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.done"),
+                                         "%@", "Паспорт мамы: " + scan));
+        AppHarness::dismissAlert();
+        // The passport's template is not installed on the new installation: that step is skipped.
+        if (const auto step = app->topAs<FakeFirstRunScreen>()) {
+            step->tapBottom();
+            AppHarness::settle();
+        }
+        ASSERT_TRUE(app->waitForTop<FirstRunViewControllerOld>()) << "restored: the documents";
+        const auto account = app->signedInAccount();
+        ASSERT_TRUE(account);
+        EXPECT_EQ(textOf(account->accountURL() / "im" / lost), "") << "the grey tile's empty picture";
+        EXPECT_EQ(testing_support::readBytes(account->accountURL() / "im" /
+                                             passport->scans()[0]->image()->ref()->uid())
+                      .valueOr({}),
+                  kept.valueOr({}));
     }
 }
 

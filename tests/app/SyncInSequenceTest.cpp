@@ -138,11 +138,11 @@ TEST(SyncInSequence, ARefusedBackupSaysWhichEntryAndWhyAndEndsTheRun) {
         const char* key;
     } cases[] = {
         {BackupContents::Refusal::Link, "AccountBackup/im", "screens.settings.sync.restore.error.cause.link"},
-        {BackupContents::Refusal::WrongPassword, "im/AAAAAAAA-0000-4000-8000-000000000001",
-         "screens.settings.sync.restore.error.cause.password"},
-        {BackupContents::Refusal::Missing, "im/BBBBBBBB-0000-4000-8000-000000000002",
-         "screens.settings.sync.restore.error.cause.missing"},
         {BackupContents::Refusal::Damaged, "AccountBackup/ob", "screens.settings.sync.restore.error.cause.damaged"},
+        {BackupContents::Refusal::ListNotSealed, BackupContents::kLeftOutName,
+         "screens.settings.sync.restore.error.cause.list.not.sealed"},
+        {BackupContents::Refusal::ListElsewhere, BackupContents::kLeftOutName,
+         "screens.settings.sync.restore.error.cause.list.elsewhere"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);

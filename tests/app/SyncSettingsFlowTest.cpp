@@ -9,6 +9,10 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "model/backup/BackupContents.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DScan.h"
+#include "model/documents/DUser.h"
 #include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/Paths.h"
@@ -17,9 +21,11 @@
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Switch.h"
+#include "support/FileTestSupport.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 namespace sync_settings_flow {
@@ -182,6 +188,116 @@ TEST(SyncSettingsFlow, ABackupSaysWhatItLeftOutAndThatTheDiskIsFull) {
     EXPECT_EQ(visibleAlert()->firstOtherButtonIndex(), -1) << "no repeat";
     visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
     AppHarness::settle();
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, core::Bytes> contentsOf(const std::filesystem::path& folder) {
+    std::map<std::string, core::Bytes> contents;
+    for (const auto& name : core::files::listNames(folder).valueOr({}))
+        contents[name] = testing_support::readBytes(folder / name).valueOr({});
+    return contents;
+}
+
+// From the sync page, over the signed-in account: a backup that lost a scan the account still
+// holds (opening with the backup's password) restores with no question, the account's copy kept;
+// once the account's copy is damaged too, the restore names the document and the scan's place and
+// asks, and cancel leaves every file of the account as it was.
+TEST(SyncSettingsFlow, ARestoreOverTheAccountKeepsItsOwnCopyOfALostScanOrAsks) {
+    OnSyncPage page(true);
+    ASSERT_TRUE(page.sync);
+    const auto account = page.app.signedInAccount();
+    ASSERT_TRUE(account);
+    auto passport = std::make_shared<model::DRuPassport>();
+    passport->setName(std::string("Паспорт мамы"));
+    const auto scan = [](double red) {
+        return model::DScan::initWithImage(
+            gfx::Image::solid(gfx::Color{red, 0.5, 0.25, 1.0}, gfx::Size{8, 6}));
+    };
+    passport->setScans({scan(0.2), scan(0.9)});
+    const auto folder = account->user()->folders().front();
+    folder->addDocuments({passport});
+    bool saved = false;
+    folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+    ASSERT_TRUE(AppHarness::waitFor([&] { return saved; }));
+    const std::string lost = passport->scans()[1]->image()->ref()->uid();
+    const auto images = account->accountURL() / "im";
+    const auto original = contentsOf(images);
+    ASSERT_EQ(original.size(), 2u);
+
+    auto view = page.sync->syncView();
+    tapCentre(page.app, *view->iCloudSwitchButton()->switchControl());
+    // A backup holds what the account's folder holds ("ob" and "im"): copied into the container's
+    // folder directly, as the container's uploads are not what this test is about.
+    const auto backup = services::CloudContainer::shared().folder() / "Dorvella";
+    ASSERT_TRUE(core::files::createDirectories(backup / "im").ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(
+                    backup / "ob", testing_support::readBytes(account->accountURL() / "ob").valueOr({}))
+                    .ok());
+    for (const auto& [name, bytes] : original)
+        ASSERT_TRUE(core::files::writeFileAtomically(backup / "im" / name, bytes).ok());
+    ASSERT_TRUE(core::files::isFile(backup / "im" / lost));
+    services::CloudContainer::shared().startTransfers(1e9, 50.0); // the download goes through
+    ASSERT_TRUE(core::files::removeAll(backup / "im" / lost).ok());
+
+    auto sequence = page.app.delegate->syncInSequence();
+    const auto restoreUntilPassword = [&] {
+        tapCentre(page.app, *view->iCloudUnarchiveButton());
+        ASSERT_TRUE(visibleAlert()) << "a restore replaces the account's documents: it asks first";
+        ASSERT_TRUE(page.app.tapAlertButton(visibleAlert()->firstOtherButtonIndex()));
+        ASSERT_TRUE(page.app.waitForTop<PasswordViewController>());
+        page.app.enter("1234");
+        ASSERT_TRUE(AppHarness::waitFor([&] { return !sequence->active() || visibleAlert(); }));
+    };
+
+    restoreUntilPassword();
+    if (HasFatalFailure())
+        return;
+    EXPECT_FALSE(sequence->active()) << "restored with no question";
+    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_EQ(contentsOf(images), original) << "the account's copy of the lost scan is kept, never emptied";
+
+    // The account's copy no longer opens: nothing can stand in, so the restore asks.
+    auto flipped = original.at(lost);
+    for (std::size_t i = flipped.size() / 2; i < flipped.size() / 2 + 16; ++i)
+        flipped[i] = static_cast<std::uint8_t>(~flipped[i]);
+    ASSERT_TRUE(core::files::writeFileAtomically(images / lost, flipped).ok());
+    const auto before = contentsOf(images);
+    // Back to the sync page, through a new start of the program.
+    page.app.restart();
+    installAppWiring();
+    ASSERT_TRUE(page.app.waitForTop<PasswordViewController>());
+    page.app.enter("1234");
+    ASSERT_TRUE(AppHarness::waitFor([&] {
+        if (const auto step = page.app.topAs<FakeFirstRunScreen>())
+            step->tapBottom(); // no templates now
+        return page.app.topAs<FirstRunViewControllerOld>() != nullptr;
+    }));
+    page.app.topAs<FirstRunViewControllerOld>()->toSettings();
+    AppHarness::settle();
+    if (const auto settings = page.app.topAs<SettingsViewController>())
+        tapCentre(page.app, *settings->settingsView()->syncButton());
+    AppHarness::settle();
+    page.sync = page.app.topAs<SyncSettingsViewController>();
+    ASSERT_TRUE(page.sync);
+    view = page.sync->syncView();
+    sequence = page.app.delegate->syncInSequence();
+    const auto restored = page.app.signedInAccount();
+    restoreUntilPassword();
+    if (HasFatalFailure())
+        return;
+    ASSERT_TRUE(visibleAlert());
+    EXPECT_EQ(visibleAlert()->title(), LocalizedStringForKey("screens.settings.sync.restore.lost.title"));
+    EXPECT_NE(visibleAlert()->message().find(
+                  "Паспорт мамы: " +
+                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"),
+                                         "%@", "2")),
+              std::string::npos)
+        << visibleAlert()->message();
+    ASSERT_TRUE(page.app.tapAlertButton(visibleAlert()->cancelButtonIndex()));
+    EXPECT_FALSE(sequence->active());
+    EXPECT_EQ(visibleAlert(), nullptr);
+    EXPECT_EQ(page.app.signedInAccount(), restored);
+    EXPECT_EQ(contentsOf(images), before) << "no changes";
 }
 
 } // namespace sync_settings_flow

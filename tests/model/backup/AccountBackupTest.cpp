@@ -1,6 +1,7 @@
 #include "model/account/AccountTestSupport.h"
 #include "model/account/DAccountBackup.h"
 #include "model/backup/BackupContents.h"
+#include "model/backup/BackupLosses.h"
 #include "model/backup/BackupRestore.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/backup/ICloudBackupDownload.h"
@@ -21,6 +22,9 @@
 #include <cctype>
 #include <future>
 #include <gtest/gtest.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -136,9 +140,9 @@ protected:
         return answer;
     }
 
-    Answer<bool> restore(const std::string& password) {
+    Answer<bool> restore(const std::string& password, std::set<std::string> withoutPictures = {}) {
         Answer<bool> answer;
-        BackupRestore::syncInWithPassword(domain, password, answer.recorder());
+        BackupRestore::syncInWithPassword(domain, password, std::move(withoutPictures), answer.recorder());
         pump();
         return answer;
     }
@@ -406,11 +410,9 @@ TEST_F(AccountBackupTest, DownloadTakesOnlyPicturesAndFailsOnAPartialCopy) {
     EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists());
 }
 
-// A backup folder is open to anyone on the machine: a restore takes only files of its own, and
-// only pictures that open with the backup's password. Anything else stops it with the registry's
-// code 5, naming the entry, and the account stays exactly as it was (signed in, or at the first
-// start, no account at all).
-TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) {
+// A backup folder is open to anyone on the machine: a restore takes only files of its own. Anything
+// else stops it with the registry's code 5, naming the entry, and the account stays exactly as it was.
+TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
     const auto account = accountWithPassport();
     backUp(account, std::make_shared<Screen>());
     auto notes = std::make_shared<model::DNotes>();
@@ -446,16 +448,6 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) 
              std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
          },
          true},
-        {"an empty picture", picture,
-         [](const files::Path& at) { ASSERT_TRUE(files::writeFileAtomically(at, std::string_view{}).ok()); },
-         false},
-        {"a picture missing", picture, [](const files::Path&) {}, false},
-        {"a picture of another password", picture,
-         [](const files::Path& at) {
-             auto other = model::PCryptor::encryptData(core::bytesOf(std::string("jpeg")), "1357");
-             ASSERT_TRUE(files::writeFileAtomically(at, *other).ok());
-         },
-         false},
         // A damaged store is the backup's own refusal (a repeat meets it again), not a failure to retry.
         {"the store cut off", store,
          [&whole = storeBytes](const files::Path& at) {
@@ -509,16 +501,6 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackupAndPicturesThatOpen) 
         (void)files::removeAll(c.entry);
         ASSERT_TRUE(files::writeFileAtomically(c.entry, *whole).ok());
     }
-
-    // At the first start: no account comes of a backup whose picture does not open.
-    domain->queue()->sync([&] { ASSERT_TRUE(account->deleteWithError().ok()); });
-    ASSERT_TRUE(files::writeFileAtomically(picture, std::string_view{}).ok());
-    ASSERT_TRUE(download().result);
-    const auto refused = restore("2468");
-    EXPECT_FALSE(refused.result);
-    EXPECT_TRUE(refusedNaming(refused.error, picture.filename().string()));
-    EXPECT_EQ(domain->signedInAccount(), nullptr);
-    EXPECT_TRUE(domain->accounts().value_or(std::vector<std::shared_ptr<DAccount>>{}).empty());
 }
 
 // "Dorvella" in the container as a link (to a backup elsewhere, or to nothing) was said as "no
@@ -559,6 +541,14 @@ std::vector<std::string> sortedNames(const files::Path& folder) {
     return names;
 }
 
+// Every file of a folder by name, with its bytes.
+std::map<std::string, core::Bytes> contentsOf(const files::Path& folder) {
+    std::map<std::string, core::Bytes> contents;
+    for (const auto& name : files::listNames(folder).valueOr({}))
+        contents[name] = testing_support::readBytes(folder / name).valueOr({});
+    return contents;
+}
+
 bool isLeftCount(const std::optional<core::Error>& error, long code, const std::string& count) {
     return error && error->is(DAccount::kErrorDomain, code) &&
            error->userInfo.at(DAccount::kPicturesLeftCountKey) == count;
@@ -585,7 +575,9 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     backUp(account, screen);
     EXPECT_TRUE(isLeftCount(screen->results[0].second, DAccount::kPicturesLeftOutOfBackup, "1"));
     EXPECT_EQ(sortedNames(folder() / "im"), kept);
-    EXPECT_EQ(testing_support::contentOf(folder() / model::BackupContents::kLeftOutName), damaged + "\n");
+    EXPECT_EQ(model::BackupContents::readLeftOut(folder(), "2468").valueOr({}),
+              std::set<std::string>{damaged})
+        << "sealed under the account's password";
 
     addDocuments(account, {std::make_shared<model::DNotes>()});
     ASSERT_TRUE(download().result);
@@ -615,15 +607,19 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     EXPECT_FALSE(files::exists(created->accountURL() / model::BackupContents::kLeftOutName))
         << "the list is the backup's, no file of the account";
 
-    // The list excuses only what it names: another picture missing is still refused by name.
+    // The list excuses only what it names: another picture missing (and damaged in the account, so
+    // that nothing can stand in for it) is a question naming it alone, and nothing changes yet.
     ASSERT_TRUE(files::removeAll(folder() / "im" / kept[0]).ok());
+    flipMiddle(created->accountURL() / "im" / kept[0]);
+    const auto before = contentsOf(created->accountURL() / "im");
     ASSERT_TRUE(download().result);
-    const auto refused = restore("2468");
-    EXPECT_FALSE(refused.result);
-    ASSERT_TRUE(refused.error);
-    EXPECT_EQ(model::BackupContents::refusalOf(*refused.error), model::BackupContents::Refusal::Missing);
-    EXPECT_NE(refused.error->message.find(kept[0]), std::string::npos) << refused.error->describe();
-    EXPECT_EQ(sortedNames(created->accountURL() / "im"), pictures) << "the account is as it was";
+    const auto asked = restore("2468");
+    EXPECT_FALSE(asked.result);
+    ASSERT_TRUE(asked.error);
+    EXPECT_TRUE(asked.error->is(Domain::kErrorDomain, Domain::kBackupLacksPictures))
+        << asked.error->describe();
+    EXPECT_EQ(model::BackupLosses::picturesOf(*asked.error), std::set<std::string>{kept[0]});
+    EXPECT_EQ(contentsOf(created->accountURL() / "im"), before) << "the account is as it was";
 }
 
 // The list comes from the same open folder as the rest of the backup and is taken as they are.
@@ -709,7 +705,13 @@ TEST_F(AccountBackupTest, AFailedRestoreLeavesTheAccountWhole) {
     const auto account = accountWithPassport();
     backUp(account, std::make_shared<Screen>());
     ASSERT_TRUE(download().result);
-    ASSERT_TRUE(files::removeAll(domain->backupURL() / "im").ok()); // a broken download
+    // A broken download: the store's header reads, its data is cut off.
+    const auto stagedStore = domain->backupURL() / DAccount::kStoreFileName;
+    const auto storeBytes = testing_support::readBytes(stagedStore);
+    ASSERT_TRUE(storeBytes.ok());
+    ASSERT_TRUE(
+        files::writeFileAtomically(stagedStore, core::ByteView(storeBytes->data(), storeBytes->size() - 40))
+            .ok());
     auto notes = std::make_shared<model::DNotes>();
     addDocuments(account, {notes});
 
@@ -743,6 +745,220 @@ TEST_F(AccountBackupTest, ARestoreWhoseUserCannotBeLoadedSignsTheAccountOut) {
     EXPECT_TRUE(failed.error);
     EXPECT_FALSE(account->isSignedIn()) << "old objects must not be saved into the restored files";
     EXPECT_EQ(domain->signedInAccount(), nullptr);
+}
+
+// What a backup says it left out is sealed together with its store: anyone who can write into the
+// backup folder could otherwise excuse every picture, and a restore emptied the account's scans. A
+// list that does not verify is refused, naming it and why; an earlier build's plain list is not
+// read at all, so a gutted backup beside one is a backup that lost its pictures.
+TEST_F(AccountBackupTest, AForgedListOfLeftOutPicturesExcusesNothing) {
+    using model::BackupContents;
+    const auto account = accountWithPassport();
+    auto second = std::make_shared<model::DRuPassport>();
+    second->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
+    addDocuments(account, {second});
+    const auto original = contentsOf(account->accountURL() / "im");
+    ASSERT_EQ(original.size(), 3u);
+    std::string names;
+    for (const auto& [name, bytes] : original)
+        names += name + "\n";
+
+    // A genuine list, sealed with the account's password, for the store of an earlier backup.
+    backUp(account, std::make_shared<Screen>());
+    const auto earlier = cloud.path() / "earlier";
+    ASSERT_TRUE(files::createDirectories(earlier).ok());
+    ASSERT_TRUE(
+        files::writeFileAtomically(earlier / "ob", testing_support::readBytes(folder() / "ob").valueOr({}))
+            .ok());
+    std::vector<std::string> all;
+    for (const auto& [name, bytes] : original)
+        all.push_back(name);
+    ASSERT_TRUE(BackupContents::writeLeftOut(earlier, all, "2468").ok());
+    const auto earlierList = testing_support::readBytes(earlier / BackupContents::kLeftOutName).valueOr({});
+    backUp(account, std::make_shared<Screen>());
+    ASSERT_FALSE(files::exists(folder() / BackupContents::kLeftOutName)) << "a whole backup lists nothing";
+
+    std::string garbage(200 * 1024, '\x5a');
+    garbage.replace(garbage.size() / 2, names.size(), names);
+    const auto otherPassword =
+        *model::PCryptor::encryptData(core::bytesOf(nlohmann::json{{"pictures", all}}.dump()), "1357");
+    const auto sealed = std::string(BackupContents::kLeftOutName);
+    const auto plain = std::string(BackupContents::kUnsealedLeftOutName);
+    struct Case {
+        const char* name;
+        std::string file;
+        core::Bytes list;
+        bool gutted;                                    // every picture removed from the backup
+        std::optional<BackupContents::Refusal> refusal; // else not read at all
+    };
+    const Case cases[] = {
+        {"plain names", sealed, core::bytesOf(names), true, BackupContents::Refusal::ListNotSealed},
+        {"the names inside 200 KB of garbage", sealed, core::bytesOf(garbage), true,
+         BackupContents::Refusal::ListNotSealed},
+        {"a list sealed under another password", sealed, otherPassword, true,
+         BackupContents::Refusal::ListNotSealed},
+        {"the list of another backup of the account", sealed, earlierList, true,
+         BackupContents::Refusal::ListElsewhere},
+        {"names of present pictures", sealed, core::bytesOf(names), false,
+         BackupContents::Refusal::ListNotSealed},
+        {"an earlier build's plain list", plain, core::bytesOf(names), true, std::nullopt},
+        {"an earlier build's plain list of present pictures", plain, core::bytesOf(names), false,
+         std::nullopt},
+    };
+    const auto plant = [&](const Case& c) {
+        for (const auto& [name, bytes] : original) {
+            (void)files::removeAll(folder() / "im" / name);
+            if (!c.gutted) {
+                ASSERT_TRUE(files::writeFileAtomically(folder() / "im" / name, bytes).ok());
+            }
+        }
+        for (const auto& list : {sealed, plain})
+            (void)files::removeAll(folder() / list);
+        ASSERT_TRUE(files::writeFileAtomically(folder() / c.file, c.list).ok());
+    };
+    const auto refusedAs = [](const std::optional<core::Error>& error, BackupContents::Refusal refusal) {
+        return error && BackupContents::refusalOf(*error) == refusal &&
+               BackupContents::refusedEntry(*error) == BackupContents::kLeftOutName;
+    };
+
+    // Over the signed-in account: a refusal changes nothing; without a list that verifies, every
+    // picture the backup lacks is the account's own, kept as it is, never emptied.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("over the account: ") + c.name);
+        addDocuments(account, {std::make_shared<model::DNotes>()});
+        const auto documents = documentCount(account);
+        plant(c);
+        ASSERT_TRUE(download().result);
+        const auto restored = restore("2468");
+        if (c.refusal) {
+            EXPECT_FALSE(restored.result);
+            EXPECT_TRUE(refusedAs(restored.error, *c.refusal))
+                << (restored.error ? restored.error->describe() : "no error");
+            EXPECT_EQ(documentCount(account), documents) << "nothing restored";
+        } else {
+            ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+            EXPECT_FALSE(restored.error) << restored.error->describe();
+            EXPECT_EQ(documentCount(account), 2u) << "the backup's documents";
+        }
+        EXPECT_EQ(contentsOf(account->accountURL() / "im"), original) << "every picture whole";
+    }
+
+    // At the first start nothing stands in: a refusal makes no account, and a gutted backup is one
+    // that lost every picture, which a restore only asks about.
+    domain->queue()->sync([&] { ASSERT_TRUE(account->deleteWithError().ok()); });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("at the first start: ") + c.name);
+        plant(c);
+        ASSERT_TRUE(download().result);
+        const auto restored = restore("2468");
+        if (c.refusal) {
+            EXPECT_FALSE(restored.result);
+            EXPECT_TRUE(refusedAs(restored.error, *c.refusal))
+                << (restored.error ? restored.error->describe() : "no error");
+        } else if (c.gutted) {
+            EXPECT_FALSE(restored.result);
+            ASSERT_TRUE(restored.error);
+            EXPECT_TRUE(restored.error->is(Domain::kErrorDomain, Domain::kBackupLacksPictures))
+                << restored.error->describe();
+            EXPECT_EQ(model::BackupLosses::picturesOf(*restored.error).size(), 3u);
+        } else {
+            ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+            const auto created = domain->signedInAccount();
+            ASSERT_NE(created, nullptr);
+            EXPECT_EQ(contentsOf(created->accountURL() / "im"), original);
+            domain->queue()->sync([&] { ASSERT_TRUE(created->deleteWithError().ok()); });
+            continue;
+        }
+        EXPECT_EQ(domain->signedInAccount(), nullptr);
+        EXPECT_TRUE(domain->accounts().value_or(std::vector<std::shared_ptr<DAccount>>{}).empty());
+    }
+}
+
+// A backup that lost one scan gave back nothing: the restore says which document loses which scan
+// and restores the rest only with the person's yes to that very scan, which comes back as the grey
+// tile of a damaged picture and is said again at the end. Over the signed-in account the account's
+// own copy, when it opens with the backup's password, stands in for it.
+TEST_F(AccountBackupTest, ABackupThatLostAScanAsksAndRestoresTheRestOnlyWithAYes) {
+    auto account = accountWithPassport();
+    auto mother = std::make_shared<model::DRuPassport>();
+    mother->setName(std::string("Паспорт мамы"));
+    mother->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
+    addDocuments(account, {mother});
+    const std::string lost = mother->scans()[1]->image()->ref()->uid();
+    const auto original = contentsOf(account->accountURL() / "im");
+    ASSERT_EQ(original.size(), 3u);
+    ASSERT_TRUE(original.contains(lost));
+    backUp(account, std::make_shared<Screen>());
+    const auto backedUp = testing_support::readBytes(folder() / "im" / lost).valueOr({});
+    const model::BackupLosses::Loss loss{lost, "Паспорт мамы", model::BackupLosses::Role::Scan, 2};
+
+    struct Case {
+        const char* name;
+        std::function<void(const files::Path&)> damage;
+    };
+    const Case cases[] = {
+        {"missing", [](const files::Path& at) { ASSERT_TRUE(files::removeAll(at).ok()); }},
+        {"empty",
+         [](const files::Path& at) { ASSERT_TRUE(files::writeFileAtomically(at, std::string_view{}).ok()); }},
+        {"of another password",
+         [](const files::Path& at) {
+             auto other = model::PCryptor::encryptData(core::bytesOf(std::string("jpeg")), "1357");
+             ASSERT_TRUE(files::writeFileAtomically(at, *other).ok());
+         }},
+    };
+    const auto asks = [&](const Answer<bool>& answer) {
+        return !answer.result && answer.error &&
+               answer.error->is(Domain::kErrorDomain, Domain::kBackupLacksPictures) &&
+               model::BackupLosses::of(*answer.error) == std::vector{loss};
+    };
+    const auto restoredWithout = [&](const Answer<bool>& answer, const std::shared_ptr<DAccount>& into) {
+        ASSERT_TRUE(answer.result) << (answer.error ? answer.error->describe() : "");
+        ASSERT_TRUE(into);
+        EXPECT_TRUE(isLeftCount(answer.error, DAccount::kPicturesLeftOutBeforeRestore, "1"));
+        EXPECT_EQ(model::BackupLosses::of(*answer.error), std::vector{loss}) << "said again at the end";
+        EXPECT_EQ(documentCount(into), 2u);
+        auto expected = original;
+        expected[lost] = {};
+        EXPECT_EQ(contentsOf(into->accountURL() / "im"), expected) << "the rest whole, the lost scan empty";
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = folder() / "im" / lost;
+        // Over the account that still holds the scan: it is kept, nothing to ask.
+        c.damage(picture);
+        ASSERT_TRUE(download().result);
+        const auto kept = restore("2468");
+        ASSERT_TRUE(kept.result) << (kept.error ? kept.error->describe() : "");
+        EXPECT_FALSE(kept.error) << kept.error->describe();
+        EXPECT_EQ(contentsOf(account->accountURL() / "im"), original) << "kept, never emptied";
+
+        // Without a copy that opens: the question, and nothing changes until the yes.
+        flipMiddle(account->accountURL() / "im" / lost);
+        addDocuments(account, {std::make_shared<model::DNotes>()});
+        const auto before = contentsOf(account->accountURL() / "im");
+        ASSERT_TRUE(download().result);
+        EXPECT_TRUE(asks(restore("2468")));
+        const auto other = std::ranges::find_if(original, [&](const auto& entry) { return entry.first != lost; });
+        EXPECT_TRUE(asks(restore("2468", {other->first})))
+            << "a yes to other pictures is no yes to this one";
+        EXPECT_EQ(documentCount(account), 3u);
+        EXPECT_EQ(contentsOf(account->accountURL() / "im"), before);
+        restoredWithout(restore("2468", {lost}), account);
+
+        // At the first start: the same question; no account until the yes.
+        domain->queue()->sync([&] { ASSERT_TRUE(account->deleteWithError().ok()); });
+        ASSERT_TRUE(download().result);
+        EXPECT_TRUE(asks(restore("2468")));
+        EXPECT_TRUE(domain->accounts().value_or(std::vector<std::shared_ptr<DAccount>>{}).empty());
+        const auto created = restore("2468", {lost});
+        restoredWithout(created, domain->signedInAccount());
+        account = domain->signedInAccount();
+
+        // The next case starts from the whole account and backup.
+        ASSERT_TRUE(files::writeFileAtomically(account->accountURL() / "im" / lost, original.at(lost)).ok());
+        ASSERT_TRUE(files::writeFileAtomically(picture, backedUp).ok());
+    }
 }
 
 } // namespace account_backup

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -210,7 +211,9 @@ TEST_F(AccountDropboxBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt
     ASSERT_TRUE(backedUp.first) << (backedUp.second ? backedUp.second->describe() : "");
     ASSERT_TRUE(backedUp.second);
     EXPECT_EQ(backedUp.second->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
-    EXPECT_EQ(testing_support::contentOf(remoteList), damaged + "\n");
+    EXPECT_EQ(model::BackupContents::readLeftOut(remoteList.parent_path(), "секрет").valueOr({}),
+              std::set<std::string>{damaged})
+        << "sealed under the account's password";
 
     const auto restored = downloadAndRestore("секрет");
     ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");

@@ -157,12 +157,13 @@ TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownlo
              std::filesystem::resize_file(at, std::filesystem::file_size(at) / 2);
          }},
         // The list of pictures a backup left out is an entry like the others.
-        {"the list linked to a local file", "AccountBackup/left-out", linkTo(local)},
-        {"a pipe for the list", "AccountBackup/left-out",
+        {"the list linked to a local file",
+         std::string("AccountBackup/") + model::BackupContents::kLeftOutName, linkTo(local)},
+        {"a pipe for the list", std::string("AccountBackup/") + model::BackupContents::kLeftOutName,
          [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
-        {"a folder for the list", "AccountBackup/left-out",
+        {"a folder for the list", std::string("AccountBackup/") + model::BackupContents::kLeftOutName,
          [](const Path& at) { ASSERT_TRUE(core::files::createDirectories(at).ok()); }},
-        {"an oversized list", "AccountBackup/left-out",
+        {"an oversized list", std::string("AccountBackup/") + model::BackupContents::kLeftOutName,
          [](const Path& at) {
              writeText(at, "x");
              std::filesystem::resize_file(at, model::BackupContents::kLeftOutLimit.bytes + 1);

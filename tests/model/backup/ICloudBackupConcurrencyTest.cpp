@@ -100,7 +100,7 @@ TEST_F(ICloudBackupConcurrency, BackupAndRestoreWhileTransfersRun) {
     ASSERT_TRUE(header.result);
 
     accounttest::Answer<bool> restored;
-    model::BackupRestore::syncInWithPassword(domain, "1357", restored.recorder());
+    model::BackupRestore::syncInWithPassword(domain, "1357", {}, restored.recorder());
     ASSERT_TRUE(runUntil([&] { return restored.calls > 0; }));
     EXPECT_TRUE(restored.result);
     EXPECT_EQ(imageFileCount(account), 2u);
