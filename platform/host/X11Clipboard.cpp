@@ -141,6 +141,7 @@ private:
     unsigned m_readsAsked{0};
     unsigned m_readsAnswered{0};
     std::optional<std::string> m_readText;
+    // Set when the object goes, or the connection broke: nothing is served or read any more.
     bool m_stopping{false};
 
     // The connection's thread only.
@@ -151,6 +152,8 @@ private:
     std::vector<Transfer> m_transfers;
     unsigned m_readsStarted{0};
     std::optional<Read> m_read;
+    // The display went away (its server ended): the connection is not used again.
+    bool m_broken{false};
 
     // Last: started once everything above is ready.
     std::thread m_thread;
@@ -174,6 +177,10 @@ X11Clipboard::Connection::Connection(DisplayPointer display, core::FileDescripto
     m_atoms.jpeg = XInternAtom(d, "image/jpeg", False);
     m_atoms.readInto = XInternAtom(d, "DORVELLA_CLIPBOARD", False);
     m_atoms.stamp = XInternAtom(d, "DORVELLA_CLIPBOARD_TIME", False);
+    // Xlib ends the process when a connection breaks, from the thread that met it; the program's
+    // own window connection decides that, this one only stops serving.
+    XSetIOErrorExitHandler(
+        d, [](Display*, void* connection) { static_cast<Connection*>(connection)->m_broken = true; }, this);
     XFlush(d);
     m_thread = std::thread([this] { run(); });
 }
@@ -186,6 +193,11 @@ X11Clipboard::Connection::~Connection() {
     m_readAnswered.notify_all();
     wake();
     m_thread.join();
+    if (m_broken) {
+        // Closing meets the broken connection again: nothing is left to stop then.
+        XSetIOErrorExitHandler(m_display.get(), [](Display*, void*) {}, nullptr);
+        return;
+    }
     // The window's end gives the clipboard up.
     XDestroyWindow(m_display.get(), m_window);
     XSync(m_display.get(), False);
@@ -221,14 +233,16 @@ std::optional<std::string> X11Clipboard::Connection::readText() {
 
 void X11Clipboard::Connection::run() {
     Display* d = m_display.get();
-    while (takeRequests()) {
-        while (XPending(d) > 0) {
+    while (takeRequests() && !m_broken) {
+        while (!m_broken && XPending(d) > 0) {
             XEvent event;
             XNextEvent(d, &event);
             handle(event);
         }
         dropStalledTransfers();
         XFlush(d);
+        if (m_broken)
+            break;
         pollfd watched[] = {{ConnectionNumber(d), POLLIN, 0}, {m_wake.get(), POLLIN, 0}};
         // While a transfer runs, look at it now and then to drop one its requestor left.
         ::poll(watched, 2, m_transfers.empty() ? -1 : 1000);
@@ -236,6 +250,16 @@ void X11Clipboard::Connection::run() {
             std::uint64_t count;
             [[maybe_unused]] const auto read = ::read(m_wake.get(), &count, sizeof count);
         }
+    }
+    if (m_broken) {
+        // Xlib keeps the display locked for the exit it expected; closing it needs the lock back.
+        XUnlockDisplay(d);
+        core::logLine("clipboard: the display's connection broke; the clipboard is no longer served");
+        {
+            const std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_readAnswered.notify_all();
     }
 }
 
@@ -395,6 +419,10 @@ bool X11Clipboard::Connection::put(Window requestor, Atom property, Atom target)
     // Too long for one request: the requestor takes it in pieces, asking for each by deleting the
     // property; the first goes when it deletes this announcement.
     const long length = static_cast<long>(std::min<std::size_t>(data->size(), LONG_MAX));
+    // A requestor asking again into the same property gave the earlier transfer up.
+    std::erase_if(m_transfers, [&](const Transfer& earlier) {
+        return earlier.requestor == requestor && earlier.property == property;
+    });
     XSelectInput(d, requestor, PropertyChangeMask);
     XChangeProperty(d, requestor, property, m_atoms.incr, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&length), 1);

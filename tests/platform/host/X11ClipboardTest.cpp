@@ -70,10 +70,7 @@ public:
         m_name = ":" + number;
     }
     ~VirtualDisplay() {
-        if (m_server > 0) {
-            kill(m_server, SIGTERM);
-            waitpid(m_server, nullptr, 0);
-        }
+        stop();
         if (m_name.empty())
             return;
         if (m_previous)
@@ -84,6 +81,14 @@ public:
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
     bool isUp() const { return !m_name.empty(); }
+    // Ends the server, as when the desktop session ends under the program.
+    void stop() {
+        if (m_server <= 0)
+            return;
+        kill(m_server, SIGTERM);
+        waitpid(m_server, nullptr, 0);
+        m_server = 0;
+    }
 
 private:
     pid_t m_server{0};
@@ -344,6 +349,24 @@ TEST_F(X11ClipboardTest, ReadsAnotherHoldersTextAndGivesItsOwnUpWhenAnotherCopie
     second.reset();
     EXPECT_EQ(requestor->owner(), static_cast<Window>(None));
     EXPECT_EQ(first->readText(), std::nullopt);
+}
+
+// The display's end breaks the clipboard's connection: it stops serving and reading, and neither
+// it nor its end takes the program down with it.
+TEST_F(X11ClipboardTest, ADisplayThatEndsStopsTheClipboardButNotTheProgram) {
+    auto clipboard = host::X11Clipboard::connect();
+    ASSERT_TRUE(clipboard);
+    clipboard->writeText("до конца сеанса");
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    requestor.reset();
+    display.stop();
+    const auto start = Clock::now();
+    for (int i = 0; i < 3; ++i) {
+        clipboard->writeText("после");
+        EXPECT_EQ(clipboard->readText(), std::nullopt);
+    }
+    EXPECT_LT(Clock::now() - start, 2s) << "reads answer at once once the connection is gone";
+    clipboard.reset();
 }
 
 } // namespace
