@@ -49,15 +49,34 @@ std::vector<std::string> linesOfText(const std::string& text) {
     return lines;
 }
 
+// A hyphen beside a digit or another hyphen joins a code ("770-045"), not words.
+bool joinsCode(char c) {
+    return c == '-' || (c >= '0' && c <= '9');
+}
+
+// Adds the word, split after each hyphen inside it: a double name breaks there as well as at its
+// spaces.
+void addWord(std::vector<Word>& words, const std::string& word) {
+    std::size_t start = 0;
+    for (std::size_t hyphen = word.find('-', 1); hyphen != std::string::npos && hyphen + 1 < word.size();
+         hyphen = word.find('-', hyphen + 1)) {
+        if (joinsCode(word[hyphen - 1]) || joinsCode(word[hyphen + 1]))
+            continue;
+        words.push_back({word.substr(start, hyphen + 1 - start), false});
+        start = hyphen + 1;
+    }
+    words.push_back({word.substr(start), true});
+}
+
 // The words of a line, split at every single space (two spaces make an empty word).
-std::vector<std::string> wordsOfLine(const std::string& line) {
-    std::vector<std::string> words;
+std::vector<Word> wordsOfLine(const std::string& line) {
+    std::vector<Word> words;
     std::size_t start = 0;
     for (std::size_t blank = line.find(' '); blank != std::string::npos; blank = line.find(' ', start)) {
-        words.push_back(line.substr(start, blank - start));
+        addWord(words, line.substr(start, blank - start));
         start = blank + 1;
     }
-    words.push_back(line.substr(start));
+    addWord(words, line.substr(start));
     return words;
 }
 
@@ -108,7 +127,7 @@ std::string textForSlot(const std::string& text, const gfx::Font& font, double w
     }
 }
 
-std::size_t fillLabel(ui::Label& label, const std::vector<std::string>& words, std::size_t fromIndex,
+std::size_t fillLabel(ui::Label& label, const std::vector<Word>& words, std::size_t fromIndex,
                       bool grabTrancatedWord) {
     if (fromIndex >= words.size())
         throw std::out_of_range("fillLabel: the first word index is past the words");
@@ -120,8 +139,8 @@ std::size_t fillLabel(ui::Label& label, const std::vector<std::string>& words, s
     std::size_t last = words.size() - 1;
     long running = 0;
     for (std::size_t i = fromIndex; i < words.size(); ++i) {
-        running = static_cast<long>(running + measurer.singleLineWidth(words[i], font));
-        if (i != words.size() - 1)
+        running = static_cast<long>(running + measurer.singleLineWidth(words[i].text, font));
+        if (i != words.size() - 1 && words[i].spaced)
             running = static_cast<long>(running + space);
         if (running >= limit) {
             last = grabTrancatedWord || i == fromIndex ? i : i - 1;
@@ -130,7 +149,7 @@ std::size_t fillLabel(ui::Label& label, const std::vector<std::string>& words, s
     }
     std::string text;
     for (std::size_t i = fromIndex; i <= last; ++i)
-        text += words[i] + " ";
+        text += words[i].text + (words[i].spaced ? " " : "");
     label.setText(text);
     return last;
 }
@@ -161,8 +180,8 @@ void distributeText(const std::optional<std::string>& text,
     std::size_t next = 0;
     bool leftOver = false;
     for (const auto& line : lines) {
-        const std::vector<std::string> words = wordsOfLine(line);
-        const bool blank = std::all_of(words.begin(), words.end(), [](const auto& w) { return w.empty(); });
+        const std::vector<Word> words = wordsOfLine(line);
+        const bool blank = std::all_of(words.begin(), words.end(), [](const Word& w) { return w.text.empty(); });
         if (blank && lines.size() > 1)
             continue;
         if (next == labels.size()) {
@@ -175,7 +194,7 @@ void distributeText(const std::optional<std::string>& text,
             ++next;
         }
         leftOver = std::any_of(words.begin() + static_cast<std::ptrdiff_t>(word), words.end(),
-                               [](const std::string& left) { return !left.empty(); });
+                               [](const Word& left) { return !left.text.empty(); });
         if (leftOver)
             break;
     }

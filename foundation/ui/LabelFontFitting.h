@@ -38,18 +38,28 @@ inline constexpr std::string_view kEllipsis = "…";
 // Spreads the text over the labels in reading order: a single label takes the whole text (as far
 // as it can show it; the lines of a text of several lines follow one another, a space apart);
 // else each line of the text (blank lines left out) starts on the next label, its words split at
-// every single space and filling the labels in turn, only the last label taking the word that
-// overflows it. When words or lines are left over, the last label ends with kEllipsis instead of
+// every single space and after each hyphen inside a word ("Голенищева-Кутузова" may go on after
+// "Голенищева-" on the next label), filling the labels in turn, only the last label taking the
+// word that overflows it. When words or lines are left over, the last label ends with kEllipsis instead of
 // its trailing space, so that a cut value never looks whole; labels left over stay empty.
 void distributeText(const std::optional<std::string>& text,
                     const std::vector<std::shared_ptr<ui::Label>>& labels);
 
+// A word of a line with what follows it there: a space, or nothing after a hyphen the line may
+// break at ("Голенищева-" of "Голенищева-Кутузова").
+struct Word {
+    std::string text;
+    bool spaced{true};
+    bool operator==(const Word&) const = default;
+};
+
 // Fills the label with words from `fromIndex` on while their running whole-point width (each word
-// plus a space, but no space after the very last word of the list) stays below the label's width;
-// the word that reaches it is taken only with `grabTrancatedWord`, and the first word always is.
-// The label's text is the words placed, each followed by a space. Returns the index of the last
-// word placed. `fromIndex` must be less than the number of words (std::out_of_range otherwise).
-std::size_t fillLabel(ui::Label& label, const std::vector<std::string>& words, std::size_t fromIndex,
+// plus its space, but no space after the very last word of the list) stays below the label's
+// width; the word that reaches it is taken only with `grabTrancatedWord`, and the first word
+// always is. The label's text is the words placed, each followed by its space. Returns the index
+// of the last word placed. `fromIndex` must be less than the number of words (std::out_of_range
+// otherwise).
+std::size_t fillLabel(ui::Label& label, const std::vector<Word>& words, std::size_t fromIndex,
                       bool grabTrancatedWord);
 
 } // namespace labels

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <pango/pangocairo.h>
 
 namespace gfx {
@@ -89,6 +90,16 @@ std::vector<LineBox> linesOf(PangoLayout* layout) {
     } while (pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     return lines;
+}
+
+// Where the text an ellipsis stands for starts, in bytes; none on a line Pango did not cut.
+std::optional<std::size_t> ellipsisStart(PangoLayoutLine* line) {
+    for (GSList* run = line->runs; run; run = run->next) {
+        const auto* item = static_cast<PangoGlyphItem*>(run->data)->item;
+        if (item->analysis.flags & PANGO_ANALYSIS_FLAG_IS_ELLIPSIS)
+            return static_cast<std::size_t>(item->offset);
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -178,6 +189,22 @@ void TextLayout::build(const AttributedString& text, const TextLayoutOptions& op
                                                      : PANGO_ELLIPSIZE_END);
             pango_layout_set_height(m_layout, last.y + last.height + PANGO_SCALE / 4);
             lines = linesOf(m_layout);
+            // Pango may cut right after a space, which then stands before the ellipsis as if a
+            // word were missing from the end: the text is cut before the space instead, and the
+            // shorter line fits as the longer one did.
+            const auto cut = mode == LineBreakMode::TruncateTail && lines.size() >= allowed
+                                 ? ellipsisStart(lines[allowed - 1].line)
+                                 : std::nullopt;
+            if (cut && *cut > 0 && *cut <= m_text.size() && m_text[*cut - 1] == ' ') {
+                std::size_t end = *cut;
+                while (end > 0 && m_text[end - 1] == ' ')
+                    --end;
+                m_text = m_text.substr(0, end) + "\u2026";
+                pango_layout_set_text(m_layout, m_text.data(), static_cast<int>(m_text.size()));
+                pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_NONE);
+                pango_layout_set_height(m_layout, -1);
+                lines = linesOf(m_layout);
+            }
         }
         lines.resize(std::min(allowed, lines.size()));
     }

@@ -4,6 +4,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/host/FrameLog.h"
 #include "platform/host/SdlClipboard.h"
+#include "platform/host/X11Clipboard.h"
 #include "platform/host/XErrors.h"
 #include "platform/services/Pasteboard.h"
 
@@ -168,6 +169,16 @@ std::optional<std::string> inputLogLine(const SDL_Event& event) {
     }
 }
 
+// The X display's clipboard carries pictures as well as text; SDL's, the offscreen drivers' own,
+// text only.
+std::shared_ptr<services::ClipboardMirror> desktopClipboard() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string_view(driver) == "x11")
+        if (auto clipboard = X11Clipboard::connect())
+            return clipboard;
+    return std::make_shared<SdlClipboard>();
+}
+
 } // namespace
 
 void SdlWindowHost::Deleters::operator()(SDL_Window* w) const {
@@ -253,7 +264,7 @@ core::Status SdlWindowHost::open(const std::string& title) {
     // Text input is on only while a text responder is first; SDL starts with it on.
     m_textInputOn = true;
     updateTextInput();
-    services::Pasteboard::general().setMirror(std::make_shared<SdlClipboard>());
+    services::Pasteboard::general().setMirror(desktopClipboard());
     present();
     return core::success();
 }

@@ -17,10 +17,18 @@ int logXError(Display* display, XErrorEvent* error) {
     return 0;
 }
 
+// Only says so: each connection's exit handler then decides what a broken connection means
+// (Xlib's own ends the process; the clipboard's connection only stops serving).
+int logBrokenConnection(Display* display) {
+    core::logLine(std::string("X connection to ") + DisplayString(display) + " broken");
+    return 0;
+}
+
 } // namespace
 
 void passOverXErrors() {
     XSetErrorHandler(logXError);
+    XSetIOErrorHandler(logBrokenConnection);
 }
 
 } // namespace host

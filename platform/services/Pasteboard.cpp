@@ -43,6 +43,8 @@ void Pasteboard::setData(std::string type, core::Bytes data) {
     m_dataType = std::move(type);
     m_data = std::move(data);
     ++m_changeCount;
+    if (m_mirror)
+        m_mirror->writeData(m_dataType, *m_data);
 }
 
 std::optional<core::Bytes> Pasteboard::data(std::string_view type) const {

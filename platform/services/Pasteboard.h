@@ -11,8 +11,9 @@
 namespace services {
 
 // The program's general pasteboard: one item, either a string or data under a type (JPEG
-// image data). Text is mirrored to the desktop clipboard when the host installed a mirror;
-// data stays in the process. Main thread only.
+// image data). The item is mirrored to the desktop clipboard when the host installed a mirror
+// (data as far as that clipboard carries it); only text comes back from the desktop. Main
+// thread only.
 class Pasteboard final {
 public:
     static Pasteboard& general();

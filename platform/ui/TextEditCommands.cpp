@@ -33,7 +33,11 @@ TextEditCommands::Outcome TextEditCommands::perform(EditAction action, const Use
         return Outcome::Copied;
     case EditAction::Cut: {
         const std::string cut = text::substring(m_state.text(), selection);
-        if (edit({selection, {}}))
+        const std::string rest = text::replaceRange(m_state.text(), selection, {});
+        // A control may refuse the edit and have its owner set the same text in its stead: what
+        // left the text goes to the pasteboard whoever took it out.
+        const bool made = edit({selection, {}});
+        if (!cut.empty() && (made || m_state.text() == rest))
             services::Pasteboard::general().setString(cut);
         return Outcome::Edited;
     }

@@ -31,6 +31,8 @@ public:
     explicit TextEditCommands(TextEditingState& state) : m_state(state) {}
 
     bool canPerform(EditAction action, Rights rights) const;
+    // Cut puts the selection on the pasteboard once it has left the text, whether the edit was
+    // made through `edit` or the control's owner, refusing it, set that text itself.
     Outcome perform(EditAction action, const UserEdit& edit);
 
     // Left and Right (by word with Ctrl or Alt), Home and End; none for other keys.

@@ -105,6 +105,23 @@ TEST(PasswordEditFields, MasterPasswordIsNeverCopiedOrCut) {
     EXPECT_EQ(screen->input(), "s3cret") << "nothing cut";
 }
 
+// The hint view refuses every edit and hands it to the screen, which sets the text: a cut still
+// puts what it took on the pasteboard.
+TEST(PasswordEditFields, HintCutTakesItsTextToThePasteboard) {
+    ScreenHarness harness{gfx::Idiom::Phone};
+    services::Pasteboard::general().setString("earlier");
+    auto screen = PasswordViewController::hintPasswordViewController();
+    harness.push(screen);
+    harness.host().typeText("Другое");
+    harness.host().pressControl('a');
+    harness.host().pressControl('x');
+    EXPECT_EQ(screen->input(), "");
+    EXPECT_EQ(services::Pasteboard::general().string(), std::string("Другое"));
+    harness.host().pressControl('v');
+    harness.host().pressControl('v');
+    EXPECT_EQ(screen->input(), "ДругоеДругое");
+}
+
 TEST(PasswordEditFields, KeyboardOfEachKindShowsItsReturnKeyAndCapitals) {
     struct Case {
         Kind kind;

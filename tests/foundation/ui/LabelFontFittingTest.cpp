@@ -80,6 +80,12 @@ TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
         {"words of a line left over too", "aa bb cc\ndd", 2, 40, {"aa ", "bb cc…"}},
         {"a single label shows the lines one after another", "aa\n\nbb", 1, 100, {"aa bb"}},
         {"no text", std::nullopt, 2, 100, {"", ""}},
+        // "aa-" 30, "bb-" 60, "cc" 90: a hyphen inside a word breaks it, without a space.
+        {"a double word goes on after its hyphen", "aa-bb-cc", 2, 65, {"aa-bb-", "cc "}},
+        {"a hyphenated word and a word", "aa-bb cc", 2, 70, {"aa-bb ", "cc "}},
+        {"a hyphen beside a digit or a hyphen, or at an end, stays", "1-2 a--b -a a-", 4, 10,
+         {"1-2 ", "a--b ", "-a ", "a- "}},
+        {"words left after a hyphen are marked cut", "aa-bb-cc-dd", 2, 35, {"aa-", "bb-cc-…"}},
     };
     for (const auto& c : cases) {
         auto labels = makeLabels(c.labels, c.width);
@@ -91,7 +97,7 @@ TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
 }
 
 TEST_F(FixedWidths, FillLabelAnswersTheLastWordPlaced) {
-    const std::vector<std::string> words{"aa", "bb", "cc"};
+    const std::vector<labels::Word> words{{"aa"}, {"bb"}, {"cc"}};
     auto label = makeLabels(1, 60)[0];
     EXPECT_EQ(labels::fillLabel(*label, words, 0, false), 0u);
     EXPECT_EQ(labels::fillLabel(*label, words, 0, true), 1u);

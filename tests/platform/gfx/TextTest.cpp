@@ -172,6 +172,33 @@ TEST(TextLayout, TailTruncationEndsInAnEllipsisWithinTheWidth) {
     EXPECT_NEAR(fits.size().width, natural, 1e-3);
 }
 
+// A cut never leaves a space before the ellipsis: it would read as a word missing, not a word cut.
+TEST(TextLayout, TailTruncationDropsTheSpacesBeforeTheEllipsis) {
+    const Font font("HelveticaNeue", 14);
+    auto& measurer = gfx::TextMeasurer::shared();
+    const struct {
+        const char* text;
+        const char* room;  // the widest the box may be: its text and ellipsis just fit
+        const char* shown; // what the line is as wide as
+    } cases[] = {
+        {"ЕВГЕНИЯ ПЕТРОВНА", "ЕВГЕНИЯ …", "ЕВГЕНИЯ…"},
+        {"ЕВГЕНИЯ   ПЕТРОВНА", "ЕВГЕНИЯ   …", "ЕВГЕНИЯ…"},
+        {"ЕВГЕНИЯ ПЕТРОВНА", "ЕВГЕНИЯ ПЕ…", "ЕВГЕНИЯ ПЕ…"}, // cut inside a word: as Pango cuts it
+    };
+    for (const auto& c : cases) {
+        const double box = measurer.singleLineWidth(c.room, font) + 0.5;
+        for (const int lines : {1, 0}) {
+            TextLayout layout(AttributedString(c.text),
+                              optionsFor(font, box, lines ? 0 : font.lineHeight() * 1.2, lines,
+                                         LineBreakMode::TruncateTail));
+            EXPECT_TRUE(layout.isTruncated()) << c.text;
+            EXPECT_EQ(layout.lineCount(), 1) << c.text;
+            EXPECT_NEAR(layout.size().width, measurer.singleLineWidth(c.shown, font), 0.5)
+                << c.text << " in " << box << " points, " << (lines ? "one line" : "one line's height");
+        }
+    }
+}
+
 TEST(TextLayout, LineSpacingEmptyTextAndNewlines) {
     const Font font("TimesNewRomanPSMT", 12);
     AttributedString spaced("первая строка\nвторая строка");

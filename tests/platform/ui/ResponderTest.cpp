@@ -272,7 +272,13 @@ public:
         text = t;
         ++writes;
     }
+    void writeData(const std::string& type, const core::Bytes& bytes) override {
+        text.reset();
+        data = {type, bytes};
+        ++writes;
+    }
     std::optional<std::string> readText() override { return text; }
+    std::pair<std::string, core::Bytes> data;
 };
 
 TEST_F(ResponderTest, AViewControllerStandsBetweenItsViewAndTheSuperview) {
@@ -336,8 +342,10 @@ TEST_F(ResponderTest, PasteboardHoldsOneItemAndMirrorsItsTextToTheDesktop) {
     board.setString("Київ");
     EXPECT_EQ(desktop->text, "Київ");
     board.setData("public.jpeg", core::Bytes{1});
-    EXPECT_EQ(desktop->text, "Київ"); // pictures stay in the process
-    EXPECT_EQ(desktop->writes, 1);
+    EXPECT_EQ(desktop->data, (std::pair<std::string, core::Bytes>{"public.jpeg", {1}})); // pictures go too
+    EXPECT_EQ(desktop->writes, 2);
+    EXPECT_EQ(board.string(), std::nullopt) << "the desktop's text went with our copy of a picture";
+    EXPECT_EQ(board.data("public.jpeg"), (core::Bytes{1}));
 
     const int before = board.changeCount();
     desktop->text = "Москва, ул. Тверская";

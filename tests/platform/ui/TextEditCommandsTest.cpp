@@ -77,6 +77,25 @@ TEST_F(Commands, CutCopiesOnlyWhatTheEditRemoved) {
     EXPECT_EQ(commands.perform(EditAction::Cut, refuse), TextEditCommands::Outcome::Edited);
     EXPECT_EQ(state.text(), "one ");
     EXPECT_EQ(services::Pasteboard::general().string(), "two") << "a refused cut leaves the pasteboard alone";
+
+    // The control refuses, and its owner sets the text the cut asked for: the word left the text.
+    const auto refuseAndSet = [this](const ui::TextChange& change) {
+        state.setText(core::text::replaceRange(state.text(), change.range, change.text));
+        return false;
+    };
+    EXPECT_EQ(commands.perform(EditAction::Cut, refuseAndSet), TextEditCommands::Outcome::Edited);
+    EXPECT_EQ(state.text(), " ");
+    EXPECT_EQ(services::Pasteboard::general().string(), "one");
+
+    // The owner sets some other text: what was selected did not leave as a whole.
+    state.setText("one two");
+    state.setSelectedRange({4, 3});
+    const auto refuseAndClear = [this](const ui::TextChange&) {
+        state.setText("");
+        return false;
+    };
+    commands.perform(EditAction::Cut, refuseAndClear);
+    EXPECT_EQ(services::Pasteboard::general().string(), "one");
 }
 
 TEST_F(Commands, PasteAndDeleteAreUserEditsAndCopyChangesNothing) {
