@@ -581,7 +581,33 @@ void View::sizeToFit() {
 
 void View::setNeedsDisplay() {
     m_needsDisplay = true;
-    invalidate();
+    // Off screen the content is only marked: it is drawn anew when a frame next shows it, and
+    // whatever brings it on screen (unhiding, moving, fading in) asks for that frame.
+    if (isShownInWindow())
+        invalidate();
+}
+
+bool View::isShownInWindow() const {
+    if (!window())
+        return false;
+    // The view's bounds as they reach the window, cut by every view above that clips and by the
+    // window itself; the same threshold of alpha as the renderer's.
+    Rect shown = presentationBounds();
+    for (const View* v = this; v;) {
+        if (v->isHidden() || v->presentationAlpha() < 0.01)
+            return false;
+        const auto parent = v->superview();
+        if (v->clipsToBounds() || !parent) {
+            shown = shown.intersection(v->presentationBounds());
+            if (shown.isEmpty())
+                return false;
+        }
+        if (!parent)
+            break;
+        shown = v->presentationTransformToSuperview().apply(shown);
+        v = parent.get();
+    }
+    return true;
 }
 
 void View::drawRect(gfx::Context&, const Rect&) {}

@@ -219,8 +219,13 @@ public:
     // pixel changed), once, at the next frame; moving, fading, covering or uncovering a view
     // reuses what it drew. A view whose drawing reads state of its own calls this when that state
     // changes.
+    // Asks the window for a frame only while the view is shown in it (isShownInWindow).
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
+    // Whether a frame now would show any of the view: it is in a window, neither it nor a view
+    // above it is hidden or wholly transparent, and some of its bounds lie within the window and
+    // within every view above it that clips. As drawn (the values animations have got to).
+    bool isShownInWindow() const;
     // Draws the view's own content in its bounds, after the background is filled and before the
     // subviews. The context's transform, clip and alpha are restored afterwards; what is drawn
     // outside the bounds is cut off, unless the view keeps no drawn content.
