@@ -180,7 +180,12 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
     if (!view.keepsDrawnContent())
         return std::nullopt;
     const gfx::Rect bounds = view.presentationBounds();
-    gfx::Rect box = bounds;
+    // A view that only holds others (a page's root, as tall as the screen over a shorter page)
+    // leaves ink only where they do.
+    const bool holdsOnly = !view.drawsOwnContent() && view.presentationBackgroundColor().isClear() &&
+                           view.borderWidth() <= 0 && !view.clipsToBounds() &&
+                           !dynamic_cast<const ScrollView*>(&view);
+    gfx::Rect box = holdsOnly ? gfx::Rect::null() : bounds;
     if (view.shadowOpacity() > 0) {
         const auto& path = view.shadowPath();
         const double radius = view.shadowRadius();
@@ -201,7 +206,7 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
             return std::nullopt;
         box = box.unionWith(placed.apply(*inner));
     }
-    return box;
+    return box.isNull() ? bounds : box;
 }
 
 bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, double alpha,
