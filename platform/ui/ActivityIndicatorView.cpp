@@ -79,7 +79,7 @@ void ActivityIndicatorView::scheduleStep() {
         // spinner turns it on again.
         if (!self->isShownInWindow()) {
             self->m_paused = true;
-            self->setNeedsDisplay();
+            self->setNeedsDisplayWhenShown();
             return;
         }
         self->m_step = (self->m_step + 1) % kSpokes;

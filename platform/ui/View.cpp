@@ -581,10 +581,7 @@ void View::sizeToFit() {
 
 void View::setNeedsDisplay() {
     m_needsDisplay = true;
-    // Off screen the content is only marked: it is drawn anew when a frame next shows it, and
-    // whatever brings it on screen (unhiding, moving, fading in) asks for that frame.
-    if (isShownInWindow())
-        invalidate();
+    invalidate();
 }
 
 bool View::isShownInWindow() const {

@@ -219,7 +219,6 @@ public:
     // pixel changed), once, at the next frame; moving, fading, covering or uncovering a view
     // reuses what it drew. A view whose drawing reads state of its own calls this when that state
     // changes.
-    // Asks the window for a frame only while the view is shown in it (isShownInWindow).
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
     // Whether a frame now would show any of the view: it is in a window, neither it nor a view
@@ -301,6 +300,9 @@ protected:
     virtual void didMoveToSuperview() {}
     virtual void willMoveToWindow(Window* /*newWindow*/) {}
     virtual void didMoveToWindow() {}
+    // Marks what drawRect drew as out of date without asking the window for a frame: for a view
+    // not shown (isShownInWindow) whose next frame that shows it must draw it anew.
+    void setNeedsDisplayWhenShown() { m_needsDisplay = true; }
     // The bounds' size changed (after autoresizing the subviews).
     virtual void boundsSizeDidChange() {}
     // Asks the window to draw again.
