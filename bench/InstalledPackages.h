@@ -35,11 +35,13 @@ private:
     std::filesystem::path m_root;
 };
 
-// The template's phone package installed in the data directory, with the real pictures the
-// package builder draws.
+// The phone package of the type's template installed in the data directory, with the real
+// pictures the package builder draws.
 inline void installPhonePackage(int typeCode) {
-    const auto content = templates::DocumentTemplateManager::templateForDocumentType(typeCode)->contentURL();
-    for (const auto& file : packages::packageContents(typeCode, packages::Idiom::Phone)) {
+    const auto documentTemplate = templates::DocumentTemplateManager::templateForDocumentType(typeCode);
+    const auto content = documentTemplate->contentURL();
+    const auto identifier = static_cast<int>(documentTemplate->identifier());
+    for (const auto& file : packages::packageContents(identifier, packages::Idiom::Phone)) {
         const auto png = file.image->encodePng();
         (void)core::files::createDirectories((content / file.path).parent_path());
         (void)core::files::writeFileAtomically(content / file.path, *png);

@@ -15,16 +15,16 @@
 
 namespace bench_floor {
 
-// What the passport's open and close show, drawn once from the product's own screens: the list at
-// rest (with its bar), then, the passport open, the blur over the list and its tint, the open
-// document's veil, the part of its pager that holds ink, its send panel and turn icon, and the bar
-// over the open page. The floors compose their frames from these.
+// What a document's open and close show (the passport's unless told), drawn once from the
+// product's own screens: the list at rest (with its bar), then, the document open, the blur over
+// the list and its tint, the open document's veil, the part of its pager that holds ink, its send
+// panel and turn icon, and the bar over the open page. The floors compose their frames from these.
 class OpenDocumentPictures final {
 public:
-    OpenDocumentPictures() {
-        bench_documents::PassportListScreen screen;
+    explicit OpenDocumentPictures(int typeCode = bench_documents::kPassport) {
+        bench_documents::PassportListScreen screen({}, typeCode);
         if (!screen.passport) {
-            failure = "no sample passport";
+            failure = "no sample document of the kind";
             return;
         }
         const double scale = bench_documents::kPhone.scale;

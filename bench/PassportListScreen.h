@@ -25,6 +25,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace bench_documents {
@@ -32,13 +33,24 @@ namespace bench_documents {
 inline const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
 inline constexpr double kFrameSeconds = 1.0 / 60;
 inline constexpr int kPassport = 110;
+// One kind of each family of pages: a form picture with values laid over it (the passport), a
+// card's sides (the bank card, the medical policy card), a block-drawn form (the Ukrainian
+// passport) and the text page alone (the note).
+inline constexpr int kBankCard = 0;
+inline constexpr int kNote = 1;
+inline constexpr int kPolicyCard = 108;
+inline constexpr int kUkPassport = 200;
 
 // Made once for the run, on the window thread: the thread prepared as the program's, the Russian
 // texts, the drawn template screens and the viewing screens wired, and the passport's phone package
-// installed in a data directory of the run's own.
+// installed in a data directory of the run's own; another kind's package when first asked for.
 class PassportWorld final {
 public:
-    static void prepare() { static PassportWorld world; }
+    static void prepare(int typeCode = kPassport) {
+        static PassportWorld world;
+        if (world.m_installed.insert(typeCode).second)
+            installPhonePackage(typeCode);
+    }
 
 private:
     PassportWorld() {
@@ -47,25 +59,27 @@ private:
         templates::DrawnTemplateScreens::install();
         viewing::wireScreens();
         m_data.emplace("passport"); // after the language: a data directory's defaults may name one
-        installPhonePackage(kPassport);
     }
 
     std::optional<RunDataDirectory> m_data;
+    std::set<int> m_installed;
 };
 
-// The documents list of one passport (holding `scans` when any are given) in the program's
-// navigation stack, shown in a phone window at scale 2 and drawn for half a second; the program's
-// shared state is reset when it goes.
+// The documents list of one document (the filled sample of the kind, a passport unless told,
+// holding `scans` when any are given) in the program's navigation stack, shown in a phone window
+// at scale 2 and drawn for half a second; the program's shared state is reset when it goes.
 class PassportListScreen final {
 public:
-    explicit PassportListScreen(const std::vector<std::shared_ptr<model::DScan>>& scans = {}) : host(kPhone) {
-        PassportWorld::prepare();
+    explicit PassportListScreen(const std::vector<std::shared_ptr<model::DScan>>& scans = {},
+                                int typeCode = kPassport)
+        : host(kPhone) {
+        PassportWorld::prepare(typeCode);
         Environment::setSharedEnvironment(std::make_shared<Environment>(
             core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
             [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },
             std::make_shared<core::SteadyClock>()));
         Environment::sharedEnvironment()->setBackupReminderActionCompleted(true);
-        passport = sampleDocument(kPassport);
+        passport = sampleDocument(typeCode);
         if (passport && !scans.empty())
             passport->setScans(scans);
         folder = std::make_shared<model::DFolder>();
@@ -102,7 +116,7 @@ public:
         core::RunLoop::main().runFor(kFrameSeconds);
         host.render();
     }
-    // The tap on the passport's card that opens it.
+    // The tap on the document's card that opens it.
     void tapPassport() {
         list->documentsCollectionViewDidSelectDocumentItem(*list->collectionView(), std::any(passport));
     }

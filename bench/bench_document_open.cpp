@@ -1,13 +1,16 @@
 // Frames of a document opening over the documents list, in a phone window at scale 2, the whole
 // program pinned to two of the processors it may use (as a busy desktop may leave it; the shared
-// pool sizes itself when it starts, after the pinning):
-// - the passport's page growing in from a tenth of its size while the list's blur fades in, then
+// pool sizes itself when it starts, after the pinning), for one kind of each family of pages (the
+// argument is the kind's code: 110 the passport, a form picture with values over it; 0 the bank
+// card and 108 the medical policy card, a card's two sides; 200 the Ukrainian passport, a
+// block-drawn form; 1 the note, its text page alone):
+// - the document's page growing in from a tenth of its size while the list's blur fades in, then
 //   the send panel sliding in: each iteration one frame of an open, the tap before it counted
 //   apart (tap_ms) and the close after it not timed;
-// - the same passport holding 50 camera photographs stored in an account, whose scans page reads
-//   their thumbnails on the shared pool while the open runs: frames paced at 60 a second as the
-//   window's are, the first open of the document (nothing read before; /0) and an open again
-//   (/1), with the thumbnails read the last time kept when the program keeps them.
+// - the passport and the bank card holding 50 camera photographs stored in an account, whose
+//   scans page reads their thumbnails on the shared pool while the open runs: frames paced at 60 a
+//   second as the window's are, the first open of the document (nothing read before; /0) and an
+//   open again (/1), with the thumbnails read the last time kept when the program keeps them.
 // The floors, in the same run: the same frames composed by plain Cairo from pictures made once
 // (the list, its blur and tint, the veil, the page scaled about the centre, the send panel, the
 // turn icon, the bar over its blurred backdrop); for the photographs, the same frames while plain
@@ -55,6 +58,7 @@ using bench_counters::minorFaults;
 using bench_counters::threadSeconds;
 using bench_documents::kFrameSeconds;
 using bench_documents::kPhone;
+using namespace bench_documents; // the kinds' codes
 using ListScreen = bench_documents::PassportListScreen;
 
 // The open's frames: the zoom (0.25 s), the send panel after it (0.1 s late, 0.1 s long) and the
@@ -204,10 +208,16 @@ FrameTally frameOpens(benchmark::State& state, bool paced, const std::string& pi
     return tally;
 }
 
+// The kinds of one page family each, by code.
+void EveryFamily(benchmark::internal::Benchmark* b) {
+    for (const int kind : {kPassport, kBankCard, kPolicyCard, kUkPassport, kNote})
+        b->Arg(kind);
+}
+
 void BM_DocumentOpenFrame(benchmark::State& state) {
-    ListScreen screen;
+    ListScreen screen({}, static_cast<int>(state.range(0)));
     if (!screen.passport) {
-        state.SkipWithError("no sample passport");
+        state.SkipWithError("no sample document of the kind");
         return;
     }
     const auto tally = frameOpens(
@@ -220,17 +230,22 @@ void BM_DocumentOpenFrame(benchmark::State& state) {
         [&](int) -> const gfx::Image& { return openingFrame(screen); });
     tally.report(state);
 }
-BENCHMARK(BM_DocumentOpenFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10 * kOpenFrames);
+BENCHMARK(BM_DocumentOpenFrame)
+    ->Apply(EveryFamily)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10 * kOpenFrames);
 
 // Frames of opens of the document of photographs, paced at 60 a second: a frame that takes longer
 // than its sixtieth of a second delays the next, as in the window. The thumbnails are read on the
 // shared pool while the frames run; between opens (not timed) the reading ends and the document
-// closes. Arg 0: every open the first (kept thumbnails let go before it); 1: opens again.
+// closes. First argument 0: every open the first (kept thumbnails let go before it); 1: opens
+// again. The second: the kind (the passport, the bank card).
 void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
     const bool again = state.range(0) == 1;
-    ListScreen screen(photoAccount().scans);
+    ListScreen screen(photoAccount().scans, static_cast<int>(state.range(1)));
     if (!screen.passport) {
-        state.SkipWithError("no sample passport");
+        state.SkipWithError("no sample document of the kind");
         return;
     }
     if (again) { // the first open reads them
@@ -238,7 +253,7 @@ void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
         screen.frames(0.5);
     }
     const auto tally = frameOpens(
-        state, true, again ? "photos-again" : "photos",
+        state, true, (again ? "photos-again-" : "photos-") + std::to_string(state.range(1)),
         [&] {
             if (screen.list->documentPresented()) {
                 waitForThumbnails(screen);
@@ -254,8 +269,7 @@ void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
     state.counters["processors"] = kProcessors;
 }
 BENCHMARK(BM_PhotoDocumentOpenFrame)
-    ->Arg(0)
-    ->Arg(1)
+    ->ArgsProduct({{0, 1}, {kPassport, kBankCard}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4 * kOpenFrames);
@@ -314,18 +328,19 @@ private:
 };
 
 void BM_DocumentOpenFrameComposedWithCairo(benchmark::State& state) {
-    const OpenPictures pictures;
+    const OpenPictures pictures(static_cast<int>(state.range(0)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
     }
     OpenFloor floor(pictures);
     const auto tally = frameOpens(
-        state, false, "floor", [] {}, [] { return 0.0; },
+        state, false, "floor-" + std::to_string(state.range(0)), [] {}, [] { return 0.0; },
         [&](int frame) -> const gfx::Image& { return floor.compose((frame + 1) * kFrameSeconds); });
     tally.report(state);
 }
 BENCHMARK(BM_DocumentOpenFrameComposedWithCairo)
+    ->Apply(EveryFamily)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10 * kOpenFrames);
@@ -364,7 +379,7 @@ private:
 
 void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::State& state) {
     photoAccount();
-    const OpenPictures pictures;
+    const OpenPictures pictures(static_cast<int>(state.range(0)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
@@ -372,7 +387,8 @@ void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::Sta
     OpenFloor floor(pictures);
     std::unique_ptr<PlainDecoders> decoders;
     const auto tally = frameOpens(
-        state, true, "floor-photos", [&] { decoders.reset(); }, // the last open's reading ends
+        state, true, "floor-photos-" + std::to_string(state.range(0)),
+        [&] { decoders.reset(); }, // the last open's reading ends
         [&] {
             decoders = std::make_unique<PlainDecoders>();
             return 0.0;
@@ -383,6 +399,8 @@ void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::Sta
     state.counters["processors"] = kProcessors;
 }
 BENCHMARK(BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode)
+    ->Arg(kPassport)
+    ->Arg(kBankCard)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4 * kOpenFrames);

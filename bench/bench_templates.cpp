@@ -1,12 +1,14 @@
 // Installing a template archive (check, unpack into staging, swap) against the plainest unpacking of
 // the same archive in the same process, in the same run: minizip reads each entry into a buffer
-// that is written to a new file in a staging folder, which is then renamed into place. Goal: the
+// that is written to a new file in a staging folder and flushed, as the install flushes its files;
+// the folder is then renamed into place. Goal: the
 // install takes at most 1.25 times as long (the "ratio" counter of BM_InstallAgainstMinizip).
 //
 // The archive is the largest one the package builder left in <build>/template-host, or the file
 // named by DV_BENCH_TEMPLATE_ARCHIVE; without either a stand-in of the same shape is written (pages
 // of incompressible pixels and a thumbnail).
 
+#include "ThreadCounters.h"
 #include "platform/core/Files.h"
 #include "platform/gfx/Image.h"
 #include "templates/core/RuPassportTemplate.h"
@@ -119,7 +121,8 @@ double installSeconds(const fs::path& root) {
     return seconds;
 }
 
-// The floor: every entry unpacked with minizip into a staging folder, then the folder renamed.
+// The floor: every entry unpacked with minizip into a staging folder, each file flushed to the disk
+// (the plainest way to unpack whole files: a template is whole or absent), then the folder renamed.
 double minizipSeconds(const fs::path& root) {
     const auto start = std::chrono::steady_clock::now();
     const auto staging = root / ".staging";
@@ -147,6 +150,9 @@ double minizipSeconds(const fs::path& root) {
             if (::write(fd, buffer.data(), static_cast<std::size_t>(read)) != read)
                 std::abort();
         if (read < 0 || unzCloseCurrentFile(zip) != UNZ_OK)
+            std::abort();
+        // Whole on disk before the folder takes its name, as the install's files are.
+        if (::fsync(fd) != 0)
             std::abort();
         ::close(fd);
     }
@@ -176,14 +182,22 @@ void BM_UnpackWithMinizip(benchmark::State& state) {
 BENCHMARK(BM_UnpackWithMinizip)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Both, alternating, so the machine's load hits them alike; "ratio" is install time over the floor's.
+// "cpu_ratio" the same of their processor time, which a disk shared with builds does not lengthen
+// (the flushes wait on it).
 void BM_InstallAgainstMinizip(benchmark::State& state) {
     double install = 0;
     double floor = 0;
+    double installCpu = 0;
+    double floorCpu = 0;
     for (auto _ : state) {
         const auto a = archive().freshRoot();
         const auto b = archive().freshRoot();
+        const double cpuStart = bench_counters::threadSeconds();
         const double i = installSeconds(a);
+        const double cpuBetween = bench_counters::threadSeconds();
         const double u = minizipSeconds(b);
+        installCpu += cpuBetween - cpuStart;
+        floorCpu += bench_counters::threadSeconds() - cpuBetween;
         install += i;
         floor += u;
         state.SetIterationTime(i + u);
@@ -191,6 +205,7 @@ void BM_InstallAgainstMinizip(benchmark::State& state) {
         archive().remove(b);
     }
     state.counters["ratio"] = floor > 0 ? install / floor : 0;
+    state.counters["cpu_ratio"] = floorCpu > 0 ? installCpu / floorCpu : 0;
     state.counters["goal"] = 1.25;
     state.SetLabel(archive().path().filename().string());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
@@ -39,12 +40,50 @@ std::size_t preparedLength(std::size_t length) {
     return 32;
 }
 
-// One context per thread, reset by each initialisation: making a context per value costs more
-// than decrypting a short value.
-EVP_CIPHER_CTX* threadContext() {
-    thread_local const CipherContext context(EVP_CIPHER_CTX_new());
-    return context.get();
-}
+// One context per thread: making a context per value costs more than decrypting a short value.
+// It keeps the key schedule of its last run: a read decrypts value after value under one
+// password, and setting the same key again (the cipher looked up under OpenSSL's locks, the key
+// expanded) cost about a third of a short value's decryption, so a run with the same cipher, key
+// and direction only sets its IV.
+class ThreadCipher final {
+public:
+    static ThreadCipher& current() {
+        thread_local ThreadCipher cipher;
+        return cipher;
+    }
+
+    // The context ready for a run; null when OpenSSL refuses.
+    EVP_CIPHER_CTX* prepare(const EVP_CIPHER* cipher, const std::array<std::uint8_t, 32>& key,
+                            const std::uint8_t* iv, bool encrypting) {
+        if (!m_context)
+            return nullptr;
+        const bool sameKey = m_keyed && cipher == m_cipher && encrypting == m_encrypting && key == m_key;
+        const int done = sameKey ? EVP_CipherInit_ex(m_context.get(), nullptr, nullptr, nullptr, iv, encrypting)
+                                 : EVP_CipherInit_ex(m_context.get(), cipher, nullptr, key.data(), iv, encrypting);
+        m_keyed = done == 1;
+        if (!m_keyed)
+            return nullptr;
+        m_cipher = cipher;
+        m_encrypting = encrypting;
+        m_key = key;
+        return m_context.get();
+    }
+    // After a run that failed part way the context is keyed afresh next time.
+    void forget() { m_keyed = false; }
+
+    ~ThreadCipher() { OPENSSL_cleanse(m_key.data(), m_key.size()); }
+    ThreadCipher(const ThreadCipher&) = delete;
+    ThreadCipher& operator=(const ThreadCipher&) = delete;
+
+private:
+    ThreadCipher() = default;
+
+    CipherContext m_context{EVP_CIPHER_CTX_new()};
+    const EVP_CIPHER* m_cipher{nullptr};
+    std::array<std::uint8_t, 32> m_key{};
+    bool m_encrypting{false};
+    bool m_keyed{false};
+};
 
 bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optional<core::ByteView> iv,
          core::Bytes& output, bool padded = true) {
@@ -55,10 +94,20 @@ bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optiona
     if (iv)
         std::copy_n(iv->begin(), std::min({iv->size(), keyLength, LegacyCipher::kBlockLength}),
                     preparedIv.begin());
-    EVP_CIPHER_CTX* context = threadContext();
-    if (!context || EVP_CipherInit_ex(context, cipherForKeyLength(keyLength), nullptr, preparedKey.data(),
-                                      preparedIv.data(), encrypting ? 1 : 0) != 1)
+    ThreadCipher& thread = ThreadCipher::current();
+    EVP_CIPHER_CTX* context = thread.prepare(cipherForKeyLength(keyLength), preparedKey, preparedIv.data(), encrypting);
+    OPENSSL_cleanse(preparedKey.data(), preparedKey.size());
+    if (!context)
         return false;
+    // Whatever fails below leaves the context keyed afresh at the next run.
+    struct Forget {
+        ThreadCipher& thread;
+        bool done{false};
+        ~Forget() {
+            if (!done)
+                thread.forget();
+        }
+    } forget{thread};
     // The thread's context pads, as a new one does; a run without padding turns it off for itself
     // alone. Setting it at every run cost a tenth of a short value's decryption.
     std::unique_ptr<EVP_CIPHER_CTX, PaddingRestorer> unpadded;
@@ -74,6 +123,7 @@ bool run(bool encrypting, core::ByteView input, core::ByteView key, std::optiona
     if (EVP_CipherFinal_ex(context, output.data() + written, &finalWritten) != 1)
         return false;
     output.resize(static_cast<std::size_t>(written + finalWritten));
+    forget.done = true;
     return true;
 }
 

@@ -20,33 +20,50 @@ struct LayerTarget {
     cairo_surface_t* pixels;
     int left;
     int top;
+    int width;
+    int height;
 };
 cairo_user_data_key_t g_layerTargetKey;
 
-// The pixels of the last layers, kept for the next layers of the same size on this thread. A view
-// faded at every frame of an animation (a screen fading out) takes a layer of the same size at
-// every frame, and a buffer of a megabyte or more would be mapped anew, page by page, each time.
+// The pixels of the last layers, kept for the next layers of their size or a little smaller on this
+// thread. A view faded at every frame of an animation (a screen fading out, a document shrinking
+// away as it fades) takes a layer of the same size or a shrinking one at every frame, and a buffer
+// of a megabyte or more would be mapped anew, page by page, each time.
 class SpareLayers final {
 public:
     ~SpareLayers() {
         for (cairo_surface_t* pixels : m_pixels)
             cairo_surface_destroy(pixels);
     }
-    // Transparent pixels of the size, reused or new.
+    // Pixels of at least the size, transparent in its top left width by height: reused when a
+    // spare one is no more than twice as large (a layer that shrinks with a zoom takes the last
+    // frame's), new otherwise. The layer is cut to that corner.
     cairo_surface_t* take(int width, int height) {
+        auto best = m_pixels.end();
+        const double area = static_cast<double>(width) * height;
         for (auto it = m_pixels.begin(); it != m_pixels.end(); ++it) {
-            cairo_surface_t* pixels = *it;
-            if (cairo_image_surface_get_width(pixels) != width ||
-                cairo_image_surface_get_height(pixels) != height)
+            const int w = cairo_image_surface_get_width(*it), h = cairo_image_surface_get_height(*it);
+            if (w < width || h < height || static_cast<double>(w) * h > 2 * area)
                 continue;
-            m_pixels.erase(it);
-            cairo_surface_flush(pixels);
-            std::memset(cairo_image_surface_get_data(pixels), 0,
-                        static_cast<std::size_t>(cairo_image_surface_get_stride(pixels)) * height);
-            cairo_surface_mark_dirty(pixels);
-            return pixels;
+            if (best == m_pixels.end() ||
+                w * h < cairo_image_surface_get_width(*best) * cairo_image_surface_get_height(*best))
+                best = it;
         }
-        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (best == m_pixels.end())
+            return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_surface_t* pixels = *best;
+        m_pixels.erase(best);
+        cairo_surface_flush(pixels);
+        unsigned char* data = cairo_image_surface_get_data(pixels);
+        const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(pixels));
+        const auto row = static_cast<std::size_t>(width) * 4;
+        if (row == stride)
+            std::memset(data, 0, stride * static_cast<std::size_t>(height));
+        else
+            for (int y = 0; y < height; ++y)
+                std::memset(data + stride * static_cast<std::size_t>(y), 0, row);
+        cairo_surface_mark_dirty(pixels);
+        return pixels;
     }
     void giveBack(cairo_surface_t* pixels) {
         m_pixels.push_back(pixels);
@@ -196,8 +213,11 @@ void Context::beginTransparencyLayer(double alpha, const std::optional<Rect>& re
     // The device pixels of the target, shifted to the layer's corner.
     cairo_surface_set_device_offset(pixels, -left, -top);
     cairo_t* layer = cairo_create(pixels);
+    // Reused pixels may be larger: the layer is its corner alone.
+    cairo_rectangle(layer, left, top, width, height);
+    cairo_clip(layer);
     cairo_set_matrix(layer, &m);
-    cairo_set_user_data(layer, &g_layerTargetKey, new LayerTarget{m_cr, pixels, left, top},
+    cairo_set_user_data(layer, &g_layerTargetKey, new LayerTarget{m_cr, pixels, left, top, width, height},
                         [](void* target) { delete static_cast<LayerTarget*>(target); });
     m_cr = layer;
 }
@@ -221,6 +241,8 @@ void Context::endTransparencyLayer() {
     cairo_surface_set_device_offset(layer.pixels, 0, 0);
     cairo_identity_matrix(m_cr);
     cairo_set_source_surface(m_cr, layer.pixels, layer.left, layer.top);
+    cairo_rectangle(m_cr, layer.left, layer.top, layer.width, layer.height);
+    cairo_clip(m_cr);
     cairo_paint_with_alpha(m_cr, layerAlpha * alpha());
     cairo_restore(m_cr); // the matrix, the source and the clip to the reach
     spareLayers().giveBack(layer.pixels);

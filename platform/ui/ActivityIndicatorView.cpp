@@ -61,6 +61,7 @@ void ActivityIndicatorView::stopAnimating() {
     if (!m_animating)
         return;
     m_animating = false;
+    m_paused = false;
     ++m_generation;
     if (m_hidesWhenStopped)
         setHidden(true);
@@ -73,6 +74,14 @@ void ActivityIndicatorView::scheduleStep() {
         auto self = std::static_pointer_cast<ActivityIndicatorView>(weak.lock());
         if (!self || self->m_generation != generation || !self->m_animating)
             return;
+        // Off screen (out of a window, hidden, faded out or scrolled away) the turning pauses: a
+        // step would only ask for frames that do not show it. The next frame that draws the
+        // spinner turns it on again.
+        if (!self->isShownInWindow()) {
+            self->m_paused = true;
+            self->setNeedsDisplayWhenShown();
+            return;
+        }
         self->m_step = (self->m_step + 1) % kSpokes;
         self->setNeedsDisplay();
         self->scheduleStep();
@@ -85,6 +94,11 @@ gfx::Size ActivityIndicatorView::sizeThatFits(gfx::Size) const {
 }
 
 void ActivityIndicatorView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
+    if (m_paused) {
+        m_paused = false;
+        if (m_animating)
+            scheduleStep();
+    }
     const double side = std::min(rect.width(), rect.height());
     const gfx::Point c = rect.center();
     const double outer = side / 2, inner = side * 0.27,

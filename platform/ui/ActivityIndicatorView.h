@@ -11,7 +11,9 @@ namespace ui {
 enum class ActivityIndicatorStyle { WhiteLarge, White, Gray };
 
 // The spinner: twelve spokes that fade round while it turns (twelve steps a second on the run
-// loop's clock). Hidden while stopped unless told otherwise. Takes no touches.
+// loop's clock). Hidden while stopped unless told otherwise. Takes no touches. While it is not
+// shown (isShownInWindow) it does not step and asks for no frame; it turns again from the frame
+// that next draws it.
 class ActivityIndicatorView : public View {
 public:
     static std::shared_ptr<ActivityIndicatorView>
@@ -47,6 +49,8 @@ private:
     std::optional<gfx::Color> m_color;
     bool m_hidesWhenStopped{true};
     bool m_animating{false};
+    // Animating, but its steps wait for a frame that draws it.
+    bool m_paused{false};
     int m_step{0};
     std::uint64_t m_generation{0};
 };

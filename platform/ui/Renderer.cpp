@@ -15,7 +15,7 @@ void Renderer::drawSubtree(View& view, gfx::Context& context, bool zooming) {
     if (view.isHidden() || alpha < 0.01)
         return;
     if (auto* keeper = dynamic_cast<KeepsSubtreePicture*>(&view);
-        keeper && drawKeptPicture(view, keeper->subtreePicture(), context, zooming))
+        keeper && drawKeptPicture(view, keeper->subtreePicture(), context, alpha, zooming))
         return;
     drawTree(view, context, alpha, zooming);
 }
@@ -180,7 +180,12 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
     if (!view.keepsDrawnContent())
         return std::nullopt;
     const gfx::Rect bounds = view.presentationBounds();
-    gfx::Rect box = bounds;
+    // A view that only holds others (a page's root, as tall as the screen over a shorter page)
+    // leaves ink only where they do.
+    const bool holdsOnly = !view.drawsOwnContent() && view.presentationBackgroundColor().isClear() &&
+                           view.borderWidth() <= 0 && !view.clipsToBounds() &&
+                           !dynamic_cast<const ScrollView*>(&view);
+    gfx::Rect box = holdsOnly ? gfx::Rect::null() : bounds;
     if (view.shadowOpacity() > 0) {
         const auto& path = view.shadowPath();
         const double radius = view.shadowRadius();
@@ -201,11 +206,17 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
             return std::nullopt;
         box = box.unionWith(placed.apply(*inner));
     }
-    return box;
+    return box.isNull() ? bounds : box;
 }
 
-bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, bool zooming) {
+bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, double alpha,
+                               bool zooming) {
     const gfx::AffineTransform m = context.deviceTransform();
+    // The picture is of the subtree at full strength and takes the view's alpha as it is laid, as
+    // a layer would: a page that fades as it scrolls aside keeps its picture.
+    gfx::Context::SavedState faded(context);
+    if (alpha < 1.0)
+        context.setAlpha(alpha);
     const auto signature = pictureSignature(view, m);
     if (!signature) {
         picture.clear();
@@ -253,7 +264,7 @@ bool Renderer::keepPicture(View& view, SubtreePicture& picture, double scale, co
         cairo_set_matrix(cr, &shifted);
         gfx::Context drawing(cr, scale);
         cairo_destroy(cr); // the drawing context holds its own reference
-        drawTree(view, drawing, view.presentationAlpha(), false);
+        drawTree(view, drawing, 1.0, false);
     }
     // Signed as drawn: the drawing brings the views' kept content up to date for this scale.
     auto signature = pictureSignature(view, m);
@@ -330,7 +341,9 @@ bool Renderer::signSubtree(const View& view, SubtreePicture::Signature& signatur
         for (const double value : {placed.a, placed.d, placed.tx, placed.ty})
             sign(signature, value);
     }
-    sign(signature, view.presentationAlpha());
+    // The root's own alpha goes on the picture as it is laid, not into it.
+    if (!root)
+        sign(signature, view.presentationAlpha());
     sign(signature, view.presentationBounds());
     sign(signature, view.cornerRadius());
     signature.push_back(view.clipsToBounds());

@@ -1,6 +1,7 @@
 #include "platform/ui/SubtreePicture.h"
 
 #include <algorithm>
+#include <bit>
 #include <cairo.h>
 #include <cmath>
 
@@ -17,6 +18,16 @@ bool SubtreePicture::seenAgain(const Signature& signature) {
     if (!again)
         m_lastSeen = signature;
     return again;
+}
+
+bool SubtreePicture::holds(const Signature& signature) const {
+    constexpr double kTolerance = 1e-6;
+    if (!holdsSubtree(signature))
+        return false;
+    for (std::size_t i = 0; i < kPlacementValues; ++i)
+        if (std::abs(std::bit_cast<double>(signature[i]) - std::bit_cast<double>(m_signature[i])) > kTolerance)
+            return false;
+    return true;
 }
 
 bool SubtreePicture::holdsSubtree(const Signature& signature) const {

@@ -32,8 +32,10 @@ public:
 
     // Lets the pixels and the signatures go (memory warnings, leaving the window).
     void clear();
-    // Holds a picture for the signature.
-    bool holds(const Signature& signature) const { return m_image && signature == m_signature; }
+    // Holds a picture for the signature: the same subtree, at the same scale and place within a
+    // pixel to a millionth (a zoom's end reached by another sum of transforms than the one its
+    // picture was drawn for).
+    bool holds(const Signature& signature) const;
     // Holds a picture of the same subtree, drawn at another scale or place within a pixel.
     bool holdsSubtree(const Signature& signature) const;
     // Remembers the signature seen at this frame; answers whether it was also the last frame's.

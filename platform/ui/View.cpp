@@ -584,6 +584,29 @@ void View::setNeedsDisplay() {
     invalidate();
 }
 
+bool View::isShownInWindow() const {
+    if (!window())
+        return false;
+    // The view's bounds as they reach the window, cut by every view above that clips and by the
+    // window itself; the same threshold of alpha as the renderer's.
+    Rect shown = presentationBounds();
+    for (const View* v = this; v;) {
+        if (v->isHidden() || v->presentationAlpha() < 0.01)
+            return false;
+        const auto parent = v->superview();
+        if (v->clipsToBounds() || !parent) {
+            shown = shown.intersection(v->presentationBounds());
+            if (shown.isEmpty())
+                return false;
+        }
+        if (!parent)
+            break;
+        shown = v->presentationTransformToSuperview().apply(shown);
+        v = parent.get();
+    }
+    return true;
+}
+
 void View::drawRect(gfx::Context&, const Rect&) {}
 
 bool View::drawsOwnContent() const {

@@ -221,6 +221,10 @@ public:
     // changes.
     void setNeedsDisplay();
     bool needsDisplay() const { return m_needsDisplay; }
+    // Whether a frame now would show any of the view: it is in a window, neither it nor a view
+    // above it is hidden or wholly transparent, and some of its bounds lie within the window and
+    // within every view above it that clips. As drawn (the values animations have got to).
+    bool isShownInWindow() const;
     // Draws the view's own content in its bounds, after the background is filled and before the
     // subviews. The context's transform, clip and alpha are restored afterwards; what is drawn
     // outside the bounds is cut off, unless the view keeps no drawn content.
@@ -296,6 +300,9 @@ protected:
     virtual void didMoveToSuperview() {}
     virtual void willMoveToWindow(Window* /*newWindow*/) {}
     virtual void didMoveToWindow() {}
+    // Marks what drawRect drew as out of date without asking the window for a frame: for a view
+    // not shown (isShownInWindow) whose next frame that shows it must draw it anew.
+    void setNeedsDisplayWhenShown() { m_needsDisplay = true; }
     // The bounds' size changed (after autoresizing the subviews).
     virtual void boundsSizeDidChange() {}
     // Asks the window to draw again.

@@ -6,9 +6,10 @@
 #include "model/documents/DDocument.h"
 #include "model/documents/DImage.h"
 #include "platform/gfx/Image.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "templates/pages/DocumentPageView.h"
+#include "templates/pages/DocumentPageRootView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,6 +28,10 @@ void DocumentPageViewController::setPageContentInsetsMax(const gfx::EdgeInsets& 
         view->setNeedsLayout();
 }
 
+void DocumentPageViewController::loadView() {
+    setView(DocumentPageRootView::create(gfx::Screen::main().bounds()));
+}
+
 void DocumentPageViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
     m_labels.clear();
@@ -42,7 +47,7 @@ void DocumentPageViewController::viewDidLoad() {
 void DocumentPageViewController::loadPageView() {
     std::shared_ptr<ui::ImageView> imageView;
     if (m_pageImage) {
-        imageView = DocumentPageView::create(m_pageImage);
+        imageView = ui::ImageView::create(m_pageImage);
         imageView->setAutoresizingMask(ui::AutoresizingNone);
         imageView->setFrame(gfx::Rect(gfx::Point{0, 0}, m_pageImage->size()));
     }
@@ -57,7 +62,7 @@ void DocumentPageViewController::loadPageView() {
 
 void DocumentPageViewController::didReceiveMemoryWarning() {
     DorvellaViewController::didReceiveMemoryWarning();
-    if (auto* keeper = dynamic_cast<ui::KeepsSubtreePicture*>(m_pageView.get()))
+    if (auto* keeper = dynamic_cast<ui::KeepsSubtreePicture*>(viewIfLoaded().get()))
         keeper->subtreePicture().clear();
 }
 

@@ -98,6 +98,9 @@ public:
     void setFillBlockIpad(FillBlock block) { m_fillIpad = std::move(block); }
 
     // -- life cycle
+    // The controller's view keeps the page it holds as one picture (DocumentPageRootView), whichever
+    // kind's page it is.
+    void loadView() override;
     // Builds the page view (loadPageView), puts it in the controller's view, which takes its width,
     // and makes the drawer over it.
     void viewDidLoad() override;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 namespace context {
@@ -102,6 +103,38 @@ TEST(Context, AlphaLayersAndTransforms) {
     EXPECT_EQ(image->pixel(8, 0), kRed);
     EXPECT_EQ(image->pixel(9, 0), kRed);
     EXPECT_EQ(image->pixel(9, 1), kWhite);
+}
+
+// A layer that shrinks from frame to frame (a view fading as it zooms away) reuses the last
+// frame's larger pixels: nothing of what the larger layer held shows, and nothing drawn in the
+// smaller one reaches past its reach.
+TEST(Context, AShrinkingLayerShowsOnlyItsOwnDrawing) {
+    auto image = canvas(40, 1);
+    for (int frame = 0; frame < 4; ++frame) {
+        SCOPED_TRACE(frame);
+        const double side = 40 - 4 * frame; // 40, 36, 32, 28: each within twice the last's area
+        {
+            Context context(*image);
+            context.fillRect(Rect(0, 0, 40, 40), Color::white());
+            context.beginTransparencyLayer(1.0, Rect(0, 0, side, side));
+            // The whole reach black at the first frame; later a small red square alone, drawn
+            // past the reach too.
+            if (frame == 0)
+                context.fillRect(Rect(0, 0, 40, 40), Color::black());
+            else
+                context.fillRect(Rect(side - 6, side - 6, 20, 20), Color::rgb(1, 0, 0));
+            context.endTransparencyLayer();
+        }
+        if (frame == 0) {
+            EXPECT_EQ(image->pixel(20, 20), 0xFF000000u);
+            continue;
+        }
+        for (const auto& [x, y] : {std::pair{1, 1}, {1, static_cast<int>(side) - 8}, {static_cast<int>(side) - 8, 1}})
+            EXPECT_EQ(image->pixel(x, y), kWhite) << "what the larger layer held shows at " << x << ", " << y;
+        EXPECT_EQ(image->pixel(static_cast<int>(side) - 3, static_cast<int>(side) - 3), kRed);
+        EXPECT_EQ(image->pixel(static_cast<int>(side) + 2, static_cast<int>(side) + 2), kWhite)
+            << "drawing past the reach shows";
+    }
 }
 
 TEST(Context, StretchableImagesKeepTheirCaps) {

@@ -5,11 +5,13 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/Toolbar.h"
 #include "platform/ui/Window.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -128,6 +130,61 @@ TEST_F(SmallControls, PageControlSizesAndIndicatorSpins) {
     EXPECT_EQ(spinner->step(), (before + 6) % 12);
     spinner->setHidesWhenStopped(false);
     EXPECT_FALSE(spinner->isHidden());
+}
+
+// A turning spinner that is not shown (out of its window, hidden, under a hidden or transparent
+// view, scrolled out of a view that clips) neither steps nor asks the window for a frame; the
+// first frame that draws it again sets it turning.
+TEST_F(SmallControls, ASpinnerNotShownAsksForNoFrame) {
+    struct Case {
+        const char* name;
+        std::function<void(ui::View& holder, ui::ActivityIndicatorView& spinner)> hide, show;
+    };
+    const Case cases[] = {
+        {"hidden", [](ui::View&, ui::ActivityIndicatorView& s) { s.setHidden(true); },
+         [](ui::View&, ui::ActivityIndicatorView& s) { s.setHidden(false); }},
+        {"under a hidden view", [](ui::View& h, ui::ActivityIndicatorView&) { h.setHidden(true); },
+         [](ui::View& h, ui::ActivityIndicatorView&) { h.setHidden(false); }},
+        {"under a transparent view", [](ui::View& h, ui::ActivityIndicatorView&) { h.setAlpha(0); },
+         [](ui::View& h, ui::ActivityIndicatorView&) { h.setAlpha(1); }},
+        {"scrolled out of a view that clips",
+         [](ui::View& h, ui::ActivityIndicatorView&) { h.setBounds(Rect(400, 0, 100, 100)); },
+         [](ui::View& h, ui::ActivityIndicatorView&) { h.setBounds(Rect(0, 0, 100, 100)); }},
+        {"out of the window", [](ui::View&, ui::ActivityIndicatorView& s) { s.removeFromSuperview(); },
+         [](ui::View& h, ui::ActivityIndicatorView& s) { h.addSubview(s.shared_from_this()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto holder = ui::View::create(Rect(10, 10, 100, 100));
+        holder->setClipsToBounds(true);
+        window->addSubview(holder);
+        auto spinner = ui::ActivityIndicatorView::create();
+        holder->addSubview(spinner);
+        spinner->startAnimating();
+        ui::Renderer::render(*window, 1);
+        window->didRedraw();
+        loop.runFor(0.25);
+        EXPECT_TRUE(window->needsRedraw()) << "a shown spinner turns";
+
+        c.hide(*holder, *spinner);
+        loop.runFor(0.1); // a step already on its way may find it gone
+        ui::Renderer::render(*window, 1);
+        window->didRedraw();
+        const int paused = spinner->step();
+        loop.runFor(1);
+        EXPECT_FALSE(window->needsRedraw()) << "a frame was asked for a spinner not shown";
+        EXPECT_EQ(spinner->step(), paused);
+        EXPECT_TRUE(spinner->isAnimating());
+
+        c.show(*holder, *spinner);
+        EXPECT_TRUE(window->needsRedraw());
+        ui::Renderer::render(*window, 1);
+        window->didRedraw();
+        loop.runFor(0.5);
+        EXPECT_EQ(spinner->step(), (paused + 6) % 12) << "turning again once drawn";
+        EXPECT_TRUE(window->needsRedraw());
+        holder->removeFromSuperview();
+    }
 }
 
 TEST_F(SmallControls, ToolbarSharesTheRoomAmongFlexibleSpaces) {

@@ -223,12 +223,12 @@ TEST_F(ViewTree, WindowAsksForARedrawOnlyAfterAChange) {
 
     const std::function<void()> changes[] = {
         [&] { view->setBackgroundColor(gfx::Color::rgb(1, 0, 0)); },
+        [&] { view->setNeedsDisplay(); },
         [&] { view->setHidden(true); },
         [&] { view->setAlpha(0.5); },
         [&] {
             view->setCenter({50, 50});
         },
-        [&] { view->setNeedsDisplay(); },
         [&] { view->removeFromSuperview(); },
     };
     for (const auto& change : changes) {

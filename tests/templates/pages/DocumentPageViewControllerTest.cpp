@@ -219,25 +219,25 @@ TEST_F(DocumentPageViewControllerTest, ASettledPageIsComposedAsOnePicture) {
     };
     const auto page = makePage();
     page->fillWithDocument(document("first"));
-    const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page->pageView().get());
-    ASSERT_NE(kept, nullptr);
+    const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page->view().get());
+    ASSERT_NE(kept, nullptr) << "the page's root keeps its picture";
     for (int frame = 0; frame < 3; ++frame)
-        ui::Renderer::render(*page->pageView(), 2);
+        ui::Renderer::render(*page->view(), 2);
     const auto composed = kept->subtreePicture().composedCount();
     EXPECT_GE(composed, 1u);
 
     page->fillWithDocument(document("second"));
     const auto fresh = makePage();
     fresh->fillWithDocument(document("second"));
-    const auto expected = ui::Renderer::render(*fresh->pageView(), 2);
+    const auto expected = ui::Renderer::render(*fresh->view(), 2);
     for (int frame = 0; frame < 3; ++frame)
-        EXPECT_EQ(dvtest::largestDifference(*ui::Renderer::render(*page->pageView(), 2), *expected), 0)
+        EXPECT_EQ(dvtest::largestDifference(*ui::Renderer::render(*page->view(), 2), *expected), 0)
             << "frame " << frame;
     EXPECT_GT(kept->subtreePicture().composedCount(), composed);
 
     page->didReceiveMemoryWarning();
     const auto afterWarning = kept->subtreePicture().composedCount();
-    ui::Renderer::render(*page->pageView(), 2);
+    ui::Renderer::render(*page->view(), 2);
     EXPECT_EQ(kept->subtreePicture().composedCount(), afterWarning) << "drawn view by view";
 }
 
