@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <memory>
@@ -416,39 +417,114 @@ private:
     FamilyTally m_tally;
 };
 
+bool hasCompanion(const core::files::Path& storeFile) {
+    return std::any_of(std::begin(CoreDataStoreReader::kCompanionSuffixes),
+                       std::end(CoreDataStoreReader::kCompanionSuffixes), [&](std::string_view suffix) {
+                           return core::files::isFile(storeFile.string() + std::string(suffix));
+                       });
+}
+
+// Bytes 18 and 19 of a database's header: the versions a writer and a reader must know, 2 for a
+// write-ahead log and 1 for a rollback journal.
+constexpr std::size_t kFormatVersionOffsets[] = {18, 19};
+constexpr std::uint8_t kWriteAheadLogFormat = 2;
+constexpr std::uint8_t kRollbackJournalFormat = 1;
+
+// The store opened for reading, with what SQLite reads it from kept for as long as it is open:
+// the store's bytes in memory, or a private copy of it and its companions on disk.
+class OpenStore final {
+public:
+    // A store with no companion: its bytes read once and opened as a read-only database in memory,
+    // so nothing is made on disk for it. SQLite opens a database in memory whose header names a
+    // write-ahead log with "unable to open database file" (it keeps no log for one); without its
+    // log file such a store holds all it has in its own pages, and reads the same under a rollback
+    // journal, so the copy in memory is marked so.
+    static core::Result<OpenStore> inMemory(const core::files::Path& storeFile) {
+        auto bytes = core::files::readRegularFile(storeFile, CoreDataStoreReader::kFileLimit);
+        if (!bytes)
+            return storeError(CoreDataStoreReader::copyFailed,
+                              "the store cannot be read: " + bytes.error().message);
+        OpenStore store;
+        store.m_image = std::move(*bytes);
+        for (const auto offset : kFormatVersionOffsets)
+            if (offset < store.m_image.size() && store.m_image[offset] == kWriteAheadLogFormat)
+                store.m_image[offset] = kRollbackJournalFormat;
+        sqlite3* opened = nullptr;
+        int status = sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE, nullptr);
+        store.m_database.reset(opened);
+        if (status == SQLITE_OK) {
+            const auto size = static_cast<sqlite3_int64>(store.m_image.size());
+            status = sqlite3_deserialize(opened, "main", store.m_image.data(), size, size,
+                                         SQLITE_DESERIALIZE_READONLY);
+        }
+        if (status != SQLITE_OK)
+            return openError(opened, status);
+        return store;
+    }
+
+    // A store with a companion: a write-ahead log or a hot journal is applied by SQLite only from
+    // files beside the database, and applying it writes, so the store and its companions are copied
+    // into a private temporary directory and the copy is opened.
+    static core::Result<OpenStore> ofCopy(const core::files::Path& storeFile) {
+        auto directory = core::files::makeTemporaryDirectory("dv-legacy-store");
+        if (!directory)
+            return storeError(CoreDataStoreReader::copyFailed,
+                              "no private directory for the store copy: " + directory.error().message);
+        OpenStore store;
+        store.m_copy = std::make_unique<PrivateCopy>(*directory);
+        const core::files::Path copied = store.m_copy->directory() / storeFile.filename();
+        // A plain copy: it reads through no pipe or device and nothing larger than a store can be,
+        // and it is removed when the read ends, so nothing of it needs to reach the disk.
+        if (auto status = core::files::copyRegularFile(storeFile, copied, CoreDataStoreReader::kFileLimit);
+            !status)
+            return storeError(CoreDataStoreReader::copyFailed,
+                              "the store cannot be copied: " + status.error().message);
+        for (const auto suffix : CoreDataStoreReader::kCompanionSuffixes) {
+            const core::files::Path companion = storeFile.string() + std::string(suffix);
+            if (core::files::isFile(companion)) {
+                if (auto status = core::files::copyRegularFile(companion, copied.string() + std::string(suffix),
+                                                               CoreDataStoreReader::kFileLimit);
+                    !status)
+                    return storeError(CoreDataStoreReader::copyFailed,
+                                      "a companion of the store cannot be copied: " + status.error().message);
+            }
+        }
+        sqlite3* opened = nullptr;
+        const int status = sqlite3_open_v2(copied.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+        store.m_database.reset(opened);
+        if (status != SQLITE_OK)
+            return openError(opened, status);
+        return store;
+    }
+
+    sqlite3* database() const { return m_database.get(); }
+
+private:
+    OpenStore() = default;
+
+    static core::Error openError(sqlite3* opened, int status) {
+        return storeError(CoreDataStoreReader::notADatabase,
+                          std::string("the store cannot be opened: ") +
+                              (opened ? sqlite3_errmsg(opened) : sqlite3_errstr(status)));
+    }
+
+    // Declared before the database, so that they go only after it is closed. A move takes the
+    // image's buffer along unmoved, where the database in memory reads it.
+    core::Bytes m_image;
+    std::unique_ptr<PrivateCopy> m_copy;
+    Database m_database;
+};
+
 } // namespace
 
 core::Result<Contents> CoreDataStoreReader::read(const core::files::Path& storeFile,
                                                  const LegacyPasswords& passwords) {
     if (!core::files::exists(storeFile))
         return storeError(missingFile, "no store file at " + storeFile.string());
-    auto directory = core::files::makeTemporaryDirectory("dv-legacy-store");
-    if (!directory)
-        return storeError(copyFailed,
-                          "no private directory for the store copy: " + directory.error().message);
-    const PrivateCopy copy(*directory);
-    const core::files::Path copied = copy.directory() / storeFile.filename();
-    // A plain copy: it reads through no pipe or device and nothing larger than a store can be, and
-    // it is removed when the read ends, so nothing of it needs to reach the disk.
-    if (auto status = core::files::copyRegularFile(storeFile, copied, kFileLimit); !status)
-        return storeError(copyFailed, "the store cannot be copied: " + status.error().message);
-    for (const auto suffix : kCompanionSuffixes) {
-        const core::files::Path companion = storeFile.string() + std::string(suffix);
-        if (core::files::isFile(companion)) {
-            if (auto status = core::files::copyRegularFile(companion, copied.string() + std::string(suffix),
-                                                           kFileLimit);
-                !status)
-                return storeError(copyFailed,
-                                  "a companion of the store cannot be copied: " + status.error().message);
-        }
-    }
-    sqlite3* opened = nullptr;
-    const int status = sqlite3_open_v2(copied.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
-    Database database(opened);
-    if (status != SQLITE_OK)
-        return storeError(notADatabase, std::string("the store cannot be opened: ") +
-                                            (opened ? sqlite3_errmsg(opened) : sqlite3_errstr(status)));
-    return TableReader(database.get(), passwords).read();
+    auto store = hasCompanion(storeFile) ? OpenStore::ofCopy(storeFile) : OpenStore::inMemory(storeFile);
+    if (!store)
+        return store.error();
+    return TableReader(store->database(), passwords).read();
 }
 
 } // namespace legacy

@@ -37,9 +37,12 @@ namespace legacy {
 // family's password failed, the password is missing or wrong: the read fails with one error naming
 // the family, and no value is guessed.
 //
-// The store file and its "-wal", "-shm" and "-journal" companions are copied into a private
-// temporary directory and only the copy is opened, so rows still in the write-ahead log are read
-// and the original files keep their bytes and times.
+// Nothing is written beside the store, and the original files keep their bytes and times. A store
+// with none of its "-wal", "-shm" and "-journal" companions is read into memory and opened there,
+// read-only (a store in write-ahead-log mode whose log is gone reads as the pages it has). One
+// with a companion is copied with its companions into a private temporary directory, removed when
+// the read ends, and only the copy is opened, so that rows still in the write-ahead log are read
+// and a hot journal is rolled back in the copy alone.
 //
 // Documents come in ascending `position`, those without one last, ties by Z_PK.
 class CoreDataStoreReader final {
@@ -49,7 +52,7 @@ public:
     static constexpr std::string_view kErrorDomain{"LegacyStoreErrorDomain"};
     enum ErrorCode : long {
         missingFile = 1,
-        copyFailed = 2,
+        copyFailed = 2,      // the store (or a companion) could not be read or copied
         notADatabase = 3,    // not SQLite, truncated or damaged
         notALegacyStore = 4, // SQLite, but no Z_PRIMARYKEY naming "Document", or no ZDOCUMENT
         passwordMissing = 5,
@@ -59,7 +62,8 @@ public:
     // Companion files of a SQLite database, by suffix.
     static constexpr std::string_view kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
     // The old store (and each companion) holds the documents' fields, its scans are files of their
-    // own: 512 MB is far past any store the older release wrote, and is copied before it is read.
+    // own: 512 MB is far past any store the older release wrote, and is read (or copied) whole before
+    // SQLite opens it.
     static constexpr core::files::FileLimit kFileLimit{512ULL * 1024 * 1024, "a store of the older release"};
 
     struct Contents {
