@@ -482,8 +482,8 @@ public:
         for (const auto suffix : CoreDataStoreReader::kCompanionSuffixes) {
             const core::files::Path companion = storeFile.string() + std::string(suffix);
             if (core::files::isFile(companion)) {
-                if (auto status = core::files::copyRegularFile(companion, copied.string() + std::string(suffix),
-                                                               CoreDataStoreReader::kFileLimit);
+                if (auto status = core::files::copyRegularFile(
+                        companion, copied.string() + std::string(suffix), CoreDataStoreReader::kFileLimit);
                     !status)
                     return storeError(CoreDataStoreReader::copyFailed,
                                       "a companion of the store cannot be copied: " + status.error().message);
