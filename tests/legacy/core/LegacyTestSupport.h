@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers of the legacy tests: a fixture tree written by the fixture maker, and a snapshot of the
-// bytes and times of every file under a directory, to prove that reading changed nothing.
+// bytes and times of every file under a directory (with the names of all its entries), to prove
+// that reading changed nothing.
 
 #include "legacy/core/LegacyCipher.h"
 #include "platform/core/Files.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sys/stat.h>
 
 namespace legacy_testing {
@@ -44,6 +46,17 @@ inline std::map<std::string, FileState> snapshot(const std::filesystem::path& ro
         if (it->is_regular_file())
             add(it->path());
     return files;
+}
+
+// The path of every entry under `root`, folders, links and pipes among them: what a snapshot of the
+// regular files does not show.
+inline std::set<std::string> entryNames(const std::filesystem::path& root) {
+    std::set<std::string> names;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        names.insert(it->path().string());
+    return names;
 }
 
 inline std::string sha256Hex(core::ByteView bytes) {

@@ -47,6 +47,16 @@ TEST(StoreReaderBadInputTest, FilesThatAreNoStoreGiveAClearErrorAndStayUntouched
          CoreDataStoreReader::notADatabase},
         {"truncated", [&](const auto& f) { writeBytes(f, core::Bytes(real->begin(), real->begin() + 2048)); },
          CoreDataStoreReader::notADatabase},
+        // Cut between the two bytes of the header that name the journal's mode.
+        {"cut inside its header",
+         [&](const auto& f) { writeBytes(f, core::Bytes(real->begin(), real->begin() + 19)); },
+         CoreDataStoreReader::notADatabase},
+        {"unreadable",
+         [&](const auto& f) {
+             writeBytes(f, *real);
+             std::filesystem::permissions(f, std::filesystem::perms::none);
+         },
+         CoreDataStoreReader::copyFailed},
         {"empty", [](const auto& f) { writeBytes(f, {}); }, CoreDataStoreReader::notALegacyStore},
         {"other database", [](const auto& f) { runSql(f, "CREATE TABLE notes (id INTEGER, text VARCHAR);"); },
          CoreDataStoreReader::notALegacyStore},
@@ -65,10 +75,18 @@ TEST(StoreReaderBadInputTest, FilesThatAreNoStoreGiveAClearErrorAndStayUntouched
         const auto file = scratch / (std::string(c.name) + ".sqlite");
         c.make(file);
         const auto before = legacy_testing::snapshot(file);
-        const auto contents = CoreDataStoreReader::read(file, tree.passwords);
+        const auto contents = [&] {
+            const testing_support::ScopedPermissionChecks permissions;
+            return CoreDataStoreReader::read(file, tree.passwords);
+        }();
         ASSERT_FALSE(contents.ok());
         EXPECT_EQ(contents.error().code, c.code) << contents.error().describe();
         EXPECT_FALSE(contents.error().message.empty());
+        // A file the reader cannot take is named, for the person who must look at it.
+        if (c.code == CoreDataStoreReader::copyFailed) {
+            EXPECT_NE(contents.error().message.find(file.string()), std::string::npos)
+                << contents.error().message;
+        }
         EXPECT_EQ(legacy_testing::snapshot(file), before);
     }
     const auto missing = CoreDataStoreReader::read(scratch / "none.sqlite", tree.passwords);
