@@ -1,15 +1,12 @@
 #include "platform/ui/ActivityIndicatorView.h"
 
-#include "platform/core/RunLoop.h"
-
 #include <cmath>
 #include <numbers>
 
 namespace ui {
 namespace {
 
-constexpr int kSpokes = 12;
-constexpr double kStep = 1.0 / 12.0;
+constexpr int kSpokes = SpinnerTurns::kSteps;
 
 double sideOf(ActivityIndicatorStyle style) {
     return style == ActivityIndicatorStyle::WhiteLarge ? 37 : 20;
@@ -45,47 +42,23 @@ void ActivityIndicatorView::setColor(std::optional<gfx::Color> color) {
 
 void ActivityIndicatorView::setHidesWhenStopped(bool hides) {
     m_hidesWhenStopped = hides;
-    if (!m_animating)
+    if (!m_turns.isTurning())
         setHidden(hides);
 }
 
 void ActivityIndicatorView::startAnimating() {
-    if (m_animating)
+    if (m_turns.isTurning())
         return;
-    m_animating = true;
     setHidden(false);
-    scheduleStep();
+    m_turns.start();
 }
 
 void ActivityIndicatorView::stopAnimating() {
-    if (!m_animating)
+    if (!m_turns.isTurning())
         return;
-    m_animating = false;
-    m_paused = false;
-    ++m_generation;
+    m_turns.stop();
     if (m_hidesWhenStopped)
         setHidden(true);
-}
-
-void ActivityIndicatorView::scheduleStep() {
-    const std::uint64_t generation = ++m_generation;
-    std::weak_ptr<View> weak = weak_from_this();
-    core::RunLoop::main().postAfter(kStep, [weak, generation] {
-        auto self = std::static_pointer_cast<ActivityIndicatorView>(weak.lock());
-        if (!self || self->m_generation != generation || !self->m_animating)
-            return;
-        // Off screen (out of a window, hidden, faded out or scrolled away) the turning pauses: a
-        // step would only ask for frames that do not show it. The next frame that draws the
-        // spinner turns it on again.
-        if (!self->isShownInWindow()) {
-            self->m_paused = true;
-            self->setNeedsDisplayWhenShown();
-            return;
-        }
-        self->m_step = (self->m_step + 1) % kSpokes;
-        self->setNeedsDisplay();
-        self->scheduleStep();
-    });
 }
 
 gfx::Size ActivityIndicatorView::sizeThatFits(gfx::Size) const {
@@ -94,11 +67,7 @@ gfx::Size ActivityIndicatorView::sizeThatFits(gfx::Size) const {
 }
 
 void ActivityIndicatorView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
-    if (m_paused) {
-        m_paused = false;
-        if (m_animating)
-            scheduleStep();
-    }
+    m_turns.drawn();
     const double side = std::min(rect.width(), rect.height());
     const gfx::Point c = rect.center();
     const double outer = side / 2, inner = side * 0.27,
@@ -107,7 +76,7 @@ void ActivityIndicatorView::drawRect(gfx::Context& context, const gfx::Rect& rec
     for (int i = 0; i < kSpokes; ++i) {
         const double angle = 2 * std::numbers::pi * i / kSpokes - std::numbers::pi / 2;
         // The brightest spoke leads; those behind it fade.
-        const int behind = (m_step - i + kSpokes) % kSpokes;
+        const int behind = (m_turns.step() - i + kSpokes) % kSpokes;
         const double alpha = 1.0 - 0.75 * behind / (kSpokes - 1);
         context.strokeLine(
             {c.x + std::cos(angle) * inner, c.y + std::sin(angle) * inner},

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/ui/SpinnerTurns.h"
 #include "platform/ui/View.h"
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -31,9 +31,9 @@ public:
     void setHidesWhenStopped(bool hides);
     void startAnimating();
     void stopAnimating();
-    bool isAnimating() const { return m_animating; }
+    bool isAnimating() const { return m_turns.isTurning(); }
     // Which spoke is brightest now (0..11).
-    int step() const { return m_step; }
+    int step() const { return m_turns.step(); }
 
     bool isUserInteractionEnabled() const override { return false; }
     gfx::Size sizeThatFits(gfx::Size size) const override;
@@ -43,16 +43,10 @@ protected:
     explicit ActivityIndicatorView(ActivityIndicatorStyle style);
 
 private:
-    void scheduleStep();
-
     ActivityIndicatorStyle m_style;
     std::optional<gfx::Color> m_color;
     bool m_hidesWhenStopped{true};
-    bool m_animating{false};
-    // Animating, but its steps wait for a frame that draws it.
-    bool m_paused{false};
-    int m_step{0};
-    std::uint64_t m_generation{0};
+    SpinnerTurns m_turns{*this};
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/ui/ProgressOverlay.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/TextMeasurer.h"
 #include "platform/ui/TransitionQueue.h"
 
@@ -149,24 +150,11 @@ void ProgressOverlay::hideNow(bool animated) {
 }
 
 void ProgressOverlay::startSpinner() {
-    if (m_spinnerTimer)
-        return;
-    std::weak_ptr<View> weak = weak_from_this();
-    m_spinnerTimer = core::RunLoop::main().scheduleTimer(1.0 / 12, true, [weak](core::Timer& timer) {
-        const auto self = std::static_pointer_cast<ProgressOverlay>(weak.lock());
-        if (!self) {
-            timer.invalidate();
-            return;
-        }
-        self->m_spinnerStep = (self->m_spinnerStep + 1) % 12;
-        self->setNeedsDisplay();
-    });
+    m_spinner.start();
 }
 
 void ProgressOverlay::stopSpinner() {
-    if (m_spinnerTimer)
-        m_spinnerTimer->invalidate();
-    m_spinnerTimer.reset();
+    m_spinner.stop();
 }
 
 gfx::Size ProgressOverlay::contentSize() const {
@@ -208,10 +196,11 @@ void ProgressOverlay::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     const gfx::Color white = gfx::Color::white();
 
     if (m_mode == ProgressOverlayMode::Indeterminate) {
+        m_spinner.drawn();
         const gfx::Point centre{midX, y + kSpinnerSize / 2};
-        for (int i = 0; i < 12; ++i) {
+        for (int i = 0; i < SpinnerTurns::kSteps; ++i) {
             // The brightest spoke moves round one step per tick.
-            const int age = (m_spinnerStep - i + 12) % 12;
+            const int age = (m_spinner.step() - i + SpinnerTurns::kSteps) % SpinnerTurns::kSteps;
             const double angle = i * std::numbers::pi / 6 - std::numbers::pi / 2;
             const gfx::Point inner{centre.x + 9 * std::cos(angle), centre.y + 9 * std::sin(angle)};
             const gfx::Point outer{centre.x + 17 * std::cos(angle), centre.y + 17 * std::sin(angle)};

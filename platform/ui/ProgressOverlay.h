@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/RunLoop.h"
+#include "platform/ui/SpinnerTurns.h"
 #include "platform/ui/View.h"
 
 #include <functional>
@@ -83,8 +83,7 @@ private:
     bool m_shown{false};
     double m_shownAt{0};
     unsigned m_generation{0};
-    int m_spinnerStep{0};
-    std::shared_ptr<core::Timer> m_spinnerTimer;
+    SpinnerTurns m_spinner{*this};
 };
 
 } // namespace ui

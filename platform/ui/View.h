@@ -220,6 +220,9 @@ public:
     // reuses what it drew. A view whose drawing reads state of its own calls this when that state
     // changes.
     void setNeedsDisplay();
+    // Marks what drawRect drew as out of date without asking the window for a frame: for a view
+    // not shown (isShownInWindow) whose next frame that shows it must draw it anew.
+    void setNeedsDisplayWhenShown() { m_needsDisplay = true; }
     bool needsDisplay() const { return m_needsDisplay; }
     // Whether a frame now would show any of the view: it is in a window, neither it nor a view
     // above it is hidden or wholly transparent, and some of its bounds lie within the window and
@@ -300,9 +303,6 @@ protected:
     virtual void didMoveToSuperview() {}
     virtual void willMoveToWindow(Window* /*newWindow*/) {}
     virtual void didMoveToWindow() {}
-    // Marks what drawRect drew as out of date without asking the window for a frame: for a view
-    // not shown (isShownInWindow) whose next frame that shows it must draw it anew.
-    void setNeedsDisplayWhenShown() { m_needsDisplay = true; }
     // The bounds' size changed (after autoresizing the subviews).
     virtual void boundsSizeDidChange() {}
     // Asks the window to draw again.

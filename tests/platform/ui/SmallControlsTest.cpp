@@ -5,6 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LinkLabel.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Switch.h"
@@ -134,57 +135,77 @@ TEST_F(SmallControls, PageControlSizesAndIndicatorSpins) {
 
 // A turning spinner that is not shown (out of its window, hidden, under a hidden or transparent
 // view, scrolled out of a view that clips) neither steps nor asks the window for a frame; the
-// first frame that draws it again sets it turning.
+// first frame that draws it again sets it turning. The same holds for the progress panel's
+// spinner, which a screen off to the side (a page scrolled away) may hold up while it loads.
 TEST_F(SmallControls, ASpinnerNotShownAsksForNoFrame) {
+    struct Spinner {
+        const char* name;
+        // Starts a turning spinner in the holder; answers the view that draws it.
+        std::function<std::shared_ptr<ui::View>(const std::shared_ptr<ui::View>& holder)> start;
+    };
+    const Spinner spinners[] = {
+        {"activity indicator",
+         [](const std::shared_ptr<ui::View>& holder) {
+             auto spinner = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::Gray);
+             holder->addSubview(spinner);
+             spinner->startAnimating();
+             return std::shared_ptr<ui::View>(spinner);
+         }},
+        {"progress panel",
+         [](const std::shared_ptr<ui::View>& holder) {
+             auto overlay = ui::ProgressOverlay::createInView(holder);
+             overlay->show(false);
+             return std::shared_ptr<ui::View>(overlay);
+         }},
+    };
     struct Case {
         const char* name;
-        std::function<void(ui::View& holder, ui::ActivityIndicatorView& spinner)> hide, show;
+        std::function<void(ui::View& holder, ui::View& spinner)> hide, show;
     };
     const Case cases[] = {
-        {"hidden", [](ui::View&, ui::ActivityIndicatorView& s) { s.setHidden(true); },
-         [](ui::View&, ui::ActivityIndicatorView& s) { s.setHidden(false); }},
-        {"under a hidden view", [](ui::View& h, ui::ActivityIndicatorView&) { h.setHidden(true); },
-         [](ui::View& h, ui::ActivityIndicatorView&) { h.setHidden(false); }},
-        {"under a transparent view", [](ui::View& h, ui::ActivityIndicatorView&) { h.setAlpha(0); },
-         [](ui::View& h, ui::ActivityIndicatorView&) { h.setAlpha(1); }},
+        {"hidden", [](ui::View&, ui::View& s) { s.setHidden(true); },
+         [](ui::View&, ui::View& s) { s.setHidden(false); }},
+        {"under a hidden view", [](ui::View& h, ui::View&) { h.setHidden(true); },
+         [](ui::View& h, ui::View&) { h.setHidden(false); }},
+        {"under a transparent view", [](ui::View& h, ui::View&) { h.setAlpha(0); },
+         [](ui::View& h, ui::View&) { h.setAlpha(1); }},
         {"scrolled out of a view that clips",
-         [](ui::View& h, ui::ActivityIndicatorView&) { h.setBounds(Rect(400, 0, 100, 100)); },
-         [](ui::View& h, ui::ActivityIndicatorView&) { h.setBounds(Rect(0, 0, 100, 100)); }},
-        {"out of the window", [](ui::View&, ui::ActivityIndicatorView& s) { s.removeFromSuperview(); },
-         [](ui::View& h, ui::ActivityIndicatorView& s) { h.addSubview(s.shared_from_this()); }},
+         [](ui::View& h, ui::View&) { h.setBounds(Rect(400, 0, 100, 100)); },
+         [](ui::View& h, ui::View&) { h.setBounds(Rect(0, 0, 100, 100)); }},
+        {"out of the window", [](ui::View&, ui::View& s) { s.removeFromSuperview(); },
+         [](ui::View& h, ui::View& s) { h.addSubview(s.shared_from_this()); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto holder = ui::View::create(Rect(10, 10, 100, 100));
-        holder->setClipsToBounds(true);
-        window->addSubview(holder);
-        auto spinner = ui::ActivityIndicatorView::create();
-        holder->addSubview(spinner);
-        spinner->startAnimating();
-        ui::Renderer::render(*window, 1);
-        window->didRedraw();
-        loop.runFor(0.25);
-        EXPECT_TRUE(window->needsRedraw()) << "a shown spinner turns";
+    for (const Spinner& kind : spinners)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            auto holder = ui::View::create(Rect(10, 10, 100, 100));
+            holder->setClipsToBounds(true);
+            window->addSubview(holder);
+            const auto spinner = kind.start(holder);
+            // What the spinner looks like in a frame drawn now.
+            const auto drawn = [&] {
+                auto picture = ui::Renderer::render(*window, 1);
+                window->didRedraw();
+                return *picture->encodePng();
+            };
+            drawn();
+            loop.runFor(0.25);
+            EXPECT_TRUE(window->needsRedraw()) << "a shown spinner turns";
 
-        c.hide(*holder, *spinner);
-        loop.runFor(0.1); // a step already on its way may find it gone
-        ui::Renderer::render(*window, 1);
-        window->didRedraw();
-        const int paused = spinner->step();
-        loop.runFor(1);
-        EXPECT_FALSE(window->needsRedraw()) << "a frame was asked for a spinner not shown";
-        EXPECT_EQ(spinner->step(), paused);
-        EXPECT_TRUE(spinner->isAnimating());
+            c.hide(*holder, *spinner);
+            loop.runFor(0.1); // a step already on its way may find it gone
+            drawn();
+            loop.runFor(1);
+            EXPECT_FALSE(window->needsRedraw()) << "a frame was asked for a spinner not shown";
 
-        c.show(*holder, *spinner);
-        EXPECT_TRUE(window->needsRedraw());
-        ui::Renderer::render(*window, 1);
-        window->didRedraw();
-        loop.runFor(0.5);
-        EXPECT_EQ(spinner->step(), (paused + 6) % 12) << "turning again once drawn";
-        EXPECT_TRUE(window->needsRedraw());
-        holder->removeFromSuperview();
-    }
+            c.show(*holder, *spinner);
+            EXPECT_TRUE(window->needsRedraw());
+            const auto shownAgain = drawn();
+            loop.runFor(0.5);
+            EXPECT_TRUE(window->needsRedraw()) << "turning again once drawn";
+            EXPECT_NE(drawn(), shownAgain) << "the spokes moved on";
+            holder->removeFromSuperview();
+        }
 }
 
 TEST_F(SmallControls, ToolbarSharesTheRoomAmongFlexibleSpaces) {
