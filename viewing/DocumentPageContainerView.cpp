@@ -6,8 +6,10 @@
 #include "model/documents/DDocument.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "templates/core/DocumentTemplate.h"
 #include "templates/core/DocumentTemplateManager.h"
@@ -105,11 +107,14 @@ void DocumentPageContainerView::setPages(std::vector<std::shared_ptr<ui::View>> 
 
 void DocumentPageContainerView::animateInWithAnimation(Block animation, Block completion) {
     layoutIfNeeded();
-    const auto remembered = m_scrollView->transform();
-    m_scrollView->setTransform(gfx::AffineTransform::scale(kZoomStartScale, kZoomStartScale));
     m_sendPanel->setHidden(true);
     m_rotationIconImageView->setAlpha(0);
     setNotCurrentPagesHidden(true);
+    // The page is drawn whole once, at the size the zoom ends at, before the zoom's clock starts:
+    // every frame of it then scales that one picture.
+    ui::Renderer::keepPicturesAtRest(*m_scrollView, gfx::Screen::main().scale());
+    const auto remembered = m_scrollView->transform();
+    m_scrollView->setTransform(gfx::AffineTransform::scale(kZoomStartScale, kZoomStartScale));
     const auto self = std::static_pointer_cast<DocumentPageContainerView>(shared_from_this());
     ui::View::animate(
         kAnimationDuration, 0, ui::AnimationOption::CurveEaseIn,

@@ -372,6 +372,24 @@ bool Renderer::signSubtree(const View& view, SubtreePicture::Signature& signatur
     return true;
 }
 
+void Renderer::keepPicturesAtRest(View& view, double scale) {
+    if (view.isHidden())
+        return;
+    if (auto* keeper = dynamic_cast<KeepsSubtreePicture*>(&view)) {
+        // From the view to the window's coordinates, which the device shows at the scale.
+        gfx::AffineTransform toWindow;
+        for (const View* v = &view; v->superview(); v = v->superview().get())
+            toWindow = toWindow.concatenated(v->transformToSuperview());
+        const gfx::AffineTransform m = toWindow.concatenated(gfx::AffineTransform::scale(scale, scale));
+        SubtreePicture& picture = keeper->subtreePicture();
+        if (const auto signature = pictureSignature(view, m); signature && !picture.holds(*signature))
+            keepPicture(view, picture, scale, m);
+        return;
+    }
+    for (const auto& child : view.subviews())
+        keepPicturesAtRest(*child, scale);
+}
+
 void Renderer::draw(View& view, gfx::Context& context) {
     gfx::Context::SavedState saved(context);
     const gfx::Rect bounds = view.presentationBounds();

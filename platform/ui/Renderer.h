@@ -25,6 +25,12 @@ public:
     // at the scale, over `background` (transparent when none).
     static std::shared_ptr<gfx::Image> render(View& view, double scale,
                                               std::optional<gfx::Color> background = std::nullopt);
+    // Draws the pictures of the views in `view`'s subtree that keep their subtree's picture, at
+    // the place each rests at in its window drawn at `scale`, where one is not kept already: for
+    // a zoom about to start (a document growing in), whose first frame then only scales them.
+    // Called before the zoom's animations begin, so that the time this takes is not part of the
+    // first frame's, nor a jump in the zoom.
+    static void keepPicturesAtRest(View& view, double scale);
 
 private:
     // `zooming`: the scale of a view above is being animated, so the scale this subtree is shown

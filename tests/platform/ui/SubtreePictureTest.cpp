@@ -285,5 +285,39 @@ TEST(SubtreePicture, AZoomInDrawsTheViewsOnceAtTheScaleItEndsAt) {
     EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
 }
 
+// A picture kept at rest before a zoom in starts (a document about to grow in) leaves every frame
+// of the zoom, and the still frame after it, only that picture to scale and lay: the views are
+// drawn once, ahead of the frames, at the place they end at, also inside a scrolled view.
+TEST(SubtreePicture, APictureKeptAtRestBeforeAZoomInIsAllItsFramesShow) {
+    auto& loop = core::RunLoop::main();
+    for (const gfx::Point scrolled : {gfx::Point{0, 0}, gfx::Point{3.25, -2.5}}) {
+        SCOPED_TRACE(scrolled.x);
+        ZoomedPages pages(1);
+        Page& kept = pages.kept;
+        Page& plain = pages.plain;
+        for (const auto& zoom : pages.zooms)
+            zoom->setBounds(Rect(scrolled.x, scrolled.y, zoom->bounds().width(), zoom->bounds().height()));
+        ui::Renderer::keepPicturesAtRest(*kept.window, kept.scale);
+        EXPECT_EQ(kept.disc->draws, 1);
+        for (const auto& zoom : pages.zooms)
+            zoom->setTransform(gfx::AffineTransform::scale(0.1, 0.1));
+        pages.zoomTo(1);
+        int frames = 0;
+        for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
+            SCOPED_TRACE(frames);
+            loop.runFor(1.0 / 60);
+            const auto fromKept = kept.render();
+            EXPECT_LT(meanDifference(*fromKept, *plain.render()), frames < 4 ? 4.0 : 2.0);
+        }
+        EXPECT_GE(frames, 10);
+        loop.runFor(0.1);
+        kept.render();
+        const auto still = kept.render();
+        EXPECT_EQ(kept.disc->draws, 1) << "a frame drew the views again";
+        EXPECT_GE(kept.composed(), static_cast<std::uint64_t>(frames) + 2);
+        EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
+    }
+}
+
 } // namespace subtree_picture
 } // namespace
