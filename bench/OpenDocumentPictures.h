@@ -29,8 +29,7 @@ public:
         }
         const double scale = bench_documents::kPhone.scale;
         list = copyOf(*screen.host.render());
-        screen.tapPassport();
-        screen.frames(0.6);
+        screen.openAndShow();
         const auto blurView = blurViewIn(*screen.list->view());
         const auto container = screen.container();
         if (!blurView || !blurView->snapshot() || !container) {
