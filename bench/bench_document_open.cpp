@@ -147,7 +147,7 @@ public:
         cairo_set_source_rgba(cr, veil.red, veil.green, veil.blue, veil.alpha);
         cairo_paint(cr);
         cairo_save(cr);
-        m_pictures.paintPageScaled(cr, width, height, pageScale);
+        m_pictures.paintPageScaled(cr, width, height, pageScale, m_pictures.page);
         cairo_restore(cr);
         if (t > zoomTime) {
             const double travel = (1 - panelEased) * SendPanel::collapsedHeight() * scale;
