@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -30,6 +31,24 @@ template <class Work> double secondsOf(Work&& work) {
     const auto start = Clock::now();
     work();
     return secondsSince(start);
+}
+
+// Sleeps until the time the window shows the frame of that index at, counted from `start`
+// (frame 1 a sixtieth of a second after it); returns at once when that time has passed.
+inline void sleepUntilFrame(Clock::time_point start, int frame) {
+    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
+                                              std::chrono::duration<double>(frame * bench_documents::kFrameSeconds)));
+}
+
+// Frames of `seconds` from now, each drawn and then held to its sixtieth of a second, as the
+// window paces them.
+inline void pacedFrames(bench_documents::PassportListScreen& screen, double seconds) {
+    const auto start = Clock::now();
+    const long frames = std::lround(seconds / bench_documents::kFrameSeconds);
+    for (int frame = 1; frame <= frames; ++frame) {
+        screen.frame();
+        sleepUntilFrame(start, frame);
+    }
 }
 
 // Pins the process to the last two of the processors it may use, as a busy desktop may leave it;
@@ -135,8 +154,7 @@ FrameTally frameRuns(benchmark::State& state, int framesARun, bool paced, const 
         ++tally.frames;
         ++frame;
         if (paced)
-            std::this_thread::sleep_until(runStart + std::chrono::duration_cast<Clock::duration>(
-                                                         std::chrono::duration<double>(frame * bench_documents::kFrameSeconds)));
+            sleepUntilFrame(runStart, frame);
         if (frame == framesARun) {
             if (paced)
                 tally.paced += secondsSince(runStart);

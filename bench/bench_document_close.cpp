@@ -3,24 +3,24 @@
 // of each family of pages (the argument is the kind's code: 110 the passport, a form picture with
 // values over it; 0 the bank card and 108 the medical policy card, a card's two sides; 200 the
 // Ukrainian passport, a block-drawn form; 1 the note, its text page alone):
-// - the page shrinking to a tenth and the document fading away, the blur over the list fading
-//   out and the bar taking the list's title and buttons back, then the list alone: each iteration
+// - the page shrinking to a tenth and the document fading away while the blur over the list fades
+//   out and the bar takes the list's title and buttons back, then the list alone: each iteration
 //   one frame of a close, 16 frames a close, the request to close before them counted apart
-//   (tap_ms), the open before it not timed. The program's own list, navigation stack and page, with its memory
-//   taken as the program takes it;
+//   (tap_ms), the open before it not timed. The program's own list, navigation stack and page,
+//   with its memory taken as the program takes it;
 // - the bank card holding 50 camera photographs stored in an account, closed 0.6 s after the tap
-//   that opened it, its frames paced at 60 a second as the window's are: /0 while its scans page
-//   is still reading the thumbnails on the shared pool (every open the first, the kept thumbnails
-//   let go before it: reading 50 photographs takes seconds on two processors, so they are read
-//   through the whole close), /1 after the thumbnails were read (kept from the first open: the
-//   close reads nothing).
-// The floors, in the same run: the same frames composed by plain Cairo from pictures made once
-// of that kind (the list, its blur and tint faded, then the veil, the page scaled about the
-// centre, the send panel and the turn icon faded as one group; the bar over its blurred backdrop);
-// for /0, the same frames paced while plain threads, one per processor and below the main
-// thread's priority as the pool's are, decrypt and decode the same 50 files as reduced as the
-// thumbnails need, started 0.6 s before the close as the reading is. /1 has no floor of its own:
-// it reads nothing, so its floor is the bank card's without photographs (.../0 of the first floor).
+//   that opened it (the open's frames paced as the window's, not timed), the close's frames paced
+//   at 60 a second too: /0 while its scans page is still reading the thumbnails on the shared pool
+//   (every open the first, the kept thumbnails let go before it: the 50 take seconds on two
+//   processors, so the reading runs through the whole close and its answers come in during it);
+//   /1 after they were read (kept since the first open: the close reads nothing).
+// The floors, in the same run: the same frames composed by plain Cairo from that kind's pictures
+// made once (the list, its blur and tints fading out; the veil, the current page scaled about the
+// centre, the send panel and the turn icon fading as one group; the bar over its blurred
+// backdrop); for /0 the same frames, paced, while plain threads, one per processor and below the
+// main thread's priority as the pool's are, decrypt and decode the same 50 files as reduced as the
+// thumbnails need, started 0.6 s before the close as the reading is; for /1 the same frames paced
+// with nothing read, as the product's close reads nothing.
 // Figures: the time is a frame's wall clock (its timers, animations and drawing); main_cpu_ms the
 // main thread's processor time a frame, worst_ms the longest frame, faults the page faults of a
 // close (its request and frames; the whole process's, so with the photographs they count the
@@ -61,8 +61,8 @@ const int kProcessors = bench_frames::pinToLastTwoProcessors();
 // that takes the document away and shows the list alone.
 constexpr int kCloseFrames = 16;
 // How long a document of photographs has been open when it is closed, from the tap: the open's
-// frames (0.35 s) and a little more.
-constexpr auto kShownBeforeClose = std::chrono::milliseconds(600);
+// frames (0.35 s) and a little more, paced as the window's.
+constexpr double kShownBeforeClose = 0.6;
 
 // The request to close, before the first frame; answers its seconds.
 double requestClose(ListScreen& screen) {
@@ -127,10 +127,10 @@ BENCHMARK(BM_DocumentCloseFrame)
 
 // Frames of closes of the document of photographs, paced at 60 a second: a frame that takes
 // longer than its sixtieth of a second delays the next, as in the window. Before each close (not
-// timed) the document opens and is shown 0.6 s from the tap. First argument 0: every open the
-// first (the last open's reading ended and the kept thumbnails let go before it), so the
-// thumbnails are read through the close; 1: the thumbnails read at the first open and kept, the
-// scans page ready before the close. The second: the kind.
+// timed) the document opens, its frames paced, and is shown 0.6 s from the tap. First argument 0:
+// every open the first (the last open's reading ended and the kept thumbnails let go before it),
+// so the thumbnails are read through the close; 1: the thumbnails read at the first open and
+// kept, the scans page ready before the close. The second: the kind.
 void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
     const bool again = state.range(0) == 1;
     ListScreen screen(photoAccount().scans, static_cast<int>(state.range(1)));
@@ -150,17 +150,15 @@ void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
             check.beforeNextClose();
             if (screen.list->documentPresented())
                 screen.closeToTheList();
-            if (again) {
-                screen.openAndShow();
-                benchphotos::waitForThumbnails(screen);
-                return;
+            if (!again) {
+                benchphotos::waitForReadingToEnd(screen);
+                if (const auto& kept = screen.list->scanThumbnailCache())
+                    kept->clear();
             }
-            benchphotos::waitForReadingToEnd(screen);
-            if (const auto& kept = screen.list->scanThumbnailCache())
-                kept->clear();
-            const auto tapped = bench_frames::Clock::now();
-            screen.openAndShow();
-            std::this_thread::sleep_until(tapped + kShownBeforeClose);
+            screen.tapPassport();
+            bench_frames::pacedFrames(screen, kShownBeforeClose);
+            if (again)
+                benchphotos::waitForThumbnails(screen);
         },
         [&] { return requestClose(screen); },
         [&](int frame) -> const gfx::Image& {
@@ -274,9 +272,14 @@ BENCHMARK(BM_DocumentCloseFrameComposedWithCairo)
     ->UseManualTime()
     ->Iterations(10 * kCloseFrames);
 
-void BM_PhotoDocumentCloseFrameComposedWithCairoWhileThreadsDecode(benchmark::State& state) {
+// The floor of the photographs' closes: the same frames paced, each close 0.6 s after the start
+// of what stands for its open (not timed); first argument 0: plain threads read the photographs
+// from that start on, as the scans page does from the tap; 1: nothing is read, as the product's
+// thumbnails were read before. The second: the kind.
+void BM_PhotoDocumentCloseFrameComposedWithCairo(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
     photoAccount();
-    const OpenPictures pictures(static_cast<int>(state.range(0)));
+    const OpenPictures pictures(static_cast<int>(state.range(1)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
@@ -284,19 +287,21 @@ void BM_PhotoDocumentCloseFrameComposedWithCairoWhileThreadsDecode(benchmark::St
     CloseFloor floor(pictures);
     std::unique_ptr<benchphotos::PlainDecoders> decoders;
     const auto tally = bench_frames::frameRuns(
-        state, kCloseFrames, true, "close-floor-photos-" + std::to_string(state.range(0)),
+        state, kCloseFrames, true,
+        (again ? "close-floor-photos-again-" : "close-floor-photos-") + std::to_string(state.range(1)),
         [&] {
             decoders.reset(); // the last close's reading ends
-            decoders = std::make_unique<benchphotos::PlainDecoders>(kProcessors);
-            std::this_thread::sleep_for(kShownBeforeClose);
+            if (!again)
+                decoders = std::make_unique<benchphotos::PlainDecoders>(kProcessors);
+            std::this_thread::sleep_for(std::chrono::duration<double>(kShownBeforeClose));
         },
         [] { return 0.0; }, [&](int frame) -> const gfx::Image& { return floorFrame(floor, frame); });
     decoders.reset();
     tally.report(state);
     state.counters["processors"] = kProcessors;
 }
-BENCHMARK(BM_PhotoDocumentCloseFrameComposedWithCairoWhileThreadsDecode)
-    ->Arg(kBankCard)
+BENCHMARK(BM_PhotoDocumentCloseFrameComposedWithCairo)
+    ->ArgsProduct({{0, 1}, {kBankCard}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4 * kCloseFrames);
