@@ -80,8 +80,8 @@ public:
         if (frame == kCloseFrames - 1 && !m_screen.list->documentPresented())
             m_wrong = true;
     }
-    // Before the next close is prepared: the last one, if any, has ended.
-    void beforeNextClose() {
+    // Between closes and after the last: the close before, if any, has taken the document away.
+    void checkGone() {
         if (m_screen.list->documentPresented())
             m_wrong = true;
     }
@@ -106,7 +106,7 @@ void BM_DocumentCloseFrame(benchmark::State& state) {
     const auto tally = bench_frames::frameRuns(
         state, kCloseFrames, false, "close-" + std::to_string(state.range(0)),
         [&] {
-            check.beforeNextClose();
+            check.checkGone();
             if (screen.list->documentPresented())
                 screen.closeToTheList();
             screen.openAndShow();
@@ -116,6 +116,7 @@ void BM_DocumentCloseFrame(benchmark::State& state) {
             check.beforeFrame(frame);
             return bench_frames::windowFrame(screen);
         });
+    check.checkGone();
     tally.report(state);
     check.report(state);
 }
@@ -147,7 +148,7 @@ void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
     const auto tally = bench_frames::frameRuns(
         state, kCloseFrames, true, (again ? "close-photos-again-" : "close-photos-") + std::to_string(state.range(1)),
         [&] {
-            check.beforeNextClose();
+            check.checkGone();
             if (screen.list->documentPresented())
                 screen.closeToTheList();
             if (!again) {
@@ -166,6 +167,7 @@ void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
             return bench_frames::windowFrame(screen);
         });
     benchphotos::waitForReadingToEnd(screen);
+    check.checkGone();
     tally.report(state);
     check.report(state);
     state.counters["processors"] = kProcessors;
