@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Context.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/BlurView.h"
 #include "platform/ui/Renderer.h"
@@ -7,6 +8,7 @@
 
 #include <algorithm>
 #include <cairo.h>
+#include <cmath>
 #include <memory>
 
 // Pictures a floor composes, made once from the product's own views.
@@ -66,6 +68,20 @@ inline std::shared_ptr<ui::BlurView> blurViewIn(const ui::View& view) {
 inline PlacedPicture pictureOf(ui::View& view, double scale) {
     const gfx::Rect frame = view.convertRectToView(view.bounds(), nullptr);
     return {copyOf(*ui::Renderer::render(view, scale)), frame.x() * scale, frame.y() * scale};
+}
+
+// The view drawn once with `above` points of room over it, for a view whose drawing reaches up out
+// of its bounds (a bar's fill under the status band); the caller's to destroy.
+inline cairo_surface_t* copyReachingUp(ui::View& view, double above, double scale) {
+    const gfx::Size size = view.bounds().size;
+    const auto image = gfx::Image::create(static_cast<int>(std::lround(size.width * scale)),
+                                          static_cast<int>(std::lround((size.height + above) * scale)), scale);
+    {
+        gfx::Context context(*image);
+        context.translate(0, above);
+        ui::Renderer::draw(view, context);
+    }
+    return copyOf(*image);
 }
 
 } // namespace bench_floor

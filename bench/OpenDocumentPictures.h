@@ -17,8 +17,10 @@ namespace bench_floor {
 
 // What a document's open and close show (the passport's unless told), drawn once from the
 // product's own screens: the list at rest (with its bar), then, the document open, the blur over
-// the list and its tint, the open document's veil, the part of its pager that holds ink, its send
-// panel and turn icon, and the bar over the open page. The floors compose their frames from these.
+// the list with the blur's own tint and the tint laid over it, the open document's veil, the part
+// of its pager that holds ink (and the current page alone, as a zoom shows it), its send panel and
+// turn icon, and the bar over the open page with its fill up under the status band. The floors
+// compose their frames from these.
 class OpenDocumentPictures final {
 public:
     explicit OpenDocumentPictures(int typeCode = bench_documents::kPassport) {
@@ -29,8 +31,7 @@ public:
         }
         const double scale = bench_documents::kPhone.scale;
         list = copyOf(*screen.host.render());
-        screen.tapPassport();
-        screen.frames(0.6);
+        screen.openAndShow();
         const auto blurView = blurViewIn(*screen.list->view());
         const auto container = screen.container();
         if (!blurView || !blurView->snapshot() || !container) {
@@ -38,28 +39,34 @@ public:
             return;
         }
         blur = copyOf(*blurView->snapshot());
+        if (const auto tint = blurView->tintColor())
+            blurTint = gfx::Color::rgb(tint->red, tint->green, tint->blue, tint->alpha * ui::BlurView::kTintStrength);
         overlay = BlurLayer::blurOverlayColor();
-        const auto& shown = *container->containerView();
+        auto& shown = *container->containerView();
         page = inkedPart(*ui::Renderer::render(*shown.scrollView(), scale));
+        shown.setNotCurrentPagesHidden(true);
+        currentPage = inkedPart(*ui::Renderer::render(*shown.scrollView(), scale));
+        shown.setNotCurrentPagesHidden(false);
         panel = pictureOf(*shown.sendPanel(), scale);
         if (const auto& rotation = shown.rotationIconImageView(); rotation && !rotation->isHidden())
             icon = pictureOf(*rotation, scale);
         const auto whiteLayer = shown.whiteLayerView();
         veil = whiteLayer ? whiteLayer->backgroundColor() : gfx::Color::clear();
-        const auto& navigationBar = *screen.navigation->navigationBar();
-        barRect = navigationBar.convertRectToView(navigationBar.bounds(), nullptr);
-        bar = copyOf(*ui::Renderer::render(const_cast<ui::NavigationBar&>(navigationBar), scale));
+        auto& navigationBar = *screen.navigation->navigationBar();
+        const gfx::Rect barFrame = navigationBar.convertRectToView(navigationBar.bounds(), nullptr);
+        barRect = gfx::Rect(barFrame.x(), 0, barFrame.width(), barFrame.maxY());
+        bar = copyReachingUp(navigationBar, barFrame.y(), scale);
     }
     ~OpenDocumentPictures() {
-        for (cairo_surface_t* s : {list, blur, bar, page.pixels, panel.pixels, icon.pixels})
+        for (cairo_surface_t* s : {list, blur, bar, page.pixels, currentPage.pixels, panel.pixels, icon.pixels})
             if (s)
                 cairo_surface_destroy(s);
     }
     OpenDocumentPictures(const OpenDocumentPictures&) = delete;
     OpenDocumentPictures& operator=(const OpenDocumentPictures&) = delete;
 
-    // Lays the list over the whole frame, then its blur and the blur's tint at `alpha`; `cr` is in
-    // device pixels, the frame `width` by `height` of them.
+    // Lays the list over the whole frame, then its blur with the blur's own tint and the tint laid
+    // over it at `alpha`; `cr` is in device pixels, the frame `width` by `height` of them.
     void paintBlurredList(cairo_t* cr, int width, int height, double alpha) const {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
         cairo_set_source_surface(cr, list, 0, 0);
@@ -71,17 +78,19 @@ public:
         cairo_set_source_surface(cr, blur, 0, 0);
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
+        cairo_set_source_rgba(cr, blurTint.red, blurTint.green, blurTint.blue, blurTint.alpha * alpha);
+        cairo_paint(cr);
         cairo_set_source_rgba(cr, overlay.red, overlay.green, overlay.blue, overlay.alpha * alpha);
         cairo_paint(cr);
     }
 
-    // Lays the inked part of the pager scaled by `pageScale` about the centre of a frame `width`
-    // by `height` device pixels, filtered smoothly; `cr`'s matrix is left so scaled.
-    void paintPageScaled(cairo_t* cr, int width, int height, double pageScale) const {
+    // Lays the page (`page` or `currentPage`) scaled by `pageScale` about the centre of a frame
+    // `width` by `height` device pixels, filtered smoothly; `cr`'s matrix is left so scaled.
+    void paintPageScaled(cairo_t* cr, int width, int height, double pageScale, const PlacedPicture& shown) const {
         cairo_translate(cr, width / 2.0, height / 2.0);
         cairo_scale(cr, pageScale, pageScale);
-        cairo_translate(cr, -width / 2.0 + page.x, -height / 2.0 + page.y);
-        cairo_set_source_surface(cr, page.pixels, 0, 0);
+        cairo_translate(cr, -width / 2.0 + shown.x, -height / 2.0 + shown.y);
+        cairo_set_source_surface(cr, shown.pixels, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
         cairo_paint(cr);
     }
@@ -101,9 +110,13 @@ public:
     const char* failure{nullptr};
     cairo_surface_t* list{nullptr};
     cairo_surface_t* blur{nullptr};
-    PlacedPicture page, panel, icon;
+    // The pager's inked part as the open document shows it at rest (the next page's edge beside
+    // the current one), and the current page alone.
+    PlacedPicture page, currentPage, panel, icon;
     cairo_surface_t* bar{nullptr};
+    // The bar's fill, from the window's top (points).
     gfx::Rect barRect;
+    gfx::Color blurTint{gfx::Color::clear()};
     gfx::Color overlay;
     gfx::Color veil;
 };

@@ -120,10 +120,22 @@ public:
     void tapPassport() {
         list->documentsCollectionViewDidSelectDocumentItem(*list->collectionView(), std::any(passport));
     }
+    // The tap, then the open's frames to its end: the document shown whole.
+    void openAndShow() {
+        tapPassport();
+        frames(0.6);
+    }
     // Asks the open document, when there is one, to close.
     void requestClose() {
         if (const auto open = container())
             list->documentPageContainerViewControllerDidRequestDismiss(*open);
+    }
+    // Closes the open document, to the end of its close and a little after.
+    void closeToTheList() {
+        requestClose();
+        while (list->documentPresented())
+            frame();
+        frames(0.1);
     }
     // The open document's container; null when none is open.
     std::shared_ptr<DocumentPageContainerViewController> container() const {

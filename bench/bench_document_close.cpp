@@ -1,132 +1,311 @@
-// A frame of a document closing over the documents list, in a phone window at scale 2: the
-// passport's page shrinks and fades away, the blur over the list fades out and the bar takes the
-// list's title and buttons back. The program's own list, navigation stack and page, with its
-// memory taken as the program takes it; each iteration is one frame of a close (the open before it
-// is not timed). Against its floor in the same run: the same frames composed by plain Cairo from
-// pictures made once (the list, its blur, the page, the bar), the page scaled and faded as the
-// close moves it, the bar blurring what lies under it as the product's bar does.
+// Frames of a document closing over the documents list, in a phone window at scale 2, the whole
+// program pinned to two of the processors it may use (as the open's benchmark is), for one kind
+// of each family of pages (the argument is the kind's code: 110 the passport, a form picture with
+// values over it; 0 the bank card and 108 the medical policy card, a card's two sides; 200 the
+// Ukrainian passport, a block-drawn form; 1 the note, its text page alone):
+// - the page shrinking to a tenth and the document fading away while the blur over the list fades
+//   out and the bar takes the list's title and buttons back, then the list alone: each iteration
+//   one frame of a close, 16 frames a close, the request to close before them counted apart
+//   (tap_ms), the open before it not timed. The program's own list, navigation stack and page,
+//   with its memory taken as the program takes it;
+// - the bank card holding 50 camera photographs stored in an account, closed 0.6 s after the tap
+//   that opened it (the open's frames paced as the window's, not timed), the close's frames paced
+//   at 60 a second too: /0 while its scans page is still reading the thumbnails on the shared pool
+//   (every open the first, the kept thumbnails let go before it: the 50 take seconds on two
+//   processors, so the reading runs through the whole close and its answers come in during it);
+//   /1 after they were read (kept since the first open: the close reads nothing).
+// The floors, in the same run: the same frames composed by plain Cairo from that kind's pictures
+// made once (the list, its blur and tints fading out; the veil, the current page scaled about the
+// centre, the send panel and the turn icon fading as one group; the bar over its blurred
+// backdrop); for /0 the same frames, paced, while plain threads, one per processor and below the
+// main thread's priority as the pool's are, decrypt and decode the same 50 files as reduced as the
+// thumbnails need, started 0.6 s before the close as the reading is; for /1 the same frames paced
+// with nothing read, as the product's close reads nothing.
+// Figures: the time is a frame's wall clock (its timers, animations and drawing); main_cpu_ms the
+// main thread's processor time a frame, worst_ms the longest frame, faults the page faults of a
+// close (its request and frames; the whole process's, so with the photographs they count the
+// reading threads' too), fps the frames shown a second while the close runs (paced benchmarks).
+// DV_BENCH_PICTURES=<folder> writes the frames of each benchmark's first close as PNG.
+#include "DocumentFrames.h"
 #include "OpenDocumentPictures.h"
 #include "PassportListScreen.h"
-#include "ThreadCounters.h"
-#include "platform/core/RunLoop.h"
+#include "PhotoThumbnails.h"
 #include "platform/gfx/Context.h"
+#include "platform/ui/Animation.h"
 #include "platform/ui/BlurView.h"
 #include "viewing/DocumentPageContainerView.h"
 #include "viewing/MyDocumentsViewController.h"
+#include "viewing/ScanThumbnailCache.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
 using bench_documents::kFrameSeconds;
 using bench_documents::kPhone;
+using namespace bench_documents; // the kinds' codes
 using ListScreen = bench_documents::PassportListScreen;
+using benchphotos::photoAccount;
 
-// The passport opened and shown whole, to be closed.
-void open(ListScreen& screen) {
-    screen.tapPassport();
-    screen.frames(0.6);
+// The program on the last two of the processors it may use, set before anything starts a thread.
+const int kProcessors = bench_frames::pinToLastTwoProcessors();
+
+// The close's frames: 15 of the page shrinking and the document fading over 0.25 s, then the one
+// that takes the document away and shows the list alone.
+constexpr int kCloseFrames = 16;
+// How long a document of photographs has been open when it is closed, from the tap: the open's
+// frames (0.35 s) and a little more, paced as the window's.
+constexpr double kShownBeforeClose = 0.6;
+
+// The request to close, before the first frame; answers its seconds.
+double requestClose(ListScreen& screen) {
+    return bench_frames::secondsOf([&] { screen.requestClose(); });
 }
 
-// One frame of the close, kept out of line so that a profile counts a frame's work alone.
-[[gnu::noinline]] void closingFrame(host::Host& host) {
-    core::RunLoop::main().runFor(kFrameSeconds);
-    benchmark::DoNotOptimize(host.render());
-}
+// Whether every close measured took kCloseFrames frames: the document still shown before the
+// last of them, gone after it (else the frames timed were not a close's).
+class CloseLengthCheck final {
+public:
+    explicit CloseLengthCheck(const ListScreen& screen) : m_screen(screen) {}
+
+    // Before the frame of that index of a close.
+    void beforeFrame(int frame) {
+        if (frame == kCloseFrames - 1 && !m_screen.list->documentPresented())
+            m_wrong = true;
+    }
+    // Between closes and after the last: the close before, if any, has taken the document away.
+    void checkGone() {
+        if (m_screen.list->documentPresented())
+            m_wrong = true;
+    }
+    // Reports an error when a close took other frames.
+    void report(benchmark::State& state) const {
+        if (m_wrong)
+            state.SkipWithError(("a close did not take " + std::to_string(kCloseFrames) + " frames").c_str());
+    }
+
+private:
+    const ListScreen& m_screen;
+    bool m_wrong{false};
+};
 
 void BM_DocumentCloseFrame(benchmark::State& state) {
-    ListScreen screen;
+    ListScreen screen({}, static_cast<int>(state.range(0)));
     if (!screen.passport) {
-        state.SkipWithError("no sample passport");
+        state.SkipWithError("no sample document of the kind");
         return;
     }
-    long faults = 0;
-    double cpu = 0;
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        if (!screen.list->documentPresented()) {
-            state.PauseTiming();
-            open(screen);
-            screen.requestClose();
-            state.ResumeTiming();
-        }
-        const long faultsBefore = bench_counters::minorFaults();
-        const double cpuBefore = bench_counters::threadSeconds();
-        closingFrame(screen.host);
-        cpu += bench_counters::threadSeconds() - cpuBefore;
-        faults += bench_counters::minorFaults() - faultsBefore;
-        ++frames;
+    CloseLengthCheck check(screen);
+    const auto tally = bench_frames::frameRuns(
+        state, kCloseFrames, false, "close-" + std::to_string(state.range(0)),
+        [&] {
+            check.checkGone();
+            if (screen.list->documentPresented())
+                screen.closeToTheList();
+            screen.openAndShow();
+        },
+        [&] { return requestClose(screen); },
+        [&](int frame) -> const gfx::Image& {
+            check.beforeFrame(frame);
+            return bench_frames::windowFrame(screen);
+        });
+    check.checkGone();
+    tally.report(state);
+    check.report(state);
+}
+BENCHMARK(BM_DocumentCloseFrame)
+    ->Apply(bench_frames::everyFamily)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10 * kCloseFrames);
+
+// Frames of closes of the document of photographs, paced at 60 a second: a frame that takes
+// longer than its sixtieth of a second delays the next, as in the window. Before each close (not
+// timed) the document opens, its frames paced, and is shown 0.6 s from the tap. First argument 0:
+// every open the first (the last open's reading ended and the kept thumbnails let go before it),
+// so the thumbnails are read through the close; 1: the thumbnails read at the first open and
+// kept, the scans page ready before the close. The second: the kind.
+void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
+    ListScreen screen(photoAccount().scans, static_cast<int>(state.range(1)));
+    if (!screen.passport) {
+        state.SkipWithError("no sample document of the kind");
+        return;
     }
-    state.counters["faults"] =
-        static_cast<double>(faults) / static_cast<double>(std::max<std::int64_t>(frames, 1));
-    state.counters["main_cpu_ms"] = 1000 * cpu / static_cast<double>(std::max<std::int64_t>(frames, 1));
+    if (again) { // the first open reads them
+        screen.openAndShow();
+        benchphotos::waitForThumbnails(screen);
+        screen.closeToTheList();
+    }
+    CloseLengthCheck check(screen);
+    const auto tally = bench_frames::frameRuns(
+        state, kCloseFrames, true, (again ? "close-photos-again-" : "close-photos-") + std::to_string(state.range(1)),
+        [&] {
+            check.checkGone();
+            if (screen.list->documentPresented())
+                screen.closeToTheList();
+            if (!again) {
+                benchphotos::waitForReadingToEnd(screen);
+                if (const auto& kept = screen.list->scanThumbnailCache())
+                    kept->clear();
+            }
+            screen.tapPassport();
+            bench_frames::pacedFrames(screen, kShownBeforeClose);
+            if (again)
+                benchphotos::waitForThumbnails(screen);
+        },
+        [&] { return requestClose(screen); },
+        [&](int frame) -> const gfx::Image& {
+            check.beforeFrame(frame);
+            return bench_frames::windowFrame(screen);
+        });
+    benchphotos::waitForReadingToEnd(screen);
+    check.checkGone();
+    tally.report(state);
+    check.report(state);
+    state.counters["processors"] = kProcessors;
 }
-BENCHMARK(BM_DocumentCloseFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PhotoDocumentCloseFrame)
+    ->ArgsProduct({{0, 1}, {kBankCard}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4 * kCloseFrames);
 
-using bench_floor::PlacedPicture;
+// -- the floors
 
-void paintPlaced(cairo_t* cr, const PlacedPicture& picture) {
-    cairo_set_source_surface(cr, picture.pixels, picture.x, picture.y);
-    cairo_paint(cr);
+using OpenPictures = bench_floor::OpenDocumentPictures;
+
+// Composes the close's frames at the times the product shows them: the list, its blur and tints
+// fading out, then the open document as one faded group (its veil, the current page scaled about
+// the window's centre from its size to a tenth, the send panel and the turn icon, composed in
+// pixels made once), moved by the close's curve over the close's time, and the list alone once
+// the document has faded away; then the bar over its blurred backdrop, as the product's bar does.
+class CloseFloor final {
+public:
+    explicit CloseFloor(const OpenPictures& pictures)
+        : m_pictures(pictures),
+          m_frame(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight(), kPhone.scale)),
+          m_group(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight())) {}
+
+    // The frame at `t` seconds from the request to close.
+    const gfx::Image& compose(double t) {
+        const double closeTime = DocumentPageContainerView::kAnimationDuration;
+        const double eased = ui::curveProgress(ui::AnimationCurve::EaseIn, t / closeTime);
+        const double alpha = 1 - eased;
+        const double pageScale = 1 - (1 - 0.1) * eased;
+        const int width = kPhone.pixelWidth(), height = kPhone.pixelHeight();
+        const bool documentShown = alpha > 0;
+        if (documentShown)
+            composeGroup(pageScale, alpha);
+        gfx::Context context(*m_frame);
+        cairo_t* cr = context.cairo();
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        m_pictures.paintBlurredList(cr, width, height, alpha);
+        if (documentShown) {
+            cairo_set_source_surface(cr, m_group->surface(), 0, 0);
+            cairo_paint_with_alpha(cr, alpha);
+        }
+        cairo_restore(cr);
+        m_pictures.paintBar(context, m_barBlur, kPhone.scale);
+        benchmark::DoNotOptimize(m_frame->surface());
+        return *m_frame;
+    }
+
+private:
+    // The open document into the group's pixels: the veil, the current page at `pageScale`, the
+    // panel and the turn icon, which fades at `iconAlpha` within the group.
+    void composeGroup(double pageScale, double iconAlpha) {
+        gfx::Context context(*m_group);
+        cairo_t* g = context.cairo();
+        cairo_save(g);
+        cairo_identity_matrix(g);
+        const gfx::Color& veil = m_pictures.veil;
+        cairo_set_operator(g, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(g, veil.red, veil.green, veil.blue, veil.alpha);
+        cairo_paint(g);
+        cairo_set_operator(g, CAIRO_OPERATOR_OVER);
+        cairo_save(g);
+        m_pictures.paintPageScaled(g, kPhone.pixelWidth(), kPhone.pixelHeight(), pageScale, m_pictures.currentPage);
+        cairo_restore(g);
+        const auto& panel = m_pictures.panel;
+        cairo_set_source_surface(g, panel.pixels, panel.x, panel.y);
+        cairo_paint(g);
+        if (const auto& icon = m_pictures.icon; icon.pixels) {
+            cairo_set_source_surface(g, icon.pixels, icon.x, icon.y);
+            cairo_paint_with_alpha(g, iconAlpha);
+        }
+        cairo_restore(g);
+    }
+
+    const OpenPictures& m_pictures;
+    std::shared_ptr<gfx::Image> m_frame;
+    std::shared_ptr<gfx::Image> m_group;
+    ui::BackdropBlur m_barBlur;
+};
+
+// The floor's frame of an index of a close.
+const gfx::Image& floorFrame(CloseFloor& floor, int frame) {
+    return floor.compose((frame + 1) * kFrameSeconds);
 }
 
-// The floor: a frame composes the list, the blur and its tint faded, then the open document as one
-// faded group (its veil, the page scaled about the screen's centre, the send panel and the turn
-// icon, composed in pixels made once), as the close moves them (the same ease-in over the same time); then it
-// blurs what lies under the bar, as the product's bar does, and lays the bar's picture over it.
 void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
-    const bench_floor::OpenDocumentPictures pictures;
+    const OpenPictures pictures(static_cast<int>(state.range(0)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
     }
-    const double scale = kPhone.scale;
-    double closeSeconds = DocumentPageContainerView::kAnimationDuration;
-    const int width = kPhone.pixelWidth(), height = kPhone.pixelHeight();
-    auto frame = gfx::Image::create(width, height, scale);
-    // The faded group's pixels, made once.
-    cairo_surface_t* group = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    ui::BackdropBlur barBlur;
-    double t = 0;
-    for (auto _ : state) {
-        t += kFrameSeconds;
-        if (t > closeSeconds)
-            t = kFrameSeconds;
-        const double eased = std::pow(t / closeSeconds, 2); // ease in
-        const double alpha = 1 - eased;
-        const double pageScale = 1 - (1 - 0.1) * eased;
-        {
-            gfx::Context context(*frame);
-            cairo_t* cr = context.cairo();
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            pictures.paintBlurredList(cr, width, height, alpha);
-            {
-                cairo_t* g = cairo_create(group);
-                const gfx::Color& veil = pictures.veil;
-                cairo_set_operator(g, CAIRO_OPERATOR_SOURCE);
-                cairo_set_source_rgba(g, veil.red, veil.green, veil.blue, veil.alpha);
-                cairo_paint(g);
-                cairo_set_operator(g, CAIRO_OPERATOR_OVER);
-                pictures.paintPageScaled(g, width, height, pageScale);
-                cairo_identity_matrix(g);
-                paintPlaced(g, pictures.panel);
-                if (pictures.icon.pixels)
-                    paintPlaced(g, pictures.icon);
-                cairo_destroy(g);
-            }
-            cairo_set_source_surface(cr, group, 0, 0);
-            cairo_paint_with_alpha(cr, alpha);
-            cairo_restore(cr);
-            pictures.paintBar(context, barBlur, scale);
-        }
-        benchmark::DoNotOptimize(frame->surface());
-    }
-    cairo_surface_destroy(group);
+    CloseFloor floor(pictures);
+    const auto tally = bench_frames::frameRuns(
+        state, kCloseFrames, false, "close-floor-" + std::to_string(state.range(0)), [] {}, [] { return 0.0; },
+        [&](int frame) -> const gfx::Image& { return floorFrame(floor, frame); });
+    tally.report(state);
 }
-BENCHMARK(BM_DocumentCloseFrameComposedWithCairo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DocumentCloseFrameComposedWithCairo)
+    ->Apply(bench_frames::everyFamily)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10 * kCloseFrames);
+
+// The floor of the photographs' closes: the same frames paced, each close 0.6 s after the start
+// of what stands for its open (not timed); first argument 0: plain threads read the photographs
+// from that start on, as the scans page does from the tap; 1: nothing is read, as the product's
+// thumbnails were read before. The second: the kind.
+void BM_PhotoDocumentCloseFrameComposedWithCairo(benchmark::State& state) {
+    const bool again = state.range(0) == 1;
+    photoAccount();
+    const OpenPictures pictures(static_cast<int>(state.range(1)));
+    if (pictures.failure) {
+        state.SkipWithError(pictures.failure);
+        return;
+    }
+    CloseFloor floor(pictures);
+    std::unique_ptr<benchphotos::PlainDecoders> decoders;
+    const auto tally = bench_frames::frameRuns(
+        state, kCloseFrames, true,
+        (again ? "close-floor-photos-again-" : "close-floor-photos-") + std::to_string(state.range(1)),
+        [&] {
+            decoders.reset(); // the last close's reading ends
+            if (!again)
+                decoders = std::make_unique<benchphotos::PlainDecoders>(kProcessors);
+            std::this_thread::sleep_for(std::chrono::duration<double>(kShownBeforeClose));
+        },
+        [] { return 0.0; }, [&](int frame) -> const gfx::Image& { return floorFrame(floor, frame); });
+    decoders.reset();
+    tally.report(state);
+    state.counters["processors"] = kProcessors;
+}
+BENCHMARK(BM_PhotoDocumentCloseFrameComposedWithCairo)
+    ->ArgsProduct({{0, 1}, {kBankCard}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(4 * kCloseFrames);
 
 } // namespace
