@@ -331,8 +331,11 @@ bool Renderer::signSubtree(const View& view, SubtreePicture::Signature& signatur
     signature.push_back(view.isHidden());
     if (view.isHidden())
         return true;
-    // Drawn in place, or drawing by the clock (a scroll view's indicators): not known by its state.
-    if (!view.keepsDrawnContent() || dynamic_cast<const ScrollView*>(&view))
+    // Drawn in place, or drawing by the clock (a scroll view's indicators while they show): not
+    // known by its state.
+    if (!view.keepsDrawnContent())
+        return false;
+    if (const auto* scroll = dynamic_cast<const ScrollView*>(&view); scroll && !scroll->isStill())
         return false;
     if (!root) {
         const gfx::AffineTransform placed = view.presentationTransformToSuperview();

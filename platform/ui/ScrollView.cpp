@@ -564,9 +564,12 @@ void ScrollView::showIndicators() {
     });
 }
 
+bool ScrollView::isStill() const {
+    return !m_dragging && m_motion == Motion::None && core::RunLoop::main().now() >= m_indicatorsUntil;
+}
+
 void ScrollView::drawAfterSubviews(gfx::Context& context, const gfx::Rect& rect) {
-    const bool moving = m_dragging || m_motion != Motion::None;
-    if (!moving && core::RunLoop::main().now() >= m_indicatorsUntil)
+    if (isStill())
         return;
     const gfx::Color ink = gfx::Color::black(0.35);
     const gfx::Rect area = rect.inset(m_indicatorInsets);

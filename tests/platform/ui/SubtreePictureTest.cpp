@@ -5,6 +5,7 @@
 #include "platform/ui/Animator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "support/ui/PictureComparison.h"
@@ -317,6 +318,49 @@ TEST(SubtreePicture, APictureKeptAtRestBeforeAZoomInIsAllItsFramesShow) {
         EXPECT_GE(kept.composed(), static_cast<std::uint64_t>(frames) + 2);
         EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
     }
+}
+
+// A scroll view inside a kept subtree (a text page's table) is part of its picture while it is
+// still, zoom included; while it scrolls, its indicators showing, the subtree is drawn view by
+// view, and once it rests with its indicators gone the picture is kept again, showing where it
+// was scrolled to.
+TEST(SubtreePicture, AStillScrollViewIsPartOfThePicture) {
+    auto& loop = core::RunLoop::main();
+    ZoomedPages pages(0.1);
+    std::shared_ptr<ui::ScrollView> scrolls[2];
+    for (Page* page : {&pages.kept, &pages.plain}) {
+        auto scroll = ui::ScrollView::create(Rect(60, 10, 70, 80));
+        scroll->setContentSize({70, 200});
+        auto disc = DiscView::create(Rect(10, 120, 40, 40));
+        disc->colour = Color::hex(0x2E8B57);
+        scroll->addSubview(disc);
+        page->page->addSubview(scroll);
+        scrolls[page == &pages.kept ? 0 : 1] = scroll;
+    }
+    Page& kept = pages.kept;
+    Page& plain = pages.plain;
+    pages.zoomTo(1);
+    int frames = 0;
+    for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
+        loop.runFor(1.0 / 60);
+        kept.render();
+    }
+    EXPECT_EQ(kept.composed(), static_cast<std::uint64_t>(frames)) << "a frame of the zoom drew the views";
+
+    for (const auto& scroll : scrolls)
+        scroll->setContentOffset({0, 100}, true);
+    const auto beforeScroll = kept.composed();
+    for (int frame = 0; frame < 10; ++frame) {
+        loop.runFor(1.0 / 60);
+        kept.render();
+    }
+    EXPECT_EQ(kept.composed(), beforeScroll) << "a picture was laid while the scroll view moved";
+
+    loop.runFor(3); // the scroll ends and its indicators fade
+    for (int frame = 0; frame < 3; ++frame)
+        kept.render();
+    EXPECT_GT(kept.composed(), beforeScroll) << "the still scroll view left the subtree drawn view by view";
+    EXPECT_LE(dvtest::largestDifference(*kept.render(), *plain.render()), 1);
 }
 
 } // namespace subtree_picture
