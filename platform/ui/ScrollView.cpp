@@ -565,7 +565,13 @@ void ScrollView::showIndicators() {
 }
 
 bool ScrollView::isStill() const {
-    return !m_dragging && m_motion == Motion::None && core::RunLoop::main().now() >= m_indicatorsUntil;
+    if (m_dragging || m_motion != Motion::None)
+        return false;
+    // Indicators show only along a way the content can scroll.
+    const gfx::Point lo = minimumContentOffset(), hi = maximumContentOffset();
+    const bool hasIndicator =
+        (m_showsVerticalIndicator && hi.y > lo.y) || (m_showsHorizontalIndicator && hi.x > lo.x);
+    return !hasIndicator || core::RunLoop::main().now() >= m_indicatorsUntil;
 }
 
 void ScrollView::drawAfterSubviews(gfx::Context& context, const gfx::Rect& rect) {

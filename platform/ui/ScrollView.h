@@ -82,8 +82,8 @@ public:
     // A finger (or the wheel) is on the content, whether or not it has moved it yet.
     bool isTracking() const { return m_tracking; }
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return m_pan; }
-    // Neither moving nor showing its indicators: what it draws then follows from its state alone,
-    // not from the clock.
+    // Neither moving nor showing an indicator (none shows along a way its content cannot scroll):
+    // what it draws then follows from its state alone, not from the clock.
     bool isStill() const;
 
     void scrollWheel(const ScrollEvent& event) override;

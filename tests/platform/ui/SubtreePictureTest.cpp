@@ -361,6 +361,26 @@ TEST(SubtreePicture, AStillScrollViewIsPartOfThePicture) {
         kept.render();
     EXPECT_GT(kept.composed(), beforeScroll) << "the still scroll view left the subtree drawn view by view";
     EXPECT_LE(dvtest::largestDifference(*kept.render(), *plain.render()), 1);
+
+    // One whose content fits shows no indicator: moved by the program (a table placing its
+    // content under an inset), it is still at once, and the next frames keep the picture again.
+    std::shared_ptr<ui::ScrollView> fitting[2];
+    for (Page* page : {&pages.kept, &pages.plain}) {
+        auto scroll = ui::ScrollView::create(Rect(10, 75, 40, 20));
+        scroll->setContentSize({40, 20});
+        scroll->addSubview(DiscView::create(Rect(5, 5, 10, 10)));
+        page->page->addSubview(scroll);
+        fitting[page == &pages.kept ? 0 : 1] = scroll;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+        kept.render();
+    for (const auto& scroll : fitting)
+        scroll->setContentOffset({0, -4});
+    const auto beforeMove = kept.composed();
+    kept.render(); // the moved content, drawn view by view once
+    kept.render();
+    EXPECT_EQ(kept.composed(), beforeMove + 1) << "a scroll view with nothing to scroll waited for its indicators";
+    EXPECT_LE(dvtest::largestDifference(*kept.render(), *plain.render()), 1);
 }
 
 } // namespace subtree_picture
