@@ -61,6 +61,12 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
             const gfx::Rect drawn = child->presentationFrameWithShadow();
             if (contained && !visible.isNull() && !drawn.isEmpty() && !visible.intersects(drawn))
                 continue;
+            // A page beside the one shown keeps a picture of a subtree whose ink is known: one
+            // wholly outside the clip is neither drawn nor kept.
+            if (!contained && !visible.isNull() && dynamic_cast<const KeepsSubtreePicture*>(child.get()))
+                if (const auto ink = subtreeReach(*child);
+                    ink && !visible.intersects(child->presentationTransformToSuperview().apply(*ink)))
+                    continue;
             gfx::Context::SavedState placed(context);
             context.concat(child->presentationTransformToSuperview());
             // A view on its way somewhere (a push, a sheet coming up) lands on whole device pixels

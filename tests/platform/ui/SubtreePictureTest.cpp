@@ -383,5 +383,26 @@ TEST(SubtreePicture, AStillScrollViewIsPartOfThePicture) {
     EXPECT_LE(dvtest::largestDifference(*kept.render(), *plain.render()), 1);
 }
 
+// A kept subtree wholly outside what is shown (a page beside the one on screen) is neither drawn
+// nor kept; once it comes into view it is drawn as the plain page is.
+TEST(SubtreePicture, ASubtreeOutOfSightIsNeitherDrawnNorKept) {
+    Page kept(true);
+    Page plain(false);
+    for (Page* page : {&kept, &plain})
+        page->page->setFrame(Rect(-150, 5, 140, 100));
+    for (int frame = 0; frame < 3; ++frame)
+        kept.render();
+    EXPECT_EQ(kept.disc->draws, 0);
+    EXPECT_EQ(kept.composed(), 0u);
+
+    for (Page* page : {&kept, &plain})
+        page->page->setFrame(Rect(-100, 5, 140, 100)); // partly in sight
+    for (int frame = 0; frame < 3; ++frame)
+        kept.render();
+    EXPECT_GT(kept.disc->draws, 0);
+    EXPECT_GT(kept.composed(), 0u);
+    EXPECT_LE(dvtest::largestDifference(*kept.render(), *plain.render()), 1);
+}
+
 } // namespace subtree_picture
 } // namespace
