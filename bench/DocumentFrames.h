@@ -36,8 +36,9 @@ template <class Work> double secondsOf(Work&& work) {
 // Sleeps until the time the window shows the frame of that index at, counted from `start`
 // (frame 1 a sixtieth of a second after it); returns at once when that time has passed.
 inline void sleepUntilFrame(Clock::time_point start, int frame) {
-    std::this_thread::sleep_until(start + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(frame * bench_documents::kFrameSeconds)));
+    std::this_thread::sleep_until(start +
+                                  std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(frame * bench_documents::kFrameSeconds)));
 }
 
 // Frames of `seconds` from now, each drawn and then held to its sixtieth of a second, as the
@@ -80,8 +81,9 @@ inline int pinToLastTwoProcessors() {
 
 // The kinds of one page family each, by code: the benchmark's argument.
 inline void everyFamily(benchmark::internal::Benchmark* b) {
-    for (const int kind : {bench_documents::kPassport, bench_documents::kBankCard, bench_documents::kPolicyCard,
-                           bench_documents::kUkPassport, bench_documents::kNote})
+    for (const int kind :
+         {bench_documents::kPassport, bench_documents::kBankCard, bench_documents::kPolicyCard,
+          bench_documents::kUkPassport, bench_documents::kNote})
         b->Arg(kind);
 }
 

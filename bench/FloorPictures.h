@@ -74,8 +74,9 @@ inline PlacedPicture pictureOf(ui::View& view, double scale) {
 // of its bounds (a bar's fill under the status band); the caller's to destroy.
 inline cairo_surface_t* copyReachingUp(ui::View& view, double above, double scale) {
     const gfx::Size size = view.bounds().size;
-    const auto image = gfx::Image::create(static_cast<int>(std::lround(size.width * scale)),
-                                          static_cast<int>(std::lround((size.height + above) * scale)), scale);
+    const auto image =
+        gfx::Image::create(static_cast<int>(std::lround(size.width * scale)),
+                           static_cast<int>(std::lround((size.height + above) * scale)), scale);
     {
         gfx::Context context(*image);
         context.translate(0, above);

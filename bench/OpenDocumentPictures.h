@@ -40,7 +40,8 @@ public:
         }
         blur = copyOf(*blurView->snapshot());
         if (const auto tint = blurView->tintColor())
-            blurTint = gfx::Color::rgb(tint->red, tint->green, tint->blue, tint->alpha * ui::BlurView::kTintStrength);
+            blurTint = gfx::Color::rgb(tint->red, tint->green, tint->blue,
+                                       tint->alpha * ui::BlurView::kTintStrength);
         overlay = BlurLayer::blurOverlayColor();
         auto& shown = *container->containerView();
         page = inkedPart(*ui::Renderer::render(*shown.scrollView(), scale));
@@ -58,7 +59,8 @@ public:
         bar = copyReachingUp(navigationBar, barFrame.y(), scale);
     }
     ~OpenDocumentPictures() {
-        for (cairo_surface_t* s : {list, blur, bar, page.pixels, currentPage.pixels, panel.pixels, icon.pixels})
+        for (cairo_surface_t* s :
+             {list, blur, bar, page.pixels, currentPage.pixels, panel.pixels, icon.pixels})
             if (s)
                 cairo_surface_destroy(s);
     }
@@ -86,7 +88,8 @@ public:
 
     // Lays the page (`page` or `currentPage`) scaled by `pageScale` about the centre of a frame
     // `width` by `height` device pixels, filtered smoothly; `cr`'s matrix is left so scaled.
-    void paintPageScaled(cairo_t* cr, int width, int height, double pageScale, const PlacedPicture& shown) const {
+    void paintPageScaled(cairo_t* cr, int width, int height, double pageScale,
+                         const PlacedPicture& shown) const {
         cairo_translate(cr, width / 2.0, height / 2.0);
         cairo_scale(cr, pageScale, pageScale);
         cairo_translate(cr, -width / 2.0 + shown.x, -height / 2.0 + shown.y);

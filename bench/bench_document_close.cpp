@@ -146,7 +146,8 @@ void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
     }
     CloseLengthCheck check(screen);
     const auto tally = bench_frames::frameRuns(
-        state, kCloseFrames, true, (again ? "close-photos-again-" : "close-photos-") + std::to_string(state.range(1)),
+        state, kCloseFrames, true,
+        (again ? "close-photos-again-" : "close-photos-") + std::to_string(state.range(1)),
         [&] {
             check.checkGone();
             if (screen.list->documentPresented())
@@ -233,7 +234,8 @@ private:
         cairo_paint(g);
         cairo_set_operator(g, CAIRO_OPERATOR_OVER);
         cairo_save(g);
-        m_pictures.paintPageScaled(g, kPhone.pixelWidth(), kPhone.pixelHeight(), pageScale, m_pictures.currentPage);
+        m_pictures.paintPageScaled(g, kPhone.pixelWidth(), kPhone.pixelHeight(), pageScale,
+                                   m_pictures.currentPage);
         cairo_restore(g);
         const auto& panel = m_pictures.panel;
         cairo_set_source_surface(g, panel.pixels, panel.x, panel.y);
@@ -264,8 +266,8 @@ void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
     }
     CloseFloor floor(pictures);
     const auto tally = bench_frames::frameRuns(
-        state, kCloseFrames, false, "close-floor-" + std::to_string(state.range(0)), [] {}, [] { return 0.0; },
-        [&](int frame) -> const gfx::Image& { return floorFrame(floor, frame); });
+        state, kCloseFrames, false, "close-floor-" + std::to_string(state.range(0)), [] {},
+        [] { return 0.0; }, [&](int frame) -> const gfx::Image& { return floorFrame(floor, frame); });
     tally.report(state);
 }
 BENCHMARK(BM_DocumentCloseFrameComposedWithCairo)

@@ -127,7 +127,8 @@ using OpenPictures = bench_floor::OpenDocumentPictures;
 class OpenFloor final {
 public:
     explicit OpenFloor(const OpenPictures& pictures)
-        : m_pictures(pictures), m_frame(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight(), kPhone.scale)) {}
+        : m_pictures(pictures),
+          m_frame(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight(), kPhone.scale)) {}
 
     // The frame at `t` seconds from the tap.
     const gfx::Image& compose(double t) {
@@ -151,7 +152,8 @@ public:
         cairo_restore(cr);
         if (t > zoomTime) {
             const double travel = (1 - panelEased) * SendPanel::collapsedHeight() * scale;
-            cairo_set_source_surface(cr, m_pictures.panel.pixels, m_pictures.panel.x, m_pictures.panel.y + travel);
+            cairo_set_source_surface(cr, m_pictures.panel.pixels, m_pictures.panel.x,
+                                     m_pictures.panel.y + travel);
             cairo_paint(cr);
             if (m_pictures.icon.pixels) {
                 cairo_set_source_surface(cr, m_pictures.icon.pixels, m_pictures.icon.x, m_pictures.icon.y);

@@ -160,7 +160,7 @@ TEST_F(SmallControls, ASpinnerNotShownAsksForNoFrame) {
     };
     struct Case {
         const char* name;
-        std::function<void(ui::View& holder, ui::View& spinner)> hide, show;
+        std::function<void(ui::View&holder, ui::View&spinner)> hide, show;
     };
     const Case cases[] = {
         {"hidden", [](ui::View&, ui::View& s) { s.setHidden(true); },

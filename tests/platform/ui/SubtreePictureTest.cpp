@@ -216,8 +216,9 @@ struct ZoomedPages {
     // Both zooms animated to `scale` over 0.25 s, easing in, as a document's open and close.
     void zoomTo(double scale) {
         for (const auto& zoom : zooms)
-            ui::View::animate(0.25, 0, ui::AnimationOption::CurveEaseIn,
-                              [zoom, scale] { zoom->setTransform(gfx::AffineTransform::scale(scale, scale)); });
+            ui::View::animate(0.25, 0, ui::AnimationOption::CurveEaseIn, [zoom, scale] {
+                zoom->setTransform(gfx::AffineTransform::scale(scale, scale));
+            });
     }
 
     Page kept{true};
@@ -379,7 +380,8 @@ TEST(SubtreePicture, AStillScrollViewIsPartOfThePicture) {
     const auto beforeMove = kept.composed();
     kept.render(); // the moved content, drawn view by view once
     kept.render();
-    EXPECT_EQ(kept.composed(), beforeMove + 1) << "a scroll view with nothing to scroll waited for its indicators";
+    EXPECT_EQ(kept.composed(), beforeMove + 1)
+        << "a scroll view with nothing to scroll waited for its indicators";
     EXPECT_LE(dvtest::largestDifference(*kept.render(), *plain.render()), 1);
 }
 
