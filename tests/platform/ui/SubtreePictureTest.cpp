@@ -221,6 +221,21 @@ struct ZoomedPages {
             });
     }
 
+    // Shows the zoom frame by frame (at most 30), each frame of the kept page looking as the
+    // plain page drawn view by view does (within `early` in the first frames, where the page is a
+    // few pixels across and a shrunk picture and one drawn that small differ most); answers how
+    // many frames it took.
+    int showZoom(double early = 2.0) {
+        int frames = 0;
+        for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
+            SCOPED_TRACE(frames);
+            core::RunLoop::main().runFor(1.0 / 60);
+            const auto fromKept = kept.render();
+            EXPECT_LT(meanDifference(*fromKept, *plain.render()), frames < 4 ? early : 2.0);
+        }
+        return frames;
+    }
+
     Page kept{true};
     Page plain{false};
     std::vector<std::shared_ptr<ui::View>> zooms;
@@ -238,14 +253,7 @@ TEST(SubtreePicture, AZoomAroundTheSubtreeScalesItsPicture) {
     const int drawsBefore = kept.disc->draws;
     const auto composedBefore = kept.composed();
     pages.zoomTo(0.4);
-    int frames = 0;
-    for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
-        SCOPED_TRACE(frames);
-        loop.runFor(1.0 / 60);
-        const auto fromKept = kept.render();
-        const auto drawn = plain.render();
-        EXPECT_LT(meanDifference(*fromKept, *drawn), 2.0);
-    }
+    const int frames = pages.showZoom();
     EXPECT_GE(frames, 10);
     EXPECT_LE(kept.disc->draws, drawsBefore + 1) << "the views were drawn again at every frame of the zoom";
     EXPECT_GE(kept.composed(), composedBefore + static_cast<std::uint64_t>(frames) - 1);
@@ -266,16 +274,8 @@ TEST(SubtreePicture, AZoomInDrawsTheViewsOnceAtTheScaleItEndsAt) {
     Page& kept = pages.kept;
     Page& plain = pages.plain;
     pages.zoomTo(1);
-    int frames = 0;
-    for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
-        SCOPED_TRACE(frames);
-        loop.runFor(1.0 / 60);
-        const auto fromKept = kept.render();
-        const auto drawn = plain.render();
-        // The first frames show the page a few pixels across, where a shrunk picture and one drawn
-        // that small differ most; what a person sees of them is a speck either way.
-        EXPECT_LT(meanDifference(*fromKept, *drawn), frames < 4 ? 4.0 : 2.0);
-    }
+    // What a person sees of the first frames is a speck either way.
+    const int frames = pages.showZoom(4.0);
     EXPECT_GE(frames, 10);
     EXPECT_EQ(kept.disc->draws, 1) << "the views were drawn again during the zoom";
     EXPECT_GE(kept.composed(), static_cast<std::uint64_t>(frames));
@@ -304,13 +304,7 @@ TEST(SubtreePicture, APictureKeptAtRestBeforeAZoomInIsAllItsFramesShow) {
         for (const auto& zoom : pages.zooms)
             zoom->setTransform(gfx::AffineTransform::scale(0.1, 0.1));
         pages.zoomTo(1);
-        int frames = 0;
-        for (; ui::Animator::main().isAnimating() && frames < 30; ++frames) {
-            SCOPED_TRACE(frames);
-            loop.runFor(1.0 / 60);
-            const auto fromKept = kept.render();
-            EXPECT_LT(meanDifference(*fromKept, *plain.render()), frames < 4 ? 4.0 : 2.0);
-        }
+        const int frames = pages.showZoom(4.0);
         EXPECT_GE(frames, 10);
         loop.runFor(0.1);
         kept.render();
