@@ -79,12 +79,14 @@ inline int pinToLastTwoProcessors() {
     return *frame;
 }
 
-// The kinds of one page family each, by code: the benchmark's argument.
+// The kinds of one page family each, by code, on each device (0 the phone, 1 the tablet): the
+// benchmark's arguments.
 inline void everyFamily(benchmark::internal::Benchmark* b) {
-    for (const int kind :
-         {bench_documents::kPassport, bench_documents::kBankCard, bench_documents::kPolicyCard,
-          bench_documents::kUkPassport, bench_documents::kNote})
-        b->Arg(kind);
+    for (const int device : {0, 1})
+        for (const int kind :
+             {bench_documents::kPassport, bench_documents::kBankCard, bench_documents::kPolicyCard,
+              bench_documents::kUkPassport, bench_documents::kNote})
+            b->Args({kind, device});
 }
 
 // With DV_BENCH_PICTURES=<folder>, writes the frame there as "<name>.png", to be looked at beside

@@ -35,13 +35,14 @@ private:
     std::filesystem::path m_root;
 };
 
-// The phone package of the type's template installed in the data directory, with the real
-// pictures the package builder draws.
-inline void installPhonePackage(int typeCode) {
+// The package of the type's template for the device (the phone's, or the tablet's) installed in
+// the data directory, with the real pictures the package builder draws. The shared environment
+// names the device: the templates' folder is that device's.
+inline void installPackage(int typeCode, packages::Idiom idiom) {
     const auto documentTemplate = templates::DocumentTemplateManager::templateForDocumentType(typeCode);
     const auto content = documentTemplate->contentURL();
     const auto identifier = static_cast<int>(documentTemplate->identifier());
-    for (const auto& file : packages::packageContents(identifier, packages::Idiom::Phone)) {
+    for (const auto& file : packages::packageContents(identifier, idiom)) {
         const auto png = file.image->encodePng();
         (void)core::files::createDirectories((content / file.path).parent_path());
         (void)core::files::writeFileAtomically(content / file.path, *png);

@@ -3,6 +3,7 @@
 #include "FloorPictures.h"
 #include "PassportListScreen.h"
 #include "foundation/ui/BlurLayer.h"
+#include "foundation/ui/Theme.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Context.h"
 #include "platform/ui/BlurView.h"
@@ -15,21 +16,24 @@
 
 namespace bench_floor {
 
-// What a document's open and close show (the passport's unless told), drawn once from the
-// product's own screens: the list at rest (with its bar), then, the document open, the blur over
+// What a document's open and close show (the passport's on the phone unless told), drawn once
+// from the product's own screens: the list at rest (with its bar), then, the document open, the blur over
 // the list with the blur's own tint and the tint laid over it, the open document's veil, the part
 // of its pager that holds ink (and the current page alone, as a zoom shows it), its send panel and
 // turn icon, and the bar over the open page with its fill up under the status band. The floors
 // compose their frames from these.
 class OpenDocumentPictures final {
 public:
-    explicit OpenDocumentPictures(int typeCode = bench_documents::kPassport) {
-        bench_documents::PassportListScreen screen({}, typeCode);
+    explicit OpenDocumentPictures(int typeCode = bench_documents::kPassport,
+                                  const host::HostOptions& device = bench_documents::kPhone)
+        : device(device) {
+        bench_documents::PassportListScreen screen({}, typeCode, device);
         if (!screen.passport) {
             failure = "no sample document of the kind";
             return;
         }
-        const double scale = bench_documents::kPhone.scale;
+        thumbnail = Theme::viewScanThumbnailSize();
+        const double scale = device.scale;
         list = copyOf(*screen.host.render());
         screen.openAndShow();
         const auto blurView = blurViewIn(*screen.list->view());
@@ -109,6 +113,10 @@ public:
         cairo_restore(cr);
     }
 
+    // The window they were drawn for.
+    host::HostOptions device;
+    // The scans page's thumbnail on the device (points).
+    gfx::Size thumbnail;
     // Why the pictures could not be made; null when they were.
     const char* failure{nullptr};
     cairo_surface_t* list{nullptr};

@@ -23,14 +23,21 @@
 #include "viewing/MyDocumentsViewController.h"
 #include "viewing/ViewingWiring.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace bench_documents {
 
 inline const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
+inline const host::HostOptions kPad{gfx::Idiom::Pad, 2};
+// The window of a device by the benchmarks' argument: 0 the phone, 1 the tablet.
+inline const host::HostOptions& deviceWindow(std::int64_t device) {
+    return device == 1 ? kPad : kPhone;
+}
 inline constexpr double kFrameSeconds = 1.0 / 60;
 inline constexpr int kPassport = 110;
 // One kind of each family of pages: a form picture with values laid over it (the passport), a
@@ -42,17 +49,23 @@ inline constexpr int kPolicyCard = 108;
 inline constexpr int kUkPassport = 200;
 
 // Made once for the run, on the window thread: the thread prepared as the program's, the Russian
-// texts, the drawn template screens and the viewing screens wired, and the passport's phone package
-// installed in a data directory of the run's own; another kind's package when first asked for.
+// texts, the drawn template screens and the viewing screens wired, in a data directory of the
+// run's own; a kind's package for a device installed when first asked for.
 class PassportWorld final {
 public:
-    static void prepare(int typeCode = kPassport) {
-        static PassportWorld world;
-        if (world.m_installed.insert(typeCode).second)
-            installPhonePackage(typeCode);
+    static void prepare() { world(); }
+    // The kind's package for the device the shared environment names.
+    static void install(int typeCode, gfx::Idiom idiom) {
+        if (world().m_installed.insert({typeCode, idiom}).second)
+            installPackage(typeCode,
+                           idiom == gfx::Idiom::Pad ? packages::Idiom::Pad : packages::Idiom::Phone);
     }
 
 private:
+    static PassportWorld& world() {
+        static PassportWorld made;
+        return made;
+    }
     PassportWorld() {
         bench_window::prepareAsTheProgramsWindowThread();
         core::locale::setLanguageOverride("ru");
@@ -62,22 +75,26 @@ private:
     }
 
     std::optional<RunDataDirectory> m_data;
-    std::set<int> m_installed;
+    std::set<std::pair<int, gfx::Idiom>> m_installed;
 };
 
 // The documents list of one document (the filled sample of the kind, a passport unless told,
-// holding `scans` when any are given) in the program's navigation stack, shown in a phone window
-// at scale 2 and drawn for half a second; the program's shared state is reset when it goes.
+// holding `scans` when any are given) in the program's navigation stack, shown in a window of the
+// device (a phone unless told) at scale 2 and drawn for half a second; the program's shared state
+// is reset when it goes.
 class PassportListScreen final {
 public:
     explicit PassportListScreen(const std::vector<std::shared_ptr<model::DScan>>& scans = {},
-                                int typeCode = kPassport)
-        : host(kPhone) {
-        PassportWorld::prepare(typeCode);
+                                int typeCode = kPassport, const host::HostOptions& device = kPhone)
+        : host(device) {
+        PassportWorld::prepare();
+        const auto idiom =
+            device.idiom == gfx::Idiom::Pad ? UserInterfaceIdiom::Pad : UserInterfaceIdiom::Phone;
         Environment::setSharedEnvironment(std::make_shared<Environment>(
             core::Defaults::standard(), core::Bundle::main(), EnvironmentSettings::fromBundle(),
-            [] { return std::optional<UserInterfaceIdiom>(UserInterfaceIdiom::Phone); },
+            [idiom] { return std::optional<UserInterfaceIdiom>(idiom); },
             std::make_shared<core::SteadyClock>()));
+        PassportWorld::install(typeCode, device.idiom);
         Environment::sharedEnvironment()->setBackupReminderActionCompleted(true);
         passport = sampleDocument(typeCode);
         if (passport && !scans.empty())

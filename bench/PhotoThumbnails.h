@@ -4,7 +4,6 @@
 // close benchmarks, and the floor's plain reading of the same files.
 #include "CameraPhotos.h"
 #include "PassportListScreen.h"
-#include "foundation/ui/Theme.h"
 #include "model/store/PImageStore.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
@@ -54,14 +53,14 @@ inline void waitForReadingToEnd(bench_documents::PassportListScreen& screen) {
 }
 
 // Plain threads, one per processor the program may use (`processors`), below the main thread's
-// priority: every stored photograph decrypted and decoded only as large as its thumbnail needs.
+// priority: every stored photograph decrypted and decoded only as large as its thumbnail (of
+// `thumbnail` points, at the scale) needs.
 class PlainDecoders final {
 public:
-    explicit PlainDecoders(int processors) {
+    PlainDecoders(int processors, gfx::Size thumbnail, double scale) {
         auto& account = photoAccount();
-        const gfx::DecodeCover cover = [](gfx::Size whole) {
-            return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(
-                whole, Theme::viewScanThumbnailSize(), bench_documents::kPhone.scale);
+        const gfx::DecodeCover cover = [thumbnail, scale](gfx::Size whole) {
+            return DocumentScanCollectionViewCellModel::decodedPixelsForThumbnail(whole, thumbnail, scale);
         };
         const auto count = static_cast<std::size_t>(std::max(1, processors));
         for (std::size_t t = 0; t < count; ++t)

@@ -1,8 +1,9 @@
-// Frames of a document closing over the documents list, in a phone window at scale 2, the whole
-// program pinned to two of the processors it may use (as the open's benchmark is), for one kind
-// of each family of pages (the argument is the kind's code: 110 the passport, a form picture with
-// values over it; 0 the bank card and 108 the medical policy card, a card's two sides; 200 the
-// Ukrainian passport, a block-drawn form; 1 the note, its text page alone):
+// Frames of a document closing over the documents list, in a phone window and in a tablet's at
+// scale 2, the whole program pinned to two of the processors it may use (as the open's benchmark
+// is), for one kind of each family of pages (the first argument is the kind's code: 110 the
+// passport, a form picture with values over it; 0 the bank card and 108 the medical policy card, a
+// card's two sides; 200 the Ukrainian passport, a block-drawn form; 1 the note, its text page
+// alone; the last argument the device, 0 the phone and 1 the tablet):
 // - the page shrinking to a tenth and the document fading away while the blur over the list fades
 //   out and the bar takes the list's title and buttons back, then the list alone: each iteration
 //   one frame of a close, 16 frames a close, the request to close before them counted apart
@@ -49,7 +50,6 @@
 namespace {
 
 using bench_documents::kFrameSeconds;
-using bench_documents::kPhone;
 using namespace bench_documents; // the kinds' codes
 using ListScreen = bench_documents::PassportListScreen;
 using benchphotos::photoAccount;
@@ -97,14 +97,15 @@ private:
 };
 
 void BM_DocumentCloseFrame(benchmark::State& state) {
-    ListScreen screen({}, static_cast<int>(state.range(0)));
+    ListScreen screen({}, static_cast<int>(state.range(0)), bench_documents::deviceWindow(state.range(1)));
     if (!screen.passport) {
         state.SkipWithError("no sample document of the kind");
         return;
     }
     CloseLengthCheck check(screen);
     const auto tally = bench_frames::frameRuns(
-        state, kCloseFrames, false, "close-" + std::to_string(state.range(0)),
+        state, kCloseFrames, false,
+        "close-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)),
         [&] {
             check.checkGone();
             if (screen.list->documentPresented())
@@ -131,10 +132,11 @@ BENCHMARK(BM_DocumentCloseFrame)
 // timed) the document opens, its frames paced, and is shown 0.6 s from the tap. First argument 0:
 // every open the first (the last open's reading ended and the kept thumbnails let go before it),
 // so the thumbnails are read through the close; 1: the thumbnails read at the first open and
-// kept, the scans page ready before the close. The second: the kind.
+// kept, the scans page ready before the close. The second: the kind. The third: the device.
 void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
     const bool again = state.range(0) == 1;
-    ListScreen screen(photoAccount().scans, static_cast<int>(state.range(1)));
+    ListScreen screen(photoAccount().scans, static_cast<int>(state.range(1)),
+                      bench_documents::deviceWindow(state.range(2)));
     if (!screen.passport) {
         state.SkipWithError("no sample document of the kind");
         return;
@@ -147,7 +149,8 @@ void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
     CloseLengthCheck check(screen);
     const auto tally = bench_frames::frameRuns(
         state, kCloseFrames, true,
-        (again ? "close-photos-again-" : "close-photos-") + std::to_string(state.range(1)),
+        (again ? "close-photos-again-" : "close-photos-") + std::to_string(state.range(1)) + "-" +
+            std::to_string(state.range(2)),
         [&] {
             check.checkGone();
             if (screen.list->documentPresented())
@@ -174,7 +177,7 @@ void BM_PhotoDocumentCloseFrame(benchmark::State& state) {
     state.counters["processors"] = kProcessors;
 }
 BENCHMARK(BM_PhotoDocumentCloseFrame)
-    ->ArgsProduct({{0, 1}, {kBankCard}})
+    ->ArgsProduct({{0, 1}, {kBankCard}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4 * kCloseFrames);
@@ -192,8 +195,9 @@ class CloseFloor final {
 public:
     explicit CloseFloor(const OpenPictures& pictures)
         : m_pictures(pictures),
-          m_frame(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight(), kPhone.scale)),
-          m_group(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight())) {}
+          m_frame(gfx::Image::create(pictures.device.pixelWidth(), pictures.device.pixelHeight(),
+                                     pictures.device.scale)),
+          m_group(gfx::Image::create(pictures.device.pixelWidth(), pictures.device.pixelHeight())) {}
 
     // The frame at `t` seconds from the request to close.
     const gfx::Image& compose(double t) {
@@ -201,7 +205,7 @@ public:
         const double eased = ui::curveProgress(ui::AnimationCurve::EaseIn, t / closeTime);
         const double alpha = 1 - eased;
         const double pageScale = 1 - (1 - 0.1) * eased;
-        const int width = kPhone.pixelWidth(), height = kPhone.pixelHeight();
+        const int width = m_pictures.device.pixelWidth(), height = m_pictures.device.pixelHeight();
         const bool documentShown = alpha > 0;
         if (documentShown)
             composeGroup(pageScale, alpha);
@@ -215,7 +219,7 @@ public:
             cairo_paint_with_alpha(cr, alpha);
         }
         cairo_restore(cr);
-        m_pictures.paintBar(context, m_barBlur, kPhone.scale);
+        m_pictures.paintBar(context, m_barBlur, m_pictures.device.scale);
         benchmark::DoNotOptimize(m_frame->surface());
         return *m_frame;
     }
@@ -234,8 +238,8 @@ private:
         cairo_paint(g);
         cairo_set_operator(g, CAIRO_OPERATOR_OVER);
         cairo_save(g);
-        m_pictures.paintPageScaled(g, kPhone.pixelWidth(), kPhone.pixelHeight(), pageScale,
-                                   m_pictures.currentPage);
+        m_pictures.paintPageScaled(g, m_pictures.device.pixelWidth(), m_pictures.device.pixelHeight(),
+                                   pageScale, m_pictures.currentPage);
         cairo_restore(g);
         const auto& panel = m_pictures.panel;
         cairo_set_source_surface(g, panel.pixels, panel.x, panel.y);
@@ -259,14 +263,16 @@ const gfx::Image& floorFrame(CloseFloor& floor, int frame) {
 }
 
 void BM_DocumentCloseFrameComposedWithCairo(benchmark::State& state) {
-    const OpenPictures pictures(static_cast<int>(state.range(0)));
+    const OpenPictures pictures(static_cast<int>(state.range(0)),
+                                bench_documents::deviceWindow(state.range(1)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
     }
     CloseFloor floor(pictures);
     const auto tally = bench_frames::frameRuns(
-        state, kCloseFrames, false, "close-floor-" + std::to_string(state.range(0)), [] {},
+        state, kCloseFrames, false,
+        "close-floor-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)), [] {},
         [] { return 0.0; }, [&](int frame) -> const gfx::Image& { return floorFrame(floor, frame); });
     tally.report(state);
 }
@@ -279,11 +285,12 @@ BENCHMARK(BM_DocumentCloseFrameComposedWithCairo)
 // The floor of the photographs' closes: the same frames paced, each close 0.6 s after the start
 // of what stands for its open (not timed); first argument 0: plain threads read the photographs
 // from that start on, as the scans page does from the tap; 1: nothing is read, as the product's
-// thumbnails were read before. The second: the kind.
+// thumbnails were read before. The second: the kind. The third: the device.
 void BM_PhotoDocumentCloseFrameComposedWithCairo(benchmark::State& state) {
     const bool again = state.range(0) == 1;
     photoAccount();
-    const OpenPictures pictures(static_cast<int>(state.range(1)));
+    const OpenPictures pictures(static_cast<int>(state.range(1)),
+                                bench_documents::deviceWindow(state.range(2)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
@@ -292,11 +299,13 @@ void BM_PhotoDocumentCloseFrameComposedWithCairo(benchmark::State& state) {
     std::unique_ptr<benchphotos::PlainDecoders> decoders;
     const auto tally = bench_frames::frameRuns(
         state, kCloseFrames, true,
-        (again ? "close-floor-photos-again-" : "close-floor-photos-") + std::to_string(state.range(1)),
+        (again ? "close-floor-photos-again-" : "close-floor-photos-") + std::to_string(state.range(1)) + "-" +
+            std::to_string(state.range(2)),
         [&] {
             decoders.reset(); // the last close's reading ends
             if (!again)
-                decoders = std::make_unique<benchphotos::PlainDecoders>(kProcessors);
+                decoders = std::make_unique<benchphotos::PlainDecoders>(kProcessors, pictures.thumbnail,
+                                                                        pictures.device.scale);
             std::this_thread::sleep_for(std::chrono::duration<double>(kShownBeforeClose));
         },
         [] { return 0.0; }, [&](int frame) -> const gfx::Image& { return floorFrame(floor, frame); });
@@ -305,7 +314,7 @@ void BM_PhotoDocumentCloseFrameComposedWithCairo(benchmark::State& state) {
     state.counters["processors"] = kProcessors;
 }
 BENCHMARK(BM_PhotoDocumentCloseFrameComposedWithCairo)
-    ->ArgsProduct({{0, 1}, {kBankCard}})
+    ->ArgsProduct({{0, 1}, {kBankCard}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4 * kCloseFrames);

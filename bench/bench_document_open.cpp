@@ -1,9 +1,10 @@
-// Frames of a document opening over the documents list, in a phone window at scale 2, the whole
-// program pinned to two of the processors it may use (as a busy desktop may leave it; the shared
-// pool sizes itself when it starts, after the pinning), for one kind of each family of pages (the
-// argument is the kind's code: 110 the passport, a form picture with values over it; 0 the bank
-// card and 108 the medical policy card, a card's two sides; 200 the Ukrainian passport, a
-// block-drawn form; 1 the note, its text page alone):
+// Frames of a document opening over the documents list, in a phone window and in a tablet's at
+// scale 2, the whole program pinned to two of the processors it may use (as a busy desktop may
+// leave it; the shared pool sizes itself when it starts, after the pinning), for one kind of each
+// family of pages (the first argument is the kind's code: 110 the passport, a form picture with
+// values over it; 0 the bank card and 108 the medical policy card, a card's two sides; 200 the
+// Ukrainian passport, a block-drawn form; 1 the note, its text page alone; the last argument the
+// device, 0 the phone and 1 the tablet):
 // - the document's page growing in from a tenth of its size while the list's blur fades in, then
 //   the send panel sliding in: each iteration one frame of an open, the tap before it counted
 //   apart (tap_ms) and the close after it not timed;
@@ -39,7 +40,6 @@
 namespace {
 
 using bench_documents::kFrameSeconds;
-using bench_documents::kPhone;
 using namespace bench_documents; // the kinds' codes
 using ListScreen = bench_documents::PassportListScreen;
 using benchphotos::photoAccount;
@@ -58,7 +58,7 @@ double tap(ListScreen& screen) {
 }
 
 void BM_DocumentOpenFrame(benchmark::State& state) {
-    ListScreen screen({}, static_cast<int>(state.range(0)));
+    ListScreen screen({}, static_cast<int>(state.range(0)), bench_documents::deviceWindow(state.range(1)));
     if (!screen.passport) {
         state.SkipWithError("no sample document of the kind");
         return;
@@ -83,10 +83,11 @@ BENCHMARK(BM_DocumentOpenFrame)
 // than its sixtieth of a second delays the next, as in the window. The thumbnails are read on the
 // shared pool while the frames run; between opens (not timed) the reading ends and the document
 // closes. First argument 0: every open the first (kept thumbnails let go before it); 1: opens
-// again. The second: the kind (the passport, the bank card).
+// again. The second: the kind (the passport, the bank card). The third: the device.
 void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
     const bool again = state.range(0) == 1;
-    ListScreen screen(photoAccount().scans, static_cast<int>(state.range(1)));
+    ListScreen screen(photoAccount().scans, static_cast<int>(state.range(1)),
+                      bench_documents::deviceWindow(state.range(2)));
     if (!screen.passport) {
         state.SkipWithError("no sample document of the kind");
         return;
@@ -96,7 +97,9 @@ void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
         screen.frames(0.5);
     }
     const auto tally = bench_frames::frameRuns(
-        state, kOpenFrames, true, (again ? "photos-again-" : "photos-") + std::to_string(state.range(1)),
+        state, kOpenFrames, true,
+        (again ? "photos-again-" : "photos-") + std::to_string(state.range(1)) + "-" +
+            std::to_string(state.range(2)),
         [&] {
             if (screen.list->documentPresented()) {
                 waitForThumbnails(screen);
@@ -112,7 +115,7 @@ void BM_PhotoDocumentOpenFrame(benchmark::State& state) {
     state.counters["processors"] = kProcessors;
 }
 BENCHMARK(BM_PhotoDocumentOpenFrame)
-    ->ArgsProduct({{0, 1}, {kPassport, kBankCard}})
+    ->ArgsProduct({{0, 1}, {kPassport, kBankCard}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4 * kOpenFrames);
@@ -128,7 +131,8 @@ class OpenFloor final {
 public:
     explicit OpenFloor(const OpenPictures& pictures)
         : m_pictures(pictures),
-          m_frame(gfx::Image::create(kPhone.pixelWidth(), kPhone.pixelHeight(), kPhone.scale)) {}
+          m_frame(gfx::Image::create(pictures.device.pixelWidth(), pictures.device.pixelHeight(),
+                                     pictures.device.scale)) {}
 
     // The frame at `t` seconds from the tap.
     const gfx::Image& compose(double t) {
@@ -137,8 +141,8 @@ public:
         const double pageScale = 0.1 + 0.9 * eased;
         // The panel: 0.1 s after the zoom, over 0.1 s, ease in.
         const double panelEased = std::pow(std::clamp((t - zoomTime - 0.1) / 0.1, 0.0, 1.0), 2);
-        const int width = kPhone.pixelWidth(), height = kPhone.pixelHeight();
-        const double scale = kPhone.scale;
+        const int width = m_pictures.device.pixelWidth(), height = m_pictures.device.pixelHeight();
+        const double scale = m_pictures.device.scale;
         gfx::Context context(*m_frame);
         cairo_t* cr = context.cairo();
         cairo_save(cr);
@@ -173,14 +177,17 @@ private:
 };
 
 void BM_DocumentOpenFrameComposedWithCairo(benchmark::State& state) {
-    const OpenPictures pictures(static_cast<int>(state.range(0)));
+    const OpenPictures pictures(static_cast<int>(state.range(0)),
+                                bench_documents::deviceWindow(state.range(1)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
     }
     OpenFloor floor(pictures);
     const auto tally = bench_frames::frameRuns(
-        state, kOpenFrames, false, "floor-" + std::to_string(state.range(0)), [] {}, [] { return 0.0; },
+        state, kOpenFrames, false,
+        "floor-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)), [] {},
+        [] { return 0.0; },
         [&](int frame) -> const gfx::Image& { return floor.compose((frame + 1) * kFrameSeconds); });
     tally.report(state);
 }
@@ -192,7 +199,8 @@ BENCHMARK(BM_DocumentOpenFrameComposedWithCairo)
 
 void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::State& state) {
     photoAccount();
-    const OpenPictures pictures(static_cast<int>(state.range(0)));
+    const OpenPictures pictures(static_cast<int>(state.range(0)),
+                                bench_documents::deviceWindow(state.range(1)));
     if (pictures.failure) {
         state.SkipWithError(pictures.failure);
         return;
@@ -200,10 +208,12 @@ void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::Sta
     OpenFloor floor(pictures);
     std::unique_ptr<benchphotos::PlainDecoders> decoders;
     const auto tally = bench_frames::frameRuns(
-        state, kOpenFrames, true, "floor-photos-" + std::to_string(state.range(0)),
+        state, kOpenFrames, true,
+        "floor-photos-" + std::to_string(state.range(0)) + "-" + std::to_string(state.range(1)),
         [&] { decoders.reset(); }, // the last open's reading ends
         [&] {
-            decoders = std::make_unique<benchphotos::PlainDecoders>(kProcessors);
+            decoders = std::make_unique<benchphotos::PlainDecoders>(kProcessors, pictures.thumbnail,
+                                                                    pictures.device.scale);
             return 0.0;
         },
         [&](int frame) -> const gfx::Image& { return floor.compose((frame + 1) * kFrameSeconds); });
@@ -212,8 +222,7 @@ void BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode(benchmark::Sta
     state.counters["processors"] = kProcessors;
 }
 BENCHMARK(BM_PhotoDocumentOpenFrameComposedWithCairoWhileThreadsDecode)
-    ->Arg(kPassport)
-    ->Arg(kBankCard)
+    ->ArgsProduct({{kPassport, kBankCard}, {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(4 * kOpenFrames);

@@ -38,7 +38,8 @@ void FrameLog::drawStarted() {
 
 void FrameLog::drawEnded() {
     m_drawEnd = Clock::now();
-    m_drawCpu = threadSeconds() - m_drawCpuStart;
+    m_presentCpuStart = threadSeconds();
+    m_drawCpu = m_presentCpuStart - m_drawCpuStart;
 }
 
 void FrameLog::presented() {
@@ -48,12 +49,19 @@ void FrameLog::presented() {
     const double since = m_frames > 0 ? ms(now - m_lastPresented) : 0;
     std::fprintf(m_file ? m_file : stderr,
                  "frame %ld at %.1f ms: %.1f ms after the last, drawn in %.2f ms (cpu %.2f ms), presented in "
-                 "%.2f ms\n",
+                 "%.2f ms (cpu %.2f ms)\n",
                  m_frames, ms(now - m_start), since, ms(m_drawEnd - m_drawStart), m_drawCpu * 1000,
-                 ms(now - m_drawEnd));
+                 ms(now - m_drawEnd), (threadSeconds() - m_presentCpuStart) * 1000);
     std::fflush(m_file ? m_file : stderr);
     m_lastPresented = now;
     ++m_frames;
+}
+
+void FrameLog::inputReceived(std::string_view what) {
+    const auto ms = std::chrono::duration<double, std::milli>(Clock::now() - m_start).count();
+    std::fprintf(m_file ? m_file : stderr, "input %.*s at %.1f ms\n", static_cast<int>(what.size()),
+                 what.data(), ms);
+    std::fflush(m_file ? m_file : stderr);
 }
 
 } // namespace host

@@ -4,13 +4,16 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace host {
 
 // The window's frame watcher: one line per frame presented, with the time since the frame before,
-// how long the frame took to draw (wall clock and the main thread's processor time) and to
-// present. DORVELLA_FRAME_LOG=<file> turns it on ("-" writes to the standard error);
-// bench/frame_log_summary.py turns the lines into frames per second for each burst of frames.
+// how long the frame took to draw and to present (wall clock and the main thread's processor time
+// of each), and one line per press or release of a mouse button or key, so that the wait from a
+// tap to the frame that answers it can be read. DORVELLA_FRAME_LOG=<file> turns it on ("-" writes
+// to the standard error); bench/frame_log_summary.py turns the lines into frames per second and
+// the taps' waits for each burst of frames.
 class FrameLog final {
 public:
     // The watcher the environment asks for, or null.
@@ -25,6 +28,8 @@ public:
     void drawStarted();
     void drawEnded();
     void presented();
+    // A press or release the window received (`what` names it), as it is taken from the queue.
+    void inputReceived(std::string_view what);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -37,6 +42,7 @@ private:
     Clock::time_point m_lastPresented{};
     double m_drawCpuStart{0};
     double m_drawCpu{0};
+    double m_presentCpuStart{0};
     long m_frames{0};
 };
 

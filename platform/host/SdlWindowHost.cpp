@@ -324,6 +324,12 @@ void SdlWindowHost::handle(const SDL_Event& event) {
     if (m_logInput)
         if (const auto line = inputLogLine(event))
             core::logLine("input: " + *line);
+    if (m_frameLog) {
+        if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP)
+            m_frameLog->inputReceived(event.type == SDL_MOUSEBUTTONDOWN ? "button down" : "button up");
+        else if (event.type == SDL_KEYDOWN)
+            m_frameLog->inputReceived("key down");
+    }
     switch (event.type) {
     case SDL_QUIT:
         m_closed = true;
