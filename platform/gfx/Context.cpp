@@ -1,5 +1,7 @@
 #include "platform/gfx/Context.h"
 
+#include "platform/gfx/PixelMemory.h"
+
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
@@ -50,7 +52,7 @@ public:
                 best = it;
         }
         if (best == m_pixels.end())
-            return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+            return createImageSurface(CAIRO_FORMAT_ARGB32, width, height);
         cairo_surface_t* pixels = *best;
         m_pixels.erase(best);
         cairo_surface_flush(pixels);

@@ -1,6 +1,7 @@
 #include "platform/gfx/Image.h"
 
 #include "platform/gfx/ImageDecoding.h"
+#include "platform/gfx/PixelMemory.h"
 
 #include <algorithm>
 #include <bit>
@@ -150,8 +151,8 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientatio
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA; // BGRA: Cairo's ARGB32 in memory order here
     jpeg_start_decompress(&info);
-    surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
-                                         static_cast<int>(info.output_height));
+    surface = createImageSurface(CAIRO_FORMAT_ARGB32, static_cast<int>(info.output_width),
+                                 static_cast<int>(info.output_height));
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         jpeg_destroy_decompress(&info);
         cairo_surface_destroy(surface);
@@ -287,7 +288,7 @@ cairo_surface_t* decodePng(PngReader& reader) {
         png_read_update_info(png, info);
         const int width = static_cast<int>(png_get_image_width(png, info));
         const int height = static_cast<int>(png_get_image_height(png, info));
-        surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        surface = createImageSurface(CAIRO_FORMAT_RGB24, width, height);
         if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
             png_get_rowbytes(png, info) != width * 3u)
             png_error(png, "the image is too large");
@@ -319,7 +320,7 @@ cairo_surface_t* decodePng(PngReader& reader) {
     const bool alpha = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0;
     const int width = static_cast<int>(png_get_image_width(png, info));
     const int height = static_cast<int>(png_get_image_height(png, info));
-    surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    surface = createImageSurface(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS || png_get_rowbytes(png, info) != width * 4u)
         png_error(png, "the image is too large");
     unsigned char* data = cairo_image_surface_get_data(surface);
@@ -517,9 +518,7 @@ core::Result<std::shared_ptr<const Image>> Image::load(const core::files::Path& 
 }
 
 std::shared_ptr<Image> Image::create(int pixelWidth, int pixelHeight, double scale) {
-    return adopt(
-        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(pixelWidth, 0), std::max(pixelHeight, 0)),
-        scale);
+    return adopt(createImageSurface(CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight), scale);
 }
 
 std::shared_ptr<Image> Image::adopt(cairo_surface_t* surface, double scale) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/services/NetworkActivity.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -64,6 +65,8 @@ void Application::enterBackground() {
     if (m_state == ApplicationState::Active)
         resignActive();
     m_state = ApplicationState::Background;
+    // Nothing is drawn in the background: the pixels kept for the next frames go back.
+    gfx::releaseSparePixels();
     if (m_delegate)
         m_delegate->didEnterBackground();
     post(kDidEnterBackgroundNotification);
@@ -94,6 +97,7 @@ bool Application::openURL(const std::string& url) {
 
 void Application::sendMemoryWarning() {
     gfx::dropUnusedNamedImages();
+    gfx::releaseSparePixels();
     post(kDidReceiveMemoryWarningNotification);
     const auto window = Window::keyWindow();
     if (!window || !window->rootViewController())

@@ -1,5 +1,6 @@
 #include "platform/core/Bundle.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/ui/Application.h"
 #include "support/FileTestSupport.h"
 
@@ -25,4 +26,20 @@ TEST(ApplicationMemoryWarning, DropsTheNamedImagesNobodyHolds) {
     gfx::forgetNamedImages();
 }
 
+// The memory warning and the way to the background give back the pixels kept for the next frames.
+TEST(ApplicationMemoryWarning, GivesBackTheSparePixels) {
+    auto& application = ui::Application::shared();
+    application.resetForTesting();
+    application.launch();
+    cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048));
+    ASSERT_GT(gfx::sparePixelBytes(), 0u);
+    application.sendMemoryWarning();
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "after a memory warning";
+
+    cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048));
+    ASSERT_GT(gfx::sparePixelBytes(), 0u);
+    application.enterBackground();
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "in the background";
+    application.resetForTesting();
+}
 } // namespace

@@ -1,0 +1,176 @@
+#include "platform/gfx/PixelMemory.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <sys/mman.h>
+#include <vector>
+
+namespace gfx {
+
+namespace {
+
+// The size of a huge page on the machines we build for; smaller pixels take ordinary pages.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Larger pixels (a whole photograph decoded) are given back at once: they are rare, and one of
+// them would take all the room of the spares.
+constexpr std::size_t kLargestSpare = std::size_t{32} << 20;
+
+using Clock = std::chrono::steady_clock;
+
+struct MappedPixels {
+    void* start{nullptr};
+    std::size_t length{0};
+    Clock::time_point keptAt{};
+};
+
+cairo_user_data_key_t g_mappedPixelsKey;
+// Set once the spares are gone at exit: surfaces kept by objects that outlive them (caches of
+// static duration) give their pixels straight back.
+std::atomic<bool> g_sparePixelsGone{false};
+
+// Pixels given back by surfaces that went, oldest first.
+class SparePixels final {
+public:
+    static SparePixels& shared() {
+        static SparePixels spares;
+        return spares;
+    }
+    ~SparePixels() {
+        releaseAll();
+        g_sparePixelsGone = true;
+    }
+
+    // Spare pixels of at least `length` bytes and not half as many again, their first `bytes`
+    // cleared; none when there are none of that size.
+    MappedPixels take(std::size_t length, std::size_t bytes) {
+        MappedPixels taken;
+        {
+            std::lock_guard lock(m_mutex);
+            dropStaleLocked(Clock::now());
+            auto best = m_spares.end();
+            for (auto it = m_spares.begin(); it != m_spares.end(); ++it)
+                if (it->length >= length && it->length <= length + length / 2 &&
+                    (best == m_spares.end() || it->length < best->length))
+                    best = it;
+            if (best == m_spares.end())
+                return {};
+            taken = *best;
+            m_bytes -= taken.length;
+            m_spares.erase(best);
+        }
+        std::memset(taken.start, 0, bytes);
+        return taken;
+    }
+    void giveBack(MappedPixels pixels) {
+        if (pixels.length > kLargestSpare) {
+            munmap(pixels.start, pixels.length);
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        pixels.keptAt = Clock::now();
+        dropStaleLocked(pixels.keptAt);
+        m_spares.push_back(pixels);
+        m_bytes += pixels.length;
+        while (m_bytes > kSparePixelBytes)
+            dropOldestLocked();
+    }
+    void releaseAll() {
+        std::lock_guard lock(m_mutex);
+        while (!m_spares.empty())
+            dropOldestLocked();
+    }
+    std::size_t bytes() {
+        std::lock_guard lock(m_mutex);
+        return m_bytes;
+    }
+
+private:
+    void dropStaleLocked(Clock::time_point now) {
+        const auto age =
+            std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSpareSeconds));
+        while (!m_spares.empty() && now - m_spares.front().keptAt > age)
+            dropOldestLocked();
+    }
+    void dropOldestLocked() {
+        munmap(m_spares.front().start, m_spares.front().length);
+        m_bytes -= m_spares.front().length;
+        m_spares.erase(m_spares.begin());
+    }
+
+    std::mutex m_mutex;
+    std::vector<MappedPixels> m_spares;
+    std::size_t m_bytes{0};
+};
+
+void giveBackPixels(void* data) {
+    const std::unique_ptr<const MappedPixels> mapped(static_cast<const MappedPixels*>(data));
+    if (g_sparePixelsGone)
+        munmap(mapped->start, mapped->length);
+    else
+        SparePixels::shared().giveBack(*mapped);
+}
+
+// Anonymous memory of `length` bytes (a multiple of kHugePage) that starts on a huge page, the
+// system asked to back it with huge pages; none when it cannot be mapped.
+MappedPixels mapOnHugePages(std::size_t length) {
+    // Mapped a huge page larger, then cut to the first huge page boundary within.
+    void* mapped =
+        mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return {};
+    const auto address = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t start = (address + kHugePage - 1) & ~(kHugePage - 1);
+    if (const std::size_t before = start - address; before > 0)
+        munmap(mapped, before);
+    if (const std::size_t after = kHugePage - (start - address); after > 0)
+        munmap(reinterpret_cast<void*>(start + length), after);
+    // Only advice: where the system has no huge page to give, ordinary pages serve.
+    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    return {reinterpret_cast<void*>(start), length, {}};
+}
+
+} // namespace
+
+cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    const int stride = cairo_format_stride_for_width(format, width);
+    const std::size_t bytes =
+        stride > 0 ? static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) : 0;
+    if (bytes < kHugePage)
+        return cairo_image_surface_create(format, width, height);
+    const std::size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    MappedPixels pixels = SparePixels::shared().take(length, bytes);
+    if (!pixels.start)
+        pixels = mapOnHugePages(length);
+    if (!pixels.start)
+        return cairo_image_surface_create(format, width, height);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels.start),
+                                                                   format, width, height, stride);
+    // The surface owns the record of its pixels from here: its destroy hook gives them back.
+    auto mapped = std::make_unique<MappedPixels>(pixels);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(surface, &g_mappedPixelsKey, mapped.get(), giveBackPixels) !=
+            CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        munmap(pixels.start, pixels.length);
+        return cairo_image_surface_create(format, width, height);
+    }
+    (void)mapped.release();
+    return surface;
+}
+
+void releaseSparePixels() {
+    SparePixels::shared().releaseAll();
+}
+
+std::size_t sparePixelBytes() {
+    return SparePixels::shared().bytes();
+}
+
+} // namespace gfx

@@ -1,0 +1,115 @@
+#include "platform/gfx/PixelMemory.h"
+
+#include <cairo.h>
+#include <cstddef>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+struct SurfaceSize {
+    const char* name;
+    cairo_format_t format;
+    int width;
+    int height;
+};
+
+// Small ones, ones about the size where the pixels are mapped for themselves, a tablet's window
+// and a row length that is not a whole number of words.
+const SurfaceSize kSurfaceSizes[] = {
+    {"one pixel", CAIRO_FORMAT_ARGB32, 1, 1},
+    {"a phone's window", CAIRO_FORMAT_ARGB32, 640, 819},
+    {"just under two megabytes", CAIRO_FORMAT_ARGB32, 1024, 511},
+    {"exactly two megabytes", CAIRO_FORMAT_ARGB32, 1024, 512},
+    {"a tablet's window", CAIRO_FORMAT_ARGB32, 1536, 2048},
+    {"a decoded photograph's rows", CAIRO_FORMAT_RGB24, 4031, 757},
+    {"an alpha mask", CAIRO_FORMAT_A8, 3001, 1999},
+};
+
+// The number of the process's mappings.
+std::size_t mappingCount() {
+    std::ifstream maps("/proc/self/maps");
+    std::size_t count = 0;
+    for (std::string line; std::getline(maps, line);)
+        ++count;
+    return count;
+}
+
+TEST(PixelMemory, ASurfaceOfEverySizeIsClearWritableAndAsCairoLaysItOut) {
+    for (const auto& size : kSurfaceSizes) {
+        SCOPED_TRACE(size.name);
+        cairo_surface_t* surface = gfx::createImageSurface(size.format, size.width, size.height);
+        ASSERT_EQ(cairo_surface_status(surface), CAIRO_STATUS_SUCCESS);
+        EXPECT_EQ(cairo_image_surface_get_format(surface), size.format);
+        EXPECT_EQ(cairo_image_surface_get_width(surface), size.width);
+        EXPECT_EQ(cairo_image_surface_get_height(surface), size.height);
+        const int stride = cairo_image_surface_get_stride(surface);
+        EXPECT_EQ(stride, cairo_format_stride_for_width(size.format, size.width));
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(size.height);
+        std::size_t nonZero = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            nonZero += data[i] != 0;
+        EXPECT_EQ(nonZero, 0u);
+        // Every byte can be written, the last row's included, and Cairo draws into them.
+        for (std::size_t i = 0; i < bytes; ++i)
+            data[i] = 0x55;
+        cairo_surface_mark_dirty(surface);
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgba(cr, 1, 1, 1, 1);
+        cairo_rectangle(cr, size.width - 1, size.height - 1, 1, 1);
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        if (size.width > 1) { // the last row's first byte, left as written
+            EXPECT_EQ(data[bytes - static_cast<std::size_t>(stride)], 0x55);
+        }
+        const int last = size.format == CAIRO_FORMAT_A8 ? 1 : 4;
+        EXPECT_EQ(
+            data[bytes - static_cast<std::size_t>(stride) + static_cast<std::size_t>(size.width - 1) * last],
+            0xff);
+        cairo_surface_destroy(surface);
+    }
+}
+
+// A large surface's pixels, once it goes, serve the next surface of about their size cleared;
+// what is kept so is bounded, and all of it goes back to the system when asked.
+TEST(PixelMemory, PixelsOfASurfaceThatWentServeTheNextClearedAndAreBounded) {
+    gfx::releaseSparePixels();
+    cairo_surface_t* first = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048);
+    unsigned char* const pixels = cairo_image_surface_get_data(first);
+    const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(first)) * 2048;
+    for (std::size_t i = 0; i < bytes; ++i)
+        pixels[i] = 0xA5;
+    cairo_surface_t* held = cairo_surface_reference(first);
+    cairo_surface_destroy(first);
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "kept while another reference holds the surface";
+    cairo_surface_destroy(held);
+    EXPECT_GE(gfx::sparePixelBytes(), bytes);
+
+    // A little smaller, in the RGB format of a decoded picture: the same pixels, every one clear.
+    cairo_surface_t* next = gfx::createImageSurface(CAIRO_FORMAT_RGB24, 1530, 2040);
+    EXPECT_EQ(cairo_image_surface_get_data(next), pixels);
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u);
+    const std::size_t nextBytes = static_cast<std::size_t>(cairo_image_surface_get_stride(next)) * 2040;
+    std::size_t nonZero = 0;
+    for (std::size_t i = 0; i < nextBytes; ++i)
+        nonZero += cairo_image_surface_get_data(next)[i] != 0;
+    EXPECT_EQ(nonZero, 0u);
+    cairo_surface_destroy(next);
+
+    // Much smaller pixels do not take a large spare; many that went keep no more than the bound.
+    cairo_surface_t* small = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1024, 600);
+    EXPECT_NE(cairo_image_surface_get_data(small), pixels);
+    cairo_surface_destroy(small);
+    const std::size_t mappingsBefore = mappingCount();
+    for (int i = 0; i < 40; ++i)
+        cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1000 + 100 * i, 1500));
+    EXPECT_LE(gfx::sparePixelBytes(), gfx::kSparePixelBytes);
+    gfx::releaseSparePixels();
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u);
+    EXPECT_LE(mappingCount(), mappingsBefore);
+}
+
+} // namespace
