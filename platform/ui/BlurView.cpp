@@ -39,24 +39,29 @@ struct Pixels {
 };
 
 // One pass of a box blur of the given half-width along the rows, each channel on its own; the
-// picture's edge pixels stand for those beyond it.
+// picture's edge pixels stand for those beyond it. Each row is copied into a line that holds
+// those edge pixels beyond both ends, so that the running sums read it without bounds to check.
 void boxPassAlongRows(const Pixels& pixels, int radius, std::vector<std::uint8_t>& line) {
     const int width = pixels.width;
     const BoxDivider divide(static_cast<std::uint32_t>(2 * radius + 1));
-    line.resize(static_cast<std::size_t>(width) * 4);
+    const std::ptrdiff_t pad = static_cast<std::ptrdiff_t>(radius + 1) * 4;
+    const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * 4;
+    line.resize(static_cast<std::size_t>(rowBytes + 2 * pad));
     for (int y = 0; y < pixels.height; ++y) {
         std::uint8_t* const row = pixels.row(y);
-        std::copy(row, row + static_cast<std::ptrdiff_t>(width) * 4, line.begin());
-        const auto at = [&](int x) {
-            return line.data() + static_cast<std::ptrdiff_t>(std::clamp(x, 0, width - 1)) * 4;
-        };
+        std::uint8_t* const inner = line.data() + pad;
+        std::copy(row, row + rowBytes, inner);
+        for (std::ptrdiff_t i = 0; i < pad; i += 4) {
+            std::copy(row, row + 4, line.data() + i);
+            std::copy(row + rowBytes - 4, row + rowBytes, inner + rowBytes + i);
+        }
         std::uint32_t sums[4] = {0, 0, 0, 0};
         for (int x = -radius; x <= radius; ++x)
             for (int c = 0; c < 4; ++c)
-                sums[c] += at(x)[c];
+                sums[c] += inner[x * 4 + c];
         for (int x = 0; x < width; ++x) {
-            const std::uint8_t* const entering = at(x + radius + 1);
-            const std::uint8_t* const leaving = at(x - radius);
+            const std::uint8_t* const entering = inner + static_cast<std::ptrdiff_t>(x + radius + 1) * 4;
+            const std::uint8_t* const leaving = inner + static_cast<std::ptrdiff_t>(x - radius) * 4;
             std::uint8_t* const out = row + static_cast<std::ptrdiff_t>(x) * 4;
             for (int c = 0; c < 4; ++c) {
                 out[c] = static_cast<std::uint8_t>(divide(sums[c]));
@@ -131,33 +136,33 @@ int boxForRadius(double radiusInPixels) {
     return std::clamp(static_cast<int>(std::lround(radiusInPixels / 3)), 1, (kMaximumBox - 1) / 2);
 }
 
-
 // Each `factor` x `factor` block of the picture averaged into one pixel (the blocks along the
-// right and bottom edges may be smaller).
+// right and bottom edges may be smaller). A block's rows are summed column by column first, a
+// plain pass over each row, then each block's columns.
 void shrinkInto(gfx::Image& image, int factor, std::shared_ptr<gfx::Image>& small) {
     const Pixels from = pixelsOf(image);
     reuseOrCreate(small, (from.width + factor - 1) / factor, (from.height + factor - 1) / factor, 1);
     const Pixels to = pixelsOf(*small);
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(to.width) * 4);
+    const std::size_t rowBytes = static_cast<std::size_t>(from.width) * 4;
+    std::vector<std::uint32_t> columns(rowBytes);
     for (int ty = 0; ty < to.height; ++ty) {
-        std::fill(sums.begin(), sums.end(), 0);
+        std::fill(columns.begin(), columns.end(), 0);
         const int y0 = ty * factor, y1 = std::min(from.height, y0 + factor);
         for (int y = y0; y < y1; ++y) {
             const std::uint8_t* const row = from.row(y);
-            for (int tx = 0; tx < to.width; ++tx) {
-                std::uint32_t* const sum = sums.data() + static_cast<std::size_t>(tx) * 4;
-                const int x1 = std::min(from.width, (tx + 1) * factor);
-                for (int x = tx * factor; x < x1; ++x)
-                    for (int c = 0; c < 4; ++c)
-                        sum[c] += row[x * 4 + c];
-            }
+            for (std::size_t i = 0; i < rowBytes; ++i)
+                columns[i] += row[i];
         }
         std::uint8_t* const out = to.row(ty);
         for (int tx = 0; tx < to.width; ++tx) {
-            const int count = (std::min(from.width, (tx + 1) * factor) - tx * factor) * (y1 - y0);
+            const int x0 = tx * factor, x1 = std::min(from.width, x0 + factor);
+            std::uint32_t sum[4] = {0, 0, 0, 0};
+            for (int x = x0; x < x1; ++x)
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += columns[static_cast<std::size_t>(x) * 4 + c];
+            const auto count = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
             for (int c = 0; c < 4; ++c)
-                out[tx * 4 + c] =
-                    static_cast<std::uint8_t>(sums[static_cast<std::size_t>(tx) * 4 + c] / count);
+                out[tx * 4 + c] = static_cast<std::uint8_t>(sum[c] / count);
         }
     }
     cairo_surface_mark_dirty(small->surface());
@@ -182,29 +187,52 @@ std::vector<Tap> taps(int length, int factor, int sourceLength) {
     return result;
 }
 
-// The small picture stretched back over `image` (whose size it was shrunk from), bilinearly.
+// A row of the small picture stretched across `taps` (of 256, not yet rounded): the products
+// that a bilinear sample takes from the row.
+void stretchRow(const std::uint8_t* row, const std::vector<Tap>& taps,
+                std::vector<std::uint32_t>& stretched) {
+    stretched.resize(taps.size() * 4);
+    for (std::size_t x = 0; x < taps.size(); ++x) {
+        const Tap& h = taps[x];
+        const std::uint8_t* const first = row + static_cast<std::ptrdiff_t>(h.first) * 4;
+        const std::uint8_t* const second = row + static_cast<std::ptrdiff_t>(h.second) * 4;
+        for (int c = 0; c < 4; ++c)
+            stretched[x * 4 + static_cast<std::size_t>(c)] =
+                first[c] * (256 - h.weight) + second[c] * h.weight;
+    }
+}
+
+// The small picture stretched back over `image` (whose size it was shrunk from), bilinearly: each
+// row of the small picture stretched across once, then each output row the blend of two of them,
+// rounded once at the end (the sum of the four products, as a sample of the four pixels gives).
 void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
     const Pixels from = pixelsOf(const_cast<gfx::Image&>(small));
     const Pixels to = pixelsOf(image);
     const auto across = taps(to.width, factor, from.width);
     const auto down = taps(to.height, factor, from.height);
-    std::vector<std::uint32_t> blended(static_cast<std::size_t>(from.width) * 4); // of 256
+    // The stretched rows of the small picture at hand, by their row.
+    std::vector<std::uint32_t> upper, lower;
+    int upperRow = -1, lowerRow = -1;
+    const std::size_t values = static_cast<std::size_t>(to.width) * 4;
     for (int y = 0; y < to.height; ++y) {
         const Tap& v = down[static_cast<std::size_t>(y)];
-        const std::uint8_t* const upper = from.row(v.first);
-        const std::uint8_t* const lower = from.row(v.second);
-        for (std::size_t i = 0; i < blended.size(); ++i)
-            blended[i] = upper[i] * (256 - v.weight) + lower[i] * v.weight;
-        std::uint8_t* const out = to.row(y);
-        for (int x = 0; x < to.width; ++x) {
-            const Tap& h = across[static_cast<std::size_t>(x)];
-            for (int c = 0; c < 4; ++c) {
-                const std::uint32_t value =
-                    blended[static_cast<std::size_t>(h.first) * 4 + c] * (256 - h.weight) +
-                    blended[static_cast<std::size_t>(h.second) * 4 + c] * h.weight;
-                out[x * 4 + c] = static_cast<std::uint8_t>((value + (1u << 15)) >> 16);
+        if (v.first != upperRow) {
+            if (v.first == lowerRow) {
+                std::swap(upper, lower);
+                std::swap(upperRow, lowerRow);
+            } else {
+                stretchRow(from.row(v.first), across, upper);
+                upperRow = v.first;
             }
         }
+        if (v.second != lowerRow) {
+            stretchRow(from.row(v.second), across, lower);
+            lowerRow = v.second;
+        }
+        std::uint8_t* const out = to.row(y);
+        const std::uint32_t above = 256 - v.weight, below = v.weight;
+        for (std::size_t i = 0; i < values; ++i)
+            out[i] = static_cast<std::uint8_t>((upper[i] * above + lower[i] * below + (1u << 15)) >> 16);
     }
     cairo_surface_mark_dirty(image.surface());
 }
@@ -217,7 +245,8 @@ int shrinkForBox(int box) {
 // `source` shrunk by the factor (into `small`), blurred and stretched back over `target` (of the
 // source's size, which may be the source itself): the look of blurring every pixel at the full
 // size at a fraction of the work.
-void blurShrunk(gfx::Image& source, gfx::Image& target, int box, int factor, std::shared_ptr<gfx::Image>& small) {
+void blurShrunk(gfx::Image& source, gfx::Image& target, int box, int factor,
+                std::shared_ptr<gfx::Image>& small) {
     shrinkInto(source, factor, small);
     boxBlur(*small, std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / factor))));
     stretchInto(*small, target, factor);
