@@ -294,7 +294,13 @@ std::optional<gfx::AffineTransform> Renderer::restingDeviceTransform(const View&
     }
     if (!shown.isInvertible())
         return std::nullopt;
-    const gfx::AffineTransform m = resting.concatenated(shown.inverted().concatenated(device));
+    // The root's device mapping, less what a scrolled or sliding view above added to lay this
+    // frame on whole device pixels (under one): at rest there is none, and the root itself lies on
+    // whole pixels.
+    gfx::AffineTransform root = shown.inverted().concatenated(device);
+    root.tx = std::round(root.tx);
+    root.ty = std::round(root.ty);
+    const gfx::AffineTransform m = resting.concatenated(root);
     if (m.b != 0 || m.c != 0 || m.a <= 0 || m.d <= 0)
         return std::nullopt;
     return m;

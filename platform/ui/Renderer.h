@@ -47,7 +47,7 @@ private:
     // signature it has once drawn; answers no when where the subtree leaves ink is not known.
     static bool keepPicture(View& view, SubtreePicture& picture, double scale, const gfx::AffineTransform& m);
     // The device transform the view will have once every animation above it has ended, from the
-    // one it has now (upright only; none otherwise).
+    // one it has now (upright only; none otherwise), the root resting on whole device pixels.
     static std::optional<gfx::AffineTransform> restingDeviceTransform(const View& view,
                                                                       const gfx::AffineTransform& device);
     // What the subtree draws, at the device transform's scale and place within a pixel; none for

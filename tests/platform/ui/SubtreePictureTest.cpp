@@ -187,17 +187,19 @@ double meanDifference(const gfx::Image& a, const gfx::Image& b) {
 // A zoom around a kept subtree (a document shrinking away) shows its kept picture scaled at every
 // frame instead of drawing its views again at each new size, and looks as the views drawn at that
 // size do; the still frame after it draws them anew at their new size.
-// The two pages, kept and plain, each in a view that zooms (starting at `scale`), on the main
-// loop's manual clock; the loop and the animator are reset when it goes.
+// The two pages, kept and plain, each in a view that zooms (starting at `scale`; a scroll view,
+// as a document's pager is, when told), on the main loop's manual clock; the loop and the
+// animator are reset when it goes.
 struct ZoomedPages {
-    explicit ZoomedPages(double scale) {
+    explicit ZoomedPages(double scale, bool inScrollViews = false) {
         auto& loop = core::RunLoop::main();
         loop.resetForTesting();
         loop.bindToCurrentThread();
         loop.useManualClock();
         ui::Animator::main().resetForTesting();
         for (Page* page : {&kept, &plain}) {
-            auto zoom = ui::View::create(page->window->bounds());
+            auto zoom = inScrollViews ? ui::ScrollView::create(page->window->bounds())
+                                      : ui::View::create(page->window->bounds());
             page->page->removeFromSuperview();
             zoom->addSubview(page->page);
             zoom->setTransform(gfx::AffineTransform::scale(scale, scale));
@@ -267,24 +269,29 @@ TEST(SubtreePicture, AZoomAroundTheSubtreeScalesItsPicture) {
 
 // A zoom in around a subtree never drawn before (a document growing in from a tenth of its size)
 // draws its views once, at the scale the zoom ends at, shows that picture scaled at every frame,
-// looking as the views drawn at each size do, and ends on it without drawing them again.
+// looking as the views drawn at each size do, and ends on it without drawing them again; also when
+// the zooming view is a scroll view, which lays its content on whole device pixels at every frame
+// of the zoom (the place the picture is drawn for is where the zoom ends, not that frame's snap).
 TEST(SubtreePicture, AZoomInDrawsTheViewsOnceAtTheScaleItEndsAt) {
     auto& loop = core::RunLoop::main();
-    ZoomedPages pages(0.1);
-    Page& kept = pages.kept;
-    Page& plain = pages.plain;
-    pages.zoomTo(1);
-    // What a person sees of the first frames is a speck either way.
-    const int frames = pages.showZoom(4.0);
-    EXPECT_GE(frames, 10);
-    EXPECT_EQ(kept.disc->draws, 1) << "the views were drawn again during the zoom";
-    EXPECT_GE(kept.composed(), static_cast<std::uint64_t>(frames));
+    for (const bool inScrollViews : {false, true}) {
+        SCOPED_TRACE(inScrollViews ? "in a scroll view" : "in a plain view");
+        ZoomedPages pages(0.1, inScrollViews);
+        Page& kept = pages.kept;
+        Page& plain = pages.plain;
+        pages.zoomTo(1);
+        // What a person sees of the first frames is a speck either way.
+        const int frames = pages.showZoom(4.0);
+        EXPECT_GE(frames, 10);
+        EXPECT_EQ(kept.disc->draws, 1) << "the views were drawn again during the zoom";
+        EXPECT_GE(kept.composed(), static_cast<std::uint64_t>(frames));
 
-    loop.runFor(0.1);
-    kept.render();
-    const auto still = kept.render();
-    EXPECT_EQ(kept.disc->draws, 1) << "the still frame after the zoom drew the views again";
-    EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
+        loop.runFor(0.1);
+        kept.render();
+        const auto still = kept.render();
+        EXPECT_EQ(kept.disc->draws, 1) << "the still frame after the zoom drew the views again";
+        EXPECT_LE(dvtest::largestDifference(*still, *plain.render()), 1);
+    }
 }
 
 // A picture kept at rest before a zoom in starts (a document about to grow in) leaves every frame
