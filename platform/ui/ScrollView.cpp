@@ -132,11 +132,12 @@ void ScrollView::setDecelerationRate(double rate) {
     m_decelerationRate = std::clamp(rate, 0.5, 0.9999);
 }
 
-void ScrollView::applyOffset(gfx::Point offset) {
+void ScrollView::applyOffset(gfx::Point offset, bool showingIndicators) {
     if (offset == contentOffset())
         return;
     setBounds(gfx::Rect(offset, bounds().size));
-    showIndicators();
+    if (showingIndicators)
+        showIndicators();
     contentOffsetDidChange();
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
@@ -145,7 +146,8 @@ void ScrollView::applyOffset(gfx::Point offset) {
 void ScrollView::setContentOffset(gfx::Point offset, bool animated) {
     stopMotion();
     if (!animated) {
-        applyOffset(offset);
+        // Placed, not scrolled: as on the phone, no indicator shows.
+        applyOffset(offset, false);
         return;
     }
     if (offset == contentOffset())

@@ -31,7 +31,8 @@ public:
     gfx::Size contentSize() const { return m_contentSize; }
     void setContentSize(gfx::Size size);
     gfx::Point contentOffset() const { return bounds().origin; }
-    // Stops a glide or an animated offset. Animated: moves there in 0.3 s (did-scroll each frame).
+    // Stops a glide or an animated offset. Animated: moves there in 0.3 s (did-scroll each frame),
+    // the indicators showing; not animated, the content is placed there and no indicator shows.
     void setContentOffset(gfx::Point offset, bool animated = false);
     const gfx::EdgeInsets& contentInset() const { return m_contentInset; }
     void setContentInset(const gfx::EdgeInsets& inset);
@@ -113,7 +114,8 @@ private:
     void fingerUp();
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
-    void applyOffset(gfx::Point offset);
+    // Moves the content; the indicators show for a while when it is scrolled, not when it is placed.
+    void applyOffset(gfx::Point offset, bool showingIndicators = true);
     void beginDrag();
     void dragTo(gfx::Point unbanded);
     void release(gfx::Point velocityPerMs);

@@ -213,6 +213,23 @@ TEST_F(Scrolling, TheDelegateMayMoveTheTargetAndSettingTheOffsetStopsTheGlide) {
     EXPECT_FALSE(scroll->isDecelerating());
 }
 
+// Content placed by an offset set without animation (a page shown from its top) shows no
+// indicator, so the view stays still and can be part of a kept picture; scrolled, it shows them
+// for a while.
+TEST_F(Scrolling, AnOffsetPlacedWithoutAnimationShowsNoIndicator) {
+    scroll->setContentOffset({0, 120});
+    EXPECT_EQ(scroll->contentOffset().y, 120);
+    EXPECT_TRUE(scroll->isStill());
+    drag({160, 400}, {0, -30}, 3, 0.2);
+    EXPECT_FALSE(scroll->isStill());
+    loop.runFor(10);
+    EXPECT_TRUE(scroll->isStill());
+    scroll->setContentOffset({0, 40}, true);
+    EXPECT_FALSE(scroll->isStill());
+    loop.runFor(10);
+    EXPECT_TRUE(scroll->isStill());
+}
+
 TEST_F(Scrolling, PulledPastTheEdgeItBandsAndBouncesBack) {
     window->sendTouch(TouchPhase::Began, {160, 100}, loop.now());
     loop.runFor(0.01);

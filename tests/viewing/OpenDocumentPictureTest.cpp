@@ -1,0 +1,73 @@
+#include "ListTestSupport.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/SubtreePicture.h"
+#include "platform/ui/TableView.h"
+#include "viewing/DocumentPageContainerView.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+using viewingtest::ListHarness;
+using viewingtest::sample;
+
+namespace {
+namespace open_document_picture {
+
+// A table view somewhere in the view's subtree; null when there is none.
+std::shared_ptr<ui::TableView> tableIn(const ui::View& view) {
+    for (const auto& child : view.subviews()) {
+        if (auto table = std::dynamic_pointer_cast<ui::TableView>(child))
+            return table;
+        if (auto found = tableIn(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+// A note long enough that its text page scrolls opens as one picture, scaled at every frame of
+// its zoom, on either idiom: its table is placed at its top without showing its indicator, so the
+// page is still and kept, not drawn view by view at every frame.
+TEST(OpenDocumentPicture, ALongNotesPageIsOnePictureThroughItsOpen) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
+        ListHarness harness(idiom);
+        auto note = sample("1-full.json");
+        ASSERT_TRUE(note);
+        std::string text;
+        for (int line = 1; line <= 80; ++line)
+            text += "Строка заметки номер " + std::to_string(line) + ", достаточно длинная.\n";
+        note->setNotes(text);
+        harness.folder->addDocuments({note});
+        harness.skipBackupReminder();
+        harness.showList();
+
+        ui::Animator::main().setInstant(false); // the harness makes animations instant
+        harness.host().tap(harness.itemCenter(0));
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
+        ASSERT_TRUE(container);
+        const auto& pages = container->containerView()->pageContainer()->pages();
+        ASSERT_FALSE(pages.empty());
+        const auto page = pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+        const auto table = tableIn(*page);
+        ASSERT_TRUE(table);
+        const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
+        ASSERT_TRUE(kept);
+        const auto composedBefore = kept->subtreePicture().composedCount();
+        int frames = 0;
+        for (; frames < 15; ++frames) {
+            core::RunLoop::main().runFor(1.0 / 60);
+            harness.host().render();
+        }
+        ui::Animator::main().setInstant(true);
+        EXPECT_GT(table->contentSize().height, table->bounds().height()) << "the note scrolls";
+        EXPECT_TRUE(table->isStill());
+        EXPECT_EQ(kept->subtreePicture().composedCount(), composedBefore + static_cast<std::uint64_t>(frames))
+            << "a frame of the open drew the note's page view by view";
+    }
+}
+
+} // namespace open_document_picture
+} // namespace
