@@ -57,6 +57,8 @@ public:
     const std::shared_ptr<ui::ImageView>& arrowImageView() const { return m_arrowImageView; }
 
     void layoutSubviews() override;
+    // Only holds its subviews: nothing of its own to draw, so nothing of its size is kept.
+    bool drawsOwnContent() const override { return false; }
 
 protected:
     SendPanel() = default;

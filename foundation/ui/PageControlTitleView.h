@@ -29,6 +29,8 @@ public:
 
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
+    // Only holds its subviews: nothing of its own to draw, so nothing of its size is kept.
+    bool drawsOwnContent() const override { return false; }
 
     static constexpr double kPageControlHeight = 22;
     static constexpr double kLabelHeightWithoutPages = 44;

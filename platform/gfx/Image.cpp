@@ -601,7 +601,32 @@ std::shared_ptr<Image> Image::sharingPixels() const {
     copy->m_stretchable = m_stretchable;
     copy->m_renderingMode = m_renderingMode;
     copy->m_orientation = m_orientation;
+    copy->m_opacity = m_opacity.load();
     return copy;
+}
+
+bool Image::isOpaque() const {
+    if (const Opacity known = m_opacity.load(); known != Opacity::Unknown)
+        return known == Opacity::Opaque;
+    bool opaque = cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_RGB24;
+    if (!opaque && cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32) {
+        cairo_surface_flush(m_surface);
+        const unsigned char* data = cairo_image_surface_get_data(m_surface);
+        const int stride = cairo_image_surface_get_stride(m_surface);
+        opaque = data != nullptr;
+        for (int y = 0; opaque && y < pixelHeight(); ++y) {
+            const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+            std::uint32_t all = 0xFF000000u;
+            for (int x = 0; x < pixelWidth(); ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+                all &= pixel;
+            }
+            opaque = (all >> 24) == 0xFF;
+        }
+    }
+    m_opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
+    return opaque;
 }
 
 std::shared_ptr<const Image> Image::withOrientation(ImageOrientation orientation) const {

@@ -6,6 +6,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -111,6 +112,9 @@ public:
 
     // The stored pixels.
     cairo_surface_t* surface() const { return m_surface; }
+    // Whether every stored pixel is opaque: a picture without alpha, or one whose alpha is full
+    // everywhere (looked at once, the first time asked). The pixels must no longer change.
+    bool isOpaque() const;
     // The stored pixel at (x, y) as 0xAARRGGBB, un-premultiplied (tests, picture comparison).
     std::uint32_t pixel(int x, int y) const;
 
@@ -125,6 +129,9 @@ private:
     bool m_stretchable{false};
     ImageRenderingMode m_renderingMode{ImageRenderingMode::Automatic};
     ImageOrientation m_orientation{ImageOrientation::Up};
+    // Whether the pixels were found opaque: not looked at yet, or the answer.
+    enum class Opacity : std::uint8_t { Unknown, Opaque, Translucent };
+    mutable std::atomic<Opacity> m_opacity{Opacity::Unknown};
 };
 
 } // namespace gfx

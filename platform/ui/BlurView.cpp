@@ -409,6 +409,14 @@ void BlurView::updateSnapshot() {
     setNeedsDisplay();
 }
 
+bool BlurView::isOpaqueOverBounds() const {
+    // The picture is drawn from the origin at the size of the bounds set, which the bounds shown
+    // may not be while they change.
+    return View::isOpaqueOverBounds() ||
+           (m_snapshot && cornerRadius() <= 0 && presentationBounds() == gfx::Rect({0, 0}, bounds().size) &&
+            m_snapshot->isOpaque());
+}
+
 void BlurView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     View::drawRect(context, rect);
     if (m_snapshot)

@@ -31,6 +31,8 @@ public:
     const std::shared_ptr<const gfx::Image>& snapshot() const { return m_snapshot; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    // Also when its picture is opaque (what lay under it was), as it fills the bounds.
+    bool isOpaqueOverBounds() const override;
 
     static constexpr double kDefaultRadius = 25;
     static constexpr double kTintStrength = 0.3;

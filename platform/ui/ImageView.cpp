@@ -81,6 +81,17 @@ std::optional<View::SoleImage> ImageView::soleImage(const gfx::Rect& bounds) con
     return SoleImage{image, placement(contentMode(), image->size(), bounds)};
 }
 
+bool ImageView::isOpaqueOverBounds() const {
+    if (View::isOpaqueOverBounds())
+        return true;
+    const auto& image = shownImage();
+    if (!image || cornerRadius() > 0 || image->renderingMode() == gfx::ImageRenderingMode::AlwaysTemplate)
+        return false;
+    const gfx::Rect b = presentationBounds();
+    const gfx::Rect where = image->isStretchable() ? b : placement(contentMode(), image->size(), b);
+    return where.contains(b) && image->isOpaque();
+}
+
 void ImageView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     const auto& image = shownImage();
     if (!image)

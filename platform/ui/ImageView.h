@@ -29,6 +29,9 @@ public:
     // The image shown, untinted and not stretched. A subclass that draws more than the image in
     // drawRect answers none.
     std::optional<SoleImage> soleImage(const gfx::Rect& bounds) const override;
+    // Also when an opaque image, untinted, covers the bounds by the content mode (a background
+    // picture filling the screen).
+    bool isOpaqueOverBounds() const override;
 
     // Where an image of `imageSize` goes in `bounds` for the content mode.
     static gfx::Rect placement(ContentMode mode, gfx::Size imageSize, const gfx::Rect& bounds);

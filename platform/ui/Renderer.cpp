@@ -54,7 +54,12 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
             snapToDevicePixels(context);
         const gfx::Rect visible = context.clipBounds();
         const auto children = view.subviews();
-        for (const auto& child : children) {
+        // What lies under a subview that covers all that shows of this one with opaque pixels is
+        // not seen: the views before it are not drawn.
+        const std::size_t firstSeen =
+            visible.isNull() ? 0 : lastCoveringSubview(children, context, visible, zooming);
+        for (std::size_t index = firstSeen; index < children.size(); ++index) {
+            const auto& child = children[index];
             // Subviews wholly outside the clip are skipped when nothing of theirs can reach into it.
             const bool contained = child->clipsToBounds() || child->subviews().empty();
             // A shadow reaches past the frame, so it counts.
@@ -163,6 +168,78 @@ void Renderer::drawShadow(View& view, gfx::Context& context, const gfx::Rect& bo
         context.fillRoundedRect(ring, std::max(0.0, corner + grow), colour.withAlpha(ringAlpha));
     }
     context.endTransparencyLayer();
+}
+
+Renderer::DevicePixels Renderer::devicePixelsOf(const gfx::Rect& device, bool inward) {
+    // Edges within a millionth of a pixel of a whole one are on it.
+    constexpr double kTolerance = 1e-6;
+    if (inward)
+        return {std::ceil(device.minX() - kTolerance), std::ceil(device.minY() - kTolerance),
+                std::floor(device.maxX() + kTolerance), std::floor(device.maxY() + kTolerance)};
+    return {std::floor(device.minX() + kTolerance), std::floor(device.minY() + kTolerance),
+            std::ceil(device.maxX() - kTolerance), std::ceil(device.maxY() - kTolerance)};
+}
+
+namespace {
+
+bool isUpright(const gfx::AffineTransform& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+} // namespace
+
+std::size_t Renderer::lastCoveringSubview(const std::vector<std::shared_ptr<View>>& children,
+                                          const gfx::Context& context, const gfx::Rect& visible,
+                                          bool zooming) {
+    const gfx::AffineTransform m = context.deviceTransform();
+    if (!isUpright(m))
+        return 0;
+    const DevicePixels area = devicePixelsOf(m.apply(visible), false);
+    for (std::size_t index = children.size(); index-- > 0;) {
+        const View& child = *children[index];
+        if (coversOpaquely(child, child.presentationTransformToSuperview().concatenated(m), area,
+                           zooming || isZooming(child), 1))
+            return index;
+    }
+    return 0;
+}
+
+bool Renderer::coversOpaquely(const View& view, gfx::AffineTransform m, const DevicePixels& area,
+                              bool zooming, int depth) {
+    if (view.isHidden() || view.presentationAlpha() < 1 || !isUpright(m))
+        return false;
+    // A picture scaled through a zoom has soft edges, and its pixels are not those the views draw.
+    if (zooming && dynamic_cast<const KeepsSubtreePicture*>(&view))
+        return false;
+    // Laid on whole device pixels as it is drawn, when it slides.
+    if (isSliding(view)) {
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
+    const DevicePixels inside = devicePixelsOf(m.apply(view.presentationBounds()), true);
+    const bool fillsArea = inside.left <= area.left && inside.top <= area.top && inside.right >= area.right &&
+                           inside.bottom >= area.bottom;
+    // The bounds first: looking at the content may mean looking at every pixel of a picture.
+    if (fillsArea && view.isOpaqueOverBounds())
+        return true;
+    if (depth <= 0)
+        return false;
+    // Or one of its subviews does, laid where the view's drawing lays it; a view that clips shows
+    // them only within its bounds, square ones.
+    if (view.clipsToBounds() && (view.cornerRadius() > 0 || !fillsArea))
+        return false;
+    if (dynamic_cast<const ScrollView*>(&view)) {
+        m.tx = std::round(m.tx);
+        m.ty = std::round(m.ty);
+    }
+    const auto& children = view.subviews();
+    for (std::size_t index = children.size(); index-- > 0;) {
+        const View& child = *children[index];
+        if (coversOpaquely(child, child.presentationTransformToSuperview().concatenated(m), area,
+                           zooming || isZooming(child), depth - 1))
+            return true;
+    }
+    return false;
 }
 
 std::optional<gfx::Rect> Renderer::reach(const View& view, const gfx::Context& context) {

@@ -5,8 +5,10 @@
 #include "platform/ui/SubtreePicture.h"
 #include "platform/ui/View.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace ui {
 
@@ -61,6 +63,22 @@ private:
     static void drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds);
     // Moves the context's origin by less than a device pixel onto a whole one.
     static void snapToDevicePixels(gfx::Context& context);
+    // The index of the last of the subviews that leaves every device pixel of `visible` (the
+    // superview's coordinates, the context's) opaque, by itself or through a subview of its own;
+    // 0 when none does. `zooming`: the superview's picture-keeping descendants are scaled.
+    static std::size_t lastCoveringSubview(const std::vector<std::shared_ptr<View>>& children,
+                                           const gfx::Context& context, const gfx::Rect& visible,
+                                           bool zooming);
+    // Whole device pixels: left, top, right, bottom.
+    struct DevicePixels {
+        double left, top, right, bottom;
+    };
+    // The whole device pixels inside (`inward`) or around the rectangle in device pixels.
+    static DevicePixels devicePixelsOf(const gfx::Rect& device, bool inward);
+    // Whether the view, drawn with the device transform `m`, leaves every device pixel of `area`
+    // opaque, itself or through its subviews `depth` levels down.
+    static bool coversOpaquely(const View& view, gfx::AffineTransform m, const DevicePixels& area,
+                               bool zooming, int depth);
     // Whether the view's place is being animated: it is shown between where it was and where it goes.
     static bool isSliding(const View& view);
     // Whether the view's transform is being animated (a zoom in or out).

@@ -614,6 +614,10 @@ bool View::drawsOwnContent() const {
     return typeid(*this) != typeid(detail::Made<View>);
 }
 
+bool View::isOpaqueOverBounds() const {
+    return presentationBackgroundColor().alpha >= 1 && cornerRadius() <= 0;
+}
+
 // -- hit testing
 
 bool View::pointInside(Point point) const {

@@ -248,6 +248,11 @@ public:
         gfx::Rect where;
     };
     virtual std::optional<SoleImage> soleImage(const gfx::Rect& /*bounds*/) const { return std::nullopt; }
+    // Whether the view's own drawing, its background and content, leaves every pixel of its bounds
+    // opaque whatever lies under it (its alpha and its subviews aside): an opaque background
+    // without rounded corners, or content that covers the bounds with opaque pixels. The renderer
+    // does not draw what such a view hides.
+    virtual bool isOpaqueOverBounds() const;
     // Draws over the subviews (a scroll view's indicators), in the view's own coordinates.
     virtual void drawAfterSubviews(gfx::Context& /*context*/, const gfx::Rect& /*rect*/) {}
 

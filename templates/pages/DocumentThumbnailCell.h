@@ -17,6 +17,8 @@ public:
 
     void init() override;
     const std::shared_ptr<DocumentThumbnailView>& thumbnailView() const { return m_thumbnailView; }
+    // Only holds its subviews: nothing of its own to draw, so nothing of its size is kept.
+    bool drawsOwnContent() const override { return false; }
 
 protected:
     using CollectionViewCell::CollectionViewCell;

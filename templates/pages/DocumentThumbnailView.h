@@ -42,6 +42,8 @@ public:
 
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void layoutSubviews() override;
+    // Only holds its subviews: nothing of its own to draw, so nothing of its size is kept.
+    bool drawsOwnContent() const override { return false; }
 
     const std::shared_ptr<ui::ImageView>& backImageView() const { return m_back; }
     const std::shared_ptr<ui::ImageView>& frontImageView() const { return m_front; }
