@@ -16,10 +16,8 @@ std::atomic<std::size_t> g_fileReads{0};
 
 ImagePointer imageWithContentsOfFile(const std::string& path, double scale) {
     ++g_fileReads;
-    auto bytes = gfx::Image::readFile(path);
-    if (!bytes)
-        return nullptr;
-    auto image = gfx::Image::decode(*bytes, scale);
+    // The templates' pictures: files of the program's own, replaced whole when a template is.
+    auto image = gfx::Image::loadOwnFile(path, scale);
     return image ? *image : nullptr;
 }
 

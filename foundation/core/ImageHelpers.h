@@ -15,7 +15,8 @@ namespace images {
 
 using ImagePointer = std::shared_ptr<const gfx::Image>;
 
-// The file read whole and decoded (PNG or JPEG) at the scale.
+// The file decoded (PNG or JPEG) at the scale: a picture of the program's own, only ever replaced
+// whole (an installed template's, a sample's), mapped rather than copied (gfx::Image::loadOwnFile).
 ImagePointer imageWithContentsOfFile(const std::string& path, double scale);
 // Exactly `size` points at scale 1, filled with the colour.
 ImagePointer imageWithColor(const gfx::Color& color, gfx::Size size);

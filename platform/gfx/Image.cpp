@@ -1,5 +1,6 @@
 #include "platform/gfx/Image.h"
 
+#include "platform/core/FileDescriptor.h"
 #include "platform/gfx/ImageDecoding.h"
 #include "platform/gfx/PixelMemory.h"
 
@@ -17,6 +18,8 @@
 #include <libexif/exif-data.h>
 #include <memory>
 #include <png.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <vector>
 
 namespace gfx {
@@ -515,6 +518,27 @@ core::Result<std::shared_ptr<const Image>> Image::load(const core::files::Path& 
     if (!bytes)
         return bytes.error();
     return decode(*bytes, scale);
+}
+
+core::Result<std::shared_ptr<const Image>> Image::loadOwnFile(const core::files::Path& path, double scale) {
+    auto opened = core::files::openRegularFile(path, kFileLimit);
+    if (!opened) {
+        if (opened.error().domain == core::kPosixErrorDomain && opened.error().code == EFBIG)
+            return imageError(kTooLarge, "the picture file is refused: " + opened.error().message);
+        return opened.error();
+    }
+    const core::FileDescriptor& file = *opened;
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0 || status.st_size <= 0)
+        return load(path, scale); // nothing to map: read as any file is
+    const auto length = static_cast<std::size_t>(status.st_size);
+    // Filled at once: one call maps every page, where touching them would fault page by page.
+    void* const mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, file.get(), 0);
+    if (mapped == MAP_FAILED)
+        return load(path, scale);
+    const auto unmap = [length](void* address) { ::munmap(address, length); };
+    const std::unique_ptr<void, decltype(unmap)> mapping(mapped, unmap);
+    return decode(core::ByteView(static_cast<const std::uint8_t*>(mapped), length), scale);
 }
 
 std::shared_ptr<Image> Image::create(int pixelWidth, int pixelHeight, double scale) {

@@ -52,6 +52,12 @@ public:
     static core::Result<std::shared_ptr<const Image>> decode(core::ByteView bytes, double scale = 1.0);
     // Reads through readFile below, so only a picture file is ever read.
     static core::Result<std::shared_ptr<const Image>> load(const core::files::Path& path, double scale = 1.0);
+    // The same for a file of the program's own that is only ever replaced whole, never cut short
+    // in place (an installed template's pictures): its bytes are mapped in one go rather than
+    // copied into new memory page by page. A file that could shrink while it is decoded (one of
+    // the user's) is read with load.
+    static core::Result<std::shared_ptr<const Image>> loadOwnFile(const core::files::Path& path,
+                                                                  double scale = 1.0);
     // The bytes of a picture file: a regular file (links followed) no larger than
     // kMaximumFileBytes, read without waiting on a pipe or device. A larger one is the too-large
     // error of isTooLargeImageError.

@@ -73,6 +73,10 @@ const std::vector<Reader>& readers() {
          }},
         {"picture file", gfx::Image::kFileLimit, "picture.png",
          [](const files::Path& folder) { return outcomeOf(gfx::Image::load(folder / "picture.png")); }},
+        {"template's picture file", gfx::Image::kFileLimit, "picture.png",
+         [](const files::Path& folder) {
+             return outcomeOf(gfx::Image::loadOwnFile(folder / "picture.png"));
+         }},
         {"string table", files::kStringTableFileLimit, "ru.json",
          [](const files::Path& folder) { return outcomeOf(core::StringTable::load(folder / "ru.json")); }},
         {"environment", files::kSettingsFileLimit, "Environment.json",
