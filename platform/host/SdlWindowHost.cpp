@@ -407,9 +407,10 @@ void SdlWindowHost::present() {
     cairo_surface_flush(frame->surface());
     SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(frame->surface()),
                       cairo_image_surface_get_stride(frame->surface()));
-    SDL_RenderClear(m_renderer.get());
     const TurnedDisplay display = m_host.display();
     if (display.isTurned()) {
+        // The turned frame leaves the window's corners to clear; an upright one covers it all.
+        SDL_RenderClear(m_renderer.get());
         // The portrait frame, turned about the window's centre.
         int w = 0, h = 0;
         SDL_GetRendererOutputSize(m_renderer.get(), &w, &h);
