@@ -360,6 +360,22 @@ void BlurView::setTintColor(std::optional<gfx::Color> color) {
     if (color == m_tint)
         return;
     m_tint = color;
+    updateShown();
+}
+
+void BlurView::updateShown() {
+    if (!m_snapshot || !m_tint) {
+        m_shown = m_snapshot;
+    } else {
+        auto image =
+            gfx::Image::create(m_snapshot->pixelWidth(), m_snapshot->pixelHeight(), m_snapshot->scale());
+        gfx::Context context(*image);
+        const gfx::Rect all({0, 0}, m_snapshot->size());
+        context.drawImage(*m_snapshot, all);
+        context.fillRect(
+            all, gfx::Color::rgb(m_tint->red, m_tint->green, m_tint->blue, m_tint->alpha * kTintStrength));
+        m_shown = std::move(image);
+    }
     setNeedsDisplay();
 }
 
@@ -382,7 +398,7 @@ void BlurView::updateSnapshot() {
     const gfx::Rect b = bounds();
     if (!parent || b.isEmpty()) {
         m_snapshot.reset();
-        setNeedsDisplay();
+        updateShown();
         return;
     }
     const double scale = gfx::Screen::main().scale();
@@ -406,25 +422,27 @@ void BlurView::updateSnapshot() {
     }
     blur(*image, m_radius * scale);
     m_snapshot = image;
-    setNeedsDisplay();
+    updateShown();
 }
 
 bool BlurView::isOpaqueOverBounds() const {
     // The picture is drawn from the origin at the size of the bounds set, which the bounds shown
     // may not be while they change.
     return View::isOpaqueOverBounds() ||
-           (m_snapshot && cornerRadius() <= 0 && presentationBounds() == gfx::Rect({0, 0}, bounds().size) &&
-            m_snapshot->isOpaque());
+           (m_shown && cornerRadius() <= 0 && presentationBounds() == gfx::Rect({0, 0}, bounds().size) &&
+            m_shown->isOpaque());
+}
+
+std::optional<View::SoleImage> BlurView::soleImage(const gfx::Rect& /*bounds*/) const {
+    if (!m_shown)
+        return std::nullopt;
+    return SoleImage{m_shown, gfx::Rect({0, 0}, bounds().size)};
 }
 
 void BlurView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     View::drawRect(context, rect);
-    if (m_snapshot)
-        context.drawImage(*m_snapshot, gfx::Rect({0, 0}, bounds().size));
-    if (m_tint)
-        context.fillRect(
-            gfx::Rect({0, 0}, bounds().size),
-            gfx::Color::rgb(m_tint->red, m_tint->green, m_tint->blue, m_tint->alpha * kTintStrength));
+    if (m_shown)
+        context.drawImage(*m_shown, gfx::Rect({0, 0}, bounds().size));
 }
 
 } // namespace ui

@@ -31,6 +31,9 @@ public:
     const std::shared_ptr<const gfx::Image>& snapshot() const { return m_snapshot; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
+    // The picture as shown, the tint laid on: shown as it is where it has the device's pixels,
+    // with no copy kept of a window's worth of them.
+    std::optional<SoleImage> soleImage(const gfx::Rect& bounds) const override;
     // Also when its picture is opaque (what lay under it was), as it fills the bounds.
     bool isOpaqueOverBounds() const override;
 
@@ -42,9 +45,14 @@ protected:
     void didMoveToWindow() override;
 
 private:
+    // Makes the picture shown from the snapshot and the tint.
+    void updateShown();
+
     double m_radius{kDefaultRadius};
     std::optional<gfx::Color> m_tint;
     std::shared_ptr<const gfx::Image> m_snapshot;
+    // The snapshot with the tint laid on (the snapshot itself without a tint).
+    std::shared_ptr<const gfx::Image> m_shown;
 };
 
 // Blurs, in place, what is already drawn under a rectangle on a context's target: the backdrop of
