@@ -88,7 +88,7 @@ void Document::setValue(std::string_view attribute, std::optional<LegacyValue> v
     m_values[slot] = std::move(value);
 }
 
-void Document::setValue(const AttributeInfo& attribute, LegacyValue value) {
+void Document::setValue(const AttributeInfo& attribute, LegacyValue&& value) {
     const auto slot = slotOf(attribute);
     if (!slot)
         throw std::logic_error("\"" + std::string(attribute.name) + "\" is no attribute of " +

@@ -41,7 +41,7 @@ public:
     // nullopt removes the value.
     void setValue(std::string_view attribute, std::optional<LegacyValue> value);
     // With the attribute's entry of the entity table (a reader's hot path: no lookup by name).
-    void setValue(const AttributeInfo& attribute, LegacyValue value);
+    void setValue(const AttributeInfo& attribute, LegacyValue&& value);
 
     // Driving licence categories: `categories` holds one mark "(X)" per category held, in any order.
     bool hasCategory(std::string_view letter) const;
