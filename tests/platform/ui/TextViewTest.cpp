@@ -2,6 +2,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Text.h"
 #include "platform/host/Host.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/EditMenu.h"
@@ -179,6 +180,66 @@ TEST_F(TextViewTest, TheEditMenuOffersWhatTheResponderCanDoAndPerformsTheTappedI
     EXPECT_EQ(services::Pasteboard::general().string(), "Петров");
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(ui::EditMenu::title(EditAction::SelectAll, "uk"), "Вибрати все");
+}
+
+// Select and Select All chosen from the menu leave something to cut or copy: the menu comes back
+// over it with those items, as it does after a double click. Ctrl+A selects without a menu.
+TEST_F(TextViewTest, SelectingFromTheMenuBringsTheMenuBackOverTheSelection) {
+    auto field = ui::TextField::create(gfx::Rect(0, 300, 320, 44));
+    host.window()->addSubview(field);
+    field->setText("Иван Петров");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto& menu = host.window()->editMenu();
+    const auto tapAt = [&](const gfx::Rect& r) {
+        loop.runFor(1); // apart from the tap before: not a double click
+        host.tap({r.x() + r.width() / 2, r.y() + r.height() / 2});
+    };
+    // A press on the caret offers the menu; a tap on an item chooses it.
+    const auto openAtCaret = [&] {
+        field->setSelectedRange({11, 0});
+        tapAt(field->convertRectToView(field->caretRectForPosition(11), nullptr));
+        ASSERT_TRUE(menu.isVisible());
+    };
+    const auto choose = [&](EditAction action) {
+        auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+        ASSERT_TRUE(bubble);
+        std::size_t at = 0;
+        while (at < bubble->items().size() && bubble->items()[at].action != action)
+            ++at;
+        ASSERT_LT(at, bubble->items().size()) << ui::EditMenu::title(action, "ru");
+        tapAt(bubble->convertRectToView(bubble->itemRect(at), nullptr));
+    };
+    const struct {
+        EditAction chosen;
+        TextRange selected;
+        std::vector<EditAction> offered;
+    } cases[] = {
+        {EditAction::Select,
+         {5, 6},
+         {EditAction::Cut, EditAction::Copy, EditAction::Delete, EditAction::SelectAll}},
+        {EditAction::SelectAll, {0, 11}, {EditAction::Cut, EditAction::Copy, EditAction::Delete}},
+    };
+    for (const auto& c : cases) {
+        services::Pasteboard::general().resetForTesting();
+        openAtCaret();
+        choose(c.chosen);
+        EXPECT_EQ(field->selectedRange(), c.selected);
+        ASSERT_TRUE(menu.isVisible());
+        EXPECT_EQ(menu.offeredActions(), c.offered);
+        // Over the selection's first line.
+        auto bubble = menu.view();
+        const gfx::Rect selection =
+            field->convertRectToView(field->selectionRectsForRange(c.selected).at(0), nullptr);
+        EXPECT_LT(bubble->frame().y(), selection.y());
+        EXPECT_NEAR(bubble->frame().midX(), selection.midX(), bubble->frame().width() / 2);
+        choose(EditAction::Copy);
+        EXPECT_EQ(services::Pasteboard::general().string(), core::text::substring(field->text(), c.selected));
+        EXPECT_FALSE(menu.isVisible());
+    }
+    field->setSelectedRange({0, 0});
+    host.pressControl('a');
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 11}));
+    EXPECT_FALSE(menu.isVisible());
 }
 
 } // namespace
