@@ -10,6 +10,7 @@
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,6 +208,8 @@ TEST_F(TextViewTest, SelectingFromTheMenuBringsTheMenuBackOverTheSelection) {
         while (at < bubble->items().size() && bubble->items()[at].action != action)
             ++at;
         ASSERT_LT(at, bubble->items().size()) << ui::EditMenu::title(action, "ru");
+        while (bubble->itemRect(at).isEmpty() && !bubble->nextPageRect().isEmpty())
+            tapAt(bubble->convertRectToView(bubble->nextPageRect(), nullptr));
         tapAt(bubble->convertRectToView(bubble->itemRect(at), nullptr));
     };
     const struct {
@@ -240,6 +243,77 @@ TEST_F(TextViewTest, SelectingFromTheMenuBringsTheMenuBackOverTheSelection) {
     host.pressControl('a');
     EXPECT_EQ(field->selectedRange(), (TextRange{0, 11}));
     EXPECT_FALSE(menu.isVisible());
+}
+
+// More items than the phone's width holds go on a second page: the band stays on the screen, an
+// arrow at its right end turns to the rest and one at its left end back, and the band stands still.
+TEST_F(TextViewTest, TheEditMenuPagesWhatItsRowCannotHold) {
+    auto field = ui::TextField::create(gfx::Rect(0, 300, 320, 44));
+    host.window()->addSubview(field);
+    field->setText("Иван Петров");
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto& menu = host.window()->editMenu();
+    const auto tapAt = [&](const gfx::Rect& r) {
+        loop.runFor(1);
+        host.tap({r.x() + r.width() / 2, r.y() + r.height() / 2});
+    };
+    // Cut, Copy, Paste, Delete, Select All: wider than 320 points in one row.
+    services::Pasteboard::general().setString("x");
+    const gfx::Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
+    loop.runFor(1);
+    host.tap(word.center());
+    host.tap(word.center());
+    ASSERT_TRUE(menu.isVisible());
+    auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+    ASSERT_TRUE(bubble);
+    ASSERT_EQ(bubble->items().size(), 5u);
+    const gfx::Rect band = bubble->frame();
+    EXPECT_GE(band.x(), 0);
+    EXPECT_LE(band.maxX(), 320);
+    ASSERT_EQ(bubble->pageCount(), 2u);
+    EXPECT_TRUE(bubble->previousPageRect().isEmpty());
+    ASSERT_FALSE(bubble->nextPageRect().isEmpty());
+    // Each item on exactly one page, inside the band, in order.
+    std::vector<std::size_t> shownOn(bubble->items().size(), 9);
+    for (std::size_t page = 0; page < 2; ++page) {
+        EXPECT_EQ(bubble->page(), page);
+        double right = 0;
+        for (std::size_t i = 0; i < bubble->items().size(); ++i) {
+            const gfx::Rect r = bubble->itemRect(i);
+            if (r.isEmpty())
+                continue;
+            EXPECT_EQ(shownOn[i], 9u) << i;
+            shownOn[i] = page;
+            EXPECT_GE(r.x(), right) << i;
+            EXPECT_LE(r.maxX(), bubble->bounds().width()) << i;
+            right = r.maxX();
+        }
+        if (page == 0)
+            tapAt(bubble->convertRectToView(bubble->nextPageRect(), nullptr));
+    }
+    EXPECT_TRUE(std::is_sorted(shownOn.begin(), shownOn.end()));
+    EXPECT_EQ(shownOn.front(), 0u);
+    EXPECT_EQ(shownOn.back(), 1u);
+    EXPECT_TRUE(menu.isVisible()) << "turning a page chooses nothing";
+    EXPECT_EQ(bubble->frame(), band);
+    EXPECT_TRUE(bubble->nextPageRect().isEmpty());
+    ASSERT_FALSE(bubble->previousPageRect().isEmpty());
+    tapAt(bubble->convertRectToView(bubble->previousPageRect(), nullptr));
+    EXPECT_EQ(bubble->page(), 0u);
+    tapAt(bubble->convertRectToView(bubble->nextPageRect(), nullptr));
+    // An item of the second page does what it says.
+    tapAt(bubble->convertRectToView(bubble->itemRect(4), nullptr));
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 11}));
+
+    // Two items fit one row: no arrows.
+    field->setSelectedRange({11, 0});
+    services::Pasteboard::general().resetForTesting();
+    tapAt(field->convertRectToView(field->caretRectForPosition(11), nullptr));
+    ASSERT_TRUE(menu.isVisible());
+    bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+    EXPECT_EQ(bubble->pageCount(), 1u);
+    EXPECT_TRUE(bubble->nextPageRect().isEmpty());
+    EXPECT_TRUE(bubble->previousPageRect().isEmpty());
 }
 
 } // namespace
