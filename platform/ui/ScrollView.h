@@ -111,6 +111,8 @@ private:
     bool panMayBegin(gfx::Point movement) const;
     void fingerDown();
     void fingerUp();
+    // Glides back within the edges from past them.
+    void springBack();
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     void applyOffset(gfx::Point offset);
