@@ -76,9 +76,10 @@ rm -rf "$work"
 mkdir -p "$work"
 data="$work/data"
 # Every program the drill starts has a home of its own: the iCloud container, the Dropbox folder and
-# the pictures folder live there, never in the home of whoever runs the drill.
-export HOME="$work/home"
-mkdir -p "$HOME"
+# the pictures folder live there, never in the home of whoever runs the drill. It is short and the
+# same length wherever the drill runs: the Dropbox link page shows the folder's path, and a longer
+# one wraps and moves the button the walk taps.
+export HOME=$(mktemp -d /tmp/dv-qd.XXXXXX)
 app="$work/app"
 "$fixture" --out "$data" --seed "$seed" --whole-scans --install >"$work/fixture.log" 2>&1 || {
     echo "quit-drill: the fixture failed (see $work/fixture.log)"
@@ -103,6 +104,8 @@ server_pid=
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # A run with faults keeps the home beside the rest of what it left, for a look.
+    if [ "${faults:-1}" -eq 0 ]; then rm -rf "$HOME"; else mv "$HOME" "$work/home" 2>/dev/null; fi
 }
 trap cleanup EXIT
 exec 5> >(cat >"$work/display")
