@@ -110,9 +110,9 @@ public:
     // PNG, written upright.
     core::Result<core::Bytes> encodePng() const;
     // PNG, written upright in a fraction of encodePng's time (each row filtered against the one
-    // above and Huffman-coded only: about a fifth of the time on a photograph, for a few percent
-    // more bytes), for a picture handed to another program while it waits. An opaque picture is
-    // written as RGB, any other with straight alpha.
+    // above and Huffman-coded only: a camera photograph in about a quarter of the time, for a few
+    // percent more bytes), for a picture handed to another program while it waits. An opaque
+    // picture is written as RGB, any other with straight alpha.
     core::Result<core::Bytes> encodePngQuickly(const core::StopCheck& stopped = {}) const;
 
     // The stored pixels.
