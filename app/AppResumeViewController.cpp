@@ -9,6 +9,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
@@ -79,6 +80,8 @@ void AppResumeViewController::askPassword() {
         uncover();
         return;
     }
+    // The account locks: what the program copied from it (a scan, a value) goes with it.
+    services::Pasteboard::general().withdrawOwnCopy();
     sequence->setAnnotation(LocalizedStringForKey("screens.password.annotation.3"));
     sequence->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.4"));
     sequence->setHint(account->passwordHint());

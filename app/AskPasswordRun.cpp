@@ -5,6 +5,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "platform/core/Log.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "templates/core/DocumentPackageManager.h"
@@ -80,6 +81,8 @@ void AskPasswordRun::rejected(PasswordViewController& screen) {
 
 void AskPasswordRun::selfDestruct() {
     m_erasing = true;
+    // What the program copied from the documents goes with them.
+    services::Pasteboard::general().withdrawOwnCopy();
     if (const auto initiator = m_initiator.lock()) {
         // The covered screens go; on the start screen the stack already is the root.
         const auto navigation = initiator->navigationController();

@@ -264,8 +264,10 @@ core::Status SdlWindowHost::open(const std::string& title) {
     // Text input is on only while a text responder is first; SDL starts with it on.
     m_textInputOn = true;
     updateTextInput();
-    services::Pasteboard::general().setMirror(desktopClipboard());
     present();
+    // After the first frame: connecting to the clipboard and asking what it holds are no part of
+    // what a person waits for at the start.
+    services::Pasteboard::general().setMirror(desktopClipboard());
     return core::success();
 }
 
