@@ -11,6 +11,7 @@
 #include "editing/EditingWiring.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/SettingsButton.h"
+#include "model/account/DSettings.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
@@ -18,8 +19,10 @@
 #include "platform/services/CloudContainer.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
+#include "support/ui/HeardAlert.h"
 #include "support/ui/ViewFinder.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/EditScanGalleryView.h"
@@ -43,33 +46,10 @@ namespace locked_alerts {
 
 using apptest::AppHarness;
 
-void tapCentre(AppHarness& app, const ui::View& view) {
-    app.host().tap(view.convertPointToView(view.bounds().center(), nullptr));
-    AppHarness::settle();
-}
+using dvtest::listen;
 
-std::shared_ptr<ui::AlertView> visibleAlert() {
+std::shared_ptr<ui::AlertView> shownAlert() {
     return std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
-}
-
-// What an alert's listeners heard, its owner's own listeners still called.
-struct Heard {
-    std::vector<int> clicked;
-    std::vector<int> dismissed;
-};
-std::shared_ptr<Heard> listen(ui::AlertBase& alert) {
-    auto heard = std::make_shared<Heard>();
-    alert.onClicked = [heard, owner = alert.onClicked](int index) {
-        heard->clicked.push_back(index);
-        if (owner)
-            owner(index);
-    };
-    alert.onDidDismiss = [heard, owner = alert.onDidDismiss](int index) {
-        heard->dismissed.push_back(index);
-        if (owner)
-            owner(index);
-    };
-    return heard;
 }
 
 // A new PIN account ("1234") signed up through the welcome page, every layer's screens wired as
@@ -150,10 +130,16 @@ struct SignedIn {
         const auto settings = app.topAs<SettingsViewController>();
         if (!settings)
             return nullptr;
-        tapCentre(app, *settings->settingsView()->syncButton());
+        app.user().tap(settings->settingsView()->syncButton());
+        AppHarness::settle();
         const auto sync = app.topAs<SyncSettingsViewController>();
-        if (sync)
-            tapCentre(app, *sync->syncView()->iCloudSwitchButton()->switchControl());
+        if (sync) {
+            // Turned on by the page's answer, after the tap: the iCloud section opens.
+            app.host().tap(
+                dvtest::Driver::centreInWindow(*sync->syncView()->iCloudSwitchButton()->switchControl()));
+            AppHarness::settle();
+            EXPECT_TRUE(sync->syncView()->isICloudOptionOn());
+        }
         return sync;
     }
     // A wrong PIN, the first keys the PIN screen gets: it is judged and counted.
@@ -231,7 +217,7 @@ const Path kPaths[] = {
          if (!sync)
              return nullptr;
          in.refuseWrites();
-         tapCentre(in.app, *sync->syncView()->iCloudArchiveButton());
+         in.app.user().tap(sync->syncView()->iCloudArchiveButton());
          return sync;
      }},
 };
@@ -243,9 +229,8 @@ TEST(LockedAlerts, AFailureAlertUpAtTheBackgroundGoesThroughItsCancelAndThePinIs
             SignedIn in(idiom);
             const auto screen = path.fail(in);
             ASSERT_TRUE(screen);
-            ASSERT_TRUE(AppHarness::waitFor([] { return visibleAlert() != nullptr; }))
-                << "the failure is said";
-            const auto alert = visibleAlert();
+            ASSERT_TRUE(AppHarness::waitFor([] { return shownAlert() != nullptr; })) << "the failure is said";
+            const auto alert = shownAlert();
             const auto heard = listen(*alert);
             const int repeat = alert->indexOfButtonWithTitle(LocalizedStringForKey("to Repeat"));
 
@@ -300,8 +285,8 @@ TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage)
         in.typeWrongPin();
         in.app.enter("1234");
         ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == sync; }));
-        ASSERT_TRUE(AppHarness::waitFor([] { return visibleAlert() != nullptr; })) << "said now";
-        const auto alert = visibleAlert();
+        ASSERT_TRUE(AppHarness::waitFor([] { return shownAlert() != nullptr; })) << "said now";
+        const auto alert = shownAlert();
         EXPECT_EQ(alert->title(), LocalizedStringForKey("Sync error"));
         const auto backup = services::CloudContainer::shared().folder() / "Dorvella" / "ob";
         EXPECT_FALSE(core::files::exists(backup));
@@ -309,6 +294,48 @@ TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage)
         ASSERT_TRUE(AppHarness::waitFor([&] { return core::files::exists(backup); }))
             << "unlocked, the repeat backs up";
     }
+}
+
+// The backup fails behind the cover and the account destroys itself at the PIN screen (the hint,
+// the password screen's own, shows over the cover meanwhile): the welcome page comes, and the
+// erased account's alert never shows.
+TEST(LockedAlerts, WhatWaitedBehindTheCoverIsNeverSeenWhenTheAccountDestroysItself) {
+    SignedIn in(gfx::Idiom::Phone);
+    bool written = false;
+    in.account->settings()->setSelfDestructionEnabled(
+        true, [&](bool ok, std::optional<core::Error>) { written = ok; });
+    ASSERT_TRUE(AppHarness::waitFor([&] { return written; }));
+    const auto sync = in.openSyncPage();
+    ASSERT_TRUE(sync);
+    in.refuseWrites();
+    const auto& button = *sync->syncView()->iCloudArchiveButton();
+    in.app.host().tap(button.convertPointToView(button.bounds().center(), nullptr));
+    in.pressF2();
+    in.app.domain()->queue()->drain();
+    in.allowWrites();
+    in.pressF2();
+    ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+        in.app.enter("0000");
+        ASSERT_TRUE(AppHarness::waitFor([&] {
+            return in.account->failedPasswordAttempts() == attempt ||
+                   in.app.topAs<apptest::FakeFirstRunScreen>();
+        })) << attempt;
+        if (attempt == 3) {
+            AppHarness::settle();
+            const auto hint = shownAlert();
+            ASSERT_TRUE(hint) << "the hint shows over the cover";
+            EXPECT_EQ(hint->message(), "hint");
+            in.app.host().pressKey(host::Key::Escape);
+            AppHarness::settle();
+            EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "Escape closed it";
+        }
+    }
+    ASSERT_TRUE(in.app.waitForTop<apptest::FakeFirstRunScreen>());
+    AppHarness::settle(2);
+    EXPECT_TRUE(in.app.domain()->accounts()->empty());
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "the erased account's failure is not said";
+    EXPECT_FALSE(in.app.window()->modalHold().isOn()) << "and the welcome page's own alerts show";
 }
 
 } // namespace locked_alerts

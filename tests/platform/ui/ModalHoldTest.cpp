@@ -8,6 +8,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/ui/HeardAlert.h"
 #include "support/ui/HostHarness.h"
 
 #include <gtest/gtest.h>
@@ -24,17 +25,7 @@ namespace modal_hold {
 
 using gfx::Rect;
 
-// What a card's listeners heard.
-struct Heard {
-    std::vector<int> clicked;
-    std::vector<int> dismissed;
-};
-std::shared_ptr<Heard> listen(ui::AlertBase& card) {
-    auto heard = std::make_shared<Heard>();
-    card.onClicked = [heard](int index) { heard->clicked.push_back(index); };
-    card.onDidDismiss = [heard](int index) { heard->dismissed.push_back(index); };
-    return heard;
-}
+using dvtest::listen;
 
 std::shared_ptr<ui::AlertView> question(const std::string& title) {
     return ui::AlertView::create(title, "", "Отмена", {"Повторить"});
@@ -78,14 +69,11 @@ protected:
 TEST_F(ModalHoldTest, TheFirstHoldSendsEveryCardThroughItsCancelAndTakesThePopupAndEditMenuAway) {
     const auto shown = question("Не удалось сохранить документ");
     const auto waiting = ui::ActionSheet::create("Отправить", "Отменить", std::nullopt, {"E-mail"});
-    const auto heardShown = listen(*shown);
-    const auto heardWaiting = listen(*waiting);
     // What the shown card's cancel brings up in answer waits as well.
     const auto answer = ui::AlertView::create("", "Ответ на отмену", "OK");
-    shown->onDidDismiss = [heardShown, answer](int index) {
-        heardShown->dismissed.push_back(index);
-        answer->show();
-    };
+    shown->onDidDismiss = [answer](int) { answer->show(); };
+    const auto heardShown = listen(*shown);
+    const auto heardWaiting = listen(*waiting);
     shown->show();
     waiting->show();
     auto& popup = ui::PopupPresenter::shared();
