@@ -69,7 +69,12 @@ void AppResumeViewController::didReturnFromBackground() {
 }
 
 void AppResumeViewController::uncover() {
-    dismissViewController(false);
+    const auto weak = ui::weakSelf(this);
+    dismissViewController(false, [weak] {
+        // The covered screens are back: what they showed meanwhile shows over them now.
+        if (const auto self = weak.lock())
+            self->releaseCoveredCards();
+    });
 }
 
 void AppResumeViewController::askPassword() {
@@ -100,7 +105,9 @@ void AppResumeViewController::askPassword() {
                 self->uncover();
                 return;
             }
-            // Self-destruction: the first run starts over the cover, whose stack became the root.
+            // Self-destruction: what the erased account's screens showed meanwhile is never seen,
+            // and the first run starts over the cover, whose stack became the root.
+            self->dropCoveredCards();
             const auto navigation = self->navigationController();
             const auto window = ui::Window::keyWindow();
             if (navigation && window && window->rootViewController() != navigation)

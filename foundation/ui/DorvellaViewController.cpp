@@ -117,10 +117,15 @@ void prepareShownScreensForAskPassword(DorvellaViewController& screen) {
 void DorvellaViewController::didEnterIntoBackground() {
     if (!shouldAskPasswordOnResume())
         return;
+    // Decided once for every card, whoever showed it: nothing stays over the cover or is answered
+    // behind it, and nothing shown until the cover goes stands over the password.
+    const auto window = ui::Window::keyWindow();
+    auto hold = window ? window->modalHold().hold() : ui::ModalHold::Token();
     prepareShownScreensForAskPassword(*this);
     const auto resume = DorvellaScreens::shared().makeResumeScreen();
     if (!resume)
         return;
+    resume->m_coveredCardsHold = std::move(hold);
     auto navigation = DorvellaNavigationController::create(resume);
     Theme::setNavigationControllerStyleDefault(*navigation);
     presentViewController(navigation, false);
@@ -138,9 +143,8 @@ void DorvellaViewController::cancel() {
 // -- orientation
 
 ui::ViewController::RotationPolicy DorvellaViewController::rotationPolicy() {
-    return Environment::isPhoneIdiom()
-               ? RotationPolicy{false, ui::OrientationMask::Portrait}
-               : RotationPolicy{true, ui::OrientationMask::AllButUpsideDown};
+    return Environment::isPhoneIdiom() ? RotationPolicy{false, ui::OrientationMask::Portrait}
+                                       : RotationPolicy{true, ui::OrientationMask::AllButUpsideDown};
 }
 
 bool DorvellaViewController::shouldAutorotate() const {

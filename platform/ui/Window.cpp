@@ -6,6 +6,7 @@
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/KeyboardBand.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@ namespace ui {
 
 Window::Window(const gfx::Rect& frame)
     : View(frame), m_keyboardBand(std::make_unique<KeyboardBand>(*this)),
-      m_editMenu(std::make_unique<EditMenu>(*this)) {
+      m_editMenu(std::make_unique<EditMenu>(*this)), m_modalHold(std::make_unique<ModalHold>(*this)) {
     setBackgroundColor(gfx::Color::white());
 }
 

@@ -18,6 +18,7 @@ namespace ui {
 class EditMenu;
 class GestureRecognizer;
 class KeyboardBand;
+class ModalHold;
 class ViewController;
 
 // The layers of a window's top-level views, bottom to top. A view added with plain addSubview
@@ -91,6 +92,10 @@ public:
     void addModalSubviewOverInterface(std::shared_ptr<View> view, WindowLevel level);
     // The topmost modal view in the window, or null.
     std::shared_ptr<View> modalView() const;
+    // Holds back the window's alerts, sheets, popup and edit menu while the program hides its
+    // screens (see ModalHold).
+    ModalHold& modalHold() { return *m_modalHold; }
+    const ModalHold& modalHold() const { return *m_modalHold; }
     // Adds a view of the program's own among the interface's views (the Root level), above those
     // there now: a controller presented later covers it, as it covers the screen below. The window
     // leaves the view's frame and turn to its owner.
@@ -197,6 +202,7 @@ private:
     std::weak_ptr<Responder> m_firstResponder;
     std::unique_ptr<KeyboardBand> m_keyboardBand;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<ModalHold> m_modalHold;
     std::shared_ptr<ViewController> m_rootViewController;
     // Root-level views their owners place (see addSubviewOverInterface).
     std::vector<std::weak_ptr<View>> m_ownerPlacedViews;
