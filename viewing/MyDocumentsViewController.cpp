@@ -375,7 +375,8 @@ void MyDocumentsViewController::animateInDocumentViewController(
         },
         [weak, weakContainer] {
             const auto self = weak.lock();
-            if (const auto container = weakContainer.lock(); self && container) {
+            // A close that began during the open ends the container's appearance itself.
+            if (const auto container = weakContainer.lock(); self && container && !container->isClosing()) {
                 container->endAppearanceTransition();
                 container->didMoveToParentViewController(self.get());
             }
