@@ -75,6 +75,9 @@ public:
     // -- title and bar items
     // Keeps the title, drops a custom title view and styles the stack's bar title.
     void setTitle(const std::string& title) override;
+    // A title view in the bar (the parent's bar for a screen shown inside another). Animated, it
+    // takes the old one's place at once and fades up to full, so it changes together with the bar
+    // items set beside it.
     void setTitle(const std::string& title, double fontSize, bool animated = false);
     void setTitleView(std::shared_ptr<ui::View> view, bool animated);
     void setLeftBarButtonItems(std::vector<std::shared_ptr<ui::BarButtonItem>> items, bool animated);

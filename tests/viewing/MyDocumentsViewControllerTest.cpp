@@ -6,11 +6,14 @@
 #include "model/account/Domain.h"
 #include "model/documents/DUser.h"
 #include "model/store/PPassword.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "support/ImageDifference.h"
 #include "support/ui/PictureTest.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentThumbnailCell.h"
@@ -243,6 +246,63 @@ TEST(MyDocumentsViewControllerTest, TapsDuringAnOpenOrACloseLeaveTheBarWhole) {
             ASSERT_FALSE(harness.list->documentPresented());
             EXPECT_FALSE(harness.list->presentedContainer());
             expectTheListsOwnBar(harness);
+        }
+    }
+}
+
+// Which of the bar's pictures a bar button shows: the gear, "+", ✕ or ✎.
+std::string barPicture(const ui::BarButtonItem& item) {
+    for (const char* name :
+         {"navigationBarSettings", "navigationBarCreate", "navigationBarClose", "navigationBarEdit"})
+        if (const auto image = gfx::imageNamed(name);
+            image && item.image() && dvtest::largestDifference(*image, *item.image()) == 0)
+            return name;
+    return "?";
+}
+
+// At every frame of an open and of a close (on the tablet also with a turn in the middle of the
+// open, as F3 makes), the bar's title and its first button belong to one screen: the list's title
+// with the gear, or the document's with ✕.
+TEST(MyDocumentsViewControllerTest, EveryFrameOfAnOpenAndACloseShowsOneScreensBar) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const bool turn : {false, true}) {
+            if (turn && idiom == gfx::Idiom::Phone)
+                continue;
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Pad ? "tablet" : "phone") +
+                         (turn ? ", turned" : ""));
+            ListHarness harness(idiom);
+            harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json")});
+            harness.skipBackupReminder();
+            harness.showList();
+            ui::Animator::main().setInstant(false);
+            const auto item = harness.list->navigationItem();
+            const auto expectOneOwner = [&](const std::string& when) {
+                ASSERT_FALSE(item->leftBarButtonItems().empty()) << when;
+                const auto& titleView = item->titleView();
+                const std::string title = titleView ? dvtest::shownText(*titleView) : item->title();
+                const bool lists = title == LocalizedStringForKey("screens.documentlist.title");
+                EXPECT_EQ(barPicture(*item->leftBarButtonItems()[0]),
+                          lists ? "navigationBarSettings" : "navigationBarClose")
+                    << when << ", beside the title " << title;
+            };
+            const auto everyFrameFor = [&](double seconds, const std::string& what) {
+                for (double t = 0; t < seconds; t += ui::Animator::kFrameInterval) {
+                    core::RunLoop::main().runFor(ui::Animator::kFrameInterval);
+                    expectOneOwner(what + " at " + std::to_string(t) + " s");
+                }
+            };
+            expectOneOwner("the list");
+            harness.host().tap(harness.itemCenter(0));
+            everyFrameFor(0.05, "the open");
+            if (turn)
+                harness.host().turnDevice(true);
+            everyFrameFor(1, "the open");
+            ASSERT_TRUE(harness.list->documentPresented());
+            EXPECT_EQ(barPicture(*item->leftBarButtonItems()[0]), "navigationBarClose");
+            harness.user().tap(*item->leftBarButtonItems()[0]);
+            everyFrameFor(1, "the close");
+            EXPECT_FALSE(harness.list->documentPresented());
+            EXPECT_EQ(barPicture(*item->leftBarButtonItems()[0]), "navigationBarSettings");
         }
     }
 }
