@@ -135,6 +135,8 @@ public:
     void setBlurHasTintColor(bool has) { m_blur.setBlurHasTintColor(has); }
     bool blurHasOverlay() const { return m_blur.blurHasOverlay(); }
     void setBlurHasOverlay(bool has) { m_blur.setBlurHasOverlay(has); }
+    // What the blur shows changed: its picture is taken again after the next layout pass.
+    void setBlurNeedsRedraw() { m_blur.redrawAsynchronously(); }
     static gfx::Color blurOverlayColor() { return BlurLayer::blurOverlayColor(); }
 
     // -- layout guides for the background view
