@@ -239,6 +239,12 @@ TEST(OpenDocumentTurn, TheListStaysBlurredBehindTheDocumentAfterTheEditor) {
     EXPECT_GT(greenSpread(*blur->snapshot()), before / 2) << "not flat";
 }
 
+// The green spread of the picture of the list's blur; -1 for no blur or no picture.
+int listBlurSpread(const ListHarness& harness) {
+    const auto blur = listBlur(harness);
+    return blur && blur->snapshot() ? greenSpread(*blur->snapshot()) : -1;
+}
+
 // The editors are a higher layer: a stand-in with "Отмена" and "Сохранить" that tell the open
 // document as the editors do; a save renames the document first when `rename` is given. Answers
 // where the last editor made is kept.
@@ -299,9 +305,7 @@ TEST(OpenDocumentTurn, TheListStaysBlurredAfterTheEditorsSave) {
             const auto editors = useStandInEditors(c.rename);
             const auto container = openFirstDocument(harness);
             ASSERT_TRUE(container);
-            auto blur = listBlur(harness);
-            ASSERT_TRUE(blur && blur->snapshot());
-            const int before = greenSpread(*blur->snapshot());
+            const int before = listBlurSpread(harness);
             ASSERT_GT(before, 20) << "the cards show through the blur";
 
             // ✎: at the right on the phone, after ✕ on the tablet.
@@ -321,9 +325,7 @@ TEST(OpenDocumentTurn, TheListStaysBlurredAfterTheEditorsSave) {
             if (c.rename) {
                 EXPECT_EQ(harness.folder->documents().front()->name(), c.rename);
             }
-            blur = listBlur(harness);
-            ASSERT_TRUE(blur && blur->snapshot());
-            EXPECT_GT(greenSpread(*blur->snapshot()), before / 2) << "not flat";
+            EXPECT_GT(listBlurSpread(harness), before / 2) << "not flat";
         }
     }
 }
@@ -335,14 +337,10 @@ TEST(OpenDocumentTurn, TheListStaysBlurredAfterTheCoverOfTheBackground) {
     harness.coverInTheBackground();
     const auto container = openFirstDocument(harness);
     ASSERT_TRUE(container);
-    const auto openBlur = listBlur(harness);
-    ASSERT_TRUE(openBlur && openBlur->snapshot());
-    const int atOpen = greenSpread(*openBlur->snapshot());
+    const int atOpen = listBlurSpread(harness);
     ASSERT_GT(atOpen, 20) << "the cards show through the blur";
     const auto blurred = [&harness, atOpen](const char* when) {
-        const auto blur = listBlur(harness);
-        ASSERT_TRUE(blur && blur->snapshot()) << when;
-        EXPECT_GT(greenSpread(*blur->snapshot()), atOpen / 2) << when << ": not flat";
+        EXPECT_GT(listBlurSpread(harness), atOpen / 2) << when << ": not flat";
     };
     pressKey(harness, ui::Key::F3);
     ASSERT_TRUE(container->containerView()->documentTextDescriptionView());
