@@ -77,6 +77,9 @@ public:
     // -- title and bar items
     // Keeps the title, drops a custom title view and styles the stack's bar title.
     void setTitle(const std::string& title) override;
+    // A title view in the bar (the parent's bar for a screen shown inside another). Animated, it
+    // takes the old one's place at once and fades up to full, so it changes together with the bar
+    // items set beside it.
     void setTitle(const std::string& title, double fontSize, bool animated = false);
     void setTitleView(std::shared_ptr<ui::View> view, bool animated);
     void setLeftBarButtonItems(std::vector<std::shared_ptr<ui::BarButtonItem>> items, bool animated);
@@ -134,6 +137,8 @@ public:
     void setBlurHasTintColor(bool has) { m_blur.setBlurHasTintColor(has); }
     bool blurHasOverlay() const { return m_blur.blurHasOverlay(); }
     void setBlurHasOverlay(bool has) { m_blur.setBlurHasOverlay(has); }
+    // What the blur shows changed: its picture is taken again after the next layout pass.
+    void setBlurNeedsRedraw() { m_blur.redrawAsynchronously(); }
     static gfx::Color blurOverlayColor() { return BlurLayer::blurOverlayColor(); }
 
     // -- layout guides for the background view

@@ -1,9 +1,9 @@
 #include "platform/ui/BlurView.h"
 
-#include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Screen.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -131,7 +131,6 @@ int boxForRadius(double radiusInPixels) {
     return std::clamp(static_cast<int>(std::lround(radiusInPixels / 3)), 1, (kMaximumBox - 1) / 2);
 }
 
-
 // Each `factor` x `factor` block of the picture averaged into one pixel (the blocks along the
 // right and bottom edges may be smaller).
 void shrinkInto(gfx::Image& image, int factor, std::shared_ptr<gfx::Image>& small) {
@@ -217,7 +216,8 @@ int shrinkForBox(int box) {
 // `source` shrunk by the factor (into `small`), blurred and stretched back over `target` (of the
 // source's size, which may be the source itself): the look of blurring every pixel at the full
 // size at a fraction of the work.
-void blurShrunk(gfx::Image& source, gfx::Image& target, int box, int factor, std::shared_ptr<gfx::Image>& small) {
+void blurShrunk(gfx::Image& source, gfx::Image& target, int box, int factor,
+                std::shared_ptr<gfx::Image>& small) {
     shrinkInto(source, factor, small);
     boxBlur(*small, std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / factor))));
     stretchInto(*small, target, factor);
@@ -336,14 +336,28 @@ void BlurView::setTintColor(std::optional<gfx::Color> color) {
 
 void BlurView::didMoveToWindow() {
     View::didMoveToWindow();
-    if (window())
-        updateSnapshot();
+    // What lies under it may not be laid out yet (a list reloaded while it was out of the window).
+    m_snapshotPending = false;
+    setNeedsSnapshot();
 }
 
-void BlurView::updateAsynchronously() {
+void BlurView::boundsSizeDidChange() {
+    View::boundsSizeDidChange();
+    setNeedsSnapshot();
+}
+
+void BlurView::setNeedsSnapshot() {
+    Window* const shownIn = window();
+    if (m_snapshotPending || !shownIn)
+        return;
+    m_snapshotPending = true;
     std::weak_ptr<View> weak = weak_from_this();
-    core::RunLoop::main().post([weak] {
-        if (const auto self = std::static_pointer_cast<BlurView>(weak.lock()))
+    shownIn->afterNextLayoutPass([weak] {
+        const auto self = std::static_pointer_cast<BlurView>(weak.lock());
+        if (!self || !self->m_snapshotPending)
+            return;
+        self->m_snapshotPending = false;
+        if (self->window())
             self->updateSnapshot();
     });
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
@@ -302,6 +303,14 @@ void Window::runLayoutPass() {
     // A layout may ask for more layout (a parent resizing its children); a few rounds settle it.
     for (int round = 0; round < 8 && needsLayoutInSubtree(); ++round)
         layoutIfNeeded();
+    // Blocks asked for by these blocks wait for the next pass.
+    for (const auto& block : std::exchange(m_afterLayoutPass, {}))
+        block();
+}
+
+void Window::afterNextLayoutPass(std::function<void()> block) {
+    m_afterLayoutPass.push_back(std::move(block));
+    scheduleUpdate();
 }
 
 void Window::endOfTurn() {

@@ -54,8 +54,13 @@ public:
     void didRedraw() { m_needsRedraw = false; }
     // Called at the end of a turn when the window needs to be drawn again.
     std::function<void()> onNeedsRedraw;
-    // Lays out every view that asked for it (also done by the run loop's turn observer).
+    // Lays out every view that asked for it (also done by the run loop's turn observer), then runs
+    // what waits for that.
     void runLayoutPass();
+    // Runs the block once after the next layout pass (at the latest at the end of this turn, before
+    // the frame is drawn): for work that must see the views where they will be drawn, such as a
+    // blur's picture of what lies under it.
+    void afterNextLayoutPass(std::function<void()> block);
     // Makes sure a run-loop turn comes that runs the passes.
     void scheduleUpdate();
 
@@ -187,6 +192,7 @@ private:
 
     int m_observer{0};
     bool m_updateScheduled{false};
+    std::vector<std::function<void()>> m_afterLayoutPass;
     bool m_needsRedraw{true};
 
     std::shared_ptr<View> m_touchView;
