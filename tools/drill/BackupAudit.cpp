@@ -1,6 +1,7 @@
 #include "BackupAudit.h"
 
 #include "model/account/DAccount.h"
+#include "model/backup/BackupContents.h"
 #include "model/store/PCryptor.h"
 #include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
@@ -39,7 +40,7 @@ std::optional<std::string> PictureOpenings::problemWith(const std::filesystem::p
 }
 
 BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<std::string>& pins,
-                        PictureOpenings* openings) {
+                        PictureOpenings* openings, const std::set<std::string>& damaged) {
     namespace files = core::files;
     using model::DAccount;
     PictureOpenings once;
@@ -58,12 +59,35 @@ BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<s
             look.problems.push_back("the backup does not load");
             return look;
         }
+        // The list as a restore reads it: one sealed for another store excuses nothing, and is
+        // refused only when the store lacks a picture.
+        auto listed = model::BackupContents::readLeftOut(folder, pin);
+        std::set<std::string> excused;
+        std::string listSays = "and no list says it was left out";
+        if (listed) {
+            excused = std::move(*listed);
+        } else if (model::BackupContents::refusalOf(listed.error()) ==
+                   model::BackupContents::Refusal::ListElsewhere) {
+            listSays = "and the list speaks for another store";
+        } else {
+            look.problems.push_back("its list of left-out pictures is refused: " + listed.error().describe());
+        }
         for (const auto& entry : (*opened)->data()->at("scans")) {
             const auto uid = entry.value("/object/image/uid"_json_pointer, std::string());
             if (uid.empty())
                 continue;
             ++look.pictures;
-            if (const auto problem = opener.problemWith(folder / DAccount::kImagesDirectoryName / uid, pin))
+            const auto file = folder / DAccount::kImagesDirectoryName / uid;
+            if (!files::exists(file)) {
+                if (excused.contains(uid) && damaged.contains(uid)) {
+                    ++look.leftOut;
+                    continue;
+                }
+                look.problems.push_back("picture " + uid + " of the backup has no file " +
+                                        (excused.contains(uid) ? "and was never damaged in the account" : listSays));
+                continue;
+            }
+            if (const auto problem = opener.problemWith(file, pin))
                 look.problems.push_back("picture " + uid + " of the backup " + *problem);
         }
         return look;
