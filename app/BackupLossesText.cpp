@@ -54,13 +54,14 @@ std::string scanCountText(long count) {
 }
 
 std::string keptInBackupText(const core::Error& error) {
-    std::string text = core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.create.kept.scans"),
-                                              "%@", backupLossesText(model::BackupLosses::of(error)));
+    std::string text =
+        core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.create.kept.scans"), "%@",
+                               backupLossesText(model::BackupLosses::of(error)));
     const auto also = error.userInfo.find(model::DAccount::kPicturesAlsoLeftOutKey);
     const long leftOut = also == error.userInfo.end() ? 0 : std::atol(also->second.c_str());
     if (leftOut > 0)
         text += "\n" + core::text::replaceAll(
-                           LocalizedStringForKey("screens.settings.sync.create.kept.scans.also.left.out"), "%@",
-                           scanCountText(leftOut));
+                           LocalizedStringForKey("screens.settings.sync.create.kept.scans.also.left.out"),
+                           "%@", scanCountText(leftOut));
     return text;
 }

@@ -83,8 +83,9 @@ BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<s
                     ++look.leftOut;
                     continue;
                 }
-                look.problems.push_back("picture " + uid + " of the backup has no file " +
-                                        (excused.contains(uid) ? "and was never damaged in the account" : listSays));
+                look.problems.push_back(
+                    "picture " + uid + " of the backup has no file " +
+                    (excused.contains(uid) ? "and was never damaged in the account" : listSays));
                 continue;
             }
             if (const auto problem = opener.problemWith(file, pin))

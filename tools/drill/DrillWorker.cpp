@@ -234,7 +234,8 @@ bool DrillWorker::damageScan(const std::shared_ptr<model::DDocument>& document) 
     for (std::size_t i = middle; i < middle + 16 && i < bytes->size(); ++i)
         (*bytes)[i] = static_cast<std::uint8_t>(~(*bytes)[i]);
     if (auto written = core::files::writeFileAtomically(file, *bytes); !written) {
-        std::fprintf(stderr, "drill worker: cannot damage %s: %s\n", uid.c_str(), written.error().describe().c_str());
+        std::fprintf(stderr, "drill worker: cannot damage %s: %s\n", uid.c_str(),
+                     written.error().describe().c_str());
         return false;
     }
     return true;

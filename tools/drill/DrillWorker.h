@@ -25,8 +25,8 @@ class BackupWatcher;
 // documents that carry a scan, then saves, deletes, reorders folders, changes the PIN (now and then
 // stopping the change half way), backs up into both clouds, restores from them, saves documents
 // with many full-size scans and damages a scan's file now and then (a new document's, which no
-// backup holds yet, or any one's), in a random mix until it is killed. It works as the program does, through the
-// account's public operations and the main loop, and tells the drill each step on a descriptor:
+// backup holds yet, or any one's), in a random mix until it is killed. It works as the program does, through
+// the account's public operations and the main loop, and tells the drill each step on a descriptor:
 // "<what>-begin" before, "<what>" once the operation has answered success.
 class DrillWorker final {
 public:

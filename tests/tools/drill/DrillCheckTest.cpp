@@ -162,7 +162,8 @@ TEST_F(DrillCheckTest, AScanTheWorkerDamagedIsNoFaultAndABackupLacksItOnlyWithIt
     // A list sealed for another store of the account: written beside a store of other bytes.
     const auto elsewhere = root.path() / "elsewhere";
     ASSERT_TRUE(files::createDirectories(elsewhere).ok());
-    ASSERT_TRUE(files::writeFileAtomically(elsewhere / DAccount::kStoreFileName, std::string("another store")).ok());
+    ASSERT_TRUE(
+        files::writeFileAtomically(elsewhere / DAccount::kStoreFileName, std::string("another store")).ok());
     ASSERT_TRUE(model::BackupContents::writeLeftOut(elsewhere, {damaged}, "1000").ok());
     const auto backup = dropboxFolder();
     std::map<std::string, core::Bytes> held;
@@ -185,7 +186,8 @@ TEST_F(DrillCheckTest, AScanTheWorkerDamagedIsNoFaultAndABackupLacksItOnlyWithIt
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         for (const auto& [name, bytes] : held)
-            ASSERT_TRUE(files::writeFileAtomically(backup / DAccount::kImagesDirectoryName / name, bytes).ok());
+            ASSERT_TRUE(
+                files::writeFileAtomically(backup / DAccount::kImagesDirectoryName / name, bytes).ok());
         (void)files::removeAll(backup / model::BackupContents::kLeftOutName);
         if (!c.missing.empty()) {
             ASSERT_TRUE(files::removeAll(backup / DAccount::kImagesDirectoryName / c.missing).ok());
@@ -201,7 +203,8 @@ TEST_F(DrillCheckTest, AScanTheWorkerDamagedIsNoFaultAndABackupLacksItOnlyWithIt
 
         drill::DrillCheck check(paths);
         const auto findings = check.run(journal);
-        EXPECT_EQ(findings.faultless(), !c.fault) << (findings.problems.empty() ? "" : findings.problems.front());
+        EXPECT_EQ(findings.faultless(), !c.fault)
+            << (findings.problems.empty() ? "" : findings.problems.front());
         if (c.fault) {
             bool named = false;
             for (const auto& problem : findings.problems)
