@@ -252,6 +252,16 @@ core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& fold
     return std::move(**pictures);
 }
 
+core::Result<std::set<std::string>> BackupContents::leftOutExcusing(const Path& folder,
+                                                                    std::string_view password,
+                                                                    const std::vector<std::string>& missing) {
+    auto leftOut = readLeftOut(folder, password);
+    if (leftOut || refusalOf(leftOut.error()) != Refusal::ListElsewhere || !missing.empty())
+        return leftOut;
+    core::logLine("restore: the list of left-out pictures speaks for another store; this one lacks none");
+    return std::set<std::string>();
+}
+
 core::Result<BackupContents::Checked> BackupContents::checkDownloaded(const Path& staging,
                                                                       std::string_view password) {
     const Path store = staging / DAccount::kStoreFileName;
@@ -264,13 +274,9 @@ core::Result<BackupContents::Checked> BackupContents::checkDownloaded(const Path
         return storeRefusal(DAccount::kStoreFileName, loaded.error());
     const auto& data = *(*opened)->data();
     auto missing = namedAndMissing(data, images);
-    auto leftOut = readLeftOut(staging, password);
-    if (!leftOut) {
-        if (refusalOf(leftOut.error()) != Refusal::ListElsewhere || !missing.empty())
-            return leftOut.error();
-        core::logLine("restore: the list of left-out pictures speaks for another store; this one lacks none");
-        leftOut = std::set<std::string>();
-    }
+    auto leftOut = leftOutExcusing(staging, password, missing);
+    if (!leftOut)
+        return leftOut.error();
     Checked checked;
     // Only a picture the backup itself says it left out (it was damaged or gone in the account
     // already) may be missing without a word; any other is one the backup lost.

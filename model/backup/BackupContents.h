@@ -96,6 +96,12 @@ public:
     // no list. A list that does not open with `password` or was sealed for another store file is
     // refused (ListNotSealed, ListElsewhere). The list is read as an entry (readEntry).
     static core::Result<std::set<std::string>> readLeftOut(const Path& folder, std::string_view password);
+    // What the sealed list of the backup folder `folder` excuses when its store lacks the pictures
+    // `missing`: readLeftOut's names, except that a list sealed for another store is refused only
+    // when the store lacks a picture. Such a list excuses nothing, and a store that lacks nothing
+    // needs no excuse: a backup cut off between its list and its store leaves such a pair, each whole.
+    static core::Result<std::set<std::string>> leftOutExcusing(const Path& folder, std::string_view password,
+                                                               const std::vector<std::string>& missing);
     // Whether the picture file's bytes `container` open with `password`.
     static bool pictureOpens(core::ByteView container, std::string_view password);
 
@@ -111,10 +117,8 @@ public:
     };
 
     // The downloaded backup in `staging` ("ob", "im" and the sealed list) against its password,
-    // before a restore: the store must open and load, the list must open, and verify for this very
-    // store when the store lacks a picture (a list sealed for another store excuses nothing, and a
-    // store that lacks nothing needs no excuse: a backup cut off between its list and its store
-    // leaves such a pair, each of them whole), every picture file
+    // before a restore: the store must open and load, the list must verify (leftOutExcusing), every
+    // picture file
     // must be an entry of its own (else the refusal naming it), and pictures the store does not
     // name (left by a backup cut off) are dropped from the staging. The answer says which named
     // pictures will come back without content. The password itself must have been checked already.

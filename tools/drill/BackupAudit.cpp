@@ -7,6 +7,7 @@
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -59,33 +60,30 @@ BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<s
             look.problems.push_back("the backup does not load");
             return look;
         }
-        // The list as a restore reads it: one sealed for another store excuses nothing, and is
-        // refused only when the store lacks a picture.
-        auto listed = model::BackupContents::readLeftOut(folder, pin);
-        std::set<std::string> excused;
-        std::string listSays = "and no list says it was left out";
-        if (listed) {
-            excused = std::move(*listed);
-        } else if (model::BackupContents::refusalOf(listed.error()) ==
-                   model::BackupContents::Refusal::ListElsewhere) {
-            listSays = "and the list speaks for another store";
-        } else {
+        std::vector<std::string> named;
+        for (const auto& entry : (*opened)->data()->at("scans"))
+            if (auto uid = entry.value("/object/image/uid"_json_pointer, std::string()); !uid.empty())
+                named.push_back(std::move(uid));
+        std::vector<std::string> missing;
+        for (const auto& uid : named)
+            if (!files::exists(folder / DAccount::kImagesDirectoryName / uid))
+                missing.push_back(uid);
+        // The list as a restore reads it.
+        auto listed = model::BackupContents::leftOutExcusing(folder, pin, missing);
+        if (!listed)
             look.problems.push_back("its list of left-out pictures is refused: " + listed.error().describe());
-        }
-        for (const auto& entry : (*opened)->data()->at("scans")) {
-            const auto uid = entry.value("/object/image/uid"_json_pointer, std::string());
-            if (uid.empty())
-                continue;
+        const auto excused = listed.valueOr({});
+        for (const auto& uid : named) {
             ++look.pictures;
             const auto file = folder / DAccount::kImagesDirectoryName / uid;
-            if (!files::exists(file)) {
+            if (std::ranges::find(missing, uid) != missing.end()) {
                 if (excused.contains(uid) && damaged.contains(uid)) {
                     ++look.leftOut;
                     continue;
                 }
-                look.problems.push_back(
-                    "picture " + uid + " of the backup has no file " +
-                    (excused.contains(uid) ? "and was never damaged in the account" : listSays));
+                look.problems.push_back("picture " + uid + " of the backup has no file " +
+                                        (excused.contains(uid) ? "and was never damaged in the account"
+                                                               : "and no list says it was left out"));
                 continue;
             }
             if (const auto problem = opener.problemWith(file, pin))
