@@ -16,7 +16,6 @@
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
-
 #include "support/ScopedTmpfs.h"
 
 #include <chrono>
@@ -348,9 +347,7 @@ TEST_F(DropboxRoundTripTest, BackupDownloadAndRestoreOnTheRealQueues) {
         backup = model::DropboxBackup::create(fileSystem);
         backup->setDelegate(delegate);
         auto context = account->user()->context();
-        backup->backupArchiveAtURL(temp, [context](const model::PAccount& header) {
-            return header.checkPassword(context->store().password().password());
-        });
+        backup->backupArchiveAtURL(temp, context->store().password().password());
         (void)core::files::removeAll(temp);
     });
     for (int i = 0; i < 5000 && delegate->completions == 0; ++i) {
