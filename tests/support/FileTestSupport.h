@@ -96,6 +96,14 @@ inline std::string contentOf(const std::filesystem::path& file) {
     return bytes.ok() ? core::textOf(*bytes) : std::string("<unreadable>");
 }
 
+// The messages of an error and of every error under it, for a test that looks for a name in them.
+inline std::string wholeText(const core::Error& error) {
+    std::string text;
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        text += at->message + " | ";
+    return text;
+}
+
 // A fresh folder on another file system than the temporary directory's (a home on one, the data
 // directory on another), removed at the end; none where the machine has no second one.
 class FolderOnAnotherFileSystem final {

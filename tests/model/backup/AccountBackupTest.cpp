@@ -17,6 +17,7 @@
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
 #include "support/FileTestSupport.h"
+#include "support/OddEntries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -441,6 +442,12 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
         {"a picture linked to a device", picture, linkTo("/dev/zero"), true},
         {"a pipe for a picture", picture,
          [](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, true},
+        {"a socket for a picture", picture,
+         [](const files::Path& at) {
+             std::string whyNot;
+             ASSERT_TRUE(testing_support::makeSocket(at, whyNot)) << whyNot;
+         },
+         true},
         {"a folder for a picture", picture,
          [](const files::Path& at) { ASSERT_TRUE(files::createDirectories(at).ok()); }, true},
         {"an oversized picture", picture,
@@ -939,9 +946,9 @@ TEST_F(AccountBackupTest, ABackupThatLostAScanAsksAndRestoresTheRestOnlyWithAYes
         const auto before = contentsOf(account->accountURL() / "im");
         ASSERT_TRUE(download().result);
         EXPECT_TRUE(asks(restore("2468")));
-        const auto other = std::ranges::find_if(original, [&](const auto& entry) { return entry.first != lost; });
-        EXPECT_TRUE(asks(restore("2468", {other->first})))
-            << "a yes to other pictures is no yes to this one";
+        const auto other =
+            std::ranges::find_if(original, [&](const auto& entry) { return entry.first != lost; });
+        EXPECT_TRUE(asks(restore("2468", {other->first}))) << "a yes to other pictures is no yes to this one";
         EXPECT_EQ(documentCount(account), 3u);
         EXPECT_EQ(contentsOf(account->accountURL() / "im"), before);
         restoredWithout(restore("2468", {lost}), account);
