@@ -51,6 +51,24 @@ Result<PlacedItem> placeOf(const Path& path) {
     return PlacedItem{std::move(folder).value(), name};
 }
 
+// The places of a source that must be there (else ENOENT, after `verb`) and of its target.
+struct PlacedPair {
+    PlacedItem from;
+    PlacedItem to;
+};
+
+Result<PlacedPair> placesOf(std::string_view verb, const Path& from, const Path& to) {
+    if (!files::exists(from))
+        return Error::posix(ENOENT, std::string(verb) + " " + from.string());
+    auto source = placeOf(from);
+    if (!source)
+        return source.error();
+    auto target = placeOf(to);
+    if (!target)
+        return target.error();
+    return PlacedPair{std::move(source).value(), std::move(target).value()};
+}
+
 // What a mode that is no regular file is, for the error that refuses it.
 const char* kindOfNonRegular(mode_t mode) {
     if (S_ISFIFO(mode))
@@ -466,15 +484,10 @@ Status removeAll(const OpenFolder& folder, std::string_view name) {
 }
 
 Status move(const Path& from, const Path& to) {
-    if (!files::exists(from))
-        return Error::posix(ENOENT, "move " + from.string());
-    auto source = placeOf(from);
-    if (!source)
-        return source.error();
-    auto target = placeOf(to);
-    if (!target)
-        return target.error();
-    return move(source->folder, source->name, target->folder, target->name);
+    auto placed = placesOf("move", from, to);
+    if (!placed)
+        return placed.error();
+    return move(placed->from.folder, placed->from.name, placed->to.folder, placed->to.name);
 }
 
 Status move(const OpenFolder& from, std::string_view name, const OpenFolder& to, std::string_view toName) {
@@ -502,15 +515,11 @@ Status move(const OpenFolder& from, std::string_view name, const OpenFolder& to,
 }
 
 Status copy(const Path& from, const Path& to) {
-    if (!files::exists(from))
-        return Error::posix(ENOENT, "copy " + from.string());
-    auto source = placeOf(from);
-    if (!source)
-        return source.error();
-    auto target = placeOf(to);
-    if (!target)
-        return target.error();
-    return copyIntoPlace(source->folder, source->name, target->folder, target->name, CopyLinks::Follow);
+    auto placed = placesOf("copy", from, to);
+    if (!placed)
+        return placed.error();
+    return copyIntoPlace(placed->from.folder, placed->from.name, placed->to.folder, placed->to.name,
+                         CopyLinks::Follow);
 }
 
 Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit) {

@@ -63,8 +63,14 @@ void setModifiedTime(const core::files::OpenFolder& folder, const std::string& n
     ::utimensat(folder.descriptor(), name.c_str(), times, AT_SYMLINK_NOFOLLOW);
 }
 
-core::Error linkRefused(const core::files::OpenFolder& folder, const std::string& name) {
-    return core::Error::posix(ELOOP, "a symbolic link: " + folder.pathOf(name).string());
+// What stands at `name` in `folder`: nothing (nullopt), or its status. A link there is refused
+// (ELOOP, naming it): the service's folders hold none, and it is never followed.
+core::Result<std::optional<struct stat>> entryStatus(const core::files::OpenFolder& folder,
+                                                     const std::string& name) {
+    auto status = folder.status(name);
+    if (status && *status && S_ISLNK((*status)->st_mode))
+        return core::Error::posix(ELOOP, "a symbolic link: " + folder.pathOf(name).string());
+    return status;
 }
 
 // A value just below 1, so an unfinished transfer never reads as complete.
@@ -223,13 +229,11 @@ core::Result<core::files::OpenFolder> DropboxFileSystem::folderAt(const DropboxP
     auto place = placeOf(path);
     if (!place)
         return place.error();
-    const auto status = place->folder.status(place->name);
+    const auto status = entryStatus(place->folder, place->name);
     if (!status)
         return status.error();
     if (!*status)
         return notFound(path);
-    if (S_ISLNK((*status)->st_mode))
-        return linkRefused(place->folder, place->name);
     if (!S_ISDIR((*status)->st_mode))
         return clientError(kErrorInvalidPath, "not a folder: " + path.text());
     return place->folder.child(place->name);
@@ -330,13 +334,11 @@ core::Result<FileInfo> DropboxFileSystem::infoIn(const core::files::OpenFolder& 
                     return *file->m_pendingInfo;
             }
     }
-    const auto status = folder.status(name);
+    const auto status = entryStatus(folder, name);
     if (!status)
         return status.error();
     if (!*status)
         return notFound(path);
-    if (S_ISLNK((*status)->st_mode))
-        return linkRefused(folder, name);
     const bool isFolder = S_ISDIR((*status)->st_mode);
     FileInfo info{path,
                   isFolder,
@@ -367,11 +369,9 @@ core::Status DropboxFileSystem::createFolder(const DropboxPath& path) {
     auto place = placeOf(path, core::files::OpenFolder::Missing::Make);
     if (!place)
         return place.error();
-    const auto status = place->folder.status(place->name);
+    const auto status = entryStatus(place->folder, place->name);
     if (!status)
         return status.error();
-    if (*status && S_ISLNK((*status)->st_mode))
-        return linkRefused(place->folder, place->name);
     if (*status)
         return clientError(kErrorExists, "exists: " + path.text());
     return place->folder.makeFolder(place->name);
@@ -397,7 +397,7 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const Dro
         return place.error();
     std::optional<struct stat> status;
     if (place) {
-        auto found = place->folder.status(place->name);
+        auto found = entryStatus(place->folder, place->name);
         if (!found)
             return found.error();
         status = *found;
@@ -408,8 +408,6 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const Dro
             return fileFor(path);
         return notFound(path);
     }
-    if (S_ISLNK(status->st_mode))
-        return linkRefused(place->folder, place->name);
     if (S_ISDIR(status->st_mode))
         return clientError(kErrorInvalidPath, "a folder: " + path.text());
     auto file = fileFor(path);
@@ -441,11 +439,9 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const D
     auto place = placeOf(path, core::files::OpenFolder::Missing::Make);
     if (!place)
         return place.error();
-    const auto status = place->folder.status(place->name);
+    const auto status = entryStatus(place->folder, place->name);
     if (!status)
         return status.error();
-    if (*status && S_ISLNK((*status)->st_mode))
-        return linkRefused(place->folder, place->name);
     if (*status || createdFile(path))
         return clientError(kErrorExists, "exists: " + path.text());
     // Nothing lands in the folder yet: an empty file under the name would be taken for the file
@@ -487,21 +483,17 @@ core::Status DropboxFileSystem::movePath(const DropboxPath& from, const DropboxP
     auto source = placeOf(from);
     if (!source)
         return source.error();
-    const auto sourceStatus = source->folder.status(source->name);
+    const auto sourceStatus = entryStatus(source->folder, source->name);
     if (!sourceStatus)
         return sourceStatus.error();
     if (!*sourceStatus)
         return notFound(from);
-    if (S_ISLNK((*sourceStatus)->st_mode))
-        return linkRefused(source->folder, source->name);
     auto target = placeOf(to, core::files::OpenFolder::Missing::Make);
     if (!target)
         return target.error();
-    const auto targetStatus = target->folder.status(target->name);
+    const auto targetStatus = entryStatus(target->folder, target->name);
     if (!targetStatus)
         return targetStatus.error();
-    if (*targetStatus && S_ISLNK((*targetStatus)->st_mode))
-        return linkRefused(target->folder, target->name);
     if (*targetStatus)
         return clientError(kErrorExists, "exists: " + to.text());
     auto moved = core::files::move(source->folder, source->name, target->folder, target->name);

@@ -4,8 +4,11 @@
 // folder elsewhere, and back, as fast as the system lets them: each swap is one exchanging rename,
 // so at every moment the folder's name holds either the folder itself or the link.
 
+#include "platform/core/Files.h"
 #include "platform/core/OpenFolder.h"
+#include "support/FileTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -16,6 +19,7 @@
 #include <string_view>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -56,6 +60,46 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<long> m_swaps{0};
     std::thread m_thread;
+};
+
+// A folder elsewhere on the machine, holding files of known names (a name may lie in a subfolder:
+// "Y/Z") that all say "outside": the work under test must never touch it.
+class FolderElsewhere final {
+public:
+    FolderElsewhere(std::filesystem::path path, std::vector<std::string> names)
+        : m_path(std::move(path)), m_names(std::move(names)) {
+        std::sort(m_names.begin(), m_names.end());
+        plantAgain();
+    }
+
+    const std::filesystem::path& path() const { return m_path; }
+    // Exactly its own files (and their folders), each as it was.
+    bool untouched() const {
+        std::vector<std::string> found;
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_path, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+            const auto status = it->symlink_status(ec);
+            if (std::filesystem::is_directory(status))
+                continue;
+            if (!std::filesystem::is_regular_file(status) || contentOf(it->path()) != "outside")
+                return false;
+            found.push_back(it->path().lexically_relative(m_path).string());
+        }
+        std::sort(found.begin(), found.end());
+        return !ec && found == m_names;
+    }
+    // Back as it was, after a round that touched it.
+    void plantAgain() {
+        (void)core::files::removeAll(m_path);
+        for (const auto& name : m_names)
+            ASSERT_TRUE(core::files::createDirectories((m_path / name).parent_path()).ok() &&
+                        core::files::writeFileAtomically(m_path / name, std::string("outside")).ok());
+    }
+
+private:
+    const std::filesystem::path m_path;
+    std::vector<std::string> m_names;
 };
 
 // A file of `text` at `name` in `folder`, made through the folder's descriptor (the real folder,

@@ -134,15 +134,8 @@ TEST(CloudContainerConcurrency, PlaceholdersDownloadWhileQueriesRead) {
 // real folder or is refused, and the outside folder is never touched or read.
 TEST(CloudContainerConcurrency, AFolderSwappedForALinkNeverCarriesAMoveOrRemovalOutside) {
     const testing_support::TemporaryDirectory dir("dv-cloud-swap");
-    const auto outside = dir / "outside";
+    testing_support::FolderElsewhere outside(dir / "outside", {"A", "B", "E", "O", "X", "Y"});
     const auto pictures = dir / "container" / "Dorvella" / "im";
-    const std::vector<std::string> outsideNames = {"A", "B", "E", "O", "X", "Y"};
-    const auto plantOutside = [&] {
-        for (const auto& name : outsideNames)
-            ASSERT_TRUE(files::writeFileAtomically(outside / name, std::string("outside")).ok());
-    };
-    ASSERT_TRUE(files::createDirectories(outside).ok());
-    plantOutside();
     ASSERT_TRUE(files::createDirectories(pictures).ok());
     ASSERT_TRUE(files::createDirectories(dir / "data").ok());
     services::CloudContainer container;
@@ -150,22 +143,12 @@ TEST(CloudContainerConcurrency, AFolderSwappedForALinkNeverCarriesAMoveOrRemoval
     const auto real = files::OpenFolder::open(pictures);
     const auto data = files::OpenFolder::open(dir / "data");
     ASSERT_TRUE(real.ok() && data.ok());
-    const auto outsideAsItWas = [&] {
-        auto names = files::listNames(outside).valueOr({});
-        std::sort(names.begin(), names.end());
-        if (names != outsideNames)
-            return false;
-        return std::all_of(outsideNames.begin(), outsideNames.end(), [&](const std::string& name) {
-            return testing_support::contentOf(outside / name) == "outside";
-        });
-    };
-
     constexpr int kRounds = 1000;
     int reachedOutside = 0;
     int tookOutsideIn = 0;
     long swaps = 0;
     {
-        const testing_support::FolderSwapper swapper(pictures, outside);
+        const testing_support::FolderSwapper swapper(pictures, outside.path());
         for (int round = 0; round < kRounds; ++round) {
             for (const auto* name : {"A", "B", "E", "O", "X"})
                 testing_support::plantThrough(*real, name, "inside");
@@ -185,11 +168,9 @@ TEST(CloudContainerConcurrency, AFolderSwappedForALinkNeverCarriesAMoveOrRemoval
                 (void)files::removeAll(*real, name);
             for (const auto* name : {"O", "I"})
                 (void)files::removeAll(*data, name);
-            if (!outsideAsItWas()) {
+            if (!outside.untouched()) {
                 ++reachedOutside;
-                (void)files::removeAll(outside);
-                ASSERT_TRUE(files::createDirectories(outside).ok());
-                plantOutside();
+                outside.plantAgain();
             }
         }
         swaps = swapper.swaps();

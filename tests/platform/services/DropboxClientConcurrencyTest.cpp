@@ -80,14 +80,8 @@ TEST(DropboxClientConcurrency, WritersObserversAndReadersShareTheFileSystem) {
 // real folder or is refused, and the outside folder is never touched.
 TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOutside) {
     const testing_support::TemporaryDirectory dir("dv-dropbox-swap");
-    const Path outside = dir / "outside";
+    testing_support::FolderElsewhere outside(dir / "outside", {"X", "M", "Y/Z"});
     const Path pictures = dir.path() / "App" / "AccountBackup" / "im";
-    const auto plantOutside = [&outside] {
-        for (const auto* name : {"X", "M", "Y/Z"})
-            ASSERT_TRUE(core::files::createDirectories((outside / name).parent_path()).ok() &&
-                        core::files::writeFileAtomically(outside / name, std::string("outside")).ok());
-    };
-    plantOutside();
     ASSERT_TRUE(core::files::createDirectories(pictures).ok());
     ASSERT_TRUE(core::files::createDirectories(dir / "local").ok());
     const auto local = core::files::OpenFolder::open(dir / "local");
@@ -100,20 +94,13 @@ TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOuts
     const auto path = [](const char* name) {
         return *DropboxPath::parse(std::string("/AccountBackup/im/") + name);
     };
-    const auto outsideAsItWas = [&outside] {
-        for (const auto* name : {"X", "M", "Y/Z"})
-            if (testing_support::contentOf(outside / name) != "outside")
-                return false;
-        return !core::files::exists(outside / "N") && !core::files::exists(outside / "W") &&
-               core::files::listNames(outside).valueOr({}).size() == 3;
-    };
 
     constexpr int kRounds = 1000;
     int reachedOutside = 0;
     int landed = 0;
     long swaps = 0;
     {
-        const testing_support::FolderSwapper swapper(pictures, outside);
+        const testing_support::FolderSwapper swapper(pictures, outside.path());
         for (int round = 0; round < kRounds; ++round) {
             (void)core::files::removeAll(*real, "Y");
             testing_support::plantThrough(*real, "X", "inside");
@@ -135,10 +122,9 @@ TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOuts
                 fileSystem->close(*file);
             }
             (void)core::files::removeAll(*real, "W");
-            if (!outsideAsItWas()) {
+            if (!outside.untouched()) {
                 ++reachedOutside;
-                (void)core::files::removeAll(outside);
-                plantOutside();
+                outside.plantAgain();
             }
         }
         swaps = swapper.swaps();
