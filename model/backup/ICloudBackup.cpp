@@ -45,9 +45,11 @@ core::Status ICloudBackup::handOver(const Path& archiveURL, const Path& folder) 
     const auto incoming = folder.parent_path() / kIncomingFolderName;
     if (core::files::exists(scratch))
         (void)core::files::removeAll(scratch);
-    // A hand-over cut off earlier may have left its copy; it is no backup of anyone's.
-    if (core::files::exists(incoming) && m_container.setUbiquitous(false, incoming, scratch).ok())
-        (void)core::files::removeAll(scratch);
+    // A hand-over cut off earlier may have left its copy; it is no backup of anyone's. It goes
+    // where it is: nothing in it is opened or followed, whatever anyone put there.
+    if (core::files::exists(incoming))
+        if (auto removed = m_container.removeItem(incoming); !removed)
+            return removed;
 
     if (auto moved = m_container.setUbiquitous(true, archiveURL, incoming); !moved)
         return moved;

@@ -17,6 +17,7 @@
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
 #include "support/FileTestSupport.h"
+#include "support/OddEntries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -441,6 +442,12 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
         {"a picture linked to a device", picture, linkTo("/dev/zero"), true},
         {"a pipe for a picture", picture,
          [](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, true},
+        {"a socket for a picture", picture,
+         [](const files::Path& at) {
+             std::string whyNot;
+             ASSERT_TRUE(testing_support::makeSocket(at, whyNot)) << whyNot;
+         },
+         true},
         {"a folder for a picture", picture,
          [](const files::Path& at) { ASSERT_TRUE(files::createDirectories(at).ok()); }, true},
         {"an oversized picture", picture,
