@@ -333,7 +333,7 @@ declare -A screen_crop=(
     [dropbox-off]=570x66+35+552 [dropbox-link]=488x40+76+208 [backups-on]=340x36+150+658
     [settings]=194x46+223+62 [security]=248x46+196+62 [restore-alert]=410x40+115+438
     [card-page]=320x44+160+52 [scans-page]=160x50+240+45 [scan-editor]=150x46+461+62
-    [add-scan]=190x48+225+1024 [add-scan-right]=190x48+375+1024 [photo-sheet]=344x40+148+952 [photo-picker]=210x46+210+62
+    [add-scan]=190x48+75+1024 [add-scan-right]=190x48+375+1024 [photo-sheet]=344x40+148+952 [photo-picker]=210x46+210+62
 )
 shot="$work/shot.png"
 take_shot() {
@@ -417,12 +417,13 @@ walk_to_settings() {
 walk_to_backups() {
     walk_to_settings && step settings backups-on press 160 167
 }
-# The grid of the document's scans, scrolled to its end, has the add button last: a row of its own
-# after an even number of scans, beside the last scan after an odd one. (With fewer than four
-# scans the grid does not scroll and the button stands higher: the account starts with more.)
+# The grid of the document's scans, scrolled to its end, has the add button last: in the first
+# column of a row of its own after an even number of scans, beside the last scan after an odd one.
+# (With fewer than four scans the grid does not scroll and the button stands higher: the account
+# starts with more.)
 add_scan() {
     if [ "$reached" = add-scan ]; then
-        step add-scan photo-sheet press 160 462
+        step add-scan photo-sheet press 85 462
     else
         step add-scan-right photo-sheet press 235 462
     fi

@@ -7,7 +7,7 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/core/PathLinks.h"
+#include "platform/core/OpenFolder.h"
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
@@ -74,10 +74,16 @@ core::Result<std::vector<std::string>> ICloudBackup::keepEarlierCopies(const Pat
         return kept;
     const auto images = std::string(DAccount::kImagesDirectoryName);
     const auto copied = m_container.coordinateReading(*folder, [&](const Path& source) -> core::Status {
-        if (!core::files::refuseLinksBelow(source, source / images))
+        // Anyone may write into the cloud folder: its pictures are read from the folder held
+        // open, never through a link, and a copy that cannot be read is simply not kept.
+        auto top = core::files::OpenFolder::open(source);
+        if (!top)
+            return core::success();
+        auto pictures = top->child(images);
+        if (!pictures)
             return core::success();
         for (const auto& name : *leftOut) {
-            auto bytes = BackupContents::readEntry(source / images / name, PImageStore::kFileLimit);
+            auto bytes = core::files::readRegularFileNoFollow(*pictures, name, PImageStore::kFileLimit);
             if (!bytes || !BackupContents::pictureOpens(*bytes, password))
                 continue;
             if (auto written = core::files::writeFileAtomically(archiveURL / images / name, *bytes); !written)

@@ -37,10 +37,15 @@ std::shared_ptr<const gfx::Image> noisyPhoto(int width, int height) {
     std::uint32_t state = 7;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            state = state * 1664525u + 1013904223u;
-            const int noise = static_cast<int>(state >> 27) - 16;
-            const auto level = static_cast<std::uint32_t>(std::clamp(150 + (x + y) / 8 + noise, 0, 255));
-            const std::uint32_t pixel = 0xFF000000u | level << 16 | level << 8 | level;
+            // Each channel its own gradient and sensor noise, as in a colour photograph: a grey
+            // picture's equal channels would favour a coder that finds repeats.
+            const auto channel = [&](int base) {
+                state = state * 1664525u + 1013904223u;
+                const int noise = static_cast<int>(state >> 27) - 16;
+                return static_cast<std::uint32_t>(std::clamp(base + noise, 0, 255));
+            };
+            const std::uint32_t pixel = 0xFF000000u | channel(150 + (x + y) / 8) << 16 |
+                                        channel(120 + x / 6) << 8 | channel(90 + y / 5);
             std::memcpy(data + y * stride + 4 * x, &pixel, sizeof pixel);
         }
     cairo_surface_mark_dirty(image->surface());
