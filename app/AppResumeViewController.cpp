@@ -9,6 +9,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
@@ -68,7 +69,12 @@ void AppResumeViewController::didReturnFromBackground() {
 }
 
 void AppResumeViewController::uncover() {
-    dismissViewController(false);
+    const auto weak = ui::weakSelf(this);
+    dismissViewController(false, [weak] {
+        // The covered screens are back: what they showed meanwhile shows over them now.
+        if (const auto self = weak.lock())
+            self->releaseCoveredCards();
+    });
 }
 
 void AppResumeViewController::askPassword() {
@@ -79,6 +85,8 @@ void AppResumeViewController::askPassword() {
         uncover();
         return;
     }
+    // The account locks: what the program copied from it (a scan, a value) goes with it.
+    services::Pasteboard::general().withdrawOwnCopy();
     sequence->setAnnotation(LocalizedStringForKey("screens.password.annotation.3"));
     sequence->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.4"));
     sequence->setHint(account->passwordHint());
@@ -97,7 +105,9 @@ void AppResumeViewController::askPassword() {
                 self->uncover();
                 return;
             }
-            // Self-destruction: the first run starts over the cover, whose stack became the root.
+            // Self-destruction: what the erased account's screens showed meanwhile is never seen,
+            // and the first run starts over the cover, whose stack became the root.
+            self->dropCoveredCards();
             const auto navigation = self->navigationController();
             const auto window = ui::Window::keyWindow();
             if (navigation && window && window->rootViewController() != navigation)

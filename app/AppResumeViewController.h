@@ -11,7 +11,8 @@ class AskPasswordSequence;
 // The cover put over the top screen when the program goes to the background. On return it waits
 // 0.35 s, then asks the signed-in account's password when its guard interval has passed (an
 // interval it does not know counts as none: it always asks), or else goes away. After a
-// self-destruction at the prompt the first run starts over it.
+// self-destruction at the prompt the first run starts over it. While it stands, the window holds
+// back the covered screens' cards; the password screen's own show over it.
 class AppResumeViewController final : public DorvellaViewController {
 public:
     static std::shared_ptr<AppResumeViewController> create() { return ui::make<AppResumeViewController>(); }

@@ -5,6 +5,8 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "platform/core/Log.h"
+#include "platform/services/Pasteboard.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "templates/core/DocumentPackageManager.h"
@@ -55,6 +57,8 @@ void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Err
     screen->setInput("");
     if (error && !error->isUserCancelled()) {
         core::logLine("password not checked: " + error->describe());
+        // Said by the password screen, over the cover when there is one.
+        const ui::ModalHold::Exemption overTheCover;
         if (m_unreadableStoreHandler)
             m_unreadableStoreHandler(*error);
         else
@@ -80,6 +84,8 @@ void AskPasswordRun::rejected(PasswordViewController& screen) {
 
 void AskPasswordRun::selfDestruct() {
     m_erasing = true;
+    // What the program copied from the documents goes with them.
+    services::Pasteboard::general().withdrawOwnCopy();
     if (const auto initiator = m_initiator.lock()) {
         // The covered screens go; on the start screen the stack already is the root.
         const auto navigation = initiator->navigationController();
@@ -101,6 +107,7 @@ void AskPasswordRun::erase() {
         if (deleted != true) {
             // The data is still there: say so and try again rather than report it gone.
             core::logLine("account not erased: " + (error ? error->describe() : std::string("no answer")));
+            const ui::ModalHold::Exemption overTheCover;
             alerts::showErrorAlertViewWithRepeat(
                 LocalizedStringForKey("screens.password.delete.error.message"), [weak] {
                     if (const auto again = weak.lock())

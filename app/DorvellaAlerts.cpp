@@ -1,11 +1,11 @@
 #include "app/DorvellaAlerts.h"
 
+#include "app/BackupLossesText.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DorvellaViewController.h"
 #include "model/account/DAccount.h"
 #include "platform/core/Error.h"
 #include "platform/core/Format.h"
-#include "platform/core/Plural.h"
 #include "platform/core/Text.h"
 
 #include <cstdlib>
@@ -80,9 +80,7 @@ std::shared_ptr<ui::AlertView> showRestoreWithoutPicturesAlertView(const std::st
 std::shared_ptr<ui::AlertView> showPicturesLeftAlertView(const std::string& text, const core::Error& error) {
     const auto found = error.userInfo.find(model::DAccount::kPicturesLeftCountKey);
     const long count = found == error.userInfo.end() ? 0 : std::atol(found->second.c_str());
-    const auto format = LocalizedStringForKey(core::pluralKey(count, "PhotoCount"));
-    const auto scans = core::formatString(format, {core::FormatArgument(static_cast<long long>(count))});
-    return showErrorAlertView(core::text::replaceAll(text, "%@", scans ? *scans : std::to_string(count)));
+    return showErrorAlertView(core::text::replaceAll(text, "%@", scanCountText(count)));
 }
 
 std::shared_ptr<ui::AlertView> showBackupNoFoundAlertView(const std::string& cloudServiceName) {

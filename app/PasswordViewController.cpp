@@ -19,6 +19,7 @@
 #include "platform/gfx/Screen.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
@@ -289,6 +290,8 @@ void PasswordViewController::setBusy(bool busy) {
 }
 
 void PasswordViewController::showInvalidHint() {
+    // The password screen stands over the cover: its hint is not held back with the covered ones.
+    const ui::ModalHold::Exemption overTheCover;
     auto alert = ui::AlertView::create(LocalizedStringForKey("screens.password.hint.alert.title"),
                                        m_invalidHint, LocalizedStringForKey("option.ok"));
     alert->show();

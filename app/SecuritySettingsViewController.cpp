@@ -10,6 +10,7 @@
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
 #include "platform/core/Log.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/WeakSelf.h"
 #include "templates/core/DocumentPackageManager.h"
@@ -138,6 +139,8 @@ void SecuritySettingsViewController::deleteDataAndPushStartScreen() {
 }
 
 void SecuritySettingsViewController::deleteAccount(const std::shared_ptr<model::DAccount>& account) {
+    // What the program copied from the documents goes with them.
+    services::Pasteboard::general().withdrawOwnCopy();
     const auto weak = ui::weakSelf(this);
     account->deleteWithCompletion(
         [weak, account](std::optional<bool> deleted, std::optional<core::Error> error) {

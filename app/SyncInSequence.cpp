@@ -1,5 +1,6 @@
 #include "app/SyncInSequence.h"
 
+#include "app/BackupLossesText.h"
 #include "app/BackupRefusalText.h"
 #include "app/DorvellaAlerts.h"
 #include "app/PasswordViewController.h"
@@ -31,45 +32,6 @@ std::string failMessage(const std::string& serviceName, const std::optional<core
     if (const auto sentence = error ? backupRefusalSentence(*error) : std::nullopt)
         return text + "\n" + *sentence;
     return errors::failureMessageWithText(text, error);
-}
-
-// One line a document (or folder): its shown name, then each picture it loses by its place.
-std::string lossesText(const std::vector<model::BackupLosses::Loss>& losses) {
-    using Role = model::BackupLosses::Role;
-    std::vector<std::pair<std::string, std::vector<std::string>>> owners;
-    for (const auto& loss : losses) {
-        std::string owner = loss.owner;
-        std::string what;
-        switch (loss.role) {
-        case Role::Scan:
-            what = core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"),
-                                          "%@", std::to_string(loss.place));
-            break;
-        case Role::Photo:
-            what = LocalizedStringForKey("screens.settings.sync.restore.lost.photo");
-            break;
-        case Role::FolderImage:
-            what = LocalizedStringForKey("screens.settings.sync.restore.lost.folder");
-            break;
-        case Role::Unplaced:
-            what = LocalizedStringForKey("screens.settings.sync.restore.lost.unplaced");
-            break;
-        }
-        if (owner.empty())
-            owner = LocalizedStringForKey("screens.settings.sync.restore.lost.document");
-        if (owners.empty() || owners.back().first != owner)
-            owners.emplace_back(owner, std::vector<std::string>());
-        owners.back().second.push_back(std::move(what));
-    }
-    std::string text;
-    for (const auto& [owner, items] : owners) {
-        if (!text.empty())
-            text += "\n";
-        text += owner + ":";
-        for (std::size_t i = 0; i < items.size(); ++i)
-            text += (i == 0 ? " " : ", ") + items[i];
-    }
-    return text;
 }
 
 // A refusal comes from the backup's own files: a repeat would meet it again.
@@ -224,7 +186,7 @@ void SyncInSequence::Run::restore(const std::shared_ptr<PasswordViewController>&
                     else
                         alerts::showErrorAlertView(core::text::replaceAll(
                             LocalizedStringForKey("screens.settings.sync.restore.lost.done"), "%@",
-                            lossesText(losses)));
+                            backupLossesText(losses)));
                 }
                 return;
             }
@@ -255,7 +217,7 @@ void SyncInSequence::Run::askWithoutPictures(const std::shared_ptr<PasswordViewC
     const std::weak_ptr<PasswordViewController> weakScreen = screen;
     alerts::showRestoreWithoutPicturesAlertView(
         core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.message"), "%@",
-                               lossesText(model::BackupLosses::of(question))),
+                               backupLossesText(model::BackupLosses::of(question))),
         [weak = weak_from_this(), weakScreen, pictures = model::BackupLosses::picturesOf(question)] {
             const auto self = weak.lock();
             const auto screen = weakScreen.lock();
@@ -353,6 +315,10 @@ void SyncInSequence::cancelAnimated(bool animated) {
          {m_iCloudBackupDownloadFuture, m_dropboxBackupDownloadFuture, m_downloadFuture, m_syncInFuture})
         if (future)
             future->cancel();
+    // What the run downloaded goes now, as after a failure, not at the next start: a backup of
+    // camera pictures is tens of megabytes.
+    if (m_run && m_run->domain)
+        m_run->domain->discardDownloadedBackup();
     runCancellationOnce();
     const auto initiator = m_initiatorVC.lock();
     if (const auto navigation = initiator ? initiator->navigationController() : nullptr)

@@ -1,6 +1,7 @@
 #include "app/SyncSettingsViewController.h"
 
 #include "app/AppDelegate.h"
+#include "app/BackupLossesText.h"
 #include "app/BackupRefusalText.h"
 #include "app/DorvellaAlerts.h"
 #include "app/SyncInSequence.h"
@@ -360,7 +361,12 @@ void SyncSettingsViewController::backupCompleted(Service service, std::optional<
             syncView()->setICloudBackupDate(toDate(result));
         else
             syncView()->setDropboxBackupDate(toDate(result));
-        // A backup that had to leave damaged scans out says so instead of a plain "done".
+        // A backup that met damaged scans says which and what it did with them instead of a plain "done".
+        if (error && error->is(model::DAccount::kErrorDomain, model::DAccount::kPicturesKeptInBackup)) {
+            hideProgressHUD();
+            alerts::showErrorAlertView(keptInBackupText(*error));
+            return;
+        }
         if (error && error->is(model::DAccount::kErrorDomain, model::DAccount::kPicturesLeftOutOfBackup)) {
             hideProgressHUD();
             alerts::showPicturesLeftAlertView(

@@ -1,8 +1,8 @@
 // Reading the older release's data against the raw work it cannot avoid, measured in one run:
 //   - 10,000 text values of the per-type family decoded (floor: AES-256-CBC decryption of the same
-//     bytes with OpenSSL alone; goal: at most 1.3 times the floor);
-//   - a store of 1,000 records read (floor: one sqlite3 pass over the same table plus the same
-//     decryptions; goal: at most 1.5 times the floor).
+//     bytes with OpenSSL alone, keyed once; goal: at most 1.3 times the floor);
+//   - a store of 1,000 records read (floor: one sqlite3 pass over the same table, its numbers read
+//     and its values decrypted in place as above; goal: at most 1.5 times the floor).
 
 #include "legacy/core/CoreDataStoreReader.h"
 #include "legacy/core/EncryptionTransformer.h"
@@ -10,6 +10,7 @@
 #include "platform/core/Files.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -36,28 +37,38 @@ const std::vector<core::Bytes>& storedValues() {
     return values;
 }
 
-// The floor: AES-256-CBC decryption with a key made once, nothing else.
-bool rawDecrypt(EVP_CIPHER_CTX* context, const core::Bytes& key, const core::Bytes& stored,
-                core::Bytes& out) {
-    out.resize(stored.size());
-    int n1 = 0, n2 = 0;
-    return EVP_DecryptInit_ex(context, EVP_aes_256_cbc(), nullptr, key.data(), stored.data()) == 1 &&
-           EVP_DecryptUpdate(context, out.data(), &n1, stored.data() + 32,
-                             static_cast<int>(stored.size() - 32)) == 1 &&
-           EVP_DecryptFinal_ex(context, out.data() + n1, &n2) == 1;
-}
+// The floor's cipher: AES-256-CBC by OpenSSL alone, one context keyed once (a read decrypts value
+// after value under one password), each value setting only its IV.
+class FloorCipher final {
+public:
+    explicit FloorCipher(const core::Bytes& key) {
+        EVP_DecryptInit_ex(m_context.get(), EVP_aes_256_cbc(), nullptr, key.data(), nullptr);
+    }
+
+    // A stored value: its IV field of 32 bytes, then the ciphertext.
+    bool decrypt(const std::uint8_t* stored, std::size_t size, core::Bytes& out) {
+        out.resize(size);
+        int n1 = 0, n2 = 0;
+        return EVP_DecryptInit_ex(m_context.get(), nullptr, nullptr, nullptr, stored) == 1 &&
+               EVP_DecryptUpdate(m_context.get(), out.data(), &n1, stored + 32,
+                                 static_cast<int>(size - 32)) == 1 &&
+               EVP_DecryptFinal_ex(m_context.get(), out.data() + n1, &n2) == 1;
+    }
+
+private:
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> m_context{EVP_CIPHER_CTX_new(),
+                                                                              &EVP_CIPHER_CTX_free};
+};
 
 void BM_TextValuesFloor(benchmark::State& state) {
     const auto& values = storedValues();
-    const core::Bytes key = legacy::LegacyCipher::sha256(core::bytesOf(kPassword));
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    FloorCipher cipher(legacy::LegacyCipher::sha256(core::bytesOf(kPassword)));
     core::Bytes out;
     for (auto _ : state)
         for (const auto& stored : values) {
-            benchmark::DoNotOptimize(rawDecrypt(context, key, stored, out));
+            benchmark::DoNotOptimize(cipher.decrypt(stored.data(), stored.size(), out));
             benchmark::DoNotOptimize(out.data());
         }
-    EVP_CIPHER_CTX_free(context);
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kValues));
 }
 BENCHMARK(BM_TextValuesFloor)->Unit(benchmark::kMillisecond);
@@ -121,25 +132,25 @@ BenchStore& benchStore() {
 
 void BM_StoreFloor(benchmark::State& state) {
     auto& store = benchStore();
-    const core::Bytes key = legacy::LegacyCipher::sha256(core::bytesOf(kPassword));
-    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    FloorCipher cipher(legacy::LegacyCipher::sha256(core::bytesOf(kPassword)));
     core::Bytes out;
     for (auto _ : state) {
         sqlite3* database = nullptr;
         sqlite3_open_v2(store.file.c_str(), &database, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* rows = nullptr;
         sqlite3_prepare_v2(database, "SELECT * FROM ZDOCUMENT ORDER BY Z_PK", -1, &rows, nullptr);
-        while (sqlite3_step(rows) == SQLITE_ROW)
+        while (sqlite3_step(rows) == SQLITE_ROW) {
             for (const int column : {3, 7}) {
                 const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(rows, column));
-                const core::Bytes stored(data, data + sqlite3_column_bytes(rows, column));
-                benchmark::DoNotOptimize(rawDecrypt(context, key, stored, out));
-                benchmark::DoNotOptimize(sqlite3_column_int64(rows, 4));
+                benchmark::DoNotOptimize(
+                    cipher.decrypt(data, static_cast<std::size_t>(sqlite3_column_bytes(rows, column)), out));
             }
+            for (const int column : {4, 5, 6})
+                benchmark::DoNotOptimize(sqlite3_column_int64(rows, column));
+        }
         sqlite3_finalize(rows);
         sqlite3_close(database);
     }
-    EVP_CIPHER_CTX_free(context);
 }
 BENCHMARK(BM_StoreFloor)->Unit(benchmark::kMillisecond);
 

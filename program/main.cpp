@@ -251,6 +251,9 @@ int main(int argc, char** argv) {
                                      {line.value("--screenshot"), screenshotAfterOption(line)},
                                      bundle->productDisplayName().value_or("Dorvella"), firstPageOption(line))
                       : runWindow(line, *hostOptions, *bundle);
+    // Pictures decoding for a screen nobody will see again stop now, beside the rest of the end,
+    // rather than holding up its last step.
+    core::BackgroundPool::shared().dropDiscardable();
     // The application's objects go now, while the process-wide services they leave are still there.
     ui::Application::shared().setDelegate(nullptr);
     ZFKeyboardObserver::sharedKeyboardObserver().stop();

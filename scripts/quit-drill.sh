@@ -76,9 +76,10 @@ rm -rf "$work"
 mkdir -p "$work"
 data="$work/data"
 # Every program the drill starts has a home of its own: the iCloud container, the Dropbox folder and
-# the pictures folder live there, never in the home of whoever runs the drill.
-export HOME="$work/home"
-mkdir -p "$HOME"
+# the pictures folder live there, never in the home of whoever runs the drill. It is short and the
+# same length wherever the drill runs: the Dropbox link page shows the folder's path, and a longer
+# one wraps and moves the button the walk taps.
+export HOME=$(mktemp -d /tmp/dv-qd.XXXXXX)
 app="$work/app"
 "$fixture" --out "$data" --seed "$seed" --whole-scans --install >"$work/fixture.log" 2>&1 || {
     echo "quit-drill: the fixture failed (see $work/fixture.log)"
@@ -103,6 +104,8 @@ server_pid=
 cleanup() {
     [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    # A run with faults keeps the home beside the rest of what it left, for a look.
+    if [ "${faults:-1}" -eq 0 ]; then rm -rf "$HOME"; else mv "$HOME" "$work/home" 2>/dev/null; fi
 }
 trap cleanup EXIT
 exec 5> >(cat >"$work/display")
@@ -330,7 +333,7 @@ declare -A screen_crop=(
     [dropbox-off]=570x66+35+552 [dropbox-link]=488x40+76+208 [backups-on]=340x36+150+658
     [settings]=194x46+223+62 [security]=248x46+196+62 [restore-alert]=410x40+115+438
     [card-page]=320x44+160+52 [scans-page]=160x50+240+45 [scan-editor]=150x46+461+62
-    [add-scan]=190x48+225+1024 [add-scan-right]=190x48+375+1024 [photo-sheet]=344x40+148+952 [photo-picker]=210x46+210+62
+    [add-scan]=190x48+75+1024 [add-scan-right]=190x48+375+1024 [photo-sheet]=344x40+148+952 [photo-picker]=210x46+210+62
 )
 shot="$work/shot.png"
 take_shot() {
@@ -414,12 +417,13 @@ walk_to_settings() {
 walk_to_backups() {
     walk_to_settings && step settings backups-on press 160 167
 }
-# The grid of the document's scans, scrolled to its end, has the add button last: a row of its own
-# after an even number of scans, beside the last scan after an odd one. (With fewer than four
-# scans the grid does not scroll and the button stands higher: the account starts with more.)
+# The grid of the document's scans, scrolled to its end, has the add button last: in the first
+# column of a row of its own after an even number of scans, beside the last scan after an odd one.
+# (With fewer than four scans the grid does not scroll and the button stands higher: the account
+# starts with more.)
 add_scan() {
     if [ "$reached" = add-scan ]; then
-        step add-scan photo-sheet press 160 462
+        step add-scan photo-sheet press 85 462
     else
         step add-scan-right photo-sheet press 235 462
     fi

@@ -11,7 +11,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
     fonts-inter fonts-liberation2 fonts-ocr-a iso-codes
     fonts-noto-core fonts-noto-cjk fonts-noto-color-emoji
-    xvfb xauth unzip libx11-dev xdotool imagemagick
+    xvfb xauth unzip libx11-dev libxfixes-dev xdotool imagemagick
     clang libclang-rt-14-dev lld
 )
 

@@ -192,25 +192,26 @@ void DisplayScanGalleryViewController::readCurrentScan(bool withData, ReadScan d
         return;
     }
     // Decrypted on the account queue, encoded on the shared pool, answered on the main thread.
-    scan->imageWithPreprocessing(
-        nullptr, [withData, done](model::DScan::Picture picture, std::optional<core::Error>) {
-            if (!picture || picture->pixelWidth() == 0) {
-                done(nullptr, std::nullopt, true);
-                return;
-            }
-            if (!withData) {
-                done(std::move(picture), std::nullopt, false);
-                return;
-            }
-            core::BackgroundPool::shared().async([picture, done] {
-                auto jpeg = picture->encodeJpeg(kJpegQuality);
-                std::optional<core::Bytes> data;
-                if (jpeg.ok())
-                    data = std::move(*jpeg);
-                core::RunLoop::main().post(
-                    [picture, data, done] { done(data ? picture : nullptr, data, false); });
-            });
-        });
+    scan->imageWithPreprocessing(nullptr,
+                                 [withData, done](model::DScan::Picture picture, std::optional<core::Error>) {
+                                     if (!picture || picture->pixelWidth() == 0) {
+                                         done(nullptr, std::nullopt, true);
+                                         return;
+                                     }
+                                     if (!withData) {
+                                         done(std::move(picture), std::nullopt, false);
+                                         return;
+                                     }
+                                     core::BackgroundPool::shared().async([picture, done] {
+                                         auto jpeg = picture->encodeJpeg(kJpegQuality);
+                                         std::optional<core::Bytes> data;
+                                         if (jpeg.ok())
+                                             data = std::move(*jpeg);
+                                         core::RunLoop::main().post([picture, data, done] {
+                                             done(data ? picture : nullptr, data, false);
+                                         });
+                                     });
+                                 });
 }
 
 // -- sheets
@@ -330,12 +331,14 @@ void DisplayScanGalleryViewController::saveScanToPhotoGallery() {
 void DisplayScanGalleryViewController::saveScanToClipboard() {
     showProgressHUD();
     const std::weak_ptr<DisplayScanGalleryViewController> weak = self();
-    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data, bool) {
+    readCurrentScan(true, [weak](ImagePointer, std::optional<core::Bytes> data, bool damaged) {
         auto viewer = weak.lock();
         if (!viewer)
             return;
+        constexpr const char* failed = "screens.scan.gallery.copy.error.message";
         if (!data) {
-            viewer->showFailure(LocalizedStringForKey("screens.scan.gallery.copy.error.message"));
+            viewer->showFailure(damaged ? damagedScanMessage(LocalizedStringForKey(failed))
+                                        : LocalizedStringForKey(failed));
             return;
         }
         services::Pasteboard::general().setData(kJpegPasteboardType, std::move(*data));

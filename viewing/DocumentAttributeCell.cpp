@@ -65,12 +65,12 @@ gfx::Color DocumentAttributeCell::valueColor() {
     return gfx::Color::black();
 }
 
-double DocumentAttributeCell::textHeight(const std::string& text, const gfx::Font& font, double width,
-                                         double height) {
+double DocumentAttributeCell::textHeight(const std::string& text, const gfx::Font& font, double width) {
     if (text.empty() || width <= 0)
         return 0;
+    // A box of no height sets no limit on the lines.
     return gfx::TextMeasurer::shared()
-        .boundingSize(text, font, {width, height}, gfx::LineBreakMode::WordWrap)
+        .boundingSize(text, font, {width, 0}, gfx::LineBreakMode::WordWrap)
         .height;
 }
 

@@ -35,8 +35,9 @@ public:
     static Metrics metrics();
     static gfx::Color titleColor();
     static gfx::Color valueColor();
-    // The height of a text in a font wrapped at a width (0 for none or an empty text).
-    static double textHeight(const std::string& text, const gfx::Font& font, double width, double height);
+    // The height of a text in a font wrapped at a width, every line of it (0 for none or an empty
+    // text): a row is as tall as its whole value, however tall the table showing it.
+    static double textHeight(const std::string& text, const gfx::Font& font, double width);
 
     virtual void becomeCopyResponder() { m_copyResponder = true; }
     virtual void resignCopyResponder() { m_copyResponder = false; }

@@ -76,12 +76,11 @@ double bandsHeight(const std::vector<PairPlace>& places) {
 // -- one pair
 
 double DocumentAttributeCellHorizontal1::heightForTitle(const std::string& title, const std::string& value,
-                                                        gfx::Size constrained, double titleWidth) {
+                                                        double width, double titleWidth) {
     const auto m = metrics();
-    const double t = textHeight(title, m.titleFont(title, titleWidth), titleWidth, constrained.height);
-    const double valueWidth = constrained.width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
-    const double v = textHeight(core::text::trimWhitespaceAndNewlines(value), m.valueFont(), valueWidth,
-                                constrained.height);
+    const double t = textHeight(title, m.titleFont(title, titleWidth), titleWidth);
+    const double valueWidth = width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
+    const double v = textHeight(core::text::trimWhitespaceAndNewlines(value), m.valueFont(), valueWidth);
     return std::max(kMinimumHeight, std::max(t, v) + 20);
 }
 
@@ -215,23 +214,21 @@ void DocumentAttributeCellHorizontal1::layoutSubviews() {
 
 double DocumentAttributeCellHorizontal2::heightForTitles(const std::string& title1, const std::string& value1,
                                                          const std::string& title2, const std::string& value2,
-                                                         gfx::Size constrained, double titleWidth) {
-    return std::max(kMinimumHeight,
-                    heightForRows({{title1, value1}, {title2, value2}}, constrained, titleWidth));
+                                                         double width, double titleWidth) {
+    return std::max(kMinimumHeight, heightForRows({{title1, value1}, {title2, value2}}, width, titleWidth));
 }
 
 double
 DocumentAttributeCellHorizontal2::heightForRows(const std::vector<std::pair<std::string, std::string>>& rows,
-                                                gfx::Size constrained, double titleWidth) {
+                                                double width, double titleWidth) {
     const auto m = metrics();
-    const double valueWidth = constrained.width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
+    const double valueWidth = width - titleWidth - 2 * m.titleLeftPadding - 2 * kPadding;
     std::vector<PairExtent> pairs;
     for (const auto& [title, value] : rows) {
         const gfx::Font titleFont = m.titleFont(title, titleWidth);
-        pairs.push_back(
-            {textHeight(title, titleFont, titleWidth, constrained.height),
-             textHeight(value.empty() ? " " : value, m.valueFont(), valueWidth, constrained.height),
-             titleFont.ascender(), m.valueFont().ascender()});
+        pairs.push_back({textHeight(title, titleFont, titleWidth),
+                         textHeight(value.empty() ? " " : value, m.valueFont(), valueWidth),
+                         titleFont.ascender(), m.valueFont().ascender()});
     }
     return 20 + bandsHeight(placePairs(pairs));
 }
@@ -318,10 +315,10 @@ bool DocumentAttributeCellHorizontal05::fitsOnOneLine(const std::string& value1,
 
 double DocumentAttributeCellHorizontal05::heightForPairs(const std::string& title1, const std::string& value1,
                                                          const std::string& title2, const std::string& value2,
-                                                         gfx::Size constrained, double titleWidth) {
-    if (fitsOnOneLine(value1, title2, value2, constrained.width, titleWidth))
+                                                         double width, double titleWidth) {
+    if (fitsOnOneLine(value1, title2, value2, width, titleWidth))
         return height();
-    return heightForTitles(title1, value1, title2, value2, constrained, titleWidth);
+    return heightForTitles(title1, value1, title2, value2, width, titleWidth);
 }
 
 void DocumentAttributeCellHorizontal05::layoutSubviews() {
@@ -359,9 +356,9 @@ void DocumentAttributeCellHorizontal05::layoutSubviews() {
 double DocumentAttributeCellHorizontal3::heightForTitles(const std::string& title1, const std::string& value1,
                                                          const std::string& title2, const std::string& value2,
                                                          const std::string& title3, const std::string& value3,
-                                                         gfx::Size constrained, double titleWidth) {
-    return std::max(height(), heightForRows({{title1, value1}, {title2, value2}, {title3, value3}},
-                                            constrained, titleWidth));
+                                                         double width, double titleWidth) {
+    return std::max(height(),
+                    heightForRows({{title1, value1}, {title2, value2}, {title3, value3}}, width, titleWidth));
 }
 
 void DocumentAttributeCellHorizontal3::init() {

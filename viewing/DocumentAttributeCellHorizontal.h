@@ -23,7 +23,8 @@ public:
     static std::shared_ptr<DocumentAttributeCellHorizontal1> create(double titleWidth) {
         return ui::make<DocumentAttributeCellHorizontal1>(titleWidth);
     }
-    static double heightForTitle(const std::string& title, const std::string& value, gfx::Size constrained,
+    // The row's height in a table of the width: the whole title and value, at least kMinimumHeight.
+    static double heightForTitle(const std::string& title, const std::string& value, double width,
                                  double titleWidth);
     void init() override;
 
@@ -60,7 +61,7 @@ public:
         return ui::make<DocumentAttributeCellHorizontal2>(titleWidth);
     }
     static double heightForTitles(const std::string& title1, const std::string& value1,
-                                  const std::string& title2, const std::string& value2, gfx::Size constrained,
+                                  const std::string& title2, const std::string& value2, double width,
                                   double titleWidth);
     void init() override;
 
@@ -83,8 +84,8 @@ protected:
     using DocumentFieldCell::DocumentFieldCell;
     void setText(const std::shared_ptr<ui::Label>& label, std::string& kept, const std::string& text);
     // The height the rows (title and value) take in a cell of the width, wrapped, without a minimum.
-    static double heightForRows(const std::vector<std::pair<std::string, std::string>>& rows,
-                                gfx::Size constrained, double titleWidth);
+    static double heightForRows(const std::vector<std::pair<std::string, std::string>>& rows, double width,
+                                double titleWidth);
     // Places the titles and values of the given rows: the taller column spread over the height
     // with equal gaps, the other one on its baselines.
     void layoutRows(const std::vector<std::shared_ptr<ui::Label>>& titles,
@@ -116,7 +117,7 @@ public:
                               double width, double titleWidth);
     // height() for pairs on one line, else the two-row cell's height of the same pairs.
     static double heightForPairs(const std::string& title1, const std::string& value1,
-                                 const std::string& title2, const std::string& value2, gfx::Size constrained,
+                                 const std::string& title2, const std::string& value2, double width,
                                  double titleWidth);
     void init() override;
     void layoutSubviews() override;
@@ -137,7 +138,7 @@ public:
     // height() at least; more where a title or value wraps.
     static double heightForTitles(const std::string& title1, const std::string& value1,
                                   const std::string& title2, const std::string& value2,
-                                  const std::string& title3, const std::string& value3, gfx::Size constrained,
+                                  const std::string& title3, const std::string& value3, double width,
                                   double titleWidth);
     void init() override;
 

@@ -35,11 +35,10 @@ DocumentAttributeCell::Metrics DocumentAttributeCellVertical1::verticalMetrics()
     return IsIpad() ? Metrics{13, 18, 18} : Metrics{11, 15, 18};
 }
 
-double DocumentAttributeCellVertical1::heightForValue1(const std::string& value, gfx::Size constrained) {
+double DocumentAttributeCellVertical1::heightForValue1(const std::string& value, double width) {
     const auto m = verticalMetrics();
     const auto title = m.titleFont();
-    const double valueHeight =
-        textHeight(value, m.valueFont(), constrained.width - 1.5 * m.titleLeftPadding, constrained.height);
+    const double valueHeight = textHeight(value, m.valueFont(), width - 1.5 * m.titleLeftPadding);
     return valueHeight + title.ascender() + std::abs(title.descender()) + (IsIpad() ? 8 : 9);
 }
 
@@ -75,7 +74,7 @@ void DocumentAttributeCellVertical1::layoutSubviews() {
 }
 
 double DocumentAttributeCellVertical05::height() {
-    return heightForValue1("X", {9999, 9999});
+    return heightForValue1("X", 9999);
 }
 
 bool DocumentAttributeCellVertical05::fitsSideBySide(const std::string& value1, const std::string& value2,
@@ -90,10 +89,10 @@ bool DocumentAttributeCellVertical05::fitsSideBySide(const std::string& value1, 
 }
 
 double DocumentAttributeCellVertical05::heightForValues(const std::string& value1, const std::string& value2,
-                                                        gfx::Size constrained) {
-    if (fitsSideBySide(value1, value2, constrained.width))
+                                                        double width) {
+    if (fitsSideBySide(value1, value2, width))
         return height();
-    return heightForValue1(value1, constrained) + heightForValue1(value2, constrained);
+    return heightForValue1(value1, width) + heightForValue1(value2, width);
 }
 
 void DocumentAttributeCellVertical05::init() {
@@ -128,7 +127,7 @@ void DocumentAttributeCellVertical05::layoutSubviews() {
     const double pad = verticalMetrics().titleLeftPadding;
     if (!sideBySide) {
         // The second pair as a single pair's row of its own, below the first.
-        const double below = heightForValue1(value1(), {width, 9999});
+        const double below = heightForValue1(value1(), width);
         m_titleLabel2->setFont(verticalMetrics().titleFont(m_titleLabel2->text(), width - pad - pad / 2));
         placeOnBaseline(*m_titleLabel2, pad, below + titleBaseline(), width - pad - pad / 2);
         placeOnBaseline(*m_valueLabel2, pad, below + valueBaseline(), width - pad - pad / 2);

@@ -17,7 +17,8 @@ public:
     static std::shared_ptr<DocumentAttributeCellVertical1> create() {
         return ui::make<DocumentAttributeCellVertical1>();
     }
-    static double heightForValue1(const std::string& value, gfx::Size constrained);
+    // The row's height in a table of the width: the title and the whole value below it.
+    static double heightForValue1(const std::string& value, double width);
     void init() override;
 
     void setTitle1(const std::string& title);
@@ -51,8 +52,7 @@ public:
     // Whether both values fit whole on one line side by side in a cell of the width.
     static bool fitsSideBySide(const std::string& value1, const std::string& value2, double width);
     // The height of the row for its values: height() side by side, else the two pairs' heights.
-    static double heightForValues(const std::string& value1, const std::string& value2,
-                                  gfx::Size constrained);
+    static double heightForValues(const std::string& value1, const std::string& value2, double width);
     void init() override;
 
     void setTitle2(const std::string& title);

@@ -375,24 +375,24 @@ HorizontalAttributeGroupDataSource(std::vector<templates::GroupPointer> groups) 
         [titleWidth](templates::DocumentAttributeItem05& item, ui::TableView& table) {
             return DocumentAttributeCellHorizontal05::heightForPairs(text(item.title1()), text(item.value1()),
                                                                      text(item.title2()), text(item.value2()),
-                                                                     table.bounds().size, titleWidth);
+                                                                     table.bounds().size.width, titleWidth);
         });
     source->setCellHeightForItem1(
         [titleWidth](templates::DocumentAttributeItem1& item, ui::TableView& table) {
             return DocumentAttributeCellHorizontal1::heightForTitle(text(item.title1()), text(item.value1()),
-                                                                    table.bounds().size, titleWidth);
+                                                                    table.bounds().size.width, titleWidth);
         });
     source->setCellHeightForItem2(
         [titleWidth](templates::DocumentAttributeItem2& item, ui::TableView& table) {
             return DocumentAttributeCellHorizontal2::heightForTitles(text(item.title1()), text(item.value1()),
                                                                      text(item.title2()), text(item.value2()),
-                                                                     table.bounds().size, titleWidth);
+                                                                     table.bounds().size.width, titleWidth);
         });
     source->setCellHeightForItem3(
         [titleWidth](templates::DocumentAttributeItem3& item, ui::TableView& table) {
             return DocumentAttributeCellHorizontal3::heightForTitles(
                 text(item.title1()), text(item.value1()), text(item.title2()), text(item.value2()),
-                text(item.title3()), text(item.value3()), table.bounds().size, titleWidth);
+                text(item.title3()), text(item.value3()), table.bounds().size.width, titleWidth);
         });
     const double padding = DocumentAttributeCell::metrics().titleLeftPadding;
     source->setHeaderForGroup([padding](templates::DocumentAttributeGroup& group, ui::TableView&) {
@@ -425,10 +425,11 @@ VerticalAttributeGroupDataSource(std::vector<templates::GroupPointer> groups) {
     });
     source->setCellHeightForItem05([](templates::DocumentAttributeItem05& item, ui::TableView& table) {
         return DocumentAttributeCellVertical05::heightForValues(text(item.value1()), text(item.value2()),
-                                                                table.bounds().size);
+                                                                table.bounds().size.width);
     });
     source->setCellHeightForItem1([](templates::DocumentAttributeItem1& item, ui::TableView& table) {
-        return DocumentAttributeCellVertical1::heightForValue1(text(item.value1()), table.bounds().size);
+        return DocumentAttributeCellVertical1::heightForValue1(text(item.value1()),
+                                                               table.bounds().size.width);
     });
     const double padding = DocumentAttributeCellVertical1::verticalMetrics().titleLeftPadding;
     source->setHeaderForGroup([padding](templates::DocumentAttributeGroup& group, ui::TableView&) {

@@ -124,7 +124,9 @@ void DocumentPageContainerView::animateInWithAnimation(Block animation, Block co
                 animation();
         },
         [self, completion = std::move(completion)](bool) {
-            self->afterAnimateIn();
+            // A close that began meanwhile has the pages: no panel, no page beside, no page shown.
+            if (!self->m_goingOut)
+                self->afterAnimateIn();
             if (completion)
                 completion();
         });
@@ -165,6 +167,7 @@ void DocumentPageContainerView::animatePage2Emerging() {
 }
 
 void DocumentPageContainerView::animateOutWithAnimation(Block animation, Block completion) {
+    m_goingOut = true;
     setNotCurrentPagesHidden(true);
     const auto self = std::static_pointer_cast<DocumentPageContainerView>(shared_from_this());
     ui::View::animate(

@@ -69,6 +69,8 @@ public:
     const std::shared_ptr<DocumentLandscapeView>& documentTextDescriptionView() const { return m_textView; }
 
     // -- appearing
+    // The open's end (the send panel, the page beside, the shown page's appearance) comes only
+    // when no close began meanwhile; the completion always comes.
     void animateInWithAnimation(Block animation, Block completion);
     void animateOutWithAnimation(Block animation, Block completion);
     virtual bool shouldShowSendPanelAndRotationIcon() const { return true; }
@@ -101,6 +103,7 @@ private:
     void afterAnimateIn();
 
     bool m_withScansPage{true};
+    bool m_goingOut{false};
     std::shared_ptr<ui::ScrollView> m_scrollView;
     std::shared_ptr<DocumentPageContainer> m_pageContainer;
     std::shared_ptr<ui::ImageView> m_rotationIconImageView;

@@ -72,7 +72,8 @@ void DocumentPageContainerViewController::loadView() {
 void DocumentPageContainerViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
     const auto self = std::static_pointer_cast<DocumentPageContainerViewController>(shared_from_this());
-    m_scans = DocumentScanGalleryDataSource::create(m_document, Theme::viewScanThumbnailSize(), m_scanThumbnails);
+    m_scans =
+        DocumentScanGalleryDataSource::create(m_document, Theme::viewScanThumbnailSize(), m_scanThumbnails);
     std::vector<std::shared_ptr<ui::View>> views;
     for (std::size_t i = 0; i < m_pages.size(); ++i) {
         const auto& page = m_pages[i];
@@ -159,6 +160,8 @@ void DocumentPageContainerViewController::animateSetUpNavigationItem() {
 }
 
 void DocumentPageContainerViewController::updateNavigationItem() {
+    if (m_closing)
+        return;
     if (m_titleView) {
         const auto page = currentPage();
         m_titleView->setTitle(page ? page->preferredNavigationTitle() : "");
@@ -170,6 +173,8 @@ void DocumentPageContainerViewController::updateNavigationItem() {
 }
 
 void DocumentPageContainerViewController::updateNavigationBarButtonItemsAnimated(bool animated) {
+    if (m_closing)
+        return;
     const auto weak = weakOf(*this);
     auto close = Theme::barCloseButton([weak] {
         if (const auto self = weak.lock())
@@ -219,10 +224,13 @@ void DocumentPageContainerViewController::animateInWithAnimation(Block animation
 }
 
 void DocumentPageContainerViewController::animateOutWithAnimation(Block animation, Block completion) {
+    m_closing = true;
     containerView()->animateOutWithAnimation(std::move(animation), std::move(completion));
 }
 
 void DocumentPageContainerViewController::requestDismiss() {
+    if (m_closing)
+        return;
     if (const auto delegate = this->delegate())
         delegate->documentPageContainerViewControllerDidRequestDismiss(*this);
 }

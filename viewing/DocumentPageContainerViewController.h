@@ -50,7 +50,9 @@ public:
     void setDocument(std::shared_ptr<model::DDocument> document) { m_document = std::move(document); }
     // Where the scans page keeps the thumbnails it reads and finds those read before; before the
     // view loads. None: every open reads them all.
-    void setScanThumbnailCache(std::shared_ptr<ScanThumbnailCache> cache) { m_scanThumbnails = std::move(cache); }
+    void setScanThumbnailCache(std::shared_ptr<ScanThumbnailCache> cache) {
+        m_scanThumbnails = std::move(cache);
+    }
     void setDelegate(std::weak_ptr<DocumentPageContainerViewControllerDelegate> delegate) {
         m_delegate = std::move(delegate);
     }
@@ -61,12 +63,16 @@ public:
     const std::shared_ptr<PageControlTitleView>& titleView() const { return m_titleView; }
 
     void fillWithDocument(const std::shared_ptr<model::DDocument>& document);
+    // The title view and bar items go to the list's bar from here until the close begins; from
+    // then on the list's own are back, and the updates below leave them.
     void animateSetUpNavigationItem();
     void updateNavigationItem();
     void updateNavigationBarButtonItemsAnimated(bool animated);
     void animateInWithAnimation(Block animation, Block completion);
+    // The close: from its start, a request to close asks nothing more of the list.
     void animateOutWithAnimation(Block animation, Block completion);
     void requestDismiss();
+    bool isClosing() const { return m_closing; }
     Page currentPage() const;
     int navigationItemNumberOfPages() const { return static_cast<int>(m_pages.size()); }
 
@@ -143,4 +149,5 @@ private:
     std::shared_ptr<ui::ActionSheet> m_sendByEmailActionSheet;
     std::shared_ptr<ui::AlertView> m_alertView;
     std::shared_ptr<ZTSegmentedImageControl> m_presentationSwitch;
+    bool m_closing{false};
 };

@@ -159,8 +159,17 @@ void MyDocumentsViewController::addDocumentButtonTap() {
 
 void MyDocumentsViewController::reloadDocuments() {
     configureViewDataSource();
-    if (const auto collection = collectionView())
-        collection->reloadData();
+    reloadCollection();
+}
+
+void MyDocumentsViewController::reloadCollection() {
+    const auto collection = collectionView();
+    if (!collection)
+        return;
+    collection->reloadData();
+    // The blur behind an open document shows the cards as they stand after this reload.
+    if (isContainBlurView())
+        setBlurNeedsRedraw();
 }
 
 // -- appearing
@@ -168,8 +177,7 @@ void MyDocumentsViewController::reloadDocuments() {
 void MyDocumentsViewController::viewWillAppear(bool animated) {
     DorvellaViewController::viewWillAppear(animated);
     if (!m_installer)
-        if (const auto collection = collectionView())
-            collection->reloadData();
+        reloadCollection();
 }
 
 void MyDocumentsViewController::viewDidAppear(bool animated) {
@@ -292,8 +300,7 @@ void MyDocumentsViewController::prepareForAskPassword() {
 
 void MyDocumentsViewController::settingsViewControllerDidComplete(
     const std::shared_ptr<DorvellaViewController>& settings) {
-    if (const auto collection = collectionView())
-        collection->reloadData();
+    reloadCollection();
     updateFooter();
     DorvellaViewController::settingsViewControllerDidComplete(settings);
 }
@@ -375,7 +382,8 @@ void MyDocumentsViewController::animateInDocumentViewController(
         },
         [weak, weakContainer] {
             const auto self = weak.lock();
-            if (const auto container = weakContainer.lock(); self && container) {
+            // A close that began during the open ends the container's appearance itself.
+            if (const auto container = weakContainer.lock(); self && container && !container->isClosing()) {
                 container->endAppearanceTransition();
                 container->didMoveToParentViewController(self.get());
             }
@@ -424,8 +432,7 @@ void MyDocumentsViewController::removeContainer(
 
 void MyDocumentsViewController::documentPageContainerViewControllerDidUpdateDocument(
     DocumentPageContainerViewController&) {
-    if (const auto collection = collectionView())
-        collection->reloadData();
+    reloadCollection();
 }
 
 void MyDocumentsViewController::documentPageContainerViewControllerDidDeleteDocument(
@@ -434,8 +441,7 @@ void MyDocumentsViewController::documentPageContainerViewControllerDidDeleteDocu
     setUpBarButtonItemsAnimated(false);
     removeContainer(
         std::static_pointer_cast<DocumentPageContainerViewController>(container.shared_from_this()));
-    if (const auto collection = collectionView())
-        collection->reloadData();
+    reloadCollection();
 }
 
 // -- rotation
@@ -471,9 +477,7 @@ void MyDocumentsViewController::didRotateFromInterfaceOrientation(ui::InterfaceO
     DorvellaViewController::didRotateFromInterfaceOrientation(from);
     if (ui::isLandscape(interfaceOrientation()))
         return;
-    if (const auto collection = collectionView()) {
-        collection->reloadData();
-        if (!IsIpad())
-            collection->restoreContentOffset();
-    }
+    reloadCollection();
+    if (const auto collection = collectionView(); collection && !IsIpad())
+        collection->restoreContentOffset();
 }

@@ -106,6 +106,8 @@ protected:
 
 private:
     void configureViewDataSource();
+    // The grid asks its items again.
+    void reloadCollection();
     Theme::Items addDocumentButton();
     void openDocument(const std::shared_ptr<model::DDocument>& document);
     void

@@ -99,5 +99,5 @@ void BlurLayer::setBlurHasOverlay(bool has) {
 
 void BlurLayer::redrawAsynchronously() {
     if (m_blur)
-        m_blur->updateAsynchronously();
+        m_blur->setNeedsSnapshot();
 }

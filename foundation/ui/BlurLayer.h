@@ -33,7 +33,8 @@ public:
     bool blurHasOverlay() const { return m_hasOverlay; }
     // Yes makes an overlay when the blur is in a view and there is none; no removes it.
     void setBlurHasOverlay(bool has);
-    // Redraws the blur once on a later turn (after a rotation).
+    // Redraws the blur once after the next layout pass (after a rotation, or when what lies under
+    // it changed).
     void redrawAsynchronously();
 
     // ColorRGB(160, 128, 64) at alpha 0.4.

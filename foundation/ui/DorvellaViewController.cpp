@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr double kTitleFadeOut = 0.15;
 constexpr double kTitleFadeIn = 0.3;
+constexpr double kTitleFadeStart = 0.6;
 constexpr double kCompletionDelay = 0.7;
 
 // The settings stack the screen's navigation controller belongs to.
@@ -99,6 +99,18 @@ void DorvellaViewController::viewWillLayoutSubviews() {
 
 namespace {
 
+// The new title goes in at once, and animated it fades up from kTitleFadeStart: the bar never
+// shows one screen's title beside the buttons of another, which callers put in beside it.
+void putTitleView(ui::NavigationItem& item, std::shared_ptr<ui::View> view, bool animated) {
+    if (!animated || !view) {
+        item.setTitleView(std::move(view));
+        return;
+    }
+    view->setAlpha(kTitleFadeStart);
+    item.setTitleView(view);
+    ui::runTransition(true, kTitleFadeIn, [&] { view->setAlpha(1); }, {});
+}
+
 // The screens shown inside this one (an open document in the list, its pages) close what they
 // hold before the screen itself does: a sheet of theirs must not stay over the cover.
 void prepareShownScreensForAskPassword(DorvellaViewController& screen) {
@@ -117,10 +129,15 @@ void prepareShownScreensForAskPassword(DorvellaViewController& screen) {
 void DorvellaViewController::didEnterIntoBackground() {
     if (!shouldAskPasswordOnResume())
         return;
+    // Decided once for every card, whoever showed it: nothing stays over the cover or is answered
+    // behind it, and nothing shown until the cover goes stands over the password.
+    const auto window = ui::Window::keyWindow();
+    auto hold = window ? window->modalHold().hold() : ui::ModalHold::Token();
     prepareShownScreensForAskPassword(*this);
     const auto resume = DorvellaScreens::shared().makeResumeScreen();
     if (!resume)
         return;
+    resume->m_coveredCardsHold = std::move(hold);
     auto navigation = DorvellaNavigationController::create(resume);
     Theme::setNavigationControllerStyleDefault(*navigation);
     presentViewController(navigation, false);
@@ -138,9 +155,8 @@ void DorvellaViewController::cancel() {
 // -- orientation
 
 ui::ViewController::RotationPolicy DorvellaViewController::rotationPolicy() {
-    return Environment::isPhoneIdiom()
-               ? RotationPolicy{false, ui::OrientationMask::Portrait}
-               : RotationPolicy{true, ui::OrientationMask::AllButUpsideDown};
+    return Environment::isPhoneIdiom() ? RotationPolicy{false, ui::OrientationMask::Portrait}
+                                       : RotationPolicy{true, ui::OrientationMask::AllButUpsideDown};
 }
 
 bool DorvellaViewController::shouldAutorotate() const {
@@ -185,24 +201,7 @@ void DorvellaViewController::setTitle(const std::string& title, double fontSize,
     const auto navigation = navigationController();
     const gfx::Color colour = navigation ? navigation->navigationBar()->tintColor() : gfx::Color::white();
     auto view = Theme::navigationBarTitleViewWithTitle(title, fontSize, colour);
-    if (!animated) {
-        navigationItem()->setTitleView(std::move(view));
-        return;
-    }
-    // The old title fades down, the new one fades in from there.
-    const auto item = navigationItem();
-    const auto old = item->titleView();
-    ui::runTransition(
-        true, kTitleFadeOut,
-        [&] {
-            if (old)
-                old->setAlpha(0.6);
-        },
-        [item, view] {
-            view->setAlpha(0.6);
-            item->setTitleView(view);
-            ui::runTransition(true, kTitleFadeIn, [&] { view->setAlpha(1); }, {});
-        });
+    putTitleView(*navigationItem(), std::move(view), animated);
 }
 
 void DorvellaViewController::setTitleView(std::shared_ptr<ui::View> view, bool animated) {
@@ -210,23 +209,7 @@ void DorvellaViewController::setTitleView(std::shared_ptr<ui::View> view, bool a
         parent->setTitleView(std::move(view), animated);
         return;
     }
-    const auto item = navigationItem();
-    if (!animated || !view) {
-        item->setTitleView(std::move(view));
-        return;
-    }
-    view->setAlpha(0.6);
-    const auto old = item->titleView();
-    ui::runTransition(
-        true, kTitleFadeOut,
-        [&] {
-            if (old)
-                old->setAlpha(0.6);
-        },
-        [item, view] {
-            item->setTitleView(view);
-            ui::runTransition(true, kTitleFadeIn, [&] { view->setAlpha(1); }, {});
-        });
+    putTitleView(*navigationItem(), std::move(view), animated);
 }
 
 void DorvellaViewController::setLeftBarButtonItems(std::vector<std::shared_ptr<ui::BarButtonItem>> items,

@@ -4,6 +4,7 @@
 #include "foundation/ui/DorvellaBackgroundView.h"
 #include "foundation/ui/DorvellaScreens.h"
 #include "foundation/ui/DorvellaServices.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewController.h"
 
@@ -42,9 +43,10 @@ public:
     void viewWillLayoutSubviews() override;
     virtual void viewDidLoadIphone() {}
     virtual void viewDidLoadIpad() {}
-    // The application went to the background with this screen on top: every screen shown inside
-    // it, then the screen itself, is prepared for the password (prepareForAskPassword); then the
-    // cover goes over it.
+    // The application went to the background with this screen on top: the window holds its cards
+    // (every alert, sheet and popup up goes through its cancel; those shown later wait for the
+    // cover to go), every screen shown inside this one, then the screen itself, is prepared for
+    // the password (prepareForAskPassword); then the cover goes over it, keeping the hold.
     virtual void didEnterIntoBackground();
     virtual void didReturnFromBackground() {}
     // Closes what must not stay over the password cover (the popup, at once).
@@ -75,6 +77,9 @@ public:
     // -- title and bar items
     // Keeps the title, drops a custom title view and styles the stack's bar title.
     void setTitle(const std::string& title) override;
+    // A title view in the bar (the parent's bar for a screen shown inside another). Animated, it
+    // takes the old one's place at once and fades up to full, so it changes together with the bar
+    // items set beside it.
     void setTitle(const std::string& title, double fontSize, bool animated = false);
     void setTitleView(std::shared_ptr<ui::View> view, bool animated);
     void setLeftBarButtonItems(std::vector<std::shared_ptr<ui::BarButtonItem>> items, bool animated);
@@ -132,6 +137,8 @@ public:
     void setBlurHasTintColor(bool has) { m_blur.setBlurHasTintColor(has); }
     bool blurHasOverlay() const { return m_blur.blurHasOverlay(); }
     void setBlurHasOverlay(bool has) { m_blur.setBlurHasOverlay(has); }
+    // What the blur shows changed: its picture is taken again after the next layout pass.
+    void setBlurNeedsRedraw() { m_blur.redrawAsynchronously(); }
     static gfx::Color blurOverlayColor() { return BlurLayer::blurOverlayColor(); }
 
     // -- layout guides for the background view
@@ -142,6 +149,12 @@ public:
 
 protected:
     DorvellaViewController() = default;
+    // For the cover: it went, and the covered screens are back; the cards they showed meanwhile
+    // show now.
+    void releaseCoveredCards() { m_coveredCardsHold.release(); }
+    // For the cover: the covered screens went with their account; what they showed meanwhile goes
+    // through its cancel unseen.
+    void dropCoveredCards() { m_coveredCardsHold.dropHeld(); }
 
 private:
     bool isPhone() const;
@@ -156,4 +169,6 @@ private:
     int m_style{0};
     std::shared_ptr<ui::ProgressOverlay> m_progressHUD;
     BlurLayer m_blur{[this] { return viewIfLoaded(); }};
+    // Kept by a cover for as long as it stands over the screens it covers.
+    ui::ModalHold::Token m_coveredCardsHold;
 };

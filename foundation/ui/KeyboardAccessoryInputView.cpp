@@ -65,9 +65,10 @@ void KeyboardAccessoryInputView::init() {
         // The negative space takes back the bar's edge margin: the arrows stand at its left edge.
         m_toolbar->setItems({ui::BarButtonItem::fixedSpace(-ui::Toolbar::kEdgeMargin), arrowsItem,
                              ui::BarButtonItem::flexibleSpace(), doneItem});
-        m_toolbar->setAutoresizingMask(ui::FlexibleWidth);
-        setAutoresizingMask(ui::FlexibleWidth);
     }
+    // Either form spans the band, however wide a turn makes it: Done stays at its right end.
+    m_toolbar->setAutoresizingMask(ui::FlexibleWidth);
+    setAutoresizingMask(ui::FlexibleWidth);
     // The bar takes the toolbar's size before the toolbar goes in, so the toolbar's autoresizing
     // does not stretch it again.
     setFrame({0, 0, m_toolbar->frame().width(), m_toolbar->frame().height()});

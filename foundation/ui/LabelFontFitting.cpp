@@ -80,6 +80,35 @@ std::vector<Word> wordsOfLine(const std::string& line) {
     return words;
 }
 
+// Whether the label could not show the word even with its font shrunk to `share` of its size.
+bool tooWideAtSmallest(const std::string& word, const ui::Label& label, double share) {
+    const gfx::Font font = *label.font();
+    const gfx::Font smallest = font.withSize(font.pointSize() * std::min(share, 1.0));
+    return gfx::TextMeasurer::shared().singleLineWidth(word, smallest) > views::width(label);
+}
+
+// The bytes of the word's start that the label shows at its own size: whole characters (a letter
+// keeps its marks), at least the first.
+std::size_t bytesThatFit(const std::string& word, const ui::Label& label) {
+    auto& measurer = gfx::TextMeasurer::shared();
+    const gfx::Font font = *label.font();
+    const double room = views::width(label);
+    // Widths grow with the units taken: the longest start that fits is found by halving.
+    std::size_t fits = core::text::cutToLength(word, 1).size();
+    std::size_t low = 2, high = core::text::length(word);
+    while (low <= high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const std::string start = core::text::cutToLength(word, middle);
+        if (measurer.singleLineWidth(start, font) <= room) {
+            fits = start.size();
+            low = middle + 1;
+        } else {
+            high = middle - 1;
+        }
+    }
+    return fits;
+}
+
 } // namespace
 
 gfx::Size tallerSize() {
@@ -155,7 +184,7 @@ std::size_t fillLabel(ui::Label& label, const std::vector<Word>& words, std::siz
 }
 
 void distributeText(const std::optional<std::string>& text,
-                    const std::vector<std::shared_ptr<ui::Label>>& labels) {
+                    const std::vector<std::shared_ptr<ui::Label>>& labels, double smallestShare) {
     for (const auto& label : labels)
         label->setText("");
     if (!text || labels.empty())
@@ -180,8 +209,9 @@ void distributeText(const std::optional<std::string>& text,
     std::size_t next = 0;
     bool leftOver = false;
     for (const auto& line : lines) {
-        const std::vector<Word> words = wordsOfLine(line);
-        const bool blank = std::all_of(words.begin(), words.end(), [](const Word& w) { return w.text.empty(); });
+        std::vector<Word> words = wordsOfLine(line);
+        const bool blank =
+            std::all_of(words.begin(), words.end(), [](const Word& w) { return w.text.empty(); });
         if (blank && lines.size() > 1)
             continue;
         if (next == labels.size()) {
@@ -190,7 +220,20 @@ void distributeText(const std::optional<std::string>& text,
         }
         std::size_t word = 0;
         while (word < words.size() && next < labels.size()) {
-            word = fillLabel(*labels[next], words, word, next + 1 == labels.size()) + 1;
+            ui::Label& label = *labels[next];
+            const bool lastLabel = next + 1 == labels.size();
+            // A word too wide for a line that others follow goes on over them: placed whole, its
+            // middle would be cut away unseen.
+            std::string& piece = words[word].text;
+            const std::size_t shown = !lastLabel && tooWideAtSmallest(piece, label, smallestShare)
+                                          ? bytesThatFit(piece, label)
+                                          : piece.size();
+            if (shown < piece.size()) {
+                label.setText(piece.substr(0, shown));
+                piece.erase(0, shown);
+            } else {
+                word = fillLabel(label, words, word, lastLabel) + 1;
+            }
             ++next;
         }
         leftOver = std::any_of(words.begin() + static_cast<std::ptrdiff_t>(word), words.end(),

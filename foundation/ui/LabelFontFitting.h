@@ -40,10 +40,14 @@ inline constexpr std::string_view kEllipsis = "…";
 // else each line of the text (blank lines left out) starts on the next label, its words split at
 // every single space and after each hyphen inside a word ("Голенищева-Кутузова" may go on after
 // "Голенищева-" on the next label), filling the labels in turn, only the last label taking the
-// word that overflows it. When words or lines are left over, the last label ends with kEllipsis instead of
-// its trailing space, so that a cut value never looks whole; labels left over stay empty.
+// word that overflows it. A word that a label other than the last could not show even at
+// `smallestShare` of its font's size (as far as the slot's fitting may shrink it afterwards) is
+// broken between two characters: the label takes as many as fit at its own size and the next goes
+// on with the rest, so that nothing is ever missing from the middle of a value. When words or
+// lines are left over, the last label ends with kEllipsis instead of its trailing space, so that a
+// cut value never looks whole; labels left over stay empty.
 void distributeText(const std::optional<std::string>& text,
-                    const std::vector<std::shared_ptr<ui::Label>>& labels);
+                    const std::vector<std::shared_ptr<ui::Label>>& labels, double smallestShare = 1);
 
 // A word of a line with what follows it there: a space, or nothing after a hyphen the line may
 // break at ("Голенищева-" of "Голенищева-Кутузова").

@@ -4,9 +4,12 @@
 
 namespace {
 
-// On screen: the presenter shows this very popup (a newer popup is not this one).
+// On screen: the presenter shows this very popup (a newer popup is not this one), or holds it
+// back while the screens are hidden.
 bool isShown(const std::shared_ptr<ui::View>& popup) {
-    return popup && popup->superview() && ui::PopupPresenter::shared().shownContent() == popup;
+    const auto& presenter = ui::PopupPresenter::shared();
+    return popup &&
+           ((popup->superview() && presenter.shownContent() == popup) || presenter.heldContent() == popup);
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 void ShowModalPopup(const std::shared_ptr<ui::View>& popup);
 // Hides whatever popup is shown; the completion runs once the hide has ended.
 void HideModalPopup(bool animated, std::function<void()> completion = {});
-// Hides the presenter only while this popup is the one on screen.
+// Hides the presenter only while this popup is the one on screen (or the one held back while the
+// screens are hidden).
 void HideModalPopupIfShown(const std::shared_ptr<ui::View>& popup, bool animated);
 // While this popup is on screen, hides it and then runs the completion; otherwise runs the
 // completion at once and leaves the presenter alone.

@@ -40,6 +40,10 @@ struct StatementFinalizer {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 
+// The store's connection is the read's alone, used on its thread only: SQLite need not lock it
+// at every call (its serialized mode took a mutex for every column a row gave).
+constexpr int kPrivateConnection = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+
 // A private directory holding the copy; removed with the copy when the read ends.
 class PrivateCopy final {
 public:
@@ -192,10 +196,11 @@ private:
             !LegacyCipher::decryptInto(plaintext, bytes.subspan(EncryptionTransformer::kIvFieldLength),
                                        transformer.key(), bytes.first(EncryptionTransformer::kIvFieldLength)))
             return std::nullopt;
-        for (const auto kind : kinds)
+        // The last kind's value is returned as made, with no move (text has one kind).
+        for (const auto kind : kinds.first(kinds.size() - 1))
             if (auto value = ValuePlaintext::decode(plaintext, kind))
                 return value;
-        return std::nullopt;
+        return ValuePlaintext::decode(plaintext, kinds.back());
     }
 
     EncryptionTransformer m_empty;
@@ -324,10 +329,12 @@ private:
     void readValue(sqlite3_stmt* row, Document& document, const AttributeInfo& attribute,
                    const std::vector<int>& columns, std::vector<std::string>& problems) {
         int chosen = -1;
+        int chosenType = SQLITE_NULL;
         int present = 0;
         for (const int column : columns)
-            if (sqlite3_column_type(row, column) != SQLITE_NULL) {
+            if (const int type = sqlite3_column_type(row, column); type != SQLITE_NULL) {
                 chosen = column;
+                chosenType = type;
                 ++present;
             }
         if (present == 0)
@@ -340,7 +347,7 @@ private:
             problems.push_back(where() + " is unreadable: several of its columns hold a value");
             return;
         }
-        auto value = decodeColumn(row, chosen, attribute, document.entity());
+        auto value = decodeColumn(row, chosen, chosenType, attribute, document.entity());
         if (!value) {
             problems.push_back(where() + " cannot be decoded");
             return;
@@ -348,9 +355,10 @@ private:
         document.setValue(attribute, std::move(*value));
     }
 
-    std::optional<LegacyValue> decodeColumn(sqlite3_stmt* row, int column, const AttributeInfo& attribute,
-                                            const EntityInfo& entity) {
-        switch (sqlite3_column_type(row, column)) {
+    // `type`: the column's storage class in this row.
+    std::optional<LegacyValue> decodeColumn(sqlite3_stmt* row, int column, int type,
+                                            const AttributeInfo& attribute, const EntityInfo& entity) {
+        switch (type) {
         case SQLITE_INTEGER: {
             const std::int64_t number = sqlite3_column_int64(row, column);
             if (attribute.kind == AttributeKind::number)
@@ -450,7 +458,7 @@ public:
             if (offset < store.m_image.size() && store.m_image[offset] == kWriteAheadLogFormat)
                 store.m_image[offset] = kRollbackJournalFormat;
         sqlite3* opened = nullptr;
-        int status = sqlite3_open_v2(":memory:", &opened, SQLITE_OPEN_READWRITE, nullptr);
+        int status = sqlite3_open_v2(":memory:", &opened, kPrivateConnection, nullptr);
         store.m_database.reset(opened);
         if (status == SQLITE_OK) {
             const auto size = static_cast<sqlite3_int64>(store.m_image.size());
@@ -490,7 +498,7 @@ public:
             }
         }
         sqlite3* opened = nullptr;
-        const int status = sqlite3_open_v2(copied.c_str(), &opened, SQLITE_OPEN_READWRITE, nullptr);
+        const int status = sqlite3_open_v2(copied.c_str(), &opened, kPrivateConnection, nullptr);
         store.m_database.reset(opened);
         if (status != SQLITE_OK)
             return openError(opened, status);

@@ -30,14 +30,14 @@ Document::Document(const EntityInfo& entity, std::int64_t primaryKey)
       m_values(LegacyEntities::documentAttributes().size() + entity.attributes.size()) {}
 
 // Slots: the attributes of "Document" first, then the entity's, in table order.
-std::optional<std::size_t> Document::slotOf(const AttributeInfo& attribute) const {
+std::size_t Document::slotOf(const AttributeInfo& attribute) const {
     const auto base = LegacyEntities::documentAttributes();
     if (&attribute >= base.data() && &attribute < base.data() + base.size())
         return static_cast<std::size_t>(&attribute - base.data());
     const auto own = m_entity->attributes;
     if (!own.empty() && &attribute >= own.data() && &attribute < own.data() + own.size())
         return base.size() + static_cast<std::size_t>(&attribute - own.data());
-    return std::nullopt;
+    return kNoSlot;
 }
 
 std::size_t Document::checkedSlot(std::string_view attribute, std::optional<AttributeKind> kind) const {
@@ -45,14 +45,14 @@ std::size_t Document::checkedSlot(std::string_view attribute, std::optional<Attr
     if (!info || (kind && info->kind != *kind))
         throw std::logic_error("\"" + std::string(attribute) + "\" is no attribute of that kind in " +
                                std::string(m_entity->name));
-    return *slotOf(*info);
+    return slotOf(*info);
 }
 
 const LegacyValue* Document::value(std::string_view attribute) const {
     const AttributeInfo* info = LegacyEntities::attribute(*m_entity, attribute);
     if (!info)
         return nullptr;
-    const auto& slot = m_values[*slotOf(*info)];
+    const auto& slot = m_values[slotOf(*info)];
     return slot ? &*slot : nullptr;
 }
 
@@ -88,14 +88,14 @@ void Document::setValue(std::string_view attribute, std::optional<LegacyValue> v
     m_values[slot] = std::move(value);
 }
 
-void Document::setValue(const AttributeInfo& attribute, LegacyValue value) {
-    const auto slot = slotOf(attribute);
-    if (!slot)
+void Document::setValue(const AttributeInfo& attribute, LegacyValue&& value) {
+    const std::size_t slot = slotOf(attribute);
+    if (slot == kNoSlot)
         throw std::logic_error("\"" + std::string(attribute.name) + "\" is no attribute of " +
                                std::string(m_entity->name));
     if (!fitsKind(value, attribute.kind))
         throw std::logic_error("a value of another kind for \"" + std::string(attribute.name) + "\"");
-    m_values[*slot] = std::move(value);
+    m_values[slot] = std::move(value);
 }
 
 std::string Document::wrapCategoryString(std::string_view letter) {

@@ -41,7 +41,7 @@ public:
     // nullopt removes the value.
     void setValue(std::string_view attribute, std::optional<LegacyValue> value);
     // With the attribute's entry of the entity table (a reader's hot path: no lookup by name).
-    void setValue(const AttributeInfo& attribute, LegacyValue value);
+    void setValue(const AttributeInfo& attribute, LegacyValue&& value);
 
     // Driving licence categories: `categories` holds one mark "(X)" per category held, in any order.
     bool hasCategory(std::string_view letter) const;
@@ -65,7 +65,11 @@ public:
     }
 
 private:
-    std::optional<std::size_t> slotOf(const AttributeInfo& attribute) const;
+    // The slot of an attribute of the entity or of "Document"; kNoSlot for any other. Not an
+    // optional: one came back through memory, flag and index stored apart and loaded as one word,
+    // a stall at every value the store reader set (4 % of its time).
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+    std::size_t slotOf(const AttributeInfo& attribute) const;
     // The slot of a named attribute of the kind (any kind: nullopt); a programmer error otherwise.
     std::size_t checkedSlot(std::string_view attribute, std::optional<AttributeKind> kind) const;
 

@@ -43,11 +43,13 @@ void answer(const DAccount::Completion& completion, std::optional<bool> result,
 } // namespace
 
 core::Error DAccount::picturesLeftError(long code, const std::vector<std::string>& names) {
-    std::string text = code == kPicturesLeftOutOfBackup
-                           ? "pictures that do not open were left out of the backup:"
-                       : code == kPicturesLeftOutBeforeRestore
-                           ? "pictures the backup left out or lost come back empty into the restored account:"
-                           : "pictures that do not open were left as they were:";
+    std::string text =
+        code == kPicturesLeftOutOfBackup ? "pictures that do not open were left out of the backup:"
+        : code == kPicturesLeftOutBeforeRestore
+            ? "pictures the backup left out or lost come back empty into the restored account:"
+        : code == kPicturesKeptInBackup
+            ? "pictures that do not open in the account keep their earlier copies in the backup:"
+            : "pictures that do not open were left as they were:";
     for (const auto& name : names)
         text += " " + name;
     core::Error error = accountError(code, std::move(text));

@@ -61,9 +61,15 @@ public:
     // Nor this: a restore that went through answers it beside its "yes" to name the pictures the
     // backup had left out, which the restored account lacks as the backed-up one did.
     static constexpr long kPicturesLeftOutBeforeRestore = 5;
-    // The userInfo key of those three: how many pictures were left, in decimal.
+    // Nor this: a backup that went through answers it beside its date to name the pictures that do
+    // not open in the account (or are gone) whose earlier copy, whole, the backup kept; it carries
+    // them by document and place (BackupLosses) and, under kPicturesAlsoLeftOutKey, how many other
+    // such pictures it left out for want of one.
+    static constexpr long kPicturesKeptInBackup = 6;
+    // The userInfo key of those four: how many pictures were left (or kept), in decimal.
     static constexpr const char* kPicturesLeftCountKey = "count";
-    // One of those three, naming the pictures in its message and counting them in its userInfo.
+    static constexpr const char* kPicturesAlsoLeftOutKey = "also.left.out";
+    // One of those four, naming the pictures in its message and counting them in its userInfo.
     static core::Error picturesLeftError(long code, const std::vector<std::string>& names);
 
     static constexpr const char* kStoreFileName = "ob";

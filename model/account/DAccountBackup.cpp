@@ -31,8 +31,8 @@ void logBackupFailure(std::string_view where, const std::optional<core::Error>& 
 // archive lists those its store names, with those the account had lost already, so that a restore
 // takes it without them instead of refusing it; the log names every picture left out, and the
 // backup's success says so to the person.
-core::Result<std::vector<std::string>> picturesLeftOut(std::string_view where, const DContext& context,
-                                                       const std::filesystem::path& archive) {
+core::Result<DAccountBackup::DamagedPictures> damagedPictures(std::string_view where, const DContext& context,
+                                                              const std::filesystem::path& archive) {
     const auto* data = context.store().data();
     const auto named = data ? BackupContents::namedAndMissing(*data, archive / DAccount::kImagesDirectoryName)
                             : std::vector<std::string>();
@@ -42,22 +42,41 @@ core::Result<std::vector<std::string>> picturesLeftOut(std::string_view where, c
     const auto& unreadable = context.imageStore().unreadablePictures();
     std::set<std::string> all(unreadable.begin(), unreadable.end());
     all.insert(named.begin(), named.end());
+    DAccountBackup::DamagedPictures damaged;
     if (all.empty())
-        return std::vector<std::string>();
+        return damaged;
     std::string text = std::string(where) + " backup leaves out pictures that do not open or are gone:";
     for (const auto& name : all)
         text += " " + name;
     core::logLine(text);
-    return std::vector<std::string>(all.begin(), all.end());
+    damaged.names.assign(all.begin(), all.end());
+    if (data)
+        damaged.places = BackupLosses::describe(*data, std::set<std::string>(named.begin(), named.end()));
+    return damaged;
 }
 
-// A success that left pictures out carries the error that names them beside its date.
-std::optional<core::Error> leftOutReport(std::optional<double> result,
-                                         const std::vector<std::string>& leftOut,
+// A success that could not take pictures from the account carries the error that names them beside
+// its date: those the backup kept from its earlier copies, by document and place, with how many it
+// left out besides; else those it left out.
+std::optional<core::Error> damagedReport(std::optional<double> result,
+                                         const DAccountBackup::DamagedPictures& damaged,
+                                         const std::vector<std::string>& kept,
                                          std::optional<core::Error> error) {
-    if (!result || leftOut.empty())
+    if (!result || damaged.names.empty())
         return error;
-    return DAccount::picturesLeftError(DAccount::kPicturesLeftOutOfBackup, leftOut);
+    const std::set<std::string> keep(kept.begin(), kept.end());
+    std::vector<std::string> leftOut;
+    std::ranges::copy_if(damaged.names, std::back_inserter(leftOut),
+                         [&](const auto& name) { return !keep.contains(name); });
+    if (keep.empty())
+        return DAccount::picturesLeftError(DAccount::kPicturesLeftOutOfBackup, leftOut);
+    auto report = DAccount::picturesLeftError(DAccount::kPicturesKeptInBackup, kept);
+    report.userInfo[DAccount::kPicturesAlsoLeftOutKey] = std::to_string(leftOut.size());
+    std::vector<BackupLosses::Loss> places;
+    std::ranges::copy_if(damaged.places, std::back_inserter(places),
+                         [&](const auto& place) { return keep.contains(place.picture); });
+    BackupLosses::attach(report, places);
+    return report;
 }
 
 } // namespace
@@ -164,17 +183,23 @@ void DAccountBackup::runICloudBackup(const std::shared_ptr<DContext>& context) {
         removeStaging();
         return fail(archived.error());
     }
-    auto leftOut = picturesLeftOut("iCloud", *context, m_stagingURL);
-    if (!leftOut) {
+    auto damaged = damagedPictures("iCloud", *context, m_stagingURL);
+    if (!damaged) {
         removeStaging();
-        return fail(leftOut.error());
+        return fail(damaged.error());
     }
 
     const auto backup = ICloudBackup::create(m_container);
+    auto kept = backup->keepEarlierCopies(m_stagingURL, context->store().password().password());
+    if (!kept) {
+        removeStaging();
+        return fail(kept.error());
+    }
     {
         std::lock_guard lock(m_mutex);
         m_activeICloudBackup = backup;
-        m_iCloudLeftOut = std::move(*leftOut);
+        m_iCloudDamaged = std::move(*damaged);
+        m_iCloudKept = std::move(*kept);
     }
     backup->setDelegate(std::static_pointer_cast<ICloudBackupDelegate>(shared_from_this()));
     backup->backupArchiveAtURL(m_stagingURL, m_queue);
@@ -184,11 +209,14 @@ void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional
                                              std::optional<core::Error> error) {
     // Taken before the clearing is queued: the account queue may clear the worker before this
     // thread goes on, and the success would then lose what it left out.
-    std::vector<std::string> leftOut;
+    DamagedPictures damaged;
+    std::vector<std::string> kept;
     {
         std::lock_guard lock(m_mutex);
-        if (m_activeICloudBackup.get() == &backup)
-            leftOut = m_iCloudLeftOut;
+        if (m_activeICloudBackup.get() == &backup) {
+            damaged = m_iCloudDamaged;
+            kept = m_iCloudKept;
+        }
     }
     // Queued before the report is delivered, so a backup asked for from the completion handler
     // comes after the clearing and is not refused as running.
@@ -203,8 +231,8 @@ void DAccountBackup::iCloudBackupDidComplete(ICloudBackup& backup, std::optional
     });
     if (!result)
         logBackupFailure("iCloud", error);
-    report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
-                                                                   DAccount& account) {
+    report([result, error = damagedReport(result, damaged, kept, error)](DAccountBackupDelegate& delegate,
+                                                                         DAccount& account) {
         delegate.accountDidCompleteICloudBackup(account, result, error);
     });
 }
@@ -238,34 +266,31 @@ void DAccountBackup::runDropboxBackup(const std::shared_ptr<DContext>& context,
         removeStaging();
         return fail(archived.error());
     }
-    auto leftOut = picturesLeftOut("Dropbox", *context, m_stagingURL);
-    if (!leftOut) {
+    auto damaged = damagedPictures("Dropbox", *context, m_stagingURL);
+    if (!damaged) {
         removeStaging();
-        return fail(leftOut.error());
+        return fail(damaged.error());
     }
 
     const auto backup = DropboxBackup::create(std::move(fileSystem));
     {
         std::lock_guard lock(m_mutex);
         m_activeDropboxBackup = backup;
-        m_dropboxLeftOut = std::move(*leftOut);
+        m_dropboxDamaged = std::move(*damaged);
     }
     backup->setDelegate(std::static_pointer_cast<DropboxBackupDelegate>(shared_from_this()));
-    // The remote backup is the same password's when this account's password opens its header.
-    const auto password = context->store().password().password();
-    backup->backupArchiveAtURL(m_stagingURL,
-                               [password](const PAccount& header) { return header.checkPassword(password); });
+    backup->backupArchiveAtURL(m_stagingURL, context->store().password().password());
 }
 
 void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::optional<double> result,
                                               std::optional<core::Error> error) {
     // Taken before the clearing is queued: the account queue may clear the worker before this
     // thread goes on, and the success would then lose what it left out.
-    std::vector<std::string> leftOut;
+    DamagedPictures damaged;
     {
         std::lock_guard lock(m_mutex);
         if (m_activeDropboxBackup.get() == &backup)
-            leftOut = m_dropboxLeftOut;
+            damaged = m_dropboxDamaged;
     }
     m_queue->async([self = shared_from_this(), finished = &backup] {
         {
@@ -278,8 +303,8 @@ void DAccountBackup::dropboxBackupDidComplete(DropboxBackup& backup, std::option
     });
     if (!result)
         logBackupFailure("Dropbox", error);
-    report([result, error = leftOutReport(result, leftOut, error)](DAccountBackupDelegate& delegate,
-                                                                   DAccount& account) {
+    report([result, error = damagedReport(result, damaged, backup.keptPictures(), error)](
+               DAccountBackupDelegate& delegate, DAccount& account) {
         delegate.accountDidCompleteDropboxBackup(account, result, error);
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/account/DAccount.h"
+#include "model/backup/BackupLosses.h"
 #include "model/backup/DropboxBackup.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/store/DFuture.h"
@@ -41,8 +42,11 @@ public:
 // to the worker, forwards the worker's reports to the delegate on the main thread, and clears the
 // worker and "Temp" on the account queue after the completion was delivered, so a backup asked for
 // from the completion handler is not refused as running. An archive that fails takes its half of
-// "Temp" with it. A success that left pictures out (see PImageStore::archiveAtURL) comes with the
-// account's kPicturesLeftOutOfBackup error beside its date.
+// "Temp" with it. Pictures of the account that do not open (see PImageStore::archiveAtURL) or are
+// gone are left out of the archive; the backup keeps the earlier copy it holds of each that opens
+// (ICloudBackup::keepEarlierCopies, DropboxBackup), and its success comes with the account's
+// kPicturesKeptInBackup error beside its date when it kept any, else with kPicturesLeftOutOfBackup
+// when it left any out.
 class DAccountBackup final : public ICloudBackupDelegate,
                              public DropboxBackupDelegate,
                              public std::enable_shared_from_this<DAccountBackup> {
@@ -80,6 +84,13 @@ public:
                                   std::optional<core::Error> error) override;
     void dropboxBackupDidProgress(DropboxBackup& backup, float progress) override;
 
+    // The pictures of the account an archive could not take: every one that does not open or is
+    // gone, and where those the store names sit (for the report of those the backup kept).
+    struct DamagedPictures {
+        std::vector<std::string> names;
+        std::vector<BackupLosses::Loss> places;
+    };
+
 private:
     // "Temp" goes: after every completion, and after an archive that failed half way.
     void removeStaging() const;
@@ -94,9 +105,11 @@ private:
     std::weak_ptr<DAccountBackupDelegate> m_delegate;
     std::shared_ptr<ICloudBackup> m_activeICloudBackup;
     std::shared_ptr<DropboxBackup> m_activeDropboxBackup;
-    // The pictures each running backup left out, said with its success.
-    std::vector<std::string> m_iCloudLeftOut;
-    std::vector<std::string> m_dropboxLeftOut;
+    // The pictures each running backup could not take from the account, said with its success,
+    // and those of them the iCloud backup kept from its earlier copies (Dropbox's says its own).
+    DamagedPictures m_iCloudDamaged;
+    DamagedPictures m_dropboxDamaged;
+    std::vector<std::string> m_iCloudKept;
 };
 
 } // namespace model

@@ -7,6 +7,8 @@
 #include "platform/core/Error.h"
 #include "platform/core/Queues.h"
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -117,6 +119,10 @@ public:
     std::shared_ptr<DFuture> syncInWithPassword(std::string password, DCompletion<bool> completion);
     std::shared_ptr<DFuture> syncInWithPassword(std::string password, std::set<std::string> withoutPictures,
                                                 DCompletion<bool> completion);
+    // A restore called off (its password page cancelled, the no to restoring without lost
+    // pictures): the downloaded backup goes at once, as a failed download's does, once a restore
+    // already asked for has run, unless another download was asked for meanwhile (it makes its own).
+    void discardDownloadedBackup();
 
     // Set only by the accounts as they are created, signed into, signed out and deleted.
     std::shared_ptr<DAccount> signedInAccount() const;
@@ -148,6 +154,8 @@ private:
     std::shared_ptr<core::SerialQueue> m_secondaryQueue;
     Path m_accountsURL;
     Path m_backupURL;
+    // Downloads asked for so far: a discard stands back for one asked after it.
+    std::atomic<std::uint64_t> m_downloadsAsked{0};
     mutable std::mutex m_mutex;
     std::shared_ptr<DAccount> m_signedInAccount;
 };

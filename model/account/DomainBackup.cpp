@@ -4,17 +4,21 @@
 #include "model/backup/BackupRestore.h"
 #include "model/backup/DropboxBackupDownload.h"
 #include "model/backup/ICloudBackupDownload.h"
+#include "platform/core/Files.h"
+#include "platform/core/Log.h"
 
 namespace model {
 
 std::shared_ptr<DFuture> Domain::downloadICloudBackupWithProgress(BackupProgress progress,
                                                                   BackupHeaderCompletion completion) {
+    m_downloadsAsked.fetch_add(1);
     return ICloudBackupDownload::downloadICloudBackupWithProgress(shared_from_this(), std::move(progress),
                                                                   std::move(completion));
 }
 
 std::shared_ptr<DFuture> Domain::downloadDropboxBackupWithProgress(BackupProgress progress,
                                                                    BackupHeaderCompletion completion) {
+    m_downloadsAsked.fetch_add(1);
     return DropboxBackupDownload::start(m_secondaryQueue, m_backupURL, std::move(progress),
                                         std::move(completion));
 }
@@ -28,6 +32,21 @@ std::shared_ptr<DFuture> Domain::syncInWithPassword(std::string password,
                                                     DCompletion<bool> completion) {
     return BackupRestore::syncInWithPassword(shared_from_this(), std::move(password),
                                              std::move(withoutPictures), std::move(completion));
+}
+
+void Domain::discardDownloadedBackup() {
+    const auto asked = m_downloadsAsked.load();
+    // Through the account queue, after any restore already on it, to the download queue, where no
+    // download writes into the folder meanwhile.
+    m_queue->async([self = shared_from_this(), asked] {
+        self->m_secondaryQueue->async([self, asked] {
+            if (self->m_downloadsAsked.load() != asked || !core::files::exists(self->m_backupURL))
+                return;
+            if (auto removed = core::files::removeAll(self->m_backupURL); !removed)
+                core::logLine("the downloaded backup stays until the next start: " +
+                              removed.error().describe());
+        });
+    });
 }
 
 } // namespace model

@@ -41,15 +41,30 @@ constexpr RefusalName kRefusals[] = {
 };
 
 // The digest that ties a sealed list to the one store file it was written beside.
-core::Result<std::string> storeDigest(const core::files::Path& store) {
+core::Result<std::string> digestOfStoreFile(const core::files::Path& store) {
     auto bytes = BackupContents::readEntry(store, PStore::kFileLimit);
     if (!bytes)
         return bytes.error();
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(bytes->data(), bytes->size(), digest, &length, EVP_sha256(), nullptr) != 1)
-        return core::Error::posix(EIO, "digest of " + store.string());
-    return core::base64Encode(core::ByteView(digest, length));
+    return BackupContents::storeDigest(*bytes);
+}
+
+std::set<std::string> pictureNamesIn(const nlohmann::json& names) {
+    std::set<std::string> pictures;
+    for (const auto& name : names)
+        if (name.is_string() && core::isUuidString(name.get<std::string>()))
+            pictures.insert(name.get<std::string>());
+    return pictures;
+}
+
+// One store's part of an opened list, when it is well formed.
+std::optional<BackupContents::LeftOutOf> leftOutPart(const nlohmann::json& part) {
+    if (!part.is_object())
+        return std::nullopt;
+    const auto pictures = part.find("pictures");
+    const auto store = part.find("store");
+    if (pictures == part.end() || !pictures->is_array() || store == part.end() || !store->is_string())
+        return std::nullopt;
+    return BackupContents::LeftOutOf{store->get<std::string>(), pictureNamesIn(*pictures)};
 }
 
 const RefusalName& nameOf(BackupContents::Refusal refusal) {
@@ -155,14 +170,37 @@ std::vector<std::string> BackupContents::namedAndMissing(const nlohmann::json& d
     return missing;
 }
 
+std::string BackupContents::storeDigest(core::ByteView store) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(store.data(), store.size(), digest, &length, EVP_sha256(), nullptr) != 1)
+        core::stopProgram("SHA-256 is not available");
+    return core::base64Encode(core::ByteView(digest, length));
+}
+
+bool BackupContents::pictureOpens(core::ByteView container, std::string_view password) {
+    auto plaintext = PCryptor::decryptData(container, password);
+    if (!plaintext)
+        return false;
+    OPENSSL_cleanse(plaintext->data(), plaintext->size());
+    return true;
+}
+
 core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector<std::string>& names,
-                                          std::string_view password) {
-    if (names.empty())
+                                          std::string_view password,
+                                          const std::optional<LeftOutOf>& earlier) {
+    if (names.empty()) {
+        if (core::files::exists(archive / kLeftOutName))
+            return core::files::removeAll(archive / kLeftOutName);
         return core::success();
-    auto digest = storeDigest(archive / DAccount::kStoreFileName);
+    }
+    auto digest = digestOfStoreFile(archive / DAccount::kStoreFileName);
     if (!digest)
         return digest.error();
-    const nlohmann::json list = {{"store", *digest}, {"pictures", names}};
+    nlohmann::json list = {{"store", *digest}, {"pictures", names}};
+    // Earlier builds read "store" and "pictures" only: the new store's part stays where they look.
+    if (earlier && earlier->store != *digest)
+        list["earlier"] = {{"store", earlier->store}, {"pictures", earlier->pictures}};
     auto sealed = PCryptor::encryptData(core::bytesOf(list.dump()), password);
     if (!sealed)
         return sealed.error();
@@ -170,6 +208,26 @@ core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector
     if (sealed->size() > kLeftOutLimit.bytes)
         return core::Error::posix(EFBIG, "backup " + (archive / kLeftOutName).string());
     return core::files::writeFileAtomically(archive / kLeftOutName, *sealed);
+}
+
+core::Result<std::optional<std::set<std::string>>>
+BackupContents::leftOutFor(core::ByteView sealed, std::string_view password, std::string_view store) {
+    auto opened = PCryptor::decryptData(sealed, password);
+    if (!opened)
+        return refusal(Refusal::ListNotSealed, kLeftOutName, opened.error());
+    const auto parsed = nlohmann::json::parse(core::textOf(*opened), nullptr, false);
+    const auto latest = leftOutPart(parsed);
+    if (!latest)
+        return refusal(Refusal::ListNotSealed, kLeftOutName,
+                       core::Error::posix(EINVAL, std::string("restore ") + kLeftOutName + ": not a list"));
+    if (latest->store == store)
+        return std::optional(latest->pictures);
+    // The part the list carries over for the store it replaces, while that store is still there.
+    const auto earlier = parsed.find("earlier");
+    if (earlier != parsed.end())
+        if (const auto part = leftOutPart(*earlier); part && part->store == store)
+            return std::optional(part->pictures);
+    return std::optional<std::set<std::string>>();
 }
 
 core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& folder,
@@ -181,28 +239,27 @@ core::Result<std::set<std::string>> BackupContents::readLeftOut(const Path& fold
     auto sealed = readEntry(list, kLeftOutLimit);
     if (!sealed)
         return sealed.error();
-    auto opened = PCryptor::decryptData(*sealed, password);
-    if (!opened)
-        return refusal(Refusal::ListNotSealed, kLeftOutName, opened.error());
-    const auto parsed = nlohmann::json::parse(core::textOf(*opened), nullptr, false);
-    const auto pictures = parsed.is_object() ? parsed.find("pictures") : parsed.end();
-    const auto store = parsed.is_object() ? parsed.find("store") : parsed.end();
-    if (!parsed.is_object() || pictures == parsed.end() || !pictures->is_array() || store == parsed.end() ||
-        !store->is_string())
-        return refusal(Refusal::ListNotSealed, kLeftOutName,
-                       core::Error::posix(EINVAL, "restore " + list.string() + ": not a list"));
-    auto digest = storeDigest(folder / DAccount::kStoreFileName);
+    auto digest = digestOfStoreFile(folder / DAccount::kStoreFileName);
     if (!digest)
         return digest.error();
+    auto pictures = leftOutFor(*sealed, password, *digest);
+    if (!pictures)
+        return pictures.error();
     // A list moved in from another backup of the same account opens too; only this store's counts.
-    if (store->get<std::string>() != *digest)
+    if (!*pictures)
         return refusal(Refusal::ListElsewhere, kLeftOutName,
                        core::Error::posix(EINVAL, "restore " + list.string() + ": another store's list"));
-    std::set<std::string> names;
-    for (const auto& name : *pictures)
-        if (name.is_string() && core::isUuidString(name.get<std::string>()))
-            names.insert(name.get<std::string>());
-    return names;
+    return std::move(**pictures);
+}
+
+core::Result<std::set<std::string>> BackupContents::leftOutExcusing(const Path& folder,
+                                                                    std::string_view password,
+                                                                    const std::vector<std::string>& missing) {
+    auto leftOut = readLeftOut(folder, password);
+    if (leftOut || refusalOf(leftOut.error()) != Refusal::ListElsewhere || !missing.empty())
+        return leftOut;
+    core::logLine("restore: the list of left-out pictures speaks for another store; this one lacks none");
+    return std::set<std::string>();
 }
 
 core::Result<BackupContents::Checked> BackupContents::checkDownloaded(const Path& staging,
@@ -216,13 +273,14 @@ core::Result<BackupContents::Checked> BackupContents::checkDownloaded(const Path
     if (auto loaded = (*opened)->loadWithError(); !loaded)
         return storeRefusal(DAccount::kStoreFileName, loaded.error());
     const auto& data = *(*opened)->data();
-    auto leftOut = readLeftOut(staging, password);
+    auto missing = namedAndMissing(data, images);
+    auto leftOut = leftOutExcusing(staging, password, missing);
     if (!leftOut)
         return leftOut.error();
     Checked checked;
     // Only a picture the backup itself says it left out (it was damaged or gone in the account
     // already) may be missing without a word; any other is one the backup lost.
-    for (auto& name : namedAndMissing(data, images))
+    for (auto& name : missing)
         (leftOut->contains(name) ? checked.leftOut : checked.lost).push_back(std::move(name));
     if (core::files::isDirectory(images)) {
         // A backup cut off leaves pictures its store does not name yet: they are not part of it.
@@ -239,14 +297,11 @@ core::Result<BackupContents::Checked> BackupContents::checkDownloaded(const Path
             auto container = core::files::readRegularFileNoFollow(images / name, PImageStore::kFileLimit);
             if (!container)
                 return refusedRead(imagesName + "/" + name, container.error());
-            auto plaintext = PCryptor::decryptData(*container, password);
-            if (!plaintext) {
+            if (!pictureOpens(*container, password)) {
                 core::logLine("restore: picture " + imagesName + "/" + name +
-                              " does not open with the backup's password: " + plaintext.error().describe());
+                              " does not open with the backup's password");
                 checked.lost.push_back(name);
-                continue;
             }
-            OPENSSL_cleanse(plaintext->data(), plaintext->size());
         }
     }
     std::set<std::string> without(checked.leftOut.begin(), checked.leftOut.end());

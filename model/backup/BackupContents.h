@@ -73,14 +73,37 @@ public:
 
     // The pictures `data` names that `images` (an archive's picture folder) lacks, sorted.
     static std::vector<std::string> namedAndMissing(const nlohmann::json& data, const Path& images);
-    // Seals the list of `names` into the archive `archive`, whose store file is written already,
-    // under `password`; with no names, writes nothing.
+
+    // What a list says for one store file: the digest of that file and the pictures it left out.
+    struct LeftOutOf {
+        std::string store;
+        std::set<std::string> pictures;
+    };
+    // The digest a list names a store file by.
+    static std::string storeDigest(core::ByteView store);
+    // Makes the archive `archive`, whose store file is written already, list `names` under
+    // `password`: with no names it has no list. A backup that updates its folder in place (its list
+    // lands before its store) adds what the list it replaces said for the store still there, so
+    // that the folder restores whole at every moment in between.
     static core::Status writeLeftOut(const Path& archive, const std::vector<std::string>& names,
-                                     std::string_view password);
-    // The names the sealed list of the backup folder `folder` gives; none when it has no list. A
-    // list that does not open with `password` or was sealed with another store file is refused
-    // (ListNotSealed, ListElsewhere). The list is read as an entry (readEntry).
+                                     std::string_view password,
+                                     const std::optional<LeftOutOf>& earlier = std::nullopt);
+    // What the sealed list `sealed` says for the store file of digest `store`; none when it speaks
+    // for another store. A list that does not open with `password` is the refusal ListNotSealed.
+    static core::Result<std::optional<std::set<std::string>>>
+    leftOutFor(core::ByteView sealed, std::string_view password, std::string_view store);
+    // The names the sealed list of the backup folder `folder` gives for its store; none when it has
+    // no list. A list that does not open with `password` or was sealed for another store file is
+    // refused (ListNotSealed, ListElsewhere). The list is read as an entry (readEntry).
     static core::Result<std::set<std::string>> readLeftOut(const Path& folder, std::string_view password);
+    // What the sealed list of the backup folder `folder` excuses when its store lacks the pictures
+    // `missing`: readLeftOut's names, except that a list sealed for another store is refused only
+    // when the store lacks a picture. Such a list excuses nothing, and a store that lacks nothing
+    // needs no excuse: a backup cut off between its list and its store leaves such a pair, each whole.
+    static core::Result<std::set<std::string>> leftOutExcusing(const Path& folder, std::string_view password,
+                                                               const std::vector<std::string>& missing);
+    // Whether the picture file's bytes `container` open with `password`.
+    static bool pictureOpens(core::ByteView container, std::string_view password);
 
     // What a restore of a downloaded backup brings back without content.
     struct Checked {
@@ -94,7 +117,8 @@ public:
     };
 
     // The downloaded backup in `staging` ("ob", "im" and the sealed list) against its password,
-    // before a restore: the store must open and load, the list must verify, every picture file
+    // before a restore: the store must open and load, the list must verify (leftOutExcusing), every
+    // picture file
     // must be an entry of its own (else the refusal naming it), and pictures the store does not
     // name (left by a backup cut off) are dropped from the staging. The answer says which named
     // pictures will come back without content. The password itself must have been checked already.

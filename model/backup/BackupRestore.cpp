@@ -3,13 +3,11 @@
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/backup/BackupContents.h"
-#include "model/store/PCryptor.h"
 #include "model/store/PImageStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
-#include <openssl/crypto.h>
 
 namespace model {
 
@@ -21,12 +19,8 @@ namespace {
 bool keepAccountPicture(const core::files::Path& held, const core::files::Path& staged,
                         std::string_view password) {
     auto container = core::files::readRegularFileNoFollow(held, PImageStore::kFileLimit);
-    if (!container)
+    if (!container || !BackupContents::pictureOpens(*container, password))
         return false;
-    auto plaintext = PCryptor::decryptData(*container, password);
-    if (!plaintext)
-        return false;
-    OPENSSL_cleanse(plaintext->data(), plaintext->size());
     return core::files::createDirectories(staged.parent_path()).ok() &&
            core::files::writeFileAtomically(staged, *container).ok();
 }
@@ -56,8 +50,9 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
         // stops the restore before the account is touched, saying which.
         const auto matches = DAccount::checkPassword(password, staging);
         if (!matches)
-            return FinishFuture<bool>(future, completion, false,
-                                      BackupContents::storeRefusal(DAccount::kStoreFileName, matches.error()));
+            return FinishFuture<bool>(
+                future, completion, false,
+                BackupContents::storeRefusal(DAccount::kStoreFileName, matches.error()));
         if (!*matches)
             return FinishFuture<bool>(future, completion, false,
                                       Domain::errorWithCode(Domain::kBackupPasswordRejected));

@@ -2,6 +2,7 @@
 
 #include "model/backup/BackupContents.h"
 #include "model/backup/DropboxProgressObserver.h"
+#include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -64,8 +65,9 @@ core::Result<Entry> entryAt(DropboxFileSystem& fileSystem, const DropboxPath& pa
 // the cause underneath.
 core::Error inTheWay(Entry found, const DropboxPath& path, const core::Error& cause) {
     using Refusal = BackupContents::Refusal;
-    const Refusal kind =
-        found == Entry::Link ? Refusal::Link : (found == Entry::Folder ? Refusal::Folder : Refusal::NotAFolder);
+    const Refusal kind = found == Entry::Link
+                             ? Refusal::Link
+                             : (found == Entry::Folder ? Refusal::Folder : Refusal::NotAFolder);
     auto error = BackupContents::refusal(kind, path.text().substr(1), cause);
     error.message = "the backup cannot clear " + path.text() + ": " + cause.describe();
     return error;
@@ -80,7 +82,8 @@ core::Result<Entry> makeRoom(DropboxFileSystem& fileSystem, const DropboxPath& p
     if (!found || *found == Entry::Missing || *found == wanted)
         return found;
     core::logLine("Dropbox backup: removing what stands in the place of " + path.text());
-    if (auto removed = fileSystem.deletePath(path); !removed && !services::dropbox::isNotFound(removed.error()))
+    if (auto removed = fileSystem.deletePath(path);
+        !removed && !services::dropbox::isNotFound(removed.error()))
         return inTheWay(*found, path, removed.error());
     return Entry::Missing;
 }
@@ -121,6 +124,17 @@ core::Result<DropboxBackup::Names> localImageNames(const DropboxBackup::Path& ar
     // An archive without a readable image directory is not a whole archive: uploading its store
     // and deleting every remote image would lose pictures.
     return core::files::listNames(archiveURL / DropboxBackup::kImagesName);
+}
+
+// Whether the remote store `remote` is sealed with the archive's password. Hash texts differ with
+// every salt; only a check of the password itself can say they match.
+bool opensWithArchivePassword(const DropboxBackup::Path& archiveURL, core::ByteView remote,
+                              std::string_view password) {
+    auto local = PStore::openAccountWithStoreURL(archiveURL / DropboxBackup::kStoreName);
+    if (!local)
+        return false;
+    auto header = PStore::openAccountWithStoreData(remote);
+    return header && header->passwordType() == local->passwordType() && header->checkPassword(password);
 }
 
 } // namespace
@@ -174,17 +188,12 @@ core::Result<bool> DropboxBackup::dbStoreFileExists() {
     return *found == Entry::File;
 }
 
-core::Result<bool>
-DropboxBackup::backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveURL,
-                                                            const PasswordCheck& passwordCheck) {
+core::Result<std::optional<core::Bytes>> DropboxBackup::remoteStoreData() {
     auto exists = dbStoreFileExists();
     if (!exists)
         return exists.error();
     if (!exists.value())
-        return false;
-    auto local = PStore::openAccountWithStoreURL(archiveURL / kStoreName);
-    if (!local)
-        return false;
+        return std::optional<core::Bytes>();
     auto file = m_fileSystem->openFile(storePath());
     if (!file)
         return file.error();
@@ -192,11 +201,15 @@ DropboxBackup::backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveU
     m_fileSystem->close(file.value());
     if (!data)
         return data.error();
-    auto remote = PStore::openAccountWithStoreData(data.value());
-    if (!remote)
-        return false;
-    // Hash texts differ with every salt; only a check of the password itself can say they match.
-    return passwordCheck && remote->passwordType() == local->passwordType() && passwordCheck(remote.value());
+    return std::optional(std::move(data).value());
+}
+
+core::Result<bool> DropboxBackup::backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveURL,
+                                                                               std::string_view password) {
+    auto data = remoteStoreData();
+    if (!data)
+        return data.error();
+    return data->has_value() && opensWithArchivePassword(archiveURL, **data, password);
 }
 
 core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateStoreFile() {
@@ -368,7 +381,65 @@ core::Status DropboxBackup::replaceBackupWithUpload() {
     return finishInterruptedReplacement(m_fileSystem);
 }
 
-void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck passwordCheck) {
+DropboxBackup::Names DropboxBackup::keptPictures() const {
+    std::lock_guard lock(m_mutex);
+    return m_keptPictures;
+}
+
+bool DropboxBackup::remoteCopyOpens(const std::string& name, std::string_view password) {
+    auto path = imagesPath().appending(name);
+    if (!path)
+        return false;
+    auto file = m_fileSystem->openFile(path.value());
+    if (!file)
+        return false;
+    auto bytes = m_fileSystem->readData(file.value(), PImageStore::kFileLimit);
+    m_fileSystem->close(file.value());
+    return bytes && BackupContents::pictureOpens(*bytes, password);
+}
+
+std::optional<BackupContents::LeftOutOf> DropboxBackup::remoteLeftOut(std::string_view password,
+                                                                      const std::string& store) {
+    const auto path = backupFolder().appending(BackupContents::kLeftOutName).value();
+    const auto found = entryAt(*m_fileSystem, path);
+    if (!found || *found != Entry::File)
+        return std::nullopt;
+    auto file = m_fileSystem->openFile(path);
+    if (!file)
+        return std::nullopt;
+    auto sealed = m_fileSystem->readData(file.value(), BackupContents::kLeftOutLimit);
+    m_fileSystem->close(file.value());
+    if (!sealed)
+        return std::nullopt;
+    auto pictures = BackupContents::leftOutFor(*sealed, password, store);
+    if (!pictures || !*pictures)
+        return std::nullopt;
+    return BackupContents::LeftOutOf{store, std::move(**pictures)};
+}
+
+core::Result<DropboxBackup::Names> DropboxBackup::keepRemoteCopies(const Path& archiveURL,
+                                                                   std::string_view password,
+                                                                   const Names& remote,
+                                                                   core::ByteView remoteStore) {
+    auto leftOut = BackupContents::readLeftOut(archiveURL, password);
+    if (!leftOut)
+        return leftOut.error();
+    const std::set<std::string> held(remote.begin(), remote.end());
+    Names kept;
+    std::vector<std::string> rest;
+    for (const auto& name : *leftOut)
+        (held.contains(name) && remoteCopyOpens(name, password) ? kept : rest).push_back(name);
+    if (!kept.empty())
+        core::logLine("Dropbox backup keeps " + std::to_string(kept.size()) +
+                      " pictures it held whose copies in the account do not open");
+    if (auto written = BackupContents::writeLeftOut(
+            archiveURL, rest, password, remoteLeftOut(password, BackupContents::storeDigest(remoteStore)));
+        !written)
+        return written.error();
+    return kept;
+}
+
+void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, std::string password) {
     if (!m_fileSystem)
         return complete(std::nullopt, std::nullopt);
     if (auto synced = waitForRootSync(); !synced)
@@ -386,14 +457,13 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     const Names toAdd = filtered(lists->local, lists->remote, false);
     const Names both = filtered(lists->remote, lists->local, true);
 
-    auto remoteStore = dbStoreFileExists();
+    auto remoteStore = remoteStoreData();
     if (!remoteStore)
         return complete(std::nullopt, remoteStore.error());
-    auto samePassword = backupExistsAndHasSamePasswordAsArchiveAtURL(archiveURL, passwordCheck);
-    if (!samePassword)
-        return complete(std::nullopt, samePassword.error());
+    const bool samePassword =
+        remoteStore->has_value() && opensWithArchivePassword(archiveURL, **remoteStore, password);
     Names uploads = toAdd;
-    if (!samePassword.value()) {
+    if (!samePassword) {
         uploads.insert(uploads.end(), both.begin(), both.end());
     } else {
         auto differing = listImageFileNamesDifferingFromArchiveURL(both, archiveURL);
@@ -403,13 +473,21 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     }
     // Under another password every image is new: rewritten in place, the old store would name
     // pictures it can no longer open until the new store is up. The new backup is built apart.
-    m_replacing = remoteStore.value() && !samePassword.value();
+    m_replacing = remoteStore->has_value() && !samePassword;
     DropboxPath target = backupFolder();
     if (m_replacing) {
         target = uploadFolder();
         toRemove.clear();
         if (auto made = m_fileSystem->createFolder(target.appending(kImagesName).value()); !made)
             return complete(std::nullopt, made.error());
+    } else if (samePassword) {
+        auto kept = keepRemoteCopies(archiveURL, password, lists->remote, **remoteStore);
+        if (!kept)
+            return complete(std::nullopt, kept.error());
+        const std::set<std::string> keep(kept->begin(), kept->end());
+        std::erase_if(toRemove, [&](const auto& name) { return keep.contains(name); });
+        std::lock_guard lock(m_mutex);
+        m_keptPictures = std::move(kept).value();
     }
 
     auto store = openOrCreateFile(target.appending(kStoreName).value());
@@ -419,7 +497,9 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, PasswordCheck pas
     if (!images)
         return complete(std::nullopt, images.error());
     // The list of the pictures the archive left out goes up with the pictures, before the store
-    // that it speaks for; a backup without one drops the earlier backup's once its store is up.
+    // that it speaks for (it speaks for the store still there too); a backup without one leaves the
+    // earlier backup's in place until its store is up (a list of another store excuses nothing, and
+    // that store needs no excuse), then drops it.
     const Path leftOutList = archiveURL / BackupContents::kLeftOutName;
     const bool hasLeftOut = core::files::exists(leftOutList);
     m_dropLeftOut = !hasLeftOut && !m_replacing;

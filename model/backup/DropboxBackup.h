@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/backup/BackupContents.h"
 #include "model/store/PAccount.h"
 #include "platform/core/Result.h"
 #include "platform/services/Dropbox.h"
@@ -16,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace model {
@@ -47,14 +49,16 @@ public:
 // place; a file in a folder's place), and every entry of "im" the archive no longer has, is removed.
 // One that will not go fails the backup with the refusal that names it (BackupContents), so the
 // backup never reports success while an entry that would make its restore refuse it stays.
+// A picture the archive left out (the account's copy is damaged or gone) that the backup already
+// holds under the same password, opening, is kept where it is: the new store still names it, and it
+// is no longer listed as left out. The list updated in place also says what the list it replaces
+// said for the store still there, so that the folder restores as the old backup or the new one
+// whichever of the two files has landed.
 class DropboxBackup final : public std::enable_shared_from_this<DropboxBackup> {
 public:
     using Path = std::filesystem::path;
     using Names = std::vector<std::string>;
     using FilePtr = std::shared_ptr<services::dropbox::DropboxFile>;
-    // Whether the password of the archive opens a store with this header. The account answers it
-    // with its own password, so the answer does not depend on salted hash texts.
-    using PasswordCheck = std::function<bool(const PAccount& header)>;
 
     static constexpr const char* kFolderName = "AccountBackup";
     static constexpr const char* kStoreName = "ob";
@@ -77,8 +81,13 @@ public:
 
     // Runs on the caller's thread (the account queue) until the files are handed over; the
     // completion comes later through the delegate, exactly once. The archive folder is free again
-    // when this returns.
-    void backupArchiveAtURL(const Path& archiveURL, PasswordCheck passwordCheck);
+    // when this returns. `password` is the archive's: the remote backup is the same password's when
+    // it opens the remote store's header (salted hash texts differ with every save), and it opens
+    // the pictures the backup keeps and seals their list.
+    void backupArchiveAtURL(const Path& archiveURL, std::string password);
+    // The pictures the archive left out that the backup kept from what it held (set before the
+    // files are handed over).
+    Names keptPictures() const;
 
     // -- steps (each answers the client's error as it came)
     core::Status waitForRootSync();
@@ -91,7 +100,7 @@ public:
     // True when a remote store exists and the archive's password opens it; a missing remote store
     // is false without an error.
     core::Result<bool> backupExistsAndHasSamePasswordAsArchiveAtURL(const Path& archiveURL,
-                                                                    const PasswordCheck& passwordCheck);
+                                                                    std::string_view password);
     core::Result<FilePtr> openOrCreateStoreFile();
     // Entry names of /AccountBackup/im in listing order, folders and links included.
     core::Result<Names> listImageFileNames();
@@ -136,6 +145,18 @@ private:
         Names local;
     };
     core::Result<NameLists> remoteAndLocalImageNames(const Path& archiveURL);
+    // The remote store file's bytes; none when there is no store file.
+    core::Result<std::optional<core::Bytes>> remoteStoreData();
+    // Of the pictures the archive's list says it left out, those `remote` names whose remote copy
+    // opens with `password`; the archive's list is rewritten without them, with what the remote
+    // list said for `remoteStore` (the store the folder holds until the new one lands).
+    core::Result<Names> keepRemoteCopies(const Path& archiveURL, std::string_view password,
+                                         const Names& remote, core::ByteView remoteStore);
+    bool remoteCopyOpens(const std::string& name, std::string_view password);
+    // What the remote list says for the store of digest `store`; none when it says nothing or
+    // cannot be read (an earlier list that does not verify was no help to its own store either).
+    std::optional<BackupContents::LeftOutOf> remoteLeftOut(std::string_view password,
+                                                           const std::string& store);
     core::Result<FilePtr> openOrCreateFile(const services::dropbox::DropboxPath& path);
     core::Result<std::vector<FilePtr>> openOrCreateImageFilesIn(const services::dropbox::DropboxPath& folder,
                                                                 const Names& names);
@@ -164,6 +185,7 @@ private:
     // The band's network spinner, from the first transfer to the end.
     std::unique_ptr<services::NetworkActivity::Token> m_networkActivity;
     Names m_staleImages;
+    Names m_keptPictures;
     Path m_holding;
     FilePtr m_storeFile;
     // The new files go to the upload folder instead of "AccountBackup".

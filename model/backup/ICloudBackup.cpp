@@ -1,8 +1,13 @@
 #include "model/backup/ICloudBackup.h"
 
+#include "model/account/DAccount.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/ZFUbiquityMetadataQuery.h"
+#include "model/store/PImageStore.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
+#include "platform/core/Log.h"
+#include "platform/core/OpenFolder.h"
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
@@ -40,9 +45,11 @@ core::Status ICloudBackup::handOver(const Path& archiveURL, const Path& folder) 
     const auto incoming = folder.parent_path() / kIncomingFolderName;
     if (core::files::exists(scratch))
         (void)core::files::removeAll(scratch);
-    // A hand-over cut off earlier may have left its copy; it is no backup of anyone's.
-    if (core::files::exists(incoming) && m_container.setUbiquitous(false, incoming, scratch).ok())
-        (void)core::files::removeAll(scratch);
+    // A hand-over cut off earlier may have left its copy; it is no backup of anyone's. It goes
+    // where it is: nothing in it is opened or followed, whatever anyone put there.
+    if (core::files::exists(incoming))
+        if (auto removed = m_container.removeItem(incoming); !removed)
+            return removed;
 
     if (auto moved = m_container.setUbiquitous(true, archiveURL, incoming); !moved)
         return moved;
@@ -52,6 +59,51 @@ core::Status ICloudBackup::handOver(const Path& archiveURL, const Path& folder) 
         return replaced;
     }
     return core::success();
+}
+
+core::Result<std::vector<std::string>> ICloudBackup::keepEarlierCopies(const Path& archiveURL,
+                                                                       std::string_view password) {
+    auto leftOut = BackupContents::readLeftOut(archiveURL, password);
+    if (!leftOut)
+        return leftOut.error();
+    std::vector<std::string> kept;
+    const auto folder = backupFolderURL(m_container);
+    std::error_code ec;
+    if (leftOut->empty() || !folder ||
+        !std::filesystem::is_directory(std::filesystem::symlink_status(*folder, ec)))
+        return kept;
+    const auto images = std::string(DAccount::kImagesDirectoryName);
+    const auto copied = m_container.coordinateReading(*folder, [&](const Path& source) -> core::Status {
+        // Anyone may write into the cloud folder: its pictures are read from the folder held
+        // open, never through a link, and a copy that cannot be read is simply not kept.
+        auto top = core::files::OpenFolder::open(source);
+        if (!top)
+            return core::success();
+        auto pictures = top->child(images);
+        if (!pictures)
+            return core::success();
+        for (const auto& name : *leftOut) {
+            auto bytes = core::files::readRegularFileNoFollow(*pictures, name, PImageStore::kFileLimit);
+            if (!bytes || !BackupContents::pictureOpens(*bytes, password))
+                continue;
+            if (auto written = core::files::writeFileAtomically(archiveURL / images / name, *bytes); !written)
+                return written;
+            kept.push_back(name);
+        }
+        return core::success();
+    });
+    if (!copied)
+        return copied.error();
+    if (kept.empty())
+        return kept;
+    core::logLine("iCloud backup keeps " + std::to_string(kept.size()) +
+                  " pictures it held whose copies in the account do not open");
+    std::vector<std::string> rest;
+    std::ranges::copy_if(*leftOut, std::back_inserter(rest),
+                         [&](const auto& name) { return std::ranges::find(kept, name) == kept.end(); });
+    if (auto written = BackupContents::writeLeftOut(archiveURL, rest, password); !written)
+        return written.error();
+    return kept;
 }
 
 void ICloudBackup::backupArchiveAtURL(const Path& archiveURL,

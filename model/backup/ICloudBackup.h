@@ -10,6 +10,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace model {
 
@@ -60,6 +63,14 @@ public:
     // Runs the hand-over on the calling thread (the account queue), then follows the upload with
     // results processed on `progressQueue`. Called once; the delegate gets exactly one completion.
     void backupArchiveAtURL(const Path& archiveURL, std::shared_ptr<core::SerialQueue> progressQueue);
+
+    // Before the hand-over: of the pictures the archive's list says it left out (the account's copy
+    // is damaged or gone), those the backup in the container holds, opening with `password`, are
+    // copied into the archive, so the new backup keeps them; the list is rewritten without them.
+    // Answers the pictures kept. The backup's entries are taken as a restore takes them (no link
+    // followed); one that is no picture file of its own is simply not kept.
+    core::Result<std::vector<std::string>> keepEarlierCopies(const Path& archiveURL,
+                                                             std::string_view password);
 
     void setDelegate(std::weak_ptr<ICloudBackupDelegate> delegate);
     std::shared_ptr<ICloudBackupDelegate> delegate() const;

@@ -9,7 +9,6 @@
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/core/PathLinks.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
 
@@ -113,11 +112,36 @@ void takeDownloaded(const std::shared_ptr<Download>& download, services::CloudCo
 } // namespace
 
 core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Path& staging) {
-    const auto store = folder / DAccount::kStoreFileName;
-    if (!files::exists(store))
+    // The folder is held open and every entry is taken from it by name, never through a link (the
+    // store file's included), so a folder of the backup swapped for a link meanwhile brings in
+    // nothing from elsewhere on the machine.
+    auto container = files::OpenFolder::open(folder.parent_path());
+    if (!container)
+        return container.error();
+    const std::string folderName = folder.filename().string();
+    auto backup = container->child(folderName);
+    if (!backup) {
+        if (backup.error().is(core::kPosixErrorDomain, ENOENT))
+            return Domain::errorWithCode(Domain::kBackupNotFound);
+        if (backup.error().is(core::kPosixErrorDomain, ENOTDIR))
+            return BackupContents::refusal(BackupContents::Refusal::NotAFolder, folderName, backup.error());
+        return BackupContents::refusedRead(folderName, backup.error());
+    }
+    const auto store = backup->status(DAccount::kStoreFileName);
+    if (!store)
+        return store.error();
+    if (!*store)
         return Domain::errorWithCode(Domain::kBackupNotFound);
-    // Links are never followed inside the backup folder, the store file's included.
-    auto storeData = BackupContents::readEntry(store, PStore::kFileLimit);
+    const auto readEntry = [](const files::OpenFolder& from, const std::string& name,
+                              const std::string& entry,
+                              const files::FileLimit& limit) -> core::Result<core::Bytes> {
+        auto bytes = files::readRegularFileNoFollow(from, name, limit);
+        if (!bytes)
+            return BackupContents::refusedRead(entry, bytes.error());
+        return bytes;
+    };
+    auto storeData =
+        readEntry(*backup, DAccount::kStoreFileName, DAccount::kStoreFileName, PStore::kFileLimit);
     if (!storeData)
         return storeData.error();
     if (auto made = files::createDirectories(staging / DAccount::kImagesDirectoryName); !made)
@@ -125,29 +149,32 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
     if (auto written = files::writeFileAtomically(staging / DAccount::kStoreFileName, *storeData); !written)
         return written;
     // The list of pictures the backup left out, when it has one, is an entry like the store.
-    std::error_code listError;
-    if (std::filesystem::exists(
-            std::filesystem::symlink_status(folder / BackupContents::kLeftOutName, listError))) {
-        auto list =
-            BackupContents::readEntry(folder / BackupContents::kLeftOutName, BackupContents::kLeftOutLimit);
-        if (!list)
-            return list.error();
-        if (auto written = files::writeFileAtomically(staging / BackupContents::kLeftOutName, *list);
+    const auto list = backup->status(BackupContents::kLeftOutName);
+    if (!list)
+        return list.error();
+    if (*list) {
+        auto listData = readEntry(*backup, BackupContents::kLeftOutName, BackupContents::kLeftOutName,
+                                  BackupContents::kLeftOutLimit);
+        if (!listData)
+            return listData.error();
+        if (auto written = files::writeFileAtomically(staging / BackupContents::kLeftOutName, *listData);
             !written)
             return written;
     }
 
-    const auto images = folder / DAccount::kImagesDirectoryName;
-    if (auto noLinks = files::refuseLinksBelow(folder, images); !noLinks)
-        return BackupContents::refusedRead(DAccount::kImagesDirectoryName, noLinks.error());
-    std::error_code ec;
-    const auto imagesStatus = std::filesystem::symlink_status(images, ec);
-    if (!std::filesystem::exists(imagesStatus))
+    const std::string imagesName = DAccount::kImagesDirectoryName;
+    const auto imagesStatus = backup->status(imagesName);
+    if (!imagesStatus)
+        return imagesStatus.error();
+    if (!*imagesStatus)
         return core::success();
-    if (!std::filesystem::is_directory(imagesStatus))
-        return BackupContents::refusal(BackupContents::Refusal::NotAFolder, DAccount::kImagesDirectoryName,
-                                       core::Error::posix(ENOTDIR, "restore " + images.string()));
-    auto names = files::listNames(images);
+    auto images = backup->child(imagesName);
+    if (!images) {
+        if (images.error().is(core::kPosixErrorDomain, ENOTDIR))
+            return BackupContents::refusal(BackupContents::Refusal::NotAFolder, imagesName, images.error());
+        return BackupContents::refusedRead(imagesName, images.error());
+    }
+    auto names = images->names();
     if (!names)
         return names.error();
     for (const auto& name : *names) {
@@ -158,10 +185,9 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
         // A quit waits for no restore: the half-made copy is discarded, the account stays as it was.
         if (core::RunLoop::main().isQuitting())
             return core::Error::userCancelled();
-        auto data = files::readRegularFileNoFollow(images / name, PImageStore::kFileLimit);
+        auto data = readEntry(*images, name, imagesName + "/" + name, PImageStore::kFileLimit);
         if (!data)
-            return BackupContents::refusedRead(std::string(DAccount::kImagesDirectoryName) + "/" + name,
-                                               data.error());
+            return data.error();
         if (auto written = files::writeFileAtomically(staging / DAccount::kImagesDirectoryName / name, *data);
             !written)
             return written;
@@ -195,13 +221,14 @@ std::shared_ptr<DFuture> ICloudBackupDownload::downloadICloudBackupWithProgress(
         const auto status = std::filesystem::symlink_status(*folder, ec);
         if (std::filesystem::is_symlink(status))
             return download->finish(
-                std::nullopt, BackupContents::refusal(BackupContents::Refusal::Link, ICloudBackup::kFolderName,
-                                                      core::Error::posix(ELOOP, "restore " + folder->string())));
+                std::nullopt,
+                BackupContents::refusal(BackupContents::Refusal::Link, ICloudBackup::kFolderName,
+                                        core::Error::posix(ELOOP, "restore " + folder->string())));
         if (std::filesystem::exists(status) && !std::filesystem::is_directory(status))
-            return download->finish(std::nullopt,
-                                    BackupContents::refusal(BackupContents::Refusal::NotAFolder,
-                                                            ICloudBackup::kFolderName,
-                                                            core::Error::posix(ENOTDIR, "restore " + folder->string())));
+            return download->finish(
+                std::nullopt,
+                BackupContents::refusal(BackupContents::Refusal::NotAFolder, ICloudBackup::kFolderName,
+                                        core::Error::posix(ENOTDIR, "restore " + folder->string())));
         if (!std::filesystem::is_directory(status))
             return download->finish(std::nullopt, Domain::errorWithCode(Domain::kBackupNotFound));
 

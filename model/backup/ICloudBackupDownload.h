@@ -44,7 +44,9 @@ public:
     // `folder` into a fresh `staging` directory; the first
     // failure is answered (the registry's "no backup" when there is no store file). Entries are
     // taken as BackupContents::readEntry takes them: a link, a pipe, a device or a folder in the
-    // place of one, or a file too large, stops the copy with kBackupEntryRefused naming it.
+    // place of one, or a file too large, stops the copy with kBackupEntryRefused naming it. The
+    // folder, and its picture folder, are held open and read by name (core::files::OpenFolder): a
+    // link in the place of either is refused, also one swapped in while the copy runs.
     static core::Status copyBackupFolder(const Path& folder, const Path& staging);
 };
 

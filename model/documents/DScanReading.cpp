@@ -14,10 +14,11 @@ namespace {
 using Picture = DScan::Picture;
 
 core::Result<Picture> decodeAndPrepare(core::Result<core::Bytes> data, const gfx::DecodeCover& cover,
-                                       const DScan::Preprocessing& preprocessing) {
+                                       const DScan::Preprocessing& preprocessing,
+                                       const core::StopCheck& stopped = {}) {
     if (!data)
         return data.error();
-    auto picture = gfx::decodeCovering(*data, 1.0, cover);
+    auto picture = gfx::decodeCovering(*data, 1.0, cover, stopped);
     OPENSSL_cleanse(data->data(), data->size());
     if (picture && *picture && preprocessing)
         picture = preprocessing(*picture);
@@ -61,7 +62,10 @@ void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover,
         else
             core::BackgroundPool::shared().async(std::move(block));
     };
-    shared->queue().async([shared, onPool, held = std::move(held), imageRef = std::move(imageRef),
+    // Nor need one under way go on: the pool's workers run low, and a whole decode of a camera
+    // photograph would hold the program's end for long on busy processors.
+    const auto dropped = [use] { return use == Use::ShownOnly && core::BackgroundPool::shared().isDiscarding(); };
+    shared->queue().async([shared, onPool, dropped, held = std::move(held), imageRef = std::move(imageRef),
                            preprocessing = std::move(preprocessing), completion = std::move(completion),
                            cover = std::move(cover)]() mutable {
         if (held || !imageRef) {
@@ -79,14 +83,18 @@ void imageWithPreprocessing(const DScan& scan, Use use, gfx::DecodeCover cover,
             answerOnMain(std::move(completion), reading.error());
             return;
         }
-        onPool([shared, reading = std::move(*reading), preprocessing = std::move(preprocessing),
+        onPool([shared, dropped, reading = std::move(*reading), preprocessing = std::move(preprocessing),
                 completion = std::move(completion), cover = std::move(cover)]() mutable {
-            auto picture = decodeAndPrepare(PImageStore::openImageData(reading), cover, preprocessing);
+            auto picture = dropped() ? core::Result<Picture>(core::Error::userCancelled())
+                                     : decodeAndPrepare(PImageStore::openImageData(reading, dropped), cover,
+                                                        preprocessing, dropped);
             OPENSSL_cleanse(reading.password.data(), reading.password.size());
             if (picture) {
                 answerOnMain(std::move(completion), std::move(picture));
                 return;
             }
+            if (dropped())
+                return; // the program ends: nobody will see it
             // Again in the account's order, with what the store holds now.
             shared->queue().async([shared, ref = std::move(reading.ref),
                                    preprocessing = std::move(preprocessing),

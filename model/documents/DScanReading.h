@@ -16,7 +16,8 @@ namespace scan_reading {
 core::Result<DImage::Picture> openImage(DContext& context, const PRef& ref, const gfx::DecodeCover& cover);
 
 // What a picture is read for. One read only to be shown is discardable work of the shared pool:
-// the program's end drops it if it has not started, and its completion is then never called.
+// the program's end drops it if it has not started (or stops its decoding, if it has), and its
+// completion is then never called.
 enum class Use { ShownOnly, Any };
 
 // As DScan::imageWithPreprocessing, with the stored picture decoded only as large as `cover` asks;

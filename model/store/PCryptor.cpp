@@ -49,7 +49,12 @@ EVP_MAC* hmacAlgorithm() {
     return mac.get();
 }
 
-bool hmacSha256(const Key& key, core::ByteView bytes, std::uint8_t* out) {
+// Long data is taken in pieces of this size, `stopped` asked before each.
+constexpr std::size_t kPieceLength = std::size_t{1} << 20;
+
+// False when it failed, or when `stopped` stopped it (`wasStopped` set then).
+bool hmacSha256(const Key& key, core::ByteView bytes, std::uint8_t* out, const core::StopCheck& stopped,
+                bool& wasStopped) {
     EVP_MAC* algorithm = hmacAlgorithm();
     if (algorithm == nullptr)
         return false;
@@ -59,11 +64,25 @@ bool hmacSha256(const Key& key, core::ByteView bytes, std::uint8_t* out) {
     char digest[] = "SHA256";
     const OSSL_PARAM params[] = {OSSL_PARAM_construct_utf8_string(OSSL_MAC_PARAM_DIGEST, digest, 0),
                                  OSSL_PARAM_construct_end()};
+    if (EVP_MAC_init(context.get(), key.bytes.data(), key.bytes.size(), params) != 1)
+        return false;
+    for (std::size_t at = 0; at < bytes.size(); at += kPieceLength) {
+        if (core::stopAsked(stopped)) {
+            wasStopped = true;
+            return false;
+        }
+        const core::ByteView piece = bytes.subspan(at, std::min(kPieceLength, bytes.size() - at));
+        if (EVP_MAC_update(context.get(), piece.data(), piece.size()) != 1)
+            return false;
+    }
     std::size_t length = 0;
-    return EVP_MAC_init(context.get(), key.bytes.data(), key.bytes.size(), params) == 1 &&
-           EVP_MAC_update(context.get(), bytes.data(), bytes.size()) == 1 &&
-           EVP_MAC_final(context.get(), out, &length, PCryptor::kMacLength) == 1 &&
+    return EVP_MAC_final(context.get(), out, &length, PCryptor::kMacLength) == 1 &&
            length == PCryptor::kMacLength;
+}
+
+bool hmacSha256(const Key& key, core::ByteView bytes, std::uint8_t* out) {
+    bool stopped = false;
+    return hmacSha256(key, bytes, out, {}, stopped);
 }
 
 core::Result<core::Bytes> seal(core::ByteView plaintext, std::string_view prepared) {
@@ -154,7 +173,7 @@ core::Result<std::string> PCryptor::encryptDataBase64(core::ByteView plaintext, 
 }
 
 core::Result<core::Bytes> PCryptor::decryptData(core::ByteView container, std::string_view password,
-                                                bool passwordIsPrepared) {
+                                                bool passwordIsPrepared, const core::StopCheck& stopped) {
     // The cheap structural checks come first, before any key derivation.
     if (container.empty())
         return cryptoError(malformedContainer, "The encrypted data is empty");
@@ -175,24 +194,42 @@ core::Result<core::Bytes> PCryptor::decryptData(core::ByteView container, std::s
 
     Key macKey;
     std::array<std::uint8_t, kMacLength> mac{};
-    if (!deriveKey(prepared, macSalt, macKey) || !hmacSha256(macKey, container.first(macOffset), mac.data()))
-        return cryptoError(cipherFailed, "Authentication code failed");
+    bool wasStopped = false;
+    if (core::stopAsked(stopped))
+        return core::Error::userCancelled();
+    if (!deriveKey(prepared, macSalt, macKey) ||
+        !hmacSha256(macKey, container.first(macOffset), mac.data(), stopped, wasStopped))
+        return wasStopped ? core::Error::userCancelled()
+                          : cryptoError(cipherFailed, "Authentication code failed");
     if (CRYPTO_memcmp(mac.data(), container.data() + macOffset, kMacLength) != 0)
         return cryptoError(authenticationFailed, "The data does not open with this password or was altered");
 
     Key encryptionKey;
+    if (core::stopAsked(stopped))
+        return core::Error::userCancelled();
     if (!deriveKey(prepared, encryptionSalt, encryptionKey))
         return cryptoError(cipherFailed, "Key derivation failed");
     const std::size_t cipherLength = macOffset - kHeaderLength;
     core::Bytes plaintext(cipherLength);
     CipherContext cipher(EVP_CIPHER_CTX_new());
-    int written = 0;
-    int finalWritten = 0;
     if (!cipher ||
-        EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, encryptionKey.bytes.data(), iv) != 1 ||
-        EVP_DecryptUpdate(cipher.get(), plaintext.data(), &written, container.data() + kHeaderLength,
-                          static_cast<int>(cipherLength)) != 1)
+        EVP_DecryptInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, encryptionKey.bytes.data(), iv) != 1)
         return cryptoError(cipherFailed, "Decryption failed");
+    int written = 0;
+    for (std::size_t at = 0; at < cipherLength; at += kPieceLength) {
+        if (core::stopAsked(stopped)) {
+            OPENSSL_cleanse(plaintext.data(), plaintext.size());
+            return core::Error::userCancelled();
+        }
+        int piece = 0;
+        if (EVP_DecryptUpdate(cipher.get(), plaintext.data() + written, &piece, container.data() + kHeaderLength + at,
+                              static_cast<int>(std::min(kPieceLength, cipherLength - at))) != 1) {
+            OPENSSL_cleanse(plaintext.data(), plaintext.size());
+            return cryptoError(cipherFailed, "Decryption failed");
+        }
+        written += piece;
+    }
+    int finalWritten = 0;
     if (EVP_DecryptFinal_ex(cipher.get(), plaintext.data() + written, &finalWritten) != 1) {
         OPENSSL_cleanse(plaintext.data(), plaintext.size());
         return cryptoError(badPadding, "The encrypted data has invalid padding");

@@ -2,6 +2,7 @@
 
 #include "platform/core/Bytes.h"
 #include "platform/core/Result.h"
+#include "platform/core/StopCheck.h"
 
 #include <cstddef>
 #include <string>
@@ -61,8 +62,10 @@ public:
     static core::Result<core::Bytes> encryptData(core::ByteView plaintext, std::string_view password);
     static core::Result<std::string> encryptDataBase64(core::ByteView plaintext, std::string_view password);
     // The MAC is verified before anything is decrypted; no partial plaintext is ever returned.
+    // `stopped` is asked between the steps and between pieces of a megabyte.
     static core::Result<core::Bytes> decryptData(core::ByteView container, std::string_view password,
-                                                 bool passwordIsPrepared = false);
+                                                 bool passwordIsPrepared = false,
+                                                 const core::StopCheck& stopped = {});
     // Characters outside the Base64 alphabet are skipped.
     static core::Result<core::Bytes> decryptDataBase64(std::string_view base64, std::string_view password);
 

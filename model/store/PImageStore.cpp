@@ -144,14 +144,14 @@ core::Result<PImageStore::Reading> PImageStore::readingForRef(const PRef& ref) c
     return Reading{ref, std::move(*url), m_password};
 }
 
-core::Result<core::Bytes> PImageStore::openImageData(const Reading& reading) {
+core::Result<core::Bytes> PImageStore::openImageData(const Reading& reading, const core::StopCheck& stopped) {
     auto container = core::files::readRegularFile(reading.file, kFileLimit);
     if (!container) {
         core::Error error = PStoreError::unknownRefErrorWithRef(reading.ref);
         error.underlying = std::make_shared<const core::Error>(container.error());
         return error;
     }
-    return PCryptor::decryptData(*container, reading.password);
+    return PCryptor::decryptData(*container, reading.password, false, stopped);
 }
 
 core::Result<std::shared_ptr<const gfx::Image>> PImageStore::openImageWithRef(const PRef& ref) const {

@@ -4,6 +4,7 @@
 #include "platform/core/Bytes.h"
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
+#include "platform/core/StopCheck.h"
 
 #include <cstddef>
 #include <functional>
@@ -76,8 +77,8 @@ public:
         std::string password;
     };
     core::Result<Reading> readingForRef(const PRef& ref) const;
-    // openImageDataWithRef from a reading; any thread.
-    static core::Result<core::Bytes> openImageData(const Reading& reading);
+    // openImageDataWithRef from a reading; any thread. `stopped` is asked between its steps.
+    static core::Result<core::Bytes> openImageData(const Reading& reading, const core::StopCheck& stopped = {});
     core::Result<std::shared_ptr<const gfx::Image>> openImageWithRef(const PRef& ref) const;
     // Removes the file; a missing one: code 1.
     core::Status deleteImageWithRef(const PRef& ref);

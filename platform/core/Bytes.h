@@ -13,11 +13,14 @@ namespace core {
 using Bytes = std::vector<std::uint8_t>;
 using ByteView = std::span<const std::uint8_t>;
 
+// Through pointers of the target's own type: from iterators of another character type the
+// standard library copies byte by byte, not in one block.
 inline Bytes bytesOf(std::string_view text) {
-    return Bytes(text.begin(), text.end());
+    const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
+    return Bytes(data, data + text.size());
 }
 inline std::string textOf(ByteView bytes) {
-    return std::string(bytes.begin(), bytes.end());
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 // Standard Base64 (RFC 4648): the standard alphabet, "=" padding, no line breaks.

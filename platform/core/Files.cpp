@@ -25,22 +25,374 @@ Error errnoError(const std::string& what, const Path& path) {
     return Error::posix(errno, what + " " + path.string());
 }
 
-Status syncDirectory(const Path& directory) {
+// ".<name>.<uuid><suffix>": a hidden, unique name beside the entry `name`. Built by appends, since
+// GCC 12 misreads a chain of string concatenations as overlapping copies at -O2.
+std::string hiddenName(std::string_view name, const char* suffix) {
+    std::string hidden(".");
+    hidden.append(name).append(".").append(makeUuidString()).append(suffix);
+    return hidden;
+}
+
+// The folder an item's path lies in, opened (links on the way followed: the caller chose the
+// path), and the item's name in it.
+struct PlacedItem {
+    OpenFolder folder;
+    std::string name;
+};
+
+Result<PlacedItem> placeOf(const Path& path) {
+    const Path item = path.has_filename() ? path : path.parent_path();
+    const std::string name = item.filename().string();
+    if (name.empty() || name == "." || name == "..")
+        return Error::posix(EINVAL, "no item's name in the path " + path.string());
+    auto folder = OpenFolder::open(item.parent_path());
+    if (!folder)
+        return folder.error();
+    return PlacedItem{std::move(folder).value(), name};
+}
+
+// The places of a source that must be there (else ENOENT, after `verb`) and of its target.
+struct PlacedPair {
+    PlacedItem from;
+    PlacedItem to;
+};
+
+Result<PlacedPair> placesOf(std::string_view verb, const Path& from, const Path& to) {
+    if (!files::exists(from))
+        return Error::posix(ENOENT, std::string(verb) + " " + from.string());
+    auto source = placeOf(from);
+    if (!source)
+        return source.error();
+    auto target = placeOf(to);
+    if (!target)
+        return target.error();
+    return PlacedPair{std::move(source).value(), std::move(target).value()};
+}
+
+// What a mode that is no regular file is, for the error that refuses it.
+const char* kindOfNonRegular(mode_t mode) {
+    if (S_ISFIFO(mode))
+        return "a pipe (FIFO)";
+    if (S_ISCHR(mode))
+        return "a character device";
+    if (S_ISBLK(mode))
+        return "a block device";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    return "not a regular file";
+}
+
+std::string refusal(std::string_view verb, const Path& path, const std::string& what) {
+    return std::string(verb) + " " + path.string() + ": " + what;
+}
+
+// The refusal of what stands at `path` (`mode`, a link as itself), for anything but a regular file.
+std::optional<Error> refusalOfKind(std::string_view verb, const Path& path, mode_t mode) {
+    if (S_ISREG(mode))
+        return std::nullopt;
+    if (S_ISLNK(mode))
+        return Error::posix(ELOOP, refusal(verb, path, "it is a symbolic link, not a file of its own"));
+    if (S_ISDIR(mode))
+        return Error::posix(EISDIR, refusal(verb, path, "it is a folder, not a file"));
+    return Error::posix(
+        EINVAL, refusal(verb, path, std::string("it is ") + kindOfNonRegular(mode) + ", not a regular file"));
+}
+
+// A file that reported no size and went on past its kind's limit while it was read.
+Error readPastLimit(const Path& path, const FileLimit& limit) {
+    return Error::posix(EFBIG, refusal("read", path,
+                                       "more than the " + std::to_string(limit.bytes) + " bytes " +
+                                           std::string(limit.kind) + " may have"));
+}
+
+// A regular file (of at most the limit, when there is one) opened for reading, its status in
+// `info`. What stands at `name` in `folder` (a descriptor, or AT_FDCWD with a path) is looked at
+// first, so that a pipe, a device, a socket or a folder is refused without being opened at all.
+// The open itself does not wait (O_NONBLOCK: opening a pipe swapped in meanwhile would otherwise
+// wait for a writer) and what it opened is checked again before the descriptor is handed on, in
+// blocking mode. `extraFlags` may add O_NOFOLLOW, which refuses a link at the name. `shown` names
+// the file in errors, after `verb`.
+Result<int> openChecked(int folder, const std::string& name, const Path& shown, std::string_view verb,
+                        const FileLimit* limit, struct stat& info, int extraFlags) {
+    const bool follow = (extraFlags & O_NOFOLLOW) == 0;
+    if (::fstatat(folder, name.c_str(), &info, follow ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return Error::posix(errno, std::string(verb) + " " + shown.string());
+    if (auto refused = refusalOfKind(verb, shown, info.st_mode))
+        return *refused;
     FileDescriptor fd(
-        ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.get() < 0)
-        return errnoError("open directory", directory);
-    if (::fsync(fd.get()) != 0 && errno != EINVAL)
-        return errnoError("sync directory", directory);
+        ::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags));
+    if (fd.get() < 0) {
+        if (errno == ELOOP && !follow)
+            return Error::posix(ELOOP, refusal(verb, shown, "it is a symbolic link, not a file of its own"));
+        return Error::posix(errno, std::string(verb) + " " + shown.string());
+    }
+    if (::fstat(fd.get(), &info) != 0)
+        return Error::posix(errno, std::string(verb) + " " + shown.string());
+    if (auto refused = refusalOfKind(verb, shown, info.st_mode))
+        return *refused;
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    if (limit != nullptr && size > limit->bytes)
+        return Error::posix(EFBIG, refusal(verb, shown,
+                                           std::to_string(size) + " bytes, more than the " +
+                                               std::to_string(limit->bytes) + " bytes " +
+                                               std::string(limit->kind) + " may have"));
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return Error::posix(errno, std::string(verb) + " " + shown.string());
+    return fd.release();
+}
+
+Result<int> openForReading(const Path& path, const FileLimit& limit, struct stat& info, int extraFlags = 0) {
+    return openChecked(AT_FDCWD, path.string(), path, "read", &limit, info, extraFlags);
+}
+
+// The one loop that copies a file's bytes, for every copy the program makes: up to `wanted` bytes
+// of `source` into `target` (fewer when the source ends first), a failure said with its own errno
+// (a full disk is ENOSPC and says so; std::filesystem::copy reports it as EIO). With a limit, a
+// source that goes on past it fails EFBIG.
+Status copyBytes(int source, const Path& from, int target, const Path& to, std::uint64_t wanted,
+                 const FileLimit* limit) {
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, 1 << 17)));
+    std::uint64_t copied = 0;
+    while (copied < wanted) {
+        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), wanted - copied));
+        const ssize_t n = ::read(source, buffer.data(), chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoError("read", from);
+        }
+        if (n == 0)
+            break;
+        copied += static_cast<std::uint64_t>(n);
+        if (limit != nullptr && copied > limit->bytes)
+            return readPastLimit(from, *limit);
+        for (ssize_t written = 0; written < n;) {
+            const ssize_t w = ::write(target, buffer.data() + written, static_cast<std::size_t>(n - written));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return errnoError("copy to", to);
+            }
+            written += w;
+        }
+    }
     return success();
 }
 
-// ".<name>.<uuid><suffix>": a hidden, unique name beside `path`. Built by appends, since GCC 12
-// misreads a chain of string concatenations as overlapping copies at -O2.
-std::string hiddenSibling(const Path& path, const char* suffix) {
-    std::string name(".");
-    name.append(path.filename().string()).append(".").append(makeUuidString()).append(suffix);
-    return name;
+// Renames the entry `name` of `from` to `toName` in `to` unless something stands there: 0, or the
+// errno of the failure. Where the file system has no such rename, a check and a rename.
+int renameNoReplace(const OpenFolder& from, const std::string& name, const OpenFolder& to,
+                    const std::string& toName) {
+    if (::renameat2(from.descriptor(), name.c_str(), to.descriptor(), toName.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    const int error = errno;
+    if (error != EINVAL && error != ENOSYS)
+        return error;
+    const auto there = to.status(toName);
+    if (!there)
+        return static_cast<int>(there.error().code);
+    if (*there)
+        return EEXIST;
+    return ::renameat(from.descriptor(), name.c_str(), to.descriptor(), toName.c_str()) == 0 ? 0 : errno;
+}
+
+// Removes the entry `name` of `folder` with all it holds (removeAll). A folder is opened from its
+// parent's descriptor without following a link and emptied there; an entry that turns from a file
+// into a folder or back while it is removed (someone swapping it) is looked at again, a few times.
+Status removeEntry(const OpenFolder& folder, const std::string& name) {
+    const Path shown = folder.pathOf(name);
+    constexpr int kLooks = 3;
+    int error = 0;
+    for (int look = 0; look < kLooks; ++look) {
+        if (::unlinkat(folder.descriptor(), name.c_str(), 0) == 0)
+            return success();
+        error = errno;
+        // A folder is EISDIR on Linux; EPERM elsewhere (and for an entry that may not go).
+        if (error != EISDIR && error != EPERM)
+            break;
+        auto inner = folder.child(name);
+        if (!inner) {
+            if (inner.error().code == ENOTDIR || inner.error().code == ELOOP)
+                continue;
+            if (inner.error().code == ENOENT)
+                return success();
+            return inner.error();
+        }
+        auto names = inner->names();
+        if (!names)
+            return names.error();
+        for (const auto& entry : *names)
+            if (auto removed = removeEntry(*inner, entry); !removed && removed.error().code != ENOENT)
+                return removed;
+        if (::unlinkat(folder.descriptor(), name.c_str(), AT_REMOVEDIR) == 0)
+            return success();
+        error = errno;
+        if (error != ENOTDIR && error != ENOTEMPTY)
+            break;
+    }
+    return Error::posix(error, "remove " + shown.string());
+}
+
+enum class CopyLinks { Follow, Refuse };
+
+// Copies the entry `name` of `from` as the new entry `toName` of `to`: a file's bytes through the
+// one loop, a folder with all it holds, each entry looked at before it is opened (a pipe, a device,
+// a socket refused, and a link too unless it is followed). Every copy is private and flushed.
+Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFolder& to,
+                 const std::string& toName, CopyLinks links) {
+    const Path shown = from.pathOf(name);
+    const auto followed = links == CopyLinks::Follow ? OpenFolder::Links::Follow : OpenFolder::Links::Refuse;
+    const auto status = from.status(name, followed);
+    if (!status)
+        return status.error();
+    if (!*status)
+        return Error::posix(ENOENT, "copy " + shown.string());
+    if (S_ISDIR((*status)->st_mode)) {
+        auto source = from.child(name, followed);
+        if (!source)
+            return source.error();
+        if (auto made = to.makeFolder(toName); !made)
+            return made;
+        auto target = to.child(toName);
+        if (!target)
+            return target.error();
+        auto names = source->names();
+        if (!names)
+            return names.error();
+        for (const auto& entry : *names)
+            if (auto copied = copyEntry(*source, entry, *target, entry, links); !copied)
+                return copied;
+        return target->sync();
+    }
+    struct stat info {};
+    const auto opened = openChecked(from.descriptor(), name, shown, "copy", nullptr, info,
+                                    links == CopyLinks::Follow ? 0 : O_NOFOLLOW);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor source(*opened);
+    const Path copy = to.pathOf(toName);
+    FileDescriptor target(::openat(to.descriptor(), toName.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (target.get() < 0)
+        return errnoError("copy to", copy);
+    // A file that grows meanwhile is taken as it was when opened.
+    if (auto copied = copyBytes(source.get(), shown, target.get(), copy,
+                                static_cast<std::uint64_t>(info.st_size), nullptr);
+        !copied)
+        return copied;
+    if (::fsync(target.get()) != 0)
+        return errnoError("sync", copy);
+    if (::close(target.release()) != 0)
+        return errnoError("copy to", copy);
+    return success();
+}
+
+// Copies the entry `name` of `from` (a file or a tree) to `toName` in `to` so that nothing is ever
+// seen there but the whole copy: it is made beside the target under a hidden name, flushed to disk,
+// and renamed into place (refusing a target that appeared meanwhile), then the folder is flushed. A
+// failure leaves nothing at the target.
+Status copyIntoPlace(const OpenFolder& from, const std::string& name, const OpenFolder& to,
+                     const std::string& toName, CopyLinks links) {
+    const Path target = to.pathOf(toName);
+    const auto there = to.status(toName);
+    if (!there)
+        return there.error();
+    if (*there)
+        return Error::posix(EEXIST, "copy to " + target.string());
+    const std::string staging = hiddenName(toName, ".copying");
+    // What was begun goes again; one that will not go is a hidden leftover, only wasted space.
+    if (auto copied = copyEntry(from, name, to, staging, links); !copied) {
+        (void)removeEntry(to, staging);
+        return copied;
+    }
+    if (const int error = renameNoReplace(to, staging, to, toName); error != 0) {
+        (void)removeEntry(to, staging);
+        return Error::posix(error, "copy to " + target.string());
+    }
+    return to.sync();
+}
+
+// A rename refuses to cross file systems (EXDEV): the item is copied into the target's file system
+// (whole and flushed before it takes the target's name; a link in it refused), and only then is the
+// source removed.
+Status moveAcrossFileSystems(const OpenFolder& from, const std::string& name, const OpenFolder& to,
+                             const std::string& toName) {
+    if (auto copied = copyIntoPlace(from, name, to, toName, CopyLinks::Refuse); !copied)
+        return copied;
+    // The item is whole at its new place and stays there: undoing the copy could lose what the
+    // removal took already. The move still failed, and says what stays.
+    if (auto removed = removeEntry(from, name); !removed)
+        return Error::posix(static_cast<int>(removed.error().code),
+                            "move " + from.pathOf(name).string() + " to " + to.pathOf(toName).string() +
+                                ": the copy is whole there, but the source stays (" +
+                                removed.error().message + ")");
+    return success();
+}
+
+// The bytes in a new hidden file beside the entry `name` of `folder`, flushed to disk: the hidden
+// file's name. A failure leaves no file behind.
+Result<std::string> writeHiddenSibling(const OpenFolder& folder, const std::string& name, ByteView bytes) {
+    const std::string temporary = hiddenName(name, ".tmp");
+    const Path shown = folder.pathOf(name);
+    FileDescriptor fd(::openat(folder.descriptor(), temporary.c_str(),
+                               O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    if (fd.get() < 0)
+        return errnoError("write", folder.pathOf(temporary));
+    const auto fail = [&folder, &temporary](const char* what, const Path& named) {
+        const Error error = errnoError(what, named);
+        ::unlinkat(folder.descriptor(), temporary.c_str(), 0);
+        return error;
+    };
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail("write", shown);
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0)
+        return fail("sync", shown);
+    if (::close(fd.release()) != 0)
+        return fail("close", shown);
+    return temporary;
+}
+
+Result<Bytes> readChecked(int folder, const std::string& name, const Path& shown, const FileLimit& limit,
+                          int extraFlags) {
+    struct stat info {};
+    const auto opened = openChecked(folder, name, shown, "read", &limit, info, extraFlags);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor fd(*opened);
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    // A file of the kernel's that says it is empty is read to its end; one more byte than the limit
+    // tells a file that is too large.
+    const bool sized = size > 0;
+    const std::uint64_t wanted = sized ? size : limit.bytes + 1;
+    Bytes bytes(static_cast<std::size_t>(sized ? size : std::min<std::uint64_t>(wanted, 65536)));
+    std::size_t filled = 0;
+    // A file that grows while it is read is taken as it was when opened.
+    while (filled < wanted) {
+        if (filled == bytes.size())
+            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, bytes.size() * 2)));
+        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoError("read", shown);
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+    }
+    if (filled > limit.bytes)
+        return readPastLimit(shown, limit);
+    bytes.resize(filled);
+    return bytes;
 }
 
 } // namespace
@@ -96,7 +448,7 @@ Status checkWritableDirectory(const Path& directory) {
     }
     if (auto made = createDirectories(directory); !made)
         return made;
-    const Path probe = directory / hiddenSibling(directory / "probe", ".tmp");
+    const Path probe = directory / hiddenName("probe", ".tmp");
     FileDescriptor fd(::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (fd.get() < 0)
         return errnoError("no file can be written in", directory);
@@ -118,309 +470,77 @@ Status makePrivate(const Path& directory) {
 }
 
 Status removeAll(const Path& path) {
-    if (!files::exists(path))
-        return Error::posix(ENOENT, "remove " + path.string());
-    std::error_code ec;
-    fs::remove_all(path, ec);
-    if (ec)
-        return errorFrom(ec, "remove", path);
-    return success();
+    auto placed = placeOf(path);
+    if (!placed)
+        return placed.error().code == ENOENT ? Error::posix(ENOENT, "remove " + path.string())
+                                             : placed.error();
+    return removeAll(placed->folder, placed->name);
 }
 
-namespace {
-
-// Flushes every file and directory of a tree (or the one file) to disk.
-Status syncTree(const Path& root) {
-    const auto syncFile = [](const Path& file) -> Status {
-        FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-        if (fd.get() < 0)
-            return errnoError("open", file);
-        if (::fsync(fd.get()) != 0)
-            return errnoError("sync", file);
-        return success();
-    };
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(root, ec)))
-        return fs::is_regular_file(fs::symlink_status(root, ec)) ? syncFile(root) : success();
-    for (auto it = fs::recursive_directory_iterator(root, ec);
-         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-        const auto status = it->symlink_status(ec);
-        if (fs::is_regular_file(status)) {
-            if (auto synced = syncFile(it->path()); !synced)
-                return synced;
-        } else if (fs::is_directory(status)) {
-            if (auto synced = syncDirectory(it->path()); !synced)
-                return synced;
-        }
-    }
-    if (ec)
-        return errorFrom(ec, "sync", root);
-    return syncDirectory(root);
+Status removeAll(const OpenFolder& folder, std::string_view name) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    return removeEntry(folder, std::string(name));
 }
-
-Error readPastLimit(const Path& path, const FileLimit& limit);
-
-// The one loop that copies a file's bytes, for every copy the program makes: up to `wanted` bytes
-// of `source` into `target` (fewer when the source ends first), a failure said with its own errno
-// (a full disk is ENOSPC and says so; std::filesystem::copy reports it as EIO). With a limit, a
-// source that goes on past it fails EFBIG.
-Status copyBytes(int source, const Path& from, int target, const Path& to, std::uint64_t wanted,
-                 const FileLimit* limit) {
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, 1 << 17)));
-    std::uint64_t copied = 0;
-    while (copied < wanted) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), wanted - copied));
-        const ssize_t n = ::read(source, buffer.data(), chunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errnoError("read", from);
-        }
-        if (n == 0)
-            break;
-        copied += static_cast<std::uint64_t>(n);
-        if (limit != nullptr && copied > limit->bytes)
-            return readPastLimit(from, *limit);
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = ::write(target, buffer.data() + written, static_cast<std::size_t>(n - written));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return errnoError("copy to", to);
-            }
-            written += w;
-        }
-    }
-    return success();
-}
-
-// One file into a new file `to` with the source's permissions; links at `from` followed or not.
-Status copyOneFile(const Path& from, const Path& to, bool followLinks) {
-    FileDescriptor source(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW)));
-    if (source.get() < 0)
-        return errnoError("copy", from);
-    struct stat info {};
-    if (::fstat(source.get(), &info) != 0)
-        return errnoError("copy", from);
-    if (!S_ISREG(info.st_mode))
-        return Error::posix(EINVAL, "copy " + from.string() + ": not a regular file");
-    FileDescriptor target(
-        ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, info.st_mode & 07777));
-    if (target.get() < 0)
-        return errnoError("copy to", to);
-    // A file that grows meanwhile is taken as it was when opened.
-    if (auto copied = copyBytes(source.get(), from, target.get(), to, static_cast<std::uint64_t>(info.st_size),
-                                nullptr);
-        !copied)
-        return copied;
-    if (::close(target.release()) != 0)
-        return errnoError("copy to", to);
-    return success();
-}
-
-// A file or a whole tree from `from` to the new `to`. With `followLinks`, a link is copied as what
-// it leads to; without, as a link.
-Status copyTree(const Path& from, const Path& to, bool followLinks) {
-    struct stat info {};
-    if ((followLinks ? ::stat(from.c_str(), &info) : ::lstat(from.c_str(), &info)) != 0)
-        return errnoError("copy", from);
-    if (S_ISLNK(info.st_mode)) {
-        std::error_code ec;
-        const Path target = fs::read_symlink(from, ec);
-        if (ec)
-            return errorFrom(ec, "copy", from);
-        if (::symlink(target.c_str(), to.c_str()) != 0)
-            return errnoError("copy to", to);
-        return success();
-    }
-    if (!S_ISDIR(info.st_mode))
-        return copyOneFile(from, to, followLinks);
-    if (::mkdir(to.c_str(), (info.st_mode & 07777) | S_IRWXU) != 0)
-        return errnoError("copy to", to);
-    auto names = listNames(from);
-    if (!names)
-        return names.error();
-    for (const auto& name : *names)
-        if (auto copied = copyTree(from / name, to / name, followLinks); !copied)
-            return copied;
-    return success();
-}
-
-// Copies `from` (a file or a tree) to `to` so that nothing is ever seen at `to` but the whole copy:
-// it is made beside the target under a hidden name, flushed to disk there, and renamed into place
-// (refusing a target that appeared meanwhile), then the directory is flushed. A failure leaves
-// nothing at the target. `followLinks` says whether links are followed or copied as links.
-Status copyIntoPlace(const Path& from, const Path& to, bool followLinks) {
-    if (files::exists(to))
-        return Error::posix(EEXIST, "copy to " + to.string());
-    const Path staging = to.parent_path() / hiddenSibling(to, ".copying");
-    const auto discard = [&staging] {
-        std::error_code ignored;
-        fs::remove_all(staging, ignored);
-    };
-    if (auto copied = copyTree(from, staging, followLinks); !copied) {
-        discard();
-        return copied;
-    }
-    if (auto synced = syncTree(staging); !synced) {
-        discard();
-        return synced;
-    }
-    if (::renameat2(AT_FDCWD, staging.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
-        int error = errno;
-        // A file system without no-replace renames: check, then rename.
-        if (error == EINVAL || error == ENOSYS)
-            error = files::exists(to) ? EEXIST : (::rename(staging.c_str(), to.c_str()) == 0 ? 0 : errno);
-        if (error != 0) {
-            discard();
-            return Error::posix(error, "copy to " + to.string());
-        }
-    }
-    return syncDirectory(to.parent_path());
-}
-
-// A rename refuses to cross file systems (EXDEV): the item is copied into the target's file system
-// (whole and flushed before it takes the target's name), and only then is the source removed. A
-// failure before the rename leaves the source whole and nothing at the target.
-Status moveAcrossFileSystems(const Path& from, const Path& to) {
-    if (auto copied = copyIntoPlace(from, to, false); !copied)
-        return copied;
-    // The item is whole at its new place; a source that will not go is left, not undone.
-    std::error_code ec;
-    fs::remove_all(from, ec);
-    return success();
-}
-
-} // namespace
 
 Status move(const Path& from, const Path& to) {
-    if (!files::exists(from))
-        return Error::posix(ENOENT, "move " + from.string());
-    // One atomic step that refuses an existing target, so nothing can slip in between a check and
-    // the rename.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    auto placed = placesOf("move", from, to);
+    if (!placed)
+        return placed.error();
+    return move(placed->from.folder, placed->from.name, placed->to.folder, placed->to.name);
+}
+
+Status move(const OpenFolder& from, std::string_view name, const OpenFolder& to, std::string_view toName) {
+    if (auto valid = from.checkName(name); !valid)
+        return valid;
+    if (auto valid = to.checkName(toName); !valid)
+        return valid;
+    const std::string source(name);
+    const std::string target(toName);
+    const auto there = from.status(source);
+    if (!there)
+        return there.error();
+    if (!*there)
+        return Error::posix(ENOENT, "move " + from.pathOf(source).string());
+    // One step that refuses an existing target, so nothing can slip in between a check and the
+    // rename.
+    const int error = renameNoReplace(from, source, to, target);
+    if (error == 0)
         return success();
-    if (errno == EEXIST)
-        return errnoError("move to", to);
-    if (errno == EXDEV)
-        return moveAcrossFileSystems(from, to);
-    if (errno != EINVAL && errno != ENOSYS)
-        return errnoError("move", from);
-    // A file system without no-replace renames: check, then rename.
-    if (files::exists(to))
-        return Error::posix(EEXIST, "move to " + to.string());
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    if (ec.value() == EXDEV)
-        return moveAcrossFileSystems(from, to);
-    if (ec)
-        return errorFrom(ec, "move", from);
-    return success();
+    if (error == EXDEV)
+        return moveAcrossFileSystems(from, source, to, target);
+    if (error == EEXIST)
+        return Error::posix(EEXIST, "move to " + to.pathOf(target).string());
+    return Error::posix(error, "move " + from.pathOf(source).string());
 }
 
 Status copy(const Path& from, const Path& to) {
-    if (!files::exists(from))
-        return Error::posix(ENOENT, "copy " + from.string());
-    return copyIntoPlace(from, to, true);
+    auto placed = placesOf("copy", from, to);
+    if (!placed)
+        return placed.error();
+    return copyIntoPlace(placed->from.folder, placed->from.name, placed->to.folder, placed->to.name,
+                         CopyLinks::Follow);
 }
-
-namespace {
-
-// What a path that is no regular file is, for the error that refuses it.
-const char* kindOfNonRegular(mode_t mode) {
-    if (S_ISFIFO(mode))
-        return "a pipe (FIFO)";
-    if (S_ISCHR(mode))
-        return "a character device";
-    if (S_ISBLK(mode))
-        return "a block device";
-    if (S_ISSOCK(mode))
-        return "a socket";
-    return "not a regular file";
-}
-
-std::string refusal(const Path& path, const std::string& what) {
-    return "read " + path.string() + ": " + what;
-}
-
-// A file that reported no size and went on past its kind's limit while it was read.
-Error readPastLimit(const Path& path, const FileLimit& limit) {
-    return Error::posix(EFBIG, refusal(path, "more than the " + std::to_string(limit.bytes) + " bytes " +
-                                                 std::string(limit.kind) + " may have"));
-}
-
-// A regular file of at most the limit, opened for reading without waiting on a pipe (O_NONBLOCK:
-// opening a pipe for reading would otherwise wait for a writer) and checked before a byte of it is
-// read; its status in `info`. `extraFlags` may add O_NOFOLLOW, which refuses a link at the path.
-Result<int> openChecked(const Path& path, const FileLimit& limit, struct stat& info, int extraFlags = 0) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extraFlags));
-    if (fd.get() < 0) {
-        if (errno == ELOOP && (extraFlags & O_NOFOLLOW) != 0)
-            return Error::posix(ELOOP, refusal(path, "it is a symbolic link, not a file of its own"));
-        return errnoError("read", path);
-    }
-    if (::fstat(fd.get(), &info) != 0)
-        return errnoError("read", path);
-    if (S_ISDIR(info.st_mode))
-        return Error::posix(EISDIR, refusal(path, "it is a folder, not a file"));
-    if (!S_ISREG(info.st_mode))
-        return Error::posix(EINVAL, refusal(path, std::string("it is ") + kindOfNonRegular(info.st_mode) +
-                                                      ", not a regular file"));
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    if (size > limit.bytes)
-        return Error::posix(EFBIG, refusal(path, std::to_string(size) + " bytes, more than the " +
-                                                     std::to_string(limit.bytes) + " bytes " +
-                                                     std::string(limit.kind) + " may have"));
-    return fd.release();
-}
-
-Result<Bytes> readChecked(const Path& path, const FileLimit& limit, int extraFlags) {
-    struct stat info {};
-    const auto opened = openChecked(path, limit, info, extraFlags);
-    if (!opened)
-        return opened.error();
-    const FileDescriptor fd(*opened);
-    const auto size = static_cast<std::uint64_t>(info.st_size);
-    // A file of the kernel's that says it is empty is read to its end; one more byte than the limit
-    // tells a file that is too large.
-    const bool sized = size > 0;
-    const std::uint64_t wanted = sized ? size : limit.bytes + 1;
-    Bytes bytes(static_cast<std::size_t>(sized ? size : std::min<std::uint64_t>(wanted, 65536)));
-    std::size_t filled = 0;
-    // A file that grows while it is read is taken as it was when opened.
-    while (filled < wanted) {
-        if (filled == bytes.size())
-            bytes.resize(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, bytes.size() * 2)));
-        const ssize_t n = ::read(fd.get(), bytes.data() + filled, bytes.size() - filled);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errnoError("read", path);
-        }
-        if (n == 0)
-            break;
-        filled += static_cast<std::size_t>(n);
-    }
-    if (filled > limit.bytes)
-        return readPastLimit(path, limit);
-    bytes.resize(filled);
-    return bytes;
-}
-
-} // namespace
 
 Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit) {
-    return readChecked(path, limit, 0);
+    return readChecked(AT_FDCWD, path.string(), path, limit, 0);
 }
 
 Result<Bytes> readRegularFileNoFollow(const Path& path, const FileLimit& limit) {
-    return readChecked(path, limit, O_NOFOLLOW);
+    return readChecked(AT_FDCWD, path.string(), path, limit, O_NOFOLLOW);
+}
+
+Result<Bytes> readRegularFileNoFollow(const OpenFolder& folder, std::string_view name,
+                                      const FileLimit& limit) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid.error();
+    return readChecked(folder.descriptor(), std::string(name), folder.pathOf(name), limit, O_NOFOLLOW);
 }
 
 Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std::uint64_t offset,
                                    std::size_t length) {
     struct stat info {};
-    const auto opened = openChecked(path, limit, info);
+    const auto opened = openForReading(path, limit, info);
     if (!opened)
         return opened.error();
     const FileDescriptor fd(*opened);
@@ -446,7 +566,19 @@ Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std
 
 Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit) {
     struct stat info {};
-    const auto opened = openChecked(path, limit, info);
+    const auto opened = openForReading(path, limit, info);
+    if (!opened)
+        return opened.error();
+    return FileDescriptor(*opened);
+}
+
+Result<FileDescriptor> openRegularFileNoFollow(const OpenFolder& folder, std::string_view name,
+                                               const FileLimit& limit) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid.error();
+    struct stat info {};
+    const auto opened = openChecked(folder.descriptor(), std::string(name), folder.pathOf(name), "read",
+                                    &limit, info, O_NOFOLLOW);
     if (!opened)
         return opened.error();
     return FileDescriptor(*opened);
@@ -454,7 +586,7 @@ Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit)
 
 Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit) {
     struct stat info {};
-    const auto opened = openChecked(path, limit, info);
+    const auto opened = openForReading(path, limit, info);
     if (!opened)
         return opened.error();
     const FileDescriptor fd(*opened);
@@ -463,7 +595,7 @@ Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit)
 
 Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit) {
     struct stat info {};
-    const auto opened = openChecked(from, limit, info);
+    const auto opened = openForReading(from, limit, info);
     if (!opened)
         return opened.error();
     const FileDescriptor source(*opened);
@@ -489,69 +621,43 @@ Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit)
     return success();
 }
 
-namespace {
-
-// The bytes in a new hidden file beside `path`, flushed to disk: the file's path. A failure leaves
-// no file behind.
-Result<Path> writeHiddenSibling(const Path& path, ByteView bytes) {
-    const Path temporary = path.parent_path() / hiddenSibling(path, ".tmp");
-    FileDescriptor fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
-    if (fd.get() < 0)
-        return errnoError("write", temporary);
-    const auto fail = [&temporary](const char* what, const Path& named) {
-        const Error error = errnoError(what, named);
-        ::unlink(temporary.c_str());
-        return error;
-    };
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd.get(), bytes.data() + written, bytes.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail("write", path);
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    if (::fsync(fd.get()) != 0)
-        return fail("sync", path);
-    if (::close(fd.release()) != 0)
-        return fail("close", path);
-    return temporary;
+Status writeFileAtomically(const Path& path, ByteView bytes) {
+    auto placed = placeOf(path);
+    if (!placed)
+        return placed.error();
+    return writeFileAtomically(placed->folder, placed->name, bytes);
 }
 
-} // namespace
-
-Status writeFileAtomically(const Path& path, ByteView bytes) {
-    auto temporary = writeHiddenSibling(path, bytes);
+Status writeFileAtomically(const OpenFolder& folder, std::string_view name, ByteView bytes) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    const std::string target(name);
+    auto temporary = writeHiddenSibling(folder, target, bytes);
     if (!temporary)
         return temporary.error();
-    if (::rename(temporary->c_str(), path.c_str()) != 0) {
-        const Error error = errnoError("replace", path);
-        ::unlink(temporary->c_str());
+    if (::renameat(folder.descriptor(), temporary->c_str(), folder.descriptor(), target.c_str()) != 0) {
+        const Error error = errnoError("replace", folder.pathOf(target));
+        ::unlinkat(folder.descriptor(), temporary->c_str(), 0);
         return error;
     }
-    return syncDirectory(path.parent_path());
+    return folder.sync();
 }
 
 Status writeNewFile(const Path& path, ByteView bytes) {
     if (files::exists(path))
         return Error::posix(EEXIST, "write " + path.string());
-    auto temporary = writeHiddenSibling(path, bytes);
+    auto placed = placeOf(path);
+    if (!placed)
+        return placed.error();
+    auto temporary = writeHiddenSibling(placed->folder, placed->name, bytes);
     if (!temporary)
         return temporary.error();
-    if (::renameat2(AT_FDCWD, temporary->c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
-        int error = errno;
-        // A file system without no-replace renames: check, then rename.
-        if (error == EINVAL || error == ENOSYS)
-            error =
-                files::exists(path) ? EEXIST : (::rename(temporary->c_str(), path.c_str()) == 0 ? 0 : errno);
-        if (error != 0) {
-            ::unlink(temporary->c_str());
-            return Error::posix(error, "write " + path.string());
-        }
+    if (const int error = renameNoReplace(placed->folder, *temporary, placed->folder, placed->name);
+        error != 0) {
+        ::unlinkat(placed->folder.descriptor(), temporary->c_str(), 0);
+        return Error::posix(error, "write " + path.string());
     }
-    return syncDirectory(path.parent_path());
+    return placed->folder.sync();
 }
 
 Status writeFileAtomically(const Path& path, std::string_view text) {
@@ -578,36 +684,66 @@ Status replaceItem(const Path& target, const Path& replacement) {
     std::error_code ec;
     if (fs::equivalent(target, replacement, ec))
         return Error::posix(EINVAL, "replace " + target.string() + " with itself");
-    if (!files::exists(target)) {
-        if (auto moved = files::move(replacement, target); !moved)
+    auto placedTarget = placeOf(target);
+    if (!placedTarget)
+        return placedTarget.error();
+    auto placedReplacement = placeOf(replacement);
+    if (!placedReplacement)
+        return placedReplacement.error();
+    return replaceItem(placedTarget->folder, placedTarget->name, placedReplacement->folder,
+                       placedReplacement->name);
+}
+
+Status replaceItem(const OpenFolder& folder, std::string_view target, const OpenFolder& replacementFolder,
+                   std::string_view replacement) {
+    if (auto valid = folder.checkName(target); !valid)
+        return valid;
+    if (auto valid = replacementFolder.checkName(replacement); !valid)
+        return valid;
+    const std::string targetName(target);
+    const std::string replacementName(replacement);
+    const Path shown = folder.pathOf(targetName);
+    const auto incoming = replacementFolder.status(replacementName);
+    if (!incoming)
+        return incoming.error();
+    if (!*incoming)
+        return Error::posix(ENOENT, "replace with " + replacementFolder.pathOf(replacementName).string());
+    const auto current = folder.status(targetName);
+    if (!current)
+        return current.error();
+    if (!*current) {
+        if (auto moved = move(replacementFolder, replacementName, folder, targetName); !moved)
             return moved;
-        return syncDirectory(target.parent_path());
+        return folder.sync();
     }
+    if ((*current)->st_dev == (*incoming)->st_dev && (*current)->st_ino == (*incoming)->st_ino)
+        return Error::posix(EINVAL, "replace " + shown.string() + " with itself");
     // Swap the two in one step: at no moment is there no item at the target. The old item then
     // sits where the replacement was and is removed.
-    if (::renameat2(AT_FDCWD, replacement.c_str(), AT_FDCWD, target.c_str(), RENAME_EXCHANGE) == 0) {
-        if (auto synced = syncDirectory(target.parent_path()); !synced)
+    if (::renameat2(replacementFolder.descriptor(), replacementName.c_str(), folder.descriptor(),
+                    targetName.c_str(), RENAME_EXCHANGE) == 0) {
+        if (auto synced = folder.sync(); !synced)
             return synced;
-        fs::remove_all(replacement, ec); // the new item is in place; a leftover is only wasted space
+        // The new item is in place; a leftover is only wasted space.
+        (void)removeEntry(replacementFolder, replacementName);
         return success();
     }
     if (errno != EINVAL && errno != ENOSYS)
-        return errnoError("replace", target);
+        return errnoError("replace", shown);
     // A file system without exchanging renames: move the old one aside, put the new one in place,
     // and only then remove the old one.
-    const Path aside = target.parent_path() / hiddenSibling(target, ".old");
-    fs::rename(target, aside, ec);
-    if (ec)
-        return errorFrom(ec, "replace", target);
-    fs::rename(replacement, target, ec);
-    if (ec) {
-        std::error_code restore;
-        fs::rename(aside, target, restore);
-        return errorFrom(ec, "replace", target);
+    const std::string aside = hiddenName(targetName, ".old");
+    if (::renameat(folder.descriptor(), targetName.c_str(), folder.descriptor(), aside.c_str()) != 0)
+        return errnoError("replace", shown);
+    if (::renameat(replacementFolder.descriptor(), replacementName.c_str(), folder.descriptor(),
+                   targetName.c_str()) != 0) {
+        const Error error = errnoError("replace", shown);
+        ::renameat(folder.descriptor(), aside.c_str(), folder.descriptor(), targetName.c_str());
+        return error;
     }
-    if (auto synced = syncDirectory(target.parent_path()); !synced)
+    if (auto synced = folder.sync(); !synced)
         return synced;
-    fs::remove_all(aside, ec);
+    (void)removeEntry(folder, aside);
     return success();
 }
 

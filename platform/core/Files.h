@@ -2,6 +2,7 @@
 
 #include "platform/core/Bytes.h"
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/OpenFolder.h"
 #include "platform/core/Result.h"
 
 #include <cstdint>
@@ -34,14 +35,27 @@ Status createDirectories(const Path& path);
 Status checkWritableDirectory(const Path& directory);
 // Takes the group's and others' rights off an existing directory; fails when it is not one.
 Status makePrivate(const Path& directory);
-// Removes a file or a whole directory tree; fails when nothing is there.
+// Removes a file or a whole directory tree; fails when nothing is there. A link is removed itself,
+// and nothing is ever reached through one: each folder of the tree is opened from its parent's
+// descriptor without following a link and emptied by name there, so a folder swapped for a link
+// meanwhile never carries the removal elsewhere. The folder form removes the entry `name` of
+// `folder`.
 Status removeAll(const Path& path);
+Status removeAll(const OpenFolder& folder, std::string_view name);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
+// Across file systems the item is copied into place as copy() does, except that a link anywhere in
+// it is refused (ELOOP) instead of followed, and only then is the source removed: a failure before
+// that leaves the source whole and nothing at the target; a source that cannot be removed fails
+// the move, naming what stays, with the whole copy at the target. The folder form moves the entry
+// `name` of `from` to `toName` in `to`.
 Status move(const Path& from, const Path& to);
+Status move(const OpenFolder& from, std::string_view name, const OpenFolder& to, std::string_view toName);
 // Copies a file or a directory tree (links followed); fails when the target exists. The copy is
 // made under a hidden name beside the target and flushed to disk before it takes the target's name,
-// so the target is never there half written, also across a crash. A move across file systems
-// goes the same way, links kept as links.
+// so the target is never there half written, also across a crash. Every entry is looked at before
+// it is opened and opened without waiting: a pipe, a device or a socket is refused (EINVAL, the
+// message naming it and what it is), never opened, and nothing of the copy stays. The copy is
+// private to the user (files 0600, folders 0700) whatever the source's modes.
 Status copy(const Path& from, const Path& to);
 
 // How large a file of one kind may be, and what that kind is called in an error ("a store file").
@@ -56,8 +70,9 @@ struct FileLimit {
 // anything under any name): only a regular file (links followed) of at most `limit.bytes`, opened
 // without waiting (a pipe or a device never holds the reader up) and read no further than its size.
 // A file that reports no size (the kernel's /proc files) is read to its end, up to the limit. A
-// device, a pipe or a socket is EINVAL, a directory EISDIR, a larger file EFBIG, each refused before
-// a byte of it is read; the message names the file and what it is.
+// device, a pipe or a socket is EINVAL and a directory EISDIR, each refused by what stands at the
+// path before anything is opened (and again after the open, for one swapped in meanwhile); a larger
+// file is EFBIG, refused before a byte of it is read; the message names the file and what it is.
 Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit);
 // `length` bytes from `offset` of a file taken as readRegularFile takes it (the limit bounds the
 // whole file); fewer when the file ends before.
@@ -65,10 +80,15 @@ Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std
                                    std::size_t length);
 // The same, except that a symbolic link at `path` is refused (ELOOP) instead of followed: for the
 // entries of a folder that must hold files of its own (a backup), where a link would bring in a
-// file from elsewhere on the machine.
+// file from elsewhere on the machine. The folder form reads the entry `name` of `folder`.
 Result<Bytes> readRegularFileNoFollow(const Path& path, const FileLimit& limit);
-// The file opened for reading after the same checks, for a reader that maps it.
+Result<Bytes> readRegularFileNoFollow(const OpenFolder& folder, std::string_view name,
+                                      const FileLimit& limit);
+// The file opened for reading after the same checks, for a reader that maps it. The folder form
+// opens the entry `name` of `folder` as readRegularFileNoFollow takes it.
 Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit);
+Result<FileDescriptor> openRegularFileNoFollow(const OpenFolder& folder, std::string_view name,
+                                               const FileLimit& limit);
 // The same checks without reading, for the readers that take a file through a library of their
 // own (a zip archive, a database): the file's size when it may be read.
 Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit);
@@ -78,9 +98,12 @@ Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit)
 // temporary folder, which no one needs after a crash (copy is the durable one).
 Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit);
 // Writes a temporary file in the same directory, flushes it to disk, renames it over the target
-// and flushes the directory: the old content survives any failure.
+// and flushes the directory: the old content survives any failure. The new file is private (0600).
+// The folder form writes the entry `name` of `folder` (a link standing there is replaced, never
+// followed).
 Status writeFileAtomically(const Path& path, ByteView bytes);
 Status writeFileAtomically(const Path& path, std::string_view text);
+Status writeFileAtomically(const OpenFolder& folder, std::string_view name, ByteView bytes);
 // Writes a file under a name of its own in the same way (a hidden file beside it, flushed, renamed,
 // the directory flushed), except that the name is taken only while nothing has it: EEXIST then, and
 // the hidden file goes. A kill or a full disk half way never leaves a cut file under the name.
@@ -92,8 +115,12 @@ std::optional<std::string> temporaryFileTarget(std::string_view name);
 
 // Puts `replacement` (a file or a directory) in the place of `target` by renames only, so that a
 // failure at any step leaves the old target whole. Where the file system can, the two are swapped
-// in one step, so there is no moment without an item at the target. The old target is removed last.
+// in one step, so there is no moment without an item at the target. The old target is removed last
+// (as removeAll removes). The folder form puts the entry `replacement` of `replacementFolder` in the
+// place of the entry `target` of `folder`.
 Status replaceItem(const Path& target, const Path& replacement);
+Status replaceItem(const OpenFolder& folder, std::string_view target, const OpenFolder& replacementFolder,
+                   std::string_view replacement);
 
 // Names of the direct entries, hidden ones included, in the file system's order.
 Result<std::vector<std::string>> listNames(const Path& directory);

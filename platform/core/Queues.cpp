@@ -135,6 +135,29 @@ BackgroundPool::~BackgroundPool() {
     shutdown();
 }
 
+std::deque<BackgroundPool::Queued> BackgroundPool::takeDiscardable() {
+    // At the lowest priority on busy processors, pictures nobody will see could hold the program's
+    // end for long.
+    m_discarding = true;
+    std::deque<Queued> dropped;
+    const auto kept = std::stable_partition(m_blocks.begin(), m_blocks.end(),
+                                            [](const Queued& queued) { return !queued.discardable; });
+    std::move(kept, m_blocks.end(), std::back_inserter(dropped));
+    m_blocks.erase(kept, m_blocks.end());
+    return dropped;
+}
+
+void BackgroundPool::dropDiscardable() {
+    std::deque<Queued> dropped;
+    {
+        std::lock_guard lock(m_mutex);
+        dropped = takeDiscardable();
+    }
+    m_idle.notify_all();
+    // What they captured goes outside the lock: a block's captures may give work back to the pool.
+    dropped.clear();
+}
+
 void BackgroundPool::shutdown() {
     std::vector<std::thread> workers;
     std::deque<Queued> dropped;
@@ -142,12 +165,7 @@ void BackgroundPool::shutdown() {
         std::lock_guard lock(m_mutex);
         m_stopping = true;
         workers.swap(m_workers);
-        // At the lowest priority on busy processors, pictures nobody will see could hold the
-        // program's end for long.
-        const auto kept = std::stable_partition(m_blocks.begin(), m_blocks.end(),
-                                                [](const Queued& queued) { return !queued.discardable; });
-        std::move(kept, m_blocks.end(), std::back_inserter(dropped));
-        m_blocks.erase(kept, m_blocks.end());
+        dropped = takeDiscardable();
     }
     m_ready.notify_all();
     m_idle.notify_all();
@@ -168,7 +186,7 @@ void BackgroundPool::asyncDiscardable(Block block) {
 void BackgroundPool::enqueue(Block block, bool discardable) {
     {
         std::lock_guard lock(m_mutex);
-        if (!m_stopping) {
+        if (!m_stopping && !(discardable && m_discarding)) {
             m_blocks.push_back({std::move(block), discardable});
             m_ready.notify_one();
             return;

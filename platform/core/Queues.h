@@ -93,6 +93,12 @@ public:
     void waitUntilIdle();
     // The workers started (none after shutdown).
     unsigned threadCount();
+    // The program's end has begun: the discardable blocks not yet started are dropped, and those
+    // given from now on as they come; ordinary blocks run on. A discardable block running now may
+    // ask isDiscarding() between its steps and end early.
+    void dropDiscardable();
+    // Whether discardable work is being dropped; any thread, without a lock.
+    bool isDiscarding() const { return m_discarding.load(std::memory_order_relaxed); }
     // Drops the discardable blocks not yet started, runs the others given (those running finish),
     // then ends the threads (the program's end, before the libraries the blocks use shut down).
     void shutdown();
@@ -104,6 +110,8 @@ private:
     };
     void enqueue(Block block, bool discardable);
     void loop(int niceness);
+    // Under m_mutex: takes the discardable blocks out of the queue, to be destroyed outside it.
+    std::deque<Queued> takeDiscardable();
 
     std::mutex m_mutex;
     std::condition_variable m_ready;
@@ -111,6 +119,7 @@ private:
     std::deque<Queued> m_blocks;
     unsigned m_running{0};
     bool m_stopping{false};
+    std::atomic<bool> m_discarding{false};
     std::vector<std::thread> m_workers;
 };
 

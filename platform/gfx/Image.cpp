@@ -21,6 +21,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <vector>
+#include <zlib.h>
 
 namespace gfx {
 namespace {
@@ -105,9 +106,11 @@ void cmykRowToBgra(const JSAMPLE* inks, JSAMPLE* out, JDIMENSION width, bool inv
     }
 }
 
-// Returns the surface, with `orientation` set from its EXIF block, or null with `message` filled.
+// Returns the surface, with `orientation` set from its EXIF block, or null with `message` filled
+// (`stopped` set when `stop` stopped it).
 cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientation& orientation, double scale,
-                            const DecodeCover& cover, int& eighths, bool& tooLarge) {
+                            const DecodeCover& cover, const core::StopCheck& stop, int& eighths, bool& tooLarge,
+                            bool& stopped) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -170,6 +173,13 @@ cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientatio
                                                        info.output_width * 4, 1)
                            : nullptr;
     while (info.output_scanline < info.output_height) {
+        if (core::stopAsked(stop)) {
+            stopped = true;
+            jpeg_destroy_decompress(&info);
+            cairo_surface_destroy(surface);
+            std::snprintf(message, JMSG_LENGTH_MAX, "%s", "the decode was stopped");
+            return nullptr;
+        }
         JSAMPROW row = data + static_cast<std::size_t>(info.output_scanline) * stride;
         if (!cmyk) {
             jpeg_read_scanlines(&info, &row, 1);
@@ -388,6 +398,94 @@ bool encodeJpegRows(const unsigned char* data, int width, int height, int stride
     return true;
 }
 
+void appendPngBytes(png_structp png, png_bytep data, std::size_t length) {
+    auto* out = static_cast<core::Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+// libpng's fatal errors jump back to writePngRows with the message.
+void pngWriteErrorExit(png_structp png, png_const_charp message) {
+    if (auto* out = static_cast<char*>(png_get_error_ptr(png)))
+        std::snprintf(out, JMSG_LENGTH_MAX, "%s", message);
+    png_longjmp(png, 1);
+}
+
+// Straight-alpha bytes (R, G, B and, without `opaque`, A) of a row of Cairo's premultiplied pixels.
+void straightRow(const unsigned char* pixels, int width, bool opaque, unsigned char* out) {
+    for (int x = 0; x < width; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, pixels + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+        const std::uint32_t a = opaque ? 0xFF : pixel >> 24;
+        const auto channel = [&](int shift) {
+            const std::uint32_t c = (pixel >> shift) & 0xFF;
+            return static_cast<unsigned char>(a == 0xFF ? c : a == 0 ? 0 : (c * 255 + a / 2) / a);
+        };
+        *out++ = channel(16);
+        *out++ = channel(8);
+        *out++ = channel(0);
+        if (!opaque)
+            *out++ = static_cast<unsigned char>(a);
+    }
+}
+
+// Whether every pixel of the 32-bit rows has a full alpha; a row is looked at whole, in a loop the
+// compiler vectorises.
+bool allPixelsOpaque(const unsigned char* data, int width, int height, int stride) {
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
+        std::uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
+            all &= pixel;
+        }
+        if (all >> 24 != 0xFF)
+            return false;
+    }
+    return true;
+}
+
+// Fills `out` or returns false with `message` filled (`stopped` set when `stop` stopped it).
+// `row` has room for a row of the written pixels.
+bool writePngRows(const unsigned char* data, int width, int height, int stride, bool opaque, const core::StopCheck& stop,
+                  unsigned char* row, core::Bytes& out, char* message, bool& stopped) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngWriteErrorExit, pngSilence);
+    if (!png) {
+        std::snprintf(message, JMSG_LENGTH_MAX, "%s", "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return false;
+    }
+    png_set_write_fn(png, &out, appendPngBytes, flushNothing);
+    // A photograph's next row is the best guess of a row; matching strings in its noise costs far
+    // more time than it saves bytes.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_HUFFMAN_ONLY);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_BASE, PNG_FILTER_TYPE_BASE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        if (core::stopAsked(stop)) {
+            stopped = true;
+            png_destroy_write_struct(&png, &info);
+            std::snprintf(message, JMSG_LENGTH_MAX, "%s", "the encoding was stopped");
+            return false;
+        }
+        straightRow(data + static_cast<std::ptrdiff_t>(y) * stride, width, opaque, row);
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 } // namespace
 
 ImageOrientation imageOrientationFromExif(int value) {
@@ -477,7 +575,7 @@ core::Result<std::shared_ptr<const Image>> Image::decode(core::ByteView bytes, d
 }
 
 core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, double scale,
-                                                          const DecodeCover& cover) {
+                                                          const DecodeCover& cover, const core::StopCheck& stop) {
     if (scale <= 0)
         scale = 1.0;
     if (isJpeg(bytes)) {
@@ -485,7 +583,11 @@ core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, 
         ImageOrientation orientation = ImageOrientation::Up;
         int eighths = 8;
         bool tooLarge = false;
-        cairo_surface_t* surface = decodeJpeg(bytes, message, orientation, scale, cover, eighths, tooLarge);
+        bool stopped = false;
+        cairo_surface_t* surface =
+            decodeJpeg(bytes, message, orientation, scale, cover, stop, eighths, tooLarge, stopped);
+        if (stopped)
+            return core::Error::userCancelled();
         if (!surface && tooLarge)
             return imageError(kTooLarge, std::string("the JPEG is refused: ") + message);
         if (!surface)
@@ -591,6 +693,30 @@ core::Result<core::Bytes> Image::encodePng() const {
     return out;
 }
 
+core::Result<core::Bytes> Image::encodePngQuickly(const core::StopCheck& stopped) const {
+    if (m_orientation != ImageOrientation::Up)
+        return upright()->encodePngQuickly(stopped);
+    const int width = pixelWidth();
+    const int height = pixelHeight();
+    if (width == 0 || height == 0)
+        return imageError(kEncodeFailed, "an empty image has no PNG form");
+    cairo_surface_flush(m_surface);
+    const unsigned char* data = cairo_image_surface_get_data(m_surface);
+    const int stride = cairo_image_surface_get_stride(m_surface);
+    const bool opaque = cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_RGB24 ||
+                        allPixelsOpaque(data, width, height, stride);
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * (opaque ? 3 : 4));
+    core::Bytes out;
+    char message[JMSG_LENGTH_MAX] = {};
+    bool wasStopped = false;
+    if (!writePngRows(data, width, height, stride, opaque, stopped, row.data(), out, message, wasStopped)) {
+        if (wasStopped)
+            return core::Error::userCancelled();
+        return imageError(kEncodeFailed, std::string("PNG encoding failed: ") + message);
+    }
+    return out;
+}
+
 std::uint32_t Image::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= pixelWidth() || y >= pixelHeight())
         return 0;
@@ -636,18 +762,8 @@ bool Image::isOpaque() const {
     if (!opaque && cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32) {
         cairo_surface_flush(m_surface);
         const unsigned char* data = cairo_image_surface_get_data(m_surface);
-        const int stride = cairo_image_surface_get_stride(m_surface);
-        opaque = data != nullptr;
-        for (int y = 0; opaque && y < pixelHeight(); ++y) {
-            const unsigned char* row = data + static_cast<std::ptrdiff_t>(y) * stride;
-            std::uint32_t all = 0xFF000000u;
-            for (int x = 0; x < pixelWidth(); ++x) {
-                std::uint32_t pixel;
-                std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof pixel);
-                all &= pixel;
-            }
-            opaque = (all >> 24) == 0xFF;
-        }
+        opaque = data != nullptr &&
+                 allPixelsOpaque(data, pixelWidth(), pixelHeight(), cairo_image_surface_get_stride(m_surface));
     }
     m_opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
     return opaque;

@@ -3,6 +3,7 @@
 #include "platform/core/Bytes.h"
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
+#include "platform/core/StopCheck.h"
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Geometry.h"
 
@@ -115,6 +116,11 @@ public:
     core::Result<core::Bytes> encodeJpeg(int quality) const;
     // PNG, written upright.
     core::Result<core::Bytes> encodePng() const;
+    // PNG, written upright in a fraction of encodePng's time (each row filtered against the one
+    // above and Huffman-coded only: a camera photograph in about a quarter of the time, for a few
+    // percent more bytes), for a picture handed to another program while it waits. An opaque
+    // picture is written as RGB, any other with straight alpha.
+    core::Result<core::Bytes> encodePngQuickly(const core::StopCheck& stopped = {}) const;
 
     // The stored pixels.
     cairo_surface_t* surface() const { return m_surface; }

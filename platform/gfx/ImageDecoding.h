@@ -20,8 +20,9 @@ using DecodeCover = std::function<Size(Size wholeSize)>;
 // what `cover` asks of the whole picture (the orientation is honoured: a turned photograph is
 // judged by its upright sides). The image's scale is lowered by the same factor, so its point
 // size stays that of the whole decode (sides rounded up). PNGs, and an empty cover, decode whole.
+// A JPEG's rows are decoded after asking `stopped`, which may stop the decode.
 core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, double scale,
-                                                          const DecodeCover& cover);
+                                                          const DecodeCover& cover, const core::StopCheck& stopped = {});
 
 // Whether a picture of that many pixels is past Image::kMaximumSide or Image::kMaximumPixels,
 // which decoding refuses for JPEG and PNG alike before it keeps any pixel.

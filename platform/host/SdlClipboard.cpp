@@ -7,6 +7,7 @@ namespace host {
 
 void SdlClipboard::writeText(const std::string& text) {
     SDL_SetClipboardText(text.c_str());
+    m_written = text;
 }
 
 std::optional<std::string> SdlClipboard::readText() {
@@ -16,6 +17,12 @@ std::optional<std::string> SdlClipboard::readText() {
     if (!text)
         return std::nullopt;
     return std::string(text.get());
+}
+
+void SdlClipboard::withdraw() {
+    if (m_written && readText() == m_written)
+        SDL_SetClipboardText("");
+    m_written.reset();
 }
 
 } // namespace host

@@ -264,8 +264,10 @@ core::Status SdlWindowHost::open(const std::string& title) {
     // Text input is on only while a text responder is first; SDL starts with it on.
     m_textInputOn = true;
     updateTextInput();
-    services::Pasteboard::general().setMirror(desktopClipboard());
     present();
+    // After the first frame: connecting to the clipboard and asking what it holds are no part of
+    // what a person waits for at the start.
+    services::Pasteboard::general().setMirror(desktopClipboard());
     return core::success();
 }
 
@@ -306,7 +308,7 @@ gfx::Point SdlWindowHost::toPoints(int x, int y) const {
     return m_host.display().toScreen({x / scale, y / scale});
 }
 
-void SdlWindowHost::fitShape() {
+bool SdlWindowHost::fitShape() {
     const TurnedDisplay display = m_host.display();
     const double scale = m_host.options().scale;
     const int width = static_cast<int>(std::lround(display.size().width * scale));
@@ -314,10 +316,10 @@ void SdlWindowHost::fitShape() {
     int w = 0, h = 0;
     SDL_GetWindowSize(m_window.get(), &w, &h);
     if (display.orientation() == m_shownOrientation && w == width && h == height)
-        return;
+        return false;
     m_shownOrientation = display.orientation();
     SDL_SetWindowSize(m_window.get(), width, height);
-    m_host.window()->setNeedsRedraw();
+    return true;
 }
 
 void SdlWindowHost::handle(const SDL_Event& event) {
@@ -347,7 +349,8 @@ void SdlWindowHost::handle(const SDL_Event& event) {
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             const double scale = m_host.options().scale;
             m_host.windowResized({event.window.data1 / scale, event.window.data2 / scale});
-            fitShape(); // a shape between the two snaps back to the device's
+            if (fitShape()) // a shape between the two snaps back to the device's
+                m_host.window()->setNeedsRedraw();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
             m_host.window()->setNeedsRedraw(); // the window system lost our pixels
         }
@@ -399,28 +402,46 @@ void SdlWindowHost::handle(const SDL_Event& event) {
 }
 
 void SdlWindowHost::present() {
+    drawFrame();
+    showFrame();
+}
+
+void SdlWindowHost::drawFrame() {
     if (m_frameLog)
         m_frameLog->drawStarted();
-    const auto& frame = m_host.render();
+    m_host.render();
     if (m_frameLog)
         m_frameLog->drawEnded();
+}
+
+void SdlWindowHost::showFrame() {
+    std::shared_ptr<gfx::Image> frame = m_host.frame();
     cairo_surface_flush(frame->surface());
-    SDL_UpdateTexture(m_texture.get(), nullptr, cairo_image_surface_get_data(frame->surface()),
-                      cairo_image_surface_get_stride(frame->surface()));
+    SDL_Texture* texture = m_texture.get();
     const TurnedDisplay display = m_host.display();
     if (display.isTurned()) {
-        // The turned frame leaves the window's corners to clear; an upright one covers it all.
-        SDL_RenderClear(m_renderer.get());
-        // The portrait frame, turned about the window's centre.
-        int w = 0, h = 0;
-        SDL_GetRendererOutputSize(m_renderer.get(), &w, &h);
-        const int fw = m_host.options().pixelWidth(), fh = m_host.options().pixelHeight();
-        const SDL_Rect target{(w - fw) / 2, (h - fh) / 2, fw, fh};
-        SDL_RenderCopyEx(m_renderer.get(), m_texture.get(), nullptr, &target, display.angleDegrees(), nullptr,
-                         SDL_FLIP_NONE);
-    } else {
-        SDL_RenderCopy(m_renderer.get(), m_texture.get(), nullptr, nullptr);
+        // Turned here, a quarter turn moving whole pixels: the renderer's own turn of a texture
+        // is a slow general one, which cost a landscape frame a few tenths of a second.
+        const bool landscape = ui::isLandscape(display.orientation());
+        const int width = landscape ? frame->pixelHeight() : frame->pixelWidth();
+        const int height = landscape ? frame->pixelWidth() : frame->pixelHeight();
+        if (!m_turnedFrame || m_turnedFrame->pixelWidth() != width || m_turnedFrame->pixelHeight() != height)
+            m_turnedFrame = gfx::Image::create(width, height, frame->scale());
+        display.drawTurned(*frame, *m_turnedFrame);
+        frame = m_turnedFrame;
+        if (landscape) {
+            if (!m_turnedTexture) {
+                m_turnedTexture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                        SDL_TEXTUREACCESS_STREAMING, width, height));
+                SDL_SetTextureBlendMode(m_turnedTexture.get(), SDL_BLENDMODE_NONE);
+            }
+            texture = m_turnedTexture.get();
+        }
     }
+    SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame->surface()),
+                      cairo_image_surface_get_stride(frame->surface()));
+    // The frame, turned or not, is copied over the whole window without blending: no clear before.
+    SDL_RenderCopy(m_renderer.get(), texture, nullptr, nullptr);
     SDL_RenderPresent(m_renderer.get());
     if (m_frameLog)
         m_frameLog->presented();
@@ -446,10 +467,15 @@ bool SdlWindowHost::pump(double maxWait) {
     loop.runTurn();
     if (m_closed)
         return false;
-    fitShape();
+    // The frame is drawn before the window takes a new shape: a turn shows its new picture at once,
+    // never the old one with black beside it while the new one is drawn.
+    const bool due = m_host.needsRedraw();
+    if (due)
+        drawFrame();
+    const bool reshaped = fitShape();
     updateTextInput();
-    if (m_host.needsRedraw())
-        present();
+    if (due || reshaped)
+        showFrame();
     return true;
 }
 

@@ -51,12 +51,17 @@ public:
 
 private:
     void handle(const SDL_Event& event);
+    // Draws the frame and shows it.
     void present();
+    void drawFrame();
+    // Shows the frame last drawn in the window's shape: turned, in a landscape interface.
+    void showFrame();
     // Desktop text input follows the first responder; the input method's box follows its caret.
     void updateTextInput();
     gfx::Point toPoints(int x, int y) const;
-    // The window takes the shape in which it shows the interface (landscape while it is turned).
-    void fitShape();
+    // The window takes the shape in which it shows the interface (landscape while it is turned);
+    // answers whether it changed.
+    bool fitShape();
     // An SDL event time on the main run loop's clock.
     double timeOf(std::uint32_t timestamp) const;
 
@@ -71,6 +76,9 @@ private:
     std::unique_ptr<SDL_Window, Deleters> m_window;
     std::unique_ptr<SDL_Renderer, Deleters> m_renderer;
     std::unique_ptr<SDL_Texture, Deleters> m_texture;
+    // A landscape interface's frame turned, and the texture of the landscape window it goes to.
+    std::shared_ptr<gfx::Image> m_turnedFrame;
+    std::unique_ptr<SDL_Texture, Deleters> m_turnedTexture;
     std::uint32_t m_wakeEvent{0};
     double m_timeOffset{0};
     bool m_closed{false};

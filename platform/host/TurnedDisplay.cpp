@@ -45,19 +45,24 @@ std::shared_ptr<gfx::Image> TurnedDisplay::show(const std::shared_ptr<gfx::Image
     if (!isTurned() || !frame)
         return frame;
     const bool swap = ui::isLandscape(m_orientation);
-    const int width = swap ? frame->pixelHeight() : frame->pixelWidth();
-    const int height = swap ? frame->pixelWidth() : frame->pixelHeight();
-    auto shown = gfx::Image::create(width, height, frame->scale());
-    cairo_t* cr = cairo_create(shown->surface());
+    auto shown = gfx::Image::create(swap ? frame->pixelHeight() : frame->pixelWidth(),
+                                    swap ? frame->pixelWidth() : frame->pixelHeight(), frame->scale());
+    drawTurned(*frame, *shown);
+    return shown;
+}
+
+void TurnedDisplay::drawTurned(const gfx::Image& frame, gfx::Image& shown) const {
+    cairo_t* cr = cairo_create(shown.surface());
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     // About the centres, in pixels: quarter turns map pixels one to one.
-    cairo_translate(cr, width / 2.0, height / 2.0);
+    cairo_translate(cr, shown.pixelWidth() / 2.0, shown.pixelHeight() / 2.0);
     cairo_rotate(cr, -m_angle);
-    cairo_translate(cr, -frame->pixelWidth() / 2.0, -frame->pixelHeight() / 2.0);
-    cairo_set_source_surface(cr, frame->surface(), 0, 0);
+    cairo_translate(cr, -frame.pixelWidth() / 2.0, -frame.pixelHeight() / 2.0);
+    cairo_set_source_surface(cr, frame.surface(), 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
     cairo_paint(cr);
     cairo_destroy(cr);
-    return shown;
+    cairo_surface_flush(shown.surface());
 }
 
 } // namespace host

@@ -29,6 +29,9 @@ public:
     gfx::Rect fromScreen(const gfx::Rect& screenRect) const;
     // The portrait frame as the window shows it (the frame itself when it is not turned).
     std::shared_ptr<gfx::Image> show(const std::shared_ptr<gfx::Image>& frame) const;
+    // Draws the portrait frame turned into `shown`, a picture of the window's shape in pixels
+    // (the frame's sides swapped in a landscape interface), which the window can show as it is.
+    void drawTurned(const gfx::Image& frame, gfx::Image& shown) const;
 
 private:
     gfx::Size m_screen;

@@ -1,10 +1,10 @@
 #include "platform/host/X11Clipboard.h"
 
+#include "platform/host/PngConversion.h"
 #include "platform/host/XErrors.h"
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
-#include "platform/gfx/Image.h"
 
 #include <algorithm>
 #include <climits>
@@ -15,10 +15,12 @@
 #include <sys/eventfd.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 // Last: Xlib's macros (Status, None, Bool...) would clash with the names of the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
 
 namespace host {
 
@@ -30,6 +32,8 @@ using SharedBytes = std::shared_ptr<const core::Bytes>;
 constexpr const char* kJpegType = "public.jpeg";
 // An incremental transfer the requestor stopped taking is dropped after this long.
 constexpr auto kStalledTransfer = std::chrono::seconds(10);
+// While a transfer runs, it is looked at this often to drop one its requestor left.
+constexpr auto kStalledTransferCheck = std::chrono::seconds(1);
 
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
@@ -63,18 +67,19 @@ std::string latin1Of(std::string_view utf8) {
     return out;
 }
 
-SharedBytes pngOf(const core::Bytes& jpeg) {
-    auto image = gfx::Image::decode(jpeg);
-    if (!image) {
-        core::logLine("clipboard: the copied picture does not decode: " + image.error().describe());
-        return nullptr;
-    }
-    auto png = (*image)->encodePng();
-    if (!png) {
-        core::logLine("clipboard: the copied picture does not encode as PNG: " + png.error().describe());
-        return nullptr;
-    }
-    return std::make_shared<const core::Bytes>(std::move(*png));
+// The text cut to at most `bytes`, at the end of a character.
+void cutAtCharacter(std::string& text, std::size_t bytes) {
+    if (text.size() <= bytes)
+        return;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    text.resize(end);
+}
+
+int millisecondsUntil(Clock::time_point when) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
 }
 
 } // namespace
@@ -86,6 +91,7 @@ struct X11Clipboard::Connection {
     Connection& operator=(const Connection&) = delete;
 
     void offer(std::shared_ptr<const Offer> offer);
+    void withdraw();
     std::optional<std::string> readText();
 
 private:
@@ -98,62 +104,107 @@ private:
         std::size_t sent;
         Clock::time_point lastMove;
     };
-    // Another holder's text coming to us.
+    // A request that waits for the PNG being made.
+    struct Waiting {
+        Window requestor;
+        Atom selection;
+        Atom target;
+        Atom property;
+        Time time;
+    };
+    // Another holder's text coming to us, into a window of the read's own.
     struct Read {
-        unsigned serial;
+        std::uint64_t copy;
+        Window window;
+        Clock::time_point deadline;
         bool incremental{false};
         std::string text;
     };
+    // The text read of one copy made elsewhere.
+    struct Answer {
+        std::uint64_t copy;
+        std::optional<std::string> text;
+    };
 
     void wake();
+    void setUp();
     void run();
     bool takeRequests();
+    void catchUp(unsigned ask);
+    void handlePending();
+    int waitMilliseconds() const;
     void handle(const XEvent& event);
     void propertyChanged(const XPropertyEvent& event);
+    void copiedElsewhere(Window owner);
     void own(Time time);
+    void giveUp();
     void lose();
+    void publishHeld();
     void answer(const XSelectionRequestEvent& request);
+    void reply(Window requestor, Atom selection, Atom target, Time time, Atom property);
     bool put(Window requestor, Atom property, Atom target);
-    SharedBytes dataFor(Atom target);
+    SharedBytes dataFor(Atom target) const;
     std::vector<Atom> targets() const;
+    void answerWaiting();
+    void refuseWaiting();
     void sendPiece(Transfer& transfer);
     void endTransfer(std::size_t index);
     void dropStalledTransfers();
-    void startRead(unsigned serial);
+    void close();
+    void startRead(std::uint64_t copy);
     void selectionArrived(const XSelectionEvent& event);
+    void takePiece();
     std::optional<std::string> takeReadProperty(Atom* type);
     void finishRead(std::optional<std::string> text);
+    void endRead();
 
     DisplayPointer m_display;
     const Options m_options;
-    std::size_t m_pieceBytes;
-    Window m_window{0};
     core::FileDescriptor m_wake;
+
+    // Set up by the connection's thread, then its own.
+    std::size_t m_pieceBytes{0};
+    Window m_window{0};
     struct {
         Atom clipboard, targets, timestamp, incr, utf8, textPlain, png, jpeg, readInto, stamp;
     } m_atoms{};
+    // XFIXES's first event number; none without the extension.
+    std::optional<int> m_fixesEvents;
 
     // Shared with the program's thread, under m_mutex.
     std::mutex m_mutex;
-    std::condition_variable m_readAnswered;
-    // A copy the connection has yet to take.
+    std::condition_variable m_changed;
+    // A copy the connection has yet to take, and a withdrawal it has yet to make.
     std::shared_ptr<const Offer> m_copied;
-    unsigned m_readsAsked{0};
-    unsigned m_readsAnswered{0};
-    std::optional<std::string> m_readText;
+    bool m_withdrawn{false};
+    // Our copy held (or about to be) and its text.
+    bool m_holding{false};
+    std::optional<std::string> m_heldText;
+    // Copies made elsewhere since the connection began (the clipboard emptied counts too).
+    std::uint64_t m_copies{0};
+    std::optional<Answer> m_answer;
+    // The asks for the clipboard's text, and the last one the connection caught up with the
+    // server for (every change of hands before it is counted in m_copies).
+    unsigned m_asked{0};
+    unsigned m_caughtUp{0};
+    // The copy whose holder the program last waited for.
+    std::optional<std::uint64_t> m_waitedFor;
     // Set when the object goes, or the connection broke: nothing is served or read any more.
     bool m_stopping{false};
 
     // The connection's thread only.
     std::shared_ptr<const Offer> m_toOwn;
     std::shared_ptr<const Offer> m_serving;
-    SharedBytes m_png;
     Time m_ownedSince{CurrentTime};
     std::vector<Transfer> m_transfers;
-    unsigned m_readsStarted{0};
+    std::vector<Waiting> m_waiting;
     std::optional<Read> m_read;
+    // The end began: no request is answered with data any more.
+    bool m_closing{false};
     // The display went away (its server ended): the connection is not used again.
     bool m_broken{false};
+    // The PNG of the copied picture, made when first asked for; it wakes the connection when made.
+    std::unique_ptr<PngConversion> m_png;
 
     // Last: started once everything above is ready.
     std::thread m_thread;
@@ -161,28 +212,42 @@ private:
 
 X11Clipboard::Connection::Connection(DisplayPointer display, core::FileDescriptor wake, const Options& options)
     : m_display(std::move(display)), m_options(options), m_wake(std::move(wake)) {
-    Display* d = m_display.get();
-    // A request carries at most this many bytes; leave room for its header.
-    const long maximumRequest = XExtendedMaxRequestSize(d) > 0 ? XExtendedMaxRequestSize(d) : XMaxRequestSize(d);
-    m_pieceBytes = std::clamp<std::size_t>(options.pieceBytes, 1, static_cast<std::size_t>(maximumRequest) * 4 - 1024);
-    m_window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    XSelectInput(d, m_window, PropertyChangeMask);
-    m_atoms.clipboard = XInternAtom(d, "CLIPBOARD", False);
-    m_atoms.targets = XInternAtom(d, "TARGETS", False);
-    m_atoms.timestamp = XInternAtom(d, "TIMESTAMP", False);
-    m_atoms.incr = XInternAtom(d, "INCR", False);
-    m_atoms.utf8 = XInternAtom(d, "UTF8_STRING", False);
-    m_atoms.textPlain = XInternAtom(d, "text/plain;charset=utf-8", False);
-    m_atoms.png = XInternAtom(d, "image/png", False);
-    m_atoms.jpeg = XInternAtom(d, "image/jpeg", False);
-    m_atoms.readInto = XInternAtom(d, "DORVELLA_CLIPBOARD", False);
-    m_atoms.stamp = XInternAtom(d, "DORVELLA_CLIPBOARD_TIME", False);
     // Xlib ends the process when a connection breaks, from the thread that met it; the program's
     // own window connection decides that, this one only stops serving.
     XSetIOErrorExitHandler(
-        d, [](Display*, void* connection) { static_cast<Connection*>(connection)->m_broken = true; }, this);
+        m_display.get(), [](Display*, void* connection) { static_cast<Connection*>(connection)->m_broken = true; },
+        this);
+    // The rest of the setting up (round trips to the server) is the thread's: the program's start
+    // does not wait for it.
+    m_thread = std::thread([this] {
+        setUp();
+        run();
+    });
+}
+
+void X11Clipboard::Connection::setUp() {
+    Display* d = m_display.get();
+    // A request carries at most this many bytes; leave room for its header.
+    const long maximumRequest = XExtendedMaxRequestSize(d) > 0 ? XExtendedMaxRequestSize(d) : XMaxRequestSize(d);
+    m_pieceBytes = std::clamp<std::size_t>(m_options.pieceBytes, 1, static_cast<std::size_t>(maximumRequest) * 4 - 1024);
+    m_window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, m_window, PropertyChangeMask);
+    const char* names[] = {"CLIPBOARD",  "TARGETS",   "TIMESTAMP",  "INCR",
+                           "UTF8_STRING", "text/plain;charset=utf-8", "image/png", "image/jpeg",
+                           "DORVELLA_CLIPBOARD", "DORVELLA_CLIPBOARD_TIME"};
+    Atom atoms[std::size(names)];
+    // One round trip for all of them.
+    XInternAtoms(d, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
+    m_atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8], atoms[9]};
+    int fixesEvents = 0;
+    int fixesErrors = 0;
+    if (XFixesQueryExtension(d, &fixesEvents, &fixesErrors)) {
+        m_fixesEvents = fixesEvents;
+        XFixesSelectSelectionInput(d, m_window, m_atoms.clipboard,
+                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                       XFixesSelectionClientCloseNotifyMask);
+    }
     XFlush(d);
-    m_thread = std::thread([this] { run(); });
 }
 
 X11Clipboard::Connection::~Connection() {
@@ -190,17 +255,12 @@ X11Clipboard::Connection::~Connection() {
         const std::lock_guard lock(m_mutex);
         m_stopping = true;
     }
-    m_readAnswered.notify_all();
+    m_changed.notify_all();
     wake();
     m_thread.join();
-    if (m_broken) {
-        // Closing meets the broken connection again: nothing is left to stop then.
+    // Closing meets the broken connection again: nothing is left to stop then.
+    if (m_broken)
         XSetIOErrorExitHandler(m_display.get(), [](Display*, void*) {}, nullptr);
-        return;
-    }
-    // The window's end gives the clipboard up.
-    XDestroyWindow(m_display.get(), m_window);
-    XSync(m_display.get(), False);
 }
 
 void X11Clipboard::Connection::wake() {
@@ -216,76 +276,162 @@ void X11Clipboard::Connection::offer(std::shared_ptr<const Offer> offer) {
     wake();
 }
 
+void X11Clipboard::Connection::withdraw() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_copied.reset();
+        m_withdrawn = true;
+        m_holding = false;
+        m_heldText.reset();
+    }
+    wake();
+}
+
 std::optional<std::string> X11Clipboard::Connection::readText() {
-    // Even our own copy is read on the connection: only the server knows whether another program
-    // took the clipboard meanwhile.
     std::unique_lock lock(m_mutex);
-    const unsigned serial = ++m_readsAsked;
+    if (m_stopping)
+        return std::nullopt;
+    if (m_copied)
+        return m_copied->text;
+    const unsigned ask = ++m_asked;
     lock.unlock();
     wake();
     lock.lock();
-    if (!m_readAnswered.wait_for(lock, m_options.readTimeout,
-                                 [&] { return m_readsAnswered >= serial || m_stopping; }) ||
-        m_readsAnswered != serial)
+    const auto deadline = Clock::now() + m_options.askWait;
+    // The connection first catches up with the server (a round trip to it, not to the holder), so
+    // a copy made elsewhere a moment ago is not answered with the one before.
+    m_changed.wait_until(lock, deadline, [&] { return m_stopping || m_caughtUp >= ask; });
+    const auto settled = [&] {
+        return m_stopping || m_copied || m_holding || (m_answer && m_answer->copy == m_copies);
+    };
+    // A holder is waited for once a copy: one that does not answer holds nothing up twice.
+    if (m_caughtUp >= ask && !settled() && m_waitedFor != m_copies) {
+        m_waitedFor = m_copies;
+        m_changed.wait_until(lock, deadline, settled);
+    }
+    if (m_stopping)
         return std::nullopt;
-    return m_readText;
+    if (m_copied)
+        return m_copied->text;
+    if (m_holding)
+        return m_heldText;
+    if (m_answer && m_answer->copy == m_copies)
+        return m_answer->text;
+    return std::nullopt;
 }
 
 void X11Clipboard::Connection::run() {
     Display* d = m_display.get();
     while (takeRequests() && !m_broken) {
-        while (!m_broken && XPending(d) > 0) {
-            XEvent event;
-            XNextEvent(d, &event);
-            handle(event);
-        }
+        handlePending();
+        if (m_broken)
+            break;
+        answerWaiting();
+        if (m_read && Clock::now() >= m_read->deadline)
+            finishRead(std::nullopt); // the holder took too long: what it sends later goes nowhere
         dropStalledTransfers();
         XFlush(d);
         if (m_broken)
             break;
         pollfd watched[] = {{ConnectionNumber(d), POLLIN, 0}, {m_wake.get(), POLLIN, 0}};
-        // While a transfer runs, look at it now and then to drop one its requestor left.
-        ::poll(watched, 2, m_transfers.empty() ? -1 : 1000);
+        ::poll(watched, 2, waitMilliseconds());
         if (watched[1].revents & POLLIN) {
             std::uint64_t count;
             [[maybe_unused]] const auto read = ::read(m_wake.get(), &count, sizeof count);
         }
     }
+    if (!m_broken)
+        close();
+    m_png.reset();
     if (m_broken) {
         // Xlib keeps the display locked for the exit it expected; closing it needs the lock back.
         XUnlockDisplay(d);
         core::logLine("clipboard: the display's connection broke; the clipboard is no longer served");
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_readAnswered.notify_all();
     }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_changed.notify_all();
+}
+
+int X11Clipboard::Connection::waitMilliseconds() const {
+    std::optional<Clock::time_point> next;
+    if (m_read)
+        next = m_read->deadline;
+    if (!m_transfers.empty())
+        next = std::min(next.value_or(Clock::time_point::max()), Clock::now() + kStalledTransferCheck);
+    return next ? millisecondsUntil(*next) : -1;
 }
 
 bool X11Clipboard::Connection::takeRequests() {
     std::shared_ptr<const Offer> copied;
-    std::optional<unsigned> read;
+    bool withdrawn = false;
+    unsigned ask = 0;
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping)
             return false;
+        withdrawn = std::exchange(m_withdrawn, false);
         copied = std::move(m_copied);
         m_copied.reset();
-        if (m_readsAsked != m_readsStarted)
-            read = m_readsStarted = m_readsAsked;
+        if (copied) {
+            // Held from now on, as far as a reader can tell: the answer never goes missing between.
+            m_holding = true;
+            m_heldText = copied->text;
+        }
+        if (m_asked != m_caughtUp)
+            ask = m_asked;
     }
+    if (withdrawn)
+        m_toOwn.reset(); // taken earlier, not held yet
     if (copied) {
         // Taking the clipboard wants the server's time, which a property change brings back.
         m_toOwn = std::move(copied);
         XChangeProperty(m_display.get(), m_window, m_atoms.stamp, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
     }
-    if (read)
-        startRead(*read);
+    if (withdrawn)
+        giveUp();
+    if (ask)
+        catchUp(ask);
     return true;
 }
 
+void X11Clipboard::Connection::catchUp(unsigned ask) {
+    // Every change of hands the server made before this is among the events now.
+    XSync(m_display.get(), False);
+    handlePending();
+    std::optional<std::uint64_t> read;
+    {
+        const std::lock_guard lock(m_mutex);
+        // Without XFIXES nothing says when the clipboard changed hands: every ask reads anew.
+        if (!m_fixesEvents)
+            ++m_copies;
+        m_caughtUp = ask;
+        if (!m_holding && !(m_answer && m_answer->copy == m_copies))
+            read = m_copies;
+    }
+    m_changed.notify_all();
+    if (read && !(m_read && m_read->copy == *read))
+        startRead(*read);
+}
+
+void X11Clipboard::Connection::handlePending() {
+    Display* d = m_display.get();
+    while (!m_broken && XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+        handle(event);
+    }
+}
+
 void X11Clipboard::Connection::handle(const XEvent& event) {
+    if (m_fixesEvents && event.type == *m_fixesEvents + XFixesSelectionNotify) {
+        const auto& notice = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+        if (notice.selection == m_atoms.clipboard && !m_closing)
+            copiedElsewhere(notice.owner);
+        return;
+    }
     switch (event.type) {
     case PropertyNotify:
         propertyChanged(event.xproperty);
@@ -307,19 +453,13 @@ void X11Clipboard::Connection::handle(const XEvent& event) {
 
 void X11Clipboard::Connection::propertyChanged(const XPropertyEvent& event) {
     if (event.window == m_window) {
-        if (event.atom == m_atoms.stamp && event.state == PropertyNewValue && m_toOwn)
+        if (event.atom == m_atoms.stamp && event.state == PropertyNewValue && m_toOwn && !m_closing)
             own(event.time);
-        else if (event.atom == m_atoms.readInto && event.state == PropertyNewValue && m_read &&
-                 m_read->incremental) {
-            Atom type = 0;
-            auto piece = takeReadProperty(&type);
-            if (!piece)
-                finishRead(std::nullopt);
-            else if (piece->empty())
-                finishRead(std::move(m_read->text));
-            else
-                m_read->text += *piece;
-        }
+        return;
+    }
+    if (m_read && event.window == m_read->window) {
+        if (event.atom == m_atoms.readInto && event.state == PropertyNewValue && m_read->incremental)
+            takePiece();
         return;
     }
     if (event.state != PropertyDelete)
@@ -331,6 +471,20 @@ void X11Clipboard::Connection::propertyChanged(const XPropertyEvent& event) {
         }
 }
 
+void X11Clipboard::Connection::copiedElsewhere(Window owner) {
+    if (owner == m_window)
+        return; // our own copy, answered from what we hold
+    std::uint64_t copies = 0;
+    {
+        const std::lock_guard lock(m_mutex);
+        copies = ++m_copies;
+    }
+    m_changed.notify_all();
+    // What the earlier holder sends is of no use any more.
+    if (m_read && m_read->copy != copies)
+        endRead();
+}
+
 void X11Clipboard::Connection::own(Time time) {
     Display* d = m_display.get();
     const auto offer = std::move(m_toOwn);
@@ -338,36 +492,83 @@ void X11Clipboard::Connection::own(Time time) {
     XSetSelectionOwner(d, m_atoms.clipboard, m_window, time);
     if (XGetSelectionOwner(d, m_atoms.clipboard) != m_window) {
         core::logLine("clipboard: the display did not let us hold the clipboard");
-        m_serving = offer;
         lose();
         return;
     }
-    m_serving = offer;
+    // The requests that waited for the last copy's PNG wait in vain.
     m_png.reset();
+    refuseWaiting();
+    m_serving = offer;
     m_ownedSince = time;
+    publishHeld();
+}
+
+void X11Clipboard::Connection::giveUp() {
+    Display* d = m_display.get();
+    // With our time, not the present: should another program take the clipboard meanwhile, the
+    // server leaves its copy alone.
+    if (m_serving && XGetSelectionOwner(d, m_atoms.clipboard) == m_window)
+        XSetSelectionOwner(d, m_atoms.clipboard, None, m_ownedSince);
+    lose();
 }
 
 void X11Clipboard::Connection::lose() {
     m_serving.reset();
     m_png.reset();
+    refuseWaiting();
+    publishHeld();
+}
+
+void X11Clipboard::Connection::publishHeld() {
+    const auto& held = m_toOwn ? m_toOwn : m_serving;
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_copied)
+            return; // a newer copy answers for itself
+        m_holding = held != nullptr;
+        m_heldText = held ? held->text : std::nullopt;
+    }
+    m_changed.notify_all();
 }
 
 void X11Clipboard::Connection::answer(const XSelectionRequestEvent& request) {
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.display = request.display;
-    reply.xselection.requestor = request.requestor;
-    reply.xselection.selection = request.selection;
-    reply.xselection.target = request.target;
-    reply.xselection.time = request.time;
-    reply.xselection.property = None;
     // Requestors of old pass no property: the target names it then.
     const Atom property = request.property != None ? request.property : request.target;
-    const bool ours = m_serving && request.selection == m_atoms.clipboard && request.owner == m_window &&
-                      (request.time == CurrentTime || request.time >= m_ownedSince);
-    if (ours && put(request.requestor, property, request.target))
-        reply.xselection.property = property;
-    XSendEvent(m_display.get(), request.requestor, False, NoEventMask, &reply);
+    const bool ours = m_serving && !m_closing && request.selection == m_atoms.clipboard &&
+                      request.owner == m_window && (request.time == CurrentTime || request.time >= m_ownedSince);
+    if (ours && request.target == m_atoms.png && m_serving->jpeg && !(m_png && m_png->isFinished())) {
+        if (!m_png)
+            m_png = std::make_unique<PngConversion>(m_serving->jpeg, [this] { wake(); });
+        m_waiting.push_back({request.requestor, request.selection, request.target, property, request.time});
+        return;
+    }
+    reply(request.requestor, request.selection, request.target, request.time,
+          ours && put(request.requestor, property, request.target) ? property : None);
+}
+
+void X11Clipboard::Connection::reply(Window requestor, Atom selection, Atom target, Time time, Atom property) {
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.display = m_display.get();
+    reply.xselection.requestor = requestor;
+    reply.xselection.selection = selection;
+    reply.xselection.target = target;
+    reply.xselection.time = time;
+    reply.xselection.property = property;
+    XSendEvent(m_display.get(), requestor, False, NoEventMask, &reply);
+}
+
+void X11Clipboard::Connection::answerWaiting() {
+    if (m_waiting.empty() || !m_png || !m_png->isFinished())
+        return;
+    for (const auto& waiting : std::exchange(m_waiting, {}))
+        reply(waiting.requestor, waiting.selection, waiting.target, waiting.time,
+              put(waiting.requestor, waiting.property, waiting.target) ? waiting.property : None);
+}
+
+void X11Clipboard::Connection::refuseWaiting() {
+    for (const auto& waiting : std::exchange(m_waiting, {}))
+        reply(waiting.requestor, waiting.selection, waiting.target, waiting.time, None);
 }
 
 std::vector<Atom> X11Clipboard::Connection::targets() const {
@@ -379,23 +580,22 @@ std::vector<Atom> X11Clipboard::Connection::targets() const {
     return list;
 }
 
-SharedBytes X11Clipboard::Connection::dataFor(Atom target) {
+SharedBytes X11Clipboard::Connection::dataFor(Atom target) const {
     if (target == m_atoms.utf8 || target == m_atoms.textPlain)
         return m_serving->utf8;
     if (target == XA_STRING)
         return m_serving->latin1;
     if (target == m_atoms.jpeg)
         return m_serving->jpeg;
-    if (target == m_atoms.png && m_serving->jpeg) {
-        if (!m_png)
-            m_png = pngOf(*m_serving->jpeg);
-        return m_png;
-    }
+    if (target == m_atoms.png && m_png && m_png->isFinished())
+        return m_png->png();
     return nullptr;
 }
 
 bool X11Clipboard::Connection::put(Window requestor, Atom property, Atom target) {
     Display* d = m_display.get();
+    if (!m_serving)
+        return false;
     if (target == m_atoms.targets) {
         const auto list = targets();
         XChangeProperty(d, requestor, property, XA_ATOM, 32, PropModeReplace,
@@ -458,23 +658,51 @@ void X11Clipboard::Connection::dropStalledTransfers() {
             endTransfer(i);
 }
 
-void X11Clipboard::Connection::startRead(unsigned serial) {
-    m_read = Read{serial};
-    // Our own copy, held or about to be, needs no round through the server's selection.
-    if (m_toOwn) {
-        finishRead(m_toOwn->text);
-        return;
+void X11Clipboard::Connection::close() {
+    Display* d = m_display.get();
+    m_closing = true;
+    endRead();
+    m_toOwn.reset();
+    // Given up first, and the server caught up with: every request routed to us is in our queue
+    // now, and none comes after.
+    giveUp();
+    XSync(d, False);
+    const auto end = Clock::now() + m_options.closingGrace;
+    while (!m_broken) {
+        handlePending(); // a request is refused, a transfer's next piece sent
+        XFlush(d);
+        if (m_broken || m_transfers.empty() || Clock::now() >= end)
+            break;
+        pollfd watched{ConnectionNumber(d), POLLIN, 0};
+        ::poll(&watched, 1, millisecondsUntil(end));
     }
-    if (m_serving && XGetSelectionOwner(m_display.get(), m_atoms.clipboard) == m_window) {
-        finishRead(m_serving->text);
+    if (m_broken)
         return;
+    // A requestor still taking pieces gets the end of the transfer now, rather than waiting for
+    // pieces that never come.
+    if (!m_transfers.empty())
+        core::logLine("clipboard: " + std::to_string(m_transfers.size()) +
+                      " transfer(s) cut short by the program's end");
+    while (!m_transfers.empty()) {
+        auto& transfer = m_transfers.back();
+        transfer.sent = transfer.data->size();
+        sendPiece(transfer);
     }
-    XDeleteProperty(m_display.get(), m_window, m_atoms.readInto);
-    XConvertSelection(m_display.get(), m_atoms.clipboard, m_atoms.utf8, m_atoms.readInto, m_window, CurrentTime);
+    XDestroyWindow(d, m_window);
+    XSync(d, False);
+}
+
+void X11Clipboard::Connection::startRead(std::uint64_t copy) {
+    endRead();
+    Display* d = m_display.get();
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(d, window, PropertyChangeMask);
+    XConvertSelection(d, m_atoms.clipboard, m_atoms.utf8, m_atoms.readInto, window, CurrentTime);
+    m_read = Read{copy, window, Clock::now() + m_options.readTimeout};
 }
 
 void X11Clipboard::Connection::selectionArrived(const XSelectionEvent& event) {
-    if (!m_read || event.requestor != m_window || event.selection != m_atoms.clipboard)
+    if (!m_read || event.requestor != m_read->window || event.selection != m_atoms.clipboard)
         return;
     if (event.property == None) {
         finishRead(std::nullopt);
@@ -482,10 +710,32 @@ void X11Clipboard::Connection::selectionArrived(const XSelectionEvent& event) {
     }
     Atom type = 0;
     auto text = takeReadProperty(&type);
-    if (text && type == m_atoms.incr)
+    if (text && type == m_atoms.incr) {
         m_read->incremental = true; // the pieces follow, the deletion asked for the first
-    else
-        finishRead(std::move(text));
+        return;
+    }
+    if (text)
+        cutAtCharacter(*text, m_options.readCap);
+    finishRead(std::move(text));
+}
+
+void X11Clipboard::Connection::takePiece() {
+    Atom type = 0;
+    auto piece = takeReadProperty(&type);
+    if (!piece) {
+        finishRead(std::nullopt);
+        return;
+    }
+    if (piece->empty()) {
+        finishRead(std::move(m_read->text));
+        return;
+    }
+    m_read->text += *piece;
+    if (m_read->text.size() >= m_options.readCap) {
+        // Enough: the rest is not asked for.
+        cutAtCharacter(m_read->text, m_options.readCap);
+        finishRead(std::move(m_read->text));
+    }
 }
 
 std::optional<std::string> X11Clipboard::Connection::takeReadProperty(Atom* type) {
@@ -493,25 +743,37 @@ std::optional<std::string> X11Clipboard::Connection::takeReadProperty(Atom* type
     unsigned long items = 0;
     unsigned long after = 0;
     unsigned char* raw = nullptr;
-    if (XGetWindowProperty(m_display.get(), m_window, m_atoms.readInto, 0, LONG_MAX / 4, True, AnyPropertyType,
+    // A byte past what the read may still take tells a longer text; the server keeps the rest.
+    const std::size_t room = m_options.readCap - std::min(m_options.readCap, m_read->text.size()) + 1;
+    const long words = static_cast<long>((room + 3) / 4);
+    if (XGetWindowProperty(m_display.get(), m_read->window, m_atoms.readInto, 0, words, True, AnyPropertyType,
                            type, &format, &items, &after, &raw) != Success)
         return std::nullopt;
     const std::unique_ptr<unsigned char, XFreer> data(raw);
     if (*type == None)
         return std::nullopt;
-    if (format != 8)
+    if (*type == m_atoms.incr)
         return std::string();
+    if (format != 8)
+        return std::nullopt;
     return std::string(reinterpret_cast<const char*>(data.get()), items);
 }
 
 void X11Clipboard::Connection::finishRead(std::optional<std::string> text) {
     {
         const std::lock_guard lock(m_mutex);
-        m_readText = std::move(text);
-        m_readsAnswered = m_read->serial;
+        m_answer = Answer{m_read->copy, std::move(text)};
     }
+    m_changed.notify_all();
+    endRead();
+}
+
+void X11Clipboard::Connection::endRead() {
+    if (!m_read)
+        return;
+    // Whatever the holder sends into it from now on goes nowhere.
+    XDestroyWindow(m_display.get(), m_read->window);
     m_read.reset();
-    m_readAnswered.notify_all();
 }
 
 std::shared_ptr<X11Clipboard> X11Clipboard::connect() {
@@ -552,6 +814,10 @@ void X11Clipboard::writeData(const std::string& type, const core::Bytes& data) {
 
 std::optional<std::string> X11Clipboard::readText() {
     return m_connection->readText();
+}
+
+void X11Clipboard::withdraw() {
+    m_connection->withdraw();
 }
 
 } // namespace host

@@ -30,15 +30,16 @@ double modificationTime(const fs::path& path) {
     return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
 }
 
+// The regular files at or below `top`; a link is no file of the container's and is never followed.
 std::vector<fs::path> filesBelow(const fs::path& top) {
     std::vector<fs::path> found;
     std::error_code ec;
-    if (fs::is_regular_file(top, ec)) {
+    if (fs::is_regular_file(fs::symlink_status(top, ec))) {
         found.push_back(top);
         return found;
     }
     for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec))
+        if (fs::is_regular_file(it->symlink_status(ec)))
             found.push_back(it->path());
     }
     std::sort(found.begin(), found.end());
@@ -49,6 +50,46 @@ std::int64_t sizeOf(const fs::path& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
     return ec ? 0 : static_cast<std::int64_t>(size);
+}
+
+// An entry as the container's moves, removals and renames reach it: the folder it lies in, held
+// open, and its name there.
+struct ContainerEntry {
+    core::files::OpenFolder folder;
+    std::string name;
+};
+
+// The entry `key` (a path relative to the container's folder `top`): its folder is reached from a
+// descriptor of the container's folder one component at a time without following a link, so a
+// folder of the container swapped for a link never carries a move or a removal outside. Folders
+// missing on the way are made (0700) with Missing::Make.
+core::Result<ContainerEntry> entryInside(const fs::path& top, const std::string& key,
+                                         core::files::OpenFolder::Missing missing) {
+    auto container = core::files::OpenFolder::open(top);
+    if (!container)
+        return container.error();
+    const fs::path relative(key);
+    auto folder = container->folder(relative.parent_path(), missing);
+    if (!folder)
+        return folder.error();
+    return ContainerEntry{std::move(folder).value(), relative.filename().string()};
+}
+
+// An item outside the container, at a path the program chose (its own data directory).
+core::Result<ContainerEntry> entryOutside(const fs::path& item) {
+    auto folder = core::files::OpenFolder::open(item.parent_path());
+    if (!folder)
+        return folder.error();
+    return ContainerEntry{std::move(folder).value(), item.filename().string()};
+}
+
+// A download that arrived: the placeholder of the file `key` takes the file's own name.
+core::Status arrive(const fs::path& top, const std::string& key) {
+    auto entry = entryInside(top, key, core::files::OpenFolder::Missing::Fail);
+    if (!entry)
+        return entry.error();
+    return core::files::move(entry->folder, services::CloudContainer::placeholderURL(entry->name).string(),
+                             entry->folder, entry->name);
 }
 
 } // namespace
@@ -169,11 +210,17 @@ core::Status CloudContainer::setUbiquitous(bool ubiquitous, const Path& item, co
         return core::Error::posix(EINVAL, "move between " + item.string() + " and " + destination.string());
     {
         std::lock_guard coordination(m_coordination);
-        if (ubiquitous && !core::files::exists(destination.parent_path())) {
-            if (auto made = core::files::createDirectories(destination.parent_path()); !made)
-                return made;
-        }
-        if (auto moved = core::files::move(item, destination); !moved)
+        auto within = entryInside(folder(), key,
+                                  ubiquitous ? core::files::OpenFolder::Missing::Make
+                                             : core::files::OpenFolder::Missing::Fail);
+        if (!within)
+            return within.error();
+        auto beyond = entryOutside(outside);
+        if (!beyond)
+            return beyond.error();
+        const auto& from = ubiquitous ? *beyond : *within;
+        const auto& to = ubiquitous ? *within : *beyond;
+        if (auto moved = core::files::move(from.folder, from.name, to.folder, to.name); !moved)
             return moved;
         std::lock_guard lock(m_mutex);
         for (auto it = m_entries.begin(); it != m_entries.end();)
@@ -203,7 +250,16 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
         return core::Error::posix(EINVAL, "replace " + target.string() + " outside the cloud container");
     {
         std::lock_guard coordination(m_coordination);
-        if (auto replaced = core::files::replaceItem(target, replacement); !replaced)
+        const auto top = folder();
+        auto old = entryInside(top, targetKey, core::files::OpenFolder::Missing::Fail);
+        if (!old)
+            return old.error();
+        auto incoming = entryInside(top, replacementKey, core::files::OpenFolder::Missing::Fail);
+        if (!incoming)
+            return incoming.error();
+        if (auto replaced =
+                core::files::replaceItem(old->folder, old->name, incoming->folder, incoming->name);
+            !replaced)
             return replaced;
         std::lock_guard lock(m_mutex);
         for (auto it = m_entries.begin(); it != m_entries.end();)
@@ -241,10 +297,34 @@ core::Status CloudContainer::evictUbiquitousItem(const Path& url) {
         return core::Error::posix(ENOENT, "evict " + url.string());
     {
         std::lock_guard coordination(m_coordination);
-        if (auto moved = core::files::move(url, placeholderURL(url)); !moved)
+        auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
+        if (!entry)
+            return entry.error();
+        if (auto moved = core::files::move(entry->folder, entry->name, entry->folder,
+                                           placeholderURL(entry->name).string());
+            !moved)
             return moved;
         std::lock_guard lock(m_mutex);
         m_entries.erase(key);
+    }
+    announce();
+    return core::success();
+}
+
+core::Status CloudContainer::removeItem(const Path& url) {
+    const auto key = keyOf(url);
+    if (key.empty())
+        return core::Error::posix(EINVAL, "remove " + url.string() + " outside the cloud container");
+    {
+        std::lock_guard coordination(m_coordination);
+        auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
+        if (!entry)
+            return entry.error();
+        if (auto removed = core::files::removeAll(entry->folder, entry->name); !removed)
+            return removed;
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
     }
     announce();
     return core::success();
@@ -347,7 +427,7 @@ void CloudContainer::advanceTransfers(std::int64_t bytes) {
                 state.downloading = !state.downloaded;
                 changed = true;
                 // Arrived: the placeholder's bytes become the file, under its own name.
-                if (state.downloaded && inCloudOnly && !core::files::move(placeholder, file)) {
+                if (state.downloaded && inCloudOnly && !arrive(top, it->first)) {
                     it = m_entries.erase(it);
                     continue;
                 }

@@ -56,6 +56,9 @@ struct CloudTransferState {
 // server, the stand-in keeps the cloud's copy of the bytes in the placeholder: a finished download
 // renames it back to the file's own name. The queries report a placeholder as its file, not
 // downloaded.
+// Every move, rename and removal inside the folder reaches its entries from a descriptor of the
+// folder down, never through a link (core::files::OpenFolder): anyone on the machine may write
+// into the folder.
 // Safe from any thread.
 class CloudContainer final {
 public:
@@ -119,6 +122,9 @@ public:
     // The file (inside, on the device) leaves the device and stays in the cloud: it becomes its
     // placeholder, not downloaded, until a download brings it back.
     core::Status evictUbiquitousItem(const Path& url);
+    // Removes the item (inside) with all it holds, and its states. Nothing in it is opened, and no
+    // link in it or on the way to it is followed (core::files::removeAll).
+    core::Status removeItem(const Path& url);
 
     // -- the placeholder form
     static constexpr const char* kPlaceholderExtension = ".icloud";

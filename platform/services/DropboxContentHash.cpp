@@ -1,14 +1,13 @@
 #include "platform/services/DropboxContentHash.h"
 
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/Files.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <fcntl.h>
 #include <openssl/evp.h>
 #include <string>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -49,20 +48,24 @@ std::string contentHash(core::ByteView bytes) {
 
 core::Result<std::string> contentHashOfFile(const std::filesystem::path& file, std::uint64_t limit,
                                             const std::function<bool()>& cancelled) {
-    const core::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
-    if (fd.get() < 0)
-        return core::Error::posix(errno, "hash " + file.string());
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        return core::Error::posix(errno, "hash " + file.string());
-    if (!S_ISREG(st.st_mode))
-        return core::Error::posix(EINVAL, "hash " + file.string() + ": not a regular file");
+    const auto folder = core::files::OpenFolder::open(file.parent_path());
+    if (!folder)
+        return folder.error();
+    return contentHashOfFile(*folder, file.filename().string(), limit, cancelled);
+}
+
+core::Result<std::string> contentHashOfFile(const core::files::OpenFolder& folder, std::string_view name,
+                                            std::uint64_t limit, const std::function<bool()>& cancelled) {
+    const auto file = folder.pathOf(name);
+    // Refused by what it is, or by its size, before a byte is read.
+    const auto opened = core::files::openRegularFileNoFollow(folder, name, {limit, "a file to hash"});
+    if (!opened)
+        return opened.error();
+    const core::FileDescriptor& fd = *opened;
     const auto tooLarge = [&file, limit] {
         return core::Error::posix(EFBIG, "hash " + file.string() + ": larger than " + std::to_string(limit) +
                                              " bytes");
     };
-    if (static_cast<std::uint64_t>(st.st_size) > limit)
-        return tooLarge();
     std::vector<std::uint8_t> block(kContentHashBlockSize);
     std::vector<std::uint8_t> digests;
     std::uint64_t total = 0;

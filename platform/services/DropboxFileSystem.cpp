@@ -4,7 +4,6 @@
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
-#include "platform/core/PathLinks.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/DropboxContentHash.h"
@@ -49,28 +48,29 @@ core::Error notFound(const DropboxPath& path) {
     return clientError(kErrorNotFound, "not found: " + path.text());
 }
 
-struct LocalStat {
-    bool isFolder{false};
-    std::int64_t size{0};
-    double modifiedTime{0};
-};
-
-std::optional<LocalStat> statLocal(const Path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return LocalStat{S_ISDIR(st.st_mode), static_cast<std::int64_t>(st.st_size),
-                     static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9};
+double modifiedTimeOf(const struct stat& st) {
+    return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
 }
 
-void setModifiedTime(const Path& path, double seconds) {
+// The modification time of the entry `name` of `folder`, never of what a link there points to.
+void setModifiedTime(const core::files::OpenFolder& folder, const std::string& name, double seconds) {
     timespec times[2];
     times[0].tv_sec = 0;
     times[0].tv_nsec = UTIME_OMIT;
     const double whole = std::floor(seconds);
     times[1].tv_sec = static_cast<time_t>(whole);
     times[1].tv_nsec = static_cast<long>((seconds - whole) * 1e9);
-    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+    ::utimensat(folder.descriptor(), name.c_str(), times, AT_SYMLINK_NOFOLLOW);
+}
+
+// What stands at `name` in `folder`: nothing (nullopt), or its status. A link there is refused
+// (ELOOP, naming it): the service's folders hold none, and it is never followed.
+core::Result<std::optional<struct stat>> entryStatus(const core::files::OpenFolder& folder,
+                                                     const std::string& name) {
+    auto status = folder.status(name);
+    if (status && *status && S_ISLNK((*status)->st_mode))
+        return core::Error::posix(ELOOP, "a symbolic link: " + folder.pathOf(name).string());
+    return status;
 }
 
 // A value just below 1, so an unfinished transfer never reads as complete.
@@ -91,7 +91,6 @@ struct DropboxFileSystem::Transfer {
     Kind kind{Kind::Upload};
     std::shared_ptr<DropboxFile> file;
     Path source; // the staged file of an upload
-    Path target; // the file in the app folder
     std::int64_t size{0};
     std::int64_t done{0};
     double modifiedTime{0};
@@ -141,8 +140,7 @@ DropboxFileSystem::DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Pa
 
 DropboxFileSystem::~DropboxFileSystem() {
     stopThread();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_staging, ignored);
+    (void)core::files::removeAll(m_staging);
 }
 
 void DropboxFileSystem::stopThread() {
@@ -200,26 +198,45 @@ void DropboxFileSystem::updateSignalLocked() {
         m_signal->ready.notify_all();
 }
 
-core::Result<Path> DropboxFileSystem::localPathFor(Operation operation, const DropboxPath& path) {
-    if (auto error = takeInjected(operation, path))
-        return *error;
-    return localPath(path);
+core::Result<DropboxFileSystem::Place>
+DropboxFileSystem::placeOf(const DropboxPath& path, core::files::OpenFolder::Missing missing) const {
+    if (path.isRoot())
+        return clientError(kErrorInvalidPath, "the root is no entry of a folder");
+    if (missing == core::files::OpenFolder::Missing::Make)
+        if (auto made = core::files::createDirectories(m_account->appFolder()); !made)
+            return made.error();
+    auto app = core::files::OpenFolder::open(m_account->appFolder());
+    if (!app)
+        return app.error().is(core::kPosixErrorDomain, ENOENT) ? notFound(path) : app.error();
+    const auto& components = path.components();
+    Path way;
+    for (std::size_t index = 0; index + 1 < components.size(); ++index)
+        way /= components[index];
+    auto folder = app->folder(way, missing);
+    if (!folder) {
+        const auto code = folder.error().code;
+        if (folder.error().domain == core::kPosixErrorDomain && (code == ENOENT || code == ENOTDIR) &&
+            missing == core::files::OpenFolder::Missing::Fail)
+            return notFound(path);
+        return folder.error();
+    }
+    return Place{std::move(folder).value(), components.back()};
 }
 
-core::Result<Path> DropboxFileSystem::localPath(const DropboxPath& path, LinkAtEnd linkAtEnd) const {
-    Path local = m_account->appFolder();
-    for (const auto& component : path.components()) {
-        if (!isValidComponent(component))
-            return clientError(kErrorInvalidPath, "invalid path: " + path.text());
-        local /= component;
-    }
-    // The service's folders hold no links: one put into the app folder on this machine (to a
-    // folder or a file elsewhere) is never followed, wherever it is on the way. Only a delete
-    // may meet one as its last component: it removes the link itself.
-    const Path checked = linkAtEnd == LinkAtEnd::Allowed && !path.isRoot() ? local.parent_path() : local;
-    if (auto noLinks = core::files::refuseLinksBelow(m_account->appFolder(), checked); !noLinks)
-        return noLinks.error();
-    return local;
+core::Result<core::files::OpenFolder> DropboxFileSystem::folderAt(const DropboxPath& path) const {
+    if (path.isRoot())
+        return core::files::OpenFolder::open(m_account->appFolder());
+    auto place = placeOf(path);
+    if (!place)
+        return place.error();
+    const auto status = entryStatus(place->folder, place->name);
+    if (!status)
+        return status.error();
+    if (!*status)
+        return notFound(path);
+    if (!S_ISDIR((*status)->st_mode))
+        return clientError(kErrorInvalidPath, "not a folder: " + path.text());
+    return place->folder.child(place->name);
 }
 
 bool DropboxFileSystem::hashingStopped() const {
@@ -253,17 +270,14 @@ std::shared_ptr<DropboxFile> DropboxFileSystem::fileFor(const DropboxPath& path)
 }
 
 core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxPath& path) {
-    auto local = localPathFor(Operation::List, path);
-    if (!local)
-        return local.error();
+    if (auto error = takeInjected(Operation::List, path))
+        return *error;
     if (path.isRoot())
-        (void)core::files::createDirectories(local.value());
-    const auto stat = statLocal(local.value());
-    if (!stat)
-        return notFound(path);
-    if (!stat->isFolder)
-        return clientError(kErrorInvalidPath, "not a folder: " + path.text());
-    auto names = core::files::listNames(local.value());
+        (void)core::files::createDirectories(m_account->appFolder());
+    auto folder = folderAt(path);
+    if (!folder)
+        return folder.error();
+    auto names = folder->names();
     if (!names)
         return names.error();
     std::sort(names.value().begin(), names.value().end());
@@ -274,7 +288,7 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
         auto child = path.appending(name);
         if (!child)
             continue;
-        auto info = infoOf(child.value(), true);
+        auto info = infoIn(*folder, name, child.value(), true);
         // A link is listed by its name alone, never followed: whoever opens it is refused by name.
         if (!info && info.error().is(core::kPosixErrorDomain, ELOOP))
             info = FileInfo{child.value(), false, 0, 0, {}};
@@ -293,6 +307,24 @@ core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path) {
 }
 
 core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path, bool withContentHash) {
+    if (path.isRoot()) {
+        auto root = folderAt(path);
+        if (!root)
+            return root.error().is(core::kPosixErrorDomain, ENOENT) ? notFound(path) : root.error();
+        struct stat st {};
+        if (::fstat(root->descriptor(), &st) != 0)
+            return core::Error::posix(errno, "look at " + root->path().string());
+        return FileInfo{path, true, 0, modifiedTimeOf(st), {}};
+    }
+    auto place = placeOf(path);
+    if (!place)
+        return place.error();
+    return infoIn(place->folder, place->name, path, withContentHash);
+}
+
+core::Result<FileInfo> DropboxFileSystem::infoIn(const core::files::OpenFolder& folder,
+                                                 const std::string& name, const DropboxPath& path,
+                                                 bool withContentHash) {
     {
         std::lock_guard lock(m_mutex);
         if (auto it = m_files.find(path); it != m_files.end())
@@ -302,18 +334,22 @@ core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path, bool w
                     return *file->m_pendingInfo;
             }
     }
-    auto local = localPath(path);
-    if (!local)
-        return local.error();
-    const auto stat = statLocal(local.value());
-    if (!stat)
+    const auto status = entryStatus(folder, name);
+    if (!status)
+        return status.error();
+    if (!*status)
         return notFound(path);
-    FileInfo info{path, stat->isFolder, stat->isFolder ? 0 : stat->size, stat->modifiedTime, {}};
+    const bool isFolder = S_ISDIR((*status)->st_mode);
+    FileInfo info{path,
+                  isFolder,
+                  isFolder ? 0 : static_cast<std::int64_t>((*status)->st_size),
+                  modifiedTimeOf(**status),
+                  {}};
     // Something that is no regular file (a pipe, a device), or a file larger than any upload, is
     // described without a hash (judged by its size before a byte is read), and refused when it is
     // read. A quit stops the hashing of a large file.
-    if (withContentHash && !stat->isFolder) {
-        auto hash = contentHashOfFile(local.value(), kContentHashLimit, [this] { return hashingStopped(); });
+    if (withContentHash && !isFolder) {
+        auto hash = contentHashOfFile(folder, name, kContentHashLimit, [this] { return hashingStopped(); });
         if (hash)
             info.contentHash = std::move(hash).value();
         else if (hash.error().is(core::kPosixErrorDomain, ECANCELED))
@@ -323,12 +359,22 @@ core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path, bool w
 }
 
 core::Status DropboxFileSystem::createFolder(const DropboxPath& path) {
-    auto local = localPathFor(Operation::CreateFolder, path);
-    if (!local)
-        return local.error();
-    if (core::files::exists(local.value()))
+    if (auto error = takeInjected(Operation::CreateFolder, path))
+        return *error;
+    if (path.isRoot()) {
+        if (core::files::exists(m_account->appFolder()))
+            return clientError(kErrorExists, "exists: " + path.text());
+        return core::files::createDirectories(m_account->appFolder());
+    }
+    auto place = placeOf(path, core::files::OpenFolder::Missing::Make);
+    if (!place)
+        return place.error();
+    const auto status = entryStatus(place->folder, place->name);
+    if (!status)
+        return status.error();
+    if (*status)
         return clientError(kErrorExists, "exists: " + path.text());
-    return core::files::createDirectories(local.value());
+    return place->folder.makeFolder(place->name);
 }
 
 std::shared_ptr<DropboxFile> DropboxFileSystem::createdFile(const DropboxPath& path) {
@@ -342,17 +388,27 @@ std::shared_ptr<DropboxFile> DropboxFileSystem::createdFile(const DropboxPath& p
 }
 
 core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const DropboxPath& path) {
-    auto local = localPathFor(Operation::Open, path);
-    if (!local)
-        return local.error();
-    const auto stat = statLocal(local.value());
-    if (!stat) {
+    if (auto error = takeInjected(Operation::Open, path))
+        return *error;
+    if (path.isRoot())
+        return clientError(kErrorInvalidPath, "a folder: " + path.text());
+    auto place = placeOf(path);
+    if (!place && !isNotFound(place.error()))
+        return place.error();
+    std::optional<struct stat> status;
+    if (place) {
+        auto found = entryStatus(place->folder, place->name);
+        if (!found)
+            return found.error();
+        status = *found;
+    }
+    if (!status) {
         // Created (or being uploaded) and not arrived yet: open all the same.
         if (createdFile(path))
             return fileFor(path);
         return notFound(path);
     }
-    if (stat->isFolder)
+    if (S_ISDIR(status->st_mode))
         return clientError(kErrorInvalidPath, "a folder: " + path.text());
     auto file = fileFor(path);
     std::lock_guard lock(m_mutex);
@@ -363,8 +419,7 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const Dro
             auto transfer = std::make_shared<Transfer>();
             transfer->kind = Transfer::Kind::Download;
             transfer->file = file;
-            transfer->target = local.value();
-            transfer->size = stat->size;
+            transfer->size = static_cast<std::int64_t>(status->st_size);
             {
                 std::lock_guard fileLock(file->m_mutex);
                 file->m_status = FileStatus{false, 0.0f, true, std::nullopt};
@@ -377,15 +432,18 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::openFile(const Dro
 }
 
 core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const DropboxPath& path) {
-    auto local = localPathFor(Operation::Create, path);
-    if (!local)
-        return local.error();
+    if (auto error = takeInjected(Operation::Create, path))
+        return *error;
     if (path.isRoot())
         return clientError(kErrorInvalidPath, "the root is a folder");
-    if (core::files::exists(local.value()) || createdFile(path))
+    auto place = placeOf(path, core::files::OpenFolder::Missing::Make);
+    if (!place)
+        return place.error();
+    const auto status = entryStatus(place->folder, place->name);
+    if (!status)
+        return status.error();
+    if (*status || createdFile(path))
         return clientError(kErrorExists, "exists: " + path.text());
-    if (auto made = core::files::createDirectories(local.value().parent_path()); !made)
-        return made.error();
     // Nothing lands in the folder yet: an empty file under the name would be taken for the file
     // itself by whoever finds it after the process ended before the content arrived. The file is
     // known to this client (empty) until its first upload lands whole.
@@ -400,36 +458,50 @@ core::Result<std::shared_ptr<DropboxFile>> DropboxFileSystem::createFile(const D
 core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
     if (auto error = takeInjected(Operation::Delete, path))
         return *error;
-    // A link at the path is removed itself (never followed); one on the way there is refused.
-    auto local = localPath(path, LinkAtEnd::Allowed);
-    if (!local)
-        return local.error();
     if (path.isRoot())
         return clientError(kErrorInvalidPath, "the root cannot be deleted");
-    if (!core::files::exists(local.value()))
+    // A link at the path is removed itself (never followed); one on the way there is refused.
+    auto place = placeOf(path);
+    if (!place)
+        return place.error();
+    const auto status = place->folder.status(place->name);
+    if (!status)
+        return status.error();
+    if (!*status)
         return notFound(path);
-    return core::files::removeAll(local.value());
+    auto removed = core::files::removeAll(place->folder, place->name);
+    if (!removed && removed.error().is(core::kPosixErrorDomain, ENOENT))
+        return notFound(path);
+    return removed;
 }
 
 core::Status DropboxFileSystem::movePath(const DropboxPath& from, const DropboxPath& to) {
-    auto source = localPathFor(Operation::Move, from);
-    if (!source)
-        return source.error();
-    auto target = localPath(to);
-    if (!target)
-        return target.error();
+    if (auto error = takeInjected(Operation::Move, from))
+        return *error;
     if (from.isRoot() || to.isRoot())
         return clientError(kErrorInvalidPath, "the root cannot be moved");
-    if (!core::files::exists(source.value()))
+    auto source = placeOf(from);
+    if (!source)
+        return source.error();
+    const auto sourceStatus = entryStatus(source->folder, source->name);
+    if (!sourceStatus)
+        return sourceStatus.error();
+    if (!*sourceStatus)
         return notFound(from);
-    if (core::files::exists(target.value()))
+    auto target = placeOf(to, core::files::OpenFolder::Missing::Make);
+    if (!target)
+        return target.error();
+    const auto targetStatus = entryStatus(target->folder, target->name);
+    if (!targetStatus)
+        return targetStatus.error();
+    if (*targetStatus)
         return clientError(kErrorExists, "exists: " + to.text());
-    if (auto made = core::files::createDirectories(target.value().parent_path()); !made)
-        return made;
-    std::error_code moved;
-    std::filesystem::rename(source.value(), target.value(), moved);
-    if (moved)
-        return core::Error::posix(moved.value(), "move " + from.text() + " to " + to.text());
+    auto moved = core::files::move(source->folder, source->name, target->folder, target->name);
+    if (!moved && moved.error().is(core::kPosixErrorDomain, EEXIST))
+        return clientError(kErrorExists, "exists: " + to.text());
+    if (!moved)
+        return core::Error::posix(static_cast<int>(moved.error().code),
+                                  "move " + from.text() + " to " + to.text());
     return core::success();
 }
 
@@ -464,12 +536,15 @@ core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<Drop
     if (!pending.empty())
         if (auto bytes = core::files::readRegularFileNoFollow(pending, limit))
             return bytes;
-    auto local = localPath(file->path());
-    if (!local)
-        return local.error();
-    if (!core::files::exists(local.value()))
+    auto place = placeOf(file->path());
+    if (!place)
+        return place.error();
+    const auto status = place->folder.status(place->name);
+    if (!status)
+        return status.error();
+    if (!*status)
         return notFound(file->path());
-    return core::files::readRegularFileNoFollow(local.value(), limit);
+    return core::files::readRegularFileNoFollow(place->folder, place->name, limit);
 }
 
 core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<DropboxFile>& file,
@@ -480,11 +555,11 @@ core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<Dropbo
         return *error;
     if (!file->isOpen())
         return clientError(kErrorClosed, "closed: " + file->path().text());
-    auto target = localPath(file->path());
-    if (!target)
-        return target.error();
-    const auto stat = statLocal(localFile);
-    if (!stat || stat->isFolder)
+    // A link on the way is refused now; missing folders are made when the content lands.
+    if (auto place = placeOf(file->path()); !place && !isNotFound(place.error()))
+        return place.error();
+    struct stat local {};
+    if (::stat(localFile.c_str(), &local) != 0 || S_ISDIR(local.st_mode))
         return core::Error::posix(ENOENT, "take over " + localFile.string());
 
     Path staged;
@@ -504,14 +579,13 @@ core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<Dropbo
     transfer->kind = Transfer::Kind::Upload;
     transfer->file = file;
     transfer->source = staged;
-    transfer->target = target.value();
-    transfer->size = stat->size;
+    transfer->size = static_cast<std::int64_t>(local.st_size);
     transfer->modifiedTime = core::WallClock::now();
 
     std::lock_guard lock(m_mutex);
     {
         std::lock_guard fileLock(file->m_mutex);
-        file->m_pendingInfo = FileInfo{file->path(), false, stat->size, transfer->modifiedTime, {}};
+        file->m_pendingInfo = FileInfo{file->path(), false, transfer->size, transfer->modifiedTime, {}};
         file->m_status = FileStatus{false, 0.0f, true, std::nullopt};
     }
     // A newer write replaces an older one that has not finished.
@@ -572,14 +646,15 @@ bool DropboxFileSystem::runChunk() {
                 std::min<std::int64_t>(transfer->size, transfer->done + static_cast<std::int64_t>(chunkSize));
         if (!error && transfer->done >= transfer->size) {
             if (!transfer->superseded) {
-                if (auto made = core::files::createDirectories(transfer->target.parent_path()); !made)
-                    error = made.error();
+                auto place = placeOf(transfer->file->path(), core::files::OpenFolder::Missing::Make);
+                if (!place)
+                    error = place.error();
                 else if (auto written =
-                             core::files::writeFileAtomically(transfer->target, *transfer->content);
+                             core::files::writeFileAtomically(place->folder, place->name, *transfer->content);
                          !written)
                     error = written.error();
                 else
-                    setModifiedTime(transfer->target, transfer->modifiedTime);
+                    setModifiedTime(place->folder, place->name, transfer->modifiedTime);
             }
             finished = !error;
         }

@@ -59,7 +59,10 @@ public:
 
     // No link is followed below the app folder: a path that passes through one fails with ELOOP
     // (a posix error naming it), whatever the operation; deletePath alone removes a link that is
-    // the path's last component (the link itself, never what it points to).
+    // the path's last component (the link itself, never what it points to). Every operation walks
+    // from a descriptor of the app folder down, one component at a time, and removes, writes,
+    // renames and reads by name in the folder it opened: a folder swapped for a link at any moment
+    // never carries an operation outside the app folder.
     //
     // Entries in name order, each with its content hash; a file larger than any upload has none
     // (it is never read). A quit (of the main loop, or of this client) stops a listing or an
@@ -122,15 +125,29 @@ private:
     static void loop(std::weak_ptr<DropboxFileSystem> weak, std::shared_ptr<Signal> signal);
     // Tells the thread whether automatic work is waiting; under m_mutex.
     void updateSignalLocked();
-    enum class LinkAtEnd { Refused, Allowed };
-    core::Result<Path> localPath(const DropboxPath& path, LinkAtEnd linkAtEnd = LinkAtEnd::Refused) const;
+    // Where an entry of the app folder is: the folder it lies in, reached from the app folder one
+    // component at a time without following a link, and its name there.
+    struct Place {
+        core::files::OpenFolder folder;
+        std::string name;
+    };
+    // The place of `path` (not the root). A component on the way that is missing or no folder is
+    // not found, unless `missing` is Make, which makes the missing folders; a link on the way is
+    // refused (ELOOP, naming it).
+    core::Result<Place>
+    placeOf(const DropboxPath& path,
+            core::files::OpenFolder::Missing missing = core::files::OpenFolder::Missing::Fail) const;
+    // The folder at `path` itself, opened the same way: not found, a link refused (ELOOP), or
+    // kErrorInvalidPath for anything else.
+    core::Result<core::files::OpenFolder> folderAt(const DropboxPath& path) const;
     // Whether a hash under way is to stop: the program or this client is quitting.
     bool hashingStopped() const;
-    // An injected failure for the operation first, else the local place of the path.
-    core::Result<Path> localPathFor(Operation operation, const DropboxPath& path);
     // File information without the test hooks' failures; the content hash only when asked (the
-    // progress reports read sizes often).
+    // progress reports read sizes often). The second form looks at `name` in a folder opened
+    // already (a listing's).
     core::Result<FileInfo> infoOf(const DropboxPath& path, bool withContentHash = false);
+    core::Result<FileInfo> infoIn(const core::files::OpenFolder& folder, const std::string& name,
+                                  const DropboxPath& path, bool withContentHash);
     std::optional<core::Error> takeInjected(Operation operation, const DropboxPath& path);
     std::shared_ptr<DropboxFile> fileFor(const DropboxPath& path);
     // The open file at the path whose content is still on its way (created, or an upload queued).

@@ -12,6 +12,7 @@ void Pasteboard::setString(const std::string& text) {
     m_data.reset();
     m_dataType.clear();
     ++m_changeCount;
+    m_itemIsOurs = true;
     if (m_mirror) {
         m_mirror->writeText(text);
         m_lastMirrored = text;
@@ -31,6 +32,7 @@ void Pasteboard::takeDesktopText() {
     m_data.reset();
     m_dataType.clear();
     ++m_changeCount;
+    m_itemIsOurs = false;
 }
 
 std::optional<std::string> Pasteboard::string() {
@@ -43,8 +45,26 @@ void Pasteboard::setData(std::string type, core::Bytes data) {
     m_dataType = std::move(type);
     m_data = std::move(data);
     ++m_changeCount;
-    if (m_mirror)
+    m_itemIsOurs = true;
+    if (m_mirror) {
         m_mirror->writeData(m_dataType, *m_data);
+        // Whatever text the desktop held went with our copy.
+        m_lastMirrored.reset();
+    }
+}
+
+void Pasteboard::withdrawOwnCopy() {
+    if (m_itemIsOurs) {
+        m_string.reset();
+        m_data.reset();
+        m_dataType.clear();
+        ++m_changeCount;
+        m_itemIsOurs = false;
+    }
+    if (m_mirror) {
+        m_mirror->withdraw();
+        m_lastMirrored.reset();
+    }
 }
 
 std::optional<core::Bytes> Pasteboard::data(std::string_view type) const {

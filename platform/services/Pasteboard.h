@@ -29,6 +29,10 @@ public:
     std::optional<core::Bytes> data(std::string_view type) const;
     // Counts the changes of the item, also those that came from the desktop.
     int changeCount() const { return m_changeCount; }
+    // Takes back what the program copied (the account locks or goes): the item goes when the
+    // program set it, and the desktop clipboard gives up the program's copy if it still holds
+    // it. Text that came from another program stays, here and on the desktop.
+    void withdrawOwnCopy();
 
     void setMirror(std::shared_ptr<ClipboardMirror> mirror);
     // Empties the pasteboard and drops the mirror (tests).
@@ -42,6 +46,8 @@ private:
     std::string m_dataType;
     std::optional<core::Bytes> m_data;
     int m_changeCount{0};
+    // The item was set by the program, not taken from the desktop.
+    bool m_itemIsOurs{false};
     std::shared_ptr<ClipboardMirror> m_mirror;
     // What the clipboard held when we last wrote or read it, to tell a desktop copy from ours.
     std::optional<std::string> m_lastMirrored;

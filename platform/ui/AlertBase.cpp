@@ -1,6 +1,7 @@
 #include "platform/ui/AlertBase.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/Window.h"
 
@@ -57,13 +58,58 @@ void AlertBase::show() {
     if (!window)
         return;
     m_queued = true;
+    m_showsOverHold = ModalHold::Exemption::inForce();
+    queue().waiting.push_back({shared_from_this(), window});
+    presentWaiting();
+}
+
+void AlertBase::presentWaiting() {
     auto& q = queue();
-    q.waiting.push_back({shared_from_this(), window});
-    if (!visibleAlert()) {
-        auto next = std::move(q.waiting.front());
-        q.waiting.pop_front();
-        next.alert->present(*window);
+    if (visibleAlert())
+        return;
+    for (auto it = q.waiting.begin(); it != q.waiting.end();) {
+        const auto window = it->window.lock();
+        if (!window) {
+            // Meant for a window that is gone: it never shows.
+            it->alert->m_queued = false;
+            it = q.waiting.erase(it);
+            continue;
+        }
+        if (window->modalHold().isOn() && !it->alert->m_showsOverHold) {
+            ++it;
+            continue;
+        }
+        const auto next = std::move(it->alert);
+        q.waiting.erase(it);
+        next->present(*window);
+        return;
     }
+}
+
+void AlertBase::cancelCardsIn(const Window& window) {
+    auto& q = queue();
+    std::vector<std::shared_ptr<AlertBase>> cards;
+    // The waiting ones first, so that none of them shows as the shown one leaves.
+    for (const auto& e : q.waiting)
+        if (e.window.lock().get() == &window)
+            cards.push_back(e.alert);
+    if (const auto shown = visibleAlert(); shown && q.shownWindow.lock().get() == &window)
+        cards.push_back(shown);
+    for (const auto& card : cards)
+        card->cancel();
+}
+
+void AlertBase::cancelHeldCardsIn(const Window& window) {
+    std::vector<std::shared_ptr<AlertBase>> held;
+    for (const auto& e : queue().waiting)
+        if (!e.alert->m_showsOverHold && e.window.lock().get() == &window)
+            held.push_back(e.alert);
+    for (const auto& card : held)
+        card->cancel();
+}
+
+void AlertBase::cancel() {
+    dismissWithClickedButtonIndex(m_cancelIndex, false);
 }
 
 void AlertBase::present(Window& window) {
@@ -139,15 +185,7 @@ void AlertBase::finish(int index, bool animated) {
                 delegate->didDismissWithButtonIndex(index);
             if (self->onDidDismiss)
                 self->onDidDismiss(index);
-            // The next card meant for a window that still exists.
-            while (!q.shown && !q.waiting.empty()) {
-                auto next = std::move(q.waiting.front());
-                q.waiting.pop_front();
-                if (const auto window = next.window.lock())
-                    next.alert->present(*window);
-                else
-                    next.alert->m_queued = false;
-            }
+            presentWaiting();
         });
 }
 

@@ -28,6 +28,9 @@ public:
 // A tap on a button sends clicked(i), then will-dismiss(i); the card leaves and did-dismiss(i)
 // follows after it has gone, then the next queued card shows. Dismissing from code sends
 // will-dismiss and did-dismiss with the given index, never clicked.
+//
+// While the key window holds its cards (ModalHold), a card shown waits unseen until the hold ends,
+// unless it was shown inside an exemption.
 class AlertBase : public std::enable_shared_from_this<AlertBase> {
 public:
     virtual ~AlertBase();
@@ -46,7 +49,8 @@ public:
     std::function<void(int)> onWillDismiss;
     std::function<void(int)> onDidDismiss;
 
-    // Queues the card in the key window; it shows when the cards before it have gone.
+    // Queues the card in the key window; it shows when the cards before it have gone (and the
+    // window holds no cards back).
     void show();
     // On screen now (not merely queued).
     bool isVisible() const { return m_visible; }
@@ -73,8 +77,17 @@ protected:
     int m_cancelIndex{-1};
 
 private:
+    friend class ModalHold;
+    // Every card of the window, shown or waiting, goes through its cancel without a click.
+    static void cancelCardsIn(const Window& window);
+    // The cards of the window waiting for a hold to end go through their cancel, unseen.
+    static void cancelHeldCardsIn(const Window& window);
+    // Shows the first waiting card that may show now, when none is shown.
+    static void presentWaiting();
+
     void present(Window& window);
     void finish(int index, bool animated);
+    void cancel();
 
     std::string m_title;
     std::weak_ptr<AlertDelegate> m_delegate;
@@ -82,6 +95,8 @@ private:
     bool m_visible{false};
     bool m_queued{false};
     bool m_dismissing{false};
+    // Shown inside a ModalHold exemption: it does not wait for a hold to end.
+    bool m_showsOverHold{false};
 };
 
 } // namespace ui

@@ -1,9 +1,9 @@
 #include "platform/ui/BlurView.h"
 
-#include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/Screen.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cairo.h>
@@ -381,14 +381,28 @@ void BlurView::updateShown() {
 
 void BlurView::didMoveToWindow() {
     View::didMoveToWindow();
-    if (window())
-        updateSnapshot();
+    // What lies under it may not be laid out yet (a list reloaded while it was out of the window).
+    m_snapshotPending = false;
+    setNeedsSnapshot();
 }
 
-void BlurView::updateAsynchronously() {
+void BlurView::boundsSizeDidChange() {
+    View::boundsSizeDidChange();
+    setNeedsSnapshot();
+}
+
+void BlurView::setNeedsSnapshot() {
+    Window* const shownIn = window();
+    if (m_snapshotPending || !shownIn)
+        return;
+    m_snapshotPending = true;
     std::weak_ptr<View> weak = weak_from_this();
-    core::RunLoop::main().post([weak] {
-        if (const auto self = std::static_pointer_cast<BlurView>(weak.lock()))
+    shownIn->afterNextLayoutPass([weak] {
+        const auto self = std::static_pointer_cast<BlurView>(weak.lock());
+        if (!self || !self->m_snapshotPending)
+            return;
+        self->m_snapshotPending = false;
+        if (self->window())
             self->updateSnapshot();
     });
 }

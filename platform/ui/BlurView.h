@@ -9,8 +9,10 @@
 namespace ui {
 
 // Shows a blurred picture of what lies below it in its superview: the superview's background and
-// the subviews under this one (not this view, not the views above it). The picture is taken when
-// the view comes into a window and again only on request, never continuously.
+// the subviews under this one (not this view, not the views above it). The picture is taken after
+// the window's layout pass that follows the view's coming into a window, a change of its size or a
+// request (what lies under it was reloaded), so that it shows the views laid out; never
+// continuously.
 class BlurView : public View {
 public:
     static std::shared_ptr<BlurView> create(const gfx::Rect& frame = {}) { return make<BlurView>(frame); }
@@ -25,8 +27,9 @@ public:
 
     // Takes the picture again now.
     void updateSnapshot();
-    // Takes it again on a later turn (after a rotation has laid everything out).
-    void updateAsynchronously();
+    // Takes it again after the window's next layout pass, once however often it is asked before
+    // then; out of a window, when it comes into one.
+    void setNeedsSnapshot();
     // The blurred picture last taken, or null.
     const std::shared_ptr<const gfx::Image>& snapshot() const { return m_snapshot; }
 
@@ -43,12 +46,14 @@ public:
 protected:
     using View::View;
     void didMoveToWindow() override;
+    void boundsSizeDidChange() override;
 
 private:
     // Makes the picture shown from the snapshot and the tint.
     void updateShown();
 
     double m_radius{kDefaultRadius};
+    bool m_snapshotPending{false};
     std::optional<gfx::Color> m_tint;
     std::shared_ptr<const gfx::Image> m_snapshot;
     // The snapshot with the tint laid on (the snapshot itself without a tint).

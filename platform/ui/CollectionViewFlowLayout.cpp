@@ -6,6 +6,17 @@
 
 namespace ui {
 
+namespace {
+
+// How many items of the width a row holds at the spacing (at least one).
+std::size_t fullRowCount(double width, double spacing, double room) {
+    if (width + spacing <= 0)
+        return 1;
+    return static_cast<std::size_t>(std::max(1.0, std::floor((room + spacing) / (width + spacing) + 1e-9)));
+}
+
+} // namespace
+
 void CollectionViewFlowLayout::prepare(double width, const std::vector<int>& itemCounts,
                                        const Metrics& metrics) {
     m_frames.assign(itemCounts.size(), {});
@@ -23,6 +34,7 @@ void CollectionViewFlowLayout::prepare(double width, const std::vector<int>& ite
         frames.resize(static_cast<std::size_t>(std::max(0, itemCounts[s])));
         std::size_t rowStart = 0;
         bool firstRow = true;
+        std::optional<double> fullRowGap;
         while (rowStart < frames.size()) {
             // Fill a row with as many items as fit at the minimum spacing.
             std::vector<gfx::Size> sizes;
@@ -47,10 +59,20 @@ void CollectionViewFlowLayout::prepare(double width, const std::vector<int>& ite
             const double spare = std::max(0.0, room - used);
             double x = left;
             double gap = spacing;
-            if (sizes.size() == 1)
+            // The section's last row, which another item would still fit, keeps to the columns of
+            // the rows above: spread out, its few items would stand apart from them.
+            const std::size_t fitting = fullRowCount(sizes.front().width, spacing, room);
+            if (end == frames.size() && sizes.size() < fitting)
+                gap =
+                    fullRowGap.value_or(spacing + (room - static_cast<double>(fitting) * sizes.front().width -
+                                                   static_cast<double>(fitting - 1) * spacing) /
+                                                      static_cast<double>(fitting - 1));
+            else if (sizes.size() == 1)
                 x = left + spare / 2;
             else
                 gap = spacing + spare / static_cast<double>(sizes.size() - 1);
+            if (end != frames.size())
+                fullRowGap = gap;
             for (std::size_t i = 0; i < sizes.size(); ++i) {
                 frames[rowStart + i] =
                     gfx::Rect(x, y + (rowHeight - sizes[i].height) / 2, sizes[i].width, sizes[i].height);

@@ -12,7 +12,9 @@ namespace ui {
 // Places items in rows that fill from left to right and stack downwards (vertical scrolling).
 // Sizes, section insets and spacings come from the collection view's delegate, or the layout's
 // own values. A row with several items spreads its spare width evenly between them; a row with
-// one item centres it; items sit centred on their row's line.
+// one item centres it; a section's last row with room for more items starts at the left, its items
+// as far apart as in a full row (the row above, or one its items would fill), so that they stand
+// in the grid's columns; items sit centred on their row's line.
 class CollectionViewFlowLayout final {
 public:
     struct Metrics {

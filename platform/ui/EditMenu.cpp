@@ -96,7 +96,16 @@ bool EditMenu::choose(EditAction action) {
     hide();
     if (std::find(actions.begin(), actions.end(), action) == actions.end())
         return false;
-    return m_window.sendEditAction(action);
+    if (!m_window.sendEditAction(action))
+        return false;
+    // What was just selected is there to be cut or copied: the menu comes back over it.
+    if (action == EditAction::Select || action == EditAction::SelectAll)
+        if (const auto first = m_window.firstResponder())
+            if (const auto target = first->editMenuTargetRect()) {
+                setTargetRect(*target, m_window);
+                show();
+            }
+    return true;
 }
 
 std::shared_ptr<View> EditMenu::view() const {

@@ -15,8 +15,9 @@ class Window;
 
 // The window's one edit menu: a dark bubble over (or under) a target rectangle offering the edit
 // actions the first responder's chain can perform now (cut, copy, paste, delete, select, select
-// all); a tap on an item performs it on its target and closes the menu. Any change of focus
-// closes it too.
+// all); a tap on an item performs it on its target and closes the menu, which comes back over the
+// new selection after Select or Select All (where the responder names its place). Any change of
+// focus closes it too.
 class EditMenu final {
 public:
     explicit EditMenu(Window& window);
@@ -32,7 +33,7 @@ public:
     bool isVisible() const;
     // The actions offered now, in the menu's order.
     std::vector<EditAction> offeredActions() const;
-    // Performs an action as a tap on its item does; no when it is not on offer.
+    // Performs an action as a tap on its item does; no when it is not on offer or was not performed.
     bool choose(EditAction action);
     // The item names in the program's language ("ru" or "uk").
     static std::string title(EditAction action, const std::string& language);

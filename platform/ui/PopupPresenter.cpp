@@ -3,6 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/Window.h"
 
@@ -36,10 +37,21 @@ std::shared_ptr<View> PopupPresenter::shownContent() const {
     return m_content;
 }
 
+std::shared_ptr<View> PopupPresenter::heldContent() const {
+    if (m_heldWindow.expired())
+        return nullptr;
+    return m_held;
+}
+
 void PopupPresenter::show(std::shared_ptr<View> content) {
     const auto window = Window::keyWindow();
     if (!content || !window)
         return;
+    if (window->modalHold().holdsBack()) {
+        m_held = std::move(content);
+        m_heldWindow = window;
+        return;
+    }
     removeNow();
     ++m_generation;
     m_window = window;
@@ -77,6 +89,7 @@ void PopupPresenter::recentre() {
 }
 
 void PopupPresenter::hide(bool animated, std::function<void()> completion) {
+    forgetHeld();
     if (!shownContent()) {
         if (completion)
             core::RunLoop::main().post(std::move(completion));
@@ -114,6 +127,24 @@ void PopupPresenter::removeNow() {
     m_content.reset();
     m_backdrop.reset();
     ++m_generation;
+}
+
+void PopupPresenter::hideAtOnceIn(const Window& window) {
+    if (shownContent() && m_window.lock().get() == &window)
+        removeNow();
+}
+
+void PopupPresenter::showHeldIn(const Window& window) {
+    if (m_heldWindow.lock().get() != &window)
+        return;
+    auto held = std::exchange(m_held, {});
+    m_heldWindow.reset();
+    show(std::move(held));
+}
+
+void PopupPresenter::forgetHeld() {
+    m_held.reset();
+    m_heldWindow.reset();
 }
 
 } // namespace ui

@@ -16,6 +16,9 @@ class Window;
 // while it is shown and cleared once the hide has ended. It re-centres when the content resizes
 // and turns with the interface on the tablet only. It listens to the centre made before it, so
 // that at exit it leaves that centre before the centre goes.
+//
+// While the key window holds its cards (ModalHold), a popup shown waits unseen, replacing one that
+// waited, and shows when the hold ends.
 class PopupPresenter final {
 public:
     static PopupPresenter& shared();
@@ -24,18 +27,27 @@ public:
     // completion never runs.
     void show(std::shared_ptr<View> content);
     // Fades the content out (or removes it at once); the completion runs after the hide ended,
-    // on a later turn. With nothing shown the completion still runs.
+    // on a later turn. With nothing shown the completion still runs. A popup waiting for a hold
+    // to end is forgotten.
     void hide(bool animated, std::function<void()> completion = {});
     // The content on screen (also while it fades in or out), or null.
     std::shared_ptr<View> shownContent() const;
     bool isShowing() const { return shownContent() != nullptr; }
+    // The content waiting for the key window's hold to end, or null.
+    std::shared_ptr<View> heldContent() const;
 
     static constexpr double kFadeDuration = 0.2;
 
 private:
+    friend class ModalHold;
     PopupPresenter() : m_center(core::NotificationCenter::defaultCenter()) {}
     void removeNow();
     void recentre();
+    // The hold's steps in its window: the popup shown goes at once; the one held shows; it is
+    // forgotten.
+    void hideAtOnceIn(const Window& window);
+    void showHeldIn(const Window& window);
+    void forgetHeld();
 
     std::shared_ptr<View> m_backdrop;
     std::shared_ptr<View> m_content;
@@ -45,6 +57,8 @@ private:
     core::NotificationCenter& m_center;
     core::ScopedObservation m_turns;
     unsigned m_generation{0};
+    std::shared_ptr<View> m_held;
+    std::weak_ptr<Window> m_heldWindow;
 };
 
 } // namespace ui

@@ -75,6 +75,9 @@ public:
     Responder* targetForAction(EditAction action);
     // Performs the action on its target; no when nobody along the chain can.
     bool sendAction(EditAction action);
+    // Where the edit menu points while this responder is first, in window coordinates (its
+    // selection, or its caret); none when it offers no menu of its own.
+    virtual std::optional<gfx::Rect> editMenuTargetRect() const { return std::nullopt; }
 
     // -- what the window shows while this responder is first
     // Typing goes here: the desktop's text input is on and a keyboard band is shown.

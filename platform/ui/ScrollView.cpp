@@ -206,6 +206,19 @@ void ScrollView::fingerDown() {
 
 void ScrollView::fingerUp() {
     m_tracking = false;
+    // A finger that stopped a glide past an edge and lifts without a drag (a tap) would leave the
+    // content out there; it springs back as a release at rest does.
+    if (!m_dragging && m_motion == Motion::None)
+        springBack();
+}
+
+void ScrollView::springBack() {
+    const gfx::Point target = clampedOffset(contentOffset());
+    if (target == contentOffset())
+        return;
+    if (auto d = delegate())
+        d->scrollViewWillBeginDecelerating(*this);
+    startGlide(target, m_decelerationRate);
 }
 
 void ScrollView::beginDrag() {

@@ -112,6 +112,8 @@ private:
     bool panMayBegin(gfx::Point movement) const;
     void fingerDown();
     void fingerUp();
+    // Glides back within the edges from past them.
+    void springBack();
     bool canScrollHorizontally() const;
     bool canScrollVertically() const;
     // Moves the content; the indicators show for a while when it is scrolled, not when it is placed.

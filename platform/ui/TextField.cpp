@@ -311,6 +311,11 @@ std::optional<gfx::Rect> TextField::textInputRect() const {
     return convertRectToView(caretRectForPosition(m_state.caret()), nullptr);
 }
 
+std::optional<gfx::Rect> TextField::editMenuTargetRect() const {
+    const auto rects = selectionRectsForRange(m_state.selectedRange());
+    return convertRectToView(rects.empty() ? caretRectForPosition(m_state.caret()) : rects.front(), nullptr);
+}
+
 // -- edits ------------------------------------------------------------------------------------
 
 namespace {
@@ -609,9 +614,7 @@ void TextField::touchesEnded(const Touch& touch) {
     Window* w = window();
     const TextRange selection = m_state.selectedRange();
     if (w && (touch.tapCount == 2 || (touch.tapCount == 1 && m_pressOnCaret && selection.length == 0))) {
-        const auto rects = selectionRectsForRange(selection);
-        w->editMenu().setTargetRect(rects.empty() ? caretRectForPosition(m_state.caret()) : rects.front(),
-                                    *this);
+        w->editMenu().setTargetRect(*editMenuTargetRect(), *w);
         w->editMenu().show();
     }
 }

@@ -120,6 +120,8 @@ public:
     std::shared_ptr<View> inputView() const override { return m_inputView; }
     std::shared_ptr<View> inputAccessoryView() const override { return m_inputAccessoryView; }
     std::optional<gfx::Rect> textInputRect() const override;
+    // The first line of the selection, or the caret.
+    std::optional<gfx::Rect> editMenuTargetRect() const override;
     bool keyDown(const KeyPress& press) override;
     bool setMarkedText(const std::string& text, std::size_t cursor) override;
     bool canPerformAction(EditAction action) const override;

@@ -6,16 +6,18 @@
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/KeyboardBand.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace ui {
 
 Window::Window(const gfx::Rect& frame)
     : View(frame), m_keyboardBand(std::make_unique<KeyboardBand>(*this)),
-      m_editMenu(std::make_unique<EditMenu>(*this)) {
+      m_editMenu(std::make_unique<EditMenu>(*this)), m_modalHold(std::make_unique<ModalHold>(*this)) {
     setBackgroundColor(gfx::Color::white());
 }
 
@@ -301,6 +303,14 @@ void Window::runLayoutPass() {
     // A layout may ask for more layout (a parent resizing its children); a few rounds settle it.
     for (int round = 0; round < 8 && needsLayoutInSubtree(); ++round)
         layoutIfNeeded();
+    // Blocks asked for by these blocks wait for the next pass.
+    for (const auto& block : std::exchange(m_afterLayoutPass, {}))
+        block();
+}
+
+void Window::afterNextLayoutPass(std::function<void()> block) {
+    m_afterLayoutPass.push_back(std::move(block));
+    scheduleUpdate();
 }
 
 void Window::endOfTurn() {

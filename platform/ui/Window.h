@@ -18,6 +18,7 @@ namespace ui {
 class EditMenu;
 class GestureRecognizer;
 class KeyboardBand;
+class ModalHold;
 class ViewController;
 
 // The layers of a window's top-level views, bottom to top. A view added with plain addSubview
@@ -53,8 +54,13 @@ public:
     void didRedraw() { m_needsRedraw = false; }
     // Called at the end of a turn when the window needs to be drawn again.
     std::function<void()> onNeedsRedraw;
-    // Lays out every view that asked for it (also done by the run loop's turn observer).
+    // Lays out every view that asked for it (also done by the run loop's turn observer), then runs
+    // what waits for that.
     void runLayoutPass();
+    // Runs the block once after the next layout pass (at the latest at the end of this turn, before
+    // the frame is drawn): for work that must see the views where they will be drawn, such as a
+    // blur's picture of what lies under it.
+    void afterNextLayoutPass(std::function<void()> block);
     // Makes sure a run-loop turn comes that runs the passes.
     void scheduleUpdate();
 
@@ -91,6 +97,10 @@ public:
     void addModalSubviewOverInterface(std::shared_ptr<View> view, WindowLevel level);
     // The topmost modal view in the window, or null.
     std::shared_ptr<View> modalView() const;
+    // Holds back the window's alerts, sheets, popup and edit menu while the program hides its
+    // screens (see ModalHold).
+    ModalHold& modalHold() { return *m_modalHold; }
+    const ModalHold& modalHold() const { return *m_modalHold; }
     // Adds a view of the program's own among the interface's views (the Root level), above those
     // there now: a controller presented later covers it, as it covers the screen below. The window
     // leaves the view's frame and turn to its owner.
@@ -182,6 +192,7 @@ private:
 
     int m_observer{0};
     bool m_updateScheduled{false};
+    std::vector<std::function<void()>> m_afterLayoutPass;
     bool m_needsRedraw{true};
 
     std::shared_ptr<View> m_touchView;
@@ -197,6 +208,7 @@ private:
     std::weak_ptr<Responder> m_firstResponder;
     std::unique_ptr<KeyboardBand> m_keyboardBand;
     std::unique_ptr<EditMenu> m_editMenu;
+    std::unique_ptr<ModalHold> m_modalHold;
     std::shared_ptr<ViewController> m_rootViewController;
     // Root-level views their owners place (see addSubviewOverInterface).
     std::vector<std::weak_ptr<View>> m_ownerPlacedViews;

@@ -163,7 +163,11 @@ DocumentPageViewController::setText(const std::optional<std::string>& text,
         return {};
     Labels made;
     made.reserve(params.size());
+    // The lines of one value may be fitted differently: a word is broken only where no line's
+    // fitting could show it whole.
+    double smallestShare = 0;
     for (const auto& param : params) {
+        smallestShare = std::max(smallestShare, smallestShareInSlot(param.fontRange));
         auto label = ui::Label::create();
         label->setFont(param.font());
         label->setTextAlignment(param.textAlignment);
@@ -173,7 +177,7 @@ DocumentPageViewController::setText(const std::optional<std::string>& text,
         target->addSubview(label);
         views::setWidth(*label, param.endX - param.x);
     }
-    labels::distributeText(text, made);
+    labels::distributeText(text, made, smallestShare);
     for (std::size_t i = 0; i < made.size(); ++i)
         placeLabelInSlot(*made[i], params[i].x, params[i].endX, params[i].baseLine, params[i].fontRange);
     return made;

@@ -6,6 +6,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace templates {
@@ -57,6 +58,13 @@ void placeLabelInSlot(ui::Label& label, double x, double endX, double baseLine, 
         labels::adjustFontWithMinSize(label, range.location, range.largest());
     else
         fitFixedSizeToFace(label);
+}
+
+double smallestShareInSlot(pages::FontRange range) {
+    if (range.length == 0)
+        return kNarrowerFaceShare;
+    const int largest = std::max(range.largest(), 1);
+    return static_cast<double>(std::clamp(range.location, 1, largest)) / largest;
 }
 
 std::shared_ptr<ZTTextDraw> ZTTextDraw::create(std::shared_ptr<ui::View> view, std::optional<gfx::Font> font,
@@ -130,7 +138,7 @@ void ZTTextDraw::drawText(const std::optional<std::string>& text, const Lines& l
         m_view->addSubview(label);
         views::setWidth(*label, line.width());
     }
-    labels::distributeText(text, made);
+    labels::distributeText(text, made, smallestShareInSlot(m_fontRange));
     for (std::size_t i = 0; i < made.size(); ++i)
         placeLabelInSlot(*made[i], lines[i].x, lines[i].endX, lines[i].baseLine, m_fontRange);
     if (!completion)

@@ -91,5 +91,8 @@ private:
 // text a few hundredths too wide for our faces drawn just small enough to fit. Shared by the drawer
 // and the page controller so the two agree on every slot.
 void placeLabelInSlot(ui::Label& label, double x, double endX, double baseLine, pages::FontRange range);
+// How far placeLabelInSlot may shrink a label's font, as a share of the size the label has when
+// placed: the text spread over a slot's lines breaks a word only where even that would not show it.
+double smallestShareInSlot(pages::FontRange range);
 
 } // namespace templates

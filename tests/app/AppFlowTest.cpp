@@ -11,12 +11,14 @@
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccountManager.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/system/ImagePickerController.h"
 #include "platform/ui/system/MailComposeViewController.h"
 #include "platform/ui/system/RatingPrompt.h"
+#include "support/FakeClipboard.h"
 #include "support/ui/SdlEvents.h"
 
 #include <SDL.h>
@@ -179,6 +181,44 @@ TEST(AppFlow, TheGuardIntervalIsMeasuredOnTheClock) {
     }
 }
 
+// The account locks (the PIN screen comes): what the program copied, a value or a scan, is taken
+// back from the pasteboard and the desktop. A stay in the background too short to lock takes
+// nothing back (the value may be pasted in another program meanwhile), nor does any lock take
+// another program's copy.
+TEST(AppFlow, TheLockTakesBackWhatTheProgramCopiedAndNotAnotherProgramsCopy) {
+    AppHarness app;
+    signUp(app, "1357", "");
+    setGuardInterval(app, model::PasswordGuardInterval::fromMinutes(5));
+    auto& board = services::Pasteboard::general();
+    const auto desktop = std::make_shared<testing_support::FakeClipboard>();
+    board.setMirror(desktop);
+
+    board.setString("4276 3800 1234 5678");
+    app.backgroundFor(60);
+    AppHarness::settle(0.5);
+    ASSERT_FALSE(app.topAs<PasswordViewController>());
+    EXPECT_EQ(desktop->text, "4276 3800 1234 5678");
+    EXPECT_EQ(board.string(), "4276 3800 1234 5678");
+    ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));
+
+    board.setData("public.jpeg", core::Bytes{0xFF, 0xD8, 0xFF});
+    app.backgroundFor(300);
+    AppHarness::settle(0.5);
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    EXPECT_TRUE(desktop->data.second.empty()) << "the scan left the desktop";
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt);
+    app.enter("1357");
+    ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));
+
+    board.setString("4276 3800 1234 5678");
+    desktop->copyElsewhere("из другой программы");
+    app.backgroundFor(300);
+    AppHarness::settle(0.5);
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    EXPECT_EQ(desktop->text, "из другой программы");
+    EXPECT_EQ(board.string(), "из другой программы");
+}
+
 TEST(AppFlow, AnIntervalThatMatchesNoneAsksAlways) {
     AppHarness app;
     signUp(app, "1357", "");
@@ -204,6 +244,29 @@ TEST(AppFlow, NoCoverOverTheStartPasswordAndFirstRunScreens) {
     EXPECT_EQ(app.topAs<PasswordViewController>()->input(), "") << "the typed digits are dropped";
     app.host().toggleBackground();
     AppHarness::settle();
+}
+
+// Ten wrong PINs at the lock destroy the account: nothing the program copied from it is left on
+// the desktop, while what another program copied meanwhile stays.
+TEST(AppFlow, TheSelfDestructionLeavesNoCopyOfTheProgramsAndAnotherProgramsCopy) {
+    AppHarness app;
+    signUp(app, "9090", "");
+    setSelfDestruction(app);
+    auto& board = services::Pasteboard::general();
+    const auto desktop = std::make_shared<testing_support::FakeClipboard>();
+    board.setMirror(desktop);
+    board.setData("public.jpeg", core::Bytes{0xFF, 0xD8, 0xFF});
+    app.backgroundFor(10);
+    AppHarness::settle(0.5);
+    ASSERT_TRUE(app.topAs<PasswordViewController>()) << "a new account asks at once";
+    desktop->copyElsewhere("из другой программы");
+    for (int attempt = 1; attempt <= 10; ++attempt)
+        app.enter("0000");
+    ASSERT_TRUE(app.waitForTop<FakeFirstRunScreen>()) << "the account was erased";
+    EXPECT_TRUE(desktop->data.second.empty());
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt);
+    EXPECT_EQ(desktop->text, "из другой программы");
+    EXPECT_EQ(board.string(), "из другой программы");
 }
 
 TEST(AppFlow, TenWrongPinsWithSelfDestructionEraseTheAccountAlsoAcrossARestart) {

@@ -212,10 +212,11 @@ TEST_F(BackupFlow, FirstRunDropboxRestoreSaysEveryFailure) {
     choice->tapBottom();
     ASSERT_TRUE(waitForAlert());
     const auto alert = visibleAlert();
-    EXPECT_EQ(alert->message(),
-              restoreFailed("Dropbox") + "\n" +
-                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.error.cause.damaged"),
-                                         "%@", "AccountBackup/ob"));
+    EXPECT_EQ(
+        alert->message(),
+        restoreFailed("Dropbox") + "\n" +
+            core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.error.cause.damaged"),
+                                   "%@", "AccountBackup/ob"));
     EXPECT_EQ(alert->title(), LocalizedStringForKey("Sync error"));
     EXPECT_EQ(alert->firstOtherButtonIndex(), -1) << "no repeat";
     alert->pressButton(alert->cancelButtonIndex());
@@ -355,6 +356,8 @@ TEST_F(BackupFlow, AFirstRunRestoreOfABackupThatLostAScanAsksAndSaysItAgain) {
         EXPECT_EQ(app->signedInAccount(), nullptr);
         ASSERT_TRUE(app->domain()->accounts());
         EXPECT_TRUE(app->domain()->accounts()->empty()) << "no changes";
+        EXPECT_TRUE(AppHarness::waitFor([&] { return !core::files::exists(app->domain()->backupURL()); }))
+            << "the download goes with the no, not at the next start";
 
         app->restart();
         restoreUntilTheQuestion();

@@ -15,12 +15,14 @@
 #include "model/documents/DUser.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
 #include "templates/core/DocumentPackage.h"
 #include "templates/core/DocumentPackageManager.h"
 #include "templates/core/DocumentTemplate.h"
+#include "support/FakeClipboard.h"
 
 #include <filesystem>
 #include <fstream>
@@ -337,8 +339,8 @@ struct WithADocument : SignedIn {
         for (const auto& documentTemplate : manager->packageWithType(0)->documentTemplates())
             std::filesystem::create_directories(documentTemplate->templateDirectory() / "1");
     }
-    // Delete all data, confirmed; answers once the failure of that key is shown.
-    bool deleteAndWaitForTheFailure(const char* key = "screens.settings.security.option.remove.error") {
+    // Delete all data, confirmed; false when the question did not come.
+    bool deleteAll() {
         app.user().tap(security->securityView()->removeDataButton());
         AppHarness::settle();
         const auto question = ui::AlertBase::visibleAlert();
@@ -346,6 +348,12 @@ struct WithADocument : SignedIn {
             return false;
         question->pressButton(question->indexOfButtonWithTitle(
             LocalizedStringForKey("screens.settings.security.option.remove.alert.ok")));
+        return true;
+    }
+    // Delete all data, confirmed; answers once the failure of that key is shown.
+    bool deleteAndWaitForTheFailure(const char* key = "screens.settings.security.option.remove.error") {
+        if (!deleteAll())
+            return false;
         const auto failure = LocalizedStringForKey(key);
         AppHarness::waitFor([&] { return alertMessage() == failure; });
         return alertMessage() == failure;
@@ -370,6 +378,25 @@ TEST(SecuritySettingsFlow, ADeletionThatFailsIsShownAndUninstallsNothing) {
     EXPECT_EQ(s.app.signedInAccount(), account) << "still signed in";
     ASSERT_TRUE(account->user());
     EXPECT_EQ(account->user()->folders().front()->documents().size(), 1u) << "its documents still open";
+}
+
+// What the program copied from the documents goes with them; another program's copy stays.
+TEST(SecuritySettingsFlow, DeletingAllDataTakesBackWhatTheProgramCopied) {
+    for (const bool copiedElsewhereSince : {false, true}) {
+        WithADocument s;
+        ASSERT_TRUE(s.security);
+        auto& board = services::Pasteboard::general();
+        const auto desktop = std::make_shared<testing_support::FakeClipboard>();
+        board.setMirror(desktop);
+        board.setString("4276 3800 1234 5678");
+        if (copiedElsewhereSince)
+            desktop->copyElsewhere("из другой программы");
+        ASSERT_TRUE(s.deleteAll());
+        ASSERT_TRUE(s.app.waitForTop<FakeFirstRunScreen>()) << "the data went";
+        const auto left = copiedElsewhereSince ? std::optional<std::string>("из другой программы") : std::nullopt;
+        EXPECT_EQ(desktop->text, left) << copiedElsewhereSince;
+        EXPECT_EQ(board.string(), left) << copiedElsewhereSince;
+    }
 }
 
 // A stray Return on the question erases nothing: the question prefers its "no".

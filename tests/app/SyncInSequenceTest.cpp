@@ -7,6 +7,7 @@
 #include "model/backup/BackupContents.h"
 #include "model/store/DFuture.h"
 #include "model/store/PPassword.h"
+#include "platform/core/Files.h"
 #include "platform/core/Format.h"
 #include "platform/core/Text.h"
 #include "platform/services/CloudContainer.h"
@@ -138,7 +139,8 @@ TEST(SyncInSequence, ARefusedBackupSaysWhichEntryAndWhyAndEndsTheRun) {
         const char* key;
     } cases[] = {
         {BackupContents::Refusal::Link, "AccountBackup/im", "screens.settings.sync.restore.error.cause.link"},
-        {BackupContents::Refusal::Damaged, "AccountBackup/ob", "screens.settings.sync.restore.error.cause.damaged"},
+        {BackupContents::Refusal::Damaged, "AccountBackup/ob",
+         "screens.settings.sync.restore.error.cause.damaged"},
         {BackupContents::Refusal::ListNotSealed, BackupContents::kLeftOutName,
          "screens.settings.sync.restore.error.cause.list.not.sealed"},
         {BackupContents::Refusal::ListElsewhere, BackupContents::kLeftOutName,
@@ -177,6 +179,8 @@ TEST(SyncInSequence, ADownloadOnAFullDiskSaysTheDiskIsFull) {
     StackHarness::settle();
 }
 
+// The cancel also takes the download away at once, as a failure does: it stayed in the data
+// directory until the next start.
 TEST(SyncInSequence, AHeaderAsksTheBackupsOwnPasswordAndItsCancelGoesBack) {
     for (const int type : {0, 1}) {
         Fixture f;
@@ -184,6 +188,9 @@ TEST(SyncInSequence, AHeaderAsksTheBackupsOwnPasswordAndItsCancelGoesBack) {
                                         : model::PPassword::masterPassword("secret", std::string("hint"));
         const auto header = model::PAccount::accountWithPassword(password);
         ASSERT_TRUE(header.ok());
+        ASSERT_TRUE(core::files::createDirectories(f.domain->backupURL() / "im").ok());
+        ASSERT_TRUE(
+            core::files::writeFileAtomically(f.domain->backupURL() / "ob", std::string("downloaded")).ok());
         f.download.answer(*header, std::nullopt);
         EXPECT_EQ(f.calls.finished, 1);
         const auto screen =
@@ -196,6 +203,9 @@ TEST(SyncInSequence, AHeaderAsksTheBackupsOwnPasswordAndItsCancelGoesBack) {
         EXPECT_FALSE(f.sequence->active());
         EXPECT_EQ(f.calls.cancellations, 1);
         EXPECT_EQ(f.calls.completions, 0);
+        f.domain->queue()->drain();
+        f.domain->secondaryQueue()->drain();
+        EXPECT_FALSE(core::files::exists(f.domain->backupURL())) << "the download went with the cancel";
     }
 }
 

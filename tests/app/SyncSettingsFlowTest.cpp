@@ -9,6 +9,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "model/backup/BackupContents.h"
+#include "model/backup/BackupLosses.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
@@ -146,7 +147,8 @@ TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {
 }
 
 // What a finished backup says: a plain "done" only when it took everything; the scans it left out
-// (damaged before) are counted as the PIN change counts them; a full disk is named.
+// (damaged before) are counted as the PIN change counts them, those it kept from its earlier copies
+// named; a full disk is named.
 TEST(SyncSettingsFlow, ABackupSaysWhatItLeftOutAndThatTheDiskIsFull) {
     OnSyncPage page(true);
     ASSERT_TRUE(page.sync);
@@ -160,6 +162,29 @@ TEST(SyncSettingsFlow, ABackupSaysWhatItLeftOutAndThatTheDiskIsFull) {
     EXPECT_EQ(visibleAlert()->message(),
               core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.create.damaged.scans"),
                                      "%@", "1 скан"));
+    visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
+    AppHarness::settle();
+
+    // Scans damaged here whose earlier copies the backup kept are named, by document and place,
+    // with what the backup did; one it had no copy of is counted besides.
+    auto kept = model::DAccount::picturesLeftError(model::DAccount::kPicturesKeptInBackup,
+                                                   {"AAAAAAAA-0000-4000-8000-000000000001"});
+    kept.userInfo[model::DAccount::kPicturesAlsoLeftOutKey] = "1";
+    model::BackupLosses::attach(
+        kept, {{"AAAAAAAA-0000-4000-8000-000000000001", "Паспорт мамы", model::BackupLosses::Role::Scan, 2}});
+    page.sync->accountDidCompleteICloudBackup(*account, 1'760'000'000.0, kept);
+    AppHarness::settle();
+    ASSERT_TRUE(visibleAlert());
+    const std::string scan =
+        core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.lost.scan"), "%@", "2");
+    EXPECT_EQ(visibleAlert()->message(),
+              core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.create.kept.scans"), "%@",
+                                     "Паспорт мамы: " + scan) +
+                  "\n" +
+                  core::text::replaceAll(
+                      LocalizedStringForKey("screens.settings.sync.create.kept.scans.also.left.out"), "%@",
+                      "1 скан"));
+    EXPECT_EQ(visibleAlert()->message().find("AAAAAAAA"), std::string::npos) << "no file names";
     visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
     AppHarness::settle();
 
@@ -180,11 +205,12 @@ TEST(SyncSettingsFlow, ABackupSaysWhatItLeftOutAndThatTheDiskIsFull) {
                                        core::Error::posix(EACCES, "remove")));
     AppHarness::settle();
     ASSERT_TRUE(visibleAlert());
-    EXPECT_EQ(visibleAlert()->message(),
-              LocalizedFormatForKey("Fail to create backup in cloud service named", {std::string("Dropbox")}) +
-                  "\n" +
-                  core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.error.cause.link"),
-                                         "%@", entry));
+    EXPECT_EQ(
+        visibleAlert()->message(),
+        LocalizedFormatForKey("Fail to create backup in cloud service named", {std::string("Dropbox")}) +
+            "\n" +
+            core::text::replaceAll(LocalizedStringForKey("screens.settings.sync.restore.error.cause.link"),
+                                   "%@", entry));
     EXPECT_EQ(visibleAlert()->firstOtherButtonIndex(), -1) << "no repeat";
     visibleAlert()->pressButton(visibleAlert()->cancelButtonIndex());
     AppHarness::settle();

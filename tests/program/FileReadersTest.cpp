@@ -166,13 +166,6 @@ const OddFile kOddFiles[] = {
      [](const files::Path& at, const files::FileLimit&) { std::filesystem::create_directory(at); }},
 };
 
-std::string wholeText(const core::Error& error) {
-    std::string text;
-    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
-        text += at->message + " | ";
-    return text;
-}
-
 // A reader that waits on a pipe never comes back: it is left on a thread of its own, and the test
 // fails instead of hanging. (A generous bound, for the sanitizers' build on a busy machine.)
 constexpr std::chrono::seconds kWaitedOn{60};
@@ -196,7 +189,7 @@ TEST(FileReadersTest, EveryReaderRefusesWhatIsNoRegularFileOfItsKindWithoutReadi
             const auto got = answer.get();
             EXPECT_FALSE(got.took);
             if (got.error) {
-                const auto text = wholeText(*got.error);
+                const auto text = testing_support::wholeText(*got.error);
                 EXPECT_NE(text.find(reader.fileName), std::string::npos) << text;
             }
         }

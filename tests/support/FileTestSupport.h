@@ -4,13 +4,17 @@
 // file system refuse an operation even when the tests run as root.
 
 #include "platform/core/Files.h"
+#include "platform/core/Uuid.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 namespace testing_support {
 
@@ -90,6 +94,63 @@ inline core::Result<core::Bytes> readBytes(const std::filesystem::path& file) {
 inline std::string contentOf(const std::filesystem::path& file) {
     auto bytes = readBytes(file);
     return bytes.ok() ? core::textOf(*bytes) : std::string("<unreadable>");
+}
+
+// The messages of an error and of every error under it, for a test that looks for a name in them.
+inline std::string wholeText(const core::Error& error) {
+    std::string text;
+    for (const core::Error* at = &error; at != nullptr; at = at->underlying.get())
+        text += at->message + " | ";
+    return text;
+}
+
+// A fresh folder on another file system than the temporary directory's (a home on one, the data
+// directory on another), removed at the end; none where the machine has no second one.
+class FolderOnAnotherFileSystem final {
+public:
+    explicit FolderOnAnotherFileSystem(const std::filesystem::path& here) {
+        const std::filesystem::path shared = "/dev/shm";
+        struct stat hereInfo {};
+        struct stat thereInfo {};
+        if (::stat(here.c_str(), &hereInfo) != 0 || ::stat(shared.c_str(), &thereInfo) != 0 ||
+            hereInfo.st_dev == thereInfo.st_dev)
+            return;
+        const std::filesystem::path folder = shared / ("dv-test-" + core::makeUuidString());
+        if (::mkdir(folder.c_str(), 0700) == 0)
+            m_path = folder;
+    }
+    ~FolderOnAnotherFileSystem() {
+        if (m_path)
+            std::filesystem::remove_all(*m_path);
+    }
+    FolderOnAnotherFileSystem(const FolderOnAnotherFileSystem&) = delete;
+    FolderOnAnotherFileSystem& operator=(const FolderOnAnotherFileSystem&) = delete;
+
+    const std::optional<std::filesystem::path>& path() const { return m_path; }
+
+private:
+    std::optional<std::filesystem::path> m_path;
+};
+
+// Every entry below `top`, `top` included, that is not private to the user: its path and mode.
+inline std::vector<std::string> notPrivateBelow(const std::filesystem::path& top) {
+    std::vector<std::string> found;
+    const auto check = [&found](const std::filesystem::path& path) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0)
+            return;
+        const bool isPrivate = S_ISDIR(info.st_mode)
+                                   ? (info.st_mode & 07777) == 0700
+                                   : S_ISREG(info.st_mode) && (info.st_mode & 07777) == 0600;
+        if (!isPrivate)
+            found.push_back(path.string() + " " + std::to_string(info.st_mode & 07777));
+    };
+    check(top);
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(top, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        check(it->path());
+    return found;
 }
 
 } // namespace testing_support

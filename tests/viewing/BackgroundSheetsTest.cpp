@@ -4,6 +4,7 @@
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertBase.h"
+#include "support/ui/HeardAlert.h"
 #include "viewing/DisplayScanGalleryViewController.h"
 #include "viewing/SendPanel.h"
 
@@ -20,35 +21,17 @@ namespace {
 using viewingtest::ListHarness;
 using viewingtest::ScansFlow;
 
-// Listens to a sheet beside its owner: what it was dismissed with, and whether a button was
-// clicked.
-struct Heard {
-    std::vector<int> clicked;
-    std::vector<int> dismissed;
-};
-std::shared_ptr<Heard> listen(ui::AlertBase& sheet) {
-    auto heard = std::make_shared<Heard>();
-    sheet.onClicked = [heard, owner = sheet.onClicked](int index) {
-        heard->clicked.push_back(index);
-        if (owner)
-            owner(index);
-    };
-    sheet.onDidDismiss = [heard, owner = sheet.onDidDismiss](int index) {
-        heard->dismissed.push_back(index);
-        if (owner)
-            owner(index);
-    };
-    return heard;
-}
+using dvtest::listen;
 
 // The resume cover stands over the stack.
 bool covered(const apptest::StackHarness& stack) {
-    const auto cover = std::dynamic_pointer_cast<ui::NavigationController>(
-        stack.navigation()->presentedViewController());
+    const auto cover =
+        std::dynamic_pointer_cast<ui::NavigationController>(stack.navigation()->presentedViewController());
     return cover && std::dynamic_pointer_cast<AppResumeViewController>(cover->topViewController());
 }
 
-void expectClosedThroughCancel(const std::shared_ptr<ui::ActionSheet>& sheet, const Heard& heard) {
+void expectClosedThroughCancel(const std::shared_ptr<ui::ActionSheet>& sheet,
+                               const dvtest::HeardAlert& heard) {
     EXPECT_FALSE(sheet->isVisible());
     EXPECT_TRUE(heard.clicked.empty()) << "nothing chosen";
     EXPECT_EQ(heard.dismissed, std::vector<int>{sheet->cancelButtonIndex()});
@@ -68,8 +51,8 @@ TEST(BackgroundSheets, TheOpenDocumentsSendSheetGoesThroughItsCancel) {
         harness.coverInTheBackground();
         harness.host().tap(harness.itemCenter(0));
         harness.settle(1);
-        const auto container =
-            std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
         ASSERT_TRUE(container);
         ASSERT_EQ(container->parentViewController(), harness.list) << "the document is a child of the list";
 

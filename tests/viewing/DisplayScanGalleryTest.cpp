@@ -423,11 +423,13 @@ TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     opened.chooseFromSaveSheet("Напечатать");
     expectFailureAlertStays(opened, "Печать недоступна на этом устройстве.", "print");
 
-    // The scan's picture file is gone: copying says so and puts nothing on the pasteboard.
+    // The scan's picture file is gone: copying says so, with the cause its grey tile shows, and
+    // puts nothing on the pasteboard.
     std::filesystem::remove_all(opened.flow.account.imagesURL());
     opened.chooseFromSaveSheet("Скопировать в буфер обмена");
     EXPECT_FALSE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
-    expectFailureAlertStays(opened, "Не удалось скопировать скан", "copy");
+    expectFailureAlertStays(
+        opened, "Не удалось скопировать скан. Скан не удается показать: его файл поврежден.", "copy");
     EXPECT_TRUE(opened.files("album").empty());
 }
 
@@ -567,9 +569,10 @@ TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
     expectTile("back to it");
 }
 
-// Printing or saving a damaged scan said "printing is not available on this device" and a bare
-// "could not save": each now says the scan's file is damaged, and nothing is written.
-TEST(DisplayScanGallery, PrintAndAlbumSaveOfADamagedScanSayItsCause) {
+// Printing, saving or copying a damaged scan said "printing is not available on this device", a
+// bare "could not save" or "could not copy": each now says the scan's file is damaged, and nothing
+// is written.
+TEST(DisplayScanGallery, PrintAlbumSaveAndCopyOfADamagedScanSayItsCause) {
     Viewer opened(1, 0);
     damageScanFile(opened.flow, 0);
     const std::string damaged = "Скан не удается показать: его файл поврежден.";
@@ -578,8 +581,12 @@ TEST(DisplayScanGallery, PrintAndAlbumSaveOfADamagedScanSayItsCause) {
     EXPECT_FALSE(services::PrintInteractionController::sharedPrintController()->panel());
     opened.chooseFromSaveSheet("Сохранить в фотоальбом");
     expectFailureAlertStays(opened, "Не удалось сохранить в фотоальбом. " + damaged, "album");
+    opened.chooseFromSaveSheet("Скопировать в буфер обмена");
+    expectFailureAlertStays(opened, "Не удалось скопировать скан. " + damaged, "copy");
     EXPECT_TRUE(opened.files("album").empty());
     EXPECT_TRUE(opened.sink->jobs.empty());
+    EXPECT_FALSE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType))
+        << "nothing copied";
 }
 
 TEST(DisplayScanGalleryPictures, AScanThatCannotBeShown) {

@@ -46,7 +46,7 @@ TEST_P(TitleColumn, TitlesBreakBetweenWordsAndNeverInsideOne) {
         cell->setTitle1(c.title);
         cell->setValue1("А001АА77");
         const double height =
-            DocumentAttributeCellHorizontal1::heightForTitle(c.title, "А001АА77", {480, 9999}, column);
+            DocumentAttributeCellHorizontal1::heightForTitle(c.title, "А001АА77", 480, column);
         cell->setFrame({0, 0, 480, height});
         cell->layoutIfNeeded();
         const auto title = std::dynamic_pointer_cast<ui::Label>(dvtest::ViewFinder(cell).text(c.title));

@@ -1,13 +1,19 @@
 #include "ListTestSupport.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/PageControlTitleView.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DUser.h"
 #include "model/store/PPassword.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/ui/AlertBase.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Animator.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "support/ImageDifference.h"
 #include "support/ui/PictureTest.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentThumbnailCell.h"
@@ -152,6 +158,153 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
     EXPECT_FALSE(harness.list->isContainBlurView());
     EXPECT_EQ(harness.list->navigationItem()->rightBarButtonItems().size(), 1u)
         << "the list's own items are back";
+}
+
+// The list's own bar: its title, the gear and "+" (on the tablet both at the left), and "+" opens
+// the create screen.
+void expectTheListsOwnBar(ListHarness& harness) {
+    const auto item = harness.list->navigationItem();
+    ASSERT_TRUE(item->titleView());
+    EXPECT_EQ(dvtest::shownText(*item->titleView()), LocalizedStringForKey("screens.documentlist.title"));
+    const bool pad = gfx::Screen::main().idiom() == gfx::Idiom::Pad;
+    ASSERT_EQ(item->leftBarButtonItems().size(), pad ? 2u : 1u) << "the gear (and the tablet's \"+\")";
+    ASSERT_EQ(item->rightBarButtonItems().size(), pad ? 0u : 1u);
+    const auto create = DorvellaViewController::create();
+    DorvellaScreens::shared().makeCreateDocument = [create] { return create; };
+    harness.user().tap(pad ? *item->leftBarButtonItems()[1] : *item->rightBarButtonItems()[0]);
+    harness.settle(1);
+    EXPECT_EQ(harness.navigation()->topViewController(), create) << "\"+\" adds a document";
+}
+
+// The open document's bar: its title and ✕ (which closes it) with ✎ or, on the tablet, the switch
+// to the text.
+void expectTheDocumentsBar(ListHarness& harness) {
+    const auto container =
+        std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
+    ASSERT_TRUE(container);
+    const auto item = harness.list->navigationItem();
+    EXPECT_EQ(item->titleView(), container->titleView())
+        << (item->titleView() ? dvtest::shownText(*item->titleView()) : "none");
+    ASSERT_FALSE(item->leftBarButtonItems().empty());
+    EXPECT_EQ(item->rightBarButtonItems().size(), 1u) << "✎, or the tablet's switch";
+    harness.user().tap(*item->leftBarButtonItems()[0]);
+    harness.settle(1);
+    EXPECT_FALSE(harness.list->documentPresented()) << "✕ closes the document";
+}
+
+// Taps that come while a document opens or closes (a double click on a card, a tap beside the page
+// as it grows, taps while it goes) leave the bar wholly the open document's or wholly the list's,
+// and each of its buttons does what it shows. The animations run on the clock.
+TEST(MyDocumentsViewControllerTest, TapsDuringAnOpenOrACloseLeaveTheBarWhole) {
+    const struct {
+        const char* what;
+        std::function<void(ListHarness&)> taps;
+    } cases[] = {
+        {"a double tap on a card",
+         [](ListHarness& harness) {
+             const gfx::Point card = harness.itemCenter(0);
+             harness.host().tap(card);
+             core::RunLoop::main().runFor(0.08);
+             harness.host().tap(card);
+         }},
+        {"a tap at the edge while the page grows",
+         [](ListHarness& harness) {
+             harness.host().tap(harness.itemCenter(0));
+             core::RunLoop::main().runFor(0.12);
+             harness.host().tap({4, 240});
+         }},
+        {"a tap beside the page, then a tap on the card while the page goes",
+         [](ListHarness& harness) {
+             const gfx::Point card = harness.itemCenter(0);
+             harness.host().tap(card);
+             harness.settle(1);
+             harness.host().tap({4, 240});
+             core::RunLoop::main().runFor(0.1);
+             harness.host().tap(card);
+         }},
+        {"a double tap beside the open page",
+         [](ListHarness& harness) {
+             harness.host().tap(harness.itemCenter(0));
+             harness.settle(1);
+             harness.host().tap({4, 240});
+             core::RunLoop::main().runFor(0.08);
+             harness.host().tap({4, 240});
+         }},
+    };
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (idiom == gfx::Idiom::Pad ? ", tablet" : ", phone"));
+            ListHarness harness(idiom);
+            harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json")});
+            harness.skipBackupReminder();
+            harness.showList();
+            ui::Animator::main().setInstant(false);
+            c.taps(harness);
+            harness.settle(2);
+            if (harness.list->documentPresented())
+                expectTheDocumentsBar(harness);
+            ASSERT_FALSE(harness.list->documentPresented());
+            EXPECT_FALSE(harness.list->presentedContainer());
+            expectTheListsOwnBar(harness);
+        }
+    }
+}
+
+// Which of the bar's pictures a bar button shows: the gear, "+", ✕ or ✎.
+std::string barPicture(const ui::BarButtonItem& item) {
+    for (const char* name :
+         {"navigationBarSettings", "navigationBarCreate", "navigationBarClose", "navigationBarEdit"})
+        if (const auto image = gfx::imageNamed(name);
+            image && item.image() && dvtest::largestDifference(*image, *item.image()) == 0)
+            return name;
+    return "?";
+}
+
+// At every frame of an open and of a close (on the tablet also with a turn in the middle of the
+// open, as F3 makes), the bar's title and its first button belong to one screen: the list's title
+// with the gear, or the document's with ✕.
+TEST(MyDocumentsViewControllerTest, EveryFrameOfAnOpenAndACloseShowsOneScreensBar) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const bool turn : {false, true}) {
+            if (turn && idiom == gfx::Idiom::Phone)
+                continue;
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Pad ? "tablet" : "phone") +
+                         (turn ? ", turned" : ""));
+            ListHarness harness(idiom);
+            harness.folder->addDocuments({sample("0-full.json"), sample("100-full.json")});
+            harness.skipBackupReminder();
+            harness.showList();
+            ui::Animator::main().setInstant(false);
+            const auto item = harness.list->navigationItem();
+            const auto expectOneOwner = [&](const std::string& when) {
+                ASSERT_FALSE(item->leftBarButtonItems().empty()) << when;
+                const auto& titleView = item->titleView();
+                const std::string title = titleView ? dvtest::shownText(*titleView) : item->title();
+                const bool lists = title == LocalizedStringForKey("screens.documentlist.title");
+                EXPECT_EQ(barPicture(*item->leftBarButtonItems()[0]),
+                          lists ? "navigationBarSettings" : "navigationBarClose")
+                    << when << ", beside the title " << title;
+            };
+            const auto everyFrameFor = [&](double seconds, const std::string& what) {
+                for (double t = 0; t < seconds; t += ui::Animator::kFrameInterval) {
+                    core::RunLoop::main().runFor(ui::Animator::kFrameInterval);
+                    expectOneOwner(what + " at " + std::to_string(t) + " s");
+                }
+            };
+            expectOneOwner("the list");
+            harness.host().tap(harness.itemCenter(0));
+            everyFrameFor(0.05, "the open");
+            if (turn)
+                harness.host().turnDevice(true);
+            everyFrameFor(1, "the open");
+            ASSERT_TRUE(harness.list->documentPresented());
+            EXPECT_EQ(barPicture(*item->leftBarButtonItems()[0]), "navigationBarClose");
+            harness.user().tap(*item->leftBarButtonItems()[0]);
+            everyFrameFor(1, "the close");
+            EXPECT_FALSE(harness.list->documentPresented());
+            EXPECT_EQ(barPicture(*item->leftBarButtonItems()[0]), "navigationBarSettings");
+        }
+    }
 }
 
 TEST(MyDocumentsViewControllerTest, TheBackupReminderComesOnceAndOnlyWithDocuments) {

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -236,6 +237,123 @@ TEST(OpenDocumentTurn, TheListStaysBlurredBehindTheDocumentAfterTheEditor) {
     blur = listBlur(harness);
     ASSERT_TRUE(blur && blur->snapshot());
     EXPECT_GT(greenSpread(*blur->snapshot()), before / 2) << "not flat";
+}
+
+// The green spread of the picture of the list's blur; -1 for no blur or no picture.
+int listBlurSpread(const ListHarness& harness) {
+    const auto blur = listBlur(harness);
+    return blur && blur->snapshot() ? greenSpread(*blur->snapshot()) : -1;
+}
+
+// The editors are a higher layer: a stand-in with "Отмена" and "Сохранить" that tell the open
+// document as the editors do; a save renames the document first when `rename` is given. Answers
+// where the last editor made is kept.
+std::shared_ptr<std::weak_ptr<ui::ViewController>> useStandInEditors(std::optional<std::string> rename) {
+    auto made = std::make_shared<std::weak_ptr<ui::ViewController>>();
+    auto& screens = templates::DocumentPageScreens::shared();
+    screens.makeEditor = [made](long) -> std::shared_ptr<ui::ViewController> {
+        auto editor = ui::ViewController::create();
+        *made = editor;
+        return editor;
+    };
+    screens.setUpEditor = [rename](ui::ViewController& editor, std::shared_ptr<model::DDocument> document,
+                                   std::shared_ptr<ui::ViewController> presenter, auto) {
+        const std::weak_ptr<ui::ViewController> weakEditor = editor.shared_from_this();
+        const std::weak_ptr<DocumentPageContainerViewController> weakContainer =
+            std::dynamic_pointer_cast<DocumentPageContainerViewController>(presenter);
+        const auto item = [weakEditor, weakContainer](const char* title, auto report) {
+            return ui::BarButtonItem::withTitle(title, ui::BarButtonItemStyle::Plain,
+                                                [weakEditor, weakContainer, report](ui::BarButtonItem&) {
+                                                    const auto editor = weakEditor.lock();
+                                                    const auto container = weakContainer.lock();
+                                                    if (editor && container)
+                                                        report(*container, editor);
+                                                });
+        };
+        editor.navigationItem()->setLeftBarButtonItem(
+            item("Отмена", [](DocumentPageContainerViewController& container, const auto& editor) {
+                container.editorDidFinish(editor);
+            }));
+        editor.navigationItem()->setRightBarButtonItem(
+            item("Сохранить",
+                 [document, rename](DocumentPageContainerViewController& container, const auto& editor) {
+                     if (rename)
+                         document->setName(*rename);
+                     container.editorDidUpdateDocument(editor, document);
+                 }));
+    };
+    return made;
+}
+
+// The list behind the open document stays blurred, not a flat colour, after each way out of the
+// editor, Save above all (the list reloads its cards while the editor covers it), on the phone,
+// where the editor is pushed over the list, and on the tablet, where it is a sheet over it.
+TEST(OpenDocumentTurn, TheListStaysBlurredAfterTheEditorsSave) {
+    const struct {
+        const char* what;
+        std::string button;
+        std::optional<std::string> rename;
+    } cases[] = {
+        {"cancel", "Отмена", std::nullopt},
+        {"save unchanged", "Сохранить", std::nullopt},
+        {"save renamed", "Сохранить", std::string("Карта для поездок")},
+    };
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (idiom == gfx::Idiom::Pad ? ", tablet" : ", phone"));
+            ListHarness harness(idiom, "ru");
+            const auto editors = useStandInEditors(c.rename);
+            const auto container = openFirstDocument(harness);
+            ASSERT_TRUE(container);
+            const int before = listBlurSpread(harness);
+            ASSERT_GT(before, 20) << "the cards show through the blur";
+
+            // ✎: at the right on the phone, after ✕ on the tablet.
+            const auto bar = harness.list->navigationItem();
+            harness.user().tap(idiom == gfx::Idiom::Pad ? *bar->leftBarButtonItems().back()
+                                                        : *bar->rightBarButtonItems().back());
+            harness.settle(2);
+            const auto editor = editors->lock();
+            ASSERT_TRUE(editor && editor->viewIfLoaded() && editor->view()->window())
+                << "the editor is shown";
+            const auto editorBar = editor->navigationItem();
+            harness.user().tap(c.button == "Отмена" ? *editorBar->leftBarButtonItems().front()
+                                                    : *editorBar->rightBarButtonItems().front());
+            harness.settle(2);
+            ASSERT_TRUE(harness.list->documentPresented());
+            EXPECT_FALSE(editor->view()->window()) << "the editor is gone";
+            if (c.rename) {
+                EXPECT_EQ(harness.folder->documents().front()->name(), c.rename);
+            }
+            EXPECT_GT(listBlurSpread(harness), before / 2) << "not flat";
+        }
+    }
+}
+
+// The phone turned to the document's text (F3), sent to the background and back (F2, F2: the
+// cover goes), and turned back (F3): the list behind the document is blurred at each step.
+TEST(OpenDocumentTurn, TheListStaysBlurredAfterTheCoverOfTheBackground) {
+    ListHarness harness(gfx::Idiom::Phone, "ru");
+    harness.coverInTheBackground();
+    const auto container = openFirstDocument(harness);
+    ASSERT_TRUE(container);
+    const int atOpen = listBlurSpread(harness);
+    ASSERT_GT(atOpen, 20) << "the cards show through the blur";
+    const auto blurred = [&harness, atOpen](const char* when) {
+        EXPECT_GT(listBlurSpread(harness), atOpen / 2) << when << ": not flat";
+    };
+    pressKey(harness, ui::Key::F3);
+    ASSERT_TRUE(container->containerView()->documentTextDescriptionView());
+    blurred("turned to the text");
+    harness.pressF2();
+    harness.pressF2();
+    harness.settle(1);
+    ASSERT_FALSE(harness.navigation()->presentedViewController()) << "the cover is gone";
+    ASSERT_TRUE(harness.list->documentPresented());
+    blurred("back from the background");
+    pressKey(harness, ui::Key::F3);
+    EXPECT_FALSE(container->containerView()->documentTextDescriptionView());
+    blurred("turned back");
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/core/DocumentSample.h"
 #include "templates/core/DocumentTemplate.h"
 #include "templates/core/DocumentTemplateManager.h"
@@ -86,26 +88,26 @@ std::vector<std::string> checkRows(ui::TableView& table, DocumentAttributeGroupD
     return texts;
 }
 
-// The document's text page in the window, and its landscape text view: the texts both show.
-std::vector<std::string> checkTextViews(ListHarness& harness,
-                                        const std::shared_ptr<model::DDocument>& document) {
-    const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*document);
-    EXPECT_TRUE(documentTemplate);
-    if (!documentTemplate)
-        return {};
+// The document's text page pushed in the window, filled.
+std::shared_ptr<DocumentTextPageViewController>
+showTextPage(ListHarness& harness, const templates::DocumentTemplate::Pointer& kind,
+             const std::shared_ptr<model::DDocument>& document) {
     const auto page = DocumentTextPageViewController::create();
-    page->setAttributeGroups([documentTemplate](const model::DDocument& shown) {
-        return documentTemplate->textDescriptionAttributeGroups(shown, false);
-    });
+    page->setAttributeGroups(
+        [kind](const model::DDocument& shown) { return kind->textDescriptionAttributeGroups(shown, false); });
     harness.push(page);
     page->fillWithDocument(document);
     harness.settle();
-    auto texts = checkRows(*page->tableView(), *page->dataSource(), true);
+    return page;
+}
 
-    // The landscape view is as wide as the phone's screen is high; the tablet shows it in a column
-    // of its own width in either orientation.
-    const auto landscape = DocumentLandscapeView::initWithAttributeGroups(
-        documentTemplate->textDescriptionAttributeGroups(*document, false));
+// The document's landscape text view in the window: as wide as the phone's screen is high; the
+// tablet shows it in a column of its own width in either orientation.
+std::shared_ptr<DocumentLandscapeView> showLandscapeText(ListHarness& harness,
+                                                         const templates::DocumentTemplate::Pointer& kind,
+                                                         const model::DDocument& document) {
+    const auto landscape =
+        DocumentLandscapeView::initWithAttributeGroups(kind->textDescriptionAttributeGroups(document, false));
     const auto screen = harness.host().window()->bounds().size;
     if (gfx::Screen::main().idiom() == gfx::Idiom::Pad)
         landscape->setFrame({0, 0, DocumentPageContainerView::kPadTextWidth, screen.height - 64 - 20});
@@ -113,6 +115,19 @@ std::vector<std::string> checkTextViews(ListHarness& harness,
         landscape->setFrame({0, 0, screen.height, screen.width});
     harness.host().window()->addSubview(landscape);
     harness.settle();
+    return landscape;
+}
+
+// The document's text page in the window, and its landscape text view: the texts both show.
+std::vector<std::string> checkTextViews(ListHarness& harness,
+                                        const std::shared_ptr<model::DDocument>& document) {
+    const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*document);
+    EXPECT_TRUE(documentTemplate);
+    if (!documentTemplate)
+        return {};
+    const auto page = showTextPage(harness, documentTemplate, document);
+    auto texts = checkRows(*page->tableView(), *page->dataSource(), true);
+    const auto landscape = showLandscapeText(harness, documentTemplate, *document);
     const auto sideways = checkRows(*landscape->tableView(), *landscape->dataSource(), false);
     landscape->removeFromSuperview();
     texts.insert(texts.end(), sideways.begin(), sideways.end());
@@ -160,26 +175,34 @@ TEST_P(TextPageRows, EverySampleShowsEveryValueWhole) {
     }
 }
 
-// A sample with every person's names at the editor's limit of 30 letters, of wide letters.
-std::shared_ptr<model::DDocument> withLongestNames(const std::string& file, const TemporaryDirectory& dir) {
+// A sample of the test data with its stored form changed by `change`.
+std::shared_ptr<model::DDocument> changedSample(const std::string& file, const TemporaryDirectory& dir,
+                                                const std::function<void(nlohmann::json&)>& change) {
     std::ifstream in(std::string(DV_TEST_DATA_DIR) + "/documents/samples/" + file);
     nlohmann::json stored = nlohmann::json::parse(in);
-    const std::function<void(nlohmann::json&)> lengthen = [&lengthen](nlohmann::json& node) {
-        if (node.is_object() && node.contains("lastName")) {
-            node["lastName"] = "Голенищева-Кутузова-Смоленская";
-            node["firstName"] = "Мария-Магдалина-Шарлотта-Жанна";
-            node["middleName"] = "Щербакова-Шишмарёва-Жмышенкова";
-        }
-        if (node.is_structured())
-            for (auto& child : node)
-                lengthen(child);
-    };
-    lengthen(stored);
+    change(stored);
     const auto path = dir / file;
     std::ofstream(path) << stored.dump();
     auto document = templates::DocumentSample::read(path);
     EXPECT_TRUE(document.ok()) << file;
     return document.ok() ? *document : nullptr;
+}
+
+// A sample with every person's names at the editor's limit of 30 letters, of wide letters.
+std::shared_ptr<model::DDocument> withLongestNames(const std::string& file, const TemporaryDirectory& dir) {
+    return changedSample(file, dir, [](nlohmann::json& stored) {
+        const std::function<void(nlohmann::json&)> lengthen = [&lengthen](nlohmann::json& node) {
+            if (node.is_object() && node.contains("lastName")) {
+                node["lastName"] = "Голенищева-Кутузова-Смоленская";
+                node["firstName"] = "Мария-Магдалина-Шарлотта-Жанна";
+                node["middleName"] = "Щербакова-Шишмарёва-Жмышенкова";
+            }
+            if (node.is_structured())
+                for (auto& child : node)
+                    lengthen(child);
+        };
+        lengthen(stored);
+    });
 }
 
 // A person's three names stand in one cell of three rows: at 30 letters each, in either language
@@ -197,6 +220,137 @@ TEST_P(TextPageRows, NamesAtTheEditorsLimitShowWhole) {
             const auto texts = checkTextViews(harness, document);
             EXPECT_TRUE(shows(texts, "ГОЛЕНИЩЕВА-КУТУЗОВА-СМОЛЕНСКАЯ") ||
                         shows(texts, "Голенищева-Кутузова-Смоленская"));
+        }
+    }
+}
+
+// The view (a label or a text view) whose text holds `part`, or none while its row is not shown.
+std::shared_ptr<ui::View> viewHolding(ListHarness& harness, const std::string& part) {
+    const auto found = harness.find().all([&part](const ui::View& view) {
+        return (dynamic_cast<const ui::Label*>(&view) || dynamic_cast<const ui::TextView*>(&view)) &&
+               dvtest::shownText(view).find(part) != std::string::npos;
+    });
+    return found.empty() ? nullptr : found.front();
+}
+
+// The height of the whole of the view's text: a text view may hold more than its frame shows.
+double wholeTextHeight(const ui::View& view) {
+    if (const auto* text = dynamic_cast<const ui::TextView*>(&view))
+        return text->contentHeight();
+    return view.bounds().height();
+}
+
+gfx::Rect inWindow(const ui::View& view) {
+    return view.convertRectToView(view.bounds(), nullptr);
+}
+
+// The table row the view stands in.
+std::shared_ptr<ui::View> rowOf(const ui::View& view) {
+    for (auto up = view.superview(); up; up = up->superview())
+        if (std::dynamic_pointer_cast<ui::TableViewCell>(up))
+            return up;
+    return nullptr;
+}
+
+// Drags the table up, a finger's sweep at a time, letting it come to rest after each (an
+// overshoot springs back), until the bottom of the value holding `part` is in sight or the table
+// goes no further.
+void scrollToTheEndOf(ListHarness& harness, ui::TableView& table, const std::string& part) {
+    const double midX = table.bounds().width() / 2;
+    const gfx::Rect sight = inWindow(table);
+    for (int sweep = 0; sweep < 60; ++sweep) {
+        if (const auto value = viewHolding(harness, part); value && inWindow(*value).maxY() <= sight.maxY())
+            break;
+        const double before = table.contentOffset().y;
+        const gfx::Point from =
+            table.convertPointToView({midX, table.contentOffset().y + table.bounds().height() - 30}, nullptr);
+        const gfx::Point to = table.convertPointToView({midX, table.contentOffset().y + 30}, nullptr);
+        harness.host().drag(from, to, 0.3, 10, 0.2);
+        harness.settle(3);
+        if (table.contentOffset().y <= before + 0.5)
+            break;
+    }
+}
+
+// A value taller than the table shows its last line when the table is scrolled to its end and
+// at rest, on the text page and in the landscape text view, where rows were once cut at the
+// table's own height: a long note, an issuing authority and a company's address.
+TEST_P(TextPageRows, AValueTallerThanTheTableReachesItsEndAtRest) {
+    std::string note;
+    for (int line = 1; line <= 20; ++line)
+        note += "Строка " + std::to_string(line) +
+                ": что взять с собой в дорогу, кому позвонить по приезде и где лежат ключи от дачи\n";
+    note += "END OF NOTE";
+    for (int line = 1; line <= 12; ++line)
+        note += "\nконец " + std::to_string(line);
+    const auto repeated = [](const std::string& part, int times, const std::string& end) {
+        std::string text;
+        for (int i = 0; i < times; ++i)
+            text += part;
+        return text + end;
+    };
+    const struct {
+        const char* what;
+        const char* file;
+        std::vector<std::string> path;
+        std::string value;
+        std::string end;
+    } cases[] = {
+        {"note", "1-full.json", {"notes"}, note, "конец 12"},
+        {"authority",
+         "110-full.json",
+         {"deliveredBy"},
+         repeated("Отделом УФМС России по городу Москве в районе Замоскворечье, ", 30, "конец органа"),
+         "конец органа"},
+        {"address",
+         "104-full.json",
+         {"company", "address"},
+         repeated("119991, г. Москва, ул. Большая Ордынка, д. 40, стр. 3, офис 1507, ", 30, "конец адреса"),
+         "конец адреса"},
+    };
+    const TemporaryDirectory dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto document = changedSample(c.file, dir, [&c](nlohmann::json& stored) {
+            nlohmann::json* node = &stored;
+            for (const auto& key : c.path)
+                node = &(*node)[key];
+            *node = c.value;
+        });
+        ASSERT_TRUE(document);
+        const auto documentTemplate = templates::DocumentTemplateManager::templateFor(*document);
+        ASSERT_TRUE(documentTemplate);
+        const auto expectEndInSight = [&](ListHarness& harness, ui::TableView& table, const char* where) {
+            SCOPED_TRACE(where);
+            const auto first = viewHolding(harness, c.end);
+            ASSERT_TRUE(first) << "the value is shown";
+            const gfx::Rect sight = inWindow(table);
+            ASSERT_GT(wholeTextHeight(*first), sight.height()) << "the value is taller than the table";
+            scrollToTheEndOf(harness, table, c.end);
+            EXPECT_LE(table.contentOffset().y, table.maximumContentOffset().y + 1) << "at rest";
+            // Rows are reused as they scroll: the value is looked for again.
+            const auto value = viewHolding(harness, c.end);
+            ASSERT_TRUE(value) << "the value is shown";
+            const gfx::Rect rest = inWindow(*value);
+            EXPECT_GE(rest.height(), wholeTextHeight(*value) - 0.5) << "the whole text in its frame";
+            EXPECT_LE(rest.maxY(), sight.maxY() + 0.5) << "the value's last line is in sight";
+            EXPECT_GE(rest.maxY(), sight.y() + 20) << "and not scrolled past";
+            const auto row = rowOf(*value);
+            ASSERT_TRUE(row);
+            EXPECT_LE(rest.maxY(), inWindow(*row).maxY() + 0.5) << "inside its own row, clear of the next";
+            if (const auto* label = dynamic_cast<const ui::Label*>(value.get())) {
+                EXPECT_FALSE(label->textLayout().isTruncated());
+            }
+        };
+        {
+            ListHarness harness{GetParam()};
+            const auto page = showTextPage(harness, documentTemplate, document);
+            expectEndInSight(harness, *page->tableView(), "the text page");
+        }
+        {
+            ListHarness harness{GetParam()};
+            const auto landscape = showLandscapeText(harness, documentTemplate, *document);
+            expectEndInSight(harness, *landscape->tableView(), "the landscape text");
         }
     }
 }

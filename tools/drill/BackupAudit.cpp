@@ -1,11 +1,13 @@
 #include "BackupAudit.h"
 
 #include "model/account/DAccount.h"
+#include "model/backup/BackupContents.h"
 #include "model/store/PCryptor.h"
 #include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sys/stat.h>
 
@@ -39,7 +41,7 @@ std::optional<std::string> PictureOpenings::problemWith(const std::filesystem::p
 }
 
 BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<std::string>& pins,
-                        PictureOpenings* openings) {
+                        PictureOpenings* openings, const std::set<std::string>& damaged) {
     namespace files = core::files;
     using model::DAccount;
     PictureOpenings once;
@@ -58,12 +60,33 @@ BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<s
             look.problems.push_back("the backup does not load");
             return look;
         }
-        for (const auto& entry : (*opened)->data()->at("scans")) {
-            const auto uid = entry.value("/object/image/uid"_json_pointer, std::string());
-            if (uid.empty())
-                continue;
+        std::vector<std::string> named;
+        for (const auto& entry : (*opened)->data()->at("scans"))
+            if (auto uid = entry.value("/object/image/uid"_json_pointer, std::string()); !uid.empty())
+                named.push_back(std::move(uid));
+        std::vector<std::string> missing;
+        for (const auto& uid : named)
+            if (!files::exists(folder / DAccount::kImagesDirectoryName / uid))
+                missing.push_back(uid);
+        // The list as a restore reads it.
+        auto listed = model::BackupContents::leftOutExcusing(folder, pin, missing);
+        if (!listed)
+            look.problems.push_back("its list of left-out pictures is refused: " + listed.error().describe());
+        const auto excused = listed.valueOr({});
+        for (const auto& uid : named) {
             ++look.pictures;
-            if (const auto problem = opener.problemWith(folder / DAccount::kImagesDirectoryName / uid, pin))
+            const auto file = folder / DAccount::kImagesDirectoryName / uid;
+            if (std::ranges::find(missing, uid) != missing.end()) {
+                if (excused.contains(uid) && damaged.contains(uid)) {
+                    ++look.leftOut;
+                    continue;
+                }
+                look.problems.push_back("picture " + uid + " of the backup has no file " +
+                                        (excused.contains(uid) ? "and was never damaged in the account"
+                                                               : "and no list says it was left out"));
+                continue;
+            }
+            if (const auto problem = opener.problemWith(file, pin))
                 look.problems.push_back("picture " + uid + " of the backup " + *problem);
         }
         return look;

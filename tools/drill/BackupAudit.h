@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -24,22 +25,28 @@ private:
     std::map<Key, bool> m_opened;
 };
 
-// What one backup folder holds, as a restore would read it: the store file, the PIN it opens with
-// and every picture it names, present and decrypting.
+// What one backup folder holds, as a restore would read it: the store file, the PIN it opens with,
+// its list of left-out pictures and every picture it names, present and decrypting.
 struct BackupLook {
     bool present{false};
     // The first of the PINs tried that opens the store; none when no PIN does.
     std::optional<std::string> pin;
     long pictures{0};
-    // A store that does not load, each named picture missing or not decrypting (by name).
+    // Pictures the store names that its list excuses (left out: damaged in the account).
+    long leftOut{0};
+    // A store that does not load, a list a restore refuses, each named picture missing without
+    // excuse or not decrypting (by name).
     std::vector<std::string> problems;
 
     bool whole() const { return present && pin && problems.empty(); }
 };
 
 // Looks at the backup in `folder` with each of `pins` in turn; every picture it names is decrypted
-// (through `openings` when given, which remembers those that opened before).
+// (through `openings` when given, which remembers those that opened before). A picture may be
+// missing only when the backup's list, sealed for this store, says it left it out, and it is one
+// of `damaged` (a picture damaged in the account, which the backup could not take): a restore takes
+// the folder without asking then, and a backup leaves out nothing else.
 BackupLook lookAtBackup(const std::filesystem::path& folder, const std::vector<std::string>& pins,
-                        PictureOpenings* openings = nullptr);
+                        PictureOpenings* openings = nullptr, const std::set<std::string>& damaged = {});
 
 } // namespace drill

@@ -179,10 +179,15 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) {
             problem("picture file " + name + " is named by nothing");
         }
     // Every picture named and there decrypts with the PIN the account opened with: an empty or
-    // damaged file would be a scan the user can no longer see.
+    // damaged file would be a scan the user can no longer see. Those the worker damaged itself may
+    // not (a restore gives them back empty when the backup had no copy of them).
     for (const auto& name : namedPictures)
         if (files.contains(name))
             if (const auto wrong = m_openings.problemWith(imagesURL / name, findings.pin)) {
+                if (journal.damaged().contains(name)) {
+                    ++findings.damagedPictures;
+                    continue;
+                }
                 ++findings.unreadablePictures;
                 problem("picture " + name + " " + *wrong);
             }
@@ -198,7 +203,7 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) {
     domain->queue()->drain();
 
     checkBackup(m_paths.iCloud() / model::ICloudBackup::kFolderName, journal.iCloudPins(),
-                journal.iCloudKept(), "iCloud", findings);
+                journal.iCloudKept(), journal.damaged(), "iCloud", findings);
     // A Dropbox backup killed while it swapped in its replacement is finished by the next backup
     // or restore before either reads the folder; the check sees the folder as they would.
     if (files::isDirectory(m_paths.dropbox())) {
@@ -209,20 +214,23 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) {
                     finished.error().describe());
     }
     checkBackup(m_paths.dropbox() / model::DropboxBackup::kFolderName, journal.dropboxPins(),
-                journal.dropboxKept(), "Dropbox", findings);
+                journal.dropboxKept(), journal.damaged(), "Dropbox", findings);
     return findings;
 }
 
 void DrillCheck::checkBackup(const std::filesystem::path& folder, const std::set<std::string>& pins,
-                             bool kept, const char* name, DrillFindings& findings) {
+                             bool kept, const std::set<std::string>& damaged, const char* name,
+                             DrillFindings& findings) {
     // Before the first backup was confirmed there is none to keep: a first one cut off may leave
     // part of itself, which a restore then refuses.
     if (!kept)
         return;
     // Every scan's picture is there to restore and opens with the PIN.
-    const auto look = lookAtBackup(folder, std::vector<std::string>(pins.begin(), pins.end()), &m_openings);
+    const auto look =
+        lookAtBackup(folder, std::vector<std::string>(pins.begin(), pins.end()), &m_openings, damaged);
     if (look.present)
         ++findings.backupsChecked;
+    findings.leftOutPictures += look.leftOut;
     std::vector<std::string> problems = look.problems;
     if (!look.present)
         problems = {"the backup is gone"};

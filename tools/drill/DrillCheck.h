@@ -26,6 +26,10 @@ struct DrillFindings {
     long leftoversAfter{0};
     long brokenBackups{0};
     long backupsChecked{0};
+    // Not faults: pictures the worker damaged that do not open in the account, and pictures kept
+    // backups left out, each listed and damaged in the account.
+    long damagedPictures{0};
+    long leftOutPictures{0};
     // An interrupted backup's staging directory ("Temp"): cleared by the next backup, not the open.
     bool backupStagingLeft{false};
     std::vector<std::string> problems;
@@ -43,7 +47,8 @@ struct DrillFindings {
 
 // Opens the account of a drill as the program would (which finishes or undoes what a kill cut off)
 // and holds it against what the journal says is owed: every picture the account names decrypts
-// with its PIN; then looks at both backups, every picture of each kept one decrypting. Runs in the
+// with its PIN, but those the worker damaged; then looks at both backups, every picture of each kept
+// one decrypting, but those its list left out that the worker damaged. Runs in the
 // drill's own process, with the worker dead. Pictures found opening are remembered across runs
 // (by inode, size and change times), so each check decrypts only what changed since the last.
 class DrillCheck final {
@@ -54,7 +59,7 @@ public:
 
 private:
     void checkBackup(const std::filesystem::path& folder, const std::set<std::string>& pins, bool kept,
-                     const char* name, DrillFindings& findings);
+                     const std::set<std::string>& damaged, const char* name, DrillFindings& findings);
 
     DrillPaths m_paths;
     PictureOpenings m_openings;

@@ -92,6 +92,10 @@ bool DrillJournal::take(std::string_view line) {
         return rest.empty() && takeBackup(what);
     if (what == "restore-begin" || what == "restore")
         return takeRestore(what, rest);
+    if (what == "damage") {
+        m_damaged.insert(std::string(rest));
+        return !rest.empty();
+    }
     return what == "ready";
 }
 

@@ -18,6 +18,8 @@ namespace drill {
 //   order-begin <folder,folder,...> | order <folder,folder,...>
 //   icloud-begin | icloud | dropbox-begin | dropbox
 //   restore-begin icloud|dropbox | restore icloud|dropbox
+//   damage <picture>   (said before the worker damages the picture's file in the account, as a
+//                       failing disk would: from then on it may not open)
 class DrillJournal final {
 public:
     // The whole content of an account at one moment: its PIN, each document's version, the folders.
@@ -55,6 +57,9 @@ public:
     const std::optional<State>& dropboxBackup() const { return m_dropboxBackup; }
     // A restore begun and not confirmed: the account may be as the backup was instead.
     const std::optional<State>& pendingRestore() const { return m_pendingRestore; }
+    // Pictures the worker damaged in the account: they may not open there, and a backup may leave
+    // them out (saying so in its list), or bring them back whole from a copy it held.
+    const std::set<std::string>& damaged() const { return m_damaged; }
 
     // -- after a check: what was found on disk is the new starting point
     void settle(std::string pin, std::map<std::string, long> versions, std::vector<std::string> order);
@@ -94,6 +99,7 @@ private:
     std::optional<State> m_iCloudBegun;
     std::optional<State> m_dropboxBegun;
     std::optional<State> m_pendingRestore;
+    std::set<std::string> m_damaged;
 };
 
 } // namespace drill

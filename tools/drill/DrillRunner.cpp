@@ -149,6 +149,8 @@ DrillRunner::Counts DrillRunner::run() {
         counts.leftoversRemoved += findings.leftoversBefore;
         counts.unnamedPicturesRemoved += findings.unnamedPicturesBefore;
         counts.backupsChecked += findings.backupsChecked;
+        counts.damagedPicturesSeen += findings.damagedPictures;
+        counts.leftOutPicturesSeen += findings.leftOutPictures;
         counts.backupStagingLeft += findings.backupStagingLeft ? 1 : 0;
         counts.unopenable += findings.opened ? 0 : 1;
         counts.lostSaves += findings.lostSaves;
@@ -176,6 +178,7 @@ DrillRunner::Counts DrillRunner::run() {
     counts.confirmedBackups = m_journal.confirmedBackups();
     counts.confirmedRestores = m_journal.confirmedRestores();
     counts.cancelledPasswordChanges = m_journal.cancelledPasswordChanges();
+    counts.damagedScans = static_cast<long>(m_journal.damaged().size());
     return counts;
 }
 
@@ -192,6 +195,9 @@ void DrillRunner::print(const Counts& c, double seconds) {
     std::printf("  confirmed backups                     %ld\n", c.confirmedBackups);
     std::printf("  confirmed restores                    %ld\n", c.confirmedRestores);
     std::printf("  backups checked after kills           %ld\n", c.backupsChecked);
+    std::printf("  scans damaged in the account          %ld\n", c.damagedScans);
+    std::printf("  damaged scans met by the checks       %ld\n", c.damagedPicturesSeen);
+    std::printf("  left-out scans met in kept backups    %ld\n", c.leftOutPicturesSeen);
     std::printf("  worker failures                       %ld\n", c.workerFailures);
     std::printf("  unopenable accounts                   %ld\n", c.unopenable);
     std::printf("  lost confirmed saves                  %ld\n", c.lostSaves);

@@ -35,6 +35,9 @@ public:
         long confirmedRestores{0};
         long cancelledPasswordChanges{0};
         long backupsChecked{0};
+        long damagedScans{0};
+        long damagedPicturesSeen{0};
+        long leftOutPicturesSeen{0};
         long backupStagingLeft{0};
         long workerFailures{0};
         long unopenable{0};

@@ -7,6 +7,8 @@
 #include "model/documents/DNotes.h"
 #include "model/documents/DScan.h"
 #include "model/documents/DUser.h"
+#include "model/store/PImageStore.h"
+#include "platform/core/Files.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/CloudContainer.h"
@@ -210,8 +212,40 @@ bool DrillWorker::addDocument() {
     auto document = std::make_shared<model::DNotes>();
     document->setScans({model::DScan::initWithImage(picture())});
     // Never a name used before, not even by an earlier life: a deleted document stays deleted.
-    return saveNew(document,
-                   "doc-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument++));
+    if (!saveNew(document, "doc-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument++)))
+        return false;
+    // Now and then its scan is damaged at once: no backup holds it, so backups leave it out and
+    // list it.
+    return m_random() % 12 != 0 || damageScan(document);
+}
+
+bool DrillWorker::damageScan(const std::shared_ptr<model::DDocument>& document) {
+    if (document->scans().empty() || !document->scans().front()->image() ||
+        !document->scans().front()->image()->ref())
+        return true;
+    const std::string uid = document->scans().front()->image()->ref()->uid();
+    const auto file = m_account->accountURL() / model::DAccount::kImagesDirectoryName / uid;
+    auto bytes = core::files::readRegularFile(file, model::PImageStore::kFileLimit);
+    if (!bytes || bytes->empty())
+        return true;
+    // Said before the file changes: from now on it may not open.
+    report("damage " + uid);
+    const std::size_t middle = bytes->size() / 2;
+    for (std::size_t i = middle; i < middle + 16 && i < bytes->size(); ++i)
+        (*bytes)[i] = static_cast<std::uint8_t>(~(*bytes)[i]);
+    if (auto written = core::files::writeFileAtomically(file, *bytes); !written) {
+        std::fprintf(stderr, "drill worker: cannot damage %s: %s\n", uid.c_str(),
+                     written.error().describe().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool DrillWorker::damageAnyScan() {
+    const auto documents = allDocuments();
+    if (documents.empty())
+        return addDocument();
+    return damageScan(documents[m_random() % documents.size()]);
 }
 
 bool DrillWorker::addScannedDocument() {
@@ -386,8 +420,10 @@ bool DrillWorker::step() {
     if (count < m_options.documents)
         return addDocument();
     const unsigned roll = m_random() % 100;
-    if (roll < 50)
+    if (roll < 48)
         return editDocument();
+    if (roll < 50)
+        return damageAnyScan();
     if (roll < 58)
         return addDocument();
     if (roll < 64)

@@ -23,9 +23,10 @@ class BackupWatcher;
 
 // The process the drill kills: signs up (or in with the PIN it is given), fills the account with
 // documents that carry a scan, then saves, deletes, reorders folders, changes the PIN (now and then
-// stopping the change half way), backs up into both clouds, restores from them and saves documents
-// with many full-size scans, in a random mix until it is killed. It works as the program does, through the
-// account's public operations and the main loop, and tells the drill each step on a descriptor:
+// stopping the change half way), backs up into both clouds, restores from them, saves documents
+// with many full-size scans and damages a scan's file now and then (a new document's, which no
+// backup holds yet, or any one's), in a random mix until it is killed. It works as the program does, through
+// the account's public operations and the main loop, and tells the drill each step on a descriptor:
 // "<what>-begin" before, "<what>" once the operation has answered success.
 class DrillWorker final {
 public:
@@ -61,6 +62,9 @@ private:
     bool editDocument();
     bool deleteDocument();
     bool reorderFolders();
+    // Damages the file of the document's first scan in the account, as a failing disk would.
+    bool damageScan(const std::shared_ptr<model::DDocument>& document);
+    bool damageAnyScan();
     bool changePin();
     bool backUp(bool iCloud);
     bool restore(bool iCloud);

@@ -251,15 +251,16 @@ private:
         };
         // One job decodes the folder's pictures one after the other, so a folder of large photos
         // never holds more than one of them at a time; a screen that has gone stops it, and so does
-        // the program's quit (the pool's end drops the job unstarted, or waits for one under way).
+        // the program's quit (the pool's end drops the job unstarted, or stops the decode under way).
         core::BackgroundPool::shared().asyncDiscardable([alive = m_alive, weak, work = std::move(work), side,
                                                          scale, cover] {
+            const core::StopCheck gone = [&alive] { return !alive->load() || core::RunLoop::main().isQuitting(); };
             for (const auto& [index, path] : work) {
-                if (!alive->load() || core::RunLoop::main().isQuitting())
+                if (gone())
                     return;
                 std::shared_ptr<const gfx::Image> thumbnail;
                 const auto bytes = gfx::Image::readFile(path);
-                if (auto image = bytes.ok() ? gfx::decodeCovering(*bytes, 1.0, cover)
+                if (auto image = bytes.ok() ? gfx::decodeCovering(*bytes, 1.0, cover, gone)
                                             : core::Result<std::shared_ptr<const gfx::Image>>(bytes.error());
                     image.ok() && *image && (*image)->pixelWidth() > 0) {
                     if (auto square = (*image)->centreCropped({1, 1}))

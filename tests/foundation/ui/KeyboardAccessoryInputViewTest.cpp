@@ -8,7 +8,9 @@
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/SegmentedControl.h"
 #include "platform/ui/Toolbar.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/ui/ViewFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -155,6 +157,45 @@ TEST_F(KeyboardAccessoryInputViewTest, TheArrowsWalkAFormAndDoneEndsIt) {
     EXPECT_EQ(form->focusedIndex(), -1);
     loop.runUntilIdle();
     EXPECT_FALSE(host.window()->keyboardBand().isVisible());
+}
+
+// On the tablet turned on its side the band is as wide as the interface: either bar spans it, with
+// Done at its right end, whether the bar came up before the turn or after it.
+TEST(KeyboardAccessoryOnTheTablet, EitherBarSpansTheBandInEveryOrientation) {
+    dvtest::HostHarness platform{{gfx::Idiom::Pad, "ru", false, 1}};
+    auto screen = ui::make<ui::ViewController>();
+    platform.showRoot(screen);
+    const struct {
+        const char* what;
+        std::shared_ptr<KeyboardAccessoryInputView> bar;
+    } bars[] = {
+        {"Done alone", KeyboardAccessoryInputView::createWithDone([] {})},
+        {"arrows and Done", KeyboardAccessoryInputView::createWithNavigation({}, {})},
+    };
+    for (const auto& [what, bar] : bars) {
+        auto field = InputMaskTextField::create({20, 100, 300, 44});
+        field->setInputAccessoryView(bar);
+        screen->view()->addSubview(field);
+        for (const bool turnFirst : {false, true}) {
+            platform.setLandscape(false);
+            if (turnFirst)
+                platform.setLandscape(true);
+            platform.user().tap(field);
+            ASSERT_TRUE(field->isFirstResponder()) << what;
+            platform.setLandscape(true);
+            const gfx::Rect interface = platform.window()->interfaceBounds();
+            ASSERT_EQ(interface.width(), 1024) << what;
+            EXPECT_EQ(bar->bounds().width(), interface.width()) << what;
+            EXPECT_EQ(bar->toolbar()->frame(), gfx::Rect(0, 0, interface.width(), ui::Toolbar::kHeight))
+                << what << (turnFirst ? ", up after the turn" : ", up before the turn");
+            const auto done = bar->toolbar()->items().back()->view();
+            const gfx::Rect doneInBar = done->convertRectToView(done->bounds(), bar.get());
+            EXPECT_GT(doneInBar.maxX(), interface.width() - 2 * ui::Toolbar::kEdgeMargin) << what;
+            field->resignFirstResponder();
+            platform.settle();
+        }
+        field->removeFromSuperview();
+    }
 }
 
 } // namespace keyboard_accessory_input_view

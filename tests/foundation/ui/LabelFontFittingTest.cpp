@@ -3,6 +3,7 @@
 #include "foundation/ui/ViewExtensions.h"
 #include "platform/gfx/TextMeasurer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <map>
@@ -62,7 +63,6 @@ TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
         {"100-point labels", "aa bb cc", 2, 100, {"aa bb ", "cc "}},
         // 35, then 70 overflows: the first label keeps one word; the last one grabs its overflow.
         {"60-point labels", "aa bb cc", 2, 60, {"aa ", "bb cc "}},
-        {"a first word wider than its label", "aa bb", 2, 20, {"aa ", "bb "}},
         // Words left over are not shown: the last label says so.
         {"words left over end the last label with an ellipsis", "aa bb cc dd ee", 2, 40, {"aa ", "bb cc…"}},
         // "aa", "bb", "cc", "": only an empty word is left, nothing is missing.
@@ -83,7 +83,11 @@ TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
         // "aa-" 30, "bb-" 60, "cc" 90: a hyphen inside a word breaks it, without a space.
         {"a double word goes on after its hyphen", "aa-bb-cc", 2, 65, {"aa-bb-", "cc "}},
         {"a hyphenated word and a word", "aa-bb cc", 2, 70, {"aa-bb ", "cc "}},
-        {"a hyphen beside a digit or a hyphen, or at an end, stays", "1-2 a--b -a a-", 4, 10,
+        // 30 and a space reach 35: each label takes one word.
+        {"a hyphen beside a digit or a hyphen, or at an end, stays",
+         "1-2 a--b -a a-",
+         4,
+         35,
          {"1-2 ", "a--b ", "-a ", "a- "}},
         {"words left after a hyphen are marked cut", "aa-bb-cc-dd", 2, 35, {"aa-", "bb-cc-…"}},
     };
@@ -92,6 +96,82 @@ TEST_F(FixedWidths, SpreadsWordsByRunningWholePointWidths) {
         for (const auto& label : labels)
             label->setText("old");
         labels::distributeText(c.text, labels);
+        EXPECT_EQ(textsOf(labels), c.expected) << c.what;
+    }
+}
+
+// Advances by the letter: a character (a code point) as wide as its font's size, a space half of
+// it, so that a word's width follows the size its label may be fitted to.
+class LetterMeasurer final : public gfx::TextMeasurer {
+public:
+    gfx::FontMetrics metrics(const Font& font) override {
+        return {font.pointSize(), -font.pointSize() / 4, 0, font.pointSize() * 1.25};
+    }
+    double singleLineWidth(std::string_view text, const Font& font) override {
+        if (text == " ")
+            return font.pointSize() / 2;
+        const auto starts = std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+        return static_cast<double>(starts) * font.pointSize();
+    }
+    gfx::Size boundingSize(const gfx::AttributedString& text, gfx::Size,
+                           const gfx::TextLayoutOptions&) override {
+        return {singleLineWidth(text.string(), Font("HelveticaNeue", 10)), 12.5};
+    }
+};
+
+// A word wider than a line that other lines follow runs on over them instead of being placed whole
+// and cut unseen in the middle of the value; the last line is cut at its end, by its label.
+TEST_F(FixedWidths, AWordTooWideForItsLineRunsOnOverTheNext) {
+    gfx::TextMeasurer::setShared(std::make_shared<LetterMeasurer>());
+    // Letters of 10 points, a space of 5, lines 40 points wide but where said.
+    const struct {
+        const char* what;
+        std::string text;
+        std::size_t labels;
+        double width;
+        double smallestShare;
+        std::vector<std::string> expected;
+    } cases[] = {
+        // "abcdef-" is 70 points: the first line takes the four letters that fit; the last takes
+        // the rest and the word after it.
+        {"a double word wider than its line", "abcdef-gh", 2, 40, 1, {"abcd", "ef-gh "}},
+        {"a word over three lines", "abcdefghij kl", 3, 40, 1, {"abcd", "efgh", "ij kl "}},
+        {"a word after another starts the next line and is broken there",
+         "ab cdefgh ij",
+         3,
+         40,
+         1,
+         {"ab ", "cdef", "gh ij "}},
+        // 50 points at 10, 37.5 at 7.5: the slot's fitting will show it whole.
+        {"a word its line's fitting can shrink enough stays whole",
+         "abcde fg",
+         2,
+         40,
+         0.75,
+         {"abcde ", "fg "}},
+        {"a word its line's fitting cannot shrink enough is broken",
+         "abcde fg",
+         2,
+         40,
+         0.9,
+         {"abcd", "e fg "}},
+        {"words left over after a broken word end the last line with an ellipsis",
+         "abcdefgh ij kl",
+         2,
+         40,
+         1,
+         {"abcd", "efgh…"}},
+        {"a line break still starts a new label", "abcdef\ngh", 3, 40, 1, {"abcd", "ef ", "gh "}},
+        {"a line narrower than a letter takes one", "ab", 2, 5, 1, {"a", "b "}},
+        // "é" written as "e" and a combining accent: two code points, 20 points.
+        {"a letter keeps its mark", "e\u0301e\u0301e\u0301", 2, 35, 1, {"e\u0301", "e\u0301e\u0301 "}},
+        {"a single label takes the text whole", "abcdefgh", 1, 40, 1, {"abcdefgh"}},
+        {"a word wider than the last line is placed whole there", "ab cdefgh", 2, 40, 1, {"ab ", "cdefgh "}},
+    };
+    for (const auto& c : cases) {
+        auto labels = makeLabels(c.labels, c.width, Font("HelveticaNeue", 10));
+        labels::distributeText(c.text, labels, c.smallestShare);
         EXPECT_EQ(textsOf(labels), c.expected) << c.what;
     }
 }
@@ -129,6 +209,25 @@ TEST(LabelFontFitting, SpreadingWithRealFontsKeepsEveryLabelsWordsInside) {
     }
     // Every word, in order: the text is long enough for the last label to take the rest.
     EXPECT_EQ(joined, text + " ");
+}
+
+// The passport's double surname in capitals runs wider than its first line: every letter of it is
+// shown, in order, and only the last line may be cut (at its end, by its label).
+TEST(LabelFontFitting, ALongDoubleSurnameRunsOnOverItsLinesWithNothingMissing) {
+    const Font font("HelveticaNeue", 14);
+    const std::string surname = "КОНСТАНТИНОПОЛЬСКАЯ-РОЖДЕСТВЕНСКАЯ";
+    auto& measurer = gfx::TextMeasurer::shared();
+    ASSERT_GT(measurer.singleLineWidth("КОНСТАНТИНОПОЛЬСКАЯ-", font.withSize(14 * 0.94)), 148);
+    auto labels = makeLabels(2, 148, font);
+    views::setWidth(*labels[1], 191);
+    labels::distributeText(surname, labels, 0.94);
+    const std::string first = labels[0]->text();
+    ASSERT_FALSE(first.empty());
+    EXPECT_LE(measurer.singleLineWidth(first, font), 148) << first;
+    std::string second = labels[1]->text();
+    ASSERT_TRUE(second.ends_with(' ')) << second;
+    second.pop_back();
+    EXPECT_EQ(first + second, surname);
 }
 
 // A value too long for any slot is cut to what a slot could show, whatever its font and width,

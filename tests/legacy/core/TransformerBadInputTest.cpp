@@ -5,6 +5,7 @@
 #include "legacy/core/EncryptionTransformer.h"
 #include "legacy/core/ImageTransformer.h"
 #include "legacy/core/LegacyCipher.h"
+#include "legacy/core/ValuePlaintext.h"
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,43 @@ TEST(TransformerBadInputTest, PlaintextThatIsNotOfTheKindIsNoValue) {
         bytes.insert(bytes.end(), ciphertext->begin(), ciphertext->end());
         const legacy::EncryptionTransformer transformer(c.kind, "k");
         EXPECT_FALSE(transformer.reverseTransformedValue(core::ByteView(bytes)).has_value());
+    }
+}
+
+// Text is read eight and thirty-two bytes at a time where it is ASCII and two-byte sequences, and
+// byte by byte elsewhere: each fault is tried inside long runs of both, and at their ends.
+TEST(TransformerBadInputTest, TextIsReadOnlyWhenWellFormed) {
+    const std::string cyrillic = "ПетровПётрПетрович";
+    const std::string ascii(40, 'x');
+    struct Case {
+        std::string text;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {cyrillic + " " + cyrillic, true},
+        {ascii + cyrillic + ascii, true},
+        {cyrillic + "\xE2\x82\xAC\xED\x9F\xBF\xEF\xBF\xBF" + cyrillic, true}, // U+20AC, U+D7FF, U+FFFF
+        {cyrillic + "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF" + cyrillic, true},     // U+10000, U+10FFFF
+        {cyrillic + "\xC0\x80" + cyrillic, false},                            // overlong lead in a run
+        {cyrillic + "\xC1\xBF" + cyrillic, false},
+        {cyrillic + "\xE0\x9F\xBF" + cyrillic, false},     // overlong three bytes
+        {cyrillic + "\xF0\x8F\xBF\xBF" + cyrillic, false}, // overlong four bytes
+        {cyrillic + "\xED\xA0\x80" + cyrillic, false},     // a surrogate
+        {cyrillic + "\xF4\x90\x80\x80" + cyrillic, false}, // past U+10FFFF
+        {cyrillic + "\xF5\x80\x80\x80" + cyrillic, false},
+        {cyrillic + "\xD0" + cyrillic, false}, // a lead followed by a lead
+        {cyrillic + "\xBF" + cyrillic, false}, // a second byte with no lead
+        {cyrillic + "x\xD0", false},           // a lead as the last byte
+        {ascii + "\x80" + ascii, false},
+        {ascii + "\xE2\x82" + ascii, false}, // a three-byte sequence cut short
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto value = legacy::ValuePlaintext::decode(core::bytesOf(c.text), ValueKind::text);
+        if (c.wellFormed)
+            EXPECT_EQ(value, std::optional<LegacyValue>(c.text));
+        else
+            EXPECT_FALSE(value.has_value());
     }
 }
 

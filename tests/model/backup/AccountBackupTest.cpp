@@ -17,6 +17,7 @@
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
 #include "support/FileTestSupport.h"
+#include "support/OddEntries.h"
 
 #include <algorithm>
 #include <cctype>
@@ -441,6 +442,12 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
         {"a picture linked to a device", picture, linkTo("/dev/zero"), true},
         {"a pipe for a picture", picture,
          [](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, true},
+        {"a socket for a picture", picture,
+         [](const files::Path& at) {
+             std::string whyNot;
+             ASSERT_TRUE(testing_support::makeSocket(at, whyNot)) << whyNot;
+         },
+         true},
         {"a folder for a picture", picture,
          [](const files::Path& at) { ASSERT_TRUE(files::createDirectories(at).ok()); }, true},
         {"an oversized picture", picture,
@@ -939,9 +946,9 @@ TEST_F(AccountBackupTest, ABackupThatLostAScanAsksAndRestoresTheRestOnlyWithAYes
         const auto before = contentsOf(account->accountURL() / "im");
         ASSERT_TRUE(download().result);
         EXPECT_TRUE(asks(restore("2468")));
-        const auto other = std::ranges::find_if(original, [&](const auto& entry) { return entry.first != lost; });
-        EXPECT_TRUE(asks(restore("2468", {other->first})))
-            << "a yes to other pictures is no yes to this one";
+        const auto other =
+            std::ranges::find_if(original, [&](const auto& entry) { return entry.first != lost; });
+        EXPECT_TRUE(asks(restore("2468", {other->first}))) << "a yes to other pictures is no yes to this one";
         EXPECT_EQ(documentCount(account), 3u);
         EXPECT_EQ(contentsOf(account->accountURL() / "im"), before);
         restoredWithout(restore("2468", {lost}), account);
@@ -959,6 +966,74 @@ TEST_F(AccountBackupTest, ABackupThatLostAScanAsksAndRestoresTheRestOnlyWithAYes
         ASSERT_TRUE(files::writeFileAtomically(account->accountURL() / "im" / lost, original.at(lost)).ok());
         ASSERT_TRUE(files::writeFileAtomically(picture, backedUp).ok());
     }
+}
+
+// Both backups held a scan that opened; then its copy in the account was damaged, or went, and the
+// next backup replaced the folder without it, saying only that a damaged scan was left out: the
+// only copy that opened was gone. The backup carries the copy it held into its new folder, says
+// which scan is damaged here and that the backup keeps its earlier copy, and a restore on another
+// machine brings the good one back. A copy the backup holds that does not open keeps nothing.
+TEST_F(AccountBackupTest, ABackupKeepsItsGoodCopyOfAScanDamagedInTheAccount) {
+    auto account = accountWithPassport();
+    auto mother = std::make_shared<model::DRuPassport>();
+    mother->setName(std::string("Паспорт мамы"));
+    mother->setScans({model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.9))});
+    addDocuments(account, {mother});
+    const std::string scan = mother->scans()[1]->image()->ref()->uid();
+    const std::string other = mother->scans()[0]->image()->ref()->uid();
+    const auto whole = contentsOf(account->accountURL() / "im");
+    backUp(account, std::make_shared<Screen>());
+    const model::BackupLosses::Loss loss{scan, "Паспорт мамы", model::BackupLosses::Role::Scan, 2};
+
+    struct Case {
+        const char* name;
+        std::function<void(const files::Path&)> spoil;
+    };
+    const Case cases[] = {
+        {"16 bytes flipped", flipMiddle},
+        {"the file gone", [](const files::Path& at) { ASSERT_TRUE(files::removeAll(at).ok()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil(account->accountURL() / "im" / scan);
+        for (int round = 0; round < 2; ++round) {
+            const auto screen = std::make_shared<Screen>();
+            backUp(account, screen);
+            const auto& error = screen->results[0].second;
+            ASSERT_TRUE(error) << "not a plain success";
+            EXPECT_TRUE(isLeftCount(error, DAccount::kPicturesKeptInBackup, "1")) << error->describe();
+            EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "0");
+            EXPECT_EQ(model::BackupLosses::of(*error), std::vector{loss});
+            EXPECT_EQ(testing_support::readBytes(folder() / "im" / scan).valueOr({}), whole.at(scan))
+                << "the good copy is carried into the new folder";
+            EXPECT_FALSE(files::exists(folder() / model::BackupContents::kLeftOutName)) << "nothing left out";
+        }
+        // On another machine (no account to stand in): the good copy comes back.
+        domain->queue()->sync([&] { ASSERT_TRUE(account->deleteWithError().ok()); });
+        ASSERT_TRUE(download().result);
+        const auto restored = restore("2468");
+        ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+        EXPECT_FALSE(restored.error) << restored.error->describe();
+        account = domain->signedInAccount();
+        ASSERT_NE(account, nullptr);
+        EXPECT_EQ(contentsOf(account->accountURL() / "im"), whole);
+    }
+
+    // The backup's own copy of one of two damaged scans does not open either: only the other is
+    // kept, and the success says so beside the one left out.
+    flipMiddle(account->accountURL() / "im" / scan);
+    flipMiddle(account->accountURL() / "im" / other);
+    flipMiddle(folder() / "im" / other);
+    const auto screen = std::make_shared<Screen>();
+    backUp(account, screen);
+    const auto& error = screen->results[0].second;
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(isLeftCount(error, DAccount::kPicturesKeptInBackup, "1")) << error->describe();
+    EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "1");
+    EXPECT_EQ(model::BackupLosses::of(*error), std::vector{loss});
+    EXPECT_EQ(model::BackupContents::readLeftOut(folder(), "2468").valueOr({}), std::set<std::string>{other});
+    EXPECT_FALSE(files::exists(folder() / "im" / other)) << "a copy that does not open is no copy";
+    EXPECT_EQ(testing_support::readBytes(folder() / "im" / scan).valueOr({}), whole.at(scan));
 }
 
 } // namespace account_backup

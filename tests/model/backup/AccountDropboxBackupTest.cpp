@@ -1,6 +1,7 @@
 #include "model/account/AccountTestSupport.h"
 #include "model/account/DAccountBackup.h"
 #include "model/backup/BackupContents.h"
+#include "model/backup/BackupLosses.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "model/store/PImageStore.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -121,17 +123,19 @@ protected:
                                        : screen->results.front();
     }
 
+    // Both queues of the registry and the main loop, until nothing moves.
+    void settleBoth() {
+        for (int i = 0; i < 6; ++i) {
+            domain->secondaryQueue()->drain();
+            domain->queue()->drain();
+            core::RunLoop::main().runUntilIdle();
+        }
+    }
+
     // Downloads the backup and restores it with the password, as the restore sequence does.
     Answer<bool> downloadAndRestore(const std::string& password) {
         Answer<std::optional<model::PAccount>> header;
         domain->downloadDropboxBackupWithProgress(nullptr, header.recorder());
-        const auto settleBoth = [&] {
-            for (int i = 0; i < 6; ++i) {
-                domain->secondaryQueue()->drain();
-                domain->queue()->drain();
-                core::RunLoop::main().runUntilIdle();
-            }
-        };
         settleBoth();
         EXPECT_EQ(header.calls, 1);
         Answer<bool> restored;
@@ -149,6 +153,53 @@ protected:
         auto names = files::listNames(account->accountURL() / DAccount::kImagesDirectoryName).valueOr({});
         std::sort(names.begin(), names.end());
         return names;
+    }
+
+    // What a restore of the app folder as it is now brings back on another machine: a client of
+    // its own (the process that was backing up is gone) and a fresh data directory.
+    struct Restored {
+        Answer<bool> answer;
+        std::size_t documents{0};
+        std::map<std::string, core::Bytes> pictures;
+    };
+    Restored restoreElsewhere(const std::string& password) {
+        Restored restored;
+        accounttest::TemporaryDirectory elsewhere;
+        const auto other = Domain::create(elsewhere.path() / "data");
+        const auto linked = dropbox::DropboxFileSystem::shared();
+        dropbox::DropboxFileSystem::setShared(dropbox::DropboxFileSystem::create(
+            std::make_shared<dropbox::DropboxAccount>(appFolder.path()), elsewhere.path() / "staging"));
+        const auto settleOther = [&] {
+            for (int i = 0; i < 6; ++i) {
+                other->secondaryQueue()->drain();
+                other->queue()->drain();
+                core::RunLoop::main().runUntilIdle();
+            }
+        };
+        Answer<std::optional<model::PAccount>> header;
+        other->downloadDropboxBackupWithProgress(nullptr, header.recorder());
+        settleOther();
+        if (header.result) {
+            other->syncInWithPassword(password, restored.answer.recorder());
+            settleOther();
+        } else {
+            restored.answer.error = header.error;
+        }
+        if (const auto account = other->signedInAccount(); account && restored.answer.result) {
+            restored.documents = account->user()->folders().front()->documents().size();
+            restored.pictures = contentsOfFolder(account->accountURL() / DAccount::kImagesDirectoryName);
+            other->queue()->sync([&] { (void)account->signOutWithError(); });
+        }
+        settleOther();
+        dropbox::DropboxFileSystem::setShared(linked);
+        return restored;
+    }
+
+    static std::map<std::string, core::Bytes> contentsOfFolder(const files::Path& folder) {
+        std::map<std::string, core::Bytes> contents;
+        for (const auto& name : files::listNames(folder).valueOr({}))
+            contents[name] = testing_support::readBytes(folder / name).valueOr({});
+        return contents;
     }
 
     accounttest::TemporaryDirectory appFolder;
@@ -300,7 +351,8 @@ TEST_F(AccountDropboxBackupTest, ALinkOrFolderPlantedInTheBackupIsReplacedAndThe
     const files::Path outside = appFolder.path().parent_path() / ("outside-" + core::makeUuidString());
     ASSERT_TRUE(files::createDirectories(outside / "folder").ok());
     ASSERT_TRUE(files::writeFileAtomically(outside / "file", std::string_view("not yours")).ok());
-    ASSERT_TRUE(files::writeFileAtomically(outside / "folder" / pictures[0], std::string_view("nor this")).ok());
+    ASSERT_TRUE(
+        files::writeFileAtomically(outside / "folder" / pictures[0], std::string_view("nor this")).ok());
     const auto remote = appFolder.path() / "AccountBackup";
     const std::string foreign = "EEEEEEEE-0000-4000-8000-00000000000E";
     const auto linkTo = [](const files::Path& target) {
@@ -343,7 +395,8 @@ TEST_F(AccountDropboxBackupTest, ALinkOrFolderPlantedInTheBackupIsReplacedAndThe
             EXPECT_FALSE(std::filesystem::is_symlink(c.at)) << "the link is gone";
             EXPECT_TRUE(files::isDirectory(remote / "im"));
             for (std::size_t i = 0; i < pictures.size(); ++i)
-                EXPECT_EQ(testing_support::readBytes(remote / "im" / pictures[i]).valueOr({}), pictureBytes[i])
+                EXPECT_EQ(testing_support::readBytes(remote / "im" / pictures[i]).valueOr({}),
+                          pictureBytes[i])
                     << pictures[i];
         }
         EXPECT_FALSE(files::exists(remote / "im" / foreign));
@@ -355,10 +408,9 @@ TEST_F(AccountDropboxBackupTest, ALinkOrFolderPlantedInTheBackupIsReplacedAndThe
         EXPECT_FALSE(restored.error);
         ASSERT_EQ(pictureNames(domain->signedInAccount()), pictures);
         for (std::size_t i = 0; i < pictures.size(); ++i)
-            EXPECT_EQ(
-                testing_support::readBytes(domain->signedInAccount()->accountURL() / "im" / pictures[i])
-                    .valueOr({}),
-                pictureBytes[i])
+            EXPECT_EQ(testing_support::readBytes(domain->signedInAccount()->accountURL() / "im" / pictures[i])
+                          .valueOr({}),
+                      pictureBytes[i])
                 << pictures[i];
     }
     (void)files::removeAll(outside);
@@ -433,6 +485,358 @@ TEST_F(AccountDropboxBackupTest, RefusedWithoutNetworkAndDatelessWithoutALink) {
     EXPECT_EQ(unlinked.calls, 1);
     EXPECT_EQ(unlinked.result, std::nullopt);
     EXPECT_FALSE(unlinked.error);
+}
+
+// Damages a picture file in place, its size unchanged, as a failing disk would.
+void damage(const files::Path& file) {
+    auto bytes = testing_support::readBytes(file);
+    ASSERT_TRUE(bytes.ok());
+    for (std::size_t i = bytes->size() / 2; i < bytes->size() / 2 + 16 && i < bytes->size(); ++i)
+        (*bytes)[i] = static_cast<std::uint8_t>(~(*bytes)[i]);
+    ASSERT_TRUE(files::writeFileAtomically(file, *bytes).ok());
+}
+
+// Every file below a folder, by its path there, with its bytes.
+std::map<std::string, core::Bytes> treeOf(const files::Path& folder) {
+    std::map<std::string, core::Bytes> tree;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        if (it->is_regular_file())
+            tree[std::filesystem::relative(it->path(), folder).string()] =
+                testing_support::readBytes(it->path()).valueOr({});
+    return tree;
+}
+
+// A backup cut off between its list of left-out scans and its store (killed, or its store's upload
+// failing) left a folder that no restore took: the list spoke for the store that had not landed yet,
+// or the store that had landed was beside the list of the one before. At every instant of a backup,
+// and after a failure at any step, the folder must restore as the old backup or the new one, each
+// picture of it given back and nothing asked. Every state is restored as on another machine: a
+// client of its own (the backing-up process is gone) and a fresh data directory.
+TEST_F(AccountDropboxBackupTest, ABackupCutOffAnywhereRestoresAsTheOldBackupOrTheNewOne) {
+    // What one backup holds: its documents, the pictures its store names, those it left out.
+    struct Held {
+        std::size_t documents{0};
+        std::vector<std::string> pictures;
+        std::set<std::string> leftOut;
+    };
+    struct Scenario {
+        const char* name;
+        bool damagedBefore;  // a scan damaged before the old backup, which lists it
+        bool mended;         // that scan whole again before the new backup
+        bool newScanDamaged; // the new document's scan damaged before the new backup (never held)
+        bool damagedSince;   // a scan the old backup holds damaged before the new one (it keeps it)
+    };
+    const Scenario scenarios[] = {
+        {"a list, then a list", true, false, false, false},
+        {"a list, then none: the scan mended", true, true, false, false},
+        {"none, then a list", false, false, true, false},
+        {"none, then none", false, false, false, false},
+        {"a scan damaged since the old backup, kept", false, false, false, true},
+    };
+    enum class Cut { Anywhere, StoreUploadFails, ListUploadFails, OldListStays, StalePictureStays };
+    const core::Error denied{"NSURLErrorDomain", -1012, "denied"};
+    const std::string password = "секрет";
+    const auto remote = appFolder.path() / "AccountBackup";
+    // A file lands whole at its last chunk: one chunk a file, and each step may land one.
+    fileSystem->setChunkSize(1 << 20);
+
+    for (const auto& scenario : scenarios) {
+        for (const Cut cut : {Cut::Anywhere, Cut::StoreUploadFails, Cut::ListUploadFails, Cut::OldListStays,
+                              Cut::StalePictureStays}) {
+            const bool newList = (scenario.damagedBefore && !scenario.mended) || scenario.newScanDamaged;
+            if ((cut == Cut::ListUploadFails && !newList) ||
+                (cut == Cut::OldListStays && (!scenario.damagedBefore || newList)))
+                continue;
+            SCOPED_TRACE(std::string(scenario.name) + ", cut " + std::to_string(static_cast<int>(cut)));
+            if (const auto previous = domain->signedInAccount())
+                domain->queue()->sync([&] { ASSERT_TRUE(previous->deleteWithError().ok()); });
+            (void)files::removeAll(remote);
+
+            // The old backup.
+            const auto account = accountWithThreeScans();
+            const auto images = account->accountURL() / DAccount::kImagesDirectoryName;
+            // Every picture as it was whole, by name: a backup's copy is always this.
+            auto whole = contentsOfFolder(images);
+            const auto documents = account->user()->folders().front()->documents();
+            ASSERT_EQ(documents.size(), 2u);
+            const std::string x = documents[1]->scans()[1]->image()->ref()->uid();
+            const std::string y = documents[1]->scans()[0]->image()->ref()->uid();
+            const std::string stale = documents[0]->scans()[0]->image()->ref()->uid();
+            if (scenario.damagedBefore)
+                damage(images / x);
+            ASSERT_TRUE(backUp(account).first);
+            Held old{2, pictureNames(account), {}};
+            if (scenario.damagedBefore)
+                old.leftOut = {x};
+
+            // The account as the new backup takes it: the first passport's scan replaced (its old
+            // picture goes from the backup last), a new document with a scan.
+            if (scenario.mended) {
+                ASSERT_TRUE(files::writeFileAtomically(images / x, whole.at(x)).ok());
+            }
+            documents[0]->setScans({model::DScan::initWithImage(picture(0.33))});
+            Answer<bool> edited;
+            documents[0]->saveWithCompletion(edited.recorder());
+            pump();
+            ASSERT_TRUE(edited.result);
+            auto note = std::make_shared<model::DRuPassport>();
+            note->setScans({model::DScan::initWithImage(picture(0.55))});
+            addDocuments(account, {note});
+            const std::string q = note->scans()[0]->image()->ref()->uid();
+            for (auto& [name, bytes] : contentsOfFolder(images))
+                whole.try_emplace(name, std::move(bytes));
+            if (scenario.newScanDamaged)
+                damage(images / q);
+            if (scenario.damagedSince)
+                damage(images / y);
+            Held fresh{3, pictureNames(account), {}};
+            if (scenario.damagedBefore && !scenario.mended)
+                fresh.leftOut.insert(x);
+            if (scenario.newScanDamaged)
+                fresh.leftOut.insert(q);
+
+            int oldSeen = 0;
+            int newSeen = 0;
+            const auto restoresWhole = [&](const std::string& when) {
+                SCOPED_TRACE(when);
+                const auto restored = restoreElsewhere(password);
+                ASSERT_TRUE(restored.answer.result)
+                    << (restored.answer.error ? restored.answer.error->describe() : "no error");
+                const Held& held = restored.documents == old.documents ? old : fresh;
+                ASSERT_EQ(restored.documents, held.documents) << "neither the old backup nor the new one";
+                (held.documents == old.documents ? oldSeen : newSeen) += 1;
+                // A picture the old backup left out may have landed with the new one already: then
+                // it comes back whole. Only what the backup left out may come back empty, and the
+                // restore names exactly those.
+                std::vector<std::string> names;
+                std::set<std::string> empty;
+                for (const auto& [name, bytes] : restored.pictures) {
+                    names.push_back(name);
+                    if (bytes.empty() && held.leftOut.contains(name))
+                        empty.insert(name);
+                    else
+                        EXPECT_EQ(bytes, whole.at(name)) << name;
+                }
+                if (empty.empty()) {
+                    EXPECT_FALSE(restored.answer.error) << restored.answer.error->describe();
+                } else {
+                    ASSERT_TRUE(restored.answer.error);
+                    EXPECT_TRUE(restored.answer.error->is(DAccount::kErrorDomain,
+                                                          DAccount::kPicturesLeftOutBeforeRestore))
+                        << restored.answer.error->describe();
+                    EXPECT_EQ(model::BackupLosses::picturesOf(*restored.answer.error), empty);
+                }
+                EXPECT_EQ(names, held.pictures);
+            };
+
+            const auto screen = std::make_shared<Screen>();
+            account->setBackupDelegate(screen);
+            pump();
+            switch (cut) {
+            case Cut::Anywhere:
+                break;
+            case Cut::StoreUploadFails:
+                fileSystem->injectFailure(dropbox::DropboxFileSystem::Operation::Transfer,
+                                          dropbox::DropboxPath::parse("/AccountBackup/ob"), denied);
+                break;
+            case Cut::ListUploadFails:
+                fileSystem->injectFailure(dropbox::DropboxFileSystem::Operation::Transfer,
+                                          dropbox::DropboxPath::parse(std::string("/AccountBackup/") +
+                                                                      model::BackupContents::kLeftOutName),
+                                          denied);
+                break;
+            case Cut::OldListStays:
+                fileSystem->injectFailure(dropbox::DropboxFileSystem::Operation::Delete,
+                                          dropbox::DropboxPath::parse(std::string("/AccountBackup/") +
+                                                                      model::BackupContents::kLeftOutName),
+                                          denied);
+                break;
+            case Cut::StalePictureStays:
+                fileSystem->injectFailure(dropbox::DropboxFileSystem::Operation::Delete,
+                                          dropbox::DropboxPath::parse("/AccountBackup/im/" + stale), denied);
+                break;
+            }
+            account->backupIntoDropbox();
+            pump();
+            if (cut == Cut::Anywhere) {
+                // The folder changes only as a file lands whole: each change is an instant of its own.
+                auto seen = treeOf(remote);
+                restoresWhole("before anything landed");
+                if (HasFatalFailure())
+                    return;
+                for (int step = 0; step < 10000 && screen->results.empty(); ++step) {
+                    fileSystem->stepTransfers(1);
+                    pump();
+                    if (auto now = treeOf(remote); now != seen) {
+                        seen = std::move(now);
+                        restoresWhole("after step " + std::to_string(step));
+                        if (HasFatalFailure())
+                            return;
+                    }
+                }
+                ASSERT_EQ(screen->results.size(), 1u);
+                EXPECT_GE(oldSeen, 1);
+                EXPECT_GE(newSeen, 1);
+            } else {
+                for (int round = 0; round < 4 && screen->results.empty(); ++round) {
+                    fileSystem->finishTransfers();
+                    pump();
+                }
+                ASSERT_EQ(screen->results.size(), 1u);
+                const bool failed = cut == Cut::StoreUploadFails || cut == Cut::ListUploadFails;
+                EXPECT_EQ(screen->results[0].first.has_value(), !failed)
+                    << (screen->results[0].second ? screen->results[0].second->describe() : "");
+                restoresWhole("after the failure");
+                if (HasFatalFailure())
+                    return;
+                if (failed) {
+                    EXPECT_EQ(oldSeen, 1) << "the store never landed";
+                }
+            }
+            // The list that would not go speaks for the store before: the restore above took the
+            // folder all the same, as the store lacks nothing.
+            if (screen->results[0].first && cut != Cut::OldListStays) {
+                EXPECT_EQ(model::BackupContents::readLeftOut(remote, password)
+                              .valueOr(std::set<std::string>{"refused"}),
+                          fresh.leftOut);
+            }
+            if (screen->results[0].first) {
+                EXPECT_EQ(files::exists(remote / model::BackupContents::kLeftOutName),
+                          newList || cut == Cut::OldListStays);
+                EXPECT_EQ(files::exists(remote / "im" / stale), cut == Cut::StalePictureStays);
+            }
+        }
+    }
+}
+
+// Both backups held a scan that opened; then its copy in the account was damaged, or went, and the
+// next backup counted the copy it held stale and deleted it, saying only that a damaged scan was
+// left out: the only copy that opened was gone. The backup keeps it where it is, says which scan is
+// damaged here and that the backup keeps its earlier copy, and a restore brings the good one back. A
+// copy the backup holds that does not open either keeps nothing: that scan is left out as before.
+TEST_F(AccountDropboxBackupTest, ABackupKeepsItsGoodCopyOfAScanDamagedInTheAccount) {
+    const auto account = accountWithThreeScans();
+    const auto images = account->accountURL() / DAccount::kImagesDirectoryName;
+    const auto whole = contentsOfFolder(images);
+    const auto second = account->user()->folders().front()->documents()[1];
+    second->setName(std::string("Паспорт мамы"));
+    Answer<bool> named;
+    second->saveWithCompletion(named.recorder());
+    pump();
+    ASSERT_TRUE(named.result);
+    const std::string scan = second->scans()[1]->image()->ref()->uid();
+    const std::string other = second->scans()[0]->image()->ref()->uid();
+    const auto remote = appFolder.path() / "AccountBackup";
+    ASSERT_TRUE(backUp(account).first);
+    ASSERT_TRUE(backUp(account).first);
+
+    struct Case {
+        const char* name;
+        std::function<void(const files::Path&)> spoil;
+    };
+    const Case cases[] = {
+        {"16 bytes flipped", damage},
+        {"the file gone", [](const files::Path& at) { ASSERT_TRUE(files::removeAll(at).ok()); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.spoil(images / scan);
+        for (int round = 0; round < 2; ++round) {
+            const auto [result, error] = backUp(account);
+            ASSERT_TRUE(result) << (error ? error->describe() : "");
+            ASSERT_TRUE(error) << "not a plain success";
+            EXPECT_TRUE(error->is(DAccount::kErrorDomain, DAccount::kPicturesKeptInBackup))
+                << error->describe();
+            EXPECT_EQ(error->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
+            EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "0");
+            EXPECT_EQ(model::BackupLosses::of(*error),
+                      (std::vector<model::BackupLosses::Loss>{
+                          {scan, "Паспорт мамы", model::BackupLosses::Role::Scan, 2}}));
+            EXPECT_EQ(testing_support::readBytes(remote / "im" / scan).valueOr({}), whole.at(scan))
+                << "the good copy stays";
+            EXPECT_FALSE(files::exists(remote / model::BackupContents::kLeftOutName)) << "nothing left out";
+        }
+        // Over the account, and on another machine: the good copy comes back.
+        const auto restored = downloadAndRestore("секрет");
+        ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "");
+        EXPECT_FALSE(restored.error) << restored.error->describe();
+        EXPECT_EQ(contentsOfFolder(images), whole);
+        const auto elsewhere = restoreElsewhere("секрет");
+        ASSERT_TRUE(elsewhere.answer.result);
+        EXPECT_FALSE(elsewhere.answer.error);
+        EXPECT_EQ(elsewhere.pictures, whole);
+    }
+
+    // The backup's own copy of one damaged scan opens no more: only the other is kept, and the
+    // success says so beside the one left out.
+    damage(images / scan);
+    damage(images / other);
+    damage(remote / "im" / other);
+    const auto [result, error] = backUp(account);
+    ASSERT_TRUE(result) << (error ? error->describe() : "");
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->is(DAccount::kErrorDomain, DAccount::kPicturesKeptInBackup)) << error->describe();
+    EXPECT_EQ(error->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
+    EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "1");
+    EXPECT_EQ(model::BackupLosses::picturesOf(*error), std::set<std::string>{scan});
+    EXPECT_EQ(model::BackupContents::readLeftOut(remote, "секрет").valueOr({}), std::set<std::string>{other});
+    EXPECT_FALSE(files::exists(remote / "im" / other)) << "a copy that does not open is no copy";
+    const auto elsewhere = restoreElsewhere("секрет");
+    ASSERT_TRUE(elsewhere.answer.result)
+        << (elsewhere.answer.error ? elsewhere.answer.error->describe() : "");
+    EXPECT_EQ(elsewhere.pictures.at(scan), whole.at(scan));
+    EXPECT_EQ(elsewhere.pictures.at(other), core::Bytes()) << "left out: the grey tile";
+}
+
+// A restore called off (its password page cancelled, the no to restoring without lost scans) left
+// the whole download in the data directory until the next start: tens of megabytes of camera
+// pictures. It goes at once, after a restore already asked for has run, and never takes a download
+// asked for after the call.
+TEST_F(AccountDropboxBackupTest, ARestoreCalledOffTakesItsDownloadAwayAtOnce) {
+    const auto account = accountWithThreeScans();
+    ASSERT_TRUE(backUp(account).first);
+    const auto staged = domain->backupURL() / DAccount::kStoreFileName;
+    const auto download = [&](Answer<std::optional<model::PAccount>>& header) {
+        domain->downloadDropboxBackupWithProgress(nullptr, header.recorder());
+    };
+
+    Answer<std::optional<model::PAccount>> first;
+    download(first);
+    settleBoth();
+    ASSERT_TRUE(first.result);
+    ASSERT_TRUE(files::isFile(staged));
+    domain->discardDownloadedBackup();
+    settleBoth();
+    EXPECT_FALSE(files::exists(domain->backupURL()));
+
+    Answer<std::optional<model::PAccount>> second;
+    download(second);
+    settleBoth();
+    ASSERT_TRUE(second.result);
+    Answer<bool> restored;
+    domain->syncInWithPassword("секрет", restored.recorder());
+    domain->discardDownloadedBackup();
+    settleBoth();
+    ASSERT_TRUE(restored.result) << (restored.error ? restored.error->describe() : "")
+                                 << ": the restore under way is whole";
+    EXPECT_FALSE(files::exists(domain->backupURL()));
+
+    Answer<std::optional<model::PAccount>> third;
+    download(third);
+    settleBoth();
+    ASSERT_TRUE(third.result);
+    domain->discardDownloadedBackup();
+    Answer<std::optional<model::PAccount>> later;
+    download(later);
+    settleBoth();
+    ASSERT_TRUE(later.result);
+    EXPECT_TRUE(files::isFile(staged)) << "the later download is not the one called off";
+    Answer<bool> again;
+    domain->syncInWithPassword("секрет", again.recorder());
+    settleBoth();
+    EXPECT_TRUE(again.result);
 }
 
 } // namespace account_dropbox_backup

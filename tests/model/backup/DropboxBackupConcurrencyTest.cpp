@@ -35,10 +35,7 @@ TEST(DropboxBackupConcurrency, BackupAndDownloadOnTheirQueuesWithTransfersOnThei
         auto backup = model::DropboxBackup::create(fileSystem);
         backup->setDelegate(delegate);
         core::SerialQueue accountQueue("account");
-        accountQueue.async([&] {
-            backup->backupArchiveAtURL(
-                root / "Temp", [](const model::PAccount& header) { return header.checkPassword("1234"); });
-        });
+        accountQueue.async([&] { backup->backupArchiveAtURL(root / "Temp", "1234"); });
         float lastSeen = 0;
         bool decreased = false;
         // Bounded by time, not by a count of naps: a loaded machine stretches every nap.

@@ -16,7 +16,7 @@
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
-
+#include "support/OddEntries.h"
 #include "support/ScopedTmpfs.h"
 
 #include <chrono>
@@ -136,6 +136,11 @@ TEST_F(DropboxBackupDownloadTest, AnEntryThatIsNotAFileOfTheBackupStopsTheDownlo
         {"the store linked to a device", "AccountBackup/ob", linkTo("/dev/zero")},
         {"a pipe for a picture", "AccountBackup/im/" + kB,
          [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }},
+        {"a socket for a picture", "AccountBackup/im/" + kB,
+         [](const Path& at) {
+             std::string whyNot;
+             ASSERT_TRUE(testing_support::makeSocket(at, whyNot)) << whyNot;
+         }},
         {"the picture folder linked to a folder elsewhere", "AccountBackup/im", linkTo(outside / "im")},
         {"the backup folder linked to a folder elsewhere", "AccountBackup", linkTo(outside)},
         {"a folder for a picture", "AccountBackup/im/" + kB,
@@ -348,9 +353,7 @@ TEST_F(DropboxRoundTripTest, BackupDownloadAndRestoreOnTheRealQueues) {
         backup = model::DropboxBackup::create(fileSystem);
         backup->setDelegate(delegate);
         auto context = account->user()->context();
-        backup->backupArchiveAtURL(temp, [context](const model::PAccount& header) {
-            return header.checkPassword(context->store().password().password());
-        });
+        backup->backupArchiveAtURL(temp, context->store().password().password());
         (void)core::files::removeAll(temp);
     });
     for (int i = 0; i < 5000 && delegate->completions == 0; ++i) {

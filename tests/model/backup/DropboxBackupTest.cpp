@@ -24,13 +24,11 @@ using Names = DropboxBackup::Names;
 
 class DropboxBackupTest : public DropboxFixture {
 protected:
-    // The account's check: its own PIN against the remote header.
+    // Under the account's own PIN.
     std::shared_ptr<DropboxBackup> startBackup(const std::string& accountPin) {
         backup = DropboxBackup::create(fileSystem);
         backup->setDelegate(delegate);
-        backup->backupArchiveAtURL(archive(), [accountPin](const model::PAccount& header) {
-            return header.checkPassword(accountPin);
-        });
+        backup->backupArchiveAtURL(archive(), accountPin);
         return backup;
     }
 
@@ -388,7 +386,8 @@ TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
     };
     const Case cases[] = {
         {"a link under a stale name", "AccountBackup/im/" + kC, true, model::BackupContents::Refusal::Link},
-        {"a folder under a stale name", "AccountBackup/im/" + kC, false, model::BackupContents::Refusal::Folder},
+        {"a folder under a stale name", "AccountBackup/im/" + kC, false,
+         model::BackupContents::Refusal::Folder},
         {"a link in a picture's place", "AccountBackup/im/" + kA, true, model::BackupContents::Refusal::Link},
         {"a folder in the store's place", "AccountBackup/ob", false, model::BackupContents::Refusal::Folder},
         {"a link as the picture folder", "AccountBackup/im", true, model::BackupContents::Refusal::Link},
@@ -405,14 +404,16 @@ TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
             std::filesystem::create_symlink(root / "elsewhere", app(c.entry));
         else
             ASSERT_TRUE(core::files::createDirectories(app(c.entry) / "inner").ok());
-        fileSystem->injectFailure(DropboxFileSystem::Operation::Delete, DropboxPath::parse("/" + c.entry), denied);
+        fileSystem->injectFailure(DropboxFileSystem::Operation::Delete, DropboxPath::parse("/" + c.entry),
+                                  denied);
         startBackup("1234");
         fileSystem->finishTransfers();
         fileSystem->finishTransfers();
         ASSERT_EQ(delegate->completions, 1);
         EXPECT_FALSE(delegate->result) << "never a success while the entry stays";
         ASSERT_TRUE(delegate->error);
-        EXPECT_EQ(model::BackupContents::refusalOf(*delegate->error), c.refusal) << delegate->error->describe();
+        EXPECT_EQ(model::BackupContents::refusalOf(*delegate->error), c.refusal)
+            << delegate->error->describe();
         EXPECT_EQ(model::BackupContents::refusedEntry(*delegate->error), c.entry);
         ASSERT_TRUE(delegate->error->underlying);
         EXPECT_EQ(delegate->error->underlying->code, EACCES) << "the cause underneath";
@@ -453,7 +454,7 @@ TEST_F(DropboxBackupTest, StepFailuresEndTheBackupWithTheirError) {
     delegate = std::make_shared<RecordingDelegate>();
     auto unlinked = DropboxBackup::create(nullptr);
     unlinked->setDelegate(delegate);
-    unlinked->backupArchiveAtURL(archive(), nullptr);
+    unlinked->backupArchiveAtURL(archive(), "");
     ASSERT_EQ(delegate->completions, 1);
     EXPECT_FALSE(delegate->result);
     EXPECT_FALSE(delegate->error) << "no linked account is reported without an error";
@@ -465,7 +466,7 @@ TEST_F(DropboxBackupTest, ABackupWhoseTransfersStallEndsAfterTheTimeout) {
     backup = DropboxBackup::create(fileSystem);
     backup->setDelegate(delegate);
     backup->setStallTimeout(60);
-    backup->backupArchiveAtURL(archive(), nullptr);
+    backup->backupArchiveAtURL(archive(), "");
 
     // Moving transfers keep it alive however long it takes.
     for (int minute = 0; minute < 3; ++minute) {

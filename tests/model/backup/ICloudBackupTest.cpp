@@ -5,8 +5,10 @@
 #include "platform/core/Files.h"
 #include "platform/core/RunLoop.h"
 #include "support/FileTestSupport.h"
+#include "support/OddEntries.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -320,6 +322,49 @@ TEST_F(ICloudBackupTest, AFailedHandOverKeepsTheEarlierBackup) {
     ASSERT_EQ(recorder->completions.size(), 1u);
     EXPECT_FALSE(recorder->completions[0].first);
     EXPECT_TRUE(files::isFile(archive / "ob")) << "nothing moved without a container";
+}
+
+// A hand-over cut off earlier left its copy in the container, and someone put a pipe, a socket, a
+// device and links into it. With the home on another file system than the data directory, the next
+// backup moved that copy into the data directory only to remove it there: the pipe, opened by the
+// copy, hung the backup (and the quit behind it) and a half copy of mode 0755 stayed in the data
+// directory. It is removed where it is, nothing in it opened or followed, and the backup goes on.
+TEST_F(ICloudBackupTest, ALeftoverHandOverGoesWhereItIsWhateverItHolds) {
+    const testing_support::FolderOnAnotherFileSystem home(root);
+    if (!home.path())
+        std::cout << "no second file system at /dev/shm: the container shares the data directory's\n";
+    const auto top = home.path() ? *home.path() / "container" : root / "container";
+    ASSERT_TRUE(files::createDirectories(top).ok());
+    container.setFolder(top);
+    const auto incoming = top / ICloudBackup::kIncomingFolderName;
+    const auto elsewhere = root / "elsewhere";
+    ASSERT_TRUE(files::createDirectories(incoming / "im").ok());
+    ASSERT_TRUE(files::createDirectories(elsewhere).ok());
+    ASSERT_TRUE(files::writeFileAtomically(elsewhere / "kept", std::string("kept")).ok());
+    ASSERT_EQ(::chmod(incoming.c_str(), 0755), 0);
+    int planted = 0;
+    for (const auto& odd : testing_support::oddEntries(elsewhere)) {
+        std::string whyNot;
+        for (const auto& folder : {incoming, incoming / "im"})
+            planted += odd.make(folder / ("odd" + std::to_string(planted)), whyNot) ? 1 : 0;
+    }
+    ASSERT_GE(planted, 10);
+
+    const auto archive = makeArchive("Temp");
+    const auto started = testing_support::answerInTime<std::shared_ptr<ICloudBackup>>(
+        [this, archive] { return start(archive); });
+    ASSERT_TRUE(started.has_value()) << "the backup waits";
+    EXPECT_TRUE(recorder->completions.empty()) << "the hand-over went through";
+    EXPECT_TRUE(files::isFile(top / ICloudBackup::kFolderName / "ob"));
+    EXPECT_FALSE(files::exists(incoming));
+    EXPECT_FALSE(files::exists(archive));
+    for (const auto& name : files::listNames(root).valueOr({}))
+        EXPECT_NE(name.front(), '.') << "a copy stays in the data directory: " << name;
+    EXPECT_EQ(files::listNames(elsewhere).valueOr({}), std::vector<std::string>{"kept"});
+    container.advanceTransfers(100000);
+    pump();
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_TRUE(recorder->completions[0].first);
 }
 
 } // namespace

@@ -45,6 +45,28 @@ TEST(PCryptor, ContainersRoundTripWithTheirLayout) {
     }
 }
 
+// Data of several megabytes opens in pieces: whole, whichever piece boundary its length falls
+// on, and a stop asked at any step (the two key derivations, each megabyte of the check and of the
+// decryption) ends it as cancelled.
+TEST(PCryptor, LargeDataOpensInPiecesAndAStopEndsItAtAnyStep) {
+    for (const std::size_t size : {std::size_t{3} << 20, (std::size_t{2} << 20) - 16, (std::size_t{2} << 20) + 5}) {
+        const core::Bytes plaintext = patterned(size);
+        const auto container = PCryptor::encryptData(plaintext, "1234").value();
+        int asked = 0;
+        auto opened = PCryptor::decryptData(container, "1234", false, [&] { return ++asked < 0; });
+        ASSERT_TRUE(opened.ok()) << size << " " << opened.error().describe();
+        EXPECT_EQ(*opened, plaintext) << size;
+        const int steps = asked;
+        EXPECT_GE(steps, 2 + 2 * static_cast<int>(size >> 20)) << size;
+        for (int stopAt = 1; stopAt <= steps; ++stopAt) {
+            asked = 0;
+            auto stopped = PCryptor::decryptData(container, "1234", false, [&] { return ++asked >= stopAt; });
+            ASSERT_FALSE(stopped.ok()) << size << " at " << stopAt;
+            EXPECT_TRUE(stopped.error().isUserCancelled()) << stopped.error().describe();
+        }
+    }
+}
+
 TEST(PCryptor, EmptyPlaintextGivesEightyTwoBytes) {
     auto container = PCryptor::encryptData({}, "pw");
     ASSERT_TRUE(container.ok());

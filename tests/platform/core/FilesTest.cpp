@@ -4,12 +4,14 @@
 #include "platform/core/Uuid.h"
 #include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
+#include "support/OddEntries.h"
 #include "support/ScopedTmpfs.h"
 
 #include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -156,18 +158,10 @@ TEST_F(FilesTest, MoveRefusesAnExistingTargetAndLeavesBothAlone) {
 // A home on one file system and the data directory on another: a rename cannot cross (EXDEV), so
 // the item is copied over and the source removed, with nothing left behind on either side.
 TEST_F(FilesTest, MoveCrossesFileSystems) {
-    const std::filesystem::path shared = "/dev/shm";
-    struct stat here {};
-    struct stat there {};
-    if (::stat(dir.path().c_str(), &here) != 0 || ::stat(shared.c_str(), &there) != 0 ||
-        here.st_dev == there.st_dev)
-        GTEST_SKIP() << "no second file system at " << shared;
-    const files::Path other = shared / ("dv-test-" + core::makeUuidString());
-    ASSERT_EQ(::mkdir(other.c_str(), 0700), 0);
-    struct Cleanup {
-        files::Path path;
-        ~Cleanup() { std::filesystem::remove_all(path); }
-    } cleanup{other};
+    const testing_support::FolderOnAnotherFileSystem elsewhere(dir.path());
+    if (!elsewhere.path())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const files::Path other = *elsewhere.path();
 
     ASSERT_TRUE(files::createDirectories(dir / "tree" / "nested").ok());
     put(dir / "tree" / "a", "A");
@@ -262,6 +256,191 @@ TEST_F(FilesTest, ACopyOntoAFullDiskSaysTheDiskIsFull) {
     EXPECT_FALSE(std::filesystem::is_symlink(disk.path() / "tree" / "link"));
 }
 
+// A copy of what someone else's folder holds: whatever it holds in a file's place (a pipe, a
+// socket, a device, a link to one) is looked at before anything opens it, refused by its name and
+// what it is, and nothing of the copy stays. A pipe opened by the copy hung it (and the quit) for
+// as long as no one wrote into the pipe. A copy follows a link to a folder; a move onto another
+// file system refuses every link, and leaves its source whole when it refuses.
+TEST_F(FilesTest, CopiesAndMovesRefuseWhatIsNoFileOfItsOwnByNameWithoutWaiting) {
+    const testing_support::FolderOnAnotherFileSystem elsewhere(dir.path());
+    ASSERT_TRUE(files::createDirectories(dir / "outside").ok());
+    put(dir / "outside" / "kept", "kept");
+    for (const auto& odd : testing_support::oddEntries(dir / "outside")) {
+        SCOPED_TRACE(odd.name);
+        (void)files::removeAll(dir / "source");
+        ASSERT_TRUE(files::createDirectories(dir / "source" / "nested").ok());
+        put(dir / "source" / "a", "A");
+        std::string whyNot;
+        if (!odd.make(dir / "source" / "nested" / "odd", whyNot)) {
+            std::cout << "not tried: " << odd.name << ": " << whyNot << "\n";
+            continue;
+        }
+        const bool followed = std::string(odd.name) == "a link to a folder elsewhere";
+        struct Attempt {
+            const char* what;
+            files::Path target;
+            std::function<core::Status(files::Path, files::Path)> run;
+            bool refused;
+        };
+        std::vector<Attempt> attempts = {
+            {"copy", dir / "copy", [](files::Path from, files::Path to) { return files::copy(from, to); },
+             !followed}};
+        if (elsewhere.path())
+            attempts.push_back({"move onto another file system", *elsewhere.path() / "moved",
+                                [](files::Path from, files::Path to) { return files::move(from, to); },
+                                true});
+        for (const auto& attempt : attempts) {
+            SCOPED_TRACE(attempt.what);
+            const auto before = sortedNames(attempt.target.parent_path());
+            const auto answer = testing_support::answerInTime<core::Status>(
+                [run = attempt.run, from = dir / "source", to = attempt.target] { return run(from, to); });
+            ASSERT_TRUE(answer.has_value()) << "the copy waits";
+            if (!attempt.refused) {
+                EXPECT_TRUE(answer->ok()) << answer->error().describe();
+                EXPECT_EQ(contentOf(attempt.target / "nested" / "odd" / "kept"), "kept");
+                EXPECT_TRUE(testing_support::notPrivateBelow(attempt.target).empty());
+                (void)files::removeAll(attempt.target);
+                continue;
+            }
+            ASSERT_FALSE(answer->ok());
+            EXPECT_NE(answer->error().message.find("nested/odd"), std::string::npos)
+                << answer->error().message;
+            EXPECT_EQ(sortedNames(attempt.target.parent_path()), before) << "nothing of the copy stays";
+            EXPECT_EQ(contentOf(dir / "source" / "a"), "A") << "the source stays whole";
+            EXPECT_TRUE(files::exists(dir / "source" / "nested" / "odd"));
+        }
+    }
+    EXPECT_EQ(sortedNames(dir / "outside"), std::vector<std::string>{"kept"});
+    EXPECT_EQ(contentOf(dir / "outside" / "kept"), "kept");
+}
+
+// What is copied into the data directory is the user's alone, whatever modes it had where it came
+// from: a folder of 0755 was copied as 0755, and so was its staging copy while it was made.
+TEST_F(FilesTest, CopiesArePrivateWhateverTheSourcesModes) {
+    const testing_support::FolderOnAnotherFileSystem elsewhere(dir.path());
+    const auto plant = [this] {
+        ASSERT_TRUE(files::createDirectories(dir / "source" / "nested").ok());
+        put(dir / "source" / "readable", "r");
+        put(dir / "source" / "nested" / "runnable", "x");
+        ASSERT_EQ(::chmod((dir / "source").c_str(), 0755), 0);
+        ASSERT_EQ(::chmod((dir / "source" / "nested").c_str(), 0775), 0);
+        ASSERT_EQ(::chmod((dir / "source" / "readable").c_str(), 0644), 0);
+        ASSERT_EQ(::chmod((dir / "source" / "nested" / "runnable").c_str(), 0777), 0);
+    };
+    plant();
+    ASSERT_TRUE(files::copy(dir / "source", dir / "copy").ok());
+    EXPECT_EQ(testing_support::notPrivateBelow(dir / "copy"), std::vector<std::string>{});
+    EXPECT_EQ(contentOf(dir / "copy" / "nested" / "runnable"), "x");
+    ASSERT_TRUE(files::copy(dir / "source" / "readable", dir / "one").ok());
+    EXPECT_EQ(testing_support::notPrivateBelow(dir / "one"), std::vector<std::string>{});
+    if (!elsewhere.path())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    ASSERT_TRUE(files::move(dir / "source", *elsewhere.path() / "moved").ok());
+    EXPECT_EQ(testing_support::notPrivateBelow(*elsewhere.path() / "moved"), std::vector<std::string>{});
+    EXPECT_EQ(contentOf(*elsewhere.path() / "moved" / "readable"), "r");
+}
+
+// A move onto another file system whose source would not go said it had moved: the caller went
+// on with two copies and no word. It fails, naming what stays; the copy is whole at its target (the
+// removal may have taken part of the source already, so undoing the copy could lose files).
+TEST_F(FilesTest, AMoveAcrossFileSystemsWhoseSourceStaysFails) {
+    const testing_support::FolderOnAnotherFileSystem elsewhere(dir.path());
+    if (!elsewhere.path())
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    ASSERT_TRUE(files::createDirectories(dir / "locked" / "tree").ok());
+    put(dir / "locked" / "tree" / "a", "A");
+    testing_support::makeReadOnly(dir / "locked");
+    core::Status moved = core::success();
+    {
+        const ScopedPermissionChecks checks;
+        moved = files::move(dir / "locked" / "tree", *elsewhere.path() / "tree");
+    }
+    ASSERT_FALSE(moved.ok());
+    EXPECT_EQ(moved.error().code, EACCES) << moved.error().describe();
+    EXPECT_NE(moved.error().message.find((dir / "locked" / "tree").string()), std::string::npos)
+        << moved.error().message;
+    EXPECT_EQ(contentOf(*elsewhere.path() / "tree" / "a"), "A");
+    EXPECT_TRUE(files::exists(dir / "locked" / "tree"));
+}
+
+// A folder held open is walked one component at a time from its descriptor: a link on the way is
+// refused by name, and a folder swapped for a link after it was opened changes nothing, the work
+// goes on in the folder that was opened. A removal empties each folder through its own descriptor,
+// so nothing outside is reached through a link in the tree, and what is no folder is never opened.
+TEST_F(FilesTest, AnOpenFolderIsWalkedAndEmptiedWithoutFollowingALink) {
+    ASSERT_TRUE(files::createDirectories(dir / "root" / "a" / "b").ok());
+    ASSERT_TRUE(files::createDirectories(dir / "outside" / "inner").ok());
+    put(dir / "outside" / "kept", "kept");
+    put(dir / "outside" / "inner" / "kept", "kept");
+    put(dir / "root" / "file", "f");
+    std::filesystem::create_symlink(dir / "outside", dir / "root" / "link");
+    auto root = files::OpenFolder::open(dir / "root");
+    ASSERT_TRUE(root.ok()) << root.error().describe();
+
+    struct Case {
+        const char* relative;
+        int error; // 0: opened
+    } const cases[] = {{"a/b", 0},         {"", 0},           {"link", ELOOP},     {"link/inner", ELOOP},
+                       {"a/link", ENOENT}, {"file", ENOTDIR}, {"missing", ENOENT}, {"a/../link", EINVAL}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.relative);
+        const auto opened = root->folder(c.relative);
+        ASSERT_EQ(opened.ok(), c.error == 0);
+        if (!opened.ok()) {
+            EXPECT_EQ(opened.error().code, c.error) << opened.error().describe();
+        }
+    }
+    EXPECT_NE(root->folder("link/inner").error().message.find((dir / "root" / "link").string()),
+              std::string::npos);
+    const auto made = root->folder("new/deeper", files::OpenFolder::Missing::Make);
+    ASSERT_TRUE(made.ok()) << made.error().describe();
+    EXPECT_EQ(testing_support::notPrivateBelow(dir / "root" / "new"), std::vector<std::string>{});
+    EXPECT_EQ(root->folder("link/new", files::OpenFolder::Missing::Make).error().code, ELOOP);
+    EXPECT_FALSE(files::exists(dir / "outside" / "new"));
+    const auto linkStatus = root->status("link");
+    ASSERT_TRUE(linkStatus.ok() && linkStatus->has_value());
+    EXPECT_TRUE(S_ISLNK((*linkStatus)->st_mode));
+    EXPECT_FALSE(root->status("missing")->has_value());
+
+    // The folder "a" held, then swapped for a link elsewhere: the work stays in the real one.
+    const auto a = root->folder("a");
+    ASSERT_TRUE(a.ok());
+    ASSERT_EQ(::rename((dir / "root" / "a").c_str(), (dir / "root" / "a-moved").c_str()), 0);
+    std::filesystem::create_symlink(dir / "outside", dir / "root" / "a");
+    ASSERT_TRUE(files::writeFileAtomically(*a, "kept", core::bytesOf("written")).ok());
+    ASSERT_TRUE(files::removeAll(*a, "b").ok());
+    ASSERT_TRUE(files::removeAll(*a, "kept").ok());
+    EXPECT_FALSE(files::exists(dir / "root" / "a-moved" / "b"));
+    EXPECT_EQ(files::removeAll(*a, "inner").error().code, ENOENT);
+
+    // A tree of everything a folder may hold, links into the outside folder among it.
+    const auto& odd = testing_support::oddEntries(dir / "outside");
+    ASSERT_TRUE(files::createDirectories(dir / "root" / "tree" / "nested").ok());
+    std::size_t planted = 0;
+    for (std::size_t i = 0; i < odd.size(); ++i) {
+        std::string whyNot;
+        for (const auto* folder : {"tree", "tree/nested"})
+            planted += odd[i].make(dir / "root" / folder / ("odd" + std::to_string(i)), whyNot) ? 1 : 0;
+    }
+    EXPECT_GE(planted, 8u);
+    std::filesystem::create_symlink(dir / "outside" / "kept", dir / "root" / "tree" / "to-a-file");
+    const auto removed = testing_support::answerInTime<core::Status>(
+        [tree = dir / "root" / "tree"] { return files::removeAll(tree); });
+    ASSERT_TRUE(removed.has_value()) << "the removal waits";
+    EXPECT_TRUE(removed->ok()) << removed->error().describe();
+    EXPECT_FALSE(files::exists(dir / "root" / "tree"));
+    ASSERT_TRUE(files::removeAll(*root, "link").ok());
+    EXPECT_FALSE(files::exists(dir / "root" / "link"));
+    EXPECT_EQ(contentOf(dir / "outside" / "kept"), "kept");
+    EXPECT_EQ(contentOf(dir / "outside" / "inner" / "kept"), "kept");
+
+    for (const auto* name : {"", ".", "..", "a/b"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(root->status(name).error().code, EINVAL);
+        EXPECT_EQ(files::removeAll(*root, name).error().code, EINVAL);
+    }
+}
+
 // What a folder may hold under a file's name. A pipe must be refused without waiting for a writer
 // (a blocking open would hang this test), a device without being read, a large file before a byte
 // of it is read; the message names the file and what it is.
@@ -325,7 +504,8 @@ TEST_F(FilesTest, ReadRegularFileTakesOnlyRegularFilesUpToTheLimit) {
         }
         ASSERT_FALSE(bytes.ok() || checked.ok() || range.ok() || copied.ok()) << c.name;
         EXPECT_FALSE(files::exists(copiedTo)) << c.name << ": a refused copy leaves nothing";
-        for (const core::Error* refused : {&bytes.error(), &checked.error(), &range.error(), &copied.error()}) {
+        for (const core::Error* refused :
+             {&bytes.error(), &checked.error(), &range.error(), &copied.error()}) {
             EXPECT_EQ(refused->code, c.error) << c.name;
             EXPECT_NE(refused->message.find(path.string()), std::string::npos) << refused->message;
             EXPECT_NE(refused->message.find(c.says), std::string::npos) << refused->message;

@@ -381,4 +381,42 @@ TEST(BackgroundPoolConcurrency, ShutdownDropsQueuedDiscardableBlocksAndRunsEvery
     pool.waitUntilIdle();
 }
 
+// The end begins before the pool's own: the discardable blocks queued go at once and those given
+// later as they come, a running one learns of it (and may end early), and ordinary blocks, given
+// before or after, still run on the pool's threads.
+TEST(BackgroundPoolConcurrency, DroppingDiscardableWorkTellsTheRunningBlockAndKeepsOrdinaryWork) {
+    core::BackgroundPool pool(1);
+    std::promise<void> started;
+    std::atomic<bool> sawTheEnd{false};
+    pool.asyncDiscardable([&] {
+        started.set_value();
+        while (!pool.isDiscarding())
+            std::this_thread::sleep_for(1ms);
+        sawTheEnd = true;
+    });
+    started.get_future().wait();
+    std::atomic<int> discardableRan{0};
+    std::atomic<int> ordinaryRan{0};
+    const auto held = std::make_shared<int>(0);
+    pool.asyncDiscardable([&discardableRan, held] { ++discardableRan; });
+    pool.async([&] { ++ordinaryRan; });
+    EXPECT_FALSE(pool.isDiscarding());
+    pool.dropDiscardable();
+    EXPECT_TRUE(pool.isDiscarding());
+    EXPECT_EQ(held.use_count(), 1) << "the queued one went with what it held";
+    pool.asyncDiscardable([&discardableRan, held] { ++discardableRan; });
+    std::thread::id ranOn;
+    pool.async([&] {
+        ranOn = std::this_thread::get_id();
+        ++ordinaryRan;
+    });
+    pool.waitUntilIdle();
+    EXPECT_TRUE(sawTheEnd.load());
+    EXPECT_EQ(discardableRan.load(), 0);
+    EXPECT_EQ(ordinaryRan.load(), 2);
+    EXPECT_NE(ranOn, std::this_thread::get_id()) << "ordinary work still runs on the pool";
+    EXPECT_EQ(held.use_count(), 1);
+    pool.shutdown();
+}
+
 } // namespace

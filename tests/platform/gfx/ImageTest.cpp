@@ -28,6 +28,30 @@ std::shared_ptr<gfx::Image> twoColourImage() {
     return image;
 }
 
+// A small photograph-like picture: a lit page with sensor noise in every pixel, through JPEG.
+std::shared_ptr<const gfx::Image> noisyPhoto(int width, int height) {
+    auto image = gfx::Image::create(width, height);
+    cairo_surface_flush(image->surface());
+    unsigned char* data = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    std::uint32_t state = 7;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            // Each channel its own gradient and sensor noise, as in a colour photograph: a grey
+            // picture's equal channels would favour a coder that finds repeats.
+            const auto channel = [&](int base) {
+                state = state * 1664525u + 1013904223u;
+                const int noise = static_cast<int>(state >> 27) - 16;
+                return static_cast<std::uint32_t>(std::clamp(base + noise, 0, 255));
+            };
+            const std::uint32_t pixel = 0xFF000000u | channel(150 + (x + y) / 8) << 16 |
+                                        channel(120 + x / 6) << 8 | channel(90 + y / 5);
+            std::memcpy(data + y * stride + 4 * x, &pixel, sizeof pixel);
+        }
+    cairo_surface_mark_dirty(image->surface());
+    return gfx::Image::decode(image->encodeJpeg(92).value()).value();
+}
+
 // A PNG of the given form written by libpng itself, its samples counted up from `seed` so that
 // every pixel differs and the alphas run through 0, partial and 255.
 struct PngForm {
@@ -125,6 +149,57 @@ TEST(Image, PngRoundTripIsExact) {
     ASSERT_TRUE(decoded.ok());
     for (int x : {0, 7, 8, 15})
         EXPECT_EQ((*decoded)->pixel(x, 3), image->pixel(x, 3)) << x;
+}
+
+// The quick PNG holds the same pixels as the thorough one: opaque pictures as RGB, translucent
+// ones with their alpha, a turned one upright. It costs few bytes more on a photograph's noise, and
+// a stop between rows ends it as cancelled.
+TEST(Image, QuickPngHoldsWhatThePngHoldsAndStops) {
+    auto translucent = gfx::Image::create(40, 20);
+    cairo_t* cr = cairo_create(translucent->surface());
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(0, 0, 40, 0);
+    cairo_pattern_add_color_stop_rgba(ramp, 0, 1, 0.2, 0, 0);
+    cairo_pattern_add_color_stop_rgba(ramp, 1, 0, 0.4, 1, 1);
+    cairo_set_source(cr, ramp);
+    cairo_paint(cr);
+    cairo_pattern_destroy(ramp);
+    cairo_destroy(cr);
+    const auto photo = noisyPhoto(320, 240);
+    struct Case {
+        const char* what;
+        std::shared_ptr<const gfx::Image> image;
+        int colourType; // byte 25 of the file: the header's colour type
+    };
+    const Case cases[] = {
+        {"opaque", twoColourImage(), PNG_COLOR_TYPE_RGB},
+        {"translucent", translucent, PNG_COLOR_TYPE_RGB_ALPHA},
+        {"turned", twoColourImage()->withOrientation(gfx::ImageOrientation::Right), PNG_COLOR_TYPE_RGB},
+        {"photograph", photo, PNG_COLOR_TYPE_RGB},
+    };
+    for (const auto& c : cases) {
+        auto quick = c.image->encodePngQuickly();
+        ASSERT_TRUE(quick.ok()) << c.what << ": " << quick.error().describe();
+        ASSERT_GT(quick->size(), 25u);
+        EXPECT_EQ((*quick)[25], c.colourType) << c.what;
+        const auto thorough = c.image->encodePng().value();
+        const auto fast = gfx::Image::decode(*quick).value();
+        const auto slow = gfx::Image::decode(thorough).value();
+        ASSERT_EQ(fast->pixelWidth(), slow->pixelWidth()) << c.what;
+        ASSERT_EQ(fast->pixelHeight(), slow->pixelHeight()) << c.what;
+        int differing = 0;
+        for (int y = 0; y < fast->pixelHeight(); ++y)
+            for (int x = 0; x < fast->pixelWidth(); ++x)
+                differing += fast->pixel(x, y) != slow->pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.what;
+        if (c.image == photo) {
+            EXPECT_LT(quick->size(), thorough.size() * 11 / 10) << "a tenth more at most";
+        }
+    }
+
+    int rows = 0;
+    auto stopped = photo->encodePngQuickly([&] { return ++rows > 3; });
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_TRUE(stopped.error().isUserCancelled()) << stopped.error().describe();
 }
 
 TEST(Image, DamagedOrForeignDataIsAnError) {

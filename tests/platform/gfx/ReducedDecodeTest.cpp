@@ -172,5 +172,23 @@ TEST(ReducedDecode, PngsAndDamagedJpegsAreUnchanged) {
         << truncated.error().describe();
 }
 
+// A stop asked between rows ends the decode as cancelled; one that never comes changes nothing.
+TEST(ReducedDecode, AStopBetweenRowsEndsTheDecode) {
+    const auto jpeg = jpegOf(*detailedPicture(64, 48));
+    int asked = 0;
+    auto stopped = gfx::decodeCovering(jpeg, 1.0, {}, [&] { return ++asked > 5; });
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_TRUE(stopped.error().isUserCancelled()) << stopped.error().describe();
+    EXPECT_EQ(asked, 6);
+
+    asked = 0;
+    auto whole = gfx::decodeCovering(jpeg, 1.0, {}, [&] { return ++asked > 1000; });
+    ASSERT_TRUE(whole.ok());
+    EXPECT_EQ(asked, 48) << "asked before every row";
+    const auto plain = gfx::Image::decode(jpeg).value();
+    for (int y : {0, 23, 47})
+        EXPECT_EQ((*whole)->pixel(31, y), plain->pixel(31, y)) << y;
+}
+
 } // namespace reduced_decode
 } // namespace

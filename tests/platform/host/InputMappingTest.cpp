@@ -10,6 +10,7 @@
 #include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +185,87 @@ TEST(WindowShape, TheWindowTakesTheLandscapeShapeAndClicksFollowTheTurn) {
     }
     window.pump(0);
     EXPECT_EQ(taps, 1);
+    loop.resetForTesting();
+    loop.useSteadyClock();
+}
+
+// What the window shows at the instant it takes a turn's shape is already the new orientation's
+// frame: it is drawn first, and the one frame a turn presents shows the interface upright with its
+// top left corner at the window's.
+TEST(WindowShape, ATurnsFrameIsDrawnBeforeTheWindowTakesItsShape) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
+    host::HostOptions options;
+    options.idiom = gfx::Idiom::Pad;
+    options.scale = 1;
+    host::Host host(options);
+    auto screen = ui::make<ui::ViewController>();
+    host.window()->setRootViewController(screen);
+    const gfx::Color red = gfx::Color::rgb(1, 0, 0);
+    auto corner = ui::View::create(Rect(0, 0, 40, 40));
+    corner->setBackgroundColor(red);
+    screen->view()->addSubview(corner);
+    host::SdlWindowHost window(host);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    window.pump(0);
+
+    struct Watch {
+        host::Host* host;
+        std::vector<bool> drawnWhenReshaped;
+    } watch{&host, {}};
+    const auto onEvent = [](void* data, SDL_Event* event) {
+        auto& w = *static_cast<Watch*>(data);
+        if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            w.drawnWhenReshaped.push_back(!w.host->needsRedraw());
+        return 0;
+    };
+    SDL_AddEventWatch(onEvent, &watch);
+    const struct {
+        SDL_Keycode key;
+        int width, height;
+    } turns[] = {{SDLK_F3, 1024, 768},
+                 {SDLK_F3, 768, 1024},
+                 {SDLK_F4, 1024, 768},
+                 {SDLK_F4, 768, 1024},
+                 {SDLK_F4, 1024, 768}};
+    const auto redAt = [&](const gfx::Image& image, int x, int y) {
+        return (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+    };
+    int shownWidth = 768;
+    for (const auto& turn : turns) {
+        // Upside down the window keeps its shape.
+        const std::vector<bool> reshaped = turn.width != std::exchange(shownWidth, turn.width)
+                                               ? std::vector<bool>{true}
+                                               : std::vector<bool>{};
+        watch.drawnWhenReshaped.clear();
+        const int before = window.framesPresented();
+        SDL_Event key{};
+        key.type = SDL_KEYDOWN;
+        key.key.keysym.sym = turn.key;
+        ASSERT_EQ(SDL_PushEvent(&key), 1);
+        window.pump(0);
+        EXPECT_EQ(watch.drawnWhenReshaped, reshaped) << turn.width << "x" << turn.height;
+        EXPECT_EQ(window.framesPresented(), before + 1);
+        const auto shown = window.readBack();
+        ASSERT_TRUE(shown.ok());
+        ASSERT_EQ((*shown)->pixelWidth(), turn.width);
+        ASSERT_EQ((*shown)->pixelHeight(), turn.height);
+        EXPECT_TRUE(redAt(**shown, 5, 5));
+        EXPECT_TRUE(redAt(**shown, 35, 35));
+        EXPECT_FALSE(redAt(**shown, 45, 5));
+        EXPECT_FALSE(redAt(**shown, turn.width - 5, turn.height - 5));
+        // The settling after the turn shows no other picture.
+        loop.runFor(1);
+        window.pump(0);
+        const auto settled = window.readBack();
+        ASSERT_TRUE(settled.ok());
+        EXPECT_TRUE(redAt(**settled, 5, 5));
+    }
+    SDL_DelEventWatch(onEvent, &watch);
     loop.resetForTesting();
     loop.useSteadyClock();
 }

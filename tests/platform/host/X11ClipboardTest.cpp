@@ -1,22 +1,26 @@
 #include "platform/host/X11Clipboard.h"
+#include "platform/host/XErrors.h"
 
 #include "platform/core/FileDescriptor.h"
 #include "platform/gfx/Image.h"
 
 #include <cairo.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
+#include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -100,6 +104,9 @@ private:
 class Requestor {
 public:
     struct Answer {
+        // The holder answered (with its data or a refusal); the data came (all of it, for a
+        // transfer in pieces: its end came).
+        bool answered{false};
         bool given{false};
         std::string type;
         std::string bytes;
@@ -131,13 +138,24 @@ public:
     }
 
     Answer convert(const char* target) {
-        Answer answer;
+        ask(target);
+        return receive();
+    }
+    // Sends the request only (flushed: it reaches the server now).
+    void ask(const char* target) {
         XConvertSelection(m_display, m_clipboard, atom(target), m_property, m_window, CurrentTime);
+        XFlush(m_display);
+    }
+    // The answer to the request sent; `afterFirstPiece` runs once the first piece of a transfer in
+    // pieces was taken (the next is asked for, not yet taken).
+    Answer receive(const std::function<void()>& afterFirstPiece = {}) {
+        Answer answer;
         XEvent event;
         do
             if (!nextEvent(&event))
                 return answer;
         while (event.type != SelectionNotify);
+        answer.answered = true;
         if (event.xselection.property == None)
             return answer;
         auto [type, bytes] = take();
@@ -163,6 +181,8 @@ public:
             if (piece.empty())
                 return answer;
             answer.bytes += piece;
+            if (afterFirstPiece && answer.bytes.size() == piece.size())
+                afterFirstPiece();
         }
     }
 
@@ -206,6 +226,102 @@ private:
     Window m_window;
     Atom m_clipboard;
     Atom m_property;
+};
+
+// Another program holding the clipboard that answers a paste badly: not at all, or with a
+// transfer in pieces that never ends, its pieces coming at once or each after a pause.
+class BadHolder {
+public:
+    enum class Manner { Silent, EndlessPieces };
+
+    BadHolder(Manner manner, std::string piece, std::chrono::milliseconds pause = {})
+        : m_manner(manner), m_piece(std::move(piece)), m_pause(pause), m_display(XOpenDisplay(nullptr)),
+          m_stop(eventfd(0, EFD_CLOEXEC)) {
+        // Its pieces may go to a window the reader already let go of.
+        host::passOverXErrors();
+        m_window = XCreateSimpleWindow(m_display, DefaultRootWindow(m_display), 0, 0, 1, 1, 0, 0, 0);
+        m_clipboard = XInternAtom(m_display, "CLIPBOARD", False);
+        m_incr = XInternAtom(m_display, "INCR", False);
+        m_utf8 = XInternAtom(m_display, "UTF8_STRING", False);
+        XSetSelectionOwner(m_display, m_clipboard, m_window, CurrentTime);
+        XSync(m_display, False);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~BadHolder() {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = write(m_stop.get(), &one, sizeof one);
+        m_thread.join();
+        XCloseDisplay(m_display);
+    }
+    BadHolder(const BadHolder&) = delete;
+    BadHolder& operator=(const BadHolder&) = delete;
+
+    Window window() const { return m_window; }
+    int piecesSent() const { return m_pieces.load(); }
+
+private:
+    void serve() {
+        for (;;) {
+            while (XPending(m_display) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                handle(event);
+            }
+            int wait = -1;
+            if (m_due)
+                wait = static_cast<int>(std::max<long long>(
+                    0, std::chrono::duration_cast<std::chrono::milliseconds>(*m_due - Clock::now()).count()));
+            pollfd watched[] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_stop.get(), POLLIN, 0}};
+            poll(watched, 2, wait);
+            if (watched[1].revents & POLLIN)
+                return;
+            if (m_due && Clock::now() >= *m_due) {
+                m_due.reset();
+                sendPiece();
+            }
+        }
+    }
+    void handle(const XEvent& event) {
+        if (event.type == SelectionRequest && m_manner == Manner::EndlessPieces) {
+            const auto& request = event.xselectionrequest;
+            m_requestor = request.requestor;
+            m_property = request.property;
+            XSelectInput(m_display, m_requestor, PropertyChangeMask);
+            const long length = 1L << 30;
+            XChangeProperty(m_display, m_requestor, m_property, m_incr, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&length), 1);
+            XEvent reply{};
+            reply.xselection = {SelectionNotify, 0,          True,           m_display, m_requestor,
+                                m_clipboard,     request.target, m_property, request.time};
+            XSendEvent(m_display, m_requestor, False, NoEventMask, &reply);
+            XFlush(m_display);
+        } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
+                   event.xproperty.window == m_requestor && event.xproperty.atom == m_property) {
+            if (m_pause.count() == 0)
+                sendPiece();
+            else
+                m_due = Clock::now() + m_pause;
+        }
+    }
+    void sendPiece() {
+        XChangeProperty(m_display, m_requestor, m_property, m_utf8, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(m_piece.data()), static_cast<int>(m_piece.size()));
+        XFlush(m_display);
+        ++m_pieces;
+    }
+
+    const Manner m_manner;
+    const std::string m_piece;
+    const std::chrono::milliseconds m_pause;
+    Display* m_display;
+    core::FileDescriptor m_stop;
+    Window m_window{0};
+    Atom m_clipboard{0}, m_incr{0}, m_utf8{0};
+    Window m_requestor{0};
+    Atom m_property{0};
+    std::optional<Clock::time_point> m_due;
+    std::atomic<int> m_pieces{0};
+    std::thread m_thread;
 };
 
 class X11ClipboardTest : public ::testing::Test {
@@ -367,6 +483,134 @@ TEST_F(X11ClipboardTest, ADisplayThatEndsStopsTheClipboardButNotTheProgram) {
     }
     EXPECT_LT(Clock::now() - start, 2s) << "reads answer at once once the connection is gone";
     clipboard.reset();
+}
+
+// A holder that never answers holds the asking thread up once, for the moment the asker waits,
+// never for the whole read; the next copy, made elsewhere, is read at once.
+TEST_F(X11ClipboardTest, AHolderThatNeverAnswersHoldsTheAskerUpOnceAndBriefly) {
+    BadHolder silent(BadHolder::Manner::Silent, "");
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    auto clipboard = host::X11Clipboard::connect({.readTimeout = 60s, .askWait = 2s});
+    ASSERT_TRUE(clipboard);
+    auto start = Clock::now();
+    EXPECT_EQ(clipboard->readText(), std::nullopt);
+    EXPECT_LT(Clock::now() - start, 30s) << "the asker waits its moment, not the read's minute";
+    start = Clock::now();
+    for (int ask = 0; ask < 3; ++ask)
+        EXPECT_EQ(clipboard->readText(), std::nullopt);
+    EXPECT_LT(Clock::now() - start, 1s) << "the same silent copy is not waited for again";
+
+    auto other = host::X11Clipboard::connect();
+    ASSERT_TRUE(other);
+    other->writeText("из другой программы");
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(silent.window()));
+    EXPECT_EQ(clipboard->readText(), "из другой программы");
+}
+
+// A holder that sends pieces for ever: the read takes what the cap allows, cut at a character's
+// end, and asks for no more.
+TEST_F(X11ClipboardTest, AnEndlessTransferIsTakenUpToTheCapAndThenLeft) {
+    std::string piece;
+    for (int i = 0; i < 500; ++i)
+        piece += "ж"; // two bytes each
+    BadHolder endless(BadHolder::Manner::EndlessPieces, piece);
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    auto clipboard = host::X11Clipboard::connect({.readTimeout = 60s, .askWait = 30s, .readCap = 10'001});
+    ASSERT_TRUE(clipboard);
+    const auto text = clipboard->readText();
+    ASSERT_TRUE(text);
+    std::string expected;
+    for (int i = 0; i < 5000; ++i)
+        expected += "ж";
+    EXPECT_EQ(*text, expected);
+    const int sent = endless.piecesSent();
+    EXPECT_LE(sent, 12) << "pieces of 1000 bytes up to a cap of 10,001";
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(endless.piecesSent(), sent) << "no piece is asked for after the read";
+    EXPECT_EQ(clipboard->readText(), expected) << "the copy's text is kept, not read again";
+    EXPECT_EQ(endless.piecesSent(), sent);
+}
+
+// A read that gave up takes nothing its holder sends later: the next copy's text comes whole and
+// alone.
+TEST_F(X11ClipboardTest, WhatAHolderSendsAfterTheReadGaveUpGoesNowhere) {
+    BadHolder slow(BadHolder::Manner::EndlessPieces, "устаревшее", 400ms);
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    auto clipboard = host::X11Clipboard::connect({.readTimeout = 300ms, .askWait = 5s});
+    ASSERT_TRUE(clipboard);
+    EXPECT_EQ(clipboard->readText(), std::nullopt) << "no piece within the read's time";
+
+    auto other = host::X11Clipboard::connect();
+    ASSERT_TRUE(other);
+    other->writeText("свежее");
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(slow.window()));
+    for (int round = 0; round < 4; ++round) {
+        EXPECT_EQ(clipboard->readText(), "свежее") << round;
+        std::this_thread::sleep_for(150ms); // the slow holder's piece is due meanwhile
+    }
+}
+
+// Taking the copy back gives the clipboard up, refusing a paste that waits for its PNG; once
+// another program copied over it, that copy stays.
+TEST_F(X11ClipboardTest, TakingTheCopyBackLeavesAnotherProgramsCopy) {
+    auto ours = host::X11Clipboard::connect();
+    auto other = host::X11Clipboard::connect();
+    ASSERT_TRUE(ours && other);
+    ours->writeText("4276 3800 1234 5678");
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    ours->withdraw();
+    EXPECT_EQ(ours->readText(), std::nullopt);
+    EXPECT_EQ(requestor->owner(), static_cast<Window>(None));
+    EXPECT_FALSE(requestor->convert("UTF8_STRING").given);
+
+    ours->writeData("public.jpeg", noisyJpeg(1600, 1200));
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    requestor->ask("image/png");
+    ours->withdraw();
+    const auto refused = requestor->receive();
+    EXPECT_TRUE(refused.answered);
+    EXPECT_FALSE(refused.given) << "the scan is not handed out after it was taken back";
+
+    ours->writeText("наша копия");
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    const Window oursWindow = requestor->owner();
+    other->writeText("копия другой программы");
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(oursWindow));
+    const Window otherWindow = requestor->owner();
+    ours->withdraw();
+    EXPECT_EQ(ours->readText(), "копия другой программы");
+    EXPECT_EQ(requestor->owner(), otherWindow);
+    EXPECT_EQ(requestor->convert("UTF8_STRING").bytes, "копия другой программы");
+}
+
+// The program's end answers every request still waiting (a PNG being made, a list of forms asked
+// at the last moment) and ends a transfer under way, instead of leaving its requestor waiting.
+TEST_F(X11ClipboardTest, AtTheEndEveryRequestIsAnsweredAndATransferUnderWayEnds) {
+    const core::Bytes jpeg = noisyJpeg(1600, 1200);
+    auto clipboard = host::X11Clipboard::connect({.closingGrace = 200ms});
+    ASSERT_TRUE(clipboard);
+    clipboard->writeData("public.jpeg", jpeg);
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    Requestor png;
+    Requestor targets;
+    Clock::duration ending{};
+    // The first piece of the JPEG taken, the next not yet: then the PNG and the forms are asked
+    // for, and the program ends while its requestor takes nothing.
+    requestor->ask("image/jpeg");
+    const auto asJpeg = requestor->receive([&] {
+        png.ask("image/png");
+        targets.ask("TARGETS");
+        const auto start = Clock::now();
+        clipboard.reset();
+        ending = Clock::now() - start;
+    });
+    EXPECT_TRUE(asJpeg.incremental);
+    EXPECT_TRUE(asJpeg.given) << "the transfer ended";
+    EXPECT_LT(asJpeg.bytes.size(), jpeg.size()) << "cut short";
+    EXPECT_EQ(asJpeg.bytes, core::textOf(jpeg).substr(0, asJpeg.bytes.size()));
+    EXPECT_LT(ending, 5s) << "the end does not wait on a requestor";
+    for (Requestor* other : {&png, &targets})
+        EXPECT_TRUE(other->receive().answered);
 }
 
 } // namespace

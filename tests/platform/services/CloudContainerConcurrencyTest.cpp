@@ -2,11 +2,13 @@
 #include "platform/core/RunLoop.h"
 #include "platform/services/CloudContainer.h"
 #include "support/FileTestSupport.h"
+#include "support/FolderSwapper.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,6 +126,59 @@ TEST(CloudContainerConcurrency, PlaceholdersDownloadWhileQueriesRead) {
         EXPECT_FALSE(files::exists(services::CloudContainer::placeholderURL(url))) << url;
     }
     (void)files::removeAll(root);
+}
+
+// Someone swaps the backup's picture folder in the container for a link to a folder elsewhere, and
+// back, all the time, while the container removes an item in it, replaces one with another, evicts
+// one to its placeholder and moves one out to the data directory and another in: each lands in the
+// real folder or is refused, and the outside folder is never touched or read.
+TEST(CloudContainerConcurrency, AFolderSwappedForALinkNeverCarriesAMoveOrRemovalOutside) {
+    const testing_support::TemporaryDirectory dir("dv-cloud-swap");
+    testing_support::FolderElsewhere outside(dir / "outside", {"A", "B", "E", "O", "X", "Y"});
+    const auto pictures = dir / "container" / "Dorvella" / "im";
+    ASSERT_TRUE(files::createDirectories(pictures).ok());
+    ASSERT_TRUE(files::createDirectories(dir / "data").ok());
+    services::CloudContainer container;
+    container.setFolder(dir / "container");
+    const auto real = files::OpenFolder::open(pictures);
+    const auto data = files::OpenFolder::open(dir / "data");
+    ASSERT_TRUE(real.ok() && data.ok());
+    constexpr int kRounds = 1000;
+    int reachedOutside = 0;
+    int tookOutsideIn = 0;
+    long swaps = 0;
+    {
+        const testing_support::FolderSwapper swapper(pictures, outside.path());
+        for (int round = 0; round < kRounds; ++round) {
+            for (const auto* name : {"A", "B", "E", "O", "X"})
+                testing_support::plantThrough(*real, name, "inside");
+            (void)files::removeAll(*real, "Y");
+            ASSERT_TRUE(real->makeFolder("Y").ok());
+            testing_support::plantThrough(*real->child("Y"), "Z", "inside");
+            testing_support::plantThrough(*data, "I", "inside");
+            (void)container.removeItem(pictures / "X");
+            (void)container.removeItem(pictures / "Y");
+            (void)container.replaceItem(pictures / "A", pictures / "B");
+            (void)container.evictUbiquitousItem(pictures / "E");
+            (void)container.setUbiquitous(false, pictures / "O", dir / "data" / "O");
+            (void)container.setUbiquitous(true, dir / "data" / "I", pictures / "I");
+            if (testing_support::contentOf(dir / "data" / "O") == "outside")
+                ++tookOutsideIn;
+            for (const auto* name : {"A", "B", "E", ".E.icloud", "O", "X", "I"})
+                (void)files::removeAll(*real, name);
+            for (const auto* name : {"O", "I"})
+                (void)files::removeAll(*data, name);
+            if (!outside.untouched()) {
+                ++reachedOutside;
+                outside.plantAgain();
+            }
+        }
+        swaps = swapper.swaps();
+    }
+    EXPECT_EQ(reachedOutside, 0) << "of " << kRounds << " rounds";
+    EXPECT_EQ(tookOutsideIn, 0) << "of " << kRounds << " rounds";
+    EXPECT_GT(swaps, kRounds) << "the folder was swapped all along";
+    std::cout << kRounds << " rounds, " << swaps << " swaps\n";
 }
 
 } // namespace

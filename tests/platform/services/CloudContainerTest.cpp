@@ -6,9 +6,11 @@
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "support/FileTestSupport.h"
+#include "support/OddEntries.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
@@ -238,6 +240,67 @@ TEST_F(CloudContainerTest, ReplacingSwapsInTheNewItemWithItsStates) {
 
     EXPECT_FALSE(container.replaceItem(target, root / "outside" / "nothing").ok());
     EXPECT_EQ(container.items(target.string() + "/").size(), 2u) << "a failed replacement keeps the target";
+}
+
+// What a hand-over cut off earlier left in the container, with whatever anyone put in it: removed
+// where it is, nothing in it opened (a pipe was once opened by moving the leftover into the data
+// directory across file systems, and hung the backup and the quit) and no link followed. A move out
+// of the container onto another file system refuses such an entry by its name, with nothing left
+// at the destination and the item as it was.
+TEST_F(CloudContainerTest, WhatIsNoFileOfItsOwnIsNeitherOpenedNorFollowed) {
+    const auto leftover = root / "container" / "Dorvella.incoming";
+    const auto elsewhere = root / "elsewhere";
+    ASSERT_TRUE(files::createDirectories(elsewhere).ok());
+    ASSERT_TRUE(files::writeFileAtomically(elsewhere / "kept", std::string("kept")).ok());
+    const testing_support::FolderOnAnotherFileSystem data(root);
+    if (!data.path())
+        std::cout << "no second file system at /dev/shm: the move across is not tried\n";
+    int tried = 0;
+    for (const auto& odd : testing_support::oddEntries(elsewhere)) {
+        SCOPED_TRACE(odd.name);
+        ASSERT_TRUE(container.setUbiquitous(true, makeArchive("cut off"), leftover).ok());
+        std::string whyNot;
+        if (!odd.make(leftover / "im" / "odd", whyNot)) {
+            std::cout << "not tried: " << odd.name << ": " << whyNot << "\n";
+            ASSERT_TRUE(container.removeItem(leftover).ok());
+            continue;
+        }
+        ++tried;
+        if (data.path()) {
+            const auto moved =
+                testing_support::answerInTime<core::Status>([this, leftover, to = *data.path() / "out"] {
+                    return container.setUbiquitous(false, leftover, to);
+                });
+            ASSERT_TRUE(moved.has_value()) << "the move waits";
+            ASSERT_FALSE(moved->ok());
+            EXPECT_NE(moved->error().message.find("im/odd"), std::string::npos) << moved->error().message;
+            EXPECT_EQ(files::listNames(*data.path()).valueOr({"?"}), std::vector<std::string>{});
+            EXPECT_TRUE(files::isFile(leftover / "ob"));
+            EXPECT_TRUE(files::exists(leftover / "im" / "odd"));
+        }
+        const auto removed = testing_support::answerInTime<core::Status>(
+            [this, leftover] { return container.removeItem(leftover); });
+        ASSERT_TRUE(removed.has_value()) << "the removal waits";
+        EXPECT_TRUE(removed->ok()) << removed->error().describe();
+        EXPECT_FALSE(files::exists(leftover));
+        EXPECT_TRUE(container.items(leftover.string()).empty());
+    }
+    EXPECT_GE(tried, 5);
+    EXPECT_EQ(files::listNames(elsewhere).valueOr({}), std::vector<std::string>{"kept"});
+    EXPECT_EQ(testing_support::contentOf(elsewhere / "kept"), "kept");
+    EXPECT_EQ(container.removeItem(leftover).error().code, ENOENT);
+    EXPECT_EQ(container.removeItem(root / "outside").error().code, EINVAL) << "outside the container";
+
+    // Files of the container open to everyone come out private to the user.
+    if (!data.path())
+        return;
+    const auto archive = makeArchive("open");
+    for (const auto& [entry, mode] :
+         {std::pair{archive, 0755}, {archive / "im", 0775}, {archive / "ob", 0644}})
+        ASSERT_EQ(::chmod(entry.c_str(), static_cast<mode_t>(mode)), 0);
+    ASSERT_TRUE(container.setUbiquitous(true, archive, leftover).ok());
+    ASSERT_TRUE(container.setUbiquitous(false, leftover, *data.path() / "out").ok());
+    EXPECT_EQ(testing_support::notPrivateBelow(*data.path() / "out"), std::vector<std::string>{});
 }
 
 TEST_F(CloudContainerTest, DownloadsRunOnlyWhenAsked) {

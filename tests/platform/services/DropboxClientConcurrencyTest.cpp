@@ -4,9 +4,11 @@
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
 #include "support/FileTestSupport.h"
+#include "support/FolderSwapper.h"
 
 #include <atomic>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -69,6 +71,68 @@ TEST(DropboxClientConcurrency, WritersObserversAndReadersShareTheFileSystem) {
         }
     }
     (void)core::files::removeAll(root);
+}
+
+// Someone swaps the backup's picture folder for a link to a folder elsewhere, and back, all the
+// time, while the client removes entries of it (a file, a folder with a file), moves one, and
+// uploads one. A removal by name after a check for links reached the outside folder in 90 rounds
+// of 20,000: every operation now walks from the app folder's descriptor, so each lands in the
+// real folder or is refused, and the outside folder is never touched.
+TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOutside) {
+    const testing_support::TemporaryDirectory dir("dv-dropbox-swap");
+    testing_support::FolderElsewhere outside(dir / "outside", {"X", "M", "Y/Z"});
+    const Path pictures = dir.path() / "App" / "AccountBackup" / "im";
+    ASSERT_TRUE(core::files::createDirectories(pictures).ok());
+    ASSERT_TRUE(core::files::createDirectories(dir / "local").ok());
+    const auto local = core::files::OpenFolder::open(dir / "local");
+    ASSERT_TRUE(local.ok());
+    auto fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(dir.path() / "App"),
+                                                dir.path() / "Staging");
+    fileSystem->setManualTransfers(true);
+    const auto real = core::files::OpenFolder::open(pictures);
+    ASSERT_TRUE(real.ok());
+    const auto path = [](const char* name) {
+        return *DropboxPath::parse(std::string("/AccountBackup/im/") + name);
+    };
+
+    constexpr int kRounds = 1000;
+    int reachedOutside = 0;
+    int landed = 0;
+    long swaps = 0;
+    {
+        const testing_support::FolderSwapper swapper(pictures, outside.path());
+        for (int round = 0; round < kRounds; ++round) {
+            (void)core::files::removeAll(*real, "Y");
+            testing_support::plantThrough(*real, "X", "inside");
+            testing_support::plantThrough(*real, "M", "inside");
+            ASSERT_TRUE(real->makeFolder("Y").ok());
+            testing_support::plantThrough(*real->child("Y"), "Z", "inside");
+            (void)fileSystem->deletePath(path("X"));
+            (void)fileSystem->deletePath(path("Y"));
+            (void)fileSystem->movePath(path("M"), path("N"));
+            (void)fileSystem->deletePath(path("N"));
+            // An upload flushes to disk: every eighth round, to keep the rounds many.
+            if (auto file = round % 8 == 0 ? fileSystem->createFile(path("W"))
+                                           : core::Result<std::shared_ptr<DropboxFile>>(core::Error());
+                file.ok()) {
+                testing_support::plantThrough(*local, "upload", "uploaded");
+                if (fileSystem->writeContentsOfFile(*file, dir / "local" / "upload").ok())
+                    fileSystem->finishTransfers();
+                landed += (*file)->status().isComplete() ? 1 : 0;
+                fileSystem->close(*file);
+            }
+            (void)core::files::removeAll(*real, "W");
+            if (!outside.untouched()) {
+                ++reachedOutside;
+                outside.plantAgain();
+            }
+        }
+        swaps = swapper.swaps();
+    }
+    EXPECT_EQ(reachedOutside, 0) << "of " << kRounds << " rounds";
+    EXPECT_GT(swaps, kRounds) << "the folder was swapped all along";
+    EXPECT_GT(landed, 0) << "uploads landed between the swaps";
+    std::cout << kRounds << " rounds, " << swaps << " swaps, " << landed << " uploads landed\n";
 }
 
 // The last reference to the file system may go inside an observer on the transfer thread.

@@ -9,6 +9,7 @@
 #include "platform/services/DropboxFileSystem.h"
 #include "platform/services/DropboxPath.h"
 #include "support/FileTestSupport.h"
+#include "support/OddEntries.h"
 
 #include <atomic>
 #include <chrono>
@@ -228,6 +229,48 @@ TEST_F(DropboxFileSystemTest, NoLinkBelowTheAppFolderIsFollowed) {
     EXPECT_EQ(store->size, 5);
 }
 
+// A pipe, a socket, a device or a link to one in the app folder: listed by name without being
+// opened (a listing hashes what it lists), refused by name when read, and removed without being
+// opened; nothing waits on any of them.
+TEST_F(DropboxFileSystemTest, WhatIsNoFileOfItsOwnIsNamedAndNeverWaitedOn) {
+    ASSERT_TRUE(core::files::createDirectories(app("AccountBackup/im")).ok());
+    writeText(local.path() / "elsewhere" / "kept", "kept");
+    std::vector<std::string> planted;
+    for (const auto& odd : testing_support::oddEntries(local.path() / "elsewhere")) {
+        std::string whyNot;
+        const std::string name = "odd" + std::to_string(planted.size());
+        if (odd.make(app("AccountBackup/im/" + name), whyNot))
+            planted.push_back(name);
+    }
+    ASSERT_GE(planted.size(), 5u);
+    const auto listed = testing_support::answerInTime<core::Result<std::vector<FileInfo>>>(
+        [fs = fileSystem] { return fs->listFolder(pathOf("/AccountBackup/im")); });
+    ASSERT_TRUE(listed.has_value()) << "the listing waits";
+    ASSERT_TRUE(listed->ok()) << listed->error().describe();
+    ASSERT_EQ((*listed)->size(), planted.size());
+    for (const auto& info : **listed)
+        EXPECT_EQ(info.contentHash, "") << info.path.text();
+
+    for (const auto& name : planted) {
+        SCOPED_TRACE(name);
+        const auto path = pathOf("/AccountBackup/im/" + name);
+        const auto read = testing_support::answerInTime<core::Result<core::Bytes>>([fs = fileSystem, path] {
+            auto file = fs->openFile(path);
+            return file ? fs->readData(*file, testing_support::kTestFileLimit)
+                        : core::Result<core::Bytes>(file.error());
+        });
+        ASSERT_TRUE(read.has_value()) << "the read waits";
+        ASSERT_FALSE(read->ok());
+        EXPECT_NE(read->error().message.find("im/" + name), std::string::npos) << read->error().describe();
+        const auto deleted = testing_support::answerInTime<core::Status>(
+            [fs = fileSystem, path] { return fs->deletePath(path); });
+        ASSERT_TRUE(deleted.has_value()) << "the removal waits";
+        EXPECT_TRUE(deleted->ok()) << deleted->error().describe();
+    }
+    EXPECT_TRUE(core::files::listNames(app("AccountBackup/im")).valueOr({"?"}).empty());
+    EXPECT_EQ(readText(local.path() / "elsewhere" / "kept"), "kept");
+}
+
 // A file of any size costs nothing to make (a sparse one): one larger than any upload is described
 // by its size and never read for its hash, and a hash under way stops at a quit.
 TEST_F(DropboxFileSystemTest, AFileLargerThanAnyUploadIsJudgedByItsSizeAndHashingStopsAtAQuit) {
@@ -253,7 +296,8 @@ TEST_F(DropboxFileSystemTest, AFileLargerThanAnyUploadIsJudgedByItsSizeAndHashin
     writeText(sparse, "x");
     std::filesystem::resize_file(sparse, 8 * kContentHashBlockSize);
     int asked = 0;
-    const auto refused = contentHashOfFile(sparse, 4 * kContentHashBlockSize, [&asked] { return ++asked > 0; });
+    const auto refused =
+        contentHashOfFile(sparse, 4 * kContentHashBlockSize, [&asked] { return ++asked > 0; });
     ASSERT_FALSE(refused.ok());
     EXPECT_TRUE(refused.error().is(core::kPosixErrorDomain, EFBIG)) << refused.error().describe();
     EXPECT_EQ(asked, 0);

@@ -2,6 +2,7 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -129,6 +130,42 @@ TEST_F(Collections, TheFlowLayoutFillsRowsAndOnlyVisibleItemsHaveCells) {
     EXPECT_EQ(textAt({0, 30}), "30");
     EXPECT_EQ(textAt({0, 0}), "(none)");
     EXPECT_EQ(source->made, made) << "cells scrolled off are reused";
+}
+
+// A section's last row that has room for more keeps to the columns of the full rows: its items
+// start at the left, as far apart as in a full row, never spread over the whole width.
+TEST(FlowLayout, AShortLastRowKeepsToTheColumnsOfAFullRow) {
+    ui::CollectionViewFlowLayout layout;
+    layout.sectionInset = {10, 10, 10, 10};
+    layout.minimumInteritemSpacing = 10;
+    // 300 points of room: three 90-point items with 15 points between them.
+    const struct {
+        const char* what;
+        double itemWidth;
+        std::vector<int> counts;
+        IndexPath item;
+        double x;
+    } cases[] = {
+        {"the first of two in the last row", 90, {5}, {0, 3}, 10},
+        {"the second of two in the last row", 90, {5}, {0, 4}, 115},
+        {"one alone in the last row", 90, {4}, {0, 3}, 10},
+        {"a full last row", 90, {6}, {0, 5}, 220},
+        {"the second of two in a section's only row", 90, {2}, {0, 1}, 115},
+        {"one alone in a section's only row", 90, {1}, {0, 0}, 10},
+        {"the second section's short row", 90, {3, 2}, {1, 1}, 115},
+        // 140-point items, two to a row with 20 between them.
+        {"wider items, the last row alone", 140, {3}, {0, 2}, 10},
+        {"wider items, a full row", 140, {3}, {0, 1}, 170},
+        // Items that fill a row alone are centred on it, the last one too.
+        {"an item a row holds alone", 200, {2}, {0, 1}, 60},
+    };
+    for (const auto& c : cases) {
+        layout.itemSize = {c.itemWidth, 120};
+        layout.prepare(320, c.counts, {});
+        const auto frame = layout.frameOf(c.item);
+        ASSERT_TRUE(frame) << c.what;
+        EXPECT_DOUBLE_EQ(frame->x(), c.x) << c.what;
+    }
 }
 
 TEST_F(Collections, ATapSelectsAndTheHighlightReachesTheImages) {

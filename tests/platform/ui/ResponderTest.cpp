@@ -4,6 +4,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "support/FakeClipboard.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -263,24 +264,6 @@ TEST_F(ResponderTest, TextInputIsWantedOnlyWhileATextResponderIsFirst) {
     EXPECT_FALSE(host.window()->wantsTextInput());
 }
 
-// The desktop clipboard as a test sees it.
-class FakeClipboard : public services::ClipboardMirror {
-public:
-    std::optional<std::string> text;
-    int writes{0};
-    void writeText(const std::string& t) override {
-        text = t;
-        ++writes;
-    }
-    void writeData(const std::string& type, const core::Bytes& bytes) override {
-        text.reset();
-        data = {type, bytes};
-        ++writes;
-    }
-    std::optional<std::string> readText() override { return text; }
-    std::pair<std::string, core::Bytes> data;
-};
-
 TEST_F(ResponderTest, AViewControllerStandsBetweenItsViewAndTheSuperview) {
     auto screen = ScreenProbe::create(log);
     const auto root = Probe::create("root", log);
@@ -335,7 +318,7 @@ TEST_F(ResponderTest, PasteboardHoldsOneItemAndMirrorsItsTextToTheDesktop) {
     EXPECT_EQ(board.data("public.jpeg"), (core::Bytes{0xFF, 0xD8}));
     EXPECT_EQ(board.data("public.png"), std::nullopt);
 
-    auto desktop = std::make_shared<FakeClipboard>();
+    auto desktop = std::make_shared<testing_support::FakeClipboard>();
     desktop->text = "copied before we started";
     board.setMirror(desktop);
     EXPECT_EQ(board.string(), std::nullopt); // what the desktop held at start is not a new copy
@@ -354,6 +337,42 @@ TEST_F(ResponderTest, PasteboardHoldsOneItemAndMirrorsItsTextToTheDesktop) {
     EXPECT_EQ(board.changeCount(), before + 1);
     EXPECT_EQ(board.string(), "Москва, ул. Тверская");
     EXPECT_EQ(board.changeCount(), before + 1);
+}
+
+// The account locks or goes: what the program copied is taken back, here and on the desktop, and
+// what another program copied stays in both places.
+TEST_F(ResponderTest, PasteboardTakesItsOwnCopyBackAndLeavesAnotherProgramsCopy) {
+    auto& board = services::Pasteboard::general();
+    auto desktop = std::make_shared<testing_support::FakeClipboard>();
+    board.setMirror(desktop);
+
+    board.setString("4276 3800 1234 5678");
+    board.withdrawOwnCopy();
+    EXPECT_EQ(board.string(), std::nullopt);
+    EXPECT_EQ(desktop->text, std::nullopt);
+
+    board.setData("public.jpeg", core::Bytes{0xFF, 0xD8});
+    int before = board.changeCount();
+    board.withdrawOwnCopy();
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt);
+    EXPECT_TRUE(desktop->data.second.empty()) << "the scan left the desktop too";
+    EXPECT_EQ(board.changeCount(), before + 1);
+
+    desktop->copyElsewhere("из другой программы");
+    EXPECT_EQ(board.string(), "из другой программы");
+    before = board.changeCount();
+    board.withdrawOwnCopy();
+    EXPECT_EQ(board.changeCount(), before) << "the item came from another program";
+    EXPECT_EQ(desktop->text, "из другой программы");
+    EXPECT_EQ(board.string(), "из другой программы");
+
+    // Our copy, then another program's over it on the desktop before the lock.
+    board.setData("public.jpeg", core::Bytes{1});
+    desktop->copyElsewhere("позже, в другой программе");
+    board.withdrawOwnCopy();
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt);
+    EXPECT_EQ(desktop->text, "позже, в другой программе");
+    EXPECT_EQ(board.string(), "позже, в другой программе");
 }
 
 } // namespace

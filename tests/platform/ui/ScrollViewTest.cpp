@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -273,6 +274,58 @@ TEST_F(Scrolling, AFlingIntoTheEdgeOvershootsAndSpringsBack) {
         farthest = std::max(farthest, scroll->contentOffset().y);
     }
     EXPECT_EQ(farthest, 1432);
+}
+
+// A tap stops a glide where it is; past an edge the content then springs back to it rather than
+// staying pulled out (the wheel pulls it past the top, a tap lands while it comes back).
+TEST_F(Scrolling, ATapThatStopsAGlidePastAnEdgeLetsItSpringBack) {
+    const auto tap = [&] {
+        window->sendTouch(TouchPhase::Began, {160, 300}, loop.now());
+        loop.runFor(0.05);
+        window->sendTouch(TouchPhase::Ended, {160, 300}, loop.now());
+    };
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        double beforeTheTap;
+        double expected;
+    } cases[] = {
+        {"the wheel past the top",
+         [&] {
+             for (int notch = 0; notch < 6; ++notch) {
+                 window->sendScroll({160, 300}, 0, -80);
+                 loop.runFor(0.02);
+             }
+         },
+         0.1, 0},
+        {"a fling past the bottom",
+         [&] {
+             scroll->setContentOffset({0, 1100});
+             drag({160, 400}, {0, -150}, 10);
+         },
+         0.3, 1432},
+    };
+    for (const auto& c : cases) {
+        scroll->setContentOffset({0, 0});
+        c.start();
+        loop.runFor(c.beforeTheTap);
+        const double stoppedAt = scroll->contentOffset().y;
+        ASSERT_TRUE(stoppedAt < 0 || stoppedAt > 1432) << c.what << ": past the edge when tapped";
+        tap();
+        loop.runFor(5);
+        EXPECT_EQ(scroll->contentOffset().y, c.expected) << c.what;
+        EXPECT_FALSE(scroll->isDecelerating()) << c.what;
+        EXPECT_FALSE(loop.isTracking()) << c.what;
+    }
+    // Within the edges a tap stops a glide where it is.
+    scroll->setContentOffset({0, 0});
+    drag({160, 400}, {0, -100});
+    loop.runFor(0.2);
+    tap();
+    const double stopped = scroll->contentOffset().y;
+    loop.runFor(5);
+    EXPECT_EQ(scroll->contentOffset().y, stopped);
+    EXPECT_GT(stopped, 100);
 }
 
 TEST_F(Scrolling, PagingSettlesOnePageAwayAndTheWheelIsAShortDrag) {

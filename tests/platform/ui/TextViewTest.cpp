@@ -2,6 +2,7 @@
 
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/Text.h"
 #include "platform/host/Host.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/EditMenu.h"
@@ -9,6 +10,7 @@
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -179,6 +181,140 @@ TEST_F(TextViewTest, TheEditMenuOffersWhatTheResponderCanDoAndPerformsTheTappedI
     EXPECT_EQ(services::Pasteboard::general().string(), "Петров");
     EXPECT_FALSE(menu.isVisible());
     EXPECT_EQ(ui::EditMenu::title(EditAction::SelectAll, "uk"), "Вибрати все");
+}
+
+// A focused field on the phone with the window's edit menu; taps a second apart, never a double
+// click.
+class EditMenuOnAField : public TextViewTest {
+protected:
+    void SetUp() override {
+        TextViewTest::SetUp();
+        host.window()->addSubview(field);
+        field->setText("Иван Петров");
+        ASSERT_TRUE(field->becomeFirstResponder());
+    }
+    void tapAt(const gfx::Rect& r) {
+        loop.runFor(1);
+        host.tap(r.center());
+    }
+    void tapIn(const ui::View& view, const gfx::Rect& r) { tapAt(view.convertRectToView(r, nullptr)); }
+    std::shared_ptr<ui::EditMenuView> bubble() const {
+        return std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+    }
+    // A tap on the item, turning the menu's pages to it first.
+    void choose(EditAction action) {
+        const auto shown = bubble();
+        ASSERT_TRUE(shown);
+        std::size_t at = 0;
+        while (at < shown->items().size() && shown->items()[at].action != action)
+            ++at;
+        ASSERT_LT(at, shown->items().size()) << ui::EditMenu::title(action, "ru");
+        while (shown->itemRect(at).isEmpty() && !shown->nextPageRect().isEmpty())
+            tapIn(*shown, shown->nextPageRect());
+        tapIn(*shown, shown->itemRect(at));
+    }
+
+    std::shared_ptr<ui::TextField> field = ui::TextField::create(gfx::Rect(0, 300, 320, 44));
+    ui::EditMenu& menu = host.window()->editMenu();
+};
+
+// Select and Select All chosen from the menu leave something to cut or copy: the menu comes back
+// over it with those items, as it does after a double click. Ctrl+A selects without a menu.
+TEST_F(EditMenuOnAField, SelectingFromTheMenuBringsTheMenuBackOverTheSelection) {
+    const struct {
+        EditAction chosen;
+        TextRange selected;
+        std::vector<EditAction> offered;
+    } cases[] = {
+        {EditAction::Select,
+         {5, 6},
+         {EditAction::Cut, EditAction::Copy, EditAction::Delete, EditAction::SelectAll}},
+        {EditAction::SelectAll, {0, 11}, {EditAction::Cut, EditAction::Copy, EditAction::Delete}},
+    };
+    for (const auto& c : cases) {
+        services::Pasteboard::general().resetForTesting();
+        // A press on the caret offers the menu.
+        field->setSelectedRange({11, 0});
+        tapIn(*field, field->caretRectForPosition(11));
+        ASSERT_TRUE(menu.isVisible());
+        choose(c.chosen);
+        EXPECT_EQ(field->selectedRange(), c.selected);
+        ASSERT_TRUE(menu.isVisible());
+        EXPECT_EQ(menu.offeredActions(), c.offered);
+        // Over the selection's first line.
+        const gfx::Rect band = bubble()->frame();
+        const gfx::Rect selection =
+            field->convertRectToView(field->selectionRectsForRange(c.selected).at(0), nullptr);
+        EXPECT_LT(band.y(), selection.y());
+        EXPECT_NEAR(band.midX(), selection.midX(), band.width() / 2);
+        choose(EditAction::Copy);
+        EXPECT_EQ(services::Pasteboard::general().string(), core::text::substring(field->text(), c.selected));
+        EXPECT_FALSE(menu.isVisible());
+    }
+    field->setSelectedRange({0, 0});
+    host.pressControl('a');
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 11}));
+    EXPECT_FALSE(menu.isVisible());
+}
+
+// More items than the phone's width holds go on a second page: the band stays on the screen, an
+// arrow at its right end turns to the rest and one at its left end back, and the band stands still.
+TEST_F(EditMenuOnAField, ItPagesWhatItsRowCannotHold) {
+    // Cut, Copy, Paste, Delete, Select All: wider than 320 points in one row.
+    services::Pasteboard::general().setString("x");
+    const gfx::Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
+    loop.runFor(1);
+    host.tap(word.center());
+    host.tap(word.center());
+    ASSERT_TRUE(menu.isVisible());
+    const auto shown = bubble();
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(shown->items().size(), 5u);
+    const gfx::Rect band = shown->frame();
+    EXPECT_GE(band.x(), 0);
+    EXPECT_LE(band.maxX(), 320);
+    ASSERT_EQ(shown->pageCount(), 2u);
+    EXPECT_TRUE(shown->previousPageRect().isEmpty());
+    ASSERT_FALSE(shown->nextPageRect().isEmpty());
+    // Each item on exactly one page, inside the band, in order.
+    std::vector<std::size_t> shownOn(shown->items().size(), 9);
+    for (std::size_t page = 0; page < 2; ++page) {
+        EXPECT_EQ(shown->page(), page);
+        double right = 0;
+        for (std::size_t i = 0; i < shown->items().size(); ++i) {
+            const gfx::Rect r = shown->itemRect(i);
+            if (r.isEmpty())
+                continue;
+            EXPECT_EQ(shownOn[i], 9u) << i;
+            shownOn[i] = page;
+            EXPECT_GE(r.x(), right) << i;
+            EXPECT_LE(r.maxX(), shown->bounds().width()) << i;
+            right = r.maxX();
+        }
+        if (page == 0)
+            tapIn(*shown, shown->nextPageRect());
+    }
+    EXPECT_TRUE(std::is_sorted(shownOn.begin(), shownOn.end()));
+    EXPECT_EQ(shownOn.front(), 0u);
+    EXPECT_EQ(shownOn.back(), 1u);
+    EXPECT_TRUE(menu.isVisible()) << "turning a page chooses nothing";
+    EXPECT_EQ(shown->frame(), band);
+    EXPECT_TRUE(shown->nextPageRect().isEmpty());
+    ASSERT_FALSE(shown->previousPageRect().isEmpty());
+    tapIn(*shown, shown->previousPageRect());
+    EXPECT_EQ(shown->page(), 0u);
+    // An item of the second page does what it says.
+    choose(EditAction::SelectAll);
+    EXPECT_EQ(field->selectedRange(), (TextRange{0, 11}));
+
+    // Two items fit one row: no arrows.
+    field->setSelectedRange({11, 0});
+    services::Pasteboard::general().resetForTesting();
+    tapIn(*field, field->caretRectForPosition(11));
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(bubble()->pageCount(), 1u);
+    EXPECT_TRUE(bubble()->nextPageRect().isEmpty());
+    EXPECT_TRUE(bubble()->previousPageRect().isEmpty());
 }
 
 } // namespace

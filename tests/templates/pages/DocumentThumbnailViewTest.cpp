@@ -29,8 +29,10 @@ TEST_F(DocumentThumbnailViewTest, TitlesSpreadByWholeWords) {
         // "Паспорт " is 56 points, "гражданина " 77 more: 133 passes 108.
         {"the second line takes the word that overflows it and marks the rest left out",
          "Паспорт гражданина Российской Федерации", "Паспорт ", "гражданина Российской…"},
-        {"a word too wide for a line stands alone", "Свидетельствоопенсионном страховании",
-         "Свидетельствоопенсионном ", "страховании "},
+        // 168 points: placed whole, its end would be cut in the middle of the title. The second
+        // line, wider than its 108 points, is cut at its end by its label.
+        {"a word too wide for the first line runs on to the second", "Свидетельствоопенсионном страховании",
+         "Свидетельствооп", "енсионном страховании "},
     };
     for (const auto& c : cases) {
         view->setTitle(c.title);

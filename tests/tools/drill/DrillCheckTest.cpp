@@ -3,6 +3,7 @@
 #include "DrillJournal.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
+#include "model/backup/BackupContents.h"
 #include "model/backup/DropboxBackup.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/documents/DFolder.h"
@@ -17,6 +18,7 @@
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -132,6 +134,85 @@ TEST_F(DrillCheckTest, AnEmptyPictureInTheAccountOrAKeptBackupIsAFaultByName) {
         EXPECT_TRUE(named) << "no problem names the empty picture " << c.picture;
 
         ASSERT_TRUE(files::writeFileAtomically(file, *whole).ok());
+    }
+}
+
+// A scan the worker damaged is no fault where it stands damaged in the account; a kept backup may
+// lack it only while its list, sealed for that very store, says it was left out, and may leave out
+// nothing else: a restore would ask about any other, or refuse the backup.
+TEST_F(DrillCheckTest, AScanTheWorkerDamagedIsNoFaultAndABackupLacksItOnlyWithItsList) {
+    const auto images = accountURL / DAccount::kImagesDirectoryName;
+    const auto names = files::listNames(images).valueOr({});
+    ASSERT_EQ(names.size(), 3u);
+    const std::string damaged = firstScanPicture;
+    const std::string other = names[0] == damaged ? names[1] : names[0];
+    ASSERT_TRUE(journal.take("damage " + damaged));
+    auto bytes = testing_support::readBytes(images / damaged);
+    ASSERT_TRUE(bytes.ok());
+    for (std::size_t i = bytes->size() / 2; i < bytes->size() / 2 + 16; ++i)
+        (*bytes)[i] = static_cast<std::uint8_t>(~(*bytes)[i]);
+    ASSERT_TRUE(files::writeFileAtomically(images / damaged, *bytes).ok());
+    {
+        drill::DrillCheck check(paths);
+        const auto findings = check.run(journal);
+        EXPECT_TRUE(findings.faultless()) << (findings.problems.empty() ? "" : findings.problems.front());
+        EXPECT_EQ(findings.damagedPictures, 1);
+    }
+
+    // A list sealed for another store of the account: written beside a store of other bytes.
+    const auto elsewhere = root.path() / "elsewhere";
+    ASSERT_TRUE(files::createDirectories(elsewhere).ok());
+    ASSERT_TRUE(
+        files::writeFileAtomically(elsewhere / DAccount::kStoreFileName, std::string("another store")).ok());
+    ASSERT_TRUE(model::BackupContents::writeLeftOut(elsewhere, {damaged}, "1000").ok());
+    const auto backup = dropboxFolder();
+    std::map<std::string, core::Bytes> held;
+    for (const auto& name : names)
+        held[name] = testing_support::readBytes(backup / DAccount::kImagesDirectoryName / name).valueOr({});
+    struct Case {
+        const char* name;
+        std::string missing;             // the picture the backup lacks, if any
+        std::vector<std::string> listed; // its list for its own store
+        bool foreignList;                // a list of another store instead
+        bool fault;
+    };
+    const Case cases[] = {
+        {"lacks the damaged scan without a list", damaged, {}, false, true},
+        {"lacks the damaged scan, listed", damaged, {damaged}, false, false},
+        {"lacks a scan never damaged, listed", other, {other}, false, true},
+        {"lacks the damaged scan, with another store's list", damaged, {}, true, true},
+        {"lacks nothing, with another store's list", "", {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [name, bytes] : held)
+            ASSERT_TRUE(
+                files::writeFileAtomically(backup / DAccount::kImagesDirectoryName / name, bytes).ok());
+        (void)files::removeAll(backup / model::BackupContents::kLeftOutName);
+        if (!c.missing.empty()) {
+            ASSERT_TRUE(files::removeAll(backup / DAccount::kImagesDirectoryName / c.missing).ok());
+        }
+        if (!c.listed.empty()) {
+            ASSERT_TRUE(model::BackupContents::writeLeftOut(backup, c.listed, "1000").ok());
+        }
+        if (c.foreignList) {
+            ASSERT_TRUE(files::copy(elsewhere / model::BackupContents::kLeftOutName,
+                                    backup / model::BackupContents::kLeftOutName)
+                            .ok());
+        }
+
+        drill::DrillCheck check(paths);
+        const auto findings = check.run(journal);
+        EXPECT_EQ(findings.faultless(), !c.fault)
+            << (findings.problems.empty() ? "" : findings.problems.front());
+        if (c.fault) {
+            bool named = false;
+            for (const auto& problem : findings.problems)
+                named = named || problem.find(c.missing) != std::string::npos;
+            EXPECT_TRUE(named) << "no problem names the picture " << c.missing;
+        } else {
+            EXPECT_EQ(findings.leftOutPictures, c.missing.empty() ? 0 : 1);
+        }
     }
 }
 

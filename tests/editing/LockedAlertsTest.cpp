@@ -1,0 +1,342 @@
+#include "../app/AppTestSupport.h"
+#include "EditingTestSupport.h"
+#include "app/AppWiring.h"
+#include "app/FirstRunPackageListViewController.h"
+#include "app/FirstRunViewControllerOld.h"
+#include "app/SettingsView.h"
+#include "app/SettingsViewController.h"
+#include "app/SyncSettingsView.h"
+#include "app/SyncSettingsViewController.h"
+#include "editing/EditNotesViewController.h"
+#include "editing/EditingWiring.h"
+#include "foundation/core/LocalizedStrings.h"
+#include "foundation/ui/SettingsButton.h"
+#include "model/account/DSettings.h"
+#include "model/documents/DNotes.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DScan.h"
+#include "platform/gfx/Image.h"
+#include "platform/services/CloudContainer.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ModalHold.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Switch.h"
+#include "support/ui/HeardAlert.h"
+#include "support/ui/ViewFinder.h"
+#include "viewing/DocumentScanGalleryDataSource.h"
+#include "viewing/EditScanGalleryView.h"
+#include "viewing/EditScanGalleryViewController.h"
+#include "viewing/ScanWiring.h"
+#include "viewing/ScansPageViewController.h"
+
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Locked means locked: a failure alert up when the program goes to the background (F2, through
+// the application delegate) goes through its cancel, whoever showed it; nothing stands over the
+// PIN screen, whose keys are its own; no button of the gone alert acts; and an alert that comes
+// while the PIN is asked waits for the right PIN and shows over its screen then.
+namespace {
+namespace locked_alerts {
+
+using apptest::AppHarness;
+
+using dvtest::listen;
+
+std::shared_ptr<ui::AlertView> shownAlert() {
+    return std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
+}
+
+// A new PIN account ("1234") signed up through the welcome page, every layer's screens wired as
+// the program wires them, holding a note and a passport of two scans, on the empty documents
+// screen; iCloud available.
+struct SignedIn {
+    explicit SignedIn(gfx::Idiom idiom) : app(idiom) {
+        auto& container = services::CloudContainer::shared();
+        container.resetForTesting();
+        container.setEnabled(true);
+        installAppWiring();
+        viewing::wireScanScreens();
+        editing::wireScreens();
+        EXPECT_TRUE(app.waitForTop<apptest::FakeFirstRunScreen>());
+        app.topAs<apptest::FakeFirstRunScreen>()->tapTop();
+        AppHarness::settle();
+        app.enter("1234");
+        app.enter("1234");
+        app.enter("hint");
+        EXPECT_TRUE(app.waitForTop<FirstRunPackageListViewController>());
+        app.topAs<FirstRunPackageListViewController>()->skipButtonTap();
+        EXPECT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+        home = app.topAs<FirstRunViewControllerOld>();
+        account = app.signedInAccount();
+        EXPECT_TRUE(account);
+
+        note = std::make_shared<model::DNotes>();
+        note->setName(std::string("Покупки"));
+        note->setNotes(std::string("хлеб"));
+        passport = std::make_shared<model::DRuPassport>();
+        passport->setName(std::string("Паспорт"));
+        passport->setScans({model::DScan::initWithImage(gfx::Image::solid(gfx::Color::white(), {60, 80})),
+                            model::DScan::initWithImage(gfx::Image::solid(gfx::Color::black(), {60, 80}))});
+        const auto folder = DorvellaServices::shared().defaultFolder();
+        folder->addDocuments({note, passport});
+        bool saved = false;
+        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+        EXPECT_TRUE(AppHarness::waitFor([&] { return saved; }));
+    }
+    ~SignedIn() {
+        allowWrites();
+        services::CloudContainer::shared().resetForTesting();
+    }
+
+    // The account's folder refuses every write, as a folder made immutable does (it is moved
+    // aside: a test need not be root), and takes them again.
+    void refuseWrites() {
+        std::filesystem::rename(account->accountURL(), aside());
+        refused = true;
+    }
+    void allowWrites() {
+        if (refused)
+            std::filesystem::rename(aside(), account->accountURL());
+        refused = false;
+    }
+    std::filesystem::path aside() const { return app.dataDirectory() / "aside"; }
+
+    std::shared_ptr<ui::NavigationController> navigation() const { return home->navigationController(); }
+    void push(const std::shared_ptr<ui::ViewController>& screen) {
+        navigation()->pushViewController(screen, false);
+        AppHarness::settle();
+    }
+    void tapBarItem(ui::ViewController& screen, const std::string& title) {
+        for (const auto* items : {&screen.navigationItem()->leftBarButtonItems(),
+                                  &screen.navigationItem()->rightBarButtonItems()})
+            for (const auto& item : *items)
+                if (item->title() == title) {
+                    dvtest::Driver(app.host()).tap(*item);
+                    AppHarness::settle();
+                    return;
+                }
+        ADD_FAILURE() << "no bar item " << title;
+    }
+    // The sync page, from the gear of the documents screen.
+    std::shared_ptr<SyncSettingsViewController> openSyncPage() {
+        home->toSettings();
+        AppHarness::settle();
+        const auto settings = app.topAs<SettingsViewController>();
+        if (!settings)
+            return nullptr;
+        app.user().tap(settings->settingsView()->syncButton());
+        AppHarness::settle();
+        const auto sync = app.topAs<SyncSettingsViewController>();
+        if (sync) {
+            // Turned on by the page's answer, after the tap: the iCloud section opens.
+            app.host().tap(
+                dvtest::Driver::centreInWindow(*sync->syncView()->iCloudSwitchButton()->switchControl()));
+            AppHarness::settle();
+            EXPECT_TRUE(sync->syncView()->isICloudOptionOn());
+        }
+        return sync;
+    }
+    // A wrong PIN, the first keys the PIN screen gets: it is judged and counted.
+    void typeWrongPin() {
+        const auto pin = app.topAs<PasswordViewController>();
+        ASSERT_TRUE(pin);
+        app.enter("0000");
+        EXPECT_TRUE(AppHarness::waitFor([&] { return pin->invalid(); }))
+            << "the PIN typed reached the PIN screen";
+        EXPECT_EQ(account->failedPasswordAttempts(), 1) << "and counted";
+    }
+    // F2, as the desktop sends it.
+    void pressF2() {
+        app.host().key({host::Key::F2, 0, false, false, false});
+        AppHarness::settle();
+    }
+
+    AppHarness app;
+    std::shared_ptr<FirstRunViewControllerOld> home;
+    std::shared_ptr<model::DAccount> account;
+    std::shared_ptr<model::DNotes> note;
+    std::shared_ptr<model::DRuPassport> passport;
+    bool refused{false};
+};
+
+// A way to a failure alert: its screen reached, the account's folder refusing writes, the step
+// that fails taken; answers the screen that shows the alert.
+struct Path {
+    const char* name;
+    std::function<std::shared_ptr<ui::ViewController>(SignedIn&)> fail;
+};
+
+const Path kPaths[] = {
+    {"the editor's save",
+     [](SignedIn& in) -> std::shared_ptr<ui::ViewController> {
+         const auto editor = EditNotesViewController::create();
+         editor->setEditDocument(in.note);
+         in.push(editor);
+         in.app.user().type(edittest::findPlaceholder(in.app.window(), "Заметки"), ", молоко");
+         in.refuseWrites();
+         in.tapBarItem(*editor, LocalizedStringForKey("option.to.save"));
+         return editor;
+     }},
+    {"the scans page's save",
+     [](SignedIn& in) -> std::shared_ptr<ui::ViewController> {
+         const auto page = ScansPageViewController::create();
+         page->setDocument(in.passport);
+         page->setScanGalleryDataSource(
+             DocumentScanGalleryDataSource::create(in.passport, Theme::viewScanThumbnailSize()));
+         in.push(page);
+         page->fillWithDocument(in.passport);
+         page->editScans();
+         AppHarness::settle(1);
+         std::shared_ptr<EditScanGalleryViewController> editor;
+         for (auto top = in.app.top(); top && !editor; top = top->presentedViewController())
+             editor = std::dynamic_pointer_cast<EditScanGalleryViewController>(top);
+         // Its tiles come from the account's queue.
+         if (!editor || !AppHarness::waitFor([&] { return editor->galleryView()->cellCount() == 2; }))
+             return nullptr;
+         AppHarness::settle();
+         in.tapBarItem(*editor, LocalizedStringForKey("option.to.select"));
+         auto& grid = *editor->galleryView()->collectionView();
+         const auto cell = grid.frameForItem({0, 0});
+         if (!cell)
+             return nullptr;
+         in.app.host().tap(grid.convertRectToView(*cell, nullptr).center());
+         AppHarness::settle();
+         in.refuseWrites();
+         in.tapBarItem(*editor, LocalizedStringForKey("option.to.remove"));
+         return editor;
+     }},
+    {"the sync page's backup",
+     [](SignedIn& in) -> std::shared_ptr<ui::ViewController> {
+         const auto sync = in.openSyncPage();
+         if (!sync)
+             return nullptr;
+         in.refuseWrites();
+         in.app.user().tap(sync->syncView()->iCloudArchiveButton());
+         return sync;
+     }},
+};
+
+TEST(LockedAlerts, AFailureAlertUpAtTheBackgroundGoesThroughItsCancelAndThePinIsTypedOnThePinScreen) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const auto& path : kPaths) {
+            SCOPED_TRACE(std::string(path.name) + (idiom == gfx::Idiom::Pad ? ", tablet" : ", phone"));
+            SignedIn in(idiom);
+            const auto screen = path.fail(in);
+            ASSERT_TRUE(screen);
+            ASSERT_TRUE(AppHarness::waitFor([] { return shownAlert() != nullptr; })) << "the failure is said";
+            const auto alert = shownAlert();
+            const auto heard = listen(*alert);
+            const int repeat = alert->indexOfButtonWithTitle(LocalizedStringForKey("to Repeat"));
+
+            in.pressF2();
+            EXPECT_FALSE(alert->isVisible());
+            EXPECT_TRUE(heard->clicked.empty()) << "nothing chosen";
+            EXPECT_EQ(heard->dismissed, std::vector<int>{alert->cancelButtonIndex()});
+            in.allowWrites();
+            in.pressF2();
+            ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+            EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "nothing stands over the PIN screen";
+            if (repeat >= 0) {
+                // A tap that would have met the repeat button over the PIN screen meets nothing.
+                alert->pressButton(repeat);
+                AppHarness::settle();
+                EXPECT_TRUE(heard->clicked.empty());
+            }
+
+            in.typeWrongPin();
+            in.app.enter("1234");
+            ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == screen; })) << "back where it was";
+            AppHarness::settle(1);
+            EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "the cancelled alert does not come back";
+            EXPECT_FALSE(core::files::exists(services::CloudContainer::shared().folder() / "Dorvella" / "ob"))
+                << "no backup was made";
+        }
+    }
+}
+
+// The backup fails after F2, behind the cover: its alert waits while the PIN is asked (the PIN
+// typed goes to the PIN screen), and shows over the sync page once the right PIN is in; its
+// repeat works then.
+TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        in.refuseWrites();
+        const auto& button = *sync->syncView()->iCloudArchiveButton();
+        // The tap and F2 at once: the backup runs on and fails behind the cover.
+        in.app.host().tap(button.convertPointToView(button.bounds().center(), nullptr));
+        in.pressF2();
+        in.app.domain()->queue()->drain();
+        AppHarness::settle(1);
+        EXPECT_FALSE(ui::AlertBase::visibleAlert());
+        in.allowWrites();
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "not over the PIN screen";
+        in.typeWrongPin();
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == sync; }));
+        ASSERT_TRUE(AppHarness::waitFor([] { return shownAlert() != nullptr; })) << "said now";
+        const auto alert = shownAlert();
+        EXPECT_EQ(alert->title(), LocalizedStringForKey("Sync error"));
+        const auto backup = services::CloudContainer::shared().folder() / "Dorvella" / "ob";
+        EXPECT_FALSE(core::files::exists(backup));
+        ASSERT_TRUE(in.app.tapAlertButton(alert->indexOfButtonWithTitle(LocalizedStringForKey("to Repeat"))));
+        ASSERT_TRUE(AppHarness::waitFor([&] { return core::files::exists(backup); }))
+            << "unlocked, the repeat backs up";
+    }
+}
+
+// The backup fails behind the cover and the account destroys itself at the PIN screen (the hint,
+// the password screen's own, shows over the cover meanwhile): the welcome page comes, and the
+// erased account's alert never shows.
+TEST(LockedAlerts, WhatWaitedBehindTheCoverIsNeverSeenWhenTheAccountDestroysItself) {
+    SignedIn in(gfx::Idiom::Phone);
+    bool written = false;
+    in.account->settings()->setSelfDestructionEnabled(
+        true, [&](bool ok, std::optional<core::Error>) { written = ok; });
+    ASSERT_TRUE(AppHarness::waitFor([&] { return written; }));
+    const auto sync = in.openSyncPage();
+    ASSERT_TRUE(sync);
+    in.refuseWrites();
+    const auto& button = *sync->syncView()->iCloudArchiveButton();
+    in.app.host().tap(button.convertPointToView(button.bounds().center(), nullptr));
+    in.pressF2();
+    in.app.domain()->queue()->drain();
+    in.allowWrites();
+    in.pressF2();
+    ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+        in.app.enter("0000");
+        ASSERT_TRUE(AppHarness::waitFor([&] {
+            return in.account->failedPasswordAttempts() == attempt ||
+                   in.app.topAs<apptest::FakeFirstRunScreen>();
+        })) << attempt;
+        if (attempt == 3) {
+            AppHarness::settle();
+            const auto hint = shownAlert();
+            ASSERT_TRUE(hint) << "the hint shows over the cover";
+            EXPECT_EQ(hint->message(), "hint");
+            in.app.host().pressKey(host::Key::Escape);
+            AppHarness::settle();
+            EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "Escape closed it";
+        }
+    }
+    ASSERT_TRUE(in.app.waitForTop<apptest::FakeFirstRunScreen>());
+    AppHarness::settle(2);
+    EXPECT_TRUE(in.app.domain()->accounts()->empty());
+    EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "the erased account's failure is not said";
+    EXPECT_FALSE(in.app.window()->modalHold().isOn()) << "and the welcome page's own alerts show";
+}
+
+} // namespace locked_alerts
+} // namespace

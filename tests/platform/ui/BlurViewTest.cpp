@@ -1,0 +1,112 @@
+#include "platform/ui/BlurView.h"
+
+#include "platform/gfx/Image.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "support/ui/HostHarness.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+// A blur's picture of what lies under it is taken once the views under it stand where the layout
+// puts them, and taken again only when something changed: never at every frame.
+namespace {
+
+using gfx::Rect;
+
+// A card that stands in its place only once laid out, as a grid's cells after a reload.
+class CardLaidOutLater : public ui::View {
+public:
+    static std::shared_ptr<CardLaidOutLater> create(const Rect& frame) {
+        return ui::make<CardLaidOutLater>(frame);
+    }
+    void init() override {
+        View::init();
+        m_card = ui::View::create();
+        m_card->setBackgroundColor(gfx::Color::rgb(0.1, 0.7, 0.2));
+        addSubview(m_card);
+    }
+    void layoutSubviews() override { m_card->setFrame(bounds().insetBy(20, 20)); }
+
+protected:
+    using View::View;
+
+private:
+    std::shared_ptr<ui::View> m_card;
+};
+
+struct BlurScene {
+    dvtest::HostHarness platform;
+    std::shared_ptr<ui::ViewController> screen = ui::ViewController::create();
+    std::shared_ptr<ui::View> holder = ui::View::create(Rect(0, 0, 200, 200));
+    std::shared_ptr<CardLaidOutLater> cards = CardLaidOutLater::create(Rect(0, 0, 200, 200));
+    std::shared_ptr<ui::BlurView> blur = ui::BlurView::create(Rect(0, 0, 200, 200));
+
+    BlurScene() {
+        screen->view()->setBackgroundColor(gfx::Color::white());
+        platform.showRoot(screen);
+        holder->setBackgroundColor(gfx::Color::white());
+        holder->addSubview(cards);
+        holder->addSubview(blur);
+    }
+    // The green of the picture's middle, where the card stands once laid out (0-255).
+    int greenInTheMiddle() const {
+        const auto& picture = blur->snapshot();
+        if (!picture)
+            return -1;
+        const auto pixel = picture->pixel(picture->pixelWidth() / 2, picture->pixelHeight() / 2);
+        return static_cast<int>((pixel >> 8) & 0xFF) - static_cast<int>((pixel >> 16) & 0xFF);
+    }
+};
+
+TEST(BlurView, ThePictureShowsWhatTheLayoutPlacedUnderIt) {
+    BlurScene scene;
+    // The blur comes into the window together with views not laid out yet.
+    scene.screen->view()->addSubview(scene.holder);
+    dvtest::HostHarness::settle();
+    EXPECT_GT(scene.greenInTheMiddle(), 60) << "the card shows through, not the white behind it";
+}
+
+TEST(BlurView, ThePictureIsTakenAgainOnlyWhenAsked) {
+    BlurScene scene;
+    scene.screen->view()->addSubview(scene.holder);
+    dvtest::HostHarness::settle();
+    const auto first = scene.blur->snapshot();
+    ASSERT_TRUE(first);
+    for (int frame = 0; frame < 5; ++frame) {
+        scene.platform.window()->setNeedsRedraw();
+        dvtest::HostHarness::settle(0.1);
+        scene.platform.host().render();
+    }
+    EXPECT_EQ(scene.blur->snapshot(), first) << "frames alone take no new picture";
+
+    // Asked twice in a turn: one new picture, after the layout.
+    scene.blur->setNeedsSnapshot();
+    scene.blur->setNeedsSnapshot();
+    EXPECT_EQ(scene.blur->snapshot(), first) << "not before the layout pass";
+    dvtest::HostHarness::settle();
+    const auto second = scene.blur->snapshot();
+    EXPECT_NE(second, first);
+    dvtest::HostHarness::settle();
+    EXPECT_EQ(scene.blur->snapshot(), second);
+
+    // A new size: a picture of that size.
+    scene.blur->setFrame(Rect(0, 0, 200, 120));
+    dvtest::HostHarness::settle();
+    ASSERT_TRUE(scene.blur->snapshot());
+    EXPECT_NE(scene.blur->snapshot(), second);
+    EXPECT_EQ(scene.blur->snapshot()->pixelHeight(), 120 * 2);
+
+    // Out of the window nothing is taken; back in, it is.
+    scene.holder->removeFromSuperview();
+    const auto away = scene.blur->snapshot();
+    scene.blur->setNeedsSnapshot();
+    dvtest::HostHarness::settle();
+    EXPECT_EQ(scene.blur->snapshot(), away);
+    scene.screen->view()->addSubview(scene.holder);
+    dvtest::HostHarness::settle();
+    EXPECT_NE(scene.blur->snapshot(), away);
+}
+
+} // namespace
