@@ -21,24 +21,40 @@ AskPasswordRun::AskPasswordRun(std::shared_ptr<model::DAccount> account,
       m_hint(std::move(hint)) {}
 
 void AskPasswordRun::submit(const std::shared_ptr<PasswordViewController>& screen) {
-    // A second Next while the check runs would count the same text twice.
-    if (m_checking || m_erasing || !screen || !m_operation)
+    if (m_erasing || !screen || !m_operation)
         return;
-    m_checking = true;
-    if (m_busyDuringOperation)
+    if (m_busyDuringOperation) {
+        // A second Next while the check runs would count the same text twice.
+        if (m_checking)
+            return;
         screen->setBusy(true);
+        check(screen->input());
+        return;
+    }
+    // The screen stays open to typing: what it holds now is this attempt's, and a second Next
+    // finds it empty rather than counting the same text twice.
+    std::string password = screen->input();
+    screen->setInput("");
+    if (m_checking)
+        m_waitingAttempts.push_back(std::move(password));
+    else
+        check(std::move(password));
+}
+
+void AskPasswordRun::check(std::string password) {
+    m_checking = true;
     const std::weak_ptr<AskPasswordRun> weak = weak_from_this();
-    m_operation(m_account, screen->input(),
-                [weak](std::optional<bool> correct, std::optional<core::Error> error) {
-                    if (const auto self = weak.lock())
-                        self->answer(correct, std::move(error));
-                });
+    m_operation(m_account, password, [weak](std::optional<bool> correct, std::optional<core::Error> error) {
+        if (const auto self = weak.lock())
+            self->answer(correct, std::move(error));
+    });
 }
 
 void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Error> error) {
     m_checking = false;
     const auto screen = m_screen.lock();
     if (correct == true) {
+        m_waitingAttempts.clear();
         if (auto reset = m_account->resetFailedPasswordAttempts(); !reset)
             core::logLine("failed attempts not cleared: " + reset.error().describe());
         if (m_completion)
@@ -49,8 +65,15 @@ void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Err
         return;
     if (correct == false && !error) {
         rejected(*screen);
+        if (!m_erasing && !m_waitingAttempts.empty()) {
+            std::string next = std::move(m_waitingAttempts.front());
+            m_waitingAttempts.pop_front();
+            check(std::move(next));
+        }
         return;
     }
+    // The user is told below and tries again: attempts made meanwhile are not checked.
+    m_waitingAttempts.clear();
     // The password could not be checked (an unreadable store, a cancelled check): not a failed
     // attempt, and the user is told rather than shown a rejection.
     screen->setBusy(false);
@@ -75,7 +98,11 @@ void AskPasswordRun::rejected(PasswordViewController& screen) {
         core::logLine("failed attempt not kept: " + recorded.error().describe());
     ++m_failures;
     screen.setBusy(false);
+    // Digits typed since the attempt (a screen that stays usable) are the next one's: kept.
+    const std::string typedSince = m_busyDuringOperation ? std::string() : screen.input();
     screen.setInvalid(true);
+    if (!typedSince.empty())
+        screen.setInput(typedSince);
     if (m_failures == AskPasswordSequence::kHintAttempt && m_hint && !m_hint->empty())
         screen.showInvalidHint();
     if (m_account->shouldSelfDestructAfterPasswordAttempts(attempts))

@@ -2,6 +2,7 @@
 
 #include "app/AskPasswordSequence.h"
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,13 +22,16 @@ public:
     void setUnreadableStoreHandler(AskPasswordSequence::UnreadableStoreHandler handler) {
         m_unreadableStoreHandler = std::move(handler);
     }
-    // The screen's positive action; ignored while a check or the erasure runs.
+    // The screen's positive action; ignored while the erasure runs. A screen that stays usable
+    // during the check (not busy) is emptied for the next attempt at once, and an attempt made
+    // there while a check runs is checked next, in turn: every attempt typed counts.
     void submit(const std::shared_ptr<PasswordViewController>& screen);
 
     // Failures of this run (the hint rule counts them; the account keeps its own count).
     int failures() const { return m_failures; }
 
 private:
+    void check(std::string password);
     void answer(std::optional<bool> correct, std::optional<core::Error> error);
     void rejected(PasswordViewController& screen);
     void selfDestruct();
@@ -43,5 +47,7 @@ private:
     AskPasswordSequence::UnreadableStoreHandler m_unreadableStoreHandler;
     int m_failures{0};
     bool m_checking{false};
+    // Attempts made while a check ran, oldest first.
+    std::deque<std::string> m_waitingAttempts;
     bool m_erasing{false};
 };

@@ -1,10 +1,10 @@
 #include "platform/host/X11Clipboard.h"
 
-#include "platform/host/PngConversion.h"
-#include "platform/host/XErrors.h"
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Text.h"
+#include "platform/host/PngConversion.h"
+#include "platform/host/XErrors.h"
 
 #include <algorithm>
 #include <climits>
@@ -210,13 +210,14 @@ private:
     std::thread m_thread;
 };
 
-X11Clipboard::Connection::Connection(DisplayPointer display, core::FileDescriptor wake, const Options& options)
+X11Clipboard::Connection::Connection(DisplayPointer display, core::FileDescriptor wake,
+                                     const Options& options)
     : m_display(std::move(display)), m_options(options), m_wake(std::move(wake)) {
     // Xlib ends the process when a connection breaks, from the thread that met it; the program's
     // own window connection decides that, this one only stops serving.
     XSetIOErrorExitHandler(
-        m_display.get(), [](Display*, void* connection) { static_cast<Connection*>(connection)->m_broken = true; },
-        this);
+        m_display.get(),
+        [](Display*, void* connection) { static_cast<Connection*>(connection)->m_broken = true; }, this);
     // The rest of the setting up (round trips to the server) is the thread's: the program's start
     // does not wait for it.
     m_thread = std::thread([this] {
@@ -228,23 +229,29 @@ X11Clipboard::Connection::Connection(DisplayPointer display, core::FileDescripto
 void X11Clipboard::Connection::setUp() {
     Display* d = m_display.get();
     // A request carries at most this many bytes; leave room for its header.
-    const long maximumRequest = XExtendedMaxRequestSize(d) > 0 ? XExtendedMaxRequestSize(d) : XMaxRequestSize(d);
-    m_pieceBytes = std::clamp<std::size_t>(m_options.pieceBytes, 1, static_cast<std::size_t>(maximumRequest) * 4 - 1024);
+    const long maximumRequest =
+        XExtendedMaxRequestSize(d) > 0 ? XExtendedMaxRequestSize(d) : XMaxRequestSize(d);
+    m_pieceBytes =
+        std::clamp<std::size_t>(m_options.pieceBytes, 1, static_cast<std::size_t>(maximumRequest) * 4 - 1024);
     m_window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
     XSelectInput(d, m_window, PropertyChangeMask);
-    const char* names[] = {"CLIPBOARD",  "TARGETS",   "TIMESTAMP",  "INCR",
-                           "UTF8_STRING", "text/plain;charset=utf-8", "image/png", "image/jpeg",
+    const char* names[] = {"CLIPBOARD",          "TARGETS",
+                           "TIMESTAMP",          "INCR",
+                           "UTF8_STRING",        "text/plain;charset=utf-8",
+                           "image/png",          "image/jpeg",
                            "DORVELLA_CLIPBOARD", "DORVELLA_CLIPBOARD_TIME"};
     Atom atoms[std::size(names)];
     // One round trip for all of them.
     XInternAtoms(d, const_cast<char**>(names), static_cast<int>(std::size(names)), False, atoms);
-    m_atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4], atoms[5], atoms[6], atoms[7], atoms[8], atoms[9]};
+    m_atoms = {atoms[0], atoms[1], atoms[2], atoms[3], atoms[4],
+               atoms[5], atoms[6], atoms[7], atoms[8], atoms[9]};
     int fixesEvents = 0;
     int fixesErrors = 0;
     if (XFixesQueryExtension(d, &fixesEvents, &fixesErrors)) {
         m_fixesEvents = fixesEvents;
         XFixesSelectSelectionInput(d, m_window, m_atoms.clipboard,
-                                   XFixesSetSelectionOwnerNotifyMask | XFixesSelectionWindowDestroyNotifyMask |
+                                   XFixesSetSelectionOwnerNotifyMask |
+                                       XFixesSelectionWindowDestroyNotifyMask |
                                        XFixesSelectionClientCloseNotifyMask);
     }
     XFlush(d);
@@ -260,7 +267,8 @@ X11Clipboard::Connection::~Connection() {
     m_thread.join();
     // Closing meets the broken connection again: nothing is left to stop then.
     if (m_broken)
-        XSetIOErrorExitHandler(m_display.get(), [](Display*, void*) {}, nullptr);
+        XSetIOErrorExitHandler(
+            m_display.get(), [](Display*, void*) {}, nullptr);
 }
 
 void X11Clipboard::Connection::wake() {
@@ -334,7 +342,8 @@ void X11Clipboard::Connection::run() {
         if (m_broken)
             break;
         pollfd watched[] = {{ConnectionNumber(d), POLLIN, 0}, {m_wake.get(), POLLIN, 0}};
-        ::poll(watched, 2, waitMilliseconds());
+        // Flushing reads what has come into Xlib's queue, where the socket no longer tells of it.
+        ::poll(watched, 2, XQLength(d) > 0 ? 0 : waitMilliseconds());
         if (watched[1].revents & POLLIN) {
             std::uint64_t count;
             [[maybe_unused]] const auto read = ::read(m_wake.get(), &count, sizeof count);
@@ -535,7 +544,8 @@ void X11Clipboard::Connection::answer(const XSelectionRequestEvent& request) {
     // Requestors of old pass no property: the target names it then.
     const Atom property = request.property != None ? request.property : request.target;
     const bool ours = m_serving && !m_closing && request.selection == m_atoms.clipboard &&
-                      request.owner == m_window && (request.time == CurrentTime || request.time >= m_ownedSince);
+                      request.owner == m_window &&
+                      (request.time == CurrentTime || request.time >= m_ownedSince);
     if (ours && request.target == m_atoms.png && m_serving->jpeg && !(m_png && m_png->isFinished())) {
         if (!m_png)
             m_png = std::make_unique<PngConversion>(m_serving->jpeg, [this] { wake(); });
@@ -546,7 +556,8 @@ void X11Clipboard::Connection::answer(const XSelectionRequestEvent& request) {
           ours && put(request.requestor, property, request.target) ? property : None);
 }
 
-void X11Clipboard::Connection::reply(Window requestor, Atom selection, Atom target, Time time, Atom property) {
+void X11Clipboard::Connection::reply(Window requestor, Atom selection, Atom target, Time time,
+                                     Atom property) {
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
     reply.xselection.display = m_display.get();
@@ -674,7 +685,7 @@ void X11Clipboard::Connection::close() {
         if (m_broken || m_transfers.empty() || Clock::now() >= end)
             break;
         pollfd watched{ConnectionNumber(d), POLLIN, 0};
-        ::poll(&watched, 1, millisecondsUntil(end));
+        ::poll(&watched, 1, XQLength(d) > 0 ? 0 : millisecondsUntil(end));
     }
     if (m_broken)
         return;

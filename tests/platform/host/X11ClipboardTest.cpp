@@ -1,18 +1,18 @@
 #include "platform/host/X11Clipboard.h"
-#include "platform/host/XErrors.h"
 
 #include "platform/core/FileDescriptor.h"
 #include "platform/gfx/Image.h"
+#include "platform/host/XErrors.h"
 
-#include <cairo.h>
 #include <algorithm>
 #include <atomic>
+#include <cairo.h>
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -47,8 +47,8 @@ public:
         core::FileDescriptor reading(ends[0]);
         core::FileDescriptor writing(ends[1]);
         const std::string fd = std::to_string(writing.get());
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24",
-                              nullptr};
+        const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                              "-screen", "0",          "64x64x24", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, reading.get());
@@ -200,7 +200,8 @@ private:
         const auto end = Clock::now() + 10s;
         while (XPending(m_display) == 0) {
             pollfd watched{ConnectionNumber(m_display), POLLIN, 0};
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
             if (left <= 0 || poll(&watched, 1, static_cast<int>(left)) <= 0)
                 return false;
         }
@@ -212,8 +213,8 @@ private:
         int format = 0;
         unsigned long items = 0, after = 0;
         unsigned char* data = nullptr;
-        XGetWindowProperty(m_display, m_window, m_property, 0, LONG_MAX / 4, True, AnyPropertyType, &type, &format,
-                           &items, &after, &data);
+        XGetWindowProperty(m_display, m_window, m_property, 0, LONG_MAX / 4, True, AnyPropertyType, &type,
+                           &format, &items, &after, &data);
         // Format 32 comes as longs whatever their width on the wire.
         const std::size_t unit = format == 32 ? sizeof(long) : static_cast<std::size_t>(format) / 8;
         std::string bytes(reinterpret_cast<const char*>(data), data ? items * unit : 0);
@@ -291,8 +292,8 @@ private:
             XChangeProperty(m_display, m_requestor, m_property, m_incr, 32, PropModeReplace,
                             reinterpret_cast<const unsigned char*>(&length), 1);
             XEvent reply{};
-            reply.xselection = {SelectionNotify, 0,          True,           m_display, m_requestor,
-                                m_clipboard,     request.target, m_property, request.time};
+            reply.xselection = {SelectionNotify, 0,          True,        m_display, m_requestor, m_clipboard,
+                                request.target,  m_property, request.time};
             XSendEvent(m_display, m_requestor, False, NoEventMask, &reply);
             XFlush(m_display);
         } else if (event.type == PropertyNotify && event.xproperty.state == PropertyDelete &&
@@ -305,7 +306,8 @@ private:
     }
     void sendPiece() {
         XChangeProperty(m_display, m_requestor, m_property, m_utf8, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(m_piece.data()), static_cast<int>(m_piece.size()));
+                        reinterpret_cast<const unsigned char*>(m_piece.data()),
+                        static_cast<int>(m_piece.size()));
         XFlush(m_display);
         ++m_pieces;
     }
@@ -409,7 +411,8 @@ TEST_F(X11ClipboardTest, ACopiedPictureIsServedAsJpegAndPngInPieces) {
     ASSERT_TRUE(clipboard);
     clipboard->writeData("public.jpeg", jpeg);
     ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
-    EXPECT_EQ(requestor->targets(), (std::vector<std::string>{"TARGETS", "TIMESTAMP", "image/png", "image/jpeg"}));
+    EXPECT_EQ(requestor->targets(),
+              (std::vector<std::string>{"TARGETS", "TIMESTAMP", "image/png", "image/jpeg"}));
 
     const auto asJpeg = requestor->convert("image/jpeg");
     EXPECT_TRUE(asJpeg.incremental);
@@ -436,8 +439,10 @@ TEST_F(X11ClipboardTest, ACopiedPictureIsServedAsJpegAndPngInPieces) {
 }
 
 TEST_F(X11ClipboardTest, ReadsAnotherHoldersTextAndGivesItsOwnUpWhenAnotherCopiesOrItEnds) {
-    auto first = host::X11Clipboard::connect();
-    auto second = host::X11Clipboard::connect();
+    // Asking waits as long as a loaded machine may need; the first takes more than the longest
+    // text below.
+    auto first = host::X11Clipboard::connect({.askWait = 10s, .readCap = 1'000'000});
+    auto second = host::X11Clipboard::connect({.askWait = 10s});
     ASSERT_TRUE(first && second);
     EXPECT_EQ(second->readText(), std::nullopt) << "nobody holds the clipboard";
 
@@ -452,7 +457,10 @@ TEST_F(X11ClipboardTest, ReadsAnotherHoldersTextAndGivesItsOwnUpWhenAnotherCopie
     second->writeText(longText);
     ASSERT_TRUE(requestor->waitForOwnerOtherThan(firstWindow));
     EXPECT_EQ(first->readText(), longText);
-    EXPECT_EQ(second->readText(), longText);
+    EXPECT_EQ(second->readText(), longText) << "its own copy, whole";
+    auto capped = host::X11Clipboard::connect({.askWait = 10s});
+    ASSERT_TRUE(capped);
+    EXPECT_EQ(capped->readText(), longText.substr(0, 64 * 1024)) << "another's text, up to the usual cap";
 
     // A picture has no text to give.
     second->writeData("public.jpeg", noisyJpeg(16, 16));
