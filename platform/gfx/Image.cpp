@@ -109,8 +109,8 @@ void cmykRowToBgra(const JSAMPLE* inks, JSAMPLE* out, JDIMENSION width, bool inv
 // Returns the surface, with `orientation` set from its EXIF block, or null with `message` filled
 // (`stopped` set when `stop` stopped it).
 cairo_surface_t* decodeJpeg(core::ByteView bytes, char* message, ImageOrientation& orientation, double scale,
-                            const DecodeCover& cover, const core::StopCheck& stop, int& eighths, bool& tooLarge,
-                            bool& stopped) {
+                            const DecodeCover& cover, const core::StopCheck& stop, int& eighths,
+                            bool& tooLarge, bool& stopped) {
     jpeg_decompress_struct info;
     JpegErrorManager errors;
     info.err = jpeg_std_error(&errors.base);
@@ -449,8 +449,9 @@ bool allPixelsOpaque(const unsigned char* data, int width, int height, int strid
 
 // Fills `out` or returns false with `message` filled (`stopped` set when `stop` stopped it).
 // `row` has room for a row of the written pixels.
-bool writePngRows(const unsigned char* data, int width, int height, int stride, bool opaque, const core::StopCheck& stop,
-                  unsigned char* row, core::Bytes& out, char* message, bool& stopped) {
+bool writePngRows(const unsigned char* data, int width, int height, int stride, bool opaque,
+                  const core::StopCheck& stop, unsigned char* row, core::Bytes& out, char* message,
+                  bool& stopped) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, message, pngWriteErrorExit, pngSilence);
     if (!png) {
         std::snprintf(message, JMSG_LENGTH_MAX, "%s", "out of memory");
@@ -574,8 +575,8 @@ core::Result<std::shared_ptr<const Image>> Image::decode(core::ByteView bytes, d
     return decodeCovering(bytes, scale, DecodeCover());
 }
 
-core::Result<std::shared_ptr<const Image>> decodeCovering(core::ByteView bytes, double scale,
-                                                          const DecodeCover& cover, const core::StopCheck& stop) {
+core::Result<std::shared_ptr<const Image>>
+decodeCovering(core::ByteView bytes, double scale, const DecodeCover& cover, const core::StopCheck& stop) {
     if (scale <= 0)
         scale = 1.0;
     if (isJpeg(bytes)) {
@@ -762,8 +763,8 @@ bool Image::isOpaque() const {
     if (!opaque && cairo_image_surface_get_format(m_surface) == CAIRO_FORMAT_ARGB32) {
         cairo_surface_flush(m_surface);
         const unsigned char* data = cairo_image_surface_get_data(m_surface);
-        opaque = data != nullptr &&
-                 allPixelsOpaque(data, pixelWidth(), pixelHeight(), cairo_image_surface_get_stride(m_surface));
+        opaque = data != nullptr && allPixelsOpaque(data, pixelWidth(), pixelHeight(),
+                                                    cairo_image_surface_get_stride(m_surface));
     }
     m_opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
     return opaque;
