@@ -147,6 +147,8 @@ class Scrolling : public ::testing::Test {
 protected:
     void SetUp() override {
         loop.resetForTesting();
+        // No frame left over from another test's clock: it would hold this test's frames back.
+        ui::Animator::main().resetForTesting();
         loop.bindToCurrentThread();
         clock = loop.useManualClock();
         window = ui::Window::create(Rect(0, 0, 320, 568));
@@ -156,6 +158,7 @@ protected:
         scroll->setDelegate(recorder);
     }
     void TearDown() override {
+        ui::Animator::main().resetForTesting();
         loop.resetForTesting();
         loop.useSteadyClock();
     }
