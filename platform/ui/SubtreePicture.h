@@ -53,6 +53,8 @@ public:
 
     // How many frames composed a kept picture (for tests and diagnostics).
     std::uint64_t composedCount() const { return m_composed; }
+    // How many pictures were drawn and kept (for tests and diagnostics).
+    std::uint64_t keptCount() const { return m_kept; }
 
 private:
     std::shared_ptr<gfx::Image> m_image;
@@ -62,6 +64,7 @@ private:
     Signature m_signature;
     Signature m_lastSeen;
     mutable std::uint64_t m_composed{0};
+    std::uint64_t m_kept{0};
 };
 
 // A view class that mixes this in has its subtree kept as one picture by the renderer.

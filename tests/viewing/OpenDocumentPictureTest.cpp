@@ -69,5 +69,46 @@ TEST(OpenDocumentPicture, ALongNotesPageIsOnePictureThroughItsOpen) {
     }
 }
 
+// The page shown is drawn whole once, at the tap, at the size its zoom ends at: no frame of the
+// zoom draws it again, on either idiom, whether the kind has pages of its own or a text page.
+TEST(OpenDocumentPicture, ThePagePictureDrawnAtTheTapServesTheWholeZoom) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const std::string file : {"110-full.json", "0-full.json", "108-full.json", "1-full.json"}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Phone ? "phone " : "tablet ") + file);
+            ListHarness harness(idiom);
+            auto document = sample(file);
+            ASSERT_TRUE(document);
+            harness.folder->addDocuments({document});
+            harness.skipBackupReminder();
+            harness.showList();
+
+            ui::Animator::main().setInstant(false);
+            harness.host().tap(harness.itemCenter(0));
+            const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+                harness.list->presentedContainer());
+            ASSERT_TRUE(container);
+            const auto& pages = container->containerView()->pageContainer()->pages();
+            ASSERT_FALSE(pages.empty());
+            const auto page =
+                pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+            const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
+            ASSERT_TRUE(kept);
+            const auto keptAtTap = kept->subtreePicture().keptCount();
+            const auto composedAtTap = kept->subtreePicture().composedCount();
+            EXPECT_GT(keptAtTap, 0u) << "the page was not drawn at the tap";
+            // The frames within the zoom's quarter of a second.
+            constexpr int kFrames = 12;
+            for (int frame = 0; frame < kFrames; ++frame) {
+                core::RunLoop::main().runFor(1.0 / 60);
+                harness.host().render();
+            }
+            ui::Animator::main().setInstant(true);
+            EXPECT_EQ(kept->subtreePicture().keptCount(), keptAtTap)
+                << "a frame of the zoom drew the page again";
+            EXPECT_EQ(kept->subtreePicture().composedCount(), composedAtTap + kFrames);
+        }
+    }
+}
+
 } // namespace open_document_picture
 } // namespace
