@@ -71,6 +71,11 @@ private:
 class KeepsSubtreePicture {
 public:
     virtual ~KeepsSubtreePicture() = default;
+    // Whether the renderer draws a new picture of its own accord, once the subtree stays the same
+    // for a frame; a view that answers no has one drawn only when asked
+    // (Renderer::keepPicturesAtRest), at a moment chosen for it, and is drawn view by view while
+    // it differs from the one it holds.
+    virtual bool keepsPictureWhenStill() const { return true; }
     SubtreePicture& subtreePicture() { return m_subtreePicture; }
     const SubtreePicture& subtreePicture() const { return m_subtreePicture; }
 

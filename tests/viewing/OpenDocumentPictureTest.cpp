@@ -110,5 +110,53 @@ TEST(OpenDocumentPicture, ThePagePictureDrawnAtTheTapServesTheWholeZoom) {
     }
 }
 
+// The list shows through the blur as it fades out under a close: its picture is drawn as the
+// close begins and composed at every frame, not its background and every card. The renderer never
+// draws a new picture of it within a frame of its own accord: an open (its pressed card changed)
+// draws it view by view.
+TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheCloseBegins) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
+        ListHarness harness(idiom);
+        for (const std::string file : {"110-full.json", "0-full.json", "108-full.json", "1-full.json"}) {
+            auto document = sample(file);
+            ASSERT_TRUE(document);
+            harness.folder->addDocuments({document});
+        }
+        harness.skipBackupReminder();
+        harness.showList();
+        const auto& list = harness.list->collectionView()->subtreePicture();
+        const auto runFrames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                core::RunLoop::main().runFor(1.0 / 60);
+                harness.host().render();
+            }
+        };
+        constexpr int kFrames = 12;
+        ui::Animator::main().setInstant(false);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const auto keptBefore = list.keptCount();
+            harness.host().tap(harness.itemCenter(1));
+            runFrames(kFrames + 30); // the open and the page beside
+            EXPECT_EQ(list.keptCount(), keptBefore) << "a frame of the open drew the list into a picture";
+
+            const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+                harness.list->presentedContainer());
+            ASSERT_TRUE(container);
+            harness.list->documentPageContainerViewControllerDidRequestDismiss(*container);
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "the close's tap did not draw the list";
+            const auto composedAtClose = list.composedCount();
+            runFrames(kFrames);
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "a frame of the close drew the list again";
+            // The first frame may still show the blur whole, the list under it not drawn.
+            EXPECT_GE(list.composedCount(), composedAtClose + kFrames - 1);
+            runFrames(30);
+            EXPECT_FALSE(harness.list->presentedContainer());
+        }
+        ui::Animator::main().setInstant(true);
+    }
+}
+
 } // namespace open_document_picture
 } // namespace
