@@ -26,6 +26,21 @@ std::shared_ptr<ui::TableView> tableIn(const ui::View& view) {
     return nullptr;
 }
 
+// Taps the list's first card with animations running (the harness makes them instant) and
+// answers the page its document opens on; null when none opened.
+std::shared_ptr<ui::View> openFirstCard(ListHarness& harness) {
+    ui::Animator::main().setInstant(false);
+    harness.host().tap(harness.itemCenter(0));
+    const auto container =
+        std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
+    if (!container)
+        return nullptr;
+    const auto& pages = container->containerView()->pageContainer()->pages();
+    if (pages.empty())
+        return nullptr;
+    return pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+}
+
 // A note long enough that its text page scrolls opens as one picture, scaled at every frame of
 // its zoom, on either idiom: its table is placed at its top without showing its indicator, so the
 // page is still and kept, not drawn view by view at every frame.
@@ -43,14 +58,8 @@ TEST(OpenDocumentPicture, ALongNotesPageIsOnePictureThroughItsOpen) {
         harness.skipBackupReminder();
         harness.showList();
 
-        ui::Animator::main().setInstant(false); // the harness makes animations instant
-        harness.host().tap(harness.itemCenter(0));
-        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
-            harness.list->presentedContainer());
-        ASSERT_TRUE(container);
-        const auto& pages = container->containerView()->pageContainer()->pages();
-        ASSERT_FALSE(pages.empty());
-        const auto page = pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+        const auto page = openFirstCard(harness);
+        ASSERT_TRUE(page);
         const auto table = tableIn(*page);
         ASSERT_TRUE(table);
         const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
@@ -82,15 +91,8 @@ TEST(OpenDocumentPicture, ThePagePictureDrawnAtTheTapServesTheWholeZoom) {
             harness.skipBackupReminder();
             harness.showList();
 
-            ui::Animator::main().setInstant(false);
-            harness.host().tap(harness.itemCenter(0));
-            const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
-                harness.list->presentedContainer());
-            ASSERT_TRUE(container);
-            const auto& pages = container->containerView()->pageContainer()->pages();
-            ASSERT_FALSE(pages.empty());
-            const auto page =
-                pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+            const auto page = openFirstCard(harness);
+            ASSERT_TRUE(page);
             const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
             ASSERT_TRUE(kept);
             const auto keptAtTap = kept->subtreePicture().keptCount();
