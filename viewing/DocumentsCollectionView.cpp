@@ -78,6 +78,12 @@ void DocumentsCollectionView::showOrHidePlaceholder() {
     m_collectionView->setAlwaysBounceVertical(false);
 }
 
+void DocumentsCollectionView::didMoveToWindow() {
+    DorvellaBackgroundView::didMoveToWindow();
+    if (!window())
+        subtreePicture().clear();
+}
+
 void DocumentsCollectionView::layoutSubviews() {
     DorvellaBackgroundView::layoutSubviews();
     const auto size = bounds().size;

@@ -4,6 +4,7 @@
 #include "foundation/ui/ZTCollectionViewArrayDataSource.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/SubtreePicture.h"
 #include "viewing/DocumentThumbnailGalleryView.h"
 
 #include <any>
@@ -61,7 +62,15 @@ public:
 // rotation. With drag and drop on, a long press lifts a card (scaled 1.1) and a drop reports one
 // move. With a variations delegate, an item it names opens a band of its variations across the
 // grid's middle (in the grid's superview), which stays until dismissed.
+//
+// The grid with its background is kept as one picture, drawn when its screen asks (as a document
+// begins to close over it): a close or an open of a document, with the list showing through the
+// fading blur, composes that picture at every frame instead of the background, its veil and every
+// card. A grid that differs from its picture (a scroll, a card pressed or changed) is drawn view
+// by view, never drawn anew into a picture in the middle of a frame. The picture goes when the
+// grid leaves its window or memory runs low.
 class DocumentsCollectionView : public DorvellaBackgroundView,
+                                public ui::KeepsSubtreePicture,
                                 public ui::CollectionViewDataSource,
                                 public ui::CollectionViewDelegate,
                                 public DocumentThumbnailGalleryViewDelegate {
@@ -74,6 +83,7 @@ public:
     }
 
     double whiteLayerAlpha() const override { return 0.42; }
+    bool keepsPictureWhenStill() const override { return false; }
     void buildLayout() override;
     void layoutSubviews() override;
 
@@ -136,6 +146,7 @@ public:
 
 protected:
     using DorvellaBackgroundView::DorvellaBackgroundView;
+    void didMoveToWindow() override;
 
 private:
     std::shared_ptr<DocumentsCollectionViewDelegate> collectionDelegate() const;

@@ -15,9 +15,11 @@
 #include "model/documents/DFolder.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Renderer.h"
 #include "templates/core/DocumentTemplateInstaller.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentThumbnail.h"
@@ -223,6 +225,12 @@ void MyDocumentsViewController::viewDidLayoutSubviews() {
         collection->scrollToBottom();
 }
 
+void MyDocumentsViewController::didReceiveMemoryWarning() {
+    DorvellaViewController::didReceiveMemoryWarning();
+    if (const auto collection = collectionView())
+        collection->subtreePicture().clear();
+}
+
 // -- the footer and the installation
 
 void MyDocumentsViewController::updateFooter() {
@@ -401,6 +409,11 @@ void MyDocumentsViewController::animateOutDocumentViewController(
     setTitle(LocalizedStringForKey("screens.documentlist.title"), Theme::navigationBarDefaultFontSize(),
              true);
     setUpBarButtonItemsAnimated(true);
+    // The list shows under the blur as it fades out: its picture is drawn now, where the close's
+    // frames would draw the list view by view, and serves the next open too while the list stays
+    // as it is.
+    if (const auto collection = collectionView())
+        ui::Renderer::keepPicturesAtRest(*collection, gfx::Screen::main().scale());
     const auto weak = weakOf(*this);
     const std::weak_ptr<DocumentPageContainerViewController> weakContainer = container;
     container->beginAppearanceTransition(false, true);

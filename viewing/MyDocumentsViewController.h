@@ -69,6 +69,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewDidLayoutSubviews() override;
+    void didReceiveMemoryWarning() override;
     void prepareForAskPassword() override;
     void settingsViewControllerDidComplete(const std::shared_ptr<DorvellaViewController>& settings) override;
     bool shouldAutorotate() const override;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace host {
@@ -438,16 +439,48 @@ void SdlWindowHost::showFrame() {
             texture = m_turnedTexture.get();
         }
     }
-    SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame->surface()),
-                      cairo_image_surface_get_stride(frame->surface()));
-    // The frame, turned or not, is copied over the whole window without blending: no clear before.
-    SDL_RenderCopy(m_renderer.get(), texture, nullptr, nullptr);
-    SDL_RenderPresent(m_renderer.get());
+    if (copyToWindowSurface(*frame)) {
+        ++m_framesCopiedOnce;
+    } else {
+        SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame->surface()),
+                          cairo_image_surface_get_stride(frame->surface()));
+        // The frame, turned or not, is copied over the whole window without blending: no clear before.
+        SDL_RenderCopy(m_renderer.get(), texture, nullptr, nullptr);
+        SDL_RenderPresent(m_renderer.get());
+    }
     if (m_frameLog)
         m_frameLog->presented();
     ++m_framesPresented;
     if (auto callback = onPresented) // the callback may replace itself
         callback();
+}
+
+bool SdlWindowHost::copyToWindowSurface(const gfx::Image& frame) {
+    // The software renderer draws into the window's own surface and shows it with
+    // SDL_UpdateWindowSurface; a frame of the surface's size and of its pixels' layout goes there
+    // in one copy, where through the texture it was copied twice. Another size (the window about
+    // to take a new shape) goes through the texture, which is stretched to the window.
+    SDL_Surface* const surface = SDL_GetWindowSurface(m_window.get());
+    if (!surface || surface->w != frame.pixelWidth() || surface->h != frame.pixelHeight() ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         surface->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return false;
+    const auto* source = cairo_image_surface_get_data(frame.surface());
+    const auto sourceStride = static_cast<std::size_t>(cairo_image_surface_get_stride(frame.surface()));
+    auto* target = static_cast<unsigned char*>(surface->pixels);
+    const auto targetStride = static_cast<std::size_t>(surface->pitch);
+    const auto row = static_cast<std::size_t>(frame.pixelWidth()) * 4;
+    if (sourceStride == targetStride)
+        std::memcpy(target, source, sourceStride * static_cast<std::size_t>(frame.pixelHeight()));
+    else
+        for (int y = 0; y < frame.pixelHeight(); ++y)
+            std::memcpy(target + targetStride * static_cast<std::size_t>(y),
+                        source + sourceStride * static_cast<std::size_t>(y), row);
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+    return SDL_UpdateWindowSurface(m_window.get()) == 0;
 }
 
 bool SdlWindowHost::pump(double maxWait) {

@@ -42,6 +42,8 @@ public:
     bool pump(double maxWait);
     bool isClosed() const { return m_closed; }
     int framesPresented() const { return m_framesPresented; }
+    // Of those, the frames copied once, straight into the window's surface (not through a texture).
+    int framesCopiedOnce() const { return m_framesCopiedOnce; }
 
     // The pixels the window shows, read back from the renderer.
     core::Result<std::shared_ptr<gfx::Image>> readBack() const;
@@ -62,6 +64,9 @@ private:
     // The window takes the shape in which it shows the interface (landscape while it is turned);
     // answers whether it changed.
     bool fitShape();
+    // Copies the frame into the window's surface and shows it, when it has the surface's size and
+    // pixel layout; answers no, having shown nothing, otherwise.
+    bool copyToWindowSurface(const gfx::Image& frame);
     // An SDL event time on the main run loop's clock.
     double timeOf(std::uint32_t timestamp) const;
 
@@ -84,6 +89,7 @@ private:
     bool m_closed{false};
     bool m_minimised{false};
     int m_framesPresented{0};
+    int m_framesCopiedOnce{0};
     bool m_textInputOn{false};
     // The modifiers as of the last key event handled: SDL's own state may be ahead of the event
     // being handled (a Ctrl let go before the queue is read), and a text event carries none.

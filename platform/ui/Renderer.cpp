@@ -15,7 +15,8 @@ void Renderer::drawSubtree(View& view, gfx::Context& context, bool zooming) {
     if (view.isHidden() || alpha < 0.01)
         return;
     if (auto* keeper = dynamic_cast<KeepsSubtreePicture*>(&view);
-        keeper && drawKeptPicture(view, keeper->subtreePicture(), context, alpha, zooming))
+        keeper && drawKeptPicture(view, keeper->subtreePicture(), context, alpha, zooming,
+                                  keeper->keepsPictureWhenStill()))
         return;
     drawTree(view, context, alpha, zooming);
 }
@@ -293,7 +294,7 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
 }
 
 bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, double alpha,
-                               bool zooming) {
+                               bool zooming, bool keepsWhenStill) {
     const gfx::AffineTransform m = context.deviceTransform();
     // The picture is of the subtree at full strength and takes the view's alpha as it is laid, as
     // a layer would: a page that fades as it scrolls aside keeps its picture.
@@ -320,7 +321,7 @@ bool Renderer::drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context
         return true;
     }
     if (!picture.holds(*signature)) {
-        if (!picture.seenAgain(*signature))
+        if (!keepsWhenStill || !picture.seenAgain(*signature))
             return false;
         if (!keepPicture(view, picture, context.scale(), m))
             return false;

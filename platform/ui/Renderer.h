@@ -41,10 +41,10 @@ private:
     // The view and its subtree drawn view by view, the view at the alpha.
     static void drawTree(View& view, gfx::Context& context, double alpha, bool zooming);
     // Composes the view's kept picture, made anew when the subtree changed and then stayed the
-    // same for a frame, or scaled while a zoom around it changes only its scale, laid at the
-    // view's alpha; answers no when the subtree is drawn view by view this frame.
+    // same for a frame (`keepsWhenStill`), or scaled while a zoom around it changes only its
+    // scale, laid at the view's alpha; answers no when the subtree is drawn view by view this frame.
     static bool drawKeptPicture(View& view, SubtreePicture& picture, gfx::Context& context, double alpha,
-                                bool zooming);
+                                bool zooming, bool keepsWhenStill);
     // Draws the subtree into a new picture for the device transform `m` and keeps it with the
     // signature it has once drawn; answers no when where the subtree leaves ink is not known.
     static bool keepPicture(View& view, SubtreePicture& picture, double scale, const gfx::AffineTransform& m);

@@ -25,7 +25,8 @@ bool SubtreePicture::holds(const Signature& signature) const {
     if (!holdsSubtree(signature))
         return false;
     for (std::size_t i = 0; i < kPlacementValues; ++i)
-        if (std::abs(std::bit_cast<double>(signature[i]) - std::bit_cast<double>(m_signature[i])) > kTolerance)
+        if (std::abs(std::bit_cast<double>(signature[i]) - std::bit_cast<double>(m_signature[i])) >
+            kTolerance)
             return false;
     return true;
 }
@@ -43,6 +44,7 @@ void SubtreePicture::keep(std::shared_ptr<gfx::Image> image, int dx, int dy,
     m_dy = dy;
     m_drawnAt = drawnAt;
     m_signature = std::move(signature);
+    ++m_kept;
 }
 
 void SubtreePicture::compose(gfx::Context& context) const {

@@ -53,6 +53,8 @@ public:
 
     // How many frames composed a kept picture (for tests and diagnostics).
     std::uint64_t composedCount() const { return m_composed; }
+    // How many pictures were drawn and kept (for tests and diagnostics).
+    std::uint64_t keptCount() const { return m_kept; }
 
 private:
     std::shared_ptr<gfx::Image> m_image;
@@ -62,12 +64,18 @@ private:
     Signature m_signature;
     Signature m_lastSeen;
     mutable std::uint64_t m_composed{0};
+    std::uint64_t m_kept{0};
 };
 
 // A view class that mixes this in has its subtree kept as one picture by the renderer.
 class KeepsSubtreePicture {
 public:
     virtual ~KeepsSubtreePicture() = default;
+    // Whether the renderer draws a new picture of its own accord, once the subtree stays the same
+    // for a frame; a view that answers no has one drawn only when asked
+    // (Renderer::keepPicturesAtRest), at a moment chosen for it, and is drawn view by view while
+    // it differs from the one it holds.
+    virtual bool keepsPictureWhenStill() const { return true; }
     SubtreePicture& subtreePicture() { return m_subtreePicture; }
     const SubtreePicture& subtreePicture() const { return m_subtreePicture; }
 

@@ -26,6 +26,21 @@ std::shared_ptr<ui::TableView> tableIn(const ui::View& view) {
     return nullptr;
 }
 
+// Taps the list's first card with animations running (the harness makes them instant) and
+// answers the page its document opens on; null when none opened.
+std::shared_ptr<ui::View> openFirstCard(ListHarness& harness) {
+    ui::Animator::main().setInstant(false);
+    harness.host().tap(harness.itemCenter(0));
+    const auto container =
+        std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
+    if (!container)
+        return nullptr;
+    const auto& pages = container->containerView()->pageContainer()->pages();
+    if (pages.empty())
+        return nullptr;
+    return pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+}
+
 // A note long enough that its text page scrolls opens as one picture, scaled at every frame of
 // its zoom, on either idiom: its table is placed at its top without showing its indicator, so the
 // page is still and kept, not drawn view by view at every frame.
@@ -43,14 +58,8 @@ TEST(OpenDocumentPicture, ALongNotesPageIsOnePictureThroughItsOpen) {
         harness.skipBackupReminder();
         harness.showList();
 
-        ui::Animator::main().setInstant(false); // the harness makes animations instant
-        harness.host().tap(harness.itemCenter(0));
-        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
-            harness.list->presentedContainer());
-        ASSERT_TRUE(container);
-        const auto& pages = container->containerView()->pageContainer()->pages();
-        ASSERT_FALSE(pages.empty());
-        const auto page = pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+        const auto page = openFirstCard(harness);
+        ASSERT_TRUE(page);
         const auto table = tableIn(*page);
         ASSERT_TRUE(table);
         const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
@@ -66,6 +75,88 @@ TEST(OpenDocumentPicture, ALongNotesPageIsOnePictureThroughItsOpen) {
         EXPECT_TRUE(table->isStill());
         EXPECT_EQ(kept->subtreePicture().composedCount(), composedBefore + static_cast<std::uint64_t>(frames))
             << "a frame of the open drew the note's page view by view";
+    }
+}
+
+// The page shown is drawn whole once, at the tap, at the size its zoom ends at: no frame of the
+// zoom draws it again, on either idiom, whether the kind has pages of its own or a text page.
+TEST(OpenDocumentPicture, ThePagePictureDrawnAtTheTapServesTheWholeZoom) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const std::string file : {"110-full.json", "0-full.json", "108-full.json", "1-full.json"}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Phone ? "phone " : "tablet ") + file);
+            ListHarness harness(idiom);
+            auto document = sample(file);
+            ASSERT_TRUE(document);
+            harness.folder->addDocuments({document});
+            harness.skipBackupReminder();
+            harness.showList();
+
+            const auto page = openFirstCard(harness);
+            ASSERT_TRUE(page);
+            const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
+            ASSERT_TRUE(kept);
+            const auto keptAtTap = kept->subtreePicture().keptCount();
+            const auto composedAtTap = kept->subtreePicture().composedCount();
+            EXPECT_GT(keptAtTap, 0u) << "the page was not drawn at the tap";
+            // The frames within the zoom's quarter of a second.
+            constexpr int kFrames = 12;
+            for (int frame = 0; frame < kFrames; ++frame) {
+                core::RunLoop::main().runFor(1.0 / 60);
+                harness.host().render();
+            }
+            ui::Animator::main().setInstant(true);
+            EXPECT_EQ(kept->subtreePicture().keptCount(), keptAtTap)
+                << "a frame of the zoom drew the page again";
+            EXPECT_EQ(kept->subtreePicture().composedCount(), composedAtTap + kFrames);
+        }
+    }
+}
+
+// The list shows through the blur as it fades out under a close: its picture is drawn as the
+// close begins and composed at every frame, not its background and every card. The renderer never
+// draws a new picture of it within a frame of its own accord: an open (its pressed card changed)
+// draws it view by view.
+TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheCloseBegins) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
+        ListHarness harness(idiom);
+        for (const std::string file : {"110-full.json", "0-full.json", "108-full.json", "1-full.json"}) {
+            auto document = sample(file);
+            ASSERT_TRUE(document);
+            harness.folder->addDocuments({document});
+        }
+        harness.skipBackupReminder();
+        harness.showList();
+        const auto& list = harness.list->collectionView()->subtreePicture();
+        const auto runFrames = [&](int count) {
+            for (int frame = 0; frame < count; ++frame) {
+                core::RunLoop::main().runFor(1.0 / 60);
+                harness.host().render();
+            }
+        };
+        constexpr int kFrames = 12;
+        ui::Animator::main().setInstant(false);
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            const auto keptBefore = list.keptCount();
+            harness.host().tap(harness.itemCenter(1));
+            runFrames(kFrames + 30); // the open and the page beside
+            EXPECT_EQ(list.keptCount(), keptBefore) << "a frame of the open drew the list into a picture";
+
+            const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+                harness.list->presentedContainer());
+            ASSERT_TRUE(container);
+            harness.list->documentPageContainerViewControllerDidRequestDismiss(*container);
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "the close's tap did not draw the list";
+            const auto composedAtClose = list.composedCount();
+            runFrames(kFrames);
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "a frame of the close drew the list again";
+            // The first frame may still show the blur whole, the list under it not drawn.
+            EXPECT_GE(list.composedCount(), composedAtClose + kFrames - 1);
+            runFrames(30);
+            EXPECT_FALSE(harness.list->presentedContainer());
+        }
+        ui::Animator::main().setInstant(true);
     }
 }
 

@@ -91,6 +91,8 @@ TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
     if (!opened)
         GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
     EXPECT_EQ(window.framesPresented(), 1);
+    // Copied once, straight into the window's own pixels.
+    EXPECT_EQ(window.framesCopiedOnce(), 1);
     auto shown = window.readBack();
     ASSERT_TRUE(shown.ok()) << shown.error().describe();
     int differing = 0;
@@ -105,6 +107,7 @@ TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
     screen->insertText("x");
     window.pump(0);
     EXPECT_EQ(window.framesPresented(), 2);
+    EXPECT_EQ(window.framesCopiedOnce(), 2);
 }
 
 // Sets environment variables for a scope and puts back what was there.
