@@ -319,7 +319,20 @@ bool SdlWindowHost::fitShape() {
     if (display.orientation() == m_shownOrientation && w == width && h == height)
         return false;
     m_shownOrientation = display.orientation();
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(m_window.get(), &x, &y);
     SDL_SetWindowSize(m_window.get(), width, height);
+    // A turn keeps the window's centre, as a turned device would, rather than its top-left corner,
+    // which pushed a tablet turned to landscape past the screen's right edge; and it stays on the
+    // screen where it fits.
+    int left = x + (w - width) / 2;
+    int top = y + (h - height) / 2;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(m_window.get()), &usable) == 0) {
+        left = std::clamp(left, usable.x, std::max(usable.x, usable.x + usable.w - width));
+        top = std::clamp(top, usable.y, std::max(usable.y, usable.y + usable.h - height));
+    }
+    SDL_SetWindowPosition(m_window.get(), left, top);
     return true;
 }
 
