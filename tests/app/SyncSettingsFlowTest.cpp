@@ -270,9 +270,15 @@ TEST(SyncSettingsFlow, ARestoreOverTheAccountKeepsItsOwnCopyOfALostScanOrAsks) {
         tapCentre(page.app, *view->iCloudUnarchiveButton());
         ASSERT_TRUE(visibleAlert()) << "a restore replaces the account's documents: it asks first";
         ASSERT_TRUE(page.app.tapAlertButton(visibleAlert()->firstOtherButtonIndex()));
-        ASSERT_TRUE(page.app.waitForTop<PasswordViewController>());
-        page.app.enter("1234");
+        ASSERT_TRUE(page.app.waitForTop<PasswordViewController>())
+            << (visibleAlert() ? visibleAlert()->message() : std::string("no alert either"));
+        // Typed and submitted here rather than through enter(): a restore that succeeds leaves its
+        // password screen busy under the list, which this harness does not make.
+        page.app.host().typeText("1234");
+        if (!page.app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
+            page.app.host().pressKey(host::Key::Return);
         ASSERT_TRUE(AppHarness::waitFor([&] { return !sequence->active() || visibleAlert(); }));
+        AppHarness::settle(0.2);
     };
 
     restoreUntilPassword();
