@@ -557,6 +557,16 @@ void TextField::drawRect(gfx::Context& context, const gfx::Rect& rect) {
             const gfx::TextLayout shown(placeholder, options);
             context.drawText(shown, {place.x(), place.y() + (place.height() - shown.size().height) / 2});
         }
+    } else if (!m_editing && layout->size().width > area.width()) {
+        // At rest a text longer than its field ends with an ellipsis, never with half a letter.
+        gfx::TextLayoutOptions options;
+        options.maximumLines = 1;
+        options.width = area.width();
+        options.lineBreakMode = gfx::LineBreakMode::TruncateTail;
+        options.defaultFont = m_font;
+        options.defaultColor = m_textColor;
+        const gfx::TextLayout cut(gfx::AttributedString(shownText(), {m_font, m_textColor}), options);
+        context.drawText(cut, {area.x(), area.y() + (area.height() - cut.size().height) / 2});
     } else {
         const double x = lineX(layout, area);
         const double y = area.y() + (area.height() - layout->size().height) / 2;

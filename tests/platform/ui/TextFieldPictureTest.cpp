@@ -56,6 +56,23 @@ TEST_F(TextFieldPicture, StatesOfAField) {
     EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*m_back, 2), "textfield-states"));
 }
 
+// A text longer than its field: at rest it ends with an ellipsis inside the field, whatever the
+// place of the cut (a letter, a space, bullets); a text that fits is drawn whole; editing, the same
+// text scrolls to the caret instead.
+TEST_F(TextFieldPicture, ALongTextAtRestEndsWithAnEllipsis) {
+    host::Host host{host::HostOptions{gfx::Idiom::Phone, 2}};
+    auto fields = column(host, 5);
+    fields[0]->setText("ГОР. САНКТ-ПЕТЕРБУРГ, ЛЕНИНГРАДСКАЯ ОБЛАСТЬ");
+    fields[1]->setText("ОТДЕЛОМ УФМС РОССИИ ПО ГОР. МОСКВЕ");
+    fields[2]->setSecureTextEntry(true);
+    fields[2]->setText("очень-длинный-пароль-которому-не-хватит-места");
+    fields[3]->setText("Шевченко Тарас Григорович");
+    fields[4]->setText("ОТДЕЛОМ УФМС РОССИИ ПО ГОР. МОСКВЕ");
+    ASSERT_TRUE(fields[4]->becomeFirstResponder());
+    loop.runUntilIdle();
+    EXPECT_TRUE(dvtest::matchesPicture(*dvtest::renderView(*m_back, 2), "textfield-long-at-rest"));
+}
+
 // The caret after typing, at the end of a long text scrolled into sight, and in a composition.
 TEST_F(TextFieldPicture, CaretWhileEditing) {
     const char* pictures[] = {"textfield-caret", "textfield-caret-scrolled", "textfield-caret-composing"};
