@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace gfx {
@@ -453,16 +454,35 @@ void Context::drawImage(const Image& image, const Rect& rect, double alpha, std:
     double cy[4] = {dy[0], dy[1], dy[2], dy[3]};
     cairo_matrix_t m;
     cairo_get_matrix(m_cr, &m);
-    if (m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+    // Each axis of the picture runs along a device axis, unturned or turned by quarters (a card on
+    // a turned tablet): a device pixel line at scale `scale` and offset `offset` along it. A turn's
+    // sine and cosine are not exactly 0.
+    auto nearZero = [](double v) { return std::abs(v) < 1e-9; };
+    struct DeviceAxis {
+        double scale;
+        double offset;
+    };
+    std::optional<DeviceAxis> alongX, alongY;
+    if (nearZero(m.xy) && nearZero(m.yx) && !nearZero(m.xx) && !nearZero(m.yy)) {
+        alongX = DeviceAxis{m.xx, m.x0};
+        alongY = DeviceAxis{m.yy, m.y0};
+    } else if (nearZero(m.xx) && nearZero(m.yy) && !nearZero(m.xy) && !nearZero(m.yx)) {
+        alongX = DeviceAxis{m.yx, m.y0};
+        alongY = DeviceAxis{m.xy, m.x0};
+    }
+    if (alongX && alongY) {
         // A cut next to an empty part stays: no part would reach over to it.
-        auto snap = [](double* cuts, const double* edges, double scale, double offset) {
-            for (int i = 1; i <= 2; ++i)
-                if (edges[i - 1] < edges[i] && edges[i] < edges[i + 1])
-                    cuts[i] = std::clamp((std::ceil(edges[i] * scale + offset - 1e-9) - offset) / scale,
-                                         cuts[i - 1], edges[i + 1]);
+        auto snap = [](double* cuts, const double* edges, DeviceAxis axis) {
+            for (int i = 1; i <= 2; ++i) {
+                if (!(edges[i - 1] < edges[i] && edges[i] < edges[i + 1]))
+                    continue;
+                const double device = edges[i] * axis.scale + axis.offset;
+                const double pixel = axis.scale > 0 ? std::ceil(device - 1e-9) : std::floor(device + 1e-9);
+                cuts[i] = std::clamp((pixel - axis.offset) / axis.scale, cuts[i - 1], edges[i + 1]);
+            }
         };
-        snap(cx, dx, m.xx, m.x0);
-        snap(cy, dy, m.yy, m.y0);
+        snap(cx, dx, *alongX);
+        snap(cy, dy, *alongY);
     }
     if (tint)
         setColor(tint->withAlpha(tint->alpha * alpha));

@@ -129,7 +129,8 @@ TEST(Context, AShrinkingLayerShowsOnlyItsOwnDrawing) {
             EXPECT_EQ(image->pixel(20, 20), 0xFF000000u);
             continue;
         }
-        for (const auto& [x, y] : {std::pair{1, 1}, {1, static_cast<int>(side) - 8}, {static_cast<int>(side) - 8, 1}})
+        for (const auto& [x, y] :
+             {std::pair{1, 1}, {1, static_cast<int>(side) - 8}, {static_cast<int>(side) - 8, 1}})
             EXPECT_EQ(image->pixel(x, y), kWhite) << "what the larger layer held shows at " << x << ", " << y;
         EXPECT_EQ(image->pixel(static_cast<int>(side) - 3, static_cast<int>(side) - 3), kRed);
         EXPECT_EQ(image->pixel(static_cast<int>(side) + 2, static_cast<int>(side) + 2), kWhite)
@@ -168,8 +169,9 @@ TEST(Context, StretchableImagesKeepTheirCaps) {
     EXPECT_EQ(small->pixel(4, 4), kNone);
 }
 
-// A stretched picture's parts meet on whole device pixels, wherever the cap edges fall: a pixel
-// shared by two parts would let what lies under the picture show through as a faint line.
+// A stretched picture's parts meet on whole device pixels, wherever the cap edges fall and however
+// a quarter turn lays the picture (an alert on a turned tablet): a pixel shared by two parts would
+// let what lies under the picture show through as a faint line.
 TEST(Context, StretchedPartsMeetOnWholeDevicePixels) {
     // An opaque 10 x 10 point picture at scale 2 stretched about its middle pixel: its right and
     // bottom caps are 4.5 points, so at scale 1 their edges fall within a pixel.
@@ -179,22 +181,44 @@ TEST(Context, StretchedPartsMeetOnWholeDevicePixels) {
         context.fillRect(Rect(0, 0, 10, 10), Color::rgb(1, 0, 0));
     }
     const auto stretchable = source->stretchable(5, 5);
+    constexpr double kCanvas = 20;
     const struct {
         double scale;
         Rect where;
-    } cases[] = {{1, Rect(0, 0, 16, 16)}, {1, Rect(3, 2, 15.5, 13)}, {2, Rect(0.25, 0.75, 13.3, 12.1)}};
+        int quarterTurns; // clockwise, about the canvas
+    } cases[] = {{1, Rect(0, 0, 16, 16), 0},           {1, Rect(3, 2, 15.5, 13), 0},
+                 {2, Rect(0.25, 0.75, 13.3, 12.1), 0}, {1, Rect(3, 2, 15.5, 13), 1},
+                 {2, Rect(0.25, 0.75, 13.3, 12.1), 1}, {2, Rect(0.25, 0.75, 13.3, 12.1), -1},
+                 {1, Rect(3, 2.5, 15.5, 13), 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.where.x() << "," << c.where.y() << " x" << c.scale);
-        auto image = canvas(20, c.scale);
+        SCOPED_TRACE(testing::Message()
+                     << c.where.x() << "," << c.where.y() << " x" << c.scale << " turns " << c.quarterTurns);
+        auto image = canvas(static_cast<int>(kCanvas), c.scale);
         {
             Context context(*image);
+            if (c.quarterTurns == 1)
+                context.translate(kCanvas, 0);
+            else if (c.quarterTurns == -1)
+                context.translate(0, kCanvas);
+            else if (c.quarterTurns == 2)
+                context.translate(kCanvas, kCanvas);
+            context.rotate(c.quarterTurns * M_PI / 2);
             context.drawImage(*stretchable, c.where);
         }
+        // The rectangle as it lands on the canvas, in points.
+        Rect landed = c.where;
+        if (c.quarterTurns == 1)
+            landed = Rect(kCanvas - c.where.maxY(), c.where.minX(), c.where.height(), c.where.width());
+        else if (c.quarterTurns == -1)
+            landed = Rect(c.where.minY(), kCanvas - c.where.maxX(), c.where.height(), c.where.width());
+        else if (c.quarterTurns == 2)
+            landed =
+                Rect(kCanvas - c.where.maxX(), kCanvas - c.where.maxY(), c.where.width(), c.where.height());
         // Every pixel wholly inside the rectangle is wholly covered.
-        const int left = static_cast<int>(std::ceil(c.where.minX() * c.scale));
-        const int right = static_cast<int>(std::floor(c.where.maxX() * c.scale));
-        const int top = static_cast<int>(std::ceil(c.where.minY() * c.scale));
-        const int bottom = static_cast<int>(std::floor(c.where.maxY() * c.scale));
+        const int left = static_cast<int>(std::ceil(landed.minX() * c.scale - 1e-9));
+        const int right = static_cast<int>(std::floor(landed.maxX() * c.scale + 1e-9));
+        const int top = static_cast<int>(std::ceil(landed.minY() * c.scale - 1e-9));
+        const int bottom = static_cast<int>(std::floor(landed.maxY() * c.scale + 1e-9));
         int uncovered = 0;
         for (int y = top; y < bottom; ++y)
             for (int x = left; x < right; ++x)
