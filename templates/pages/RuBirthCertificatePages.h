@@ -20,7 +20,7 @@ inline constexpr Slot kPhoneSlots[] = {
     slot("father.citizenship", 26.5, 241, 210, {11, 0}),
     slot("mother.fullNameRu", 48, 241, 229, {11, 0}),
     slot("mother.citizenship", 26.5, 241, 248, {11, 0}),
-    slot("registrationPlace", 105, 241, 266.5, {11, 0}),
+    slot("registrationPlace", 110, 241, 266.5, {11, 0}),
     slot("registrationPlace", 26.5, 241, 285, {11, 0}),
     slot("registrationPlace", 26.5, 241, 304, {11, 0}),
     slot("dates.delivery.day", 108, 131, 323, {11, 0}).centred(),

@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 using namespace packages;
 using templates::pages::kAllPages;
@@ -241,6 +244,30 @@ TEST(Forms, CaptionsKeepInsideTheBorderAndOffTheValuesOnBothIdioms) {
                 EXPECT_FALSE(text.overlaps(valueBand(slot, table, boxed)))
                     << "\"" << caption.text << "\" runs into " << slot.value;
             }
+            ++checked;
+        }
+    });
+    EXPECT_GT(checked, 100u);
+}
+
+// Two captions of a page never print over each other: the birth certificate's "Место
+// государственной регистрации", moved above its line for want of room beside it, stood on the
+// "(гражданство)" printed under the mother's line.
+TEST(Forms, CaptionsKeepOffEachOtherOnBothIdioms) {
+    std::size_t checked = 0;
+    forEveryDrawnPage([&](const Form& form, const PageTable&, const FormPainter& painter) {
+        std::vector<std::pair<std::string_view, Band>> placedBands;
+        for (const auto& caption : form.captions) {
+            const auto placed = painter.placeCaption(caption);
+            ASSERT_TRUE(placed.font) << caption.text;
+            const double size = placed.font->pointSize();
+            const double width = gfx::TextMeasurer::shared().singleLineWidth(caption.text, *placed.font);
+            const Band text{placed.x, placed.x + width, placed.baseline - 0.72 * size,
+                            placed.baseline + 0.2 * size};
+            for (const auto& [other, band] : placedBands)
+                EXPECT_FALSE(text.overlaps(band))
+                    << "\"" << caption.text << "\" runs into \"" << other << "\"";
+            placedBands.emplace_back(caption.text, text);
             ++checked;
         }
     });
