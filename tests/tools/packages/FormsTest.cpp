@@ -220,6 +220,17 @@ TEST(Forms, MarksLeaveASpaceBeforeTheNextValueOnBothIdioms) {
     EXPECT_GT(checked, 10u) << "the marks between values on one line";
 }
 
+namespace {
+
+// Where a placed caption's letters stand.
+Band captionBand(const Caption& caption, const FormPainter::MarkPlace& placed) {
+    const double size = placed.font->pointSize();
+    const double width = gfx::TextMeasurer::shared().singleLineWidth(caption.text, *placed.font);
+    return {placed.x, placed.x + width, placed.baseline - 0.72 * size, placed.baseline + 0.2 * size};
+}
+
+} // namespace
+
 // A caption is our own print beside a value: it starts inside the border's inner line and keeps
 // off every value and box (the tax certificate's "ИНН" stood on its box's top line; the military
 // ID's "Категория запаса" started on the border).
@@ -230,10 +241,7 @@ TEST(Forms, CaptionsKeepInsideTheBorderAndOffTheValuesOnBothIdioms) {
         for (const auto& caption : form.captions) {
             const auto placed = painter.placeCaption(caption);
             ASSERT_TRUE(placed.font) << caption.text;
-            const double size = placed.font->pointSize();
-            const double width = gfx::TextMeasurer::shared().singleLineWidth(caption.text, *placed.font);
-            const Band text{placed.x, placed.x + width, placed.baseline - 0.72 * size,
-                            placed.baseline + 0.2 * size};
+            const Band text = captionBand(caption, placed);
             if (form.border) {
                 EXPECT_GE(text.left, frame.outer.origin.x + frame.band) << caption.text;
                 EXPECT_LE(text.right, frame.outer.maxX() - frame.band) << caption.text;
@@ -260,10 +268,7 @@ TEST(Forms, CaptionsKeepOffEachOtherOnBothIdioms) {
         for (const auto& caption : form.captions) {
             const auto placed = painter.placeCaption(caption);
             ASSERT_TRUE(placed.font) << caption.text;
-            const double size = placed.font->pointSize();
-            const double width = gfx::TextMeasurer::shared().singleLineWidth(caption.text, *placed.font);
-            const Band text{placed.x, placed.x + width, placed.baseline - 0.72 * size,
-                            placed.baseline + 0.2 * size};
+            const Band text = captionBand(caption, placed);
             for (const auto& [other, band] : placedBands)
                 EXPECT_FALSE(text.overlaps(band))
                     << "\"" << caption.text << "\" runs into \"" << other << "\"";
