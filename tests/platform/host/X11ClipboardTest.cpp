@@ -186,6 +186,19 @@ public:
         }
     }
 
+    // The holder's answer to the request sent, without taking any of a transfer in pieces.
+    Answer firstAnswer() {
+        Answer answer;
+        XEvent event;
+        do
+            if (!nextEvent(&event))
+                return answer;
+        while (event.type != SelectionNotify);
+        answer.answered = true;
+        answer.given = event.xselection.property != None;
+        return answer;
+    }
+
     std::vector<std::string> targets() {
         const Answer answer = convert("TARGETS");
         std::vector<std::string> names;
@@ -579,6 +592,16 @@ TEST_F(X11ClipboardTest, TakingTheCopyBackLeavesAnotherProgramsCopy) {
     EXPECT_TRUE(refused.answered);
     EXPECT_FALSE(refused.given) << "the scan is not handed out after it was taken back";
 
+    // A paste under way when the copy is taken back gets no more of it: its transfer ends there.
+    const core::Bytes jpeg = noisyJpeg(1600, 1200);
+    ours->writeData("public.jpeg", jpeg);
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    requestor->ask("image/jpeg");
+    const auto cut = requestor->receive([&] { ours->withdraw(); });
+    EXPECT_TRUE(cut.incremental);
+    EXPECT_TRUE(cut.given) << "the transfer ended";
+    EXPECT_LT(cut.bytes.size(), jpeg.size() / 2) << "the rest of the scan went out after the lock";
+
     ours->writeText("наша копия");
     ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
     const Window oursWindow = requestor->owner();
@@ -589,6 +612,33 @@ TEST_F(X11ClipboardTest, TakingTheCopyBackLeavesAnotherProgramsCopy) {
     EXPECT_EQ(ours->readText(), "копия другой программы");
     EXPECT_EQ(requestor->owner(), otherWindow);
     EXPECT_EQ(requestor->convert("UTF8_STRING").bytes, "копия другой программы");
+}
+
+// Requestors by the score that ask for the scan and never take a piece (or wait for its PNG)
+// each get an answer, but only so many transfers run at once: the rest are refused, not kept.
+TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound) {
+    auto clipboard = host::X11Clipboard::connect();
+    ASSERT_TRUE(clipboard);
+    clipboard->writeData("public.jpeg", noisyJpeg(1600, 1200));
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    for (const char* target : {"image/jpeg", "image/png"}) {
+        SCOPED_TRACE(target);
+        std::vector<std::unique_ptr<Requestor>> flood;
+        for (int i = 0; i < 100; ++i) {
+            flood.push_back(std::make_unique<Requestor>());
+            flood.back()->ask(target);
+        }
+        int given = 0;
+        int refused = 0;
+        for (const auto& asking : flood) {
+            // The answer only: an announcement of pieces is left untaken.
+            const auto answer = asking->firstAnswer();
+            ASSERT_TRUE(answer.answered);
+            (answer.given ? given : refused) += 1;
+        }
+        EXPECT_LE(given, 64);
+        EXPECT_GE(refused, 36);
+    }
 }
 
 // The program's end answers every request still waiting (a PNG being made, a list of forms asked
