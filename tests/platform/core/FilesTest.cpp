@@ -135,30 +135,6 @@ TEST_F(FilesTest, RemoveAllTakesTreesAndFailsOnNothing) {
     EXPECT_EQ(missing.error().code, ENOENT);
 }
 
-// A chain of folders "d" in one another, `depth` of them below `top`, made and taken down a level at
-// a time with two descriptors (a recursive walk is what the chain is there to break).
-void nestFolders(const files::Path& top, int depth) {
-    ASSERT_TRUE(files::createDirectories(top).ok());
-    int current = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    for (int level = 0; level < depth && current >= 0; ++level) {
-        ASSERT_EQ(::mkdirat(current, "d", 0700), 0);
-        const int next = ::openat(current, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        ::close(current);
-        current = next;
-    }
-    ASSERT_GE(current, 0);
-    ::close(current);
-}
-
-void unnestFolders(const files::Path& top) {
-    const auto aside = files::Path(top.string() + ".next");
-    while (::rmdir(top.c_str()) != 0 && errno == ENOTEMPTY) {
-        ASSERT_EQ(::rename((top / "d").c_str(), aside.c_str()), 0);
-        ASSERT_EQ(::rmdir(top.c_str()), 0);
-        ASSERT_EQ(::rename(aside.c_str(), top.c_str()), 0);
-    }
-}
-
 // Anyone may write into a backup folder: a tree nested thousands of folders deep (or a link looping
 // back into its own folder, for a copy that follows links) is refused by name, at once, with the
 // process whole, and a folder of more names than a removal takes at once goes whole.
@@ -171,7 +147,7 @@ TEST_F(FilesTest, RemoveAndCopyRefuseATreeNestedBeyondReasonAndTakeWideFoldersWh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto top = dir / c.name;
-        nestFolders(top, c.depth);
+        ASSERT_TRUE(testing_support::nestFolders(top, c.depth));
         const auto removal = testing_support::answerInTime<core::Status>(
             [top] { return files::removeAll(top); }, std::chrono::seconds(20));
         ASSERT_TRUE(removal.has_value()) << "the removal waits";
@@ -185,7 +161,7 @@ TEST_F(FilesTest, RemoveAndCopyRefuseATreeNestedBeyondReasonAndTakeWideFoldersWh
         ASSERT_FALSE(copied.ok());
         EXPECT_EQ(copied.error().code, ENAMETOOLONG) << copied.error().describe();
         EXPECT_FALSE(files::exists(dir / "deep-copy"));
-        unnestFolders(top);
+        EXPECT_TRUE(testing_support::unnestFolders(top));
     }
 
     ASSERT_TRUE(files::createDirectories(dir / "looped" / "inner").ok());
