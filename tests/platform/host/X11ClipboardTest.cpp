@@ -149,17 +149,11 @@ public:
     // The answer to the request sent; `afterFirstPiece` runs once the first piece of a transfer in
     // pieces was taken (the next is asked for, not yet taken).
     Answer receive(const std::function<void()>& afterFirstPiece = {}) {
-        Answer answer;
-        XEvent event;
-        do
-            if (!nextEvent(&event))
-                return answer;
-        while (event.type != SelectionNotify);
-        answer.answered = true;
-        if (event.xselection.property == None)
+        Answer answer = firstAnswer();
+        if (!answer.given)
             return answer;
+        XEvent event;
         auto [type, bytes] = take();
-        answer.given = true;
         if (type != atom("INCR")) {
             answer.type = nameOf(type);
             answer.bytes = std::move(bytes);
