@@ -236,6 +236,9 @@ int main(int argc, char** argv) {
             templates::DocumentTemplateManager::removeInterruptedInstalls(core::paths::dataDirectory());
         !swept)
         core::logLine("template install leftovers stay: " + swept.error().describe());
+    // The partial downloads of a run that was killed; those of another running instance stay.
+    if (auto swept = services::DownloadSessionEngine::removeAbandonedScratch(); !swept)
+        core::logLine("download leftovers stay: " + swept.error().describe());
     removeBackupLeftovers();
     useProjectFonts(*bundle);
     // The start screen's background decodes once; later starts read its kept pixels.

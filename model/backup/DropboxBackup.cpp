@@ -155,7 +155,7 @@ std::shared_ptr<DropboxBackupDelegate> DropboxBackup::delegate() const {
 }
 
 core::Status DropboxBackup::waitForRootSync() {
-    auto listed = m_fileSystem->listFolder(DropboxPath::root());
+    auto listed = m_fileSystem->listFolder(DropboxPath::root(), DropboxFileSystem::ContentHashes::Omitted);
     if (!listed)
         return listed.error();
     return core::success();
@@ -224,7 +224,9 @@ core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateFile(const Dropb
 }
 
 core::Result<DropboxBackup::Names> DropboxBackup::listImageFileNames() {
-    auto entries = m_fileSystem->listFolder(imagesPath());
+    // The names alone: the pictures both sides hold are compared by their hashes one by one after,
+    // and whatever else stands there goes without being read.
+    auto entries = m_fileSystem->listFolder(imagesPath(), DropboxFileSystem::ContentHashes::Omitted);
     if (!entries)
         return entries.error();
     // Folders and links too: each is either replaced by the picture of its name or removed.
@@ -449,7 +451,7 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, std::string passw
     if (auto made = createBackupFoldersIfNeeded(); !made)
         return complete(std::nullopt, made.error());
 
-    // Listed once for the three lists: a listing reads every remote picture for its content hash.
+    // Listed once for the three lists.
     auto lists = remoteAndLocalImageNames(archiveURL);
     if (!lists)
         return complete(std::nullopt, lists.error());

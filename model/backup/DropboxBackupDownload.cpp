@@ -75,7 +75,9 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         return run->answer(std::nullopt,
                            core::Error{services::dropbox::kErrorDomain, services::dropbox::kErrorNotLinked,
                                        "no Dropbox account"});
-    if (auto root = fs->listFolder(DropboxPath::root()); !root)
+    // Listings for names only: every file is read once, when it is taken.
+    constexpr auto kNamesOnly = services::dropbox::DropboxFileSystem::ContentHashes::Omitted;
+    if (auto root = fs->listFolder(DropboxPath::root(), kNamesOnly); !root)
         return run->answer(std::nullopt, root.error());
     // A backup cut off while it swapped in its replacement leaves the newer backup pending.
     if (auto finished = DropboxBackup::finishInterruptedReplacement(fs); !finished)
@@ -90,7 +92,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         return run->answer(std::nullopt, services::dropbox::isNotFound(info.error())
                                              ? Domain::errorWithCode(Domain::kBackupNotFound)
                                              : refused(folder, info.error()));
-    if (auto listed = fs->listFolder(folder); !listed)
+    if (auto listed = fs->listFolder(folder, kNamesOnly); !listed)
         return run->answer(std::nullopt, refused(folder, listed.error()));
     if (auto emptied = emptyDirectory(staging); !emptied)
         return run->answer(std::nullopt, emptied.error());
@@ -137,7 +139,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
                                                    imagesFolder.text().substr(1),
                                                    core::Error::posix(ENOTDIR, imagesFolder.text())));
     if (imagesInfo) {
-        auto entries = fs->listFolder(imagesFolder);
+        auto entries = fs->listFolder(imagesFolder, kNamesOnly);
         if (!entries)
             return run->answer(std::nullopt, refused(imagesFolder, entries.error()));
         for (const auto& entry : entries.value()) {
@@ -212,7 +214,8 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
 
     auto header = PStore::openAccountWithStoreURL(storeURL);
     if (!header)
-        return run->answer(std::nullopt, BackupContents::storeRefusal(storePath.text().substr(1), header.error()));
+        return run->answer(std::nullopt,
+                           BackupContents::storeRefusal(storePath.text().substr(1), header.error()));
     run->answer(std::move(header).value(), std::nullopt);
 }
 

@@ -197,11 +197,26 @@ int renameNoReplace(const OpenFolder& from, const std::string& name, const OpenF
     return ::renameat(from.descriptor(), name.c_str(), to.descriptor(), toName.c_str()) == 0 ? 0 : errno;
 }
 
-// Removes the entry `name` of `folder` with all it holds (removeAll). A folder is opened from its
-// parent's descriptor without following a link and emptied there; an entry that turns from a file
-// into a folder or back while it is removed (someone swapping it) is looked at again, a few times.
-Status removeEntry(const OpenFolder& folder, const std::string& name) {
-    const Path shown = folder.pathOf(name);
+// How many folders deep a tree the program removes or copies may go. None of its own goes more than
+// a few; one planted in a folder anyone may write into, a folder in a folder thousands of times,
+// would otherwise hold a descriptor and a call frame a level (the stack overflowing, every other
+// open of the process failing for want of descriptors). Deeper is refused, naming it.
+constexpr int kDeepestTree = 128;
+// A removal takes a folder's names this many at a time, so a folder of millions of entries never
+// stands as one list of millions.
+constexpr std::size_t kNamesAtOnce = 4096;
+
+Error tooDeep(std::string_view verb, const Path& shown) {
+    return Error::posix(ENAMETOOLONG, std::string(verb) + " " + shown.string() +
+                                          ": folders nested more than " + std::to_string(kDeepestTree) +
+                                          " deep");
+}
+
+// Removes the entry `name` of `folder` with all it holds (removeAll), `depth` folders below where
+// the removal began. A folder is opened from its parent's descriptor without following a link and
+// emptied there; an entry that turns from a file into a folder or back while it is removed
+// (someone swapping it) is looked at again, a few times.
+Status removeEntry(const OpenFolder& folder, const std::string& name, int depth = 0) {
     constexpr int kLooks = 3;
     int error = 0;
     for (int look = 0; look < kLooks; ++look) {
@@ -219,19 +234,28 @@ Status removeEntry(const OpenFolder& folder, const std::string& name) {
                 return success();
             return inner.error();
         }
-        auto names = inner->names();
-        if (!names)
-            return names.error();
-        for (const auto& entry : *names)
-            if (auto removed = removeEntry(*inner, entry); !removed && removed.error().code != ENOENT)
-                return removed;
+        if (depth >= kDeepestTree)
+            return tooDeep("remove", folder.pathOf(name));
+        // The names a batch at a time, each batch read anew: what was removed is no longer among
+        // them, so a full batch means more may follow.
+        for (;;) {
+            auto names = inner->names(kNamesAtOnce);
+            if (!names)
+                return names.error();
+            for (const auto& entry : *names)
+                if (auto removed = removeEntry(*inner, entry, depth + 1);
+                    !removed && removed.error().code != ENOENT)
+                    return removed;
+            if (names->size() < kNamesAtOnce)
+                break;
+        }
         if (::unlinkat(folder.descriptor(), name.c_str(), AT_REMOVEDIR) == 0)
             return success();
         error = errno;
         if (error != ENOTDIR && error != ENOTEMPTY)
             break;
     }
-    return Error::posix(error, "remove " + shown.string());
+    return Error::posix(error, "remove " + folder.pathOf(name).string());
 }
 
 enum class CopyLinks { Follow, Refuse };
@@ -240,7 +264,7 @@ enum class CopyLinks { Follow, Refuse };
 // one loop, a folder with all it holds, each entry looked at before it is opened (a pipe, a device,
 // a socket refused, and a link too unless it is followed). Every copy is private and flushed.
 Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFolder& to,
-                 const std::string& toName, CopyLinks links) {
+                 const std::string& toName, CopyLinks links, int depth = 0) {
     const Path shown = from.pathOf(name);
     const auto followed = links == CopyLinks::Follow ? OpenFolder::Links::Follow : OpenFolder::Links::Refuse;
     const auto status = from.status(name, followed);
@@ -249,6 +273,8 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
     if (!*status)
         return Error::posix(ENOENT, "copy " + shown.string());
     if (S_ISDIR((*status)->st_mode)) {
+        if (depth >= kDeepestTree)
+            return tooDeep("copy", shown);
         auto source = from.child(name, followed);
         if (!source)
             return source.error();
@@ -261,7 +287,7 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
         if (!names)
             return names.error();
         for (const auto& entry : *names)
-            if (auto copied = copyEntry(*source, entry, *target, entry, links); !copied)
+            if (auto copied = copyEntry(*source, entry, *target, entry, links, depth + 1); !copied)
                 return copied;
         return target->sync();
     }

@@ -38,8 +38,9 @@ Status makePrivate(const Path& directory);
 // Removes a file or a whole directory tree; fails when nothing is there. A link is removed itself,
 // and nothing is ever reached through one: each folder of the tree is opened from its parent's
 // descriptor without following a link and emptied by name there, so a folder swapped for a link
-// meanwhile never carries the removal elsewhere. The folder form removes the entry `name` of
-// `folder`.
+// meanwhile never carries the removal elsewhere. A tree nested deeper than any the program makes
+// (128 folders) is refused (ENAMETOOLONG, naming it) rather than walked: it would take a descriptor
+// and a call frame a level. The folder form removes the entry `name` of `folder`.
 Status removeAll(const Path& path);
 Status removeAll(const OpenFolder& folder, std::string_view name);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
@@ -55,7 +56,8 @@ Status move(const OpenFolder& from, std::string_view name, const OpenFolder& to,
 // so the target is never there half written, also across a crash. Every entry is looked at before
 // it is opened and opened without waiting: a pipe, a device or a socket is refused (EINVAL, the
 // message naming it and what it is), never opened, and nothing of the copy stays. The copy is
-// private to the user (files 0600, folders 0700) whatever the source's modes.
+// private to the user (files 0600, folders 0700) whatever the source's modes. A tree nested deeper
+// than removeAll walks (a link looping back counts each time round) is refused as it refuses one.
 Status copy(const Path& from, const Path& to);
 
 // How large a file of one kind may be, and what that kind is called in an error ("a store file").

@@ -88,7 +88,7 @@ Result<std::optional<struct stat>> OpenFolder::status(std::string_view name, Lin
     return Error::posix(errno, "look at " + pathOf(name).string());
 }
 
-Result<std::vector<std::string>> OpenFolder::names() const {
+Result<std::vector<std::string>> OpenFolder::names(std::size_t most) const {
     // A descriptor of its own: reading a directory moves its offset, which a duplicate would share.
     const int fd = ::openat(m_fd.get(), ".", kFolderFlags);
     if (fd < 0)
@@ -100,7 +100,7 @@ Result<std::vector<std::string>> OpenFolder::names() const {
         return Error::posix(error, "list " + m_path.string());
     }
     std::vector<std::string> found;
-    for (;;) {
+    while (found.size() < most) {
         errno = 0;
         const dirent* entry = ::readdir(directory.get());
         if (entry == nullptr)

@@ -3,6 +3,8 @@
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/Result.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -43,8 +45,9 @@ public:
 
     // What stands at `name`, a link as itself unless `links` is Follow; nullopt when nothing does.
     Result<std::optional<struct stat>> status(std::string_view name, Links links = Links::Refuse) const;
-    // The names of the entries, hidden ones included, in the file system's order.
-    Result<std::vector<std::string>> names() const;
+    // The names of the entries, hidden ones included, in the file system's order: the first `most`
+    // of them (a folder anyone may write into can hold millions).
+    Result<std::vector<std::string>> names(std::size_t most = SIZE_MAX) const;
     // A new, private folder `name` (0700); EEXIST when anything stands there.
     Status makeFolder(std::string_view name) const;
     // Flushes the folder's entries to disk.

@@ -34,6 +34,10 @@ constexpr const char* kJpegType = "public.jpeg";
 constexpr auto kStalledTransfer = std::chrono::seconds(10);
 // While a transfer runs, it is looked at this often to drop one its requestor left.
 constexpr auto kStalledTransferCheck = std::chrono::seconds(1);
+// The most transfers under way, and requests waiting for the PNG, at once: a paste asks for one,
+// and anyone on the display may send requests by the million (each looked through at the next).
+// Past it a request is refused.
+constexpr std::size_t kMostAtOnce = 64;
 
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
@@ -149,6 +153,7 @@ private:
     void refuseWaiting();
     void sendPiece(Transfer& transfer);
     void endTransfer(std::size_t index);
+    void cutTransfersShort();
     void dropStalledTransfers();
     void close();
     void startRead(std::uint64_t copy);
@@ -399,8 +404,11 @@ bool X11Clipboard::Connection::takeRequests() {
         m_toOwn = std::move(copied);
         XChangeProperty(m_display.get(), m_window, m_atoms.stamp, XA_INTEGER, 32, PropModeAppend, nullptr, 0);
     }
-    if (withdrawn)
+    if (withdrawn) {
         giveUp();
+        // Taken back means no more of it goes out, also to a paste that began before.
+        cutTransfersShort();
+    }
     if (ask)
         catchUp(ask);
     return true;
@@ -549,7 +557,12 @@ void X11Clipboard::Connection::answer(const XSelectionRequestEvent& request) {
     if (ours && request.target == m_atoms.png && m_serving->jpeg && !(m_png && m_png->isFinished())) {
         if (!m_png)
             m_png = std::make_unique<PngConversion>(m_serving->jpeg, [this] { wake(); });
-        m_waiting.push_back({request.requestor, request.selection, request.target, property, request.time});
+        if (m_waiting.size() < kMostAtOnce) {
+            m_waiting.push_back(
+                {request.requestor, request.selection, request.target, property, request.time});
+            return;
+        }
+        reply(request.requestor, request.selection, request.target, request.time, None);
         return;
     }
     reply(request.requestor, request.selection, request.target, request.time,
@@ -634,6 +647,8 @@ bool X11Clipboard::Connection::put(Window requestor, Atom property, Atom target)
     std::erase_if(m_transfers, [&](const Transfer& earlier) {
         return earlier.requestor == requestor && earlier.property == property;
     });
+    if (m_transfers.size() >= kMostAtOnce)
+        return false;
     XSelectInput(d, requestor, PropertyChangeMask);
     XChangeProperty(d, requestor, property, m_atoms.incr, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&length), 1);
@@ -660,6 +675,16 @@ void X11Clipboard::Connection::endTransfer(std::size_t index) {
                                          [&](const Transfer& other) { return other.requestor == requestor; });
     if (!stillServed)
         XSelectInput(m_display.get(), requestor, NoEventMask);
+}
+
+void X11Clipboard::Connection::cutTransfersShort() {
+    // A requestor still taking pieces gets the end of the transfer now, rather than the rest or
+    // waiting for pieces that never come.
+    while (!m_transfers.empty()) {
+        auto& transfer = m_transfers.back();
+        transfer.sent = transfer.data->size();
+        sendPiece(transfer);
+    }
 }
 
 void X11Clipboard::Connection::dropStalledTransfers() {
@@ -689,16 +714,10 @@ void X11Clipboard::Connection::close() {
     }
     if (m_broken)
         return;
-    // A requestor still taking pieces gets the end of the transfer now, rather than waiting for
-    // pieces that never come.
     if (!m_transfers.empty())
         core::logLine("clipboard: " + std::to_string(m_transfers.size()) +
                       " transfer(s) cut short by the program's end");
-    while (!m_transfers.empty()) {
-        auto& transfer = m_transfers.back();
-        transfer.sent = transfer.data->size();
-        sendPiece(transfer);
-    }
+    cutTransfersShort();
     XDestroyWindow(d, m_window);
     XSync(d, False);
 }

@@ -13,7 +13,8 @@ namespace host {
 // is busy. Copied text is offered as UTF8_STRING, text/plain;charset=utf-8 and STRING (Latin-1,
 // "?" for what it lacks); a copied JPEG as image/jpeg and image/png (made on a thread of its own
 // when first asked for, and given to whoever asked once it is made). Data longer than a piece goes
-// in the incremental transfer. What was copied is served until another program takes the
+// in the incremental transfer; at most 64 transfers run at once (and as many requests wait for the
+// PNG), a request past them is refused. What was copied is served until another program takes the
 // clipboard, the program takes its copy back (withdraw) or this object goes. At the end every
 // request not yet answered is refused, transfers under way get a moment to finish (then they are
 // cut short), and the clipboard is given up.
@@ -53,7 +54,7 @@ public:
     // text; none when nobody holds it, it has no text or it has not answered (yet).
     std::optional<std::string> readText() override;
     // Gives the clipboard up while it holds our copy (a copy not yet taken goes too); requests
-    // waiting for its PNG are refused.
+    // waiting for its PNG are refused, and transfers under way end where they are.
     void withdraw() override;
 
 private:

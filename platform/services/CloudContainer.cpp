@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <deque>
 #include <sys/stat.h>
 
 namespace services {
@@ -23,26 +24,64 @@ bool isUnder(const std::string& key, const std::string& top) {
            (key.size() > top.size() && key.compare(0, top.size(), top) == 0 && key[top.size()] == '/');
 }
 
-double modificationTime(const fs::path& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        return 0;
+double modificationTime(const struct stat& info) {
     return static_cast<double>(info.st_mtim.tv_sec) + static_cast<double>(info.st_mtim.tv_nsec) / 1e9;
 }
 
-// The regular files at or below `top`; a link is no file of the container's and is never followed.
-std::vector<fs::path> filesBelow(const fs::path& top) {
-    std::vector<fs::path> found;
-    std::error_code ec;
-    if (fs::is_regular_file(fs::symlink_status(top, ec))) {
-        found.push_back(top);
+// A regular file of the container as a look found it: its path, size and change date then.
+struct FoundFile {
+    fs::path path;
+    std::int64_t size{0};
+    double modified{0};
+};
+
+// How much of the container one look takes in. A backup is a store, a list and a folder of
+// pictures: a few thousand files, two folders deep. The looks run on the main loop, and anyone may
+// write into the container: a folder of millions of entries or folders nested without end, beside
+// the backup or in it, must not hold the program up. A look stops there, with what it found.
+constexpr std::size_t kMostEntriesLooked = 20000;
+constexpr std::size_t kDeepestLook = 8;
+
+// The regular files at or below `top` (folders nearer the top first, then in path order), as the
+// bounds above let a look take them; a link is no file of the container's and is never followed,
+// and each folder is opened from the top one name at a time (core::files::OpenFolder).
+std::vector<FoundFile> filesBelow(const fs::path& top) {
+    std::vector<FoundFile> found;
+    struct stat info {};
+    if (::lstat(top.c_str(), &info) != 0)
+        return found;
+    if (S_ISREG(info.st_mode)) {
+        found.push_back({top, static_cast<std::int64_t>(info.st_size), modificationTime(info)});
         return found;
     }
-    for (fs::recursive_directory_iterator it(top, ec), end; !ec && it != end; it.increment(ec)) {
-        if (fs::is_regular_file(it->symlink_status(ec)))
-            found.push_back(it->path());
+    auto root = core::files::OpenFolder::open(top);
+    if (!S_ISDIR(info.st_mode) || !root)
+        return found;
+    std::deque<std::pair<fs::path, std::size_t>> folders{{fs::path(), 0}};
+    std::size_t looked = 0;
+    while (!folders.empty() && looked < kMostEntriesLooked) {
+        const auto [relative, depth] = std::move(folders.front());
+        folders.pop_front();
+        const auto folder = root->folder(relative);
+        if (!folder)
+            continue;
+        const auto names = folder->names(kMostEntriesLooked - looked);
+        if (!names)
+            continue;
+        looked += names->size();
+        for (const auto& name : *names) {
+            const auto status = folder->status(name);
+            if (!status || !*status)
+                continue;
+            const auto& entry = **status;
+            if (S_ISREG(entry.st_mode))
+                found.push_back({top / relative / name, static_cast<std::int64_t>(entry.st_size),
+                                 modificationTime(entry)});
+            else if (S_ISDIR(entry.st_mode) && depth + 1 < kDeepestLook)
+                folders.emplace_back(relative / name, depth + 1);
+        }
     }
-    std::sort(found.begin(), found.end());
+    std::ranges::sort(found, {}, &FoundFile::path);
     return found;
 }
 
@@ -233,9 +272,9 @@ core::Status CloudContainer::setUbiquitous(bool ubiquitous, const Path& item, co
                 entry.transfer.uploaded = false;
                 entry.transfer.percentUploaded = 0;
                 entry.contentChangeDate = now;
-                m_entries
-                    [file.lexically_normal().lexically_relative(top.lexically_normal()).generic_string()] =
-                        entry;
+                m_entries[file.path.lexically_normal()
+                              .lexically_relative(top.lexically_normal())
+                              .generic_string()] = entry;
             }
         }
     }
@@ -357,14 +396,22 @@ std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) cons
     const auto top = folder();
     if (!containerURL())
         return found;
+    // Only the folder the prefix names is looked through (every path the prefix matches is in it),
+    // not what lies beside it.
+    const std::string_view prefix = pathPrefix;
+    const Path named =
+        prefix.ends_with('/') ? Path(prefix.substr(0, prefix.size() - 1)) : Path(prefix).parent_path();
+    const auto below = keyOf(named);
+    const auto files = filesBelow(below.empty() ? top : top / below);
     std::lock_guard lock(m_mutex);
-    const auto files = filesBelow(top);
-    for (const auto& file : files) {
+    for (const auto& look : files) {
+        const auto& file = look.path;
         auto normal = file.lexically_normal();
         const auto standsFor = itemURLOfPlaceholder(normal);
         if (standsFor) {
             // The file itself wins over a stale placeholder beside it.
-            if (std::binary_search(files.begin(), files.end(), file.parent_path() / standsFor->filename()))
+            const auto itself = file.parent_path() / standsFor->filename();
+            if (std::ranges::binary_search(files, itself, {}, &FoundFile::path))
                 continue;
             normal = standsFor->lexically_normal();
         }
@@ -381,7 +428,7 @@ std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) cons
         CloudItem item;
         item.url = normal;
         item.name = normal.filename().string();
-        item.size = sizeOf(file);
+        item.size = look.size;
         item.isUbiquitous = true;
         item.isDownloaded = state.downloaded;
         item.isUploaded = state.uploaded;
@@ -389,7 +436,7 @@ std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) cons
         item.percentDownloaded = state.percentDownloaded;
         item.percentUploaded = state.percentUploaded;
         item.contentChangeDate = entry == m_entries.end() || entry->second.contentChangeDate == 0
-                                     ? modificationTime(file)
+                                     ? look.modified
                                      : entry->second.contentChangeDate;
         found.push_back(std::move(item));
     }

@@ -37,8 +37,8 @@ struct DownloadSessionConfiguration {
     double idleTimeoutSeconds{60};
     // A body larger than this is refused with kDataLengthExceedsMaximum.
     std::int64_t maximumBytes{64LL * 1024 * 1024};
-    // Where bodies are written while they arrive; empty for a fresh folder under the system's
-    // temporary directory.
+    // Where the session makes the folder of its own that bodies are written into while they
+    // arrive; empty for the program's (DownloadSessionEngine::defaultScratchRoot()).
     std::filesystem::path temporaryDirectory;
 };
 

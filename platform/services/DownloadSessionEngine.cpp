@@ -1,10 +1,13 @@
 #include "platform/services/DownloadSessionEngine.h"
 
+#include "platform/core/DataFolderNames.h"
 #include "platform/core/Files.h"
+#include "platform/core/Paths.h"
 
 #include <algorithm>
 #include <cmath>
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <system_error>
 
 namespace services {
@@ -105,14 +108,21 @@ DownloadSessionEngine::DownloadSessionEngine(DownloadSessionConfiguration config
     : m_configuration(std::move(configuration)), m_delegate(std::move(delegate)) {
     initialiseCurlOnce();
     m_multi = curl_multi_init();
-    if (!m_configuration.temporaryDirectory.empty()) {
-        m_temporaryDirectory = m_configuration.temporaryDirectory;
-    } else if (auto made = core::files::makeTemporaryDirectory("dv-download"); made.ok()) {
-        m_temporaryDirectory = *made;
-        m_ownsTemporaryDirectory = true;
-    } else {
-        m_temporaryDirectory = std::filesystem::temp_directory_path();
-    }
+    const auto root = m_configuration.temporaryDirectory.empty() ? defaultScratchRoot()
+                                                                 : m_configuration.temporaryDirectory;
+    // Without a folder of its own the session writes nothing: each transfer fails, saying why.
+    if (auto made = core::files::ScratchFolder::make(root, "download"); made)
+        m_scratch.emplace(std::move(made).value());
+    else
+        m_scratchError = made.error();
+}
+
+std::filesystem::path DownloadSessionEngine::defaultScratchRoot() {
+    return core::paths::dataDirectory() / core::paths::kCachesFolderName / kScratchFolderName;
+}
+
+core::Status DownloadSessionEngine::removeAbandonedScratch(const std::filesystem::path& root) {
+    return core::files::ScratchFolder::removeAbandoned(root);
 }
 
 DownloadSessionEngine::~DownloadSessionEngine() {
@@ -121,10 +131,6 @@ DownloadSessionEngine::~DownloadSessionEngine() {
         m_worker.join();
     m_queue.drain();
     curl_multi_cleanup(static_cast<CURLM*>(m_multi));
-    if (m_ownsTemporaryDirectory) {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_temporaryDirectory, ignored);
-    }
 }
 
 namespace {
@@ -284,10 +290,21 @@ void DownloadSessionEngine::startTransfer(const std::shared_ptr<DownloadTask>& t
     transfer->engine = this;
     transfer->task = task;
     transfer->http = http;
-    transfer->path = m_temporaryDirectory / ("download-" + std::to_string(task->taskIdentifier()) + ".part");
-    transfer->file = std::fopen(transfer->path.c_str(), "wb");
+    if (!m_scratch) {
+        task->m_state = kStateEnded;
+        auto error = urlError(url_error::kCannotWriteToFile, m_scratchError.message);
+        error.underlying = std::make_shared<const core::Error>(m_scratchError);
+        completeLater(task, std::move(error));
+        return;
+    }
+    transfer->path = m_scratch->path() / ("download-" + std::to_string(task->taskIdentifier()) + ".part");
+    // A new private file of the session's own folder, never one found under the name.
+    const int fd = ::open(transfer->path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    transfer->file = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!transfer->file) {
         const int err = errno;
+        if (fd >= 0)
+            ::close(fd);
         task->m_state = kStateEnded;
         auto error = urlError(url_error::kCannotWriteToFile, std::generic_category().message(err));
         error.underlying = std::make_shared<const core::Error>(

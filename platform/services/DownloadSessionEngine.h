@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Queues.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/services/DownloadSession.h"
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -23,6 +25,14 @@ public:
     ~DownloadSessionEngine();
     DownloadSessionEngine(const DownloadSessionEngine&) = delete;
     DownloadSessionEngine& operator=(const DownloadSessionEngine&) = delete;
+
+    // Each session writes its bodies into a folder of its own under this one (unless its
+    // configuration names another), "<data directory>/Caches/Downloads"; the folder goes with the
+    // session. What a killed process's sessions left there is removed by removeAbandonedScratch()
+    // at the next start, and a folder another running process still works in stays.
+    static constexpr const char* kScratchFolderName = "Downloads";
+    static std::filesystem::path defaultScratchRoot();
+    static core::Status removeAbandonedScratch(const std::filesystem::path& root = defaultScratchRoot());
 
     // Starts the worker; called once, right after construction.
     void start();
@@ -55,8 +65,10 @@ private:
 
     const DownloadSessionConfiguration m_configuration;
     const std::weak_ptr<DownloadSessionDelegate> m_delegate;
-    std::filesystem::path m_temporaryDirectory;
-    bool m_ownsTemporaryDirectory{false};
+    // The session's own folder, where bodies are written while they arrive; none (and why) when it
+    // could not be made.
+    std::optional<core::files::ScratchFolder> m_scratch;
+    core::Error m_scratchError;
 
     std::mutex m_mutex;
     std::deque<std::pair<Command, std::shared_ptr<DownloadTask>>> m_commands;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <openssl/evp.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -66,14 +67,26 @@ core::Result<std::string> contentHashOfFile(const core::files::OpenFolder& folde
         return core::Error::posix(EFBIG, "hash " + file.string() + ": larger than " + std::to_string(limit) +
                                              " bytes");
     };
-    std::vector<std::uint8_t> block(kContentHashBlockSize);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        return core::Error::posix(errno, "hash " + file.string());
+    // A block's room only as far as the file goes (and a byte past it, where its end shows): a
+    // folder of many small files (anyone may fill the Dropbox folder with millions) must not cost
+    // a zeroed block of megabytes each. A file that grew meanwhile gets the whole block.
+    std::vector<std::uint8_t> block(static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(info.st_size) + 1, kContentHashBlockSize)));
     std::vector<std::uint8_t> digests;
     std::uint64_t total = 0;
     for (;;) {
         if (cancelled && cancelled())
             return core::Error::posix(ECANCELED, "hash " + file.string() + ": stopped");
         std::size_t filled = 0;
-        while (filled < block.size()) {
+        for (;;) {
+            if (filled == block.size()) {
+                if (block.size() == kContentHashBlockSize)
+                    break;
+                block.resize(kContentHashBlockSize);
+            }
             const auto got = ::read(fd.get(), block.data() + filled, block.size() - filled);
             if (got < 0 && errno == EINTR)
                 continue;
@@ -90,7 +103,7 @@ core::Result<std::string> contentHashOfFile(const core::files::OpenFolder& folde
             return tooLarge();
         const auto digest = sha256(block.data(), filled);
         digests.insert(digests.end(), digest.begin(), digest.end());
-        if (filled < block.size())
+        if (filled < kContentHashBlockSize)
             break;
     }
     return hex(sha256(digests.data(), digests.size()));

@@ -269,7 +269,8 @@ std::shared_ptr<DropboxFile> DropboxFileSystem::fileFor(const DropboxPath& path)
     return file;
 }
 
-core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxPath& path) {
+core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxPath& path,
+                                                                  ContentHashes hashes) {
     if (auto error = takeInjected(Operation::List, path))
         return *error;
     if (path.isRoot())
@@ -288,7 +289,7 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
         auto child = path.appending(name);
         if (!child)
             continue;
-        auto info = infoIn(*folder, name, child.value(), true);
+        auto info = infoIn(*folder, name, child.value(), hashes == ContentHashes::Listed);
         // A link is listed by its name alone, never followed: whoever opens it is refused by name.
         if (!info && info.error().is(core::kPosixErrorDomain, ELOOP))
             info = FileInfo{child.value(), false, 0, 0, {}};

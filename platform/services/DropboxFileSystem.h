@@ -67,8 +67,12 @@ public:
     // Entries in name order, each with its content hash; a file larger than any upload has none
     // (it is never read). A quit (of the main loop, or of this client) stops a listing or an
     // information that is hashing a file (ECANCELED). Listing the root is the client's "first
-    // sync", immediate here.
-    core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path);
+    // sync", immediate here. ContentHashes::Omitted lists names, kinds and sizes alone, reading no
+    // file: for a caller that only wants the names, in a folder anyone may fill with files by the
+    // million (each read whole for its hash otherwise).
+    enum class ContentHashes { Listed, Omitted };
+    core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path,
+                                                   ContentHashes hashes = ContentHashes::Listed);
     // A missing path fails with kErrorNotFound. A file's information carries its content hash.
     core::Result<FileInfo> fileInfo(const DropboxPath& path);
     // Creates missing parents too; an existing folder fails with kErrorExists.

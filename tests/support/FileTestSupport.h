@@ -6,6 +6,8 @@
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -151,6 +153,36 @@ inline std::vector<std::string> notPrivateBelow(const std::filesystem::path& top
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
         check(it->path());
     return found;
+}
+
+// A chain of `depth` folders "d", each in the one before, below `top` (made when missing): made,
+// and taken down again by unnestFolders, a level at a time with two descriptors, as a walk that
+// holds a descriptor or a call frame a level cannot. False when a step failed.
+inline bool nestFolders(const std::filesystem::path& top, int depth) {
+    std::error_code ec;
+    std::filesystem::create_directories(top, ec);
+    int current = ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 0; level < depth && current >= 0; ++level) {
+        const int next = ::mkdirat(current, "d", 0700) == 0
+                             ? ::openat(current, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+                             : -1;
+        ::close(current);
+        current = next;
+    }
+    if (current < 0)
+        return false;
+    ::close(current);
+    return true;
+}
+
+inline bool unnestFolders(const std::filesystem::path& top) {
+    const auto aside = std::filesystem::path(top.string() + ".next");
+    while (::rmdir(top.c_str()) != 0) {
+        if (errno != ENOTEMPTY || ::rename((top / "d").c_str(), aside.c_str()) != 0 ||
+            ::rmdir(top.c_str()) != 0 || ::rename(aside.c_str(), top.c_str()) != 0)
+            return false;
+    }
+    return true;
 }
 
 } // namespace testing_support

@@ -135,6 +135,52 @@ TEST_F(FilesTest, RemoveAllTakesTreesAndFailsOnNothing) {
     EXPECT_EQ(missing.error().code, ENOENT);
 }
 
+// Anyone may write into a backup folder: a tree nested thousands of folders deep (or a link looping
+// back into its own folder, for a copy that follows links) is refused by name, at once, with the
+// process whole, and a folder of more names than a removal takes at once goes whole.
+TEST_F(FilesTest, RemoveAndCopyRefuseATreeNestedBeyondReasonAndTakeWideFoldersWhole) {
+    struct Case {
+        const char* name;
+        int depth;
+        bool removed;
+    } const cases[] = {{"shallow", 100, true}, {"deep", 20000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto top = dir / c.name;
+        ASSERT_TRUE(testing_support::nestFolders(top, c.depth));
+        const auto removal = testing_support::answerInTime<core::Status>(
+            [top] { return files::removeAll(top); }, std::chrono::seconds(20));
+        ASSERT_TRUE(removal.has_value()) << "the removal waits";
+        EXPECT_EQ(removal->ok(), c.removed);
+        EXPECT_EQ(files::exists(top), !c.removed);
+        if (c.removed)
+            continue;
+        EXPECT_EQ(removal->error().code, ENAMETOOLONG) << removal->error().describe();
+        EXPECT_NE(removal->error().message.find(top.string()), std::string::npos);
+        const auto copied = files::copy(top, dir / "deep-copy");
+        ASSERT_FALSE(copied.ok());
+        EXPECT_EQ(copied.error().code, ENAMETOOLONG) << copied.error().describe();
+        EXPECT_FALSE(files::exists(dir / "deep-copy"));
+        EXPECT_TRUE(testing_support::unnestFolders(top));
+    }
+
+    ASSERT_TRUE(files::createDirectories(dir / "looped" / "inner").ok());
+    put(dir / "looped" / "inner" / "f", "x");
+    std::filesystem::create_directory_symlink(dir / "looped", dir / "looped" / "inner" / "back");
+    const auto looped = files::copy(dir / "looped", dir / "looped-copy");
+    ASSERT_FALSE(looped.ok());
+    EXPECT_EQ(looped.error().code, ENAMETOOLONG) << looped.error().describe();
+    EXPECT_FALSE(files::exists(dir / "looped-copy"));
+
+    ASSERT_TRUE(files::createDirectories(dir / "wide").ok());
+    for (int i = 0; i < 10000; ++i)
+        ASSERT_TRUE(core::FileDescriptor(::open((dir / "wide" / std::to_string(i)).c_str(),
+                                                O_WRONLY | O_CREAT | O_CLOEXEC, 0600))
+                        .get() >= 0);
+    EXPECT_TRUE(files::removeAll(dir / "wide").ok());
+    EXPECT_FALSE(files::exists(dir / "wide"));
+}
+
 TEST_F(FilesTest, MoveRefusesAnExistingTargetAndLeavesBothAlone) {
     put(dir / "from", "new");
     put(dir / "to", "old");

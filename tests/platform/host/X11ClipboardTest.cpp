@@ -149,17 +149,11 @@ public:
     // The answer to the request sent; `afterFirstPiece` runs once the first piece of a transfer in
     // pieces was taken (the next is asked for, not yet taken).
     Answer receive(const std::function<void()>& afterFirstPiece = {}) {
-        Answer answer;
-        XEvent event;
-        do
-            if (!nextEvent(&event))
-                return answer;
-        while (event.type != SelectionNotify);
-        answer.answered = true;
-        if (event.xselection.property == None)
+        Answer answer = firstAnswer();
+        if (!answer.given)
             return answer;
+        XEvent event;
         auto [type, bytes] = take();
-        answer.given = true;
         if (type != atom("INCR")) {
             answer.type = nameOf(type);
             answer.bytes = std::move(bytes);
@@ -184,6 +178,19 @@ public:
             if (afterFirstPiece && answer.bytes.size() == piece.size())
                 afterFirstPiece();
         }
+    }
+
+    // The holder's answer to the request sent, without taking any of a transfer in pieces.
+    Answer firstAnswer() {
+        Answer answer;
+        XEvent event;
+        do
+            if (!nextEvent(&event))
+                return answer;
+        while (event.type != SelectionNotify);
+        answer.answered = true;
+        answer.given = event.xselection.property != None;
+        return answer;
     }
 
     std::vector<std::string> targets() {
@@ -579,6 +586,16 @@ TEST_F(X11ClipboardTest, TakingTheCopyBackLeavesAnotherProgramsCopy) {
     EXPECT_TRUE(refused.answered);
     EXPECT_FALSE(refused.given) << "the scan is not handed out after it was taken back";
 
+    // A paste under way when the copy is taken back gets no more of it: its transfer ends there.
+    const core::Bytes jpeg = noisyJpeg(1600, 1200);
+    ours->writeData("public.jpeg", jpeg);
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    requestor->ask("image/jpeg");
+    const auto cut = requestor->receive([&] { ours->withdraw(); });
+    EXPECT_TRUE(cut.incremental);
+    EXPECT_TRUE(cut.given) << "the transfer ended";
+    EXPECT_LT(cut.bytes.size(), jpeg.size() / 2) << "the rest of the scan went out after the lock";
+
     ours->writeText("наша копия");
     ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
     const Window oursWindow = requestor->owner();
@@ -589,6 +606,33 @@ TEST_F(X11ClipboardTest, TakingTheCopyBackLeavesAnotherProgramsCopy) {
     EXPECT_EQ(ours->readText(), "копия другой программы");
     EXPECT_EQ(requestor->owner(), otherWindow);
     EXPECT_EQ(requestor->convert("UTF8_STRING").bytes, "копия другой программы");
+}
+
+// Requestors by the score that ask for the scan and never take a piece (or wait for its PNG)
+// each get an answer, but only so many transfers run at once: the rest are refused, not kept.
+TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound) {
+    auto clipboard = host::X11Clipboard::connect();
+    ASSERT_TRUE(clipboard);
+    clipboard->writeData("public.jpeg", noisyJpeg(1600, 1200));
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    for (const char* target : {"image/jpeg", "image/png"}) {
+        SCOPED_TRACE(target);
+        std::vector<std::unique_ptr<Requestor>> flood;
+        for (int i = 0; i < 100; ++i) {
+            flood.push_back(std::make_unique<Requestor>());
+            flood.back()->ask(target);
+        }
+        int given = 0;
+        int refused = 0;
+        for (const auto& asking : flood) {
+            // The answer only: an announcement of pieces is left untaken.
+            const auto answer = asking->firstAnswer();
+            ASSERT_TRUE(answer.answered);
+            (answer.given ? given : refused) += 1;
+        }
+        EXPECT_LE(given, 64);
+        EXPECT_GE(refused, 36);
+    }
 }
 
 // The program's end answers every request still waiting (a PNG being made, a list of forms asked

@@ -1,6 +1,7 @@
 #include "platform/services/CloudContainer.h"
 
 #include "platform/core/Clock.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Files.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
@@ -9,6 +10,7 @@
 #include "support/OddEntries.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -301,6 +303,55 @@ TEST_F(CloudContainerTest, WhatIsNoFileOfItsOwnIsNeitherOpenedNorFollowed) {
     ASSERT_TRUE(container.setUbiquitous(true, archive, leftover).ok());
     ASSERT_TRUE(container.setUbiquitous(false, leftover, *data.path() / "out").ok());
     EXPECT_EQ(testing_support::notPrivateBelow(*data.path() / "out"), std::vector<std::string>{});
+}
+
+// Anyone may write into the container, and its looks run on the main loop: what is planted beside
+// the backup folder is not looked through at all, and in it a look takes a bounded part (folders
+// near the top first, so the store and the pictures are found) of a folder of more entries than it
+// takes or of folders nested thousands deep.
+TEST_F(CloudContainerTest, ALookTakesTheFolderItNamesAndABoundedPartOfIt) {
+    const auto folder = root / "container" / "Dorvella";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Temp"), folder).ok());
+    const auto fill = [](const files::Path& at, int count) {
+        EXPECT_TRUE(files::createDirectories(at).ok());
+        for (int i = 0; i < count; ++i)
+            EXPECT_GE(core::FileDescriptor(
+                          ::open((at / std::to_string(i)).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600))
+                          .get(),
+                      0);
+    };
+    struct Case {
+        const char* name;
+        files::Path planted;
+        int files;
+        int depth;
+        std::size_t most;
+        // Not when the look may take the planted folder before the pictures' one.
+        bool pictureFound;
+    } const cases[] = {
+        {"beside, wide", root / "container" / "junk", 30000, 0, 2, true},
+        {"beside, deep", root / "container" / "chain", 0, 5000, 2, true},
+        {"inside, wide", folder / "junk", 30000, 0, 20000, false},
+        {"inside, deep", folder / "chain", 0, 5000, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(c.planted, c.files);
+        ASSERT_TRUE(testing_support::nestFolders(c.planted, c.depth));
+        const auto items = container.items(folder.string() + "/");
+        EXPECT_LE(items.size(), c.most);
+        EXPECT_TRUE(find(items, "ob")) << "the store is found";
+        if (c.pictureFound) {
+            EXPECT_TRUE(find(items, "A")) << "the picture is found";
+        }
+        for (const auto& item : items)
+            EXPECT_EQ(item.path().rfind(folder.string() + "/", 0), 0u) << item.path();
+        if (c.depth > 0) {
+            ASSERT_TRUE(testing_support::unnestFolders(c.planted));
+        } else {
+            ASSERT_TRUE(files::removeAll(c.planted).ok());
+        }
+    }
 }
 
 TEST_F(CloudContainerTest, DownloadsRunOnlyWhenAsked) {

@@ -1,3 +1,4 @@
+#include "platform/core/Paths.h"
 #include "platform/services/DownloadSession.h"
 #include "support/FileTestSupport.h"
 #include "support/LoopbackHttpServer.h"
@@ -53,6 +54,7 @@ private:
 } // namespace
 
 TEST(DownloadSessionConcurrencyTest, TasksCancelledFromManyThreadsCompleteExactlyOnceBeforeTheEnd) {
+    const core::paths::ScopedDataDirectoryForTesting data; // the sessions' folders
     testing_support::TemporaryDirectory host("dv-host");
     std::ofstream(host.path() / "a.zip", std::ios::binary) << std::string(200 * 1024, 'a');
     testing_support::LoopbackHttpServer server(host.path());
@@ -93,6 +95,7 @@ TEST(DownloadSessionConcurrencyTest, TasksCancelledFromManyThreadsCompleteExactl
 }
 
 TEST(DownloadSessionConcurrencyTest, DroppingTheSessionFromItsOwnCallbackDoesNotWaitForItself) {
+    const core::paths::ScopedDataDirectoryForTesting data; // the sessions' folders
     testing_support::TemporaryDirectory host("dv-host");
     std::ofstream(host.path() / "a.zip", std::ios::binary) << "abc";
     testing_support::LoopbackHttpServer server(host.path());

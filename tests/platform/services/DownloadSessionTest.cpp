@@ -1,5 +1,8 @@
 #include "platform/services/DownloadSession.h"
 
+#include "platform/core/Files.h"
+#include "platform/core/Paths.h"
+#include "platform/services/DownloadSessionEngine.h"
 #include "support/FileTestSupport.h"
 #include "support/LoopbackHttpServer.h"
 
@@ -110,6 +113,8 @@ protected:
         return m_recorder->events();
     }
 
+    // The sessions' folders live under the data directory: a test's own, never the home's.
+    core::paths::ScopedDataDirectoryForTesting m_data;
     const std::string m_body = randomBytes(300 * 1024);
     TemporaryDirectory m_host{"dv-host"};
     LoopbackHttpServer m_server{m_host.path()};
@@ -205,6 +210,27 @@ TEST_F(DownloadSessionTest, ThrottledBodyArrivesInSeveralReports) {
     EXPECT_GE(writes, 5);
     ASSERT_EQ(events.back().kind, Event::Complete);
     EXPECT_FALSE(events.back().error.has_value());
+}
+
+// A body on its way is written in the session's own folder under the program's data directory (not
+// the system's temporary one, where a killed run's partial files stayed for good), and the folder
+// goes with the session.
+TEST_F(DownloadSessionTest, APartialBodyLivesInTheSessionsOwnFolderUnderTheDataDirectory) {
+    const auto root = DownloadSessionEngine::defaultScratchRoot();
+    EXPECT_EQ(root, m_data.path() / "Caches" / "Downloads");
+    m_server.setBytesPerSecond(256 * 1024);
+    {
+        const auto session = makeSession();
+        const auto task = session->downloadTaskWithURL(m_server.baseURL() + "/t/big.zip");
+        task->resume();
+        ASSERT_TRUE(m_recorder->waitFor(Event::Write, 1));
+        const auto folders = core::files::listNames(root).valueOr({});
+        ASSERT_EQ(folders.size(), 1u);
+        EXPECT_TRUE(core::files::isFile(root / folders.front() / "download-1.part"));
+        session->invalidateAndCancel();
+        ASSERT_TRUE(m_recorder->waitFor(Event::Invalid, 1));
+    }
+    EXPECT_EQ(core::files::listNames(root).valueOr({"?"}), std::vector<std::string>{});
 }
 
 TEST_F(DownloadSessionTest, InvalidateCancelsEveryUnfinishedTaskThenReportsInvalid) {

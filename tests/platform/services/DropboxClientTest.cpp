@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -310,10 +311,55 @@ TEST_F(DropboxFileSystemTest, AFileLargerThanAnyUploadIsJudgedByItsSizeAndHashin
     std::filesystem::resize_file(app("AccountBackup/im/huge"), 8 * kContentHashBlockSize);
     core::RunLoop::main().quit();
     const auto quitting = fileSystem->listFolder(pathOf("/AccountBackup/im"));
+    // A listing of names reads no file, so nothing of it stops at a quit.
+    const auto names =
+        fileSystem->listFolder(pathOf("/AccountBackup/im"), DropboxFileSystem::ContentHashes::Omitted);
     core::RunLoop::main().resetForTesting();
     ASSERT_FALSE(quitting.ok());
     EXPECT_TRUE(quitting.error().is(core::kPosixErrorDomain, ECANCELED)) << quitting.error().describe();
+    ASSERT_TRUE(names.ok()) << names.error().describe();
+    ASSERT_EQ(names->size(), 2u);
+    EXPECT_EQ((*names)[0].size, static_cast<std::int64_t>(8 * kContentHashBlockSize));
+    EXPECT_EQ((*names)[1].contentHash, "") << "not read";
     EXPECT_TRUE(fileSystem->listFolder(pathOf("/AccountBackup/im")).ok());
+}
+
+// The hash of a file read from the folder is the service's hash of its bytes, whatever its size
+// against the blocks (a small file's read takes no more room than the file), also for a file that
+// grows while it is hashed.
+TEST_F(DropboxFileSystemTest, AFilesHashIsTheHashOfItsBytesAtEverySizeAgainstTheBlocks) {
+    const auto bytesOf = [](std::size_t size) {
+        core::Bytes bytes(size);
+        for (std::size_t i = 0; i < size; ++i)
+            bytes[i] = static_cast<std::uint8_t>((i * 31) ^ (i >> 11));
+        return bytes;
+    };
+    const auto file = local.path() / "hashed";
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{1}, kContentHashBlockSize - 1, kContentHashBlockSize,
+          kContentHashBlockSize + 1, 2 * kContentHashBlockSize + 7}) {
+        SCOPED_TRACE(size);
+        const auto bytes = bytesOf(size);
+        ASSERT_TRUE(core::files::writeFileAtomically(file, bytes).ok());
+        const auto hashed = contentHashOfFile(file, UINT64_MAX, {});
+        ASSERT_TRUE(hashed.ok()) << hashed.error().describe();
+        EXPECT_EQ(*hashed, contentHash(bytes));
+    }
+
+    const auto grown = bytesOf(kContentHashBlockSize + 5);
+    ASSERT_TRUE(core::files::writeFileAtomically(file, core::ByteView(grown.data(), 10)).ok());
+    bool appended = false;
+    const auto hashed = contentHashOfFile(file, UINT64_MAX, [&] {
+        if (!appended) {
+            std::ofstream(file, std::ios::binary | std::ios::app)
+                .write(reinterpret_cast<const char*>(grown.data() + 10),
+                       static_cast<std::streamsize>(grown.size() - 10));
+            appended = true;
+        }
+        return false;
+    });
+    ASSERT_TRUE(hashed.ok()) << hashed.error().describe();
+    EXPECT_EQ(*hashed, contentHash(grown));
 }
 
 TEST_F(DropboxFileSystemTest, MoveTakesAWholeFolderOrRefuses) {

@@ -1,0 +1,112 @@
+#include "platform/core/ScratchFolder.h"
+
+#include "platform/core/Files.h"
+#include "support/FileTestSupport.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace files = core::files;
+using files::ScratchFolder;
+
+// A process of its own that makes a scratch folder under `root`, puts a partial file in it, says so
+// on a pipe and waits to be killed: a run of the program killed in the middle of a download.
+class OtherProcess final {
+public:
+    explicit OtherProcess(const files::Path& root) {
+        int ends[2];
+        if (::pipe(ends) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ends[0]);
+            auto folder = ScratchFolder::make(root, "download");
+            if (folder)
+                (void)files::writeFileAtomically(folder->path() / "download-1.part", std::string("partial"));
+            const char made = folder ? 'y' : 'n';
+            (void)!::write(ends[1], &made, 1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ends[1]);
+        char made = 'n';
+        m_ready = m_pid > 0 && ::read(ends[0], &made, 1) == 1 && made == 'y';
+        ::close(ends[0]);
+    }
+    ~OtherProcess() { kill(); }
+    OtherProcess(const OtherProcess&) = delete;
+    OtherProcess& operator=(const OtherProcess&) = delete;
+
+    bool ready() const { return m_ready; }
+    void kill() {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid{-1};
+    bool m_ready{false};
+};
+
+std::size_t entriesIn(const files::Path& root) {
+    return files::listNames(root).valueOr({}).size();
+}
+
+// Partial downloads a killed run left go at the next start, a living process's stay (another
+// instance's, or this one's), and each folder goes with its owner.
+TEST(ScratchFolder, WhatAKilledProcessLeftGoesAndWhatALivingOneHoldsStays) {
+    testing_support::TemporaryDirectory dir;
+    const auto root = dir / "Caches" / "Downloads";
+    {
+        auto made = ScratchFolder::make(root, "download");
+        auto second = ScratchFolder::make(root, "download");
+        ASSERT_TRUE(made.ok() && second.ok());
+        std::optional<ScratchFolder> first(std::move(made).value());
+        EXPECT_NE(first->path(), second->path());
+        struct stat info {};
+        ASSERT_EQ(::stat(first->path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+        ASSERT_TRUE(files::writeFileAtomically(first->path() / "download-1.part", std::string("x")).ok());
+
+        // Left by earlier runs: a folder of partial files nobody holds, a link out of the root.
+        ASSERT_TRUE(files::createDirectories(root / "download-old").ok());
+        ASSERT_TRUE(
+            files::writeFileAtomically(root / "download-old" / "download-3.part", std::string("x")).ok());
+        ASSERT_TRUE(files::createDirectories(dir / "outside").ok());
+        ASSERT_TRUE(files::writeFileAtomically(dir / "outside" / "kept", std::string("kept")).ok());
+        std::filesystem::create_directory_symlink(dir / "outside", root / "link");
+
+        OtherProcess running(root);
+        ASSERT_TRUE(running.ready());
+        OtherProcess killed(root);
+        ASSERT_TRUE(killed.ready());
+        killed.kill();
+        ASSERT_EQ(entriesIn(root), 6u);
+
+        ASSERT_TRUE(ScratchFolder::removeAbandoned(root).ok());
+        EXPECT_EQ(entriesIn(root), 3u) << "this process's two and the running one's stay";
+        EXPECT_TRUE(files::isFile(first->path() / "download-1.part"));
+        EXPECT_EQ(testing_support::contentOf(dir / "outside" / "kept"), "kept");
+
+        running.kill();
+        ASSERT_TRUE(ScratchFolder::removeAbandoned(root).ok());
+        EXPECT_EQ(entriesIn(root), 2u);
+        const auto firstPath = first->path();
+        first.reset();
+        EXPECT_FALSE(files::exists(firstPath)) << "the folder goes with its owner";
+    }
+    EXPECT_EQ(entriesIn(root), 0u);
+    EXPECT_TRUE(ScratchFolder::removeAbandoned(dir / "missing").ok());
+}
+
+} // namespace
