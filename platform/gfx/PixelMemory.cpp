@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <sys/mman.h>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -28,10 +29,14 @@ struct MappedPixels {
     Clock::time_point keptAt{};
 };
 
+MappedPixels mapOnHugePages(std::size_t length);
+
 cairo_user_data_key_t g_mappedPixelsKey;
 // Set once the spares are gone at exit: surfaces kept by objects that outlive them (caches of
 // static duration) give their pixels straight back.
 std::atomic<bool> g_sparePixelsGone{false};
+// Large surfaces given pixels that no surface used before.
+std::atomic<std::uint64_t> g_newPixelMappings{0};
 
 // Pixels given back by surfaces that went, oldest first.
 class SparePixels final {
@@ -45,8 +50,8 @@ public:
         g_sparePixelsGone = true;
     }
 
-    // Spare pixels of at least `length` bytes and not half as many again, their first `bytes`
-    // cleared; none when there are none of that size.
+    // Spare pixels of `length` bytes, their first `bytes` cleared: the smallest spare that holds
+    // them, or its first part when it is larger (the rest stays spare); none when none holds them.
     MappedPixels take(std::size_t length, std::size_t bytes) {
         MappedPixels taken;
         {
@@ -54,14 +59,18 @@ public:
             dropStaleLocked(Clock::now());
             auto best = m_spares.end();
             for (auto it = m_spares.begin(); it != m_spares.end(); ++it)
-                if (it->length >= length && it->length <= length + length / 2 &&
-                    (best == m_spares.end() || it->length < best->length))
+                if (it->length >= length && (best == m_spares.end() || it->length < best->length))
                     best = it;
             if (best == m_spares.end())
                 return {};
-            taken = *best;
-            m_bytes -= taken.length;
-            m_spares.erase(best);
+            taken = {best->start, length, best->keptAt};
+            if (best->length > length) {
+                best->start = static_cast<char*>(best->start) + length;
+                best->length -= length;
+            } else {
+                m_spares.erase(best);
+            }
+            m_bytes -= length;
         }
         std::memset(taken.start, 0, bytes);
         return taken;
@@ -83,6 +92,57 @@ public:
         std::lock_guard lock(m_mutex);
         while (!m_spares.empty())
             dropOldestLocked();
+        m_ready = 0;
+        if (m_preparing.start)
+            munmap(m_preparing.start, m_preparing.length);
+        m_preparing = {};
+        ++m_releases;
+    }
+    void keepReady(std::size_t bytes) {
+        std::lock_guard lock(m_mutex);
+        const std::size_t wanted = std::min(bytes, kSparePixelBytes);
+        m_ready = (wanted + kHugePage - 1) & ~(kHugePage - 1);
+    }
+    // Touches the next huge page of the block being made ready, outside the lock: a surface asked
+    // for meanwhile on another thread does not wait for it.
+    bool prepareStep() {
+        MappedPixels block;
+        std::size_t done = 0;
+        std::uint64_t releases = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_preparing.start) {
+                if (m_bytes >= m_ready)
+                    return false;
+                m_preparing = mapOnHugePages(std::min(m_ready - m_bytes, kLargestSpare));
+                m_prepared = 0;
+                if (!m_preparing.start)
+                    return false;
+            }
+            block = std::exchange(m_preparing, {});
+            done = m_prepared;
+            releases = m_releases;
+        }
+        // A write to every ordinary page: where the system gave a huge page, the first write took it.
+        auto* const piece = static_cast<volatile unsigned char*>(block.start) + done;
+        for (std::size_t offset = 0; offset < kHugePage; offset += 4096)
+            piece[offset] = 0;
+        std::lock_guard lock(m_mutex);
+        if (releases != m_releases) {
+            munmap(block.start, block.length);
+            return false;
+        }
+        m_prepared = done + kHugePage;
+        if (m_prepared < block.length) {
+            m_preparing = block;
+            return true;
+        }
+        block.keptAt = Clock::now();
+        m_spares.push_back(block);
+        m_bytes += block.length;
+        while (m_bytes > kSparePixelBytes)
+            dropOldestLocked();
+        return m_bytes < m_ready;
     }
     std::size_t bytes() {
         std::lock_guard lock(m_mutex);
@@ -90,10 +150,12 @@ public:
     }
 
 private:
+    // The stale ones beyond those kept ready.
     void dropStaleLocked(Clock::time_point now) {
         const auto age =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSpareSeconds));
-        while (!m_spares.empty() && now - m_spares.front().keptAt > age)
+        while (!m_spares.empty() && now - m_spares.front().keptAt > age &&
+               m_bytes - m_spares.front().length >= m_ready)
             dropOldestLocked();
     }
     void dropOldestLocked() {
@@ -105,6 +167,13 @@ private:
     std::mutex m_mutex;
     std::vector<MappedPixels> m_spares;
     std::size_t m_bytes{0};
+    // Kept beyond their age, and made by prepareStep when missing.
+    std::size_t m_ready{0};
+    // The block being made ready, its first m_prepared bytes touched; not yet a spare.
+    MappedPixels m_preparing;
+    std::size_t m_prepared{0};
+    // Counts releaseAll, which a step touching a block outside the lock may have missed.
+    std::uint64_t m_releases{0};
 };
 
 void giveBackPixels(void* data) {
@@ -146,8 +215,11 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
         return cairo_image_surface_create(format, width, height);
     const std::size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     MappedPixels pixels = SparePixels::shared().take(length, bytes);
-    if (!pixels.start)
+    if (!pixels.start) {
         pixels = mapOnHugePages(length);
+        if (pixels.start)
+            ++g_newPixelMappings;
+    }
     if (!pixels.start)
         return cairo_image_surface_create(format, width, height);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels.start),
@@ -171,6 +243,18 @@ void releaseSparePixels() {
 
 std::size_t sparePixelBytes() {
     return SparePixels::shared().bytes();
+}
+
+void keepPixelsReady(std::size_t bytes) {
+    SparePixels::shared().keepReady(bytes);
+}
+
+bool preparePixelsStep() {
+    return SparePixels::shared().prepareStep();
+}
+
+std::uint64_t newPixelMappings() {
+    return g_newPixelMappings;
 }
 
 } // namespace gfx

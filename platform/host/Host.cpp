@@ -2,6 +2,8 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelMemory.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TypedCapitals.h"
@@ -193,6 +195,7 @@ void Host::activate() {
         return;
     m_active = true;
     send(LifecycleEvent::DidBecomeActive);
+    keepPixelsReady();
 }
 
 void Host::enterBackground() {
@@ -214,6 +217,22 @@ void Host::enterForeground() {
     send(LifecycleEvent::WillEnterForeground);
     m_active = true;
     send(LifecycleEvent::DidBecomeActive);
+    keepPixelsReady();
+}
+
+void Host::keepPixelsReady() {
+    // The frames an open or a close of a document draws anew are about the window's size: the
+    // blurred list, its picture, the pages and their layers.
+    const std::size_t frameBytes = std::size_t{4} * static_cast<std::size_t>(m_frame->pixelWidth()) *
+                                   static_cast<std::size_t>(m_frame->pixelHeight());
+    gfx::keepPixelsReady(kFramesOfPixelsKeptReady * frameBytes);
+}
+
+bool Host::preparePixelsWhileQuiet() {
+    if (!m_active || m_inBackground || m_terminated || m_mouseDown || needsRedraw() ||
+        ui::Animator::main().isAnimating())
+        return false;
+    return gfx::preparePixelsStep();
 }
 
 void Host::toggleBackground() {

@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kWindowErrorDomain = "SdlWindowErrorDomain";
 // Points a wheel notch moves the content by.
 constexpr double kWheelStep = 40;
+// Work due sooner than this (a timer of an animation, a posted block) leaves no quiet moment.
+constexpr double kQuietSeconds = 0.05;
 
 core::Error sdlError(const std::string& what) {
     return core::Error(kWindowErrorDomain, 1, what + ": " + SDL_GetError());
@@ -503,6 +505,10 @@ bool SdlWindowHost::pump(double maxWait) {
     double wait = std::max(0.0, maxWait);
     if (const auto next = loop.secondsUntilNextWork())
         wait = std::min(wait, *next);
+    // A quiet moment makes the pixels of the next frames ready, a step at a time, with a look at the
+    // events between steps: a tap waits for one step at most.
+    if (wait >= kQuietSeconds && m_host.preparePixelsWhileQuiet())
+        wait = 0;
     SDL_Event event;
     const int milliseconds = static_cast<int>(std::min(std::ceil(wait * 1000), double(INT_MAX)));
     if (milliseconds > 0 ? SDL_WaitEventTimeout(&event, milliseconds) : SDL_PollEvent(&event)) {
