@@ -4,7 +4,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <sys/mman.h>
@@ -83,10 +85,7 @@ public:
         std::lock_guard lock(m_mutex);
         pixels.keptAt = Clock::now();
         dropStaleLocked(pixels.keptAt);
-        m_spares.push_back(pixels);
-        m_bytes += pixels.length;
-        while (m_bytes > kSparePixelBytes)
-            dropOldestLocked();
+        addLocked(pixels);
     }
     void releaseAll() {
         std::lock_guard lock(m_mutex);
@@ -100,8 +99,7 @@ public:
     }
     void keepReady(std::size_t bytes) {
         std::lock_guard lock(m_mutex);
-        const std::size_t wanted = std::min(bytes, kSparePixelBytes);
-        m_ready = (wanted + kHugePage - 1) & ~(kHugePage - 1);
+        m_ready = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     }
     // Touches the next huge page of the block being made ready, outside the lock: a surface asked
     // for meanwhile on another thread does not wait for it.
@@ -114,7 +112,7 @@ public:
             if (!m_preparing.start) {
                 if (m_bytes >= m_ready)
                     return false;
-                m_preparing = mapOnHugePages(std::min(m_ready - m_bytes, kLargestSpare));
+                m_preparing = mapOnHugePages(m_ready - m_bytes);
                 m_prepared = 0;
                 if (!m_preparing.start)
                     return false;
@@ -138,15 +136,16 @@ public:
             return true;
         }
         block.keptAt = Clock::now();
-        m_spares.push_back(block);
-        m_bytes += block.length;
-        while (m_bytes > kSparePixelBytes)
-            dropOldestLocked();
+        addLocked(block);
         return m_bytes < m_ready;
     }
     std::size_t bytes() {
         std::lock_guard lock(m_mutex);
         return m_bytes;
+    }
+    std::size_t readyBytes() {
+        std::lock_guard lock(m_mutex);
+        return m_ready;
     }
 
 private:
@@ -157,6 +156,31 @@ private:
         while (!m_spares.empty() && now - m_spares.front().keptAt > age &&
                m_bytes - m_spares.front().length >= m_ready)
             dropOldestLocked();
+    }
+    // Joined with the spares it lies next to (the parts of one that surfaces took), so that a
+    // large surface finds them whole again; over the bound, the smallest spares go first.
+    void addLocked(MappedPixels pixels) {
+        m_bytes += pixels.length;
+        for (auto it = m_spares.begin(); it != m_spares.end();) {
+            auto* const start = static_cast<char*>(pixels.start);
+            auto* const other = static_cast<char*>(it->start);
+            if (other + it->length == start || start + pixels.length == other) {
+                pixels.start = std::min(start, other);
+                pixels.length += it->length;
+                it = m_spares.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_spares.push_back(pixels);
+        while (m_bytes > std::max(kSparePixelBytes, m_ready)) {
+            const auto smallest =
+                std::min_element(m_spares.begin(), m_spares.end(),
+                                 [](const auto& a, const auto& b) { return a.length < b.length; });
+            munmap(smallest->start, smallest->length);
+            m_bytes -= smallest->length;
+            m_spares.erase(smallest);
+        }
     }
     void dropOldestLocked() {
         munmap(m_spares.front().start, m_spares.front().length);
@@ -174,6 +198,59 @@ private:
     std::size_t m_prepared{0};
     // Counts releaseAll, which a step touching a block outside the lock may have missed.
     std::uint64_t m_releases{0};
+};
+
+// Small surfaces' pixels come from the heap of the thread that makes them. So that pages once
+// touched stay the process's for the next ones, the heap keeps what is freed (up to twice
+// kHeapBytesReady) and maps no allocation under a huge page for itself; the main thread's heap is
+// grown and touched ahead, a piece at a time: the labels and small pictures of a first open then
+// take pages ready, where they took some fifteen hundred new ones (about 25 ms). Main thread.
+class SmallSurfaceHeap final {
+public:
+    static SmallSurfaceHeap& shared() {
+        static SmallSurfaceHeap heap;
+        return heap;
+    }
+    bool prepareStep() {
+        if (m_ready)
+            return false;
+        if (m_pieces.empty()) {
+            mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
+            mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapBytesReady));
+        }
+        if (m_pieces.size() * kPiece < kHeapBytesReady) {
+            auto* const piece = static_cast<unsigned char*>(std::malloc(kPiece));
+            if (!piece)
+                return false;
+            m_pieces.push_back(piece);
+            auto* const pages = static_cast<volatile unsigned char*>(piece);
+            for (std::size_t offset = 0; offset < kPiece; offset += 4096)
+                pages[offset] = 0;
+            return true;
+        }
+        // Freed together, they join the heap's free top, which it now keeps.
+        release();
+        m_ready = true;
+        return false;
+    }
+    // Gives the heap's free pages back to the system (what was drawn in them goes with them); the
+    // next quiet moments make them again.
+    void releaseAll() {
+        release();
+        m_ready = false;
+        malloc_trim(0);
+    }
+
+private:
+    void release() {
+        for (auto* piece : m_pieces)
+            std::free(piece);
+        m_pieces.clear();
+    }
+    static constexpr std::size_t kHeapBytesReady = std::size_t{16} << 20;
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::vector<unsigned char*> m_pieces;
+    bool m_ready{false};
 };
 
 void giveBackPixels(void* data) {
@@ -239,6 +316,7 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
 
 void releaseSparePixels() {
     SparePixels::shared().releaseAll();
+    SmallSurfaceHeap::shared().releaseAll();
 }
 
 std::size_t sparePixelBytes() {
@@ -250,7 +328,10 @@ void keepPixelsReady(std::size_t bytes) {
 }
 
 bool preparePixelsStep() {
-    return SparePixels::shared().prepareStep();
+    auto& spares = SparePixels::shared();
+    if (spares.readyBytes() == 0)
+        return false;
+    return spares.prepareStep() || SmallSurfaceHeap::shared().prepareStep();
 }
 
 std::uint64_t newPixelMappings() {

@@ -19,21 +19,23 @@ namespace gfx {
 // Any thread.
 cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height);
 
-// Gives every kept spare back to the system, and keeps none ready any more (a memory warning, the
-// program going to the background: what spares hold was drawn, the account's pages among it).
+// Gives every kept spare back to the system, and the heap's free pages, and keeps none ready any
+// more (a memory warning, the program going to the background: what they hold was drawn, the
+// account's pages among it). Main thread.
 void releaseSparePixels();
 // What the spares hold now, in bytes.
 std::size_t sparePixelBytes();
 
-// Keeps spares of `bytes` in all (at most kSparePixelBytes) ready beyond kSpareSeconds, until
-// releaseSparePixels: the first frames that need large surfaces after a quiet while (the first
-// open and close of a document after the sign-in, an open after the list was read for a minute)
-// then take pixels the process has touched, where new ones would cost them tens of milliseconds.
+// Keeps spares of `bytes` in all ready beyond kSpareSeconds (and that many at most, where it is
+// more than kSparePixelBytes), until releaseSparePixels: the first frames that need large surfaces
+// after a quiet while (the first open and close of a document after the sign-in, an open after
+// the list was read a minute) then take pixels the process has touched, where new ones would cost
+// them tens of milliseconds. The heap that small surfaces come from is kept grown as well.
 // What is missing is made by preparePixelsStep.
 void keepPixelsReady(std::size_t bytes);
-// Maps and touches one huge page more of the spares kept ready, for a moment when nothing waits
-// (about as long as the system takes to give one huge page: a fraction of a millisecond to a few).
-// Answers whether more remain to be made.
+// Maps and touches one huge page more of what is kept ready (or a piece of the heap), for a moment
+// when nothing waits: about as long as the system takes to give two megabytes, a fraction of a
+// millisecond to a few. Answers whether more remain to be made. Main thread.
 bool preparePixelsStep();
 // How many large surfaces were given pixels no surface used before (diagnostics and tests).
 std::uint64_t newPixelMappings();

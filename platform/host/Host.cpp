@@ -221,8 +221,9 @@ void Host::enterForeground() {
 }
 
 void Host::keepPixelsReady() {
-    // The frames an open or a close of a document draws anew are about the window's size: the
-    // blurred list, its picture, the pages and their layers.
+    // What the first open and close of a document draw anew is about six times the window's
+    // frame: the blurred list and its tinted copy, the pages beside the one shown, the list's
+    // picture and a fading layer at the close.
     const std::size_t frameBytes = std::size_t{4} * static_cast<std::size_t>(m_frame->pixelWidth()) *
                                    static_cast<std::size_t>(m_frame->pixelHeight());
     gfx::keepPixelsReady(kFramesOfPixelsKeptReady * frameBytes);

@@ -113,7 +113,7 @@ public:
     // Answers whether more remain to be made. Becoming active asks for a few frames' worth
     // (kFramesOfPixelsKeptReady); the background gives them back.
     bool preparePixelsWhileQuiet();
-    static constexpr int kFramesOfPixelsKeptReady = 4;
+    static constexpr int kFramesOfPixelsKeptReady = 8;
 
     std::function<void(LifecycleEvent)> onLifecycle;
 
