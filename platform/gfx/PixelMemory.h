@@ -14,7 +14,7 @@ namespace gfx {
 // 50 ms on a virtual machine). When such a surface goes, its pixels are kept for the next large
 // surface, up to kSparePixelBytes in all and for kSpareSeconds: pixels the process has used are
 // ready at once, where new ones cost the system a first touch of every page (on a virtual machine
-// about a millisecond and a half a megabyte, huge pages or not); the rest are given back to the
+// up to about two milliseconds a megabyte, huge pages or not); the rest are given back to the
 // system. A surface takes the smallest spare that holds it, or the first part of a larger one.
 // Any thread.
 cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height);
