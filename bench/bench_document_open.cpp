@@ -25,6 +25,7 @@
 #include "PassportListScreen.h"
 #include "PhotoThumbnails.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/ui/BlurView.h"
 #include "viewing/DocumentPageContainerView.h"
 #include "viewing/MyDocumentsViewController.h"
@@ -34,6 +35,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -75,6 +77,52 @@ void BM_DocumentOpenFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DocumentOpenFrame)
     ->Apply(bench_frames::everyFamily)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(10 * kOpenFrames);
+
+// The first open after a quiet while: before each open every spare pixel goes back to the system
+// (as in the background, or at the sign-in), then (third argument 1) the window stands quiet and
+// makes its pixels ready, as it does before the user's tap, or (0) it does not, as the program did
+// before it kept pixels ready. new_pixels counts the open's large surfaces given pixels the process
+// never touched.
+void BM_DocumentOpenFrameAfterAQuietList(benchmark::State& state) {
+    ListScreen screen({}, static_cast<int>(state.range(0)), bench_documents::deviceWindow(state.range(1)));
+    if (!screen.passport) {
+        state.SkipWithError("no sample document of the kind");
+        return;
+    }
+    const bool ready = state.range(2) != 0;
+    std::uint64_t newPixels = 0;
+    std::uint64_t newBefore = 0;
+    int counted = -1; // the runs whose open and close were counted, once the first one ends
+    const auto tally = bench_frames::frameRuns(
+        state, kOpenFrames, false, "open-after-quiet",
+        [&] {
+            if (screen.list->documentPresented())
+                screen.closeToTheList();
+            if (++counted > 0)
+                newPixels += gfx::newPixelMappings() - newBefore;
+            screen.host.enterBackground();
+            screen.host.enterForeground();
+            screen.frames(0.1);
+            if (ready)
+                while (screen.host.preparePixelsWhileQuiet()) {
+                }
+            newBefore = gfx::newPixelMappings();
+        },
+        [&] { return tap(screen); },
+        [&](int) -> const gfx::Image& { return bench_frames::windowFrame(screen); });
+    tally.report(state);
+    state.counters["new_pixels"] = static_cast<double>(newPixels) / std::max(counted, 1);
+}
+BENCHMARK(BM_DocumentOpenFrameAfterAQuietList)
+    ->Args({bench_documents::kPassport, 0, 0})
+    ->Args({bench_documents::kPassport, 0, 1})
+    ->Args({bench_documents::kPassport, 1, 0})
+    ->Args({bench_documents::kPassport, 1, 1})
+    ->Args({bench_documents::kBankCard, 1, 0})
+    ->Args({bench_documents::kBankCard, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(10 * kOpenFrames);

@@ -4,10 +4,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <mutex>
 #include <sys/mman.h>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -28,10 +31,14 @@ struct MappedPixels {
     Clock::time_point keptAt{};
 };
 
+MappedPixels mapOnHugePages(std::size_t length);
+
 cairo_user_data_key_t g_mappedPixelsKey;
 // Set once the spares are gone at exit: surfaces kept by objects that outlive them (caches of
 // static duration) give their pixels straight back.
 std::atomic<bool> g_sparePixelsGone{false};
+// Large surfaces given pixels that no surface used before.
+std::atomic<std::uint64_t> g_newPixelMappings{0};
 
 // Pixels given back by surfaces that went, oldest first.
 class SparePixels final {
@@ -45,8 +52,8 @@ public:
         g_sparePixelsGone = true;
     }
 
-    // Spare pixels of at least `length` bytes and not half as many again, their first `bytes`
-    // cleared; none when there are none of that size.
+    // Spare pixels of `length` bytes, their first `bytes` cleared: the smallest spare that holds
+    // them, or its first part when it is larger (the rest stays spare); none when none holds them.
     MappedPixels take(std::size_t length, std::size_t bytes) {
         MappedPixels taken;
         {
@@ -54,14 +61,18 @@ public:
             dropStaleLocked(Clock::now());
             auto best = m_spares.end();
             for (auto it = m_spares.begin(); it != m_spares.end(); ++it)
-                if (it->length >= length && it->length <= length + length / 2 &&
-                    (best == m_spares.end() || it->length < best->length))
+                if (it->length >= length && (best == m_spares.end() || it->length < best->length))
                     best = it;
             if (best == m_spares.end())
                 return {};
-            taken = *best;
-            m_bytes -= taken.length;
-            m_spares.erase(best);
+            taken = {best->start, length, best->keptAt};
+            if (best->length > length) {
+                best->start = static_cast<char*>(best->start) + length;
+                best->length -= length;
+            } else {
+                m_spares.erase(best);
+            }
+            m_bytes -= length;
         }
         std::memset(taken.start, 0, bytes);
         return taken;
@@ -74,27 +85,102 @@ public:
         std::lock_guard lock(m_mutex);
         pixels.keptAt = Clock::now();
         dropStaleLocked(pixels.keptAt);
-        m_spares.push_back(pixels);
-        m_bytes += pixels.length;
-        while (m_bytes > kSparePixelBytes)
-            dropOldestLocked();
+        addLocked(pixels);
     }
     void releaseAll() {
         std::lock_guard lock(m_mutex);
         while (!m_spares.empty())
             dropOldestLocked();
+        m_ready = 0;
+        if (m_preparing.start)
+            munmap(m_preparing.start, m_preparing.length);
+        m_preparing = {};
+        ++m_releases;
+    }
+    void keepReady(std::size_t bytes) {
+        std::lock_guard lock(m_mutex);
+        m_ready = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    }
+    // Touches the next huge page of the block being made ready, outside the lock: a surface asked
+    // for meanwhile on another thread does not wait for it.
+    bool prepareStep() {
+        MappedPixels block;
+        std::size_t done = 0;
+        std::uint64_t releases = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_preparing.start) {
+                if (m_bytes >= m_ready)
+                    return false;
+                m_preparing = mapOnHugePages(m_ready - m_bytes);
+                m_prepared = 0;
+                if (!m_preparing.start)
+                    return false;
+            }
+            block = std::exchange(m_preparing, {});
+            done = m_prepared;
+            releases = m_releases;
+        }
+        // A write to every ordinary page: where the system gave a huge page, the first write took it.
+        auto* const piece = static_cast<volatile unsigned char*>(block.start) + done;
+        for (std::size_t offset = 0; offset < kHugePage; offset += 4096)
+            piece[offset] = 0;
+        std::lock_guard lock(m_mutex);
+        if (releases != m_releases) {
+            munmap(block.start, block.length);
+            return false;
+        }
+        m_prepared = done + kHugePage;
+        if (m_prepared < block.length) {
+            m_preparing = block;
+            return true;
+        }
+        block.keptAt = Clock::now();
+        addLocked(block);
+        return m_bytes < m_ready;
     }
     std::size_t bytes() {
         std::lock_guard lock(m_mutex);
         return m_bytes;
     }
+    std::size_t readyBytes() {
+        std::lock_guard lock(m_mutex);
+        return m_ready;
+    }
 
 private:
+    // The stale ones beyond those kept ready.
     void dropStaleLocked(Clock::time_point now) {
         const auto age =
             std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kSpareSeconds));
-        while (!m_spares.empty() && now - m_spares.front().keptAt > age)
+        while (!m_spares.empty() && now - m_spares.front().keptAt > age &&
+               m_bytes - m_spares.front().length >= m_ready)
             dropOldestLocked();
+    }
+    // Joined with the spares it lies next to (the parts of one that surfaces took), so that a
+    // large surface finds them whole again; over the bound, the smallest spares go first.
+    void addLocked(MappedPixels pixels) {
+        m_bytes += pixels.length;
+        for (auto it = m_spares.begin(); it != m_spares.end();) {
+            auto* const start = static_cast<char*>(pixels.start);
+            auto* const other = static_cast<char*>(it->start);
+            if (other + it->length == start || start + pixels.length == other) {
+                pixels.start = std::min(start, other);
+                pixels.length += it->length;
+                it = m_spares.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        m_spares.push_back(pixels);
+        while (m_bytes > std::max(kSparePixelBytes, m_ready)) {
+            const auto smallest =
+                std::min_element(m_spares.begin(), m_spares.end(),
+                                 [](const auto& a, const auto& b) { return a.length < b.length; });
+            munmap(smallest->start, smallest->length);
+            m_bytes -= smallest->length;
+            m_spares.erase(smallest);
+        }
     }
     void dropOldestLocked() {
         munmap(m_spares.front().start, m_spares.front().length);
@@ -105,6 +191,66 @@ private:
     std::mutex m_mutex;
     std::vector<MappedPixels> m_spares;
     std::size_t m_bytes{0};
+    // Kept beyond their age, and made by prepareStep when missing.
+    std::size_t m_ready{0};
+    // The block being made ready, its first m_prepared bytes touched; not yet a spare.
+    MappedPixels m_preparing;
+    std::size_t m_prepared{0};
+    // Counts releaseAll, which a step touching a block outside the lock may have missed.
+    std::uint64_t m_releases{0};
+};
+
+// Small surfaces' pixels come from the heap of the thread that makes them. So that pages once
+// touched stay the process's for the next ones, the heap keeps what is freed (up to twice
+// kHeapBytesReady) and maps no allocation under a huge page for itself; the main thread's heap is
+// grown and touched ahead, a piece at a time: the labels and small pictures of a first open then
+// take pages ready, where they took some fifteen hundred new ones (about 25 ms). Main thread.
+class SmallSurfaceHeap final {
+public:
+    static SmallSurfaceHeap& shared() {
+        static SmallSurfaceHeap heap;
+        return heap;
+    }
+    bool prepareStep() {
+        if (m_ready)
+            return false;
+        if (m_pieces.empty()) {
+            mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
+            mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapBytesReady));
+        }
+        if (m_pieces.size() * kPiece < kHeapBytesReady) {
+            auto* const piece = static_cast<unsigned char*>(std::malloc(kPiece));
+            if (!piece)
+                return false;
+            m_pieces.push_back(piece);
+            auto* const pages = static_cast<volatile unsigned char*>(piece);
+            for (std::size_t offset = 0; offset < kPiece; offset += 4096)
+                pages[offset] = 0;
+            return true;
+        }
+        // Freed together, they join the heap's free top, which it now keeps.
+        release();
+        m_ready = true;
+        return false;
+    }
+    // Gives the heap's free pages back to the system (what was drawn in them goes with them); the
+    // next quiet moments make them again.
+    void releaseAll() {
+        release();
+        m_ready = false;
+        malloc_trim(0);
+    }
+
+private:
+    void release() {
+        for (auto* piece : m_pieces)
+            std::free(piece);
+        m_pieces.clear();
+    }
+    static constexpr std::size_t kHeapBytesReady = std::size_t{16} << 20;
+    static constexpr std::size_t kPiece = std::size_t{1} << 20;
+    std::vector<unsigned char*> m_pieces;
+    bool m_ready{false};
 };
 
 void giveBackPixels(void* data) {
@@ -146,8 +292,11 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
         return cairo_image_surface_create(format, width, height);
     const std::size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     MappedPixels pixels = SparePixels::shared().take(length, bytes);
-    if (!pixels.start)
+    if (!pixels.start) {
         pixels = mapOnHugePages(length);
+        if (pixels.start)
+            ++g_newPixelMappings;
+    }
     if (!pixels.start)
         return cairo_image_surface_create(format, width, height);
     cairo_surface_t* surface = cairo_image_surface_create_for_data(static_cast<unsigned char*>(pixels.start),
@@ -167,10 +316,26 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
 
 void releaseSparePixels() {
     SparePixels::shared().releaseAll();
+    SmallSurfaceHeap::shared().releaseAll();
 }
 
 std::size_t sparePixelBytes() {
     return SparePixels::shared().bytes();
+}
+
+void keepPixelsReady(std::size_t bytes) {
+    SparePixels::shared().keepReady(bytes);
+}
+
+bool preparePixelsStep() {
+    auto& spares = SparePixels::shared();
+    if (spares.readyBytes() == 0)
+        return false;
+    return spares.prepareStep() || SmallSurfaceHeap::shared().prepareStep();
+}
+
+std::uint64_t newPixelMappings() {
+    return g_newPixelMappings;
 }
 
 } // namespace gfx

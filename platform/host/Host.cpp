@@ -2,6 +2,8 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelMemory.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TypedCapitals.h"
@@ -193,6 +195,7 @@ void Host::activate() {
         return;
     m_active = true;
     send(LifecycleEvent::DidBecomeActive);
+    keepPixelsReady();
 }
 
 void Host::enterBackground() {
@@ -214,6 +217,23 @@ void Host::enterForeground() {
     send(LifecycleEvent::WillEnterForeground);
     m_active = true;
     send(LifecycleEvent::DidBecomeActive);
+    keepPixelsReady();
+}
+
+void Host::keepPixelsReady() {
+    // What the first open and close of a document draw anew is about six times the window's
+    // frame: the blurred list and its tinted copy, the pages beside the one shown, the list's
+    // picture and a fading layer at the close.
+    const std::size_t frameBytes = std::size_t{4} * static_cast<std::size_t>(m_frame->pixelWidth()) *
+                                   static_cast<std::size_t>(m_frame->pixelHeight());
+    gfx::keepPixelsReady(kFramesOfPixelsKeptReady * frameBytes);
+}
+
+bool Host::preparePixelsWhileQuiet() {
+    if (!m_active || m_inBackground || m_terminated || m_mouseDown || needsRedraw() ||
+        ui::Animator::main().isAnimating())
+        return false;
+    return gfx::preparePixelsStep();
 }
 
 void Host::toggleBackground() {

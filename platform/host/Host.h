@@ -107,10 +107,19 @@ public:
     // device to landscape and a portrait one back to portrait; the phone's window keeps its shape.
     void windowResized(gfx::Size points);
 
+    // -- quiet moments
+    // One step of making ready the pixels of the next frames (gfx::preparePixelsStep) while
+    // nothing waits for the main thread: active, no finger down, no animation, no frame due.
+    // Answers whether more remain to be made. Becoming active asks for a few frames' worth
+    // (kFramesOfPixelsKeptReady); the background gives them back.
+    bool preparePixelsWhileQuiet();
+    static constexpr int kFramesOfPixelsKeptReady = 8;
+
     std::function<void(LifecycleEvent)> onLifecycle;
 
 private:
     void send(LifecycleEvent event);
+    void keepPixelsReady();
     void setDeviceOrientation(ui::InterfaceOrientation orientation);
 
     HostOptions m_options;

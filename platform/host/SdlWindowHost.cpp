@@ -24,6 +24,11 @@ namespace {
 constexpr const char* kWindowErrorDomain = "SdlWindowErrorDomain";
 // Points a wheel notch moves the content by.
 constexpr double kWheelStep = 40;
+// Work due sooner than this (a timer of an animation, a posted block) leaves no quiet moment.
+constexpr double kNothingDueSeconds = 0.05;
+// How long the window stays without events and frames before the pixels of the next frames are
+// made: not among the frames of an open, nor between a document's pictures coming in.
+constexpr double kQuietSeconds = 0.3;
 
 core::Error sdlError(const std::string& what) {
     return core::Error(kWindowErrorDomain, 1, what + ": " + SDL_GetError());
@@ -503,9 +508,18 @@ bool SdlWindowHost::pump(double maxWait) {
     double wait = std::max(0.0, maxWait);
     if (const auto next = loop.secondsUntilNextWork())
         wait = std::min(wait, *next);
+    // A quiet moment makes the pixels of the next frames ready, a step at a time, with a look at the
+    // events between steps: a tap waits for one step at most.
+    const double quietFor =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - m_lastBusy).count();
+    if (quietFor < kQuietSeconds)
+        wait = std::min(wait, kQuietSeconds - quietFor);
+    else if (wait >= kNothingDueSeconds && m_host.preparePixelsWhileQuiet())
+        wait = 0;
     SDL_Event event;
     const int milliseconds = static_cast<int>(std::min(std::ceil(wait * 1000), double(INT_MAX)));
     if (milliseconds > 0 ? SDL_WaitEventTimeout(&event, milliseconds) : SDL_PollEvent(&event)) {
+        m_lastBusy = std::chrono::steady_clock::now();
         handle(event);
         while (SDL_PollEvent(&event))
             handle(event);
@@ -516,8 +530,10 @@ bool SdlWindowHost::pump(double maxWait) {
     // The frame is drawn before the window takes a new shape: a turn shows its new picture at once,
     // never the old one with black beside it while the new one is drawn.
     const bool due = m_host.needsRedraw();
-    if (due)
+    if (due) {
         drawFrame();
+        m_lastBusy = std::chrono::steady_clock::now();
+    }
     const bool reshaped = fitShape();
     updateTextInput();
     if (due || reshaped)

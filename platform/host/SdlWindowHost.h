@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 #include "platform/host/Host.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -88,6 +89,9 @@ private:
     double m_timeOffset{0};
     bool m_closed{false};
     bool m_minimised{false};
+    // When an event came or a frame was drawn last: the pixels of the next frames are made ready
+    // only once the window has been quiet a while.
+    std::chrono::steady_clock::time_point m_lastBusy{};
     int m_framesPresented{0};
     int m_framesCopiedOnce{0};
     bool m_textInputOn{false};

@@ -1,5 +1,6 @@
 #include "ListTestSupport.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SubtreePicture.h"
@@ -157,6 +158,53 @@ TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheCloseBe
             EXPECT_FALSE(harness.list->presentedContainer());
         }
         ui::Animator::main().setInstant(true);
+    }
+}
+
+// What the first open and close of a document after the sign-in draw anew (the blurred list, the
+// pages, the list's picture, the fading layers) takes pixels made ready while the list stood
+// quiet: none of their large surfaces is given pixels the process never touched, on either idiom.
+TEST(OpenDocumentPicture, TheFirstOpenAndCloseAfterAQuietListTakeNoNewPixels) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
+        ListHarness harness(idiom);
+        for (const std::string file : {"0-full.json", "110-full.json", "1-full.json"}) {
+            auto document = sample(file);
+            ASSERT_TRUE(document);
+            harness.folder->addDocuments({document});
+        }
+        harness.skipBackupReminder();
+        harness.showList();
+        // The spares of earlier tests and windows go, as after a night in the background.
+        gfx::releaseSparePixels();
+        harness.host().enterBackground();
+        harness.host().enterForeground();
+        core::RunLoop::main().runUntilIdle();
+        harness.host().render();
+        int steps = 0;
+        while (harness.host().preparePixelsWhileQuiet())
+            ++steps;
+        EXPECT_GT(steps, 0) << "nothing was made ready while the list stood quiet";
+        EXPECT_FALSE(harness.host().preparePixelsWhileQuiet());
+
+        const auto newBefore = gfx::newPixelMappings();
+        const auto page = openFirstCard(harness);
+        ASSERT_TRUE(page);
+        for (int frame = 0; frame < 40; ++frame) { // the zoom, then the pages beside
+            core::RunLoop::main().runFor(1.0 / 60);
+            harness.host().render();
+        }
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
+        ASSERT_TRUE(container);
+        harness.list->documentPageContainerViewControllerDidRequestDismiss(*container);
+        for (int frame = 0; frame < 40; ++frame) {
+            core::RunLoop::main().runFor(1.0 / 60);
+            harness.host().render();
+        }
+        ui::Animator::main().setInstant(true);
+        EXPECT_FALSE(harness.list->presentedContainer());
+        EXPECT_EQ(gfx::newPixelMappings(), newBefore) << "the open or the close touched new pixels";
     }
 }
 

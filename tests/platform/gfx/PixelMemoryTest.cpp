@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 #include <cstddef>
+#include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -73,6 +74,17 @@ TEST(PixelMemory, ASurfaceOfEverySizeIsClearWritableAndAsCairoLaysItOut) {
     }
 }
 
+// Whether the first rows of the surface's pixels are all zero.
+bool clearBytes(cairo_surface_t* surface, int rows) {
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const std::size_t bytes =
+        static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * static_cast<std::size_t>(rows);
+    for (std::size_t i = 0; i < bytes; ++i)
+        if (data[i] != 0)
+            return false;
+    return true;
+}
+
 // A large surface's pixels, once it goes, serve the next surface of about their size cleared;
 // what is kept so is bounded, and all of it goes back to the system when asked.
 TEST(PixelMemory, PixelsOfASurfaceThatWentServeTheNextClearedAndAreBounded) {
@@ -99,10 +111,26 @@ TEST(PixelMemory, PixelsOfASurfaceThatWentServeTheNextClearedAndAreBounded) {
     EXPECT_EQ(nonZero, 0u);
     cairo_surface_destroy(next);
 
-    // Much smaller pixels do not take a large spare; many that went keep no more than the bound.
+    // Much smaller pixels take the first part of a large spare, cleared, and the rest stays spare;
+    // given back, the parts join and serve a surface of the whole size again.
+    const std::uint64_t newBefore = gfx::newPixelMappings();
+    const std::size_t spareBefore = gfx::sparePixelBytes();
     cairo_surface_t* small = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1024, 600);
-    EXPECT_NE(cairo_image_surface_get_data(small), pixels);
+    EXPECT_EQ(cairo_image_surface_get_data(small), pixels);
+    EXPECT_EQ(clearBytes(small, 600), true);
+    EXPECT_LT(gfx::sparePixelBytes(), spareBefore);
+    EXPECT_GT(gfx::sparePixelBytes(), 0u);
+    cairo_surface_t* second = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1024, 600);
+    EXPECT_GT(cairo_image_surface_get_data(second), pixels);
     cairo_surface_destroy(small);
+    cairo_surface_destroy(second);
+    EXPECT_EQ(gfx::sparePixelBytes(), spareBefore);
+    cairo_surface_t* whole = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048);
+    EXPECT_EQ(cairo_image_surface_get_data(whole), pixels);
+    cairo_surface_destroy(whole);
+    EXPECT_EQ(gfx::newPixelMappings(), newBefore);
+
+    // Many that went keep no more than the bound.
     const std::size_t mappingsBefore = mappingCount();
     for (int i = 0; i < 40; ++i)
         cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1000 + 100 * i, 1500));
@@ -110,6 +138,35 @@ TEST(PixelMemory, PixelsOfASurfaceThatWentServeTheNextClearedAndAreBounded) {
     gfx::releaseSparePixels();
     EXPECT_EQ(gfx::sparePixelBytes(), 0u);
     EXPECT_LE(mappingCount(), mappingsBefore);
+}
+
+// Pixels kept ready are made a huge page at a time by steps, until there are as many as asked
+// for; surfaces then take them, none newly mapped. Released, none are kept or made any more.
+TEST(PixelMemory, PixelsKeptReadyAreMadeStepByStepAndServeTheNextSurfaces) {
+    gfx::releaseSparePixels();
+    EXPECT_FALSE(gfx::preparePixelsStep()) << "made with nothing kept ready";
+    constexpr std::size_t kReady = std::size_t{24} << 20;
+    gfx::keepPixelsReady(kReady);
+    int steps = 0;
+    while (gfx::preparePixelsStep() && steps < 1000)
+        ++steps;
+    EXPECT_GE(steps, 11) << "more than one huge page a step";
+    EXPECT_EQ(gfx::sparePixelBytes(), kReady);
+
+    const std::uint64_t newBefore = gfx::newPixelMappings();
+    cairo_surface_t* window = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048);
+    cairo_surface_t* page = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 884, 1444);
+    EXPECT_TRUE(clearBytes(window, 2048));
+    EXPECT_TRUE(clearBytes(page, 1444));
+    EXPECT_EQ(gfx::newPixelMappings(), newBefore);
+    cairo_surface_destroy(window);
+    cairo_surface_destroy(page);
+    EXPECT_EQ(gfx::sparePixelBytes(), kReady);
+    EXPECT_FALSE(gfx::preparePixelsStep()) << "as many were ready as asked for";
+
+    gfx::releaseSparePixels();
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u);
+    EXPECT_FALSE(gfx::preparePixelsStep()) << "made after they were released";
 }
 
 } // namespace
