@@ -145,6 +145,11 @@ void shrinkInto(gfx::Image& image, int factor, std::shared_ptr<gfx::Image>& smal
     const Pixels to = pixelsOf(*small);
     const std::size_t rowBytes = static_cast<std::size_t>(from.width) * 4;
     std::vector<std::uint32_t> columns(rowBytes);
+    // A block's sum over its pixel count, as a multiply and a shift (a division for each channel
+    // of each block took most of the shrink's time): indexed by the count, at most factor².
+    std::vector<BoxDivider> divide;
+    for (int count = 0; count <= factor * factor; ++count)
+        divide.emplace_back(static_cast<std::uint32_t>(std::max(count, 1)));
     for (int ty = 0; ty < to.height; ++ty) {
         std::fill(columns.begin(), columns.end(), 0);
         const int y0 = ty * factor, y1 = std::min(from.height, y0 + factor);
@@ -160,9 +165,9 @@ void shrinkInto(gfx::Image& image, int factor, std::shared_ptr<gfx::Image>& smal
             for (int x = x0; x < x1; ++x)
                 for (int c = 0; c < 4; ++c)
                     sum[c] += columns[static_cast<std::size_t>(x) * 4 + c];
-            const auto count = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
+            const BoxDivider& byCount = divide[static_cast<std::size_t>((x1 - x0) * (y1 - y0))];
             for (int c = 0; c < 4; ++c)
-                out[tx * 4 + c] = static_cast<std::uint8_t>(sum[c] / count);
+                out[tx * 4 + c] = static_cast<std::uint8_t>(byCount(sum[c]));
         }
     }
     cairo_surface_mark_dirty(small->surface());
@@ -408,6 +413,7 @@ void BlurView::setNeedsSnapshot() {
 }
 
 void BlurView::updateSnapshot() {
+    m_snapshotPending = false;
     const auto parent = superview();
     const gfx::Rect b = bounds();
     if (!parent || b.isEmpty()) {
