@@ -101,3 +101,11 @@ void BlurLayer::redrawAsynchronously() {
     if (m_blur)
         m_blur->setNeedsSnapshot();
 }
+
+void BlurLayer::redrawNow() {
+    if (!m_blur)
+        return;
+    if (const auto under = m_blur->superview())
+        under->layoutIfNeeded();
+    m_blur->updateSnapshot();
+}

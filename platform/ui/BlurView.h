@@ -25,7 +25,7 @@ public:
     std::optional<gfx::Color> tintColor() const { return m_tint; }
     void setTintColor(std::optional<gfx::Color> color);
 
-    // Takes the picture again now.
+    // Takes the picture again now; one asked for after the next layout pass is then taken.
     void updateSnapshot();
     // Takes it again after the window's next layout pass, once however often it is asked before
     // then; out of a window, when it comes into one.
