@@ -103,9 +103,6 @@ void BlurLayer::redrawAsynchronously() {
 }
 
 void BlurLayer::redrawNow() {
-    if (!m_blur)
-        return;
-    if (const auto under = m_blur->superview())
-        under->layoutIfNeeded();
-    m_blur->updateSnapshot();
+    if (m_blur)
+        m_blur->updateSnapshotLaidOut();
 }

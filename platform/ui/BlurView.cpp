@@ -415,8 +415,14 @@ void BlurView::setNeedsSnapshot() {
     });
 }
 
-void BlurView::updateSnapshot() {
+void BlurView::updateSnapshotLaidOut() {
+    if (const auto parent = superview())
+        parent->layoutIfNeeded();
     m_snapshotPending = false;
+    updateSnapshot();
+}
+
+void BlurView::updateSnapshot() {
     const auto parent = superview();
     const gfx::Rect b = bounds();
     if (!parent || b.isEmpty()) {

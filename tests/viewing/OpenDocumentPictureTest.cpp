@@ -47,6 +47,23 @@ std::shared_ptr<ui::View> openFirstCard(ListHarness& harness) {
     return pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
 }
 
+// The list of the one document, shown, and the document opened as openFirstCard opens it.
+std::shared_ptr<ui::View> openAlone(ListHarness& harness, const std::shared_ptr<model::DDocument>& document) {
+    harness.folder->addDocuments({document});
+    harness.skipBackupReminder();
+    harness.showList();
+    return openFirstCard(harness);
+}
+
+// The frames within an open's zoom, a quarter of a second.
+constexpr int kZoomFrames = 12;
+void runZoomFrames(ListHarness& harness) {
+    for (int frame = 0; frame < kZoomFrames; ++frame) {
+        core::RunLoop::main().runFor(1.0 / 60);
+        harness.host().render();
+    }
+}
+
 // Whether an image view in the view's subtree shows a picture of the size, and is not hidden.
 bool showsPictureOfSize(const ui::View& view, int pixelWidth, int pixelHeight) {
     for (const auto& child : view.subviews()) {
@@ -108,27 +125,18 @@ TEST(OpenDocumentPicture, ThePagePictureDrawnAtTheTapServesTheWholeZoom) {
             ListHarness harness(idiom);
             auto document = sample(file);
             ASSERT_TRUE(document);
-            harness.folder->addDocuments({document});
-            harness.skipBackupReminder();
-            harness.showList();
-
-            const auto page = openFirstCard(harness);
+            const auto page = openAlone(harness, document);
             ASSERT_TRUE(page);
             const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
             ASSERT_TRUE(kept);
             const auto keptAtTap = kept->subtreePicture().keptCount();
             const auto composedAtTap = kept->subtreePicture().composedCount();
             EXPECT_GT(keptAtTap, 0u) << "the page was not drawn at the tap";
-            // The frames within the zoom's quarter of a second.
-            constexpr int kFrames = 12;
-            for (int frame = 0; frame < kFrames; ++frame) {
-                core::RunLoop::main().runFor(1.0 / 60);
-                harness.host().render();
-            }
+            runZoomFrames(harness);
             ui::Animator::main().setInstant(true);
             EXPECT_EQ(kept->subtreePicture().keptCount(), keptAtTap)
                 << "a frame of the zoom drew the page again";
-            EXPECT_EQ(kept->subtreePicture().composedCount(), composedAtTap + kFrames);
+            EXPECT_EQ(kept->subtreePicture().composedCount(), composedAtTap + kZoomFrames);
         }
     }
 }
@@ -152,21 +160,14 @@ TEST(OpenDocumentPicture, APagesStoredPhotoIsInThePictureDrawnAtTheTap) {
             const int height = photo->image()->pixelHeight();
             ASSERT_TRUE(*photo->saveWithContext(account.context));
             ASSERT_FALSE(photo->image()) << "the photo is only in the account now";
-            harness.folder->addDocuments({document});
-            harness.skipBackupReminder();
-            harness.showList();
-
-            const auto page = openFirstCard(harness);
+            const auto page = openAlone(harness, document);
             ASSERT_TRUE(page);
             const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
             ASSERT_TRUE(kept);
             const auto keptAtTap = kept->subtreePicture().keptCount();
             EXPECT_GT(keptAtTap, 0u) << "the page was not drawn at the tap";
             EXPECT_TRUE(showsPictureOfSize(*page, width, height)) << "the page opened without its photo";
-            for (int frame = 0; frame < 12; ++frame) {
-                core::RunLoop::main().runFor(1.0 / 60);
-                harness.host().render();
-            }
+            runZoomFrames(harness);
             // Whatever the queue still had to answer has come.
             account.queue->drain();
             core::RunLoop::main().runFor(1.0 / 60);
