@@ -14,7 +14,9 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Defaults.h"
 #include "platform/core/Locale.h"
+#include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Window.h"
@@ -50,7 +52,8 @@ inline constexpr int kUkPassport = 200;
 
 // Made once for the run, on the window thread: the thread prepared as the program's, the Russian
 // texts, the drawn template screens and the viewing screens wired, in a data directory of the
-// run's own; a kind's package for a device installed when first asked for.
+// run's own that keeps decoded pictures as the program's does; a kind's package for a device
+// installed when first asked for.
 class PassportWorld final {
 public:
     static void prepare() { world(); }
@@ -72,6 +75,8 @@ private:
         templates::DrawnTemplateScreens::install();
         viewing::wireScreens();
         m_data.emplace("passport"); // after the language: a data directory's defaults may name one
+        // As the program does: large pictures decoded once (the templates' pages) are kept.
+        gfx::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
     }
 
     std::optional<RunDataDirectory> m_data;

@@ -11,6 +11,7 @@
 #include "model/documents/DDocument.h"
 #include "model/documents/DScan.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -220,6 +221,12 @@ double DocumentPageContainerViewController::documentPageContainerViewPageAlpha(D
 // -- appearing and closing
 
 void DocumentPageContainerViewController::animateInWithAnimation(Block animation, Block completion) {
+    // The page shown is drawn whole before its zoom, and every frame of the zoom scales that one
+    // picture: the pictures it asked for as it was filled (the holder's photo, decrypting on the
+    // account queue) are waited for a moment so that they are in it. One that came later would
+    // change the page, which the zoom's first frame would then draw anew.
+    if (const auto page = currentPage())
+        page->placePicturesArrivingBy(core::RunLoop::main().now() + kPictureWaitAtOpen);
     containerView()->animateInWithAnimation(std::move(animation), std::move(completion));
 }
 

@@ -68,7 +68,12 @@ public:
     void animateSetUpNavigationItem();
     void updateNavigationItem();
     void updateNavigationBarButtonItemsAnimated(bool animated);
+    // The open's zoom, once the page shown has the pictures it asked for (or kPictureWaitAtOpen
+    // has passed without them).
     void animateInWithAnimation(Block animation, Block completion);
+    // How long an open waits at most for the pictures of the page it shows, in seconds: a stored
+    // photo's decryption takes about 10 ms of a processor.
+    static constexpr double kPictureWaitAtOpen = 0.04;
     // The close: from its start, a request to close asks nothing more of the list.
     void animateOutWithAnimation(Block animation, Block completion);
     void requestDismiss();

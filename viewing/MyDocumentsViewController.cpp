@@ -380,6 +380,10 @@ void MyDocumentsViewController::animateInDocumentViewController(
     containerView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     container->beginAppearanceTransition(true, true);
     view()->addSubview(containerView);
+    // The list's blurred picture is taken now rather than after the layout pass: the pictures the
+    // page asked for as it was filled (the holder's photo, decrypting on the account queue) come
+    // meanwhile, and the page's picture, drawn next for the zoom, need not wait for them.
+    redrawBlurNow();
     container->animateSetUpNavigationItem();
     const auto weak = weakOf(*this);
     const std::weak_ptr<DocumentPageContainerViewController> weakContainer = container;

@@ -16,9 +16,9 @@ std::atomic<std::size_t> g_fileReads{0};
 
 ImagePointer imageWithContentsOfFile(const std::string& path, double scale) {
     ++g_fileReads;
-    // The templates' pictures: files of the program's own, replaced whole when a template is.
-    auto image = gfx::Image::loadOwnFile(path, scale);
-    return image ? *image : nullptr;
+    // The templates' pictures: files of the program's own, replaced whole when a template is. A
+    // page's picture takes a tablet's open 15 to 20 ms to decode, its kept pixels about 1 ms to map.
+    return gfx::imageOfOwnFile(path, scale);
 }
 
 ImagePointer imageWithColor(const gfx::Color& color, gfx::Size size) {

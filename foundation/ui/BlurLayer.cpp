@@ -101,3 +101,8 @@ void BlurLayer::redrawAsynchronously() {
     if (m_blur)
         m_blur->setNeedsSnapshot();
 }
+
+void BlurLayer::redrawNow() {
+    if (m_blur)
+        m_blur->updateSnapshotLaidOut();
+}

@@ -36,6 +36,8 @@ public:
     // Redraws the blur once after the next layout pass (after a rotation, or when what lies under
     // it changed).
     void redrawAsynchronously();
+    // Redraws the blur now, over what lies under it laid out first.
+    void redrawNow();
 
     // ColorRGB(160, 128, 64) at alpha 0.4.
     static gfx::Color blurOverlayColor();

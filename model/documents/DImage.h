@@ -3,8 +3,10 @@
 #include "model/store/DObject.h"
 #include "platform/core/Bytes.h"
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace gfx {
@@ -46,9 +48,11 @@ public:
     // The held picture, else the stored one decrypted now, else nothing. On the thread that owns the
     // object, for callers that accept the decryption cost.
     core::Result<Picture> fullImageWithError() const;
-    // With a held picture, or with neither picture nor ref: answers at once on the calling thread.
-    // Otherwise decrypts on the account queue and answers on the main thread.
-    void fullImageWithCompletion(ImageCompletion completion) const;
+    class Opening;
+    // With a held picture, or with neither picture nor ref: answers at once on the calling thread,
+    // and returns null. Otherwise decrypts on the account queue and answers on the main thread, at
+    // a later turn or when the main thread takes the answer earlier through the returned Opening.
+    std::shared_ptr<Opening> fullImageWithCompletion(ImageCompletion completion) const;
     // The stored picture of a ref; account queue.
     static core::Result<Picture> openImage(DContext& context, const PRef& ref);
 
@@ -65,6 +69,34 @@ protected:
 private:
     Picture m_image;
     JpegSource m_jpegSource;
+};
+
+// A stored picture being decrypted on the account queue for a completion that runs on the main
+// thread once: at its turn there, or earlier, when the main thread waits for it (a page about to be
+// drawn whole, which should show the picture).
+class DImage::Opening final {
+public:
+    explicit Opening(ImageCompletion completion) : m_completion(std::move(completion)) {}
+
+    // Waits for the picture until `deadline` at most, in seconds of the main run loop's clock; when
+    // it has come, runs the completion now. Main thread. Answers whether the completion has run,
+    // now or before. A manual clock (tests) does not move meanwhile: the wait lasts until the
+    // picture comes.
+    bool deliverBy(double deadline);
+    // Whether the completion has run. Main thread.
+    bool delivered() const { return m_delivered; }
+
+    // The decryption's answer; any thread.
+    void arrive(core::Result<Picture> opened);
+    // Runs the completion if the answer has come and it has not run yet. Main thread.
+    void deliver();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::optional<core::Result<Picture>> m_opened; // guarded by m_mutex
+    ImageCompletion m_completion;
+    bool m_delivered{false};
 };
 
 } // namespace model

@@ -24,17 +24,20 @@ Cache& cache() {
 }
 
 // A large image's decoded pixels are kept for the next start of the program when a directory is
-// given; the file is written off the main thread, after the image is in use.
+// given; the file is written off the main thread, after the image is in use. `ownFile`: a file
+// only ever replaced whole, mapped to be decoded (Image::loadOwnFile).
 std::shared_ptr<const Image> read(const core::files::Path& path, double scale,
-                                  const std::optional<core::files::Path>& keptDirectory) {
+                                  const std::optional<core::files::Path>& keptDirectory,
+                                  bool ownFile = false) {
+    const auto decode = [&] { return ownFile ? Image::loadOwnFile(path, scale) : Image::load(path, scale); };
     if (!keptDirectory) {
-        auto image = Image::load(path, scale);
+        auto image = decode();
         return image ? *image : nullptr;
     }
     const DecodedImageCache kept(*keptDirectory);
     if (auto image = kept.find(path, scale))
         return image;
-    auto image = Image::load(path, scale);
+    auto image = decode();
     if (!image)
         return nullptr;
     if (DecodedImageCache::worthKeeping(**image))
@@ -91,6 +94,16 @@ void keepDecodedImagesIn(std::optional<core::files::Path> directory) {
     auto& c = cache();
     std::lock_guard guard(c.mutex);
     c.keptDirectory = std::move(directory);
+}
+
+std::shared_ptr<const Image> imageOfOwnFile(const core::files::Path& path, double scale) {
+    std::optional<core::files::Path> keptDirectory;
+    {
+        auto& c = cache();
+        std::lock_guard guard(c.mutex);
+        keptDirectory = c.keptDirectory;
+    }
+    return read(path, scale, keptDirectory, true);
 }
 
 std::size_t dropUnusedNamedImages() {

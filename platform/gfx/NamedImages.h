@@ -31,6 +31,12 @@ std::size_t dropUnusedNamedImages();
 // the default, keeps none.
 void keepDecodedImagesIn(std::optional<core::files::Path> directory);
 
+// A picture file of the program's own that is only ever replaced whole (an installed template's
+// page), read afresh at each call but, like the named images, from its kept decoded pixels when
+// they are kept and there; a large one decoded is kept for the next time. Null when it does not
+// decode.
+std::shared_ptr<const Image> imageOfOwnFile(const core::files::Path& path, double scale);
+
 // The files looked for, best first, with the scale each is read at: the rule of imageNamed.
 struct NamedImageCandidate {
     std::string file; // without ".png"

@@ -145,6 +145,11 @@ void shrinkInto(gfx::Image& image, int factor, std::shared_ptr<gfx::Image>& smal
     const Pixels to = pixelsOf(*small);
     const std::size_t rowBytes = static_cast<std::size_t>(from.width) * 4;
     std::vector<std::uint32_t> columns(rowBytes);
+    // A block's sum over its pixel count, as a multiply and a shift (a division for each channel
+    // of each block took most of the shrink's time): indexed by the count, at most factor².
+    std::vector<BoxDivider> divide;
+    for (int count = 0; count <= factor * factor; ++count)
+        divide.emplace_back(static_cast<std::uint32_t>(std::max(count, 1)));
     for (int ty = 0; ty < to.height; ++ty) {
         std::fill(columns.begin(), columns.end(), 0);
         const int y0 = ty * factor, y1 = std::min(from.height, y0 + factor);
@@ -160,9 +165,9 @@ void shrinkInto(gfx::Image& image, int factor, std::shared_ptr<gfx::Image>& smal
             for (int x = x0; x < x1; ++x)
                 for (int c = 0; c < 4; ++c)
                     sum[c] += columns[static_cast<std::size_t>(x) * 4 + c];
-            const auto count = static_cast<std::uint32_t>((x1 - x0) * (y1 - y0));
+            const BoxDivider& byCount = divide[static_cast<std::size_t>((x1 - x0) * (y1 - y0))];
             for (int c = 0; c < 4; ++c)
-                out[tx * 4 + c] = static_cast<std::uint8_t>(sum[c] / count);
+                out[tx * 4 + c] = static_cast<std::uint8_t>(byCount(sum[c]));
         }
     }
     cairo_surface_mark_dirty(small->surface());
@@ -205,7 +210,10 @@ void stretchRow(const std::uint8_t* row, const std::vector<Tap>& taps,
 // The small picture stretched back over `image` (whose size it was shrunk from), bilinearly: each
 // row of the small picture stretched across once, then each output row the blend of two of them,
 // rounded once at the end (the sum of the four products, as a sample of the four pixels gives).
-void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
+// Its blend of two rows, a multiply of 32-bit values for every byte of the picture, is also made
+// for processors with AVX2, chosen as the program starts: half the time of the plain build's.
+__attribute__((target_clones("avx2", "default"))) void stretchInto(const gfx::Image& small, gfx::Image& image,
+                                                                   int factor) {
     const Pixels from = pixelsOf(const_cast<gfx::Image&>(small));
     const Pixels to = pixelsOf(image);
     const auto across = taps(to.width, factor, from.width);
@@ -405,6 +413,13 @@ void BlurView::setNeedsSnapshot() {
         if (self->window())
             self->updateSnapshot();
     });
+}
+
+void BlurView::updateSnapshotLaidOut() {
+    if (const auto parent = superview())
+        parent->layoutIfNeeded();
+    m_snapshotPending = false;
+    updateSnapshot();
 }
 
 void BlurView::updateSnapshot() {

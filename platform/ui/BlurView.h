@@ -27,6 +27,9 @@ public:
 
     // Takes the picture again now.
     void updateSnapshot();
+    // Lays out what lies under it, then takes the picture now, in place of one asked for after the
+    // next layout pass.
+    void updateSnapshotLaidOut();
     // Takes it again after the window's next layout pass, once however often it is asked before
     // then; out of a window, when it comes into one.
     void setNeedsSnapshot();

@@ -260,13 +260,28 @@ void DocumentPageViewController::requestPicture(const std::shared_ptr<const mode
     if (!image || !place)
         return;
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    image->fullImageWithCompletion([weakSelf, request, place = std::move(place)](
-                                       model::DImage::Picture picture, std::optional<core::Error> error) {
-        const auto self = std::dynamic_pointer_cast<DocumentPageViewController>(weakSelf.lock());
-        if (!self || self->m_pictureRequest != request || !picture || error)
-            return;
-        place(std::move(picture));
-    });
+    auto opening =
+        image->fullImageWithCompletion([weakSelf, request, place = std::move(place)](
+                                           model::DImage::Picture picture, std::optional<core::Error> error) {
+            const auto self = std::dynamic_pointer_cast<DocumentPageViewController>(weakSelf.lock());
+            if (!self || self->m_pictureRequest != request || !picture || error)
+                return;
+            place(std::move(picture));
+        });
+    if (opening) {
+        std::erase_if(m_openings, [](const auto& pending) { return pending->delivered(); });
+        m_openings.push_back(std::move(opening));
+    }
+}
+
+void DocumentPageViewController::placePicturesArrivingBy(double deadline) {
+    // A completion run here may fill the list anew: it is walked as it was.
+    const auto openings = m_openings;
+    for (const auto& opening : openings)
+        opening->deliverBy(deadline);
+    std::erase_if(m_openings, [](const auto& pending) { return pending->delivered(); });
+    if (m_textDraw)
+        m_textDraw->placePictureArrivingBy(deadline);
 }
 
 DocumentPageViewController::LabelPointer

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/DorvellaViewController.h"
 #include "foundation/ui/Theme.h"
+#include "model/documents/DImage.h"
 #include "platform/gfx/Geometry.h"
 #include "templates/pages/DocumentPageViewControllerDelegate.h"
 #include "templates/pages/PageTable.h"
@@ -24,7 +25,6 @@ class Image;
 }
 namespace model {
 class DDocument;
-class DImage;
 } // namespace model
 namespace ui {
 class ImageView;
@@ -149,6 +149,12 @@ public:
     void setImage(const std::shared_ptr<const model::DImage>& image, const gfx::Rect& frame,
                   const std::shared_ptr<ui::View>& target, double cornerRadius);
 
+    // Places the pictures asked for since the last fill that arrive by `deadline` (seconds of the
+    // main run loop's clock), waiting for them until then (the holder's photo, decrypting on the
+    // account queue): a page about to be drawn whole shows them in that picture, rather than being
+    // drawn again as they come.
+    void placePicturesArrivingBy(double deadline);
+
     // The labels the helpers made since the last fill.
     const Labels& labels() const { return m_labels; }
     const std::shared_ptr<ui::ImageView>& imageView() const { return m_imageView; }
@@ -168,7 +174,10 @@ protected:
     void requestPicture(const std::shared_ptr<const model::DImage>& image,
                         std::function<void(Picture)> place);
     // Drops the answers of every request made so far.
-    void dropPendingPictures() { ++m_pictureRequest; }
+    void dropPendingPictures() {
+        ++m_pictureRequest;
+        m_openings.clear();
+    }
 
     // -- the printed parts a page draws once (at view loading) over a plain page picture; no
     // fill removes them
@@ -196,6 +205,8 @@ private:
     Labels m_labels;
     std::shared_ptr<ui::ImageView> m_imageView;
     std::uint64_t m_pictureRequest{0};
+    // The requests whose pictures are still being decrypted.
+    std::vector<std::shared_ptr<model::DImage::Opening>> m_openings;
 };
 
 } // namespace templates

@@ -108,6 +108,7 @@ ZTTextDraw& ZTTextDraw::clear() {
         m_imageView.reset();
     }
     ++m_imageRequest;
+    m_opening.reset();
     return *this;
 }
 
@@ -179,27 +180,34 @@ void ZTTextDraw::drawImage(const std::shared_ptr<const model::DImage>& image, co
     m_view->addSubview(m_imageView);
     m_imageView->setFrame(frame);
     const std::uint64_t request = ++m_imageRequest;
+    m_opening.reset();
     if (!image) {
         if (placeholder)
             m_imageView->setImage(placeholder);
         return;
     }
     std::weak_ptr<ZTTextDraw> weakSelf = weak_from_this();
-    image->fullImageWithCompletion([weakSelf, request, placeholder, cornerRadius](
-                                       model::DImage::Picture picture, std::optional<core::Error> error) {
-        const auto self = weakSelf.lock();
-        if (!self || self->m_imageRequest != request || !self->m_imageView)
-            return;
-        if (picture && !error) {
-            self->m_imageView->setImage(std::move(picture));
-            if (cornerRadius > 0) {
-                self->m_imageView->setCornerRadius(cornerRadius);
-                self->m_imageView->setClipsToBounds(true);
+    m_opening =
+        image->fullImageWithCompletion([weakSelf, request, placeholder, cornerRadius](
+                                           model::DImage::Picture picture, std::optional<core::Error> error) {
+            const auto self = weakSelf.lock();
+            if (!self || self->m_imageRequest != request || !self->m_imageView)
+                return;
+            if (picture && !error) {
+                self->m_imageView->setImage(std::move(picture));
+                if (cornerRadius > 0) {
+                    self->m_imageView->setCornerRadius(cornerRadius);
+                    self->m_imageView->setClipsToBounds(true);
+                }
+            } else if (placeholder) {
+                self->m_imageView->setImage(placeholder);
             }
-        } else if (placeholder) {
-            self->m_imageView->setImage(placeholder);
-        }
-    });
+        });
+}
+
+void ZTTextDraw::placePictureArrivingBy(double deadline) {
+    if (const auto opening = m_opening; opening && opening->deliverBy(deadline) && m_opening == opening)
+        m_opening.reset();
 }
 
 } // namespace templates

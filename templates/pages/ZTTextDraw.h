@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/documents/DImage.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/Geometry.h"
 #include "templates/pages/ZTTextLineDraw.h"
@@ -12,9 +13,6 @@
 
 namespace gfx {
 class Image;
-}
-namespace model {
-class DImage;
 }
 namespace ui {
 class ImageView;
@@ -65,6 +63,9 @@ public:
     // load leaves the placeholder (or nothing).
     void drawImage(const std::shared_ptr<const model::DImage>& image, const gfx::Rect& frame,
                    ImagePointer placeholder = nullptr, double cornerRadius = 0);
+    // Shows the picture of the last image call if it arrives by `deadline` (seconds of the main run
+    // loop's clock), waiting for it until then (a page about to be drawn whole).
+    void placePictureArrivingBy(double deadline);
 
     // -- what it drew
     const std::vector<std::shared_ptr<ui::Label>>& labels() const { return m_labels; }
@@ -84,6 +85,8 @@ private:
     std::shared_ptr<ui::ImageView> m_imageView;
     // Raised by every image call and clear; an answer carrying an older value is dropped.
     std::uint64_t m_imageRequest{0};
+    // The picture of the last image call while it is being decrypted.
+    std::shared_ptr<model::DImage::Opening> m_opening;
 };
 
 // Places labels made for slots: sized to their text, x..endX wide, first baseline at `baseLine`;

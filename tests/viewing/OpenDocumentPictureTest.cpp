@@ -1,10 +1,16 @@
 #include "ListTestSupport.h"
+#include "model/documents/DImage.h"
+#include "model/documents/DPerson.h"
+#include "model/store/ModelTestSupport.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Image.h"
 #include "platform/gfx/PixelMemory.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SubtreePicture.h"
 #include "platform/ui/TableView.h"
+#include "templates/TemplateInstallSupport.h"
 #include "viewing/DocumentPageContainerView.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +46,38 @@ std::shared_ptr<ui::View> openFirstCard(ListHarness& harness) {
     if (pages.empty())
         return nullptr;
     return pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
+}
+
+// The list of the one document, shown, and the document opened as openFirstCard opens it.
+std::shared_ptr<ui::View> openAlone(ListHarness& harness, const std::shared_ptr<model::DDocument>& document) {
+    harness.folder->addDocuments({document});
+    harness.skipBackupReminder();
+    harness.showList();
+    return openFirstCard(harness);
+}
+
+// The frames within an open's zoom, a quarter of a second.
+constexpr int kZoomFrames = 12;
+void runZoomFrames(ListHarness& harness) {
+    for (int frame = 0; frame < kZoomFrames; ++frame) {
+        core::RunLoop::main().runFor(1.0 / 60);
+        harness.host().render();
+    }
+}
+
+// Whether an image view in the view's subtree shows a picture of the size, and is not hidden.
+bool showsPictureOfSize(const ui::View& view, int pixelWidth, int pixelHeight) {
+    for (const auto& child : view.subviews()) {
+        if (child->isHidden())
+            continue;
+        if (const auto image = std::dynamic_pointer_cast<ui::ImageView>(child);
+            image && image->image() && image->image()->pixelWidth() == pixelWidth &&
+            image->image()->pixelHeight() == pixelHeight)
+            return true;
+        if (showsPictureOfSize(*child, pixelWidth, pixelHeight))
+            return true;
+    }
+    return false;
 }
 
 // A note long enough that its text page scrolls opens as one picture, scaled at every frame of
@@ -88,27 +126,57 @@ TEST(OpenDocumentPicture, ThePagePictureDrawnAtTheTapServesTheWholeZoom) {
             ListHarness harness(idiom);
             auto document = sample(file);
             ASSERT_TRUE(document);
-            harness.folder->addDocuments({document});
-            harness.skipBackupReminder();
-            harness.showList();
-
-            const auto page = openFirstCard(harness);
+            const auto page = openAlone(harness, document);
             ASSERT_TRUE(page);
             const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
             ASSERT_TRUE(kept);
             const auto keptAtTap = kept->subtreePicture().keptCount();
             const auto composedAtTap = kept->subtreePicture().composedCount();
             EXPECT_GT(keptAtTap, 0u) << "the page was not drawn at the tap";
-            // The frames within the zoom's quarter of a second.
-            constexpr int kFrames = 12;
-            for (int frame = 0; frame < kFrames; ++frame) {
-                core::RunLoop::main().runFor(1.0 / 60);
-                harness.host().render();
-            }
+            runZoomFrames(harness);
             ui::Animator::main().setInstant(true);
             EXPECT_EQ(kept->subtreePicture().keptCount(), keptAtTap)
                 << "a frame of the zoom drew the page again";
-            EXPECT_EQ(kept->subtreePicture().composedCount(), composedAtTap + kFrames);
+            EXPECT_EQ(kept->subtreePicture().composedCount(), composedAtTap + kZoomFrames);
+        }
+    }
+}
+
+// The holder's photo of a saved document is decrypted on the account's queue and answered on the
+// main thread. The page it is on opens with the photo in the picture drawn at the tap, on either
+// idiom: neither a frame of the zoom nor the photo's answer draws the page again.
+TEST(OpenDocumentPicture, APagesStoredPhotoIsInThePictureDrawnAtTheTap) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        // The Russian passport's first page, a Ukrainian passport's page filled from its table.
+        for (const std::string file : {"110-full.json", "200-full.json"}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Phone ? "phone " : "tablet ") + file);
+            storetest::Account account;
+            ListHarness harness(idiom);
+            template_tests::installTemplate(
+                std::stoi(file), idiom == gfx::Idiom::Pad ? packages::Idiom::Pad : packages::Idiom::Phone);
+            auto document = sample(file);
+            ASSERT_TRUE(document && document->person() && document->person()->photo());
+            const auto& photo = document->person()->photo();
+            const int width = photo->image()->pixelWidth();
+            const int height = photo->image()->pixelHeight();
+            ASSERT_TRUE(*photo->saveWithContext(account.context));
+            ASSERT_FALSE(photo->image()) << "the photo is only in the account now";
+            const auto page = openAlone(harness, document);
+            ASSERT_TRUE(page);
+            const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(page.get());
+            ASSERT_TRUE(kept);
+            const auto keptAtTap = kept->subtreePicture().keptCount();
+            EXPECT_GT(keptAtTap, 0u) << "the page was not drawn at the tap";
+            EXPECT_TRUE(showsPictureOfSize(*page, width, height)) << "the page opened without its photo";
+            runZoomFrames(harness);
+            // Whatever the queue still had to answer has come.
+            account.queue->drain();
+            core::RunLoop::main().runFor(1.0 / 60);
+            harness.host().render();
+            ui::Animator::main().setInstant(true);
+            EXPECT_TRUE(showsPictureOfSize(*page, width, height));
+            EXPECT_EQ(kept->subtreePicture().keptCount(), keptAtTap)
+                << "the page was drawn again after the tap: its photo came later";
         }
     }
 }

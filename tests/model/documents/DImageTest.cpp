@@ -77,4 +77,35 @@ TEST_F(DImageTest, FullImageWithCompletionAnswersAtOnceOnlyWithoutAFile) {
     EXPECT_EQ(answers.back(), "error 1");
 }
 
+// The main thread may take a stored picture's answer before its turn (a page about to be drawn
+// whole): the completion runs then, once; the turn that was to answer finds nothing left to do.
+TEST_F(DImageTest, AnOpeningTakenEarlyAnswersOnce) {
+    core::RunLoop::main().useManualClock(); // the wait then lasts until the answer comes
+    std::vector<int> widths;
+    auto record = [&widths](DImage::Picture picture, std::optional<core::Error> error) {
+        widths.push_back(picture && !error ? picture->pixelWidth() : -1);
+    };
+    auto image = DImage::initWithImage(storetest::twoColourPicture(7, 5));
+    EXPECT_FALSE(image->fullImageWithCompletion(record)) << "a held picture answers at once";
+    EXPECT_EQ(widths, std::vector<int>{7});
+
+    ASSERT_TRUE(*image->saveWithContext(account.context));
+    const auto opening = image->fullImageWithCompletion(record);
+    ASSERT_TRUE(opening);
+    EXPECT_FALSE(opening->delivered());
+    EXPECT_TRUE(opening->deliverBy(core::RunLoop::main().now() + 1));
+    EXPECT_EQ(widths, (std::vector<int>{7, 7}));
+    settle();
+    EXPECT_EQ(widths, (std::vector<int>{7, 7})) << "answered twice";
+    EXPECT_TRUE(opening->deliverBy(core::RunLoop::main().now()));
+
+    // A deadline already past takes only what has come.
+    const auto late = image->fullImageWithCompletion(record);
+    ASSERT_TRUE(late);
+    account.queue->drain();
+    EXPECT_TRUE(late->deliverBy(core::RunLoop::main().now() - 1));
+    EXPECT_EQ(widths.size(), 3u);
+    core::RunLoop::main().useSteadyClock();
+}
+
 } // namespace

@@ -68,6 +68,18 @@ TEST(BlurView, ThePictureShowsWhatTheLayoutPlacedUnderIt) {
     EXPECT_GT(scene.greenInTheMiddle(), 60) << "the card shows through, not the white behind it";
 }
 
+// Taken at once (an open that wants it before its own work goes on), the picture shows the views
+// laid out first, and stands for the one the blur's coming into the window asked for.
+TEST(BlurView, APictureTakenAtOnceShowsTheLayoutAndStandsForTheOneAsked) {
+    BlurScene scene;
+    scene.screen->view()->addSubview(scene.holder);
+    scene.blur->updateSnapshotLaidOut();
+    EXPECT_GT(scene.greenInTheMiddle(), 60) << "the card shows through, not the white behind it";
+    const auto taken = scene.blur->snapshot();
+    dvtest::HostHarness::settle();
+    EXPECT_EQ(scene.blur->snapshot(), taken) << "taken again after the layout pass";
+}
+
 TEST(BlurView, ThePictureIsTakenAgainOnlyWhenAsked) {
     BlurScene scene;
     scene.screen->view()->addSubview(scene.holder);

@@ -6,11 +6,11 @@
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/Image.h"
 #include "support/ui/PictureTest.h"
+#include "templates/TemplateInstallSupport.h"
 #include "templates/core/DocumentSample.h"
 #include "templates/core/DocumentTemplate.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentPageScreens.h"
-#include "tools/packages/PackageContents.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -25,17 +25,6 @@ std::optional<std::filesystem::path> reviewDirectory() {
     if (value == nullptr || *value == '\0')
         return std::nullopt;
     return std::filesystem::path(value);
-}
-
-// A sheet of the picture's size: a light paper tone and a hairline along its edge, so the page's
-// bounds show in the references.
-std::shared_ptr<gfx::Image> blankLike(const gfx::Image& image) {
-    auto blank = gfx::Image::create(image.pixelWidth(), image.pixelHeight(), image.scale());
-    gfx::Context context(*blank);
-    const gfx::Rect bounds(0, 0, blank->width(), blank->height());
-    context.fillRect(bounds, gfx::Color::hex(0xF6F3EC));
-    context.strokeRectInside(bounds, gfx::Color::hex(0xCFC8BA), 1);
-    return blank;
 }
 
 void usePinnedFonts() {
@@ -59,21 +48,9 @@ PageHarness::PageHarness(UserInterfaceIdiom idiom, bool realArt)
 }
 
 void PageHarness::install(int typeCode) const {
-    const auto documentTemplate = templates::DocumentTemplateManager::templateForDocumentType(typeCode);
-    ASSERT_NE(documentTemplate, nullptr) << "type " << typeCode;
-    const auto identifier = static_cast<int>(documentTemplate->identifier());
-    const auto content = documentTemplate->contentURL();
-    const auto idiom = m_idiom == UserInterfaceIdiom::Pad ? packages::Idiom::Pad : packages::Idiom::Phone;
-    for (const auto& file : packages::packageContents(identifier, idiom)) {
-        ASSERT_NE(file.image, nullptr) << file.path;
-        const bool blank = !m_realArt && file.grained && identifier != 0;
-        const auto png = (blank ? blankLike(*file.image) : file.image)->encodePng();
-        ASSERT_TRUE(png.ok()) << file.path;
-        const auto path = content / file.path;
-        ASSERT_TRUE(core::files::createDirectories(path.parent_path()).ok());
-        ASSERT_TRUE(core::files::writeFileAtomically(path, *png).ok()) << path;
-    }
-    ASSERT_TRUE(documentTemplate->isUpToDate()) << "type " << typeCode;
+    template_tests::installTemplate(
+        typeCode, m_idiom == UserInterfaceIdiom::Pad ? packages::Idiom::Pad : packages::Idiom::Phone,
+        m_realArt);
 }
 
 std::vector<PagePointer> PageHarness::filledPages(const std::shared_ptr<model::DDocument>& document) const {
