@@ -538,6 +538,9 @@ TEST_F(X11ClipboardTest, AnEndlessTransferIsTakenUpToTheCapAndThenLeft) {
     for (int i = 0; i < 5000; ++i)
         expected += "ж";
     EXPECT_EQ(*text, expected);
+    // Taking the last piece deletes its property, which the holder may still answer with one more
+    // piece, sent to nobody; a busy machine delays it past the read.
+    std::this_thread::sleep_for(300ms);
     const int sent = endless.piecesSent();
     EXPECT_LE(sent, 12) << "pieces of 1000 bytes up to a cap of 10,001";
     std::this_thread::sleep_for(300ms);
