@@ -343,6 +343,16 @@ void EditDocumentViewController::toPreviousEdit() {
         becomeFirstResponderFromBar(*previous);
 }
 
+bool EditDocumentViewController::keyDown(const ui::KeyPress& press) {
+    if (press.key != ui::Key::Tab || press.control || press.alt || !firstResponder())
+        return DorvellaViewController::keyDown(press);
+    if (press.shift)
+        toPreviousEdit();
+    else
+        toNextEdit();
+    return true;
+}
+
 void EditDocumentViewController::done() {
     if (const auto view = viewIfLoaded())
         view->endEditing(true);

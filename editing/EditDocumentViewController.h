@@ -132,6 +132,8 @@ public:
     void toNextEdit();
     void toPreviousEdit();
     void done();
+    // Tab and Shift+Tab from a field of the form move on and back as the bar's arrows do.
+    bool keyDown(const ui::KeyPress& press) override;
     void updatePreviousNextButtonsForEditControl(const ui::View& control);
     void toScanEditGallery();
     void prepareForAskPassword() override;

@@ -142,7 +142,18 @@ void ZDPopupView::addButtonWithTitle(const std::string& title, int type, Action 
     if (m_otherButton)
         m_otherButton->removeFromSuperview();
     m_otherButton = makeButton(title, type, std::move(action));
+    m_otherButtonType = type;
     setNeedsLayout();
+}
+
+bool ZDPopupView::keyDown(const ui::KeyPress& press) {
+    if (press.key != ui::Key::Return && press.key != ui::Key::Escape)
+        return true;
+    const bool otherAnswersReturn = m_otherButton && m_otherButtonType != 0;
+    const auto& button = press.key == ui::Key::Return && otherAnswersReturn ? m_otherButton : m_cancelButton;
+    if (button && !button->isHidden() && button->isEnabled())
+        button->sendActionsForControlEvents(ui::ControlEvent::TouchUpInside);
+    return true;
 }
 
 double ZDPopupView::messageHeight(double width) const {

@@ -49,6 +49,10 @@ public:
     const std::shared_ptr<ui::ImageView>& backgroundImageView() const { return m_backgroundImage; }
 
     void layoutSubviews() override;
+    // Shown by the popup presenter, it answers keys as an alert does: Escape is its cancel button,
+    // Return the button besides it, unless that one is red (it removes something: then Return
+    // cancels too) or missing (the cancel button alone answers both).
+    bool keyDown(const ui::KeyPress& press) override;
     // The argument is ignored: the width is the idiom's, the height follows the content.
     gfx::Size sizeThatFits(gfx::Size size) const override;
 
@@ -73,4 +77,5 @@ private:
     std::shared_ptr<ui::ActivityIndicatorView> m_activityIndicator;
     std::shared_ptr<ui::Button> m_cancelButton;
     std::shared_ptr<ui::Button> m_otherButton;
+    int m_otherButtonType{0};
 };

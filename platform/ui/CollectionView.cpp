@@ -155,6 +155,11 @@ void CollectionView::prepareLayout() {
     };
     m_layout.prepare(bounds().width(), m_counts, metrics);
     setContentSize(m_layout.contentSize());
+    // A turn of the device (wider rows, fewer of them) or fewer items can leave the offset past
+    // the new end, over nothing but background: at rest it comes back to the end.
+    const gfx::Point end = maximumContentOffset();
+    if (!isTracking() && !isDragging() && !isDecelerating() && contentOffset().y > end.y)
+        setContentOffset({contentOffset().x, end.y});
 }
 
 std::optional<gfx::Rect> CollectionView::slotFrame(IndexPath path) {

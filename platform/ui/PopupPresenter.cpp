@@ -19,9 +19,23 @@ public:
     void touchesEnded(const Touch&) override {}
     void touchesCancelled(const Touch&) override {}
     void scrollWheel(const ScrollEvent&) override {}
+    // A key goes to the popup (its Escape and Return), never to the screens under it. A content
+    // that does not take it passes it up its chain, back here, where it stops.
+    bool keyDown(const KeyPress& press) override {
+        if (m_passingDown || subviews().empty())
+            return true;
+        const auto content = subviews().front();
+        m_passingDown = true;
+        content->keyDown(press);
+        m_passingDown = false;
+        return true;
+    }
 
 protected:
     using View::View;
+
+private:
+    bool m_passingDown{false};
 };
 
 } // namespace

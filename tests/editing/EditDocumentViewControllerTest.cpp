@@ -165,6 +165,39 @@ TEST_F(EditorTest, PreviousAndNextNeverStopOnThePhotoOrTheScansRow) {
     EXPECT_EQ(editor->firstResponder(), nullptr);
 }
 
+TEST_F(EditorTest, TabAndShiftTabWalkTheFormAsTheBarsArrows) {
+    app.present(editor);
+    const auto name = field("Название документа");
+    const auto last = field("Фамилия");
+    const auto first = field("Имя");
+    const auto latin = field("NAME SURNAME");
+    ASSERT_TRUE(name && last && first && latin);
+    const auto press = [&](bool shift) {
+        app.host->key({host::Key::Tab, 0, false, shift, false});
+        EditorHarness::settle();
+    };
+    // Without a field in focus Tab reaches no field.
+    press(false);
+    EXPECT_EQ(editor->firstResponder(), nullptr);
+    app.tap(*name);
+    press(false);
+    EXPECT_TRUE(last->isFirstResponder()) << "over the scans row and the photo";
+    press(false);
+    EXPECT_TRUE(first->isFirstResponder());
+    press(true);
+    EXPECT_TRUE(last->isFirstResponder());
+    app.host->typeText("Ёлкина");
+    EditorHarness::settle();
+    EXPECT_EQ(last->text(), "Ёлкина") << "Tab typed nothing into the fields";
+    // Through the date and country pickers to the last field, where Tab stays.
+    for (int i = 0; i < 6; ++i)
+        press(false);
+    EXPECT_TRUE(latin->isFirstResponder());
+    press(true);
+    EXPECT_FALSE(latin->isFirstResponder());
+    EXPECT_TRUE(editor->firstResponder());
+}
+
 TEST_F(EditorTest, APickerReachedWithTheBarStaysEmptyUntilItsWheelTurnsWhileATappedOneTakesTheRow) {
     app.present(editor);
     const auto window = app.host->window();

@@ -15,6 +15,8 @@
 #include "support/ui/PictureTest.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -108,6 +110,62 @@ TEST_F(Popup, CloseHidesOnlyItsOwnPopup) {
     int ran = 0;
     HideModalPopupThen(first, true, [&] { ++ran; });
     EXPECT_EQ(ran, 1);
+}
+
+TEST_F(Popup, EscapeAndReturnAnswerAsAnAlertsButtons) {
+    // Escape is the cancel button; Return the other one, unless it is red (it removes) or missing.
+    const struct {
+        std::optional<int> otherType;
+        ui::Key key;
+        const char* pressed;
+    } cases[] = {
+        {std::nullopt, ui::Key::Escape, "cancel"},
+        {std::nullopt, ui::Key::Return, "cancel"},
+        {1, ui::Key::Escape, "cancel"},
+        {1, ui::Key::Return, "other"},
+        {0, ui::Key::Escape, "cancel"},
+        {0, ui::Key::Return, "cancel"},
+        {1, ui::Key::Tab, ""},
+    };
+    for (const auto& c : cases) {
+        std::string pressed;
+        auto popup = ZDPopupView::create();
+        popup->setMessage("Удалить шаблоны пакета «Украина»?");
+        popup->setCancelButtonWithTitle("Отменить", [&](const std::shared_ptr<ZDPopupView>& shown) {
+            pressed += "cancel";
+            HideModalPopupIfShown(shown, true);
+        });
+        if (c.otherType)
+            popup->addButtonWithTitle("Удалить", *c.otherType,
+                                      [&](const std::shared_ptr<ZDPopupView>& shown) {
+                                          pressed += "other";
+                                          HideModalPopupIfShown(shown, true);
+                                      });
+        ShowModalPopup(popup);
+        core::RunLoop::main().runFor(1);
+        platform.host().key({c.key, 0, false, false, false});
+        core::RunLoop::main().runFor(1);
+        const int otherType = c.otherType.value_or(-1);
+        EXPECT_EQ(pressed, c.pressed)
+            << "other button type " << otherType << ", key " << static_cast<int>(c.key);
+        EXPECT_EQ(ui::PopupPresenter::shared().isShowing(), pressed.empty()) << otherType;
+        HideModalPopup(false);
+        core::RunLoop::main().runFor(1);
+    }
+
+    // A disabled cancel button answers no key.
+    std::string pressed;
+    auto popup = ZDPopupView::create();
+    popup->setCancelButtonWithTitle("Отменить",
+                                    [&](const std::shared_ptr<ZDPopupView>&) { pressed += "cancel"; });
+    popup->cancelButton()->setEnabled(false);
+    ShowModalPopup(popup);
+    core::RunLoop::main().runFor(1);
+    platform.host().key({ui::Key::Escape, 0, false, false, false});
+    core::RunLoop::main().runFor(1);
+    EXPECT_EQ(pressed, "");
+    HideModalPopup(false);
+    core::RunLoop::main().runFor(1);
 }
 
 TEST_F(Popup, InstallMessageAndInsets) {

@@ -132,6 +132,35 @@ TEST_F(Collections, TheFlowLayoutFillsRowsAndOnlyVisibleItemsHaveCells) {
     EXPECT_EQ(source->made, made) << "cells scrolled off are reused";
 }
 
+TEST_F(Collections, AnOffsetPastTheNewEndComesBackToIt) {
+    // At the end of 20 rows; then the grid widens (the device turns) to 5 per row: 12 rows.
+    const double portraitEnd = grid->maximumContentOffset().y;
+    grid->setContentOffset({0, portraitEnd});
+    window->runLayoutPass();
+    grid->setFrame(Rect(0, 0, 568, 320));
+    window->runLayoutPass();
+    EXPECT_LT(grid->maximumContentOffset().y, portraitEnd);
+    EXPECT_EQ(grid->contentOffset().y, grid->maximumContentOffset().y) << "the last row shows";
+    EXPECT_EQ(textAt({0, 59}), "59");
+    EXPECT_FALSE(grid->visibleCells().empty());
+
+    // Fewer items: the end comes nearer, and the offset with it.
+    source->items.resize(10);
+    grid->reloadData();
+    window->runLayoutPass();
+    EXPECT_EQ(grid->contentOffset().y, grid->maximumContentOffset().y);
+    EXPECT_EQ(textAt({0, 9}), "9");
+
+    // An offset within the content stays where it was.
+    source->items.resize(60);
+    grid->reloadData();
+    window->runLayoutPass();
+    grid->setContentOffset({0, 300});
+    grid->setFrame(Rect(0, 0, 320, 568));
+    window->runLayoutPass();
+    EXPECT_EQ(grid->contentOffset().y, 300);
+}
+
 // A section's last row that has room for more keeps to the columns of the full rows: its items
 // start at the left, as far apart as in a full row, never spread over the whole width.
 TEST(FlowLayout, AShortLastRowKeepsToTheColumnsOfAFullRow) {
