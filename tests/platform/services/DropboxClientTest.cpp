@@ -454,6 +454,49 @@ TEST_F(DropboxFileSystemTest, WriteTakesTheFileOverAndUploadsItInChunks) {
     EXPECT_TRUE(fileSystem->writeContentsOfFile(*file, source).error().is(kErrorDomain, kErrorClosed));
 }
 
+// Several running instances stage under one root, each in a locked folder of its own: a start
+// removes what a killed one left there and never another living client's staged uploads, which
+// still land; a client's folder goes with it.
+TEST_F(DropboxFileSystemTest, AStartTakesOnlyTheStagingNoLivingClientHolds) {
+    const Path root = folder.path() / "Staging";
+    auto other = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path() / "App"), root);
+    other->setManualTransfers(true);
+    ASSERT_NE(other->stagingDirectory(), fileSystem->stagingDirectory());
+    for (const auto& client : {fileSystem, other})
+        EXPECT_EQ(client->stagingDirectory().parent_path(), root);
+    // What a process killed during an upload left: its folder, no longer locked by anyone.
+    writeText(root / "client-killed" / "upload-1", "staged by a killed process");
+
+    const auto stage = [&](const std::shared_ptr<DropboxFileSystem>& client, const char* name) {
+        auto file = client->createFile(pathOf(std::string("/AccountBackup/") + name));
+        EXPECT_TRUE(file.ok());
+        writeText(local.path() / name, std::string("from ") + name);
+        EXPECT_TRUE(client->writeContentsOfFile(*file, local.path() / name).ok());
+        return *file;
+    };
+    const auto mine = stage(fileSystem, "mine");
+    const auto theirs = stage(other, "theirs");
+
+    ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(root).ok());
+    EXPECT_FALSE(core::files::exists(root / "client-killed"));
+    EXPECT_EQ(core::files::listNames(fileSystem->stagingDirectory()).valueOr({}).size(), 1u);
+    EXPECT_EQ(core::files::listNames(other->stagingDirectory()).valueOr({}).size(), 1u);
+    fileSystem->finishTransfers();
+    other->finishTransfers();
+    EXPECT_TRUE(mine->status().isComplete());
+    EXPECT_TRUE(theirs->status().isComplete());
+    EXPECT_EQ(readText(app("AccountBackup/mine")), "from mine");
+    EXPECT_EQ(readText(app("AccountBackup/theirs")), "from theirs");
+
+    const Path theirFolder = other->stagingDirectory();
+    other.reset();
+    EXPECT_FALSE(core::files::exists(theirFolder));
+    EXPECT_EQ(core::files::listNames(root).valueOr({}),
+              std::vector<std::string>{fileSystem->stagingDirectory().filename().string()});
+    ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(folder.path() / "missing").ok())
+        << "no root: nothing to do";
+}
+
 TEST_F(DropboxFileSystemTest, FailuresReachTheCallerOrTheFileStatus) {
     writeText(app("AccountBackup/ob"), "old");
     auto file = fileSystem->openFile(pathOf("/AccountBackup/ob"));
