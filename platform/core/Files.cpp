@@ -341,7 +341,19 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint6
     }
 }
 
+// How a copy takes what it meets: a copy() follows links; a move across file systems, whose source
+// may be a folder anyone writes into (the cloud folder), refuses a link and a file with holes.
 enum class CopyLinks { Follow, Refuse };
+
+// Whether the open file has a hole: a sparse file, which costs its maker nothing at any size but
+// would be written out whole (zeros by the terabyte) by a copy. No file the program writes has one.
+bool hasHoles(int fd, off_t size) {
+    if (size <= 0)
+        return false;
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    ::lseek(fd, 0, SEEK_SET);
+    return hole >= 0 && hole < size;
+}
 
 // Copies the entry `name` of `from` as the new entry `toName` of `to`: a file's bytes through the
 // one loop, a folder with all it holds, each entry looked at before it is opened (a pipe, a device,
@@ -380,6 +392,10 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
     if (!opened)
         return opened.error();
     const FileDescriptor source(*opened);
+    if (links == CopyLinks::Refuse && hasHoles(source.get(), info.st_size))
+        return Error::posix(EINVAL, refusal("copy", shown,
+                                            "it is a sparse file of " + std::to_string(info.st_size) +
+                                                " bytes, none the program wrote"));
     const Path copy = to.pathOf(toName);
     FileDescriptor target(::openat(to.descriptor(), toName.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));

@@ -54,7 +54,8 @@ Status removeAll(const OpenFolder& folder, std::string_view name,
                  std::uint64_t mostSteps = kMostRemovalSteps);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
 // Across file systems the item is copied into place as copy() does, except that a link anywhere in
-// it is refused (ELOOP) instead of followed, and only then is the source removed: a failure before
+// it is refused (ELOOP) instead of followed and a sparse file (one with holes, which costs its maker
+// nothing at any size) is refused (EINVAL), and only then is the source removed: a failure before
 // that leaves the source whole and nothing at the target; a source that cannot be removed fails
 // the move, naming what stays, with the whole copy at the target. The folder form moves the entry
 // `name` of `from` to `toName` in `to`.
