@@ -197,14 +197,17 @@ int renameNoReplace(const OpenFolder& from, const std::string& name, const OpenF
     return ::renameat(from.descriptor(), name.c_str(), to.descriptor(), toName.c_str()) == 0 ? 0 : errno;
 }
 
-// How many folders deep a tree the program removes or copies may go. None of its own goes more than
-// a few; one planted in a folder anyone may write into, a folder in a folder thousands of times,
-// would otherwise hold a descriptor and a call frame a level (the stack overflowing, every other
-// open of the process failing for want of descriptors). Deeper is refused, naming it.
-constexpr int kDeepestTree = 128;
-// A removal takes a folder's names this many at a time, so a folder of millions of entries never
-// stands as one list of millions.
+// How many folders deep a tree the program copies may go, and how many folders a removal holds open
+// at once. None of the program's own trees goes more than a few; one planted in a folder anyone may
+// write into, a folder in a folder thousands of times, would otherwise hold a descriptor a level
+// (every other open of the process failing for want of descriptors). A copy refuses a deeper tree,
+// naming it; a removal moves the part too deep up into the folder it removes and goes on there.
+constexpr std::size_t kDeepestTree = 128;
+// A removal reads a folder's names this many at a time (fewer in folders deeper down, so that the
+// names its open folders hold stay few), so a folder of millions of entries never stands as one
+// list of millions.
 constexpr std::size_t kNamesAtOnce = 4096;
+constexpr std::size_t kFewestNamesAtOnce = 32;
 
 Error tooDeep(std::string_view verb, const Path& shown) {
     return Error::posix(ENAMETOOLONG, std::string(verb) + " " + shown.string() +
@@ -212,59 +215,151 @@ Error tooDeep(std::string_view verb, const Path& shown) {
                                           " deep");
 }
 
-// Removes the entry `name` of `folder` with all it holds (removeAll), `depth` folders below where
-// the removal began. A folder is opened from its parent's descriptor without following a link and
-// emptied there; an entry that turns from a file into a folder or back while it is removed
-// (someone swapping it) is looked at again, a few times.
-Status removeEntry(const OpenFolder& folder, const std::string& name, int depth = 0) {
+Error keptChanging(const Path& shown, std::uint64_t steps) {
+    return Error::posix(EAGAIN, "remove " + shown.string() + ": it kept changing while it was removed (" +
+                                    std::to_string(steps) + " entries taken, and more came)");
+}
+
+// One entry met by a removal, the entry `name` of `folder`: removed at once unless it is a folder,
+// which is then opened from `folder` without following a link and handed back to be emptied.
+// Nothing (nullopt) once it is gone. An entry that turns from a file into a folder or back while it
+// is looked at (someone swapping it) is looked at again, a few times.
+Result<std::optional<OpenFolder>> takeOrOpen(const OpenFolder& folder, const std::string& name) {
     constexpr int kLooks = 3;
     int error = 0;
     for (int look = 0; look < kLooks; ++look) {
         if (::unlinkat(folder.descriptor(), name.c_str(), 0) == 0)
-            return success();
+            return std::optional<OpenFolder>();
         error = errno;
+        if (error == ENOENT)
+            return std::optional<OpenFolder>();
         // A folder is EISDIR on Linux; EPERM elsewhere (and for an entry that may not go).
         if (error != EISDIR && error != EPERM)
             break;
         auto inner = folder.child(name);
-        if (!inner) {
-            if (inner.error().code == ENOTDIR || inner.error().code == ELOOP)
-                continue;
-            if (inner.error().code == ENOENT)
-                return success();
-            return inner.error();
-        }
-        if (depth >= kDeepestTree)
-            return tooDeep("remove", folder.pathOf(name));
-        // The names a batch at a time, each batch read anew: what was removed is no longer among
-        // them, so a full batch means more may follow.
-        for (;;) {
-            auto names = inner->names(kNamesAtOnce);
-            if (!names)
-                return names.error();
-            for (const auto& entry : *names)
-                if (auto removed = removeEntry(*inner, entry, depth + 1);
-                    !removed && removed.error().code != ENOENT)
-                    return removed;
-            if (names->size() < kNamesAtOnce)
-                break;
-        }
-        if (::unlinkat(folder.descriptor(), name.c_str(), AT_REMOVEDIR) == 0)
-            return success();
-        error = errno;
-        if (error != ENOTDIR && error != ENOTEMPTY)
-            break;
+        if (inner)
+            return std::optional<OpenFolder>(std::move(inner).value());
+        if (inner.error().code == ENOTDIR || inner.error().code == ELOOP)
+            continue;
+        if (inner.error().code == ENOENT)
+            return std::optional<OpenFolder>();
+        return inner.error();
     }
     return Error::posix(error, "remove " + folder.pathOf(name).string());
 }
 
+// Removes the entry `name` of `folder` with all it holds (removeAll), without recursion: a stack of
+// the folders being emptied, each opened from the one above it without following a link (never
+// through ".."), and emptied by name there, so a folder swapped for a link, or moved, meanwhile
+// never carries the removal outside what it opened. At most kDeepestTree folders are held: an entry
+// deeper is moved up (renamed, never copied) into the top folder under a hidden name of its own and
+// emptied from there when the top folder's names are read again. A folder emptied is removed from
+// the one above; one filled again meanwhile is met again there. Every entry taken, folder entered
+// and entry moved up counts a step; past `mostSteps` someone keeps adding, and the removal gives up
+// (EAGAIN, naming it) rather than go on for ever.
+Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint64_t mostSteps) {
+    if (::unlinkat(folder.descriptor(), name.c_str(), 0) == 0)
+        return success();
+    if (errno == ENOENT)
+        return Error::posix(ENOENT, "remove " + folder.pathOf(name).string());
+    struct Level {
+        OpenFolder folder;
+        std::string name; // in the folder above
+        std::vector<std::string> batch;
+        std::size_t next{0};
+    };
+    std::vector<Level> levels;
+    levels.reserve(kDeepestTree);
+    std::uint64_t steps = 0;
+    for (;;) {
+        if (++steps > mostSteps)
+            return keptChanging(folder.pathOf(name), mostSteps);
+        auto top = takeOrOpen(folder, name);
+        if (!top)
+            return top.error();
+        if (!*top)
+            return success();
+        levels.push_back(Level{std::move(**top), name, {}, 0});
+        bool again = false;
+        while (!levels.empty()) {
+            Level& level = levels.back();
+            if (level.next == level.batch.size()) {
+                // The names a batch at a time, each batch read anew: what was removed is no longer
+                // among them.
+                auto names = level.folder.names(std::max(kNamesAtOnce / levels.size(), kFewestNamesAtOnce));
+                if (!names)
+                    return names.error();
+                if (!names->empty()) {
+                    level.batch = std::move(names).value();
+                    level.next = 0;
+                    continue;
+                }
+                const std::string emptied = std::move(level.name);
+                levels.pop_back();
+                const OpenFolder& above = levels.empty() ? folder : levels.back().folder;
+                if (::unlinkat(above.descriptor(), emptied.c_str(), AT_REMOVEDIR) == 0)
+                    continue;
+                const int error = errno;
+                if (error == ENOENT)
+                    continue;
+                // Filled again, or swapped for a file or a link, since it was emptied: met again by
+                // the next look at the folder above (or anew at the top).
+                if (error != ENOTEMPTY && error != EEXIST && error != ENOTDIR)
+                    return Error::posix(error, "remove " + above.pathOf(emptied).string());
+                again = levels.empty();
+                continue;
+            }
+            if (++steps > mostSteps)
+                return keptChanging(folder.pathOf(name), mostSteps);
+            const std::string entry = level.batch[level.next++];
+            if (levels.size() >= kDeepestTree) {
+                if (::unlinkat(level.folder.descriptor(), entry.c_str(), 0) == 0)
+                    continue;
+                const int error = errno;
+                if (error == ENOENT)
+                    continue;
+                if (error != EISDIR && error != EPERM)
+                    return Error::posix(error, "remove " + level.folder.pathOf(entry).string());
+                // Too deep to hold one more folder open: up into the top folder with it.
+                const std::string flattened = "." + makeUuidString() + ".deep";
+                if (const int moved = renameNoReplace(level.folder, entry, levels.front().folder, flattened);
+                    moved != 0 && moved != ENOENT)
+                    return Error::posix(moved,
+                                        "remove " + level.folder.pathOf(entry).string() +
+                                            ": it could not be moved up from folders nested more than " +
+                                            std::to_string(kDeepestTree) + " deep");
+                continue;
+            }
+            auto inner = takeOrOpen(level.folder, entry);
+            if (!inner)
+                return inner.error();
+            if (*inner)
+                levels.push_back(Level{std::move(**inner), entry, {}, 0});
+        }
+        if (!again)
+            return success();
+    }
+}
+
+// How a copy takes what it meets: a copy() follows links; a move across file systems, whose source
+// may be a folder anyone writes into (the cloud folder), refuses a link and a file with holes.
 enum class CopyLinks { Follow, Refuse };
+
+// Whether the open file has a hole: a sparse file, which costs its maker nothing at any size but
+// would be written out whole (zeros by the terabyte) by a copy. No file the program writes has one.
+bool hasHoles(int fd, off_t size) {
+    if (size <= 0)
+        return false;
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    ::lseek(fd, 0, SEEK_SET);
+    return hole >= 0 && hole < size;
+}
 
 // Copies the entry `name` of `from` as the new entry `toName` of `to`: a file's bytes through the
 // one loop, a folder with all it holds, each entry looked at before it is opened (a pipe, a device,
 // a socket refused, and a link too unless it is followed). Every copy is private and flushed.
 Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFolder& to,
-                 const std::string& toName, CopyLinks links, int depth = 0) {
+                 const std::string& toName, CopyLinks links, std::size_t depth = 0) {
     const Path shown = from.pathOf(name);
     const auto followed = links == CopyLinks::Follow ? OpenFolder::Links::Follow : OpenFolder::Links::Refuse;
     const auto status = from.status(name, followed);
@@ -297,6 +392,10 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
     if (!opened)
         return opened.error();
     const FileDescriptor source(*opened);
+    if (links == CopyLinks::Refuse && hasHoles(source.get(), info.st_size))
+        return Error::posix(EINVAL, refusal("copy", shown,
+                                            "it is a sparse file of " + std::to_string(info.st_size) +
+                                                " bytes, none the program wrote"));
     const Path copy = to.pathOf(toName);
     FileDescriptor target(::openat(to.descriptor(), toName.c_str(),
                                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
@@ -329,11 +428,11 @@ Status copyIntoPlace(const OpenFolder& from, const std::string& name, const Open
     const std::string staging = hiddenName(toName, ".copying");
     // What was begun goes again; one that will not go is a hidden leftover, only wasted space.
     if (auto copied = copyEntry(from, name, to, staging, links); !copied) {
-        (void)removeEntry(to, staging);
+        (void)removeEntry(to, staging, kMostRemovalSteps);
         return copied;
     }
     if (const int error = renameNoReplace(to, staging, to, toName); error != 0) {
-        (void)removeEntry(to, staging);
+        (void)removeEntry(to, staging, kMostRemovalSteps);
         return Error::posix(error, "copy to " + target.string());
     }
     return to.sync();
@@ -348,7 +447,7 @@ Status moveAcrossFileSystems(const OpenFolder& from, const std::string& name, co
         return copied;
     // The item is whole at its new place and stays there: undoing the copy could lose what the
     // removal took already. The move still failed, and says what stays.
-    if (auto removed = removeEntry(from, name); !removed)
+    if (auto removed = removeEntry(from, name, kMostRemovalSteps); !removed)
         return Error::posix(static_cast<int>(removed.error().code),
                             "move " + from.pathOf(name).string() + " to " + to.pathOf(toName).string() +
                                 ": the copy is whole there, but the source stays (" +
@@ -356,9 +455,11 @@ Status moveAcrossFileSystems(const OpenFolder& from, const std::string& name, co
     return success();
 }
 
-// The bytes in a new hidden file beside the entry `name` of `folder`, flushed to disk: the hidden
-// file's name. A failure leaves no file behind.
-Result<std::string> writeHiddenSibling(const OpenFolder& folder, const std::string& name, ByteView bytes) {
+// The bytes in a new hidden file beside the entry `name` of `folder`, flushed to disk (with the
+// modification time given, set through its descriptor): the hidden file's name. A failure leaves no
+// file behind.
+Result<std::string> writeHiddenSibling(const OpenFolder& folder, const std::string& name, ByteView bytes,
+                                       const timespec* modified = nullptr) {
     const std::string temporary = hiddenName(name, ".tmp");
     const Path shown = folder.pathOf(name);
     FileDescriptor fd(::openat(folder.descriptor(), temporary.c_str(),
@@ -380,11 +481,33 @@ Result<std::string> writeHiddenSibling(const OpenFolder& folder, const std::stri
         }
         written += static_cast<std::size_t>(n);
     }
+    if (modified != nullptr) {
+        const timespec times[2] = {{0, UTIME_OMIT}, *modified};
+        if (::futimens(fd.get(), times) != 0)
+            return fail("set the time of", shown);
+    }
     if (::fsync(fd.get()) != 0)
         return fail("sync", shown);
     if (::close(fd.release()) != 0)
         return fail("close", shown);
     return temporary;
+}
+
+// writeFileAtomically, the new file's modification time set first when one is given.
+Status writeFileInPlace(const OpenFolder& folder, std::string_view name, ByteView bytes,
+                        const timespec* modified) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    const std::string target(name);
+    auto temporary = writeHiddenSibling(folder, target, bytes, modified);
+    if (!temporary)
+        return temporary.error();
+    if (::renameat(folder.descriptor(), temporary->c_str(), folder.descriptor(), target.c_str()) != 0) {
+        const Error error = errnoError("replace", folder.pathOf(target));
+        ::unlinkat(folder.descriptor(), temporary->c_str(), 0);
+        return error;
+    }
+    return folder.sync();
 }
 
 Result<Bytes> readChecked(int folder, const std::string& name, const Path& shown, const FileLimit& limit,
@@ -483,14 +606,17 @@ Status checkWritableDirectory(const Path& directory) {
 }
 
 Status makePrivate(const Path& directory) {
+    // Looked at and changed through one descriptor: a link swapped in at the path between the look
+    // and the change cannot take the change elsewhere.
+    const FileDescriptor fd(::open(directory.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     struct stat info {};
-    if (::stat(directory.c_str(), &info) != 0)
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0)
         return errnoError("make private", directory);
     if (!S_ISDIR(info.st_mode))
         return Error::posix(ENOTDIR, "make private " + directory.string());
     if ((info.st_mode & 077) == 0)
         return success();
-    if (::chmod(directory.c_str(), info.st_mode & 07700) != 0)
+    if (::fchmod(fd.get(), info.st_mode & 07700) != 0)
         return errnoError("make private", directory);
     return success();
 }
@@ -503,10 +629,10 @@ Status removeAll(const Path& path) {
     return removeAll(placed->folder, placed->name);
 }
 
-Status removeAll(const OpenFolder& folder, std::string_view name) {
+Status removeAll(const OpenFolder& folder, std::string_view name, std::uint64_t mostSteps) {
     if (auto valid = folder.checkName(name); !valid)
         return valid;
-    return removeEntry(folder, std::string(name));
+    return removeEntry(folder, std::string(name), mostSteps);
 }
 
 Status move(const Path& from, const Path& to) {
@@ -655,18 +781,12 @@ Status writeFileAtomically(const Path& path, ByteView bytes) {
 }
 
 Status writeFileAtomically(const OpenFolder& folder, std::string_view name, ByteView bytes) {
-    if (auto valid = folder.checkName(name); !valid)
-        return valid;
-    const std::string target(name);
-    auto temporary = writeHiddenSibling(folder, target, bytes);
-    if (!temporary)
-        return temporary.error();
-    if (::renameat(folder.descriptor(), temporary->c_str(), folder.descriptor(), target.c_str()) != 0) {
-        const Error error = errnoError("replace", folder.pathOf(target));
-        ::unlinkat(folder.descriptor(), temporary->c_str(), 0);
-        return error;
-    }
-    return folder.sync();
+    return writeFileInPlace(folder, name, bytes, nullptr);
+}
+
+Status writeFileAtomically(const OpenFolder& folder, std::string_view name, ByteView bytes,
+                           const timespec& modified) {
+    return writeFileInPlace(folder, name, bytes, &modified);
 }
 
 Status writeNewFile(const Path& path, ByteView bytes) {
@@ -751,7 +871,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         if (auto synced = folder.sync(); !synced)
             return synced;
         // The new item is in place; a leftover is only wasted space.
-        (void)removeEntry(replacementFolder, replacementName);
+        (void)removeEntry(replacementFolder, replacementName, kMostRemovalSteps);
         return success();
     }
     if (errno != EINVAL && errno != ENOSYS)
@@ -769,7 +889,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     }
     if (auto synced = folder.sync(); !synced)
         return synced;
-    (void)removeEntry(folder, aside);
+    (void)removeEntry(folder, aside, kMostRemovalSteps);
     return success();
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <time.h>
 #include <vector>
 
 namespace core::files {
@@ -35,17 +36,26 @@ Status createDirectories(const Path& path);
 Status checkWritableDirectory(const Path& directory);
 // Takes the group's and others' rights off an existing directory; fails when it is not one.
 Status makePrivate(const Path& directory);
+// How many steps (an entry removed, a folder entered, an entry moved up) a removal takes at most: far
+// more than any tree of the program's holds, so that only someone who keeps adding to a tree while
+// it is removed meets the bound.
+inline constexpr std::uint64_t kMostRemovalSteps = 1ULL << 22;
 // Removes a file or a whole directory tree; fails when nothing is there. A link is removed itself,
 // and nothing is ever reached through one: each folder of the tree is opened from its parent's
-// descriptor without following a link and emptied by name there, so a folder swapped for a link
-// meanwhile never carries the removal elsewhere. A tree nested deeper than any the program makes
-// (128 folders) is refused (ENAMETOOLONG, naming it) rather than walked: it would take a descriptor
-// and a call frame a level. The folder form removes the entry `name` of `folder`.
+// descriptor without following a link (never through "..") and emptied by name there, so a folder
+// swapped for a link, or moved, meanwhile never carries the removal elsewhere. The work is a loop,
+// not a recursion, and holds at most 128 folders open: a tree nested deeper (planted in a folder
+// anyone may write into) has its deeper part moved up into the folder being removed, by a rename
+// within it, and emptied from there, so any depth goes. Someone who keeps adding while it is removed
+// makes it give up after `mostSteps` (EAGAIN, naming it) rather than go on for ever; what was taken
+// stays taken. The folder form removes the entry `name` of `folder`.
 Status removeAll(const Path& path);
-Status removeAll(const OpenFolder& folder, std::string_view name);
+Status removeAll(const OpenFolder& folder, std::string_view name,
+                 std::uint64_t mostSteps = kMostRemovalSteps);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
 // Across file systems the item is copied into place as copy() does, except that a link anywhere in
-// it is refused (ELOOP) instead of followed, and only then is the source removed: a failure before
+// it is refused (ELOOP) instead of followed and a sparse file (one with holes, which costs its maker
+// nothing at any size) is refused (EINVAL), and only then is the source removed: a failure before
 // that leaves the source whole and nothing at the target; a source that cannot be removed fails
 // the move, naming what stays, with the whole copy at the target. The folder form moves the entry
 // `name` of `from` to `toName` in `to`.
@@ -56,8 +66,9 @@ Status move(const OpenFolder& from, std::string_view name, const OpenFolder& to,
 // so the target is never there half written, also across a crash. Every entry is looked at before
 // it is opened and opened without waiting: a pipe, a device or a socket is refused (EINVAL, the
 // message naming it and what it is), never opened, and nothing of the copy stays. The copy is
-// private to the user (files 0600, folders 0700) whatever the source's modes. A tree nested deeper
-// than removeAll walks (a link looping back counts each time round) is refused as it refuses one.
+// private to the user (files 0600, folders 0700) whatever the source's modes. A tree nested more
+// than 128 folders deep (a link looping back counts each time round) is refused (ENAMETOOLONG,
+// naming it) rather than walked: a copy holds a descriptor and a call frame a level.
 Status copy(const Path& from, const Path& to);
 
 // How large a file of one kind may be, and what that kind is called in an error ("a store file").
@@ -106,6 +117,11 @@ Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit)
 Status writeFileAtomically(const Path& path, ByteView bytes);
 Status writeFileAtomically(const Path& path, std::string_view text);
 Status writeFileAtomically(const OpenFolder& folder, std::string_view name, ByteView bytes);
+// The same, with the new file's modification time set to `modified` through the file's own
+// descriptor before it takes the name: no entry swapped in at the name (a link, a hard link to a
+// file elsewhere) can have its time changed instead.
+Status writeFileAtomically(const OpenFolder& folder, std::string_view name, ByteView bytes,
+                           const timespec& modified);
 // Writes a file under a name of its own in the same way (a hidden file beside it, flushed, renamed,
 // the directory flushed), except that the name is taken only while nothing has it: EEXIST then, and
 // the hidden file goes. A kill or a full disk half way never leaves a cut file under the name.

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/services/DropboxContentHash.h"
 
 #include <algorithm>
@@ -34,16 +35,6 @@ bool isHiddenLeftover(std::string_view name) {
     return name.starts_with(kPartialPrefix) || core::files::temporaryFileTarget(name).has_value();
 }
 
-// A folder of its own for one client, under the staging root.
-core::Result<Path> makeStagingFolder(const Path& root) {
-    if (auto made = core::files::createDirectories(root); !made)
-        return made.error();
-    std::string pattern = (root / "client-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        return core::Error::posix(errno, "make staging folder " + pattern);
-    return Path(pattern);
-}
-
 core::Error notFound(const DropboxPath& path) {
     return clientError(kErrorNotFound, "not found: " + path.text());
 }
@@ -52,15 +43,9 @@ double modifiedTimeOf(const struct stat& st) {
     return static_cast<double>(st.st_mtim.tv_sec) + static_cast<double>(st.st_mtim.tv_nsec) / 1e9;
 }
 
-// The modification time of the entry `name` of `folder`, never of what a link there points to.
-void setModifiedTime(const core::files::OpenFolder& folder, const std::string& name, double seconds) {
-    timespec times[2];
-    times[0].tv_sec = 0;
-    times[0].tv_nsec = UTIME_OMIT;
+timespec timeOf(double seconds) {
     const double whole = std::floor(seconds);
-    times[1].tv_sec = static_cast<time_t>(whole);
-    times[1].tv_nsec = static_cast<long>((seconds - whole) * 1e9);
-    ::utimensat(folder.descriptor(), name.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    return timespec{static_cast<time_t>(whole), static_cast<long>((seconds - whole) * 1e9)};
 }
 
 // What stands at `name` in `folder`: nothing (nullopt), or its status. A link there is refused
@@ -111,36 +96,38 @@ Path DropboxFileSystem::defaultStagingRoot() {
 }
 
 core::Status DropboxFileSystem::removeStagingLeftovers(const Path& stagingRoot) {
-    if (!core::files::exists(stagingRoot))
-        return core::success();
-    return core::files::removeAll(stagingRoot);
+    return core::files::ScratchFolder::removeAbandoned(stagingRoot);
 }
 
 std::shared_ptr<DropboxFileSystem> DropboxFileSystem::create(std::shared_ptr<DropboxAccount> account,
                                                              std::optional<Path> stagingRoot) {
-    auto staging = makeStagingFolder(stagingRoot.value_or(defaultStagingRoot()));
-    // Without a staging folder of its own the client takes files over in the system's one.
-    if (!staging) {
+    std::optional<core::files::ScratchFolder> scratch;
+    // Without a staging folder of its own under the root the client stages in one of its own under
+    // the system's temporary folder, locked all the same.
+    for (const auto& root : {stagingRoot.value_or(defaultStagingRoot()),
+                             std::filesystem::temp_directory_path() / "dorvella-dropbox"}) {
+        auto staging = core::files::ScratchFolder::make(root, "client");
+        if (staging) {
+            scratch.emplace(std::move(staging).value());
+            break;
+        }
         core::logLine("Dropbox staging: " + staging.error().describe());
-        staging = core::files::makeTemporaryDirectory("dorvella-dropbox-");
     }
-    Path stagingPath =
-        staging ? staging.value() : account->appFolder().parent_path() / ".dorvella-dropbox-staging";
-    if (!staging)
-        (void)core::files::createDirectories(stagingPath);
     std::shared_ptr<DropboxFileSystem> fileSystem(
-        new DropboxFileSystem(std::move(account), std::move(stagingPath)));
+        new DropboxFileSystem(std::move(account), std::move(scratch)));
     fileSystem->m_thread =
         std::thread(&DropboxFileSystem::loop, std::weak_ptr(fileSystem), fileSystem->m_signal);
     return fileSystem;
 }
 
-DropboxFileSystem::DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Path staging)
-    : m_account(std::move(account)), m_staging(std::move(staging)), m_signal(std::make_shared<Signal>()) {}
+DropboxFileSystem::DropboxFileSystem(std::shared_ptr<DropboxAccount> account,
+                                     std::optional<core::files::ScratchFolder> staging)
+    : m_account(std::move(account)), m_scratch(std::move(staging)),
+      m_staging(m_scratch ? m_scratch->path() : Path()), m_signal(std::make_shared<Signal>()) {}
 
+// The staging folder goes with m_scratch, after the thread stopped.
 DropboxFileSystem::~DropboxFileSystem() {
     stopThread();
-    (void)core::files::removeAll(m_staging);
 }
 
 void DropboxFileSystem::stopThread() {
@@ -563,6 +550,8 @@ core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<Dropbo
     if (::stat(localFile.c_str(), &local) != 0 || S_ISDIR(local.st_mode))
         return core::Error::posix(ENOENT, "take over " + localFile.string());
 
+    if (m_staging.empty())
+        return core::Error::posix(ENOENT, "take over " + localFile.string() + ": no staging folder");
     Path staged;
     {
         std::lock_guard lock(m_mutex);
@@ -650,12 +639,12 @@ bool DropboxFileSystem::runChunk() {
                 auto place = placeOf(transfer->file->path(), core::files::OpenFolder::Missing::Make);
                 if (!place)
                     error = place.error();
-                else if (auto written =
-                             core::files::writeFileAtomically(place->folder, place->name, *transfer->content);
+                // The time is set on the file written, before it takes the name: whatever stands
+                // at the name later (a link, a hard link to a file elsewhere) keeps its own.
+                else if (auto written = core::files::writeFileAtomically(
+                             place->folder, place->name, *transfer->content, timeOf(transfer->modifiedTime));
                          !written)
                     error = written.error();
-                else
-                    setModifiedTime(place->folder, place->name, transfer->modifiedTime);
             }
             finished = !error;
         }

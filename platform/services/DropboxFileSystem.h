@@ -3,6 +3,7 @@
 #include "platform/core/Bytes.h"
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
+#include "platform/core/ScratchFolder.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxFile.h"
@@ -31,7 +32,8 @@ public:
     enum class Operation { List, Info, CreateFolder, Open, Create, Delete, Move, Read, Write, Transfer };
 
     // Files being uploaded are staged in a folder of the client's own under `stagingRoot` (by
-    // default defaultStagingRoot()), removed when the client goes.
+    // default defaultStagingRoot()), locked while the client lives and removed when it goes
+    // (core::files::ScratchFolder): several running instances share the root.
     static std::shared_ptr<DropboxFileSystem> create(std::shared_ptr<DropboxAccount> account,
                                                      std::optional<Path> stagingRoot = std::nullopt);
     ~DropboxFileSystem();
@@ -45,7 +47,8 @@ public:
     const std::shared_ptr<DropboxAccount>& account() const { return m_account; }
 
     // In the program's data directory, so that what a process killed during a backup left staged
-    // is found at the next start: removeStagingLeftovers() drops it before any client is made.
+    // is found at the next start: removeStagingLeftovers() drops the folders no living client holds
+    // (another running instance's staged uploads stay).
     static constexpr const char* kStagingFolderName = "DropboxStaging";
     static Path defaultStagingRoot();
     static core::Status removeStagingLeftovers(const Path& stagingRoot = defaultStagingRoot());
@@ -125,7 +128,8 @@ private:
     void stopThread();
     struct Transfer;
     struct Signal;
-    DropboxFileSystem(std::shared_ptr<DropboxAccount> account, Path staging);
+    DropboxFileSystem(std::shared_ptr<DropboxAccount> account,
+                      std::optional<core::files::ScratchFolder> staging);
     static void loop(std::weak_ptr<DropboxFileSystem> weak, std::shared_ptr<Signal> signal);
     // Tells the thread whether automatic work is waiting; under m_mutex.
     void updateSignalLocked();
@@ -161,6 +165,8 @@ private:
     bool runChunk();
 
     const std::shared_ptr<DropboxAccount> m_account;
+    // None when no folder could be made: uploads then fail, naming it.
+    const std::optional<core::files::ScratchFolder> m_scratch;
     const Path m_staging;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

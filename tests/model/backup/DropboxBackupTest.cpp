@@ -345,9 +345,14 @@ TEST_F(DropboxBackupTest, AFinishedBackupIsPrivateAndItsStagingStaysUnderItsRoot
     }
     EXPECT_EQ(files, 3u);
 
-    // What a killed process left is found and removed at the next start.
+    // What a killed process left is found and removed at the next start; the living client's
+    // folder stays.
+    const auto killed = stagingRoot() / "client-killed";
+    writeText(killed / "upload-1", "staged");
     ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(stagingRoot()).ok());
-    EXPECT_FALSE(core::files::exists(stagingRoot()));
+    EXPECT_FALSE(core::files::exists(killed));
+    EXPECT_EQ(core::files::listNames(stagingRoot()).valueOr({}),
+              std::vector<std::string>{fileSystem->stagingDirectory().filename().string()});
     ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(stagingRoot()).ok())
         << "nothing left: nothing to do";
 }

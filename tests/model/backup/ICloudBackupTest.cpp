@@ -328,7 +328,9 @@ TEST_F(ICloudBackupTest, AFailedHandOverKeepsTheEarlierBackup) {
 // device and links into it. With the home on another file system than the data directory, the next
 // backup moved that copy into the data directory only to remove it there: the pipe, opened by the
 // copy, hung the backup (and the quit behind it) and a half copy of mode 0755 stayed in the data
-// directory. It is removed where it is, nothing in it opened or followed, and the backup goes on.
+// directory. It is removed where it is, nothing in it opened or followed, and the backup goes on;
+// so it does when the copy holds folders nested twenty thousand deep, which once failed every
+// backup until someone removed them by hand.
 TEST_F(ICloudBackupTest, ALeftoverHandOverGoesWhereItIsWhateverItHolds) {
     const testing_support::FolderOnAnotherFileSystem home(root);
     if (!home.path())
@@ -349,6 +351,8 @@ TEST_F(ICloudBackupTest, ALeftoverHandOverGoesWhereItIsWhateverItHolds) {
             planted += odd.make(folder / ("odd" + std::to_string(planted)), whyNot) ? 1 : 0;
     }
     ASSERT_GE(planted, 10);
+    // Folders nested far deeper than a removal holds open: they go too, and the backup with them.
+    ASSERT_TRUE(testing_support::nestFolders(incoming / "im" / "deep", 20000));
 
     const auto archive = makeArchive("Temp");
     const auto started = testing_support::answerInTime<std::shared_ptr<ICloudBackup>>(

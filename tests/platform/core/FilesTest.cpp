@@ -4,16 +4,19 @@
 #include "platform/core/Uuid.h"
 #include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
+#include "support/FolderSwapper.h"
 #include "support/OddEntries.h"
 #include "support/ScopedTmpfs.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -135,33 +138,56 @@ TEST_F(FilesTest, RemoveAllTakesTreesAndFailsOnNothing) {
     EXPECT_EQ(missing.error().code, ENOENT);
 }
 
-// Anyone may write into a backup folder: a tree nested thousands of folders deep (or a link looping
-// back into its own folder, for a copy that follows links) is refused by name, at once, with the
-// process whole, and a folder of more names than a removal takes at once goes whole.
+std::size_t openDescriptors() {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                         std::filesystem::directory_iterator());
+}
+
+// Anyone may write into a backup folder, and a backup removes the copy a hand-over cut off left
+// there: a tree nested thousands of folders deep (a file and a link to a file elsewhere at its
+// bottom) goes whole, in time, holding no more descriptors than before; a copy refuses it by name,
+// as it refuses a link looping back into its own folder; and a folder of more names than a removal
+// takes at once goes whole.
 TEST_F(FilesTest, RemoveAndCopyRefuseATreeNestedBeyondReasonAndTakeWideFoldersWhole) {
+    put(dir / "outside", "outside");
     struct Case {
         const char* name;
         int depth;
-        bool removed;
-    } const cases[] = {{"shallow", 100, true}, {"deep", 20000, false}};
+        bool copied;
+    } const cases[] = {{"shallow", 100, true},
+                       {"as deep as a copy goes", 127, true},
+                       {"one deeper", 129, false},
+                       {"deep", 20000, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const auto top = dir / c.name;
         ASSERT_TRUE(testing_support::nestFolders(top, c.depth));
+        files::Path bottom = top;
+        for (int level = 0; level < std::min(c.depth, 1000); ++level)
+            bottom /= "d";
+        if (c.depth <= 1000) {
+            put(bottom / "f", "x");
+            std::filesystem::create_symlink(dir / "outside", bottom / "link");
+        }
+        const auto copy = dir / (std::string(c.name) + " copy");
+        const auto copied = files::copy(top, copy);
+        EXPECT_EQ(copied.ok(), c.copied);
+        EXPECT_EQ(files::exists(copy), c.copied);
+        if (!c.copied) {
+            EXPECT_EQ(copied.error().code, ENAMETOOLONG) << copied.error().describe();
+            EXPECT_NE(copied.error().message.find(top.string()), std::string::npos);
+        } else {
+            ASSERT_TRUE(files::removeAll(copy).ok());
+        }
+        const auto before = openDescriptors();
         const auto removal = testing_support::answerInTime<core::Status>(
-            [top] { return files::removeAll(top); }, std::chrono::seconds(20));
+            [top] { return files::removeAll(top); }, std::chrono::seconds(60));
         ASSERT_TRUE(removal.has_value()) << "the removal waits";
-        EXPECT_EQ(removal->ok(), c.removed);
-        EXPECT_EQ(files::exists(top), !c.removed);
-        if (c.removed)
-            continue;
-        EXPECT_EQ(removal->error().code, ENAMETOOLONG) << removal->error().describe();
-        EXPECT_NE(removal->error().message.find(top.string()), std::string::npos);
-        const auto copied = files::copy(top, dir / "deep-copy");
-        ASSERT_FALSE(copied.ok());
-        EXPECT_EQ(copied.error().code, ENAMETOOLONG) << copied.error().describe();
-        EXPECT_FALSE(files::exists(dir / "deep-copy"));
-        EXPECT_TRUE(testing_support::unnestFolders(top));
+        EXPECT_TRUE(removal->ok()) << removal->error().describe();
+        EXPECT_FALSE(files::exists(top));
+        EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"outside"}));
+        EXPECT_EQ(contentOf(dir / "outside"), "outside");
+        EXPECT_EQ(openDescriptors(), before);
     }
 
     ASSERT_TRUE(files::createDirectories(dir / "looped" / "inner").ok());
@@ -179,6 +205,80 @@ TEST_F(FilesTest, RemoveAndCopyRefuseATreeNestedBeyondReasonAndTakeWideFoldersWh
                         .get() >= 0);
     EXPECT_TRUE(files::removeAll(dir / "wide").ok());
     EXPECT_FALSE(files::exists(dir / "wide"));
+}
+
+// Someone who may write into a tree races its removal: a folder at any depth swapped for a link to
+// a folder elsewhere (the two exchanged by one rename), new entries added here and there, folders
+// nested deeper than a removal holds open so that it moves parts up while they change. Nothing
+// elsewhere is touched, every removal ends, and once the racing stops a removal takes what is left.
+TEST_F(FilesTest, ARemovalRacedBySwapsAndAdditionsStaysInsideTheTreeAndEnds) {
+    testing_support::FolderElsewhere outside(dir / "elsewhere", {"X", "Y/Z"});
+    const auto top = dir / "tree";
+    constexpr int kDepth = 600;
+    constexpr int kRounds = 30;
+    long swaps = 0;
+    int ended = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(testing_support::nestFolders(top, kDepth));
+        std::atomic<bool> stop{false};
+        std::thread racer([&, round] {
+            unsigned seed = static_cast<unsigned>(round) * 7919u + 1u;
+            for (long step = 0; !stop.load(); ++step) {
+                seed = seed * 1103515245u + 12345u;
+                const int depth = static_cast<int>((seed >> 8) % kDepth);
+                // Down the way a link never leads: the racer plants only inside the tree.
+                core::FileDescriptor folder(
+                    ::open(top.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                for (int level = 0; level < depth && folder.get() >= 0; ++level)
+                    folder = core::FileDescriptor(
+                        ::openat(folder.get(), "d", O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                if (folder.get() < 0)
+                    continue;
+                const std::string link = "l" + std::to_string(step);
+                if (::symlinkat(outside.path().c_str(), folder.get(), link.c_str()) == 0 &&
+                    ::renameat2(folder.get(), "d", folder.get(), link.c_str(), RENAME_EXCHANGE) == 0)
+                    ++swaps;
+                core::FileDescriptor(::openat(folder.get(), ("n" + std::to_string(step)).c_str(),
+                                              O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+                ::mkdirat(folder.get(), ("m" + std::to_string(step)).c_str(), 0700);
+            }
+        });
+        const auto removal = testing_support::answerInTime<core::Status>(
+            [top] { return files::removeAll(top); }, std::chrono::seconds(60));
+        stop = true;
+        racer.join();
+        ASSERT_TRUE(removal.has_value()) << "the removal does not end";
+        ended += removal->ok() ? 1 : 0;
+        EXPECT_TRUE(outside.untouched());
+        if (files::exists(top)) {
+            const auto rest = files::removeAll(top);
+            EXPECT_TRUE(rest.ok()) << rest.error().describe();
+        }
+        EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"elsewhere"}));
+    }
+    EXPECT_GT(swaps, kRounds) << "folders were swapped during the removals";
+    std::cout << kRounds << " removals raced, " << ended << " ended while racing, " << swaps << " swaps\n";
+}
+
+// A removal takes a bounded number of steps: a tree of more entries than that (as one that someone
+// keeps filling while it goes) is given up by name, what was taken stays taken, and the rest goes
+// with the next removal.
+TEST_F(FilesTest, ARemovalGivesUpPastItsStepsByName) {
+    ASSERT_TRUE(files::createDirectories(dir / "tree" / "inner").ok());
+    for (int i = 0; i < 300; ++i)
+        put(dir / "tree" / "inner" / std::to_string(i), "x");
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    const auto bounded = files::removeAll(*folder, "tree", 100);
+    ASSERT_FALSE(bounded.ok());
+    EXPECT_EQ(bounded.error().code, EAGAIN) << bounded.error().describe();
+    EXPECT_NE(bounded.error().message.find((dir / "tree").string()), std::string::npos);
+    const auto left = sortedNames(dir / "tree" / "inner").size();
+    EXPECT_GT(left, 190u);
+    EXPECT_LT(left, 300u);
+    EXPECT_TRUE(files::removeAll(*folder, "tree", 303).ok());
+    EXPECT_FALSE(files::exists(dir / "tree"));
 }
 
 TEST_F(FilesTest, MoveRefusesAnExistingTargetAndLeavesBothAlone) {

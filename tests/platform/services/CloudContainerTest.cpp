@@ -288,6 +288,24 @@ TEST_F(CloudContainerTest, WhatIsNoFileOfItsOwnIsNeitherOpenedNorFollowed) {
         EXPECT_TRUE(container.items(leftover.string()).empty());
     }
     EXPECT_GE(tried, 5);
+    // A sparse file of a terabyte costs its maker nothing: a move out of the container across file
+    // systems refuses it by name rather than write a terabyte of zeros into the data directory.
+    if (data.path()) {
+        ASSERT_TRUE(container.setUbiquitous(true, makeArchive("cut off"), leftover).ok());
+        const auto sparse = leftover / "im" / "sparse";
+        ASSERT_TRUE(files::writeFileAtomically(sparse, std::string("x")).ok());
+        std::filesystem::resize_file(sparse, 1ULL << 40);
+        const auto moved =
+            testing_support::answerInTime<core::Status>([this, leftover, to = *data.path() / "out"] {
+                return container.setUbiquitous(false, leftover, to);
+            });
+        ASSERT_TRUE(moved.has_value()) << "the move writes the sparse file out";
+        ASSERT_FALSE(moved->ok());
+        EXPECT_EQ(moved->error().code, EINVAL) << moved->error().describe();
+        EXPECT_NE(moved->error().message.find("im/sparse"), std::string::npos) << moved->error().message;
+        EXPECT_EQ(files::listNames(*data.path()).valueOr({"?"}), std::vector<std::string>{});
+        ASSERT_TRUE(container.removeItem(leftover).ok());
+    }
     EXPECT_EQ(files::listNames(elsewhere).valueOr({}), std::vector<std::string>{"kept"});
     EXPECT_EQ(testing_support::contentOf(elsewhere / "kept"), "kept");
     EXPECT_EQ(container.removeItem(leftover).error().code, ENOENT);

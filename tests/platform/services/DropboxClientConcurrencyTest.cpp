@@ -7,9 +7,11 @@
 #include "support/FolderSwapper.h"
 
 #include <atomic>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <string>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 
@@ -133,6 +135,61 @@ TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOuts
     EXPECT_GT(swaps, kRounds) << "the folder was swapped all along";
     EXPECT_GT(landed, 0) << "uploads landed between the swaps";
     std::cout << kRounds << " rounds, " << swaps << " swaps, " << landed << " uploads landed\n";
+}
+
+// Someone keeps putting a hard link to a file elsewhere, or a symbolic link to it, in the place of a
+// file the client uploads, the moment it lands: the upload's modification time is the uploaded
+// file's own, set before it takes its name, and the file elsewhere keeps its time.
+TEST(DropboxClientConcurrency, AnUploadsTimeNeverReachesAFileSwappedInAtItsName) {
+    const testing_support::TemporaryDirectory dir("dv-dropbox-times");
+    const Path folder = dir.path() / "App" / "AccountBackup";
+    ASSERT_TRUE(core::files::createDirectories(folder).ok());
+    ASSERT_TRUE(core::files::createDirectories(dir / "local").ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "elsewhere", std::string("outside")).ok());
+    const timespec old[2] = {{1'000'000'000, 0}, {1'000'000'000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "elsewhere").c_str(), old, 0), 0);
+    const auto modifiedOf = [](const Path& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? info.st_mtim.tv_sec : -1;
+    };
+    auto fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(dir.path() / "App"),
+                                                dir.path() / "Staging");
+    fileSystem->setManualTransfers(true);
+
+    constexpr int kRounds = 200;
+    std::atomic<bool> stop{false};
+    std::atomic<long> swaps{0};
+    std::thread racer([&] {
+        const Path target = folder / "ob";
+        for (long step = 0; !stop.load(); ++step) {
+            const Path planted = folder / (".planted" + std::to_string(step % 2));
+            std::error_code ignored;
+            std::filesystem::remove(planted, ignored);
+            const bool made = step % 2 == 0 ? ::link((dir / "elsewhere").c_str(), planted.c_str()) == 0
+                                            : ::symlink((dir / "elsewhere").c_str(), planted.c_str()) == 0;
+            if (made && ::rename(planted.c_str(), target.c_str()) == 0)
+                swaps.fetch_add(1);
+        }
+    });
+    int landed = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        (void)fileSystem->deletePath(*DropboxPath::parse("/AccountBackup/ob"));
+        auto file = fileSystem->createFile(*DropboxPath::parse("/AccountBackup/ob"));
+        if (!file.ok())
+            continue;
+        ASSERT_TRUE(core::files::writeFileAtomically(dir / "local" / "ob", std::string("uploaded")).ok());
+        if (fileSystem->writeContentsOfFile(*file, dir / "local" / "ob").ok())
+            fileSystem->finishTransfers();
+        landed += (*file)->status().isComplete() ? 1 : 0;
+        fileSystem->close(*file);
+    }
+    stop = true;
+    racer.join();
+    EXPECT_EQ(modifiedOf(dir / "elsewhere"), 1'000'000'000) << "the file elsewhere took an upload's time";
+    EXPECT_EQ(testing_support::readBytes(dir / "elsewhere").valueOr({}), core::bytesOf("outside"));
+    EXPECT_GT(landed, 0) << "uploads landed between the swaps";
+    EXPECT_GT(swaps.load(), kRounds) << "links were put in the upload's place all along";
+    std::cout << kRounds << " uploads, " << landed << " landed, " << swaps.load() << " links swapped in\n";
 }
 
 // The last reference to the file system may go inside an observer on the transfer thread.

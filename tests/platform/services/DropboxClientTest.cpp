@@ -18,6 +18,7 @@
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -272,6 +273,82 @@ TEST_F(DropboxFileSystemTest, WhatIsNoFileOfItsOwnIsNamedAndNeverWaitedOn) {
     EXPECT_EQ(readText(local.path() / "elsewhere" / "kept"), "kept");
 }
 
+// What someone may put at the store's name while a restore or a backup reads it: a file that grows
+// while it is read (as fast as it can, up to far past what any read takes), a link to a file
+// elsewhere, a link to /dev/zero, a sparse file past any upload, a pipe. The read, the file's
+// information (its hash) and the listing each end, never bring in a byte from elsewhere, and a read
+// takes no more of a growing file than it held when it was opened.
+TEST_F(DropboxFileSystemTest, EveryLookAtAFileEndsWhateverStandsAtItsName) {
+    writeText(local.path() / "elsewhere", "outside");
+    constexpr std::uint64_t kGrowth = 200ULL * 1024 * 1024;
+    struct Case {
+        const char* name;
+        std::function<void(const Path& at)> make;
+        bool grows;
+    } const cases[] = {
+        {"a growing file", [](const Path& at) { writeText(at, "start"); }, true},
+        {"a link to a file elsewhere",
+         [this](const Path& at) { std::filesystem::create_symlink(local.path() / "elsewhere", at); }, false},
+        {"a link to /dev/zero", [](const Path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+         false},
+        {"a sparse file past any upload",
+         [](const Path& at) {
+             writeText(at, "x");
+             std::filesystem::resize_file(at, 1ULL << 40);
+         },
+         false},
+        {"a pipe", [](const Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false},
+    };
+    const auto store = pathOf("/AccountBackup/ob");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(core::files::createDirectories(app("AccountBackup")).ok());
+        c.make(app("AccountBackup/ob"));
+        std::atomic<bool> stop{false};
+        std::thread grower;
+        if (c.grows)
+            grower = std::thread([&stop, at = app("AccountBackup/ob")] {
+                std::ofstream out(at, std::ios::binary | std::ios::app);
+                const std::string chunk(64 * 1024, 'g');
+                for (std::uint64_t written = 0; !stop.load() && written < kGrowth && out;
+                     written += chunk.size())
+                    out.write(chunk.data(), static_cast<std::streamsize>(chunk.size())).flush();
+            });
+        const auto read = testing_support::answerInTime<core::Result<core::Bytes>>([fs = fileSystem, store] {
+            auto file = fs->openFile(store);
+            return file ? fs->readData(*file, testing_support::kTestFileLimit)
+                        : core::Result<core::Bytes>(file.error());
+        });
+        const auto info = testing_support::answerInTime<core::Result<FileInfo>>(
+            [fs = fileSystem, store] { return fs->fileInfo(store); });
+        const auto listed = testing_support::answerInTime<core::Result<std::vector<FileInfo>>>(
+            [fs = fileSystem] { return fs->listFolder(pathOf("/AccountBackup")); });
+        stop = true;
+        if (grower.joinable())
+            grower.join();
+        ASSERT_TRUE(read.has_value()) << "the read waits";
+        ASSERT_TRUE(info.has_value()) << "the information waits";
+        ASSERT_TRUE(listed.has_value()) << "the listing waits";
+        EXPECT_EQ(read->ok(), c.grows);
+        if (read->ok()) {
+            EXPECT_LE(read->value().size(), kGrowth + 5);
+            EXPECT_EQ(core::textOf(read->value()).substr(0, 5), "start");
+        } else {
+            EXPECT_NE(read->error().message.find("AccountBackup/ob"), std::string::npos)
+                << read->error().describe();
+        }
+        const auto outsideHash = contentHash(core::bytesOf("outside"));
+        if (info->ok()) {
+            EXPECT_NE(info->value().contentHash, outsideHash);
+        }
+        ASSERT_TRUE(listed->ok()) << listed->error().describe();
+        for (const auto& entry : listed->value())
+            EXPECT_NE(entry.contentHash, outsideHash) << entry.path.text();
+        ASSERT_TRUE(fileSystem->deletePath(store).ok());
+    }
+    EXPECT_EQ(readText(local.path() / "elsewhere"), "outside");
+}
+
 // A file of any size costs nothing to make (a sparse one): one larger than any upload is described
 // by its size and never read for its hash, and a hash under way stops at a quit.
 TEST_F(DropboxFileSystemTest, AFileLargerThanAnyUploadIsJudgedByItsSizeAndHashingStopsAtAQuit) {
@@ -452,6 +529,49 @@ TEST_F(DropboxFileSystemTest, WriteTakesTheFileOverAndUploadsItInChunks) {
     fileSystem->close(*file);
     writeText(source, "z");
     EXPECT_TRUE(fileSystem->writeContentsOfFile(*file, source).error().is(kErrorDomain, kErrorClosed));
+}
+
+// Several running instances stage under one root, each in a locked folder of its own: a start
+// removes what a killed one left there and never another living client's staged uploads, which
+// still land; a client's folder goes with it.
+TEST_F(DropboxFileSystemTest, AStartTakesOnlyTheStagingNoLivingClientHolds) {
+    const Path root = folder.path() / "Staging";
+    auto other = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path() / "App"), root);
+    other->setManualTransfers(true);
+    ASSERT_NE(other->stagingDirectory(), fileSystem->stagingDirectory());
+    for (const auto& client : {fileSystem, other})
+        EXPECT_EQ(client->stagingDirectory().parent_path(), root);
+    // What a process killed during an upload left: its folder, no longer locked by anyone.
+    writeText(root / "client-killed" / "upload-1", "staged by a killed process");
+
+    const auto stage = [&](const std::shared_ptr<DropboxFileSystem>& client, const char* name) {
+        auto file = client->createFile(pathOf(std::string("/AccountBackup/") + name));
+        EXPECT_TRUE(file.ok());
+        writeText(local.path() / name, std::string("from ") + name);
+        EXPECT_TRUE(client->writeContentsOfFile(*file, local.path() / name).ok());
+        return *file;
+    };
+    const auto mine = stage(fileSystem, "mine");
+    const auto theirs = stage(other, "theirs");
+
+    ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(root).ok());
+    EXPECT_FALSE(core::files::exists(root / "client-killed"));
+    EXPECT_EQ(core::files::listNames(fileSystem->stagingDirectory()).valueOr({}).size(), 1u);
+    EXPECT_EQ(core::files::listNames(other->stagingDirectory()).valueOr({}).size(), 1u);
+    fileSystem->finishTransfers();
+    other->finishTransfers();
+    EXPECT_TRUE(mine->status().isComplete());
+    EXPECT_TRUE(theirs->status().isComplete());
+    EXPECT_EQ(readText(app("AccountBackup/mine")), "from mine");
+    EXPECT_EQ(readText(app("AccountBackup/theirs")), "from theirs");
+
+    const Path theirFolder = other->stagingDirectory();
+    other.reset();
+    EXPECT_FALSE(core::files::exists(theirFolder));
+    EXPECT_EQ(core::files::listNames(root).valueOr({}),
+              std::vector<std::string>{fileSystem->stagingDirectory().filename().string()});
+    ASSERT_TRUE(DropboxFileSystem::removeStagingLeftovers(folder.path() / "missing").ok())
+        << "no root: nothing to do";
 }
 
 TEST_F(DropboxFileSystemTest, FailuresReachTheCallerOrTheFileStatus) {
