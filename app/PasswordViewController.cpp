@@ -24,7 +24,9 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -320,6 +322,14 @@ void PasswordViewController::scheduleAutomaticPositiveAction() {
     // input is not submitted.
     auto screen = self();
     dispatch::afterDelay(kAutomaticPositiveActionDelay, [screen] {
+        // A screen taken off its stack meanwhile (going to the background calls a PIN change or a
+        // restore off) submits nothing: its work must not start behind the lock.
+        const auto navigation = screen->navigationController();
+        std::vector<std::shared_ptr<ui::ViewController>> stack;
+        if (navigation)
+            stack = navigation->viewControllers();
+        if (std::ranges::find(stack, screen) == stack.end())
+            return;
         if (static_cast<long>(core::text::length(screen->m_input)) == screen->m_maximumInputLength)
             screen->positiveButtonTap();
     });

@@ -9,8 +9,9 @@
 namespace model {
 
 // A cancellable unit of work on a serial queue, the handle that the password change and the
-// sign-up hand back (and the password check, whose work is done at once). Cancelled before it starts, its work never runs (and so never
-// answers); cancelled while it runs, the work sees isCancelled() and decides what to undo.
+// sign-up hand back (and the password check, whose work is done at once). Cancelled before it
+// starts, its work never runs (and so never answers); cancelled while it runs, the work sees
+// isCancelled() and decides what to undo.
 class BlockOperation final {
 public:
     using Work = std::function<void(const BlockOperation&)>;

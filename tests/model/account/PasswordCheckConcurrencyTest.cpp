@@ -33,7 +33,8 @@ void expectConsistent(const std::vector<CheckAnswer>& answers, bool landed) {
         const auto& answer = answers[i];
         ASSERT_TRUE(answer.accepted.has_value()) << "check " << i << " gave no answer";
         if (!landed) {
-            EXPECT_EQ(*answer.accepted, !answer.triedNew) << "check " << i << " of a change that did not land";
+            EXPECT_EQ(*answer.accepted, !answer.triedNew)
+                << "check " << i << " of a change that did not land";
             continue;
         }
         if (oldRefused) {
@@ -63,19 +64,20 @@ TEST_F(PasswordCheckConcurrency, ChecksRacingAPinChangeFollowItsOutcome) {
             for (int k = 0; changing.load(); ++k) {
                 const bool triedNew = k % 2 == 1;
                 // The answers come back on the main loop in the order the checks were made.
-                account->checkPassword(triedNew ? next : current,
-                                       [&answers, triedNew](std::optional<bool> accepted,
-                                                            std::optional<core::Error> error) {
-                                           EXPECT_FALSE(error) << error->describe();
-                                           answers.push_back({triedNew, accepted});
-                                       });
+                account->checkPassword(
+                    triedNew ? next : current,
+                    [&answers, triedNew](std::optional<bool> accepted, std::optional<core::Error> error) {
+                        EXPECT_FALSE(error) << error->describe();
+                        answers.push_back({triedNew, accepted});
+                    });
                 std::this_thread::yield();
             }
         });
         Answer<std::optional<bool>> changed;
         account->changePassword(
             PPassword::pinPassword(next, "круглое"),
-            [stop](std::size_t, std::size_t, double, bool& stopFlag) { stopFlag = stop; }, changed.recorder());
+            [stop](std::size_t, std::size_t, double, bool& stopFlag) { stopFlag = stop; },
+            changed.recorder());
         while (changed.calls == 0) {
             core::RunLoop::main().runUntilIdle();
             std::this_thread::yield();
