@@ -24,9 +24,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
 
-#include <algorithm>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -322,13 +320,11 @@ void PasswordViewController::scheduleAutomaticPositiveAction() {
     // input is not submitted.
     auto screen = self();
     dispatch::afterDelay(kAutomaticPositiveActionDelay, [screen] {
-        // A screen taken off its stack meanwhile (going to the background calls a PIN change or a
-        // restore off) submits nothing: its work must not start behind the lock.
+        // Only from the top of its stack: a screen taken away meanwhile (going to the background
+        // calls a PIN change or a restore off) must not start its work behind the lock, and one that
+        // a Return already took to the next screen must not submit a second time.
         const auto navigation = screen->navigationController();
-        std::vector<std::shared_ptr<ui::ViewController>> stack;
-        if (navigation)
-            stack = navigation->viewControllers();
-        if (std::ranges::find(stack, screen) == stack.end())
+        if (!navigation || navigation->topViewController() != screen)
             return;
         if (static_cast<long>(core::text::length(screen->m_input)) == screen->m_maximumInputLength)
             screen->positiveButtonTap();
