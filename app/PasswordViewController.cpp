@@ -320,6 +320,12 @@ void PasswordViewController::scheduleAutomaticPositiveAction() {
     // input is not submitted.
     auto screen = self();
     dispatch::afterDelay(kAutomaticPositiveActionDelay, [screen] {
+        // Only from the top of its stack: a screen taken away meanwhile (going to the background
+        // calls a PIN change or a restore off) must not start its work behind the lock, and one that
+        // a Return already took to the next screen must not submit a second time.
+        const auto navigation = screen->navigationController();
+        if (!navigation || navigation->topViewController() != screen)
+            return;
         if (static_cast<long>(core::text::length(screen->m_input)) == screen->m_maximumInputLength)
             screen->positiveButtonTap();
     });

@@ -8,6 +8,12 @@ std::shared_ptr<BlockOperation> BlockOperation::addTo(core::SerialQueue& queue, 
     return operation;
 }
 
+std::shared_ptr<BlockOperation> BlockOperation::doneAtOnce() {
+    auto operation = std::make_shared<BlockOperation>(Work{});
+    operation->m_state.store(State::finished);
+    return operation;
+}
+
 void BlockOperation::run() {
     if (!isCancelled()) {
         m_state.store(State::executing);

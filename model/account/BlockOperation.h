@@ -8,9 +8,10 @@
 
 namespace model {
 
-// A cancellable unit of work on a serial queue, the handle that the password check, the password
-// change and the sign-up hand back. Cancelled before it starts, its work never runs (and so never
-// answers); cancelled while it runs, the work sees isCancelled() and decides what to undo.
+// A cancellable unit of work on a serial queue, the handle that the password change and the
+// sign-up hand back (and the password check, whose work is done at once). Cancelled before it
+// starts, its work never runs (and so never answers); cancelled while it runs, the work sees
+// isCancelled() and decides what to undo.
 class BlockOperation final {
 public:
     using Work = std::function<void(const BlockOperation&)>;
@@ -18,6 +19,10 @@ public:
     // Adds the work to the queue and returns its handle; the queue keeps the operation alive until
     // it has run or been skipped.
     static std::shared_ptr<BlockOperation> addTo(core::SerialQueue& queue, Work work);
+    // The handle of work already done where it was asked for, whose answer is still on its way (the
+    // password check): finished from the start, and a cancellation tells whoever delivers the
+    // answer to hold it back.
+    static std::shared_ptr<BlockOperation> doneAtOnce();
 
     // Safe from any thread, any number of times.
     void cancel() { m_cancelled.store(true); }

@@ -289,20 +289,21 @@ bool DAccount::signOutWithError() {
 }
 
 std::shared_ptr<BlockOperation> DAccount::checkPassword(const std::string& password, Completion completion) {
-    return BlockOperation::addTo(*m_queue,
-                                 [self = shared_from_this(), password,
-                                  completion = std::move(completion)](const BlockOperation& operation) {
-                                     const auto open = self->context();
-                                     if (!open) {
-                                         answer(completion, std::nullopt, notSignedInError());
-                                         return;
-                                     }
-                                     const bool matches = open->checkPassword(password);
-                                     if (operation.isCancelled())
-                                         answer(completion, std::nullopt, errors::userCancelledError());
-                                     else
-                                         answer(completion, matches, std::nullopt);
-                                 });
+    auto operation = BlockOperation::doneAtOnce();
+    std::optional<bool> matches;
+    std::optional<core::Error> error;
+    // The context (and with it the store) stays alive while compared with, even if the account
+    // signs out or is deleted meanwhile on its queue.
+    if (const auto open = context())
+        matches = open->checkPassword(password);
+    else
+        error = notSignedInError();
+    if (completion)
+        dispatch::doOnUi([operation, completion = std::move(completion), matches, error = std::move(error)] {
+            if (!operation->isCancelled())
+                completion(matches, error);
+        });
+    return operation;
 }
 
 std::shared_ptr<BlockOperation> DAccount::changePassword(const PPassword& password, ProgressBlock progress,

@@ -133,9 +133,13 @@ public:
     bool signOutWithError();
 
     // -- password
-    // On the account queue, compares with the open store's password (no key derivation): (true or
-    // false, nullopt); (nullopt, user-cancelled) when cancelled while running; (nullopt, error)
-    // when the account is not signed in. Cancelled before it starts, it never answers.
+    // Compares with the open store's password at once, in memory (no key derivation), without
+    // waiting for the account queue, so a long backup there never holds the lock screen up:
+    // (true or false, nullopt); (nullopt, error) when the account is not signed in (signed out or
+    // deleted). Any thread; the answer comes on the main loop, never inside the call, and a
+    // cancellation before it arrives holds it back. A password change or a restore that is
+    // renaming its store file over the account's lets either password through meanwhile
+    // (PStore::checkPassword); before and after, only the one that opens the account does.
     std::shared_ptr<BlockOperation> checkPassword(const std::string& password, Completion completion);
     // Re-encrypts the store and every picture into "temp", then swaps them in. A stop through the
     // progress flag or a cancellation answers (nullopt, user-cancelled); any other failure

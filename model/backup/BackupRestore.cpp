@@ -41,6 +41,10 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
     domain->queue()->async([domain, future, password = std::move(password),
                             withoutPictures = std::move(withoutPictures),
                             completion = std::move(completion)] {
+        // Called off while it waited (the program went to the background and the PIN screen came
+        // over the restore's screens): the account stays as it is, behind the lock too.
+        if (FinishIfFutureCancelled<bool>(future, completion, false, nullptr))
+            return;
         const auto& staging = domain->backupURL();
         if (!core::files::isDirectory(staging))
             return FinishFuture<bool>(future, completion, false, std::nullopt);
@@ -112,6 +116,9 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             core::logLine("restored; " + leftOut->message);
         }
 
+        // The last moment to call it off: from here the account's files and password are replaced.
+        if (FinishIfFutureCancelled<bool>(future, completion, false, nullptr))
+            return;
         if (account) {
             const auto restored = account->unarchiveByMovingAtURL(staging, password);
             // The data moved into the account; what is left of the download must not be restored again.

@@ -41,7 +41,7 @@ public:
     core::SerialQueue& queue() const { return *m_queue; }
     const std::shared_ptr<core::SerialQueue>& sharedQueue() const { return m_queue; }
 
-    // The text against the open store's password, in memory.
+    // The text against the open store's password, in memory; any thread (PStore::checkPassword).
     bool checkPassword(std::string_view password) const { return m_store->checkPassword(password); }
 
     // Writes the store file, then removes the picture files it no longer names.

@@ -71,6 +71,11 @@ core::Status renameFileOver(const core::files::Path& from, const core::files::Pa
     return core::success();
 }
 
+// Compares without stopping at the first difference, so the time taken tells nothing of the text.
+bool matchesInConstantTime(std::string_view own, std::string_view text) {
+    return own.size() == text.size() && CRYPTO_memcmp(own.data(), text.data(), own.size()) == 0;
+}
+
 } // namespace
 
 struct PStore::Loaded {
@@ -193,7 +198,28 @@ void PStore::adopt(Loaded&& loaded, const PPassword& password) {
     m_data = std::move(loaded.data);
     for (auto& table : m_tables)
         table->setData(m_data);
-    m_password = password;
+    setPassword(password);
+}
+
+void PStore::setPassword(PPassword password) {
+    std::lock_guard lock(m_passwordMutex);
+    m_password = std::move(password);
+    m_passwordSwappingIn.reset();
+}
+
+core::Status PStore::renameOverStoreSwappingIn(const Path& url, const std::string& incoming) {
+    {
+        std::lock_guard lock(m_passwordMutex);
+        m_passwordSwappingIn = incoming;
+    }
+    auto replaced = renameFileOver(url, m_storeURL);
+    if (!replaced) {
+        std::lock_guard lock(m_passwordMutex);
+        m_passwordSwappingIn.reset();
+    }
+    // Renamed, the file opens with the incoming password only: the caller's setPassword ends the
+    // overlap.
+    return replaced;
 }
 
 core::Status PStore::loadWithError() {
@@ -241,8 +267,11 @@ PEntityStore* PStore::entityStore(std::string_view entriesKey) {
 }
 
 bool PStore::checkPassword(std::string_view password) const {
-    const std::string& own = m_password.password();
-    return own.size() == password.size() && CRYPTO_memcmp(own.data(), password.data(), own.size()) == 0;
+    std::lock_guard lock(m_passwordMutex);
+    // Both compared every time, so the time taken does not tell which one matched.
+    const bool inForce = matchesInConstantTime(m_password.password(), password);
+    const bool incoming = m_passwordSwappingIn && matchesInConstantTime(*m_passwordSwappingIn, password);
+    return inForce || incoming;
 }
 
 core::Status PStore::saveWithError() {
@@ -287,7 +316,7 @@ core::Status PStore::unarchiveByMovingAtURL(const Path& url, std::string_view pa
     auto loaded = read(url, password);
     if (!loaded)
         return loaded.error();
-    if (auto replaced = renameFileOver(url, m_storeURL); !replaced)
+    if (auto replaced = renameOverStoreSwappingIn(url, std::string(password)); !replaced)
         return replaced;
     ++m_writeCount;
     const PPassword adopted(std::string(password), loaded->account.passwordType(),
@@ -328,14 +357,15 @@ core::Status PStore::adoptPreparedChange() {
     auto header = openAccountWithStoreURL(*m_preparedTempURL);
     if (!header)
         return header.error();
-    if (auto replaced = renameFileOver(*m_preparedTempURL, m_storeURL); !replaced)
+    if (auto replaced = renameOverStoreSwappingIn(*m_preparedTempURL, m_preparedPassword->password());
+        !replaced)
         return replaced;
     ++m_writeCount;
     // The memory keeps its data (the file holds the same); the header and password become new.
     if (m_account)
         header->setSettings(m_account->settings());
     m_account = std::move(*header);
-    m_password = *m_preparedPassword;
+    setPassword(*m_preparedPassword);
     m_preparedPassword.reset();
     m_preparedTempURL.reset();
     return core::success();

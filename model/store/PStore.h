@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -22,8 +23,9 @@ namespace model {
 //   {"account": <plain header, PAccount>, "data": "<Base64 of an encryption container>"}
 // where the container's plaintext is the compact JSON of the data dictionary with the four tables
 // "users", "folders", "documents" and "scans" (other members are kept as read). Every save
-// rewrites the whole file atomically with fresh salts. Used on the account queue only; the class
-// operations that read a header may run anywhere.
+// rewrites the whole file atomically with fresh salts. Used on the account queue only, but for
+// checkPassword(text), which any thread may call at any time; the class operations that read a
+// header may run anywhere.
 class PStore final {
 public:
     using Path = core::files::Path;
@@ -90,8 +92,12 @@ public:
     const std::optional<PAccount>& account() const { return m_account; }
     void updateAccount(PAccount account) { m_account = std::move(account); }
     const PPassword& password() const { return m_password; }
-    void setPassword(PPassword password) { m_password = std::move(password); }
-    // The text against the open store's password, in memory (constant time).
+    void setPassword(PPassword password);
+    // The text against the open store's password, in memory (constant time). Any thread, without
+    // waiting for the account queue: while a password change or a restore renames its store file
+    // over this one (the step that decides which password opens the account), the password being
+    // swapped in matches as well as the one in force; before that step only the old one matches,
+    // after it only the one that won.
     bool checkPassword(std::string_view password) const;
     const Path& storeURL() const { return m_storeURL; }
 
@@ -128,9 +134,16 @@ private:
     static core::Result<Loaded> read(const Path& storeURL, std::string_view password);
     void adopt(Loaded&& loaded, const PPassword& password);
     core::Result<PAccount> headerFor(const PPassword& password);
+    // Renames the file at `url` over the store file; a check meanwhile also accepts `incoming`.
+    core::Status renameOverStoreSwappingIn(const Path& url, const std::string& incoming);
 
     Path m_storeURL;
+    // Written on the account queue under m_passwordMutex, which checkPassword takes to read from
+    // any thread; the account queue reads it without the lock, being its only writer.
     PPassword m_password;
+    // The password a rename over the store file is bringing in, while that rename runs.
+    std::optional<std::string> m_passwordSwappingIn;
+    mutable std::mutex m_passwordMutex;
     std::optional<PAccount> m_account;
     std::shared_ptr<nlohmann::json> m_data;
     std::array<std::unique_ptr<PEntityStore>, 4> m_tables;

@@ -23,6 +23,7 @@
 
 #include <SDL.h>
 #include <cstdlib>
+#include <future>
 #include <gtest/gtest.h>
 
 namespace {
@@ -138,6 +139,29 @@ TEST(AppFlow, NewUserCreatesAnAccountAndComesBackThroughTheCover) {
     app.enter("1234");
     ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));
     EXPECT_EQ(app.top(), empty);
+}
+
+// Long work on the account queue (a backup over a folder of half a million entries) must not hold
+// the lock up: the PIN typed at it is answered at once, a wrong one and the right one alike.
+TEST(AppFlow, TheLockAnswersThePinWhileTheAccountQueueIsBusy) {
+    AppHarness app;
+    signUp(app, "1357", "odd");
+    struct QueueHold {
+        std::promise<void> release;
+        ~QueueHold() { release.set_value(); }
+    } hold;
+    app.domain()->queue()->async([held = hold.release.get_future().share()] { held.wait(); });
+
+    app.backgroundFor(1);
+    ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+    const auto account = app.signedInAccount();
+    ASSERT_TRUE(account);
+    app.enter("7531");
+    EXPECT_EQ(account->failedPasswordAttempts(), 1) << "the wrong PIN was answered";
+    EXPECT_TRUE(covered(app));
+    app.enter("1357");
+    EXPECT_TRUE(app.waitFor([&] { return !covered(app); }, 5)) << "the right PIN opened the lock";
+    EXPECT_EQ(account->failedPasswordAttempts(), 0);
 }
 
 TEST(AppFlow, ASecondRunAsksThePinShowsTheHintAtTheThirdFailureAndGoesIn) {

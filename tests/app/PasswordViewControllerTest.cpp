@@ -91,6 +91,16 @@ TEST_F(PinScreen, ADeleteWithinTheDelayLeavesTheShortPinUnsubmitted) {
     EXPECT_EQ(log.positives, std::vector<std::string>{"1239"});
 }
 
+// The lock calls a PIN change or a restore off by taking its screens away: a fourth digit typed
+// just before must not submit from the screen that is gone, or the work it starts runs behind the
+// PIN screen.
+TEST_F(PinScreen, AScreenTakenAwayWithinTheDelaySubmitsNothing) {
+    harness.host().typeText("1234");
+    harness.navigation()->popViewController(false);
+    ScreenHarness::settle(0.5);
+    EXPECT_TRUE(log.positives.empty());
+}
+
 TEST_F(PinScreen, OnlyAsciiDigitsAndNoFifthDigitReachTheScreen) {
     struct Case {
         const char* typed;

@@ -19,10 +19,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Switch.h"
+#include "support/FakeClipboard.h"
 #include "templates/core/DocumentPackage.h"
 #include "templates/core/DocumentPackageManager.h"
 #include "templates/core/DocumentTemplate.h"
-#include "support/FakeClipboard.h"
 
 #include <filesystem>
 #include <fstream>
@@ -156,15 +156,19 @@ TEST(SecuritySettingsFlow, TheOldPasswordScreenIsBusyWhileItsCheckRuns) {
     tapCentre(s.app, *s.security->securityView()->changePasswordButton());
     const auto oldScreen = s.app.topAs<PasswordViewController>();
     ASSERT_TRUE(oldScreen);
-    // Hold the account queue so that the check cannot answer yet.
+    // The check does not wait for the account queue (held here by other work): it answers in a
+    // later turn of the main loop, and until then the screen is busy. Return comes before the
+    // fourth digit's own submit, then a second Next while the check runs.
     std::promise<void> release;
     s.app.domain()->queue()->async([gate = release.get_future().share()] { gate.wait(); });
     s.app.host().typeText("1234");
-    AppHarness::settle(0.3);
+    oldScreen->positiveButtonTap();
     EXPECT_TRUE(oldScreen->busy());
     oldScreen->positiveButtonTap();
+    const bool answered = s.app.waitFor([&] { return s.app.top() != oldScreen; }, 5);
+    AppHarness::settle(0.3);
     release.set_value();
-    ASSERT_TRUE(s.app.waitFor([&] { return s.app.top() != oldScreen; }));
+    ASSERT_TRUE(answered) << "the check answered while the queue was held";
     AppHarness::settle();
     const auto& stack = s.security->navigationController()->viewControllers();
     EXPECT_EQ(stack.size(), 4u) << "settings, security, old and one new-password screen: " << stack.size();
@@ -393,7 +397,8 @@ TEST(SecuritySettingsFlow, DeletingAllDataTakesBackWhatTheProgramCopied) {
             desktop->copyElsewhere("из другой программы");
         ASSERT_TRUE(s.deleteAll());
         ASSERT_TRUE(s.app.waitForTop<FakeFirstRunScreen>()) << "the data went";
-        const auto left = copiedElsewhereSince ? std::optional<std::string>("из другой программы") : std::nullopt;
+        const auto left =
+            copiedElsewhereSince ? std::optional<std::string>("из другой программы") : std::nullopt;
         EXPECT_EQ(desktop->text, left) << copiedElsewhereSince;
         EXPECT_EQ(board.string(), left) << copiedElsewhereSince;
     }

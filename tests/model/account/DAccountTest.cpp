@@ -215,14 +215,10 @@ TEST_F(DAccountTest, CheckingThePasswordComparesWithTheOpenStore) {
         EXPECT_FALSE(answer.error);
     }
 
-    std::promise<void> release;
-    auto gate = release.get_future().share();
-    domain->queue()->async([gate] { gate.wait(); });
     Answer<std::optional<bool>> skipped;
     account->checkPassword("Secret", skipped.recorder())->cancel();
-    release.set_value();
     settle();
-    EXPECT_EQ(skipped.calls, 0) << "cancelled before it started: no answer";
+    EXPECT_EQ(skipped.calls, 0) << "cancelled before its answer arrived: no answer";
 
     // Signed out, there is nothing to compare with: an error, never a "wrong password" that a
     // screen would count towards self-destruction.
@@ -233,6 +229,49 @@ TEST_F(DAccountTest, CheckingThePasswordComparesWithTheOpenStore) {
     EXPECT_FALSE(signedOut.result.has_value());
     ASSERT_TRUE(signedOut.error);
     EXPECT_EQ(signedOut.error->domain, DAccount::kErrorDomain);
+}
+
+// The lock screen's check must not wait behind a long backup on the account queue: it answers on
+// the main loop while the queue is held, and what the queue then does (a sign-out, an erasure)
+// reaches the checks made after it.
+TEST_F(DAccountTest, APasswordCheckAnswersWhileTheAccountQueueIsHeld) {
+    const auto account = signUp(PPassword::pinPassword("2580", "столбик"));
+    std::promise<void> release;
+    auto gate = release.get_future().share();
+    domain->queue()->async([gate] { gate.wait(); });
+    const auto runAnswers = [] { core::RunLoop::main().runUntilIdle(); };
+
+    Answer<std::optional<bool>> right;
+    Answer<std::optional<bool>> wrong;
+    account->checkPassword("2580", right.recorder());
+    account->checkPassword("0852", wrong.recorder());
+    runAnswers();
+    EXPECT_EQ(right.calls, 1);
+    EXPECT_EQ(right.result, std::optional<bool>(true));
+    EXPECT_FALSE(right.error);
+    EXPECT_EQ(wrong.calls, 1);
+    EXPECT_EQ(wrong.result, std::optional<bool>(false));
+    EXPECT_FALSE(wrong.error);
+
+    // Work queued behind the held block has not run: the account is still signed in for the check.
+    Answer<std::optional<bool>> erased;
+    account->deleteWithCompletion(erased.recorder());
+    Answer<std::optional<bool>> beforeErasure;
+    account->checkPassword("2580", beforeErasure.recorder());
+    runAnswers();
+    EXPECT_EQ(beforeErasure.result, std::optional<bool>(true));
+    EXPECT_EQ(erased.calls, 0);
+
+    release.set_value();
+    settle();
+    ASSERT_EQ(erased.result, std::optional<bool>(true));
+    Answer<std::optional<bool>> afterErasure;
+    account->checkPassword("2580", afterErasure.recorder());
+    settle();
+    EXPECT_EQ(afterErasure.calls, 1);
+    EXPECT_FALSE(afterErasure.result.has_value()) << "a deleted account accepts no PIN";
+    ASSERT_TRUE(afterErasure.error);
+    EXPECT_EQ(afterErasure.error->code, DAccount::kNotSignedIn);
 }
 
 // An earlier build could leave a picture empty. Such an account still opens, that scan shows as a

@@ -735,6 +735,42 @@ TEST_F(AccountBackupTest, AFailedRestoreLeavesTheAccountWhole) {
     EXPECT_EQ(documentCount(*reopened), 2u);
 }
 
+// Going to the background calls a restore off (the lock comes over its screens). One still waiting
+// behind other work on the account queue then must not replace the account behind the PIN screen:
+// it answers the cancellation and the account keeps its data and its PIN.
+TEST_F(AccountBackupTest, ARestoreCalledOffBeforeItRunsLeavesTheAccountAsItWas) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    ASSERT_TRUE(download().result);
+    addDocuments(account, {std::make_shared<model::DNotes>()});
+    Answer<std::optional<bool>> changed;
+    account->changePassword(PPassword::pinPassword("1357", "нечёт"), nullptr, changed.recorder());
+    pump();
+    ASSERT_EQ(changed.result, std::optional<bool>(true));
+
+    std::promise<void> release;
+    domain->queue()->async([held = release.get_future().share()] { held.wait(); });
+    Answer<bool> calledOff;
+    const auto future = BackupRestore::syncInWithPassword(domain, "2468", {}, calledOff.recorder());
+    future->cancel();
+    release.set_value();
+    pump();
+
+    EXPECT_EQ(calledOff.calls, 1);
+    EXPECT_FALSE(calledOff.result);
+    ASSERT_TRUE(calledOff.error);
+    EXPECT_TRUE(calledOff.error->isUserCancelled());
+    EXPECT_EQ(documentCount(account), 2u) << "the account's data stays";
+    Answer<std::optional<bool>> pin;
+    account->checkPassword("1357", pin.recorder());
+    pump();
+    EXPECT_EQ(pin.result, std::optional<bool>(true)) << "and so does its PIN";
+    const auto reopened = DAccount::initWithURL(account->accountURL(), domain);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_TRUE(signIn(*reopened, "1357").result);
+    EXPECT_EQ(documentCount(*reopened), 2u);
+}
+
 TEST_F(AccountBackupTest, ARestoreWhoseUserCannotBeLoadedSignsTheAccountOut) {
     const auto account = accountWithPassport();
     // A store that opens with the password but holds no user.

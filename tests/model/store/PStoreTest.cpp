@@ -272,6 +272,8 @@ TEST(PStore, PasswordChangeIsPreparedThenCommitted) {
     ASSERT_TRUE(store->prepareChangePassword(pin, directory / "temp" / "ob").ok());
     EXPECT_TRUE(*PStore::checkPassword("old", directory / "ob")); // nothing changed yet
     EXPECT_TRUE(*PStore::checkPassword("9876", directory / "temp" / "ob"));
+    EXPECT_TRUE(store->checkPassword("old"));
+    EXPECT_FALSE(store->checkPassword("9876")) << "prepared, not decided: the old password only";
     // A save between the two halves is not undone by the commit.
     ASSERT_TRUE(store->document().insert(object("late"), PRef("B")).ok());
     ASSERT_TRUE(store->saveWithError().ok());
@@ -307,6 +309,7 @@ TEST(PStore, ACommitThatCannotMoveTheFileInKeepsTheVerifiedFileAndTheOldPassword
     EXPECT_TRUE(*PStore::checkPassword("new", directory / "prepared"));
     EXPECT_EQ(store->preparedPassword(), next);
     EXPECT_TRUE(store->checkPassword("old"));
+    EXPECT_FALSE(store->checkPassword("new")) << "a rename that failed lets the new password in no more";
 
     // Once the way is clear the same preparation commits.
     ASSERT_TRUE(core::files::removeAll(directory / "ob").ok());
