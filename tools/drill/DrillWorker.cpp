@@ -442,8 +442,8 @@ bool DrillWorker::step() {
 
 const std::vector<std::string>& DrillWorker::operationNames() {
     static const std::vector<std::string> names{
-        "fill", "add", "edit", "delete", "order", "damage", "damage-new", "scans", "pin",
-        "icloud", "dropbox", "restore-icloud", "restore-dropbox"};
+        "fill",  "add", "edit",   "delete",  "order",          "damage",         "damage-new",
+        "scans", "pin", "icloud", "dropbox", "restore-icloud", "restore-dropbox"};
     return names;
 }
 
@@ -468,8 +468,8 @@ bool DrillWorker::perform(const std::string& operation) {
         if (!addDocument())
             return false;
         for (const auto& document : allDocuments())
-            if (document->name() == "doc-" + std::to_string(m_options.seed) + "-" +
-                                        std::to_string(m_nextDocument - 1))
+            if (document->name() ==
+                "doc-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument - 1))
                 return damageScan(document);
         return false;
     }

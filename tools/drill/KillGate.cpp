@@ -188,10 +188,10 @@ core::Status KillGate::arm(int socketFd) {
     sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
         return core::Error::posix(errno, "no_new_privs");
-    const long listener =
-        ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
-                  SECCOMP_FILTER_FLAG_NEW_LISTENER | SECCOMP_FILTER_FLAG_TSYNC | SECCOMP_FILTER_FLAG_TSYNC_ESRCH,
-                  &filter);
+    const long listener = ::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER,
+                                    SECCOMP_FILTER_FLAG_NEW_LISTENER | SECCOMP_FILTER_FLAG_TSYNC |
+                                        SECCOMP_FILTER_FLAG_TSYNC_ESRCH,
+                                    &filter);
     if (listener < 0)
         return core::Error::posix(errno, "the kill gate's filter");
     const core::FileDescriptor owned(static_cast<int>(listener));

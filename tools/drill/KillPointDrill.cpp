@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <stdexcept>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,9 +23,38 @@ namespace {
 const std::vector<std::string> kWorldOperations{"fill", "scans",      "icloud", "dropbox", "damage",
                                                 "edit", "damage-new", "pin",    "edit",    "add"};
 
-// The work of each kind, as the worker's operations name it.
-const std::vector<std::string> kKinds{"icloud", "dropbox", "restore-icloud", "restore-dropbox", "pin",
-                                      "scans"};
+// The work of each kind: the worker's operations, the last of which is drilled. A backup of the
+// world is made under another PIN than the backup it replaces (the whole folder is replaced); one
+// made again, once the first has its PIN, updates the backup in place and keeps the copies it holds
+// of the scans damaged since.
+struct KindOfWork {
+    std::string name;
+    std::vector<std::string> operations;
+};
+const std::vector<KindOfWork> kKindsOfWork{
+    {"icloud", {"icloud"}},
+    {"icloud-again", {"icloud", "damage", "edit", "damage-new", "icloud"}},
+    {"dropbox", {"dropbox"}},
+    {"dropbox-again", {"dropbox", "damage", "edit", "damage-new", "dropbox"}},
+    {"restore-icloud", {"restore-icloud"}},
+    {"restore-dropbox", {"restore-dropbox"}},
+    {"pin", {"pin"}},
+    {"scans", {"scans"}},
+};
+
+std::vector<std::string> kindNamesOf(const std::vector<KindOfWork>& kinds) {
+    std::vector<std::string> names;
+    for (const auto& kind : kinds)
+        names.push_back(kind.name);
+    return names;
+}
+
+const KindOfWork& kindOfWork(const std::string& name) {
+    for (const auto& kind : kKindsOfWork)
+        if (kind.name == name)
+            return kind;
+    throw std::invalid_argument("no kind of work " + name);
+}
 
 // Moves descriptors past the ones the worker is given, so that none of them is overwritten.
 int highDescriptor(int fd) {
@@ -43,7 +73,10 @@ std::string describeStatus(int status) {
 
 } // namespace
 
-const std::vector<std::string>& KillPointDrill::kindNames() { return kKinds; }
+const std::vector<std::string>& KillPointDrill::kindNames() {
+    static const std::vector<std::string> names = kindNamesOf(kKindsOfWork);
+    return names;
+}
 
 std::vector<long> KillPointDrill::spread(long count, long most) {
     std::vector<long> points;
@@ -55,7 +88,7 @@ std::vector<long> KillPointDrill::spread(long count, long most) {
         return points;
     }
     if (most == 1)
-        return {1};
+        return {(count + 1) / 2};
     for (long i = 0; i < most; ++i) {
         const long point = 1 + (i * (count - 1) + (most - 1) / 2) / (most - 1);
         if (points.empty() || points.back() != point)
@@ -98,9 +131,10 @@ KillPointDrill::Life KillPointDrill::live(const DrillPaths& root, const std::vec
     const std::string documents = std::to_string(m_options.documents);
     const std::string scanSide = std::to_string(m_options.scanSide);
     const std::string armText = std::to_string(armAt);
-    std::vector<const char*> arguments{m_options.self.c_str(), "--work", rootText.c_str(), "--seed",
-                                       seedText.c_str(), "--documents", documents.c_str(), "--scan-side",
-                                       scanSide.c_str(), "--ops", list.c_str(), "--arm-at", armText.c_str()};
+    std::vector<const char*> arguments{
+        m_options.self.c_str(), "--work",          rootText.c_str(), "--seed",         seedText.c_str(),
+        "--documents",          documents.c_str(), "--scan-side",    scanSide.c_str(), "--ops",
+        list.c_str(),           "--arm-at",        armText.c_str()};
     if (!pin.empty())
         arguments.insert(arguments.end(), {"--pin", pin.c_str()});
     if (const auto& backup = journal.iCloudBackup())
@@ -151,8 +185,10 @@ bool KillPointDrill::makeWorld(DrillJournal& journal) {
     return true;
 }
 
-void KillPointDrill::drillKind(const std::string& kind, const DrillPaths& world, const DrillJournal& journal,
+void KillPointDrill::drillKind(const std::string& kind, const std::vector<std::string>& operations,
+                               const DrillPaths& world, const DrillJournal& journal,
                                const std::string& worldName, unsigned seed, Counts& counts) {
+    const int armAt = static_cast<int>(operations.size()) - 1;
     const DrillPaths run{m_options.paths.root / "run"};
     KindCounts kindCounts;
     kindCounts.kind = kind;
@@ -164,8 +200,8 @@ void KillPointDrill::drillKind(const std::string& kind, const DrillPaths& world,
         ++kindCounts.faults;
         ++counts.faults;
         for (const auto& problem : findings.problems)
-            std::fprintf(stderr, "kill points: %s %s, %s: %s\n", kind.c_str(), worldName.c_str(), where.c_str(),
-                         problem.c_str());
+            std::fprintf(stderr, "kill points: %s %s, %s: %s\n", kind.c_str(), worldName.c_str(),
+                         where.c_str(), problem.c_str());
         // The first few faulty worlds stay for a look.
         if (counts.faults <= 5) {
             const auto kept = m_options.paths.root / ("fault-" + std::to_string(counts.faults));
@@ -182,7 +218,7 @@ void KillPointDrill::drillKind(const std::string& kind, const DrillPaths& world,
         return;
     }
     DrillJournal whole = journal;
-    const auto counted = live(run, {kind}, 0, {}, seed, whole);
+    const auto counted = live(run, operations, armAt, {}, seed, whole);
     if (!counted.started || !counted.outcome.armed || !WIFEXITED(counted.outcome.status) ||
         WEXITSTATUS(counted.outcome.status) != 0) {
         ++counts.workerFailures;
@@ -207,15 +243,16 @@ void KillPointDrill::drillKind(const std::string& kind, const DrillPaths& world,
                 return;
             }
             DrillJournal owed = journal;
-            const auto life = live(run, {kind}, 0, {point, side}, seed, owed);
+            const auto life = live(run, operations, armAt, {point, side}, seed, owed);
             if (life.outcome.killed) {
                 ++kindCounts.kills;
-            } else if (life.started && WIFEXITED(life.outcome.status) && WEXITSTATUS(life.outcome.status) == 0) {
+            } else if (life.started && WIFEXITED(life.outcome.status) &&
+                       WEXITSTATUS(life.outcome.status) == 0) {
                 ++kindCounts.finishedFirst;
             } else {
                 ++counts.workerFailures;
-                std::fprintf(stderr, "kill points: %s %s, %s: the worker %s\n", kind.c_str(), worldName.c_str(),
-                             where.c_str(), describeStatus(life.outcome.status).c_str());
+                std::fprintf(stderr, "kill points: %s %s, %s: the worker %s\n", kind.c_str(),
+                             worldName.c_str(), where.c_str(), describeStatus(life.outcome.status).c_str());
                 continue;
             }
             if (m_options.verbose)
@@ -224,7 +261,8 @@ void KillPointDrill::drillKind(const std::string& kind, const DrillPaths& world,
             check(owed, where + " (" + life.outcome.killedAt + ")");
         }
     std::printf("kill points: %-15s %-9s %5ld calls, %4ld points, %5ld kills, %ld fault(s)\n", kind.c_str(),
-                worldName.c_str(), kindCounts.points, kindCounts.sampled, kindCounts.kills, kindCounts.faults);
+                worldName.c_str(), kindCounts.points, kindCounts.sampled, kindCounts.kills,
+                kindCounts.faults);
     std::fflush(stdout);
     counts.kinds.push_back(std::move(kindCounts));
 }
@@ -240,11 +278,12 @@ KillPointDrill::Counts KillPointDrill::run() {
     const DrillPaths world{m_options.paths.root / "world"};
     const DrillPaths leftovers{m_options.paths.root / "leftovers"};
     const DrillPaths look{m_options.paths.root / "run"};
-    const auto& kinds = m_options.kinds.empty() ? kKinds : m_options.kinds;
+    const auto& kinds = m_options.kinds.empty() ? kindNames() : m_options.kinds;
     unsigned seed = m_options.seed;
     for (const auto& kind : kinds) {
         ++seed;
-        drillKind(kind, world, journal, "clean", seed, counts);
+        const auto& operations = kindOfWork(kind).operations;
+        drillKind(kind, operations, world, journal, "clean", seed, counts);
         if (counts.kinds.empty() || counts.kinds.back().kind != kind || counts.kinds.back().points == 0)
             continue;
         // The same work killed half way leaves its leftovers; the account as found is what the
@@ -253,7 +292,8 @@ KillPointDrill::Counts KillPointDrill::run() {
         DrillJournal left = journal;
         if (!copyWorld(world, leftovers))
             continue;
-        const auto cut = live(leftovers, {kind}, 0, {std::max(1L, counts.kinds.back().points / 2)}, seed, left);
+        const auto cut = live(leftovers, operations, static_cast<int>(operations.size()) - 1,
+                              {std::max(1L, counts.kinds.back().points / 2)}, seed, left);
         if (!cut.outcome.killed || !copyWorld(leftovers, look))
             continue;
         const auto findings = DrillCheck(look).run(left);
@@ -265,7 +305,8 @@ KillPointDrill::Counts KillPointDrill::run() {
             continue;
         }
         left.settle(findings.pin, findings.versions, findings.order);
-        drillKind(kind, leftovers, left, "leftovers", seed, counts);
+        // What came before the work is done: the work alone runs again over what it left.
+        drillKind(kind, {operations.back()}, leftovers, left, "leftovers", seed, counts);
     }
     return counts;
 }
@@ -283,7 +324,8 @@ void KillPointDrill::print(const Counts& counts, double seconds) {
                     kind.points, kind.sampled, kind.kills, kind.finishedFirst, kind.faults, calls.c_str());
         kills += kind.kills;
     }
-    std::printf("  kills %ld, worker failures %ld, faults %ld\n", kills, counts.workerFailures, counts.faults);
+    std::printf("  kills %ld, worker failures %ld, faults %ld\n", kills, counts.workerFailures,
+                counts.faults);
     std::printf("%s\n", counts.faultless() ? "no fault" : "FAULTS FOUND");
 }
 

@@ -13,8 +13,9 @@ namespace drill {
 
 // The crash drill at exact instants. It makes one world (an account of documents with damaged
 // scans and a document of full-size scans, an earlier iCloud and Dropbox backup under another PIN),
-// then for each kind of durable work (a backup into either cloud, a restore from either over the
-// account, a PIN change, a save of a document of scans) counts the file-system-changing calls the
+// then for each kind of durable work (a backup into either cloud replacing one of another PIN or
+// updating one of the same, a restore from either over the account, a PIN change, a save of a
+// document of scans) counts the file-system-changing calls the
 // work makes (KillGate) and kills a worker doing it at each of them in turn, before the call and
 // just after it, every one from a copy of the world; after each kill DrillCheck holds the copy
 // against what the worker confirmed. Each kind runs twice: on the clean world, and on the world a
@@ -57,8 +58,8 @@ public:
 
     Counts run();
     static void print(const Counts& counts, double seconds);
-    // The points killed at among `count`: every one up to `most`, else `most` spread evenly
-    // (the first and the last among them).
+    // The points killed at among `count`: every one up to `most`, else `most` spread evenly (the
+    // first and the last among them; the middle one alone when one is asked for).
     static std::vector<long> spread(long count, long most);
 
 private:
@@ -71,8 +72,10 @@ private:
     Life live(const DrillPaths& root, const std::vector<std::string>& operations, int armAt,
               KillGate::Target target, unsigned seed, DrillJournal& journal);
     bool makeWorld(DrillJournal& journal);
-    void drillKind(const std::string& kind, const DrillPaths& world, const DrillJournal& journal,
-                   const std::string& worldName, unsigned seed, Counts& counts);
+    // Drills the last of `operations` (those before it run first, unwatched) on copies of `world`.
+    void drillKind(const std::string& kind, const std::vector<std::string>& operations,
+                   const DrillPaths& world, const DrillJournal& journal, const std::string& worldName,
+                   unsigned seed, Counts& counts);
     // A copy of `from` in `to` (anything there first removed).
     static bool copyWorld(const DrillPaths& from, const DrillPaths& to);
 

@@ -18,7 +18,8 @@
 // With --kill-points it is the drill at exact instants instead (KillPointDrill): each kind of
 // durable work killed at every file-system-changing call it makes, before and after the call;
 // --points N caps the points of each kind (a spread of them), --kinds a,b names the kinds
-// (icloud, dropbox, restore-icloud, restore-dropbox, pin, scans). Its worker is given --ops and
+// (icloud, icloud-again, dropbox, dropbox-again, restore-icloud, restore-dropbox, pin, scans). Its worker is
+// given --ops and
 // --arm-at.
 //
 //   dorvella-drill [--kills N] [--documents N] [--scan-side PIXELS] [--window-ms N] [--seed N] [--dir DIR]
@@ -50,7 +51,8 @@ int usage() {
         "usage: dorvella-drill [--kills N] [--documents N] [--scan-side PIXELS] [--window-ms N] [--seed N] "
         "[--dir DIR] [--keep] [--verbose]\n"
         "       dorvella-drill --templates --template-folder FOLDER [--kills N] [--seed N] [--dir DIR]\n"
-        "       dorvella-drill --kill-points [--points N] [--kinds KIND,KIND] [--documents N] [--scan-side PIXELS] "
+        "       dorvella-drill --kill-points [--points N] [--kinds KIND,KIND] [--documents N] [--scan-side "
+        "PIXELS] "
         "[--seed N] [--dir DIR] [--keep] [--verbose]\n");
     return 2;
 }
