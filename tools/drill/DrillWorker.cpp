@@ -448,6 +448,12 @@ const std::vector<std::string>& DrillWorker::operationNames() {
 }
 
 bool DrillWorker::perform(const std::string& operation) {
+    if (operation == "open") {
+        if (!signUpOrIn())
+            return false;
+        report("ready");
+        return true;
+    }
     if (operation == "fill") {
         while (static_cast<int>(allDocuments().size()) < m_options.documents)
             if (!addDocument())
@@ -488,7 +494,8 @@ bool DrillWorker::perform(const std::string& operation) {
 void DrillWorker::settle() {
     auto& loop = core::RunLoop::main();
     for (int round = 0; round < 3; ++round) {
-        m_domain->queue()->drain();
+        if (m_domain)
+            m_domain->queue()->drain();
         loop.runUntilIdle();
     }
 }
@@ -510,9 +517,14 @@ int DrillWorker::runOperations() {
 }
 
 int DrillWorker::run() {
-    if (!setUp() || !signUpOrIn())
+    if (!setUp())
         return 3;
-    report("ready");
+    // Given "open" first, the sign-in is that operation (it finishes or undoes what a kill left).
+    if (m_options.operations.empty() || m_options.operations.front() != "open") {
+        if (!signUpOrIn())
+            return 3;
+        report("ready");
+    }
     if (!m_options.operations.empty())
         return runOperations();
     for (;;)

@@ -50,7 +50,8 @@ public:
         int gateFd{-1};
     };
 
-    // The operations a worker can be given by name: "fill" (documents until the account holds
+    // The operations a worker can be given by name: "open" (first only: the sign-in, otherwise
+    // made before the operations), "fill" (documents until the account holds
     // `documents`), "add", "edit", "delete", "order", "damage" (any scan), "damage-new" (a new
     // document whose scan is then damaged: no backup holds it), "scans" (a document of several
     // full-size scans), "pin" (a whole PIN change), "icloud", "dropbox" (backups),

@@ -106,7 +106,7 @@ bool KillPointDrill::copyWorld(const DrillPaths& from, const DrillPaths& to) {
 
 KillPointDrill::Life KillPointDrill::live(const DrillPaths& root, const std::vector<std::string>& operations,
                                           int armAt, KillGate::Target target, unsigned seed,
-                                          DrillJournal& journal) {
+                                          DrillJournal& journal, const std::string& signInPin) {
     Life life;
     int pipeFds[2];
     int socketFds[2];
@@ -126,7 +126,7 @@ KillPointDrill::Life KillPointDrill::live(const DrillPaths& root, const std::vec
     for (const auto& operation : operations)
         list += (list.empty() ? "" : ",") + operation;
     const std::string rootText = root.root.string();
-    const std::string pin = journal.pin();
+    const std::string pin = signInPin.empty() ? journal.pin() : signInPin;
     const std::string seedText = std::to_string(seed);
     const std::string documents = std::to_string(m_options.documents);
     const std::string scanSide = std::to_string(m_options.scanSide);
@@ -187,7 +187,8 @@ bool KillPointDrill::makeWorld(DrillJournal& journal) {
 
 void KillPointDrill::drillKind(const std::string& kind, const std::vector<std::string>& operations,
                                const DrillPaths& world, const DrillJournal& journal,
-                               const std::string& worldName, unsigned seed, Counts& counts) {
+                               const std::string& worldName, unsigned seed, Counts& counts,
+                               const std::string& signInPin) {
     const int armAt = static_cast<int>(operations.size()) - 1;
     const DrillPaths run{m_options.paths.root / "run"};
     KindCounts kindCounts;
@@ -218,7 +219,7 @@ void KillPointDrill::drillKind(const std::string& kind, const std::vector<std::s
         return;
     }
     DrillJournal whole = journal;
-    const auto counted = live(run, operations, armAt, {}, seed, whole);
+    const auto counted = live(run, operations, armAt, {}, seed, whole, signInPin);
     if (!counted.started || !counted.outcome.armed || !WIFEXITED(counted.outcome.status) ||
         WEXITSTATUS(counted.outcome.status) != 0) {
         ++counts.workerFailures;
@@ -243,7 +244,7 @@ void KillPointDrill::drillKind(const std::string& kind, const std::vector<std::s
                 return;
             }
             DrillJournal owed = journal;
-            const auto life = live(run, operations, armAt, {point, side}, seed, owed);
+            const auto life = live(run, operations, armAt, {point, side}, seed, owed, signInPin);
             if (life.outcome.killed) {
                 ++kindCounts.kills;
             } else if (life.started && WIFEXITED(life.outcome.status) &&
@@ -260,7 +261,7 @@ void KillPointDrill::drillKind(const std::string& kind, const std::vector<std::s
                             life.outcome.killedAt.c_str());
             check(owed, where + " (" + life.outcome.killedAt + ")");
         }
-    std::printf("kill points: %-15s %-9s %5ld calls, %4ld points, %5ld kills, %ld fault(s)\n", kind.c_str(),
+    std::printf("kill points: %-20s %-9s %5ld calls, %4ld points, %5ld kills, %ld fault(s)\n", kind.c_str(),
                 worldName.c_str(), kindCounts.points, kindCounts.sampled, kindCounts.kills,
                 kindCounts.faults);
     std::fflush(stdout);
@@ -304,9 +305,13 @@ KillPointDrill::Counts KillPointDrill::run() {
             ++counts.faults;
             continue;
         }
+        const DrillJournal cutShort = left;
         left.settle(findings.pin, findings.versions, findings.order);
         // What came before the work is done: the work alone runs again over what it left.
         drillKind(kind, {operations.back()}, leftovers, left, "leftovers", seed, counts);
+        // The sign-in that finds the leftovers finishes or undoes the work: it is killed at each of
+        // its calls too, and owes what the work cut short owed.
+        drillKind(kind + "/open", {"open"}, leftovers, cutShort, "leftovers", seed, counts, findings.pin);
     }
     return counts;
 }
@@ -314,13 +319,13 @@ KillPointDrill::Counts KillPointDrill::run() {
 void KillPointDrill::print(const Counts& counts, double seconds) {
     long kills = 0;
     std::printf("kill-point drill in %.0f s\n", seconds);
-    std::printf("  %-15s %-9s %6s %6s %6s %9s %6s  calls\n", "work", "world", "points", "killed", "kills",
+    std::printf("  %-20s %-9s %6s %6s %6s %9s %6s  calls\n", "work", "world", "points", "killed", "kills",
                 "ran out", "faults");
     for (const auto& kind : counts.kinds) {
         std::string calls;
         for (const auto& [name, count] : kind.byCall)
             calls += (calls.empty() ? "" : " ") + name + " " + std::to_string(count);
-        std::printf("  %-15s %-9s %6ld %6ld %6ld %9ld %6ld  %s\n", kind.kind.c_str(), kind.world.c_str(),
+        std::printf("  %-20s %-9s %6ld %6ld %6ld %9ld %6ld  %s\n", kind.kind.c_str(), kind.world.c_str(),
                     kind.points, kind.sampled, kind.kills, kind.finishedFirst, kind.faults, calls.c_str());
         kills += kind.kills;
     }

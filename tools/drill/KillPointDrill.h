@@ -19,8 +19,9 @@ namespace drill {
 // work makes (KillGate) and kills a worker doing it at each of them in turn, before the call and
 // just after it, every one from a copy of the world; after each kill DrillCheck holds the copy
 // against what the worker confirmed. Each kind runs twice: on the clean world, and on the world a
-// kill half way through the same work left, leftovers in place. With more points than asked for,
-// a spread of them is taken.
+// kill half way through the same work left, leftovers in place; the sign-in over those leftovers,
+// which finishes or undoes the work, is killed at each of its calls as well ("<kind>/open"). With more points
+// than asked for, a spread of them is taken.
 class KillPointDrill final {
 public:
     struct Options {
@@ -69,13 +70,15 @@ private:
     };
     // One worker on `root` doing `operations`, the gate armed before the one at `armAt` (none
     // when negative); its lines go into `journal`.
+    // The worker signs in with `signInPin`, or the journal's PIN when it is empty.
     Life live(const DrillPaths& root, const std::vector<std::string>& operations, int armAt,
-              KillGate::Target target, unsigned seed, DrillJournal& journal);
+              KillGate::Target target, unsigned seed, DrillJournal& journal,
+              const std::string& signInPin = {});
     bool makeWorld(DrillJournal& journal);
     // Drills the last of `operations` (those before it run first, unwatched) on copies of `world`.
     void drillKind(const std::string& kind, const std::vector<std::string>& operations,
                    const DrillPaths& world, const DrillJournal& journal, const std::string& worldName,
-                   unsigned seed, Counts& counts);
+                   unsigned seed, Counts& counts, const std::string& signInPin = {});
     // A copy of `from` in `to` (anything there first removed).
     static bool copyWorld(const DrillPaths& from, const DrillPaths& to);
 
