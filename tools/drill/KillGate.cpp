@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/audit.h>
@@ -312,6 +313,17 @@ KillGate::Outcome KillGate::watch(pid_t pid, Target target,
                         kill();
                     continue;
                 }
+#if defined(__x86_64__)
+                if (target.refuseExchange && held->data.nr == SYS_renameat2 &&
+                    (held->data.args[4] & RENAME_EXCHANGE) != 0) {
+                    std::memset(answerBytes.data(), 0, answerBytes.size());
+                    answer->id = held->id;
+                    answer->error = -EINVAL;
+                    (void)::ioctl(m_listener.get(), SECCOMP_IOCTL_NOTIF_SEND, answer);
+                    ++outcome.exchangesRefused;
+                    continue;
+                }
+#endif
                 const GatedCall* call = gatedCall(held->data.nr);
                 const bool counted =
                     call && (call->kind != CallKind::descriptor ||

@@ -32,9 +32,13 @@ public:
     struct Target {
         long point{0}; // 1-based; 0: count only, never kill
         Side side{Side::before};
+        // As a file system that cannot exchange two entries in one rename (some network and
+        // stacked ones): renameat2 with RENAME_EXCHANGE fails with EINVAL, uncounted.
+        bool refuseExchange{false};
     };
     struct Outcome {
         long counted{0};
+        long exchangesRefused{0};
         bool armed{false};
         bool killed{false};
         // Whether the worker was waited for (it died, by the kill or by itself).

@@ -219,7 +219,8 @@ void KillPointDrill::drillKind(const std::string& kind, const std::vector<std::s
         return;
     }
     DrillJournal whole = journal;
-    const auto counted = live(run, operations, armAt, {}, seed, whole, signInPin);
+    const auto counted = live(run, operations, armAt, {0, KillGate::Side::before, m_options.refuseExchange},
+                              seed, whole, signInPin);
     if (!counted.started || !counted.outcome.armed || !WIFEXITED(counted.outcome.status) ||
         WEXITSTATUS(counted.outcome.status) != 0) {
         ++counts.workerFailures;
@@ -244,7 +245,8 @@ void KillPointDrill::drillKind(const std::string& kind, const std::vector<std::s
                 return;
             }
             DrillJournal owed = journal;
-            const auto life = live(run, operations, armAt, {point, side}, seed, owed, signInPin);
+            const auto life =
+                live(run, operations, armAt, {point, side, m_options.refuseExchange}, seed, owed, signInPin);
             if (life.outcome.killed) {
                 ++kindCounts.kills;
             } else if (life.started && WIFEXITED(life.outcome.status) &&
@@ -293,8 +295,10 @@ KillPointDrill::Counts KillPointDrill::run() {
         DrillJournal left = journal;
         if (!copyWorld(world, leftovers))
             continue;
-        const auto cut = live(leftovers, operations, static_cast<int>(operations.size()) - 1,
-                              {std::max(1L, counts.kinds.back().points / 2)}, seed, left);
+        const auto cut = live(
+            leftovers, operations, static_cast<int>(operations.size()) - 1,
+            {std::max(1L, counts.kinds.back().points / 2), KillGate::Side::before, m_options.refuseExchange},
+            seed, left);
         if (!cut.outcome.killed || !copyWorld(leftovers, look))
             continue;
         const auto findings = DrillCheck(look).run(left);

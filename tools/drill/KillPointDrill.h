@@ -33,6 +33,8 @@ public:
         // At most this many points of each kind and world are killed at (each on both sides).
         long maxPoints{150};
         std::vector<std::string> kinds; // empty: all
+        // The work runs as on a file system that cannot exchange two entries in one rename.
+        bool refuseExchange{false};
         bool verbose{false};
     };
     struct KindCounts {

@@ -18,7 +18,8 @@
 // With --kill-points it is the drill at exact instants instead (KillPointDrill): each kind of
 // durable work killed at every file-system-changing call it makes, before and after the call;
 // --points N caps the points of each kind (a spread of them), --kinds a,b names the kinds
-// (icloud, icloud-again, dropbox, dropbox-again, restore-icloud, restore-dropbox, pin, scans). Its worker is
+// (icloud, icloud-again, dropbox, dropbox-again, restore-icloud, restore-dropbox, pin, scans);
+// --no-exchange runs the work as on a file system that cannot exchange two entries in a rename. Its worker is
 // given --ops and
 // --arm-at.
 //
@@ -51,7 +52,8 @@ int usage() {
         "usage: dorvella-drill [--kills N] [--documents N] [--scan-side PIXELS] [--window-ms N] [--seed N] "
         "[--dir DIR] [--keep] [--verbose]\n"
         "       dorvella-drill --templates --template-folder FOLDER [--kills N] [--seed N] [--dir DIR]\n"
-        "       dorvella-drill --kill-points [--points N] [--kinds KIND,KIND] [--documents N] [--scan-side "
+        "       dorvella-drill --kill-points [--no-exchange] [--points N] [--kinds KIND,KIND] [--documents "
+        "N] [--scan-side "
         "PIXELS] "
         "[--seed N] [--dir DIR] [--keep] [--verbose]\n");
     return 2;
@@ -81,8 +83,9 @@ int killPoints(drill::KillPointDrill::Options options, const std::string& direct
         }
     options.paths.root = directory;
     std::printf("kill-point drill in %s: at most %ld points a kind, %d documents, full-size scans %d px, "
-                "seed %u\n",
-                directory.c_str(), options.maxPoints, options.documents, options.scanSide, options.seed);
+                "seed %u%s\n",
+                directory.c_str(), options.maxPoints, options.documents, options.scanSide, options.seed,
+                options.refuseExchange ? ", renames never exchange" : "");
     std::fflush(stdout);
     const auto started = std::chrono::steady_clock::now();
     const auto counts = drill::KillPointDrill(options).run();
@@ -182,6 +185,8 @@ int main(int argc, char** argv) {
             directory = argv[++i];
         } else if (argument == "--kill-points") {
             killPointDrill = true;
+        } else if (argument == "--no-exchange") {
+            killPointOptions.refuseExchange = true;
         } else if (argument == "--points" && number(value)) {
             killPointOptions.maxPoints = value;
         } else if (argument == "--kinds" && hasValue) {
