@@ -33,6 +33,14 @@ std::string hiddenName(std::string_view name, const char* suffix) {
     return hidden;
 }
 
+// Where replaceItem keeps the old item while the replacement takes its name, on a file system that
+// cannot swap the two: one name for each target, so that whoever comes next finds it.
+std::string replacedAsideName(std::string_view name) {
+    std::string aside(".");
+    aside.append(name).append(".replaced");
+    return aside;
+}
+
 // The folder an item's path lies in, opened (links on the way followed: the caller chose the
 // path), and the item's name in it.
 struct PlacedItem {
@@ -729,6 +737,8 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     const std::string targetName(target);
     const std::string replacementName(replacement);
     const Path shown = folder.pathOf(targetName);
+    if (auto finished = finishInterruptedReplace(folder, targetName); !finished)
+        return finished;
     const auto incoming = replacementFolder.status(replacementName);
     if (!incoming)
         return incoming.error();
@@ -758,7 +768,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         return errnoError("replace", shown);
     // A file system without exchanging renames: move the old one aside, put the new one in place,
     // and only then remove the old one.
-    const std::string aside = hiddenName(targetName, ".old");
+    const std::string aside = replacedAsideName(targetName);
     if (::renameat(folder.descriptor(), targetName.c_str(), folder.descriptor(), aside.c_str()) != 0)
         return errnoError("replace", shown);
     if (::renameat(replacementFolder.descriptor(), replacementName.c_str(), folder.descriptor(),
@@ -771,6 +781,26 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         return synced;
     (void)removeEntry(folder, aside);
     return success();
+}
+
+Status finishInterruptedReplace(const OpenFolder& folder, std::string_view target) {
+    if (auto valid = folder.checkName(target); !valid)
+        return valid;
+    const std::string targetName(target);
+    const std::string aside = replacedAsideName(targetName);
+    const auto setAside = folder.status(aside);
+    if (!setAside)
+        return setAside.error();
+    if (!*setAside)
+        return success();
+    const auto current = folder.status(targetName);
+    if (!current)
+        return current.error();
+    if (*current)
+        return removeAll(folder, aside);
+    if (::renameat(folder.descriptor(), aside.c_str(), folder.descriptor(), targetName.c_str()) != 0)
+        return errnoError("bring back", folder.pathOf(targetName));
+    return folder.sync();
 }
 
 Result<std::vector<std::string>> listNames(const Path& directory) {

@@ -2,9 +2,12 @@
 
 #include "KillPointDrill.h"
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/Files.h"
 #include "support/FileTestSupport.h"
 
+#include <algorithm>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -127,6 +130,63 @@ TEST_F(KillGateTest, KillsBeforeOrJustAfterTheCallAsked) {
         EXPECT_EQ(result.temporary, c.temporary);
         EXPECT_EQ(result.file, c.file);
     }
+}
+
+// replaceItem of a folder on a file system that cannot swap two entries, killed before and after
+// each of its calls: once the next reader has finished what the kill cut off, the target is the old
+// folder or the new one, whole, and nothing else of the replace stays but the replacement not yet
+// placed.
+TEST_F(KillGateTest, AReplaceWithoutExchangeLeavesTheOldOrTheNewAtEveryKill) {
+    auto replaceOnce = [this](KillGate::Target target, const fs::path& top) {
+        fs::create_directories(top / "backup");
+        fs::create_directories(top / "incoming");
+        std::ofstream(top / "backup" / "ob") << "old";
+        std::ofstream(top / "incoming" / "ob") << "new";
+        int sockets[2];
+        int report[2];
+        EXPECT_EQ(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, sockets), 0);
+        EXPECT_EQ(::pipe2(report, O_CLOEXEC), 0);
+        const core::FileDescriptor drillEnd(sockets[0]);
+        const core::FileDescriptor reportRead(report[0]);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            if (!KillGate::arm(sockets[1]).ok())
+                ::_exit(3);
+            ::_exit(core::files::replaceItem(top / "backup", top / "incoming").ok() ? 0 : 4);
+        }
+        ::close(sockets[1]);
+        ::close(report[1]);
+        KillGate gate(drillEnd.get(), reportRead.get());
+        return gate.watch(child, target, [](const std::string&) {});
+    };
+    const auto whole = replaceOnce({0, KillGate::Side::before, true}, root.path() / "whole");
+    ASSERT_TRUE(whole.armed);
+    ASSERT_TRUE(WIFEXITED(whole.status) && WEXITSTATUS(whole.status) == 0);
+    EXPECT_EQ(whole.exchangesRefused, 1);
+    ASSERT_GE(whole.counted, 2) << "the old folder aside, the new one in";
+
+    for (long point = 1; point <= whole.counted; ++point)
+        for (const auto side : {KillGate::Side::before, KillGate::Side::after}) {
+            SCOPED_TRACE("call " + std::to_string(point) +
+                         (side == KillGate::Side::before ? " before" : " after"));
+            const auto top = root.path() / ("kill-" + std::to_string(point) + "-" +
+                                            (side == KillGate::Side::before ? "before" : "after"));
+            const auto outcome = replaceOnce({point, side, true}, top);
+            EXPECT_TRUE(outcome.ended);
+            auto folder = core::files::OpenFolder::open(top);
+            ASSERT_TRUE(folder.ok());
+            ASSERT_TRUE(core::files::finishInterruptedReplace(*folder, "backup").ok());
+            const auto found = testing_support::contentOf(top / "backup" / "ob");
+            EXPECT_TRUE(found == "old" || found == "new") << "the target holds " << found;
+            std::vector<std::string> names;
+            for (const auto& entry : fs::directory_iterator(top))
+                names.push_back(entry.path().filename().string());
+            std::sort(names.begin(), names.end());
+            if (found == "old")
+                EXPECT_EQ(names, (std::vector<std::string>{"backup", "incoming"}));
+            else
+                EXPECT_EQ(names, std::vector<std::string>{"backup"});
+        }
 }
 
 TEST(KillPointSpread, EveryPointUpToTheCapElseAnEvenSpread) {
