@@ -60,15 +60,17 @@ drill: deps
 # The crash drill at exact instants (a release build): each kind of durable work in KILL_POINT_KINDS
 # killed before and after each file-system-changing call it makes, at most KILL_POINTS of them a
 # kind (a spread when it makes more), on a clean account and on the leftovers of the same work cut
-# half way; the kinds run JOBS at a time, each in a process of its own. Prints the counts of each
-# kind, fails on any fault.
+# half way; the kinds run JOBS at a time, each in a process of its own. KILL_POINT_FLAGS=--no-exchange
+# runs it as on a file system whose renames cannot swap two entries. Prints the counts of each kind,
+# fails on any fault.
 KILL_POINTS ?= 400
 KILL_POINT_KINDS ?= icloud icloud-again dropbox dropbox-again restore-icloud restore-dropbox pin scans
+KILL_POINT_FLAGS ?=
 kill-point-drill: deps
 	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
 	cmake --build build/release -j $(JOBS) --target dorvella-drill
 	printf '%s\n' $(KILL_POINT_KINDS) | xargs -P $(JOBS) -I{} ./build/release/tools/drill/dorvella-drill \
-	    --kill-points --kinds {} --points $(KILL_POINTS) --seed $(DRILL_SEED)
+	    --kill-points --kinds {} --points $(KILL_POINTS) --seed $(DRILL_SEED) $(KILL_POINT_FLAGS)
 
 # The quit drill at length (a release build, in a virtual display): QUIT_ROUNDS starts of the
 # program on an older release's documents, QUIT_WORK_ROUNDS template downloads from a slow
