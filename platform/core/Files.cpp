@@ -738,7 +738,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     const std::string replacementName(replacement);
     const Path shown = folder.pathOf(targetName);
     if (auto finished = finishInterruptedReplace(folder, targetName); !finished)
-        return finished;
+        return finished.error();
     const auto incoming = replacementFolder.status(replacementName);
     if (!incoming)
         return incoming.error();
@@ -783,24 +783,29 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     return success();
 }
 
-Status finishInterruptedReplace(const OpenFolder& folder, std::string_view target) {
+Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target) {
     if (auto valid = folder.checkName(target); !valid)
-        return valid;
+        return valid.error();
     const std::string targetName(target);
     const std::string aside = replacedAsideName(targetName);
     const auto setAside = folder.status(aside);
     if (!setAside)
         return setAside.error();
     if (!*setAside)
-        return success();
+        return false;
     const auto current = folder.status(targetName);
     if (!current)
         return current.error();
-    if (*current)
-        return removeAll(folder, aside);
+    if (*current) {
+        if (auto removed = removeAll(folder, aside); !removed)
+            return removed.error();
+        return false;
+    }
     if (::renameat(folder.descriptor(), aside.c_str(), folder.descriptor(), targetName.c_str()) != 0)
         return errnoError("bring back", folder.pathOf(targetName));
-    return folder.sync();
+    if (auto synced = folder.sync(); !synced)
+        return synced.error();
+    return true;
 }
 
 Result<std::vector<std::string>> listNames(const Path& directory) {

@@ -321,8 +321,11 @@ core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
             return entry.error().domain == core::kPosixErrorDomain && entry.error().code == ENOENT
                        ? core::success()
                        : core::Status(entry.error());
-        if (auto finished = core::files::finishInterruptedReplace(entry->folder, entry->name); !finished)
-            return finished;
+        auto finished = core::files::finishInterruptedReplace(entry->folder, entry->name);
+        if (!finished)
+            return finished.error();
+        if (!*finished)
+            return core::success();
         std::lock_guard lock(m_mutex);
         for (auto it = m_entries.begin(); it != m_entries.end();)
             it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);

@@ -790,10 +790,13 @@ TEST_F(FilesTest, AReplaceCutBetweenItsRenamesIsFinishedByWhoeverComesNext) {
         }
         auto open = files::OpenFolder::open(folder);
         ASSERT_TRUE(open.ok());
-        ASSERT_TRUE(files::finishInterruptedReplace(*open, "backup").ok());
+        const auto finished = files::finishInterruptedReplace(*open, "backup");
+        ASSERT_TRUE(finished.ok());
+        EXPECT_EQ(*finished, !c.replacementLanded) << "it answers whether the old item came back";
         EXPECT_EQ(contentOf(folder / "backup" / "ob"), c.found);
         EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{"backup"}));
-        ASSERT_TRUE(files::finishInterruptedReplace(*open, "backup").ok()) << "nothing left to finish";
+        EXPECT_EQ(files::finishInterruptedReplace(*open, "backup").valueOr(true), false)
+            << "nothing left to finish";
         EXPECT_EQ(contentOf(folder / "backup" / "ob"), c.found);
     }
 
