@@ -182,6 +182,23 @@ std::string describe(const GatedCall& call, const seccomp_notif& held) {
     return text;
 }
 
+// A message over the gate's socket: a word, and room for the one descriptor it carries.
+struct DescriptorMessage {
+    char text[16] = "armed";
+    iovec part{};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    msghdr header{};
+
+    explicit DescriptorMessage(std::size_t textSize) : part{text, textSize} {
+        header.msg_iov = &part;
+        header.msg_iovlen = 1;
+        header.msg_control = control;
+        header.msg_controllen = sizeof control;
+    }
+    DescriptorMessage(const DescriptorMessage&) = delete;
+    DescriptorMessage& operator=(const DescriptorMessage&) = delete;
+};
+
 } // namespace
 
 core::Status KillGate::arm(int socketFd) {
@@ -196,14 +213,8 @@ core::Status KillGate::arm(int socketFd) {
     if (listener < 0)
         return core::Error::posix(errno, "the kill gate's filter");
     const core::FileDescriptor owned(static_cast<int>(listener));
-    char word[] = "armed";
-    iovec part{word, sizeof word - 1};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    DescriptorMessage sent(5);
+    msghdr& message = sent.header;
     cmsghdr* header = CMSG_FIRSTHDR(&message);
     header->cmsg_level = SOL_SOCKET;
     header->cmsg_type = SCM_RIGHTS;
@@ -218,14 +229,8 @@ core::Status KillGate::arm(int socketFd) {
 KillGate::KillGate(int socketFd, int reportFd) : m_socketFd(socketFd), m_reportFd(reportFd) {}
 
 bool KillGate::receiveListener() {
-    char word[16];
-    iovec part{word, sizeof word};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    DescriptorMessage received(sizeof DescriptorMessage::text);
+    msghdr& message = received.header;
     if (::recvmsg(m_socketFd, &message, MSG_CMSG_CLOEXEC) <= 0)
         return false;
     for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header))
