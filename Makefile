@@ -4,7 +4,7 @@ ARGS ?=
 # New build folders use Ninja; one made earlier keeps the generator it was made with.
 generator = $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja)
 
-.PHONY: deps run release debug test tsan drill quit-drill bench fuzz art format clean
+.PHONY: deps run release debug test tsan drill kill-point-drill quit-drill bench fuzz art format clean
 
 deps:
 	@./scripts/setup-deps.sh
@@ -56,6 +56,21 @@ drill: deps
 	cmake --build build/release -j $(JOBS) --target template_packages
 	./build/release/tools/drill/dorvella-drill --templates --template-folder build/release/template-host \
 	    --kills $(DRILL_TEMPLATE_KILLS) --seed $(DRILL_SEED)
+
+# The crash drill at exact instants (a release build): each kind of durable work in KILL_POINT_KINDS
+# killed before and after each file-system-changing call it makes, at most KILL_POINTS of them a
+# kind (a spread when it makes more), on a clean account and on the leftovers of the same work cut
+# half way; the kinds run JOBS at a time, each in a process of its own. KILL_POINT_FLAGS=--no-exchange
+# runs it as on a file system whose renames cannot swap two entries. Prints the counts of each kind,
+# fails on any fault.
+KILL_POINTS ?= 400
+KILL_POINT_KINDS ?= icloud icloud-again dropbox dropbox-again restore-icloud restore-dropbox pin scans
+KILL_POINT_FLAGS ?=
+kill-point-drill: deps
+	cmake -S . -B build/release $(call generator,build/release) -DCMAKE_BUILD_TYPE=Release -DDV_BUILD_TESTS=OFF
+	cmake --build build/release -j $(JOBS) --target dorvella-drill
+	printf '%s\n' $(KILL_POINT_KINDS) | xargs -P $(JOBS) -I{} ./build/release/tools/drill/dorvella-drill \
+	    --kill-points --kinds {} --points $(KILL_POINTS) --seed $(DRILL_SEED) $(KILL_POINT_FLAGS)
 
 # The quit drill at length (a release build, in a virtual display): QUIT_ROUNDS starts of the
 # program on an older release's documents, QUIT_WORK_ROUNDS template downloads from a slow

@@ -342,6 +342,9 @@ void DAccountBackup::runLastICloudBackupDate(const std::shared_ptr<DFuture>& fut
         return;
     }
     const auto folder = ICloudBackup::backupFolderURL(m_container);
+    // A backup cut off between its renames may have left the earlier one aside: it is the backup.
+    if (folder)
+        (void)m_container.finishInterruptedReplacement(*folder);
     if (!folder || fileManager::directoryNotExistsAtURL(*folder)) {
         FinishFuture<Date>(future, completion, std::nullopt, std::nullopt);
         return;

@@ -68,6 +68,10 @@ core::Result<std::vector<std::string>> ICloudBackup::keepEarlierCopies(const Pat
         return leftOut.error();
     std::vector<std::string> kept;
     const auto folder = backupFolderURL(m_container);
+    // An earlier hand-over cut off between its renames may have left the backup aside.
+    if (folder)
+        if (auto finished = m_container.finishInterruptedReplacement(*folder); !finished)
+            return finished.error();
     std::error_code ec;
     if (leftOut->empty() || !folder ||
         !std::filesystem::is_directory(std::filesystem::symlink_status(*folder, ec)))

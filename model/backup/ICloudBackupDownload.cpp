@@ -215,6 +215,9 @@ std::shared_ptr<DFuture> ICloudBackupDownload::downloadICloudBackupWithProgress(
         const auto folder = ICloudBackup::backupFolderURL(container);
         if (!folder)
             return download->finish(std::nullopt, Domain::errorWithCode(Domain::kBackupNotFound));
+        // A backup cut off between its renames may have left the earlier one aside: it is the backup.
+        if (auto finished = container.finishInterruptedReplacement(*folder); !finished)
+            return download->finish(std::nullopt, finished.error());
         // The backup folder itself is an entry like the others: a link in its place (to a backup
         // elsewhere, or to nothing) is named as one, never taken for "no backup".
         std::error_code ec;

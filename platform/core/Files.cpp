@@ -33,6 +33,14 @@ std::string hiddenName(std::string_view name, const char* suffix) {
     return hidden;
 }
 
+// Where replaceItem keeps the old item while the replacement takes its name, on a file system that
+// cannot swap the two: one name for each target, so that whoever comes next finds it.
+std::string replacedAsideName(std::string_view name) {
+    std::string aside(".");
+    aside.append(name).append(".replaced");
+    return aside;
+}
+
 // The folder an item's path lies in, opened (links on the way followed: the caller chose the
 // path), and the item's name in it.
 struct PlacedItem {
@@ -849,6 +857,8 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     const std::string targetName(target);
     const std::string replacementName(replacement);
     const Path shown = folder.pathOf(targetName);
+    if (auto finished = finishInterruptedReplace(folder, targetName); !finished)
+        return finished.error();
     const auto incoming = replacementFolder.status(replacementName);
     if (!incoming)
         return incoming.error();
@@ -878,7 +888,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         return errnoError("replace", shown);
     // A file system without exchanging renames: move the old one aside, put the new one in place,
     // and only then remove the old one.
-    const std::string aside = hiddenName(targetName, ".old");
+    const std::string aside = replacedAsideName(targetName);
     if (::renameat(folder.descriptor(), targetName.c_str(), folder.descriptor(), aside.c_str()) != 0)
         return errnoError("replace", shown);
     if (::renameat(replacementFolder.descriptor(), replacementName.c_str(), folder.descriptor(),
@@ -891,6 +901,31 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         return synced;
     (void)removeEntry(folder, aside, kMostRemovalSteps);
     return success();
+}
+
+Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target) {
+    if (auto valid = folder.checkName(target); !valid)
+        return valid.error();
+    const std::string targetName(target);
+    const std::string aside = replacedAsideName(targetName);
+    const auto setAside = folder.status(aside);
+    if (!setAside)
+        return setAside.error();
+    if (!*setAside)
+        return false;
+    const auto current = folder.status(targetName);
+    if (!current)
+        return current.error();
+    if (*current) {
+        if (auto removed = removeAll(folder, aside); !removed)
+            return removed.error();
+        return false;
+    }
+    if (::renameat(folder.descriptor(), aside.c_str(), folder.descriptor(), targetName.c_str()) != 0)
+        return errnoError("bring back", folder.pathOf(targetName));
+    if (auto synced = folder.sync(); !synced)
+        return synced.error();
+    return true;
 }
 
 Result<std::vector<std::string>> listNames(const Path& directory) {

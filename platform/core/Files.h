@@ -133,12 +133,19 @@ std::optional<std::string> temporaryFileTarget(std::string_view name);
 
 // Puts `replacement` (a file or a directory) in the place of `target` by renames only, so that a
 // failure at any step leaves the old target whole. Where the file system can, the two are swapped
-// in one step, so there is no moment without an item at the target. The old target is removed last
-// (as removeAll removes). The folder form puts the entry `replacement` of `replacementFolder` in the
-// place of the entry `target` of `folder`.
+// in one step, so there is no moment without an item at the target. Elsewhere the old target is
+// first moved aside (".<target>.replaced"), the replacement then takes its name: a kill between the
+// two renames leaves no target, and finishInterruptedReplace (which this calls first) brings the
+// old one back. The old target is removed last (as removeAll removes). The folder form puts the
+// entry `replacement` of `replacementFolder` in the place of the entry `target` of `folder`.
 Status replaceItem(const Path& target, const Path& replacement);
 Status replaceItem(const OpenFolder& folder, std::string_view target, const OpenFolder& replacementFolder,
                    std::string_view replacement);
+// Finishes a replaceItem cut off between its two renames where the file system cannot swap: with
+// nothing at `target`, the old item set aside takes its name again; with the replacement in place,
+// the old item goes. Nothing set aside: nothing to do. Answers whether the old item came back. A
+// reader of an item replaced this way calls it before looking, or the item set aside looks lost.
+Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target);
 
 // Names of the direct entries, hidden ones included, in the file system's order.
 Result<std::vector<std::string>> listNames(const Path& directory);

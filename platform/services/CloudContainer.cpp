@@ -309,6 +309,31 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
     return core::success();
 }
 
+core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
+    const auto key = keyOf(target);
+    if (key.empty())
+        return core::Error::posix(EINVAL,
+                                  "finish replacing " + target.string() + " outside the cloud container");
+    {
+        std::lock_guard coordination(m_coordination);
+        auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
+        if (!entry)
+            return entry.error().domain == core::kPosixErrorDomain && entry.error().code == ENOENT
+                       ? core::success()
+                       : core::Status(entry.error());
+        auto finished = core::files::finishInterruptedReplace(entry->folder, entry->name);
+        if (!finished)
+            return finished.error();
+        if (!*finished)
+            return core::success();
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+    }
+    announce();
+    return core::success();
+}
+
 core::Status CloudContainer::startDownloadingUbiquitousItem(const Path& url) {
     const auto key = keyOf(url);
     const bool onDevice = core::files::isFile(url);

@@ -116,6 +116,11 @@ public:
     // Puts `replacement` (inside the container) at `target` (inside) by renames only, the old
     // target removed last; states travel with the files.
     core::Status replaceItem(const Path& target, const Path& replacement);
+    // Finishes a replaceItem of `target` (inside) cut off half way where the file system cannot
+    // swap two entries (core::files::finishInterruptedReplace): the old item comes back when the
+    // replacement never took its place. Readers of a replaced item call it before they look; no
+    // container, or nothing on the way to `target`, is nothing to finish.
+    core::Status finishInterruptedReplacement(const Path& target);
     // Asks for a file that is not on the device (a placeholder, or a state set by hand); it is then
     // downloading. An error when neither the file nor its placeholder is there.
     core::Status startDownloadingUbiquitousItem(const Path& url);

@@ -118,8 +118,15 @@ void DataAudit::auditBackups(Findings& findings) const {
             findings.problems.push_back(std::string(name) + ": " + text);
         return found;
     };
-    if (!m_iCloudFolder.empty())
+    if (!m_iCloudFolder.empty()) {
+        // An iCloud hand-over ended between its renames is finished by the next backup or restore.
+        if (auto container = files::OpenFolder::open(m_iCloudFolder); container)
+            if (auto finished = files::finishInterruptedReplace(*container, model::ICloudBackup::kFolderName);
+                !finished)
+                findings.problems.push_back("iCloud: the interrupted hand-over cannot be finished: " +
+                                            finished.error().describe());
         findings.iCloud = look(m_iCloudFolder / model::ICloudBackup::kFolderName, "iCloud");
+    }
     if (m_dropboxAppFolder.empty())
         return;
     // A Dropbox backup ended while it swapped in its replacement is finished by the next backup or

@@ -202,6 +202,12 @@ DrillFindings DrillCheck::run(const DrillJournal& journal) {
     domain->queue()->sync([&] { (void)account->signOutWithError(); });
     domain->queue()->drain();
 
+    // So is an iCloud hand-over cut between its renames where the file system cannot swap two
+    // entries: its earlier backup waits aside until the next backup or restore brings it back.
+    if (auto container = files::OpenFolder::open(m_paths.iCloud()); container)
+        if (auto finished = files::finishInterruptedReplace(*container, model::ICloudBackup::kFolderName);
+            !finished)
+            problem("iCloud: the interrupted hand-over cannot be finished: " + finished.error().describe());
     checkBackup(m_paths.iCloud() / model::ICloudBackup::kFolderName, journal.iCloudPins(),
                 journal.iCloudKept(), journal.damaged(), "iCloud", findings);
     // A Dropbox backup killed while it swapped in its replacement is finished by the next backup

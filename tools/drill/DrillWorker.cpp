@@ -1,6 +1,7 @@
 #include "DrillWorker.h"
 
 #include "BackupWatcher.h"
+#include "KillGate.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
@@ -324,11 +325,11 @@ bool DrillWorker::reorderFolders() {
     return true;
 }
 
-bool DrillWorker::changePin() {
+bool DrillWorker::changePin(bool mayStop) {
     const std::string pin = std::to_string(1000 + m_random() % 9000);
     // One change in three is stopped part way through its pictures, as the cancel button does.
     std::optional<std::size_t> stopAt;
-    if (m_random() % 3 == 0)
+    if (mayStop && m_random() % 3 == 0)
         stopAt = m_random() % 64;
     report("password-begin " + pin);
     bool done = false;
@@ -439,10 +440,93 @@ bool DrillWorker::step() {
     return addScannedDocument();
 }
 
+const std::vector<std::string>& DrillWorker::operationNames() {
+    static const std::vector<std::string> names{
+        "fill",  "add", "edit",   "delete",  "order",          "damage",         "damage-new",
+        "scans", "pin", "icloud", "dropbox", "restore-icloud", "restore-dropbox"};
+    return names;
+}
+
+bool DrillWorker::perform(const std::string& operation) {
+    if (operation == "open") {
+        if (!signUpOrIn())
+            return false;
+        report("ready");
+        return true;
+    }
+    if (operation == "fill") {
+        while (static_cast<int>(allDocuments().size()) < m_options.documents)
+            if (!addDocument())
+                return false;
+        return true;
+    }
+    if (operation == "add")
+        return addDocument();
+    if (operation == "edit")
+        return editDocument();
+    if (operation == "delete")
+        return deleteDocument();
+    if (operation == "order")
+        return reorderFolders();
+    if (operation == "damage")
+        return damageAnyScan();
+    if (operation == "damage-new") {
+        if (!addDocument())
+            return false;
+        for (const auto& document : allDocuments())
+            if (document->name() ==
+                "doc-" + std::to_string(m_options.seed) + "-" + std::to_string(m_nextDocument - 1))
+                return damageScan(document);
+        return false;
+    }
+    if (operation == "scans")
+        return addScannedDocument();
+    if (operation == "pin")
+        return changePin(false);
+    if (operation == "icloud" || operation == "dropbox")
+        return backUp(operation == "icloud");
+    if (operation == "restore-icloud" || operation == "restore-dropbox")
+        return restore(operation == "restore-icloud");
+    std::fprintf(stderr, "drill worker: no operation %s\n", operation.c_str());
+    return false;
+}
+
+void DrillWorker::settle() {
+    auto& loop = core::RunLoop::main();
+    for (int round = 0; round < 3; ++round) {
+        if (m_domain)
+            m_domain->queue()->drain();
+        loop.runUntilIdle();
+    }
+}
+
+int DrillWorker::runOperations() {
+    for (std::size_t i = 0; i < m_options.operations.size(); ++i) {
+        if (static_cast<int>(i) == m_options.armAt) {
+            settle();
+            if (auto armed = KillGate::arm(m_options.gateFd); !armed) {
+                std::fprintf(stderr, "drill worker: %s\n", armed.error().describe().c_str());
+                return 5;
+            }
+        }
+        if (!perform(m_options.operations[i]))
+            return 4;
+    }
+    settle();
+    return 0;
+}
+
 int DrillWorker::run() {
-    if (!setUp() || !signUpOrIn())
+    if (!setUp())
         return 3;
-    report("ready");
+    // Given "open" first, the sign-in is that operation (it finishes or undoes what a kill left).
+    if (m_options.operations.empty() || m_options.operations.front() != "open") {
+        if (!signUpOrIn())
+            return 3;
+        report("ready");
+    }
+    if (!m_options.operations.empty())
+        return runOperations();
     for (;;)
         if (!step())
             return 4;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace gfx {
 class Image;
@@ -41,7 +42,21 @@ public:
         std::string iCloudPin;
         std::string dropboxPin;
         int reportFd{1};
+        // When given, the worker does these operations in order (each named as operationNames()
+        // lists them) and ends with status 0, instead of a random mix until killed. Before the one
+        // at `armAt`, with everything earlier settled, it arms the kill gate on `gateFd`.
+        std::vector<std::string> operations;
+        int armAt{-1};
+        int gateFd{-1};
     };
+
+    // The operations a worker can be given by name: "open" (first only: the sign-in, otherwise
+    // made before the operations), "fill" (documents until the account holds
+    // `documents`), "add", "edit", "delete", "order", "damage" (any scan), "damage-new" (a new
+    // document whose scan is then damaged: no backup holds it), "scans" (a document of several
+    // full-size scans), "pin" (a whole PIN change), "icloud", "dropbox" (backups),
+    // "restore-icloud", "restore-dropbox".
+    static const std::vector<std::string>& operationNames();
 
     explicit DrillWorker(Options options);
     ~DrillWorker();
@@ -54,6 +69,10 @@ public:
 
 private:
     bool setUp();
+    int runOperations();
+    bool perform(const std::string& operation);
+    // Runs the main loop and the account's queue until neither has anything left to do.
+    void settle();
     bool signUpOrIn();
     bool step();
     bool addDocument();
@@ -65,7 +84,7 @@ private:
     // Damages the file of the document's first scan in the account, as a failing disk would.
     bool damageScan(const std::shared_ptr<model::DDocument>& document);
     bool damageAnyScan();
-    bool changePin();
+    bool changePin(bool mayStop = true);
     bool backUp(bool iCloud);
     bool restore(bool iCloud);
     std::vector<std::shared_ptr<model::DDocument>> allDocuments() const;

@@ -15,6 +15,14 @@
 // With --templates --template-folder FOLDER it is the crash drill of template installs instead
 // (TemplateDrill); --template-work is that drill's worker.
 //
+// With --kill-points it is the drill at exact instants instead (KillPointDrill): each kind of
+// durable work killed at every file-system-changing call it makes, before and after the call;
+// --points N caps the points of each kind (a spread of them), --kinds a,b names the kinds
+// (icloud, icloud-again, dropbox, dropbox-again, restore-icloud, restore-dropbox, pin, scans);
+// --no-exchange runs the work as on a file system that cannot exchange two entries in a rename. Its worker is
+// given --ops and
+// --arm-at.
+//
 //   dorvella-drill [--kills N] [--documents N] [--scan-side PIXELS] [--window-ms N] [--seed N] [--dir DIR]
 //                  [--keep] [--verbose]
 
@@ -22,10 +30,12 @@
 #include "DataAudit.h"
 #include "DrillRunner.h"
 #include "DrillWorker.h"
+#include "KillPointDrill.h"
 #include "SlowFileServer.h"
 #include "TemplateDrill.h"
 #include "platform/core/Files.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -41,8 +51,49 @@ int usage() {
         stderr,
         "usage: dorvella-drill [--kills N] [--documents N] [--scan-side PIXELS] [--window-ms N] [--seed N] "
         "[--dir DIR] [--keep] [--verbose]\n"
-        "       dorvella-drill --templates --template-folder FOLDER [--kills N] [--seed N] [--dir DIR]\n");
+        "       dorvella-drill --templates --template-folder FOLDER [--kills N] [--seed N] [--dir DIR]\n"
+        "       dorvella-drill --kill-points [--no-exchange] [--points N] [--kinds KIND,KIND] [--documents "
+        "N] [--scan-side "
+        "PIXELS] "
+        "[--seed N] [--dir DIR] [--keep] [--verbose]\n");
     return 2;
+}
+
+std::vector<std::string> commaList(const std::string& text) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const auto comma = text.find(',', start);
+        const auto item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        if (!item.empty())
+            items.push_back(item);
+        if (comma == std::string::npos)
+            break;
+        start = comma + 1;
+    }
+    return items;
+}
+
+int killPoints(drill::KillPointDrill::Options options, const std::string& directory, bool keep) {
+    for (const auto& kind : options.kinds)
+        if (std::ranges::find(drill::KillPointDrill::kindNames(), kind) ==
+            drill::KillPointDrill::kindNames().end()) {
+            std::fprintf(stderr, "dorvella-drill: no kind of work %s\n", kind.c_str());
+            return 2;
+        }
+    options.paths.root = directory;
+    std::printf("kill-point drill in %s: at most %ld points a kind, %d documents, full-size scans %d px, "
+                "seed %u%s\n",
+                directory.c_str(), options.maxPoints, options.documents, options.scanSide, options.seed,
+                options.refuseExchange ? ", renames never exchange" : "");
+    std::fflush(stdout);
+    const auto started = std::chrono::steady_clock::now();
+    const auto counts = drill::KillPointDrill(options).run();
+    drill::KillPointDrill::print(
+        counts, std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    if (counts.faultless() && !keep)
+        (void)core::files::removeAll(directory);
+    return counts.faultless() ? 0 : 1;
 }
 
 std::string selfPath(const char* argv0) {
@@ -98,6 +149,8 @@ int main(int argc, char** argv) {
     std::string directory;
     enum class Mode { drill, serve, audit, closeWindow, templateWork } mode = Mode::drill;
     bool templateDrill = false;
+    bool killPointDrill = false;
+    drill::KillPointDrill::Options killPointOptions;
     std::string hostURL;
     std::string folder;
     long rate = 200 * 1024;
@@ -130,6 +183,18 @@ int main(int argc, char** argv) {
         } else if (argument == "--audit" && hasValue) {
             mode = Mode::audit;
             directory = argv[++i];
+        } else if (argument == "--kill-points") {
+            killPointDrill = true;
+        } else if (argument == "--no-exchange") {
+            killPointOptions.refuseExchange = true;
+        } else if (argument == "--points" && number(value)) {
+            killPointOptions.maxPoints = value;
+        } else if (argument == "--kinds" && hasValue) {
+            killPointOptions.kinds = commaList(argv[++i]);
+        } else if (argument == "--ops" && hasValue) {
+            work.operations = commaList(argv[++i]);
+        } else if (argument == "--arm-at" && number(value)) {
+            work.armAt = static_cast<int>(value);
         } else if (argument == "--templates") {
             templateDrill = true;
         } else if (argument == "--template-work" && hasValue) {
@@ -194,6 +259,7 @@ int main(int argc, char** argv) {
     }
     if (worker) {
         work.reportFd = 3;
+        work.gateFd = 4;
         drill::DrillWorker drillWorker(work);
         return drillWorker.run();
     }
@@ -205,6 +271,17 @@ int main(int argc, char** argv) {
             return 1;
         }
         directory = made->string();
+    }
+    if (killPointDrill) {
+        killPointOptions.self = selfPath(argv[0]);
+        killPointOptions.seed = options.seed;
+        killPointOptions.documents = work.documents == drill::DrillWorker::Options{}.documents
+                                         ? killPointOptions.documents
+                                         : work.documents;
+        if (options.scanSide > 0)
+            killPointOptions.scanSide = options.scanSide;
+        killPointOptions.verbose = options.verbose;
+        return killPoints(killPointOptions, directory, keep);
     }
     if (templateDrill) {
         if (folder.empty())

@@ -211,6 +211,34 @@ TEST_F(AccountBackupTest, BackUpReadTheDateDownloadAndRestoreIntoTheSignedInAcco
     EXPECT_FALSE(files::exists(domain->backupURL())) << "the restore consumed the download";
 }
 
+// Where the file system cannot swap two entries in one rename, a hand-over moves the earlier backup
+// aside before the new one takes its name. Killed between the two, the container held no "Dorvella"
+// and the earlier backup under a hidden name nothing looked for: the date said there was no backup
+// and the restore could not find it. The readers finish the cut hand-over first.
+TEST_F(AccountBackupTest, ABackupSetAsideByACutHandOverIsStillFoundAndRestored) {
+    const auto account = accountWithPassport();
+    const auto screen = std::make_shared<Screen>();
+    backUp(account, screen);
+    const auto aside = folder().parent_path() / ".Dorvella.replaced";
+    ASSERT_EQ(::rename(folder().c_str(), aside.c_str()), 0);
+
+    Answer<std::optional<double>> date;
+    account->getLastICloudBackupDateWithCompletion(date.recorder());
+    pump();
+    EXPECT_EQ(date.calls, 1);
+    EXPECT_TRUE(date.result) << "the backup set aside is the backup";
+
+    const auto header = download();
+    ASSERT_EQ(header.calls, 1);
+    ASSERT_TRUE(header.result) << header.error->describe();
+    EXPECT_TRUE(files::isFile(folder() / "ob"));
+    EXPECT_FALSE(files::exists(aside));
+    const auto restored = restore("2468");
+    EXPECT_TRUE(restored.result) << restored.error->describe();
+    EXPECT_EQ(documentCount(account), 1u);
+    EXPECT_EQ(imageFileCount(account), 1u);
+}
+
 TEST_F(AccountBackupTest, RestoreIntoANewAccountAfterAWrongPassword) {
     const auto account = accountWithPassport();
     backUp(account, std::make_shared<Screen>());

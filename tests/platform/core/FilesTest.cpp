@@ -864,6 +864,52 @@ TEST_F(FilesTest, FailedReplaceLeavesTheTargetWhole) {
     EXPECT_EQ(contentOf(dir / "locked" / "new"), "new");
 }
 
+// Where the file system cannot swap two entries, replaceItem moves the old item aside
+// (".<target>.replaced") and then the replacement in. A kill between the two left no item at all at
+// the target and the old one under a hidden name of its own that nothing looked for: an iCloud
+// backup cut there was lost to every restore. Whoever comes next finishes it: the old item comes
+// back while the replacement never took its place, and goes once it has.
+TEST_F(FilesTest, AReplaceCutBetweenItsRenamesIsFinishedByWhoeverComesNext) {
+    struct Case {
+        const char* state;
+        bool replacementLanded;
+        const char* found;
+    };
+    const Case cases[] = {
+        {"cut after the old item went aside", false, "old"},
+        {"cut after the replacement took the name", true, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        const auto folder = dir / c.state;
+        ASSERT_TRUE(files::createDirectories(folder / ".backup.replaced").ok());
+        put(folder / ".backup.replaced" / "ob", "old");
+        if (c.replacementLanded) {
+            ASSERT_TRUE(files::createDirectories(folder / "backup").ok());
+            put(folder / "backup" / "ob", "new");
+        }
+        auto open = files::OpenFolder::open(folder);
+        ASSERT_TRUE(open.ok());
+        const auto finished = files::finishInterruptedReplace(*open, "backup");
+        ASSERT_TRUE(finished.ok());
+        EXPECT_EQ(*finished, !c.replacementLanded) << "it answers whether the old item came back";
+        EXPECT_EQ(contentOf(folder / "backup" / "ob"), c.found);
+        EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{"backup"}));
+        EXPECT_EQ(files::finishInterruptedReplace(*open, "backup").valueOr(true), false)
+            << "nothing left to finish";
+        EXPECT_EQ(contentOf(folder / "backup" / "ob"), c.found);
+    }
+
+    // The next replace finishes the cut one first: the old item is what it replaces.
+    ASSERT_TRUE(files::createDirectories(dir / "next" / ".backup.replaced").ok());
+    put(dir / "next" / ".backup.replaced" / "ob", "old");
+    ASSERT_TRUE(files::createDirectories(dir / "next" / "incoming").ok());
+    put(dir / "next" / "incoming" / "ob", "newer");
+    ASSERT_TRUE(files::replaceItem(dir / "next" / "backup", dir / "next" / "incoming").ok());
+    EXPECT_EQ(contentOf(dir / "next" / "backup" / "ob"), "newer");
+    EXPECT_EQ(sortedNames(dir / "next"), (std::vector<std::string>{"backup"}));
+}
+
 TEST_F(FilesTest, ListNamesIncludesHiddenEntries) {
     put(dir / ".hidden", "");
     put(dir / "visible", "");
