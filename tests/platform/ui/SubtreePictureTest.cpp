@@ -430,10 +430,14 @@ TEST(SubtreePicture, AReducedDrawingComposesWhatIsKeptAndLeavesIt) {
         ui::Renderer::drawReduced(*p.window, context);
         return small;
     };
-    // The views' kept pixels start on whole pixels of the window's scale, a fraction of a pixel of
-    // the reduced one: their averages take other pixels together at edges than the whole
-    // window's shrunk (a view misplaced by a point differs by far more).
-    constexpr int kAveragedApart = 40;
+    // The reduced picture samples the views' kept pixels two by two of every four by four, from
+    // wherever each view's pixels start: it differs from the window's picture averaged at its
+    // edges, and is made for a wide blur, which evens that out. Both are compared evened over
+    // four of its pixels each way: a view left out, or misplaced by two points, differs by more.
+    constexpr int kEvenedApart = 32;
+    const auto apart = [&](const gfx::Image& reducedPicture, const gfx::Image& window) {
+        return dvtest::largestDifference(*shrunk(reducedPicture, 4), *shrunk(window, 16));
+    };
     for (const bool keeps : {true, false}) {
         SCOPED_TRACE(keeps ? "the page keeps its picture" : "view by view");
         Page page(keeps);
@@ -447,7 +451,7 @@ TEST(SubtreePicture, AReducedDrawingComposesWhatIsKeptAndLeavesIt) {
             return keeper ? keeper->subtreePicture().keptCount() : 0;
         };
         const auto pictures = keptPictures();
-        EXPECT_LE(dvtest::largestDifference(*reduced(page, 4), *shrunk(*full, 4)), kAveragedApart);
+        EXPECT_LE(apart(*reduced(page, 4), *full), kEvenedApart);
         EXPECT_EQ(page.disc->draws, draws) << "the disc's kept pixels served";
         if (keeps) {
             EXPECT_EQ(page.composed(), kept + 1) << "the page's picture served";
@@ -461,7 +465,7 @@ TEST(SubtreePicture, AReducedDrawingComposesWhatIsKeptAndLeavesIt) {
         Page green(keeps);
         green.disc->colour = Color::hex(0x2E9E44);
         const auto greenFull = green.render();
-        EXPECT_LE(dvtest::largestDifference(*reduced(page, 4), *shrunk(*greenFull, 4)), kAveragedApart);
+        EXPECT_LE(apart(*reduced(page, 4), *greenFull), kEvenedApart);
         EXPECT_EQ(page.disc->draws, draws + 1) << "drawn in place for the reduced picture";
         EXPECT_LE(dvtest::largestDifference(*page.render(), *greenFull), 1);
         EXPECT_EQ(page.disc->draws, draws + 2) << "and drawn anew for the window, as it asked";
