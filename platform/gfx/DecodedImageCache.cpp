@@ -64,19 +64,6 @@ std::optional<SourceIdentity> identityOf(const core::files::Path& source) {
                           static_cast<std::int64_t>(time.time_since_epoch().count())};
 }
 
-bool readAll(int fd, unsigned char* out, std::size_t length) {
-    while (length > 0) {
-        const ssize_t got = ::read(fd, out, length);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        out += got;
-        length -= static_cast<std::size_t>(got);
-    }
-    return true;
-}
-
 bool keptFormat(std::uint32_t format) {
     return format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24;
 }
@@ -168,7 +155,7 @@ std::shared_ptr<const Image> DecodedImageCache::find(const core::files::Path& so
     if (::fstat(file.get(), &status) != 0)
         return nullptr;
     Header header{};
-    if (!readAll(file.get(), reinterpret_cast<unsigned char*>(&header), sizeof header))
+    if (!readAllAt(file.get(), reinterpret_cast<unsigned char*>(&header), sizeof header, 0))
         return nullptr;
     const auto rows = rowBytesOf(header);
     const std::string named = keptSourcePath(source);
