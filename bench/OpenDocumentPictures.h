@@ -18,8 +18,8 @@ namespace bench_floor {
 
 // What a document's open and close show (the passport's on the phone unless told), drawn once
 // from the product's own screens: the list at rest (with its bar), then, the document open, the blur over
-// the list with the blur's own tint and the tint laid over it, the open document's veil, the part
-// of its pager that holds ink (and the current page alone, as a zoom shows it), its send panel and
+// the list as its view shows it (its own tint laid on) and the tint laid over it, the open document's veil,
+// the part of its pager that holds ink (and the current page alone, as a zoom shows it), its send panel and
 // turn icon, and the bar over the open page with its fill up under the status band. The floors
 // compose their frames from these.
 class OpenDocumentPictures final {
@@ -38,14 +38,13 @@ public:
         screen.openAndShow();
         const auto blurView = blurViewIn(*screen.list->view());
         const auto container = screen.container();
-        if (!blurView || !blurView->snapshot() || !container) {
+        const auto shownBlur = blurView ? blurView->soleImage(blurView->bounds()) : std::nullopt;
+        if (!shownBlur || !shownBlur->image || !container) {
             failure = "the open document shows no blur or no page";
             return;
         }
-        blur = copyOf(*blurView->snapshot());
-        if (const auto tint = blurView->tintColor())
-            blurTint = gfx::Color::rgb(tint->red, tint->green, tint->blue,
-                                       tint->alpha * ui::BlurView::kTintStrength);
+        // As the blur view shows it: blurred, its tint laid on, at the device's pixels.
+        blur = copyOf(*shownBlur->image);
         overlay = BlurLayer::blurOverlayColor();
         auto& shown = *container->containerView();
         page = inkedPart(*ui::Renderer::render(*shown.scrollView(), scale));
@@ -71,7 +70,7 @@ public:
     OpenDocumentPictures(const OpenDocumentPictures&) = delete;
     OpenDocumentPictures& operator=(const OpenDocumentPictures&) = delete;
 
-    // Lays the list over the whole frame, then its blur with the blur's own tint and the tint laid
+    // Lays the list over the whole frame, then its blur (its own tint laid on) and the tint laid
     // over it at `alpha`; `cr` is in device pixels, the frame `width` by `height` of them.
     void paintBlurredList(cairo_t* cr, int width, int height, double alpha) const {
         cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -84,8 +83,6 @@ public:
         cairo_set_source_surface(cr, blur, 0, 0);
         cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
-        cairo_set_source_rgba(cr, blurTint.red, blurTint.green, blurTint.blue, blurTint.alpha * alpha);
-        cairo_paint(cr);
         cairo_set_source_rgba(cr, overlay.red, overlay.green, overlay.blue, overlay.alpha * alpha);
         cairo_paint(cr);
     }
@@ -127,7 +124,6 @@ public:
     cairo_surface_t* bar{nullptr};
     // The bar's fill, from the window's top (points).
     gfx::Rect barRect;
-    gfx::Color blurTint{gfx::Color::clear()};
     gfx::Color overlay;
     gfx::Color veil;
 };

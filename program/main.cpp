@@ -243,6 +243,8 @@ int main(int argc, char** argv) {
     useProjectFonts(*bundle);
     // The start screen's background decodes once; later starts read its kept pixels.
     gfx::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
+    // Those of templates removed or replaced by a release that left them.
+    gfx::pruneKeptDecodedImages();
     // The document container's switch and folder are settings of the user defaults.
     services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     // Every slot of the lower libraries filled by the higher ones.

@@ -4,6 +4,7 @@
 #include "platform/core/Result.h"
 #include "platform/gfx/Image.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace gfx {
@@ -12,10 +13,14 @@ namespace gfx {
 // of the program reads them back instead of decoding the PNG again (the start screen's background
 // takes several milliseconds to decode). A kept file answers only while its source file has the
 // size and modification time it was made from; a missing, stale or damaged file reads as absent,
-// and the image is decoded as before.
+// and the image is decoded as before. A kept file names its source, so that files whose source
+// went (a template uninstalled) or changed (one updated) can be removed (prune).
 class DecodedImageCache final {
 public:
     explicit DecodedImageCache(core::files::Path directory) : m_directory(std::move(directory)) {}
+
+    // How many entries of the directory one prune looks at, at most.
+    static constexpr std::size_t kPruneEntries = 4096;
 
     // Images with fewer pixels decode faster than their kept pixels would read: they are not kept.
     static constexpr long kMinimumPixels = 256 * 256;
@@ -32,6 +37,14 @@ public:
 
     // The file that keeps the pixels of `source`.
     core::files::Path fileFor(const core::files::Path& source) const;
+
+    // Removes, of the first `most` entries of the directory, every kept file (by its name) that
+    // would not answer for its source any more: its source gone or changed since it was made,
+    // written by an older release, or damaged; anything else is left. Only entries of the
+    // directory itself are removed, a link as itself. Answers how many went; a directory that
+    // does not exist has none. Any thread; a file kept meanwhile for a changed source may go
+    // too, and is made again at its next decoding.
+    core::Result<std::size_t> prune(std::size_t most = kPruneEntries) const;
 
 private:
     core::files::Path m_directory;

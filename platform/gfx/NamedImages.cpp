@@ -96,6 +96,21 @@ void keepDecodedImagesIn(std::optional<core::files::Path> directory) {
     c.keptDirectory = std::move(directory);
 }
 
+void pruneKeptDecodedImages() {
+    std::optional<core::files::Path> keptDirectory;
+    {
+        auto& c = cache();
+        std::lock_guard guard(c.mutex);
+        keptDirectory = c.keptDirectory;
+    }
+    if (!keptDirectory)
+        return;
+    core::BackgroundPool::shared().asyncDiscardable([kept = DecodedImageCache(*keptDirectory)] {
+        if (const auto pruned = kept.prune(); !pruned)
+            core::logLine("stale decoded images stay: " + pruned.error().describe());
+    });
+}
+
 std::shared_ptr<const Image> imageOfOwnFile(const core::files::Path& path, double scale) {
     std::optional<core::files::Path> keptDirectory;
     {

@@ -30,6 +30,10 @@ std::size_t dropUnusedNamedImages();
 // the next start reads them instead of decoding the PNG again (see DecodedImageCache). nullopt,
 // the default, keeps none.
 void keepDecodedImagesIn(std::optional<core::files::Path> directory);
+// Removes, on the shared pool, the kept decoded pixels of that directory whose source went or
+// changed since they were kept (a template uninstalled or updated; DecodedImageCache::prune);
+// nothing when none is kept.
+void pruneKeptDecodedImages();
 
 // A picture file of the program's own that is only ever replaced whole (an installed template's
 // page), read afresh at each call but, like the named images, from its kept decoded pixels when

@@ -278,18 +278,6 @@ void blurCheaply(gfx::Image& source, double radiusInPixels, std::shared_ptr<gfx:
     blurShrunk(source, *result, box, factor, small);
 }
 
-// The picture blurred wide in place.
-void blur(gfx::Image& image, double radiusInPixels) {
-    const int box = boxForRadius(radiusInPixels);
-    const int factor = shrinkForBox(box);
-    if (factor == 1) {
-        boxBlur(image, box);
-        return;
-    }
-    std::shared_ptr<gfx::Image> small;
-    blurShrunk(image, image, box, factor, small);
-}
-
 // The device pixels of the context's target under `rect`, in whole pixels.
 struct DeviceArea {
     double left;
@@ -305,6 +293,21 @@ DeviceArea deviceArea(cairo_t* cr, const gfx::Rect& rect) {
     const double left = std::floor(std::min(x0, x1)), top = std::floor(std::min(y0, y1));
     return {left, top, static_cast<int>(std::ceil(std::max(x0, x1)) - left),
             static_cast<int>(std::ceil(std::max(y0, y1)) - top)};
+}
+
+// The tint as it is laid over the blurred picture.
+gfx::Color tintOverPicture(const gfx::Color& tint) {
+    return gfx::Color::rgb(tint.red, tint.green, tint.blue, tint.alpha * BlurView::kTintStrength);
+}
+
+std::shared_ptr<gfx::Image> copyOf(const gfx::Image& image) {
+    auto copy = gfx::Image::create(image.pixelWidth(), image.pixelHeight(), image.scale());
+    const Pixels from = pixelsOf(const_cast<gfx::Image&>(image));
+    const Pixels to = pixelsOf(*copy);
+    for (int y = 0; y < from.height; ++y)
+        std::memcpy(to.row(y), from.row(y), static_cast<std::size_t>(from.width) * 4);
+    cairo_surface_mark_dirty(copy->surface());
+    return copy;
 }
 
 bool samePixels(gfx::Image& a, gfx::Image& b) {
@@ -372,16 +375,30 @@ void BlurView::setTintColor(std::optional<gfx::Color> color) {
 }
 
 void BlurView::updateShown() {
-    if (!m_snapshot || !m_tint) {
-        m_shown = m_snapshot;
+    if (!m_snapshot) {
+        m_shown.reset();
+    } else if (m_reduction == 1) {
+        if (!m_tint) {
+            m_shown = m_snapshot;
+        } else {
+            auto image = gfx::Image::create(m_shownWidth, m_shownHeight, m_snapshot->scale());
+            gfx::Context context(*image);
+            const gfx::Rect all({0, 0}, m_snapshot->size());
+            context.drawImage(*m_snapshot, all);
+            context.fillRect(all, tintOverPicture(*m_tint));
+            m_shown = std::move(image);
+        }
     } else {
-        auto image =
-            gfx::Image::create(m_snapshot->pixelWidth(), m_snapshot->pixelHeight(), m_snapshot->scale());
-        gfx::Context context(*image);
-        const gfx::Rect all({0, 0}, m_snapshot->size());
-        context.drawImage(*m_snapshot, all);
-        context.fillRect(
-            all, gfx::Color::rgb(m_tint->red, m_tint->green, m_tint->blue, m_tint->alpha * kTintStrength));
+        // A picture blurred at a fraction of the device's pixels: tinted at that size (the tint
+        // is the same blend of every pixel, which the stretch's blends keep), then stretched over
+        // the device's pixels once.
+        std::shared_ptr<gfx::Image> small = copyOf(*m_snapshot);
+        if (m_tint) {
+            gfx::Context context(*small);
+            context.fillRect(gfx::Rect({0, 0}, small->size()), tintOverPicture(*m_tint));
+        }
+        auto image = gfx::Image::create(m_shownWidth, m_shownHeight, m_snapshot->scale() * m_reduction);
+        stretchInto(*small, *image, m_reduction);
         m_shown = std::move(image);
     }
     setNeedsDisplay();
@@ -431,8 +448,17 @@ void BlurView::updateSnapshot() {
         return;
     }
     const double scale = gfx::Screen::main().scale();
-    auto image = gfx::Image::create(static_cast<int>(std::lround(b.width() * scale)),
-                                    static_cast<int>(std::lround(b.height() * scale)), scale);
+    const double radiusInPixels = m_radius * scale;
+    const int box = boxForRadius(radiusInPixels);
+    // A wide blur is made at a fraction of the device's pixels, and what lies under it is drawn
+    // at that fraction at once: drawing it at the device's size to shrink it took as long as
+    // the rest of the blur.
+    m_reduction = shrinkForBox(box);
+    m_shownWidth = static_cast<int>(std::lround(b.width() * scale));
+    m_shownHeight = static_cast<int>(std::lround(b.height() * scale));
+    const double drawnScale = scale / m_reduction;
+    auto image = gfx::Image::create((m_shownWidth + m_reduction - 1) / m_reduction,
+                                    (m_shownHeight + m_reduction - 1) / m_reduction, drawnScale);
     {
         gfx::Context context(*image);
         // From the parent's coordinates into this view's.
@@ -445,11 +471,15 @@ void BlurView::updateSnapshot() {
                 continue;
             context.save();
             context.concat(sibling->transformToSuperview());
-            Renderer::draw(*sibling, context);
+            if (m_reduction > 1)
+                Renderer::drawReduced(*sibling, context);
+            else
+                Renderer::draw(*sibling, context);
             context.restore();
         }
     }
-    blur(*image, m_radius * scale);
+    const int reducedBox = std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / m_reduction)));
+    boxBlur(*image, reducedBox);
     m_snapshot = image;
     updateShown();
 }

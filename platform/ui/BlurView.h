@@ -33,7 +33,9 @@ public:
     // Takes it again after the window's next layout pass, once however often it is asked before
     // then; out of a window, when it comes into one.
     void setNeedsSnapshot();
-    // The blurred picture last taken, or null.
+    // The blurred picture last taken, without the tint, or null. A wide blur's is taken at a
+    // fraction of the device's pixels (its size in points is the view's all the same); what the
+    // view shows is that picture tinted and stretched over the device's pixels.
     const std::shared_ptr<const gfx::Image>& snapshot() const { return m_snapshot; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
@@ -59,8 +61,14 @@ private:
     bool m_snapshotPending{false};
     std::optional<gfx::Color> m_tint;
     std::shared_ptr<const gfx::Image> m_snapshot;
-    // The snapshot with the tint laid on (the snapshot itself without a tint).
+    // The snapshot with the tint laid on, at the device's pixels (the snapshot itself without a
+    // tint, where it has them).
     std::shared_ptr<const gfx::Image> m_shown;
+    // How many times fewer pixels each way the snapshot has than the shown picture, and the
+    // shown picture's size in pixels.
+    int m_reduction{1};
+    int m_shownWidth{0};
+    int m_shownHeight{0};
 };
 
 // Blurs, in place, what is already drawn under a rectangle on a context's target: the backdrop of

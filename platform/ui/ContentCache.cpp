@@ -194,4 +194,26 @@ void ContentCache::compose(gfx::Context& context, const gfx::Rect& bounds) const
     cairo_restore(cr);
 }
 
+bool ContentCache::composeScaled(gfx::Context& context, const gfx::Rect& bounds,
+                                 std::optional<double> clipRadius) const {
+    if (!m_valid || !(m_key.bounds == bounds) || m_key.clipRadius != clipRadius)
+        return false;
+    if (!m_shown)
+        return true;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    // From the bounds' corner to the whole device pixel the kept pixels start at, in those pixels.
+    cairo_translate(cr, bounds.x() - m_key.fractionX / m_key.scaleX,
+                    bounds.y() - m_key.fractionY / m_key.scaleY);
+    cairo_scale(cr, 1 / m_key.scaleX, 1 / m_key.scaleY);
+    cairo_rectangle(cr, m_ink.x(), m_ink.y(), m_ink.width(), m_ink.height());
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, m_shown->surface(), m_origin.x, m_origin.y);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_paint_with_alpha(cr, context.alpha());
+    cairo_restore(cr);
+    return true;
+}
+
 } // namespace ui

@@ -36,6 +36,14 @@ public:
                 std::optional<double> clipRadius, bool stale);
     // Composes the kept pixels at the context's place for `bounds`, with the context's alpha.
     void compose(gfx::Context& context, const gfx::Rect& bounds) const;
+    // Composes the kept pixels, whatever scale and place they were drawn for, over `bounds` in the
+    // context's current coordinates, filtered bilinearly, with the context's alpha: for a picture
+    // at another scale than the window's that must leave them as they are (a wide blur's backdrop:
+    // shrunk, each of its pixels is two by two of the kept ones, where averaging all those it
+    // covers took ten times as long as drawing the views, and the blur evens the difference out).
+    // Answers no, composing nothing, when they are not the drawing of `bounds` with that clip.
+    bool composeScaled(gfx::Context& context, const gfx::Rect& bounds,
+                       std::optional<double> clipRadius) const;
 
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_shown; }

@@ -10,23 +10,26 @@
 
 namespace ui {
 
-void Renderer::drawSubtree(View& view, gfx::Context& context, bool zooming) {
+void Renderer::drawSubtree(View& view, gfx::Context& context, bool zooming, bool reduced) {
     const double alpha = view.presentationAlpha();
     if (view.isHidden() || alpha < 0.01)
         return;
-    if (auto* keeper = dynamic_cast<KeepsSubtreePicture*>(&view);
-        keeper && drawKeptPicture(view, keeper->subtreePicture(), context, alpha, zooming,
-                                  keeper->keepsPictureWhenStill()))
-        return;
-    drawTree(view, context, alpha, zooming);
+    if (auto* keeper = dynamic_cast<KeepsSubtreePicture*>(&view)) {
+        if (reduced ? composeKeptPictureReduced(view, keeper->subtreePicture(), context, alpha)
+                    : drawKeptPicture(view, keeper->subtreePicture(), context, alpha, zooming,
+                                      keeper->keepsPictureWhenStill()))
+            return;
+    }
+    drawTree(view, context, alpha, zooming, reduced);
 }
 
-void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zooming) {
+void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zooming, bool reduced) {
     const gfx::Rect bounds = view.presentationBounds();
     const double radius = view.cornerRadius();
     // Brought up to date before the layer is chosen: whether the content is blank decides it.
-    ContentCache* const kept = keptContent(view, context, bounds);
+    ContentCache* const kept = reduced ? nullptr : keptContent(view, context, bounds);
     const bool faded = alpha < 1.0;
+    // A reduced drawing's own content may be drawn in place: counted as such.
     const bool layer = faded && !paintsOnce(view, kept);
     if (layer)
         context.beginTransparencyLayer(alpha, reach(view, context));
@@ -39,7 +42,9 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
         context.fillRoundedRect(bounds, radius, background);
     {
         gfx::Context::SavedState own(context);
-        if (kept)
+        if (reduced)
+            drawContentReduced(view, context, bounds);
+        else if (kept)
             kept->compose(context, bounds);
         else
             drawInPlace(view, context, bounds);
@@ -51,7 +56,7 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
         // A scrolled view's content is shown as if its offset were snapped to the pixel grid (the
         // error is under half a device pixel): its views' kept content is then composed again at
         // every frame of a scroll, where a sub-pixel offset would have them all drawn anew.
-        if (dynamic_cast<const ScrollView*>(&view))
+        if (!reduced && dynamic_cast<const ScrollView*>(&view))
             snapToDevicePixels(context);
         const gfx::Rect visible = context.clipBounds();
         const auto children = view.subviews();
@@ -79,9 +84,9 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
             // at every frame, as a scrolled view's content does: what it and its subviews keep is
             // composed again, where a new fraction of a pixel would have it all drawn anew. It
             // ends at its exact place.
-            if (isSliding(*child))
+            if (!reduced && isSliding(*child))
                 snapToDevicePixels(context);
-            drawSubtree(*child, context, zooming || isZooming(*child));
+            drawSubtree(*child, context, zooming || isZooming(*child), reduced);
         }
         gfx::Context::SavedState over(context);
         view.drawAfterSubviews(context, bounds);
@@ -106,6 +111,33 @@ ContentCache* Renderer::keptContent(View& view, const gfx::Context& context, con
         view.m_drawnContent = std::make_unique<ContentCache>();
     view.m_drawnContent->update(view, context, bounds, clip, stale);
     return view.m_drawnContent.get();
+}
+
+void Renderer::drawContentReduced(View& view, gfx::Context& context, const gfx::Rect& bounds) {
+    if (!view.drawsOwnContent())
+        return;
+    const std::optional<double> clip =
+        view.clipsToBounds() ? std::optional(view.cornerRadius()) : std::nullopt;
+    // Kept pixels of another state are left for the window's next frame to draw anew, as is the
+    // view's request for that.
+    if (!view.m_needsDisplay && view.m_drawnContent &&
+        view.m_drawnContent->composeScaled(context, bounds, clip))
+        return;
+    if (clip)
+        context.clipToRoundedRect(bounds, *clip);
+    view.drawRect(context, bounds);
+}
+
+bool Renderer::composeKeptPictureReduced(View& view, const SubtreePicture& picture, gfx::Context& context,
+                                         double alpha) {
+    const auto signature = pictureSignature(view, context.deviceTransform());
+    if (!signature || !picture.holdsSubtree(*signature))
+        return false;
+    gfx::Context::SavedState faded(context);
+    if (alpha < 1.0)
+        context.setAlpha(alpha);
+    picture.composeScaled(context);
+    return true;
 }
 
 void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& bounds) {
@@ -488,6 +520,13 @@ void Renderer::draw(View& view, gfx::Context& context) {
     const gfx::Rect bounds = view.presentationBounds();
     context.translate(-bounds.x(), -bounds.y());
     drawSubtree(view, context);
+}
+
+void Renderer::drawReduced(View& view, gfx::Context& context) {
+    gfx::Context::SavedState saved(context);
+    const gfx::Rect bounds = view.presentationBounds();
+    context.translate(-bounds.x(), -bounds.y());
+    drawSubtree(view, context, false, true);
 }
 
 std::shared_ptr<gfx::Image> Renderer::render(View& view, double scale, std::optional<gfx::Color> background) {

@@ -33,13 +33,26 @@ public:
     // Called before the zoom's animations begin, so that the time this takes is not part of the
     // first frame's, nor a jump in the zoom.
     static void keepPicturesAtRest(View& view, double scale);
+    // Draws `view` as `draw` does, for a picture of its own at another scale than the window's (a
+    // wide blur's backdrop, drawn at the size it is blurred at): what the views keep for the
+    // window (their content, their subtree's picture) is composed scaled and neither drawn anew
+    // nor replaced, so that the window's next frame finds it as it was; a view with nothing kept
+    // for its state draws itself in place.
+    static void drawReduced(View& view, gfx::Context& context);
 
 private:
     // `zooming`: the scale of a view above is being animated, so the scale this subtree is shown
-    // at changes from frame to frame.
-    static void drawSubtree(View& view, gfx::Context& context, bool zooming = false);
+    // at changes from frame to frame. `reduced`: a drawing for drawReduced.
+    static void drawSubtree(View& view, gfx::Context& context, bool zooming = false, bool reduced = false);
     // The view and its subtree drawn view by view, the view at the alpha.
-    static void drawTree(View& view, gfx::Context& context, double alpha, bool zooming);
+    static void drawTree(View& view, gfx::Context& context, double alpha, bool zooming, bool reduced = false);
+    // The view's kept picture composed scaled for drawReduced; answers no when it holds none of
+    // the subtree as it is.
+    static bool composeKeptPictureReduced(View& view, const SubtreePicture& picture, gfx::Context& context,
+                                          double alpha);
+    // The view's own content for drawReduced: its kept pixels scaled, or drawn in place when they
+    // are not of its state.
+    static void drawContentReduced(View& view, gfx::Context& context, const gfx::Rect& bounds);
     // Composes the view's kept picture, made anew when the subtree changed and then stayed the
     // same for a frame (`keepsWhenStill`), or scaled while a zoom around it changes only its
     // scale, laid at the view's alpha; answers no when the subtree is drawn view by view this frame.

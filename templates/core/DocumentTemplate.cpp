@@ -4,6 +4,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Files.h"
 #include "platform/core/Uuid.h"
+#include "platform/gfx/NamedImages.h"
 #include "templates/core/DocumentTemplateScreens.h"
 #include "templates/packages/TemplateArchive.h"
 
@@ -135,6 +136,8 @@ core::Status DocumentTemplate::installWithZipURL(const Path& zip,
     }
     if (!result.ok())
         (void)core::files::removeAll(staging);
+    else
+        gfx::pruneKeptDecodedImages(); // the pictures of the version replaced
     return result;
 }
 
@@ -154,7 +157,9 @@ core::Status DocumentTemplate::uninstall() const {
                                     core::makeUuidString());
     if (auto moved = core::files::move(directory, aside); !moved)
         return moved;
-    return core::files::removeAll(aside);
+    auto removed = core::files::removeAll(aside);
+    gfx::pruneKeptDecodedImages();
+    return removed;
 }
 
 std::string DocumentTemplate::pageBackgroundImagePath(const std::string& name, bool otherPagesPresent) const {

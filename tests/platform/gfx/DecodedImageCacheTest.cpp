@@ -101,6 +101,14 @@ TEST_F(DecodedImageCacheTest, StaleOrDamagedFilesReadAsAbsent) {
         {"the kept file is cut short", cutShort},
         {"the kept file is longer", growRows},
         {"the kept file is not ours", damageMagic},
+        {"another source's pixels under its name",
+         [&] {
+             const files::Path other = dir / "other@2x.png";
+             ASSERT_TRUE(files::writeFileAtomically(other, "the PNG the pixels came from").ok());
+             std::filesystem::last_write_time(other, std::filesystem::last_write_time(source()));
+             ASSERT_TRUE(cache().store(other, *patterned(CAIRO_FORMAT_RGB24, 300, 300)).ok());
+             std::filesystem::rename(cache().fileFor(other), kept());
+         }},
     };
     for (const auto& c : cases) {
         writeSource("the PNG the pixels came from");
@@ -110,6 +118,64 @@ TEST_F(DecodedImageCacheTest, StaleOrDamagedFilesReadAsAbsent) {
         const bool control = std::string_view(c.what).starts_with("nothing");
         EXPECT_EQ(cache().find(source(), 2) != nullptr, control) << c.what;
     }
+}
+
+// A prune removes the kept files that no longer answer for their source (gone, changed, of the
+// older layout, damaged, under another source's name), a link as itself, and leaves everything
+// else of the folder; the program's prune does the same on the shared pool.
+TEST_F(DecodedImageCacheTest, APruneRemovesWhatNoLongerAnswersAndNothingElse) {
+    const auto nothing = cache().prune();
+    ASSERT_TRUE(nothing.ok());
+    EXPECT_EQ(*nothing, 0u) << "no folder yet";
+    const auto sourceNamed = [&](const std::string& name) { return dir / (name + "@2x.png"); };
+    const auto keep = [&](const std::string& name) {
+        ASSERT_TRUE(files::writeFileAtomically(sourceNamed(name), "PNG of " + name).ok());
+        ASSERT_TRUE(cache().store(sourceNamed(name), *patterned(CAIRO_FORMAT_RGB24, 256, 256)).ok());
+    };
+    for (const char* name : {"kept", "gone", "changed", "older", "damaged", "moved"})
+        keep(name);
+    const files::Path folder = dir / "kept";
+    std::filesystem::remove(sourceNamed("gone"));
+    ASSERT_TRUE(files::writeFileAtomically(sourceNamed("changed"), "a new version of the PNG").ok());
+    const auto rewrite = [&](const std::string& name, const std::function<void(core::Bytes&)>& change) {
+        const auto file = cache().fileFor(sourceNamed(name));
+        auto bytes = testing_support::readBytes(file);
+        ASSERT_TRUE(bytes.ok());
+        change(*bytes);
+        ASSERT_TRUE(files::writeFileAtomically(file, *bytes).ok());
+    };
+    rewrite("older", [](core::Bytes& bytes) { bytes[7] = '1'; });
+    rewrite("damaged", [](core::Bytes& bytes) { bytes.resize(bytes.size() / 2); });
+    std::filesystem::rename(cache().fileFor(sourceNamed("moved")), folder / "0123456789abcdef.pixels");
+    // Not the cache's: another file, a hidden one, a folder under a kept file's name; and a link
+    // under one, to a file outside that stays.
+    ASSERT_TRUE(files::writeFileAtomically(folder / "notes.txt", "mine").ok());
+    ASSERT_TRUE(files::writeFileAtomically(folder / ".hidden.pixels", "mine").ok());
+    ASSERT_TRUE(files::createDirectories(folder / "fedcba9876543210.pixels").ok());
+    ASSERT_TRUE(files::writeFileAtomically(dir / "outside.pixels", "outside").ok());
+    std::filesystem::create_symlink(dir / "outside.pixels", folder / "00000000000000aa.pixels");
+
+    const auto pruned = cache().prune();
+    ASSERT_TRUE(pruned.ok()) << pruned.error().describe();
+    EXPECT_EQ(*pruned, 6u);
+    EXPECT_TRUE(cache().find(sourceNamed("kept"), 2)) << "a file that answers stays";
+    for (const char* name : {"gone", "changed", "older", "damaged"})
+        EXPECT_FALSE(files::exists(cache().fileFor(sourceNamed(name)))) << name;
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::symlink_status(folder / "0123456789abcdef.pixels")));
+    EXPECT_FALSE(
+        std::filesystem::exists(std::filesystem::symlink_status(folder / "00000000000000aa.pixels")));
+    EXPECT_TRUE(files::exists(dir / "outside.pixels"));
+    for (const char* name : {"notes.txt", ".hidden.pixels", "fedcba9876543210.pixels"})
+        EXPECT_TRUE(files::exists(folder / name)) << name;
+
+    // The program's: once its source goes, the kept file goes on the shared pool.
+    gfx::keepDecodedImagesIn(folder);
+    std::filesystem::remove(sourceNamed("kept"));
+    gfx::pruneKeptDecodedImages();
+    core::BackgroundPool::shared().waitUntilIdle();
+    EXPECT_FALSE(files::exists(cache().fileFor(sourceNamed("kept"))));
+    gfx::keepDecodedImagesIn(std::nullopt);
 }
 
 // The program's start: the first read of a large named image decodes it and keeps its pixels;

@@ -108,7 +108,7 @@ TEST(BlurView, ThePictureIsTakenAgainOnlyWhenAsked) {
     dvtest::HostHarness::settle();
     ASSERT_TRUE(scene.blur->snapshot());
     EXPECT_NE(scene.blur->snapshot(), second);
-    EXPECT_EQ(scene.blur->snapshot()->pixelHeight(), 120 * 2);
+    EXPECT_EQ(scene.blur->snapshot()->size().height, 120);
 
     // Out of the window nothing is taken; back in, it is.
     scene.holder->removeFromSuperview();

@@ -407,5 +407,70 @@ TEST(SubtreePicture, ASubtreeOutOfSightIsNeitherDrawnNorKept) {
     EXPECT_LE(dvtest::largestDifference(*kept.render(), *plain.render()), 1);
 }
 
+// A picture of the window at a fraction of its scale (a wide blur's backdrop) composes what the
+// views keep for the window, scaled, and leaves it: the next frame draws nothing anew. A view that
+// asked for display is drawn in place for that picture and still drawn anew at the next frame.
+TEST(SubtreePicture, AReducedDrawingComposesWhatIsKeptAndLeavesIt) {
+    const auto shrunk = [](const gfx::Image& full, int factor) {
+        auto small = gfx::Image::create(full.pixelWidth() / factor, full.pixelHeight() / factor,
+                                        full.scale() / factor);
+        cairo_t* cr = cairo_create(small->surface());
+        cairo_scale(cr, 1.0 / factor, 1.0 / factor);
+        cairo_set_source_surface(cr, full.surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        return small;
+    };
+    const auto reduced = [](Page& p, int factor) {
+        const gfx::Size size = p.window->bounds().size;
+        auto small = gfx::Image::create(static_cast<int>(size.width * p.scale) / factor,
+                                        static_cast<int>(size.height * p.scale) / factor, p.scale / factor);
+        gfx::Context context(*small);
+        ui::Renderer::drawReduced(*p.window, context);
+        return small;
+    };
+    // The reduced picture samples the views' kept pixels two by two of every four by four, from
+    // wherever each view's pixels start: it differs from the window's picture averaged at its
+    // edges, and is made for a wide blur, which evens that out. Both are compared evened over
+    // four of its pixels each way: a view left out, or misplaced by two points, differs by more.
+    constexpr int kEvenedApart = 32;
+    const auto apart = [&](const gfx::Image& reducedPicture, const gfx::Image& window) {
+        return dvtest::largestDifference(*shrunk(reducedPicture, 4), *shrunk(window, 16));
+    };
+    for (const bool keeps : {true, false}) {
+        SCOPED_TRACE(keeps ? "the page keeps its picture" : "view by view");
+        Page page(keeps);
+        std::shared_ptr<gfx::Image> full;
+        for (int frame = 0; frame < 3; ++frame)
+            full = page.render();
+        const int draws = page.disc->draws;
+        const auto kept = keeps ? page.composed() : 0;
+        const auto keptPictures = [&] {
+            const auto* keeper = dynamic_cast<const ui::KeepsSubtreePicture*>(page.page.get());
+            return keeper ? keeper->subtreePicture().keptCount() : 0;
+        };
+        const auto pictures = keptPictures();
+        EXPECT_LE(apart(*reduced(page, 4), *full), kEvenedApart);
+        EXPECT_EQ(page.disc->draws, draws) << "the disc's kept pixels served";
+        if (keeps) {
+            EXPECT_EQ(page.composed(), kept + 1) << "the page's picture served";
+        }
+        EXPECT_LE(dvtest::largestDifference(*page.render(), *full), 0);
+        EXPECT_EQ(page.disc->draws, draws) << "the window's frame found its kept pixels as they were";
+        EXPECT_EQ(keptPictures(), pictures);
+
+        page.disc->colour = Color::hex(0x2E9E44);
+        page.disc->setNeedsDisplay();
+        Page green(keeps);
+        green.disc->colour = Color::hex(0x2E9E44);
+        const auto greenFull = green.render();
+        EXPECT_LE(apart(*reduced(page, 4), *greenFull), kEvenedApart);
+        EXPECT_EQ(page.disc->draws, draws + 1) << "drawn in place for the reduced picture";
+        EXPECT_LE(dvtest::largestDifference(*page.render(), *greenFull), 1);
+        EXPECT_EQ(page.disc->draws, draws + 2) << "and drawn anew for the window, as it asked";
+    }
+}
+
 } // namespace subtree_picture
 } // namespace
