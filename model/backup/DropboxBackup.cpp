@@ -37,8 +37,11 @@ DropboxPath pendingFolder() {
     return DropboxPath::root().appending(DropboxBackup::kPendingFolderName).value();
 }
 
+// What stands at a path is asked without its content hash: a file planted there is not read.
+constexpr auto kNoHash = DropboxFileSystem::ContentHashes::Omitted;
+
 core::Result<bool> exists(DropboxFileSystem& fileSystem, const DropboxPath& path) {
-    auto info = fileSystem.fileInfo(path);
+    auto info = fileSystem.fileInfo(path, kNoHash);
     if (info)
         return true;
     if (services::dropbox::isNotFound(info.error()))
@@ -51,7 +54,7 @@ core::Result<bool> exists(DropboxFileSystem& fileSystem, const DropboxPath& path
 enum class Entry { Missing, File, Folder, Link };
 
 core::Result<Entry> entryAt(DropboxFileSystem& fileSystem, const DropboxPath& path) {
-    auto info = fileSystem.fileInfo(path);
+    auto info = fileSystem.fileInfo(path, kNoHash);
     if (info)
         return info->isFolder ? Entry::Folder : Entry::File;
     if (services::dropbox::isNotFound(info.error()))
@@ -272,15 +275,24 @@ DropboxBackup::listImageFileNamesToModifyWithArchiveURL(const Path& archiveURL) 
 
 core::Result<DropboxBackup::Names>
 DropboxBackup::listImageFileNamesDifferingFromArchiveURL(const Names& names, const Path& archiveURL) {
+    // A link (refused by the client) or a folder is replaced like a damaged picture.
+    const auto remoteFile = [this](const DropboxPath& path, DropboxFileSystem::ContentHashes hashes)
+        -> core::Result<std::optional<services::dropbox::FileInfo>> {
+        auto remote = m_fileSystem->fileInfo(path, hashes);
+        if (remote && !remote->isFolder)
+            return std::optional(std::move(remote).value());
+        if (remote || services::dropbox::isNotFound(remote.error()) ||
+            remote.error().is(core::kPosixErrorDomain, ELOOP))
+            return std::optional<services::dropbox::FileInfo>{};
+        return remote.error();
+    };
     Names differing;
     for (const auto& name : names) {
         auto path = imagesPath().appending(name);
         if (!path)
             return path.error();
-        auto remote = m_fileSystem->fileInfo(path.value());
-        // A link (refused by the client) or a folder is replaced like a damaged picture.
-        if (!remote && !services::dropbox::isNotFound(remote.error()) &&
-            !remote.error().is(core::kPosixErrorDomain, ELOOP))
+        auto remote = remoteFile(path.value(), kNoHash);
+        if (!remote)
             return remote.error();
         const Path localFile = archiveURL / kImagesName / name;
         std::error_code sizeError;
@@ -288,15 +300,22 @@ DropboxBackup::listImageFileNamesDifferingFromArchiveURL(const Names& names, con
         if (sizeError)
             return core::Error::posix(sizeError.value(), "backup " + localFile.string());
         // Files of different sizes differ: a remote one of any size is judged without reading it.
-        if (!remote || remote->isFolder || remote->contentHash.empty() ||
-            static_cast<std::uint64_t>(remote->size) != localSize) {
+        // Only one of the same size is read for its hash.
+        if (!*remote || static_cast<std::uint64_t>((*remote)->size) != localSize) {
+            differing.push_back(name);
+            continue;
+        }
+        remote = remoteFile(path.value(), DropboxFileSystem::ContentHashes::Listed);
+        if (!remote)
+            return remote.error();
+        if (!*remote || (*remote)->contentHash.empty()) {
             differing.push_back(name);
             continue;
         }
         auto local = services::dropbox::contentHashOfFile(localFile);
         if (!local)
             return local.error();
-        if (remote->contentHash != local.value())
+        if ((*remote)->contentHash != local.value())
             differing.push_back(name);
     }
     return differing;
@@ -347,7 +366,7 @@ DropboxBackup::lastBackupDate(const std::shared_ptr<DropboxFileSystem>& fileSyst
     if (!fileSystem)
         return std::optional<double>{};
     for (const auto& folder : {backupFolder(), pendingFolder()}) {
-        auto info = fileSystem->fileInfo(folder.appending(kStoreName).value());
+        auto info = fileSystem->fileInfo(folder.appending(kStoreName).value(), kNoHash);
         if (info)
             return std::optional<double>(info->modifiedTime);
         if (!services::dropbox::isNotFound(info.error()))

@@ -88,7 +88,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         return BackupContents::refusedRead(path.text().substr(1), error);
     };
     const auto folder = DropboxPath::root().appending(DropboxBackup::kFolderName).value();
-    if (auto info = fs->fileInfo(folder); !info)
+    if (auto info = fs->fileInfo(folder, kNamesOnly); !info)
         return run->answer(std::nullopt, services::dropbox::isNotFound(info.error())
                                              ? Domain::errorWithCode(Domain::kBackupNotFound)
                                              : refused(folder, info.error()));
@@ -109,7 +109,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     // The list of pictures the backup left out, when it has one, is an entry like the store.
     std::shared_ptr<DropboxFile> leftOut;
     const auto leftOutPath = folder.appending(BackupContents::kLeftOutName).value();
-    auto leftOutInfo = fs->fileInfo(leftOutPath);
+    auto leftOutInfo = fs->fileInfo(leftOutPath, kNamesOnly);
     if (!leftOutInfo && !services::dropbox::isNotFound(leftOutInfo.error()))
         return run->answer(std::nullopt, refused(leftOutPath, leftOutInfo.error()));
     if (leftOutInfo && leftOutInfo->isFolder)
@@ -130,7 +130,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     const auto imagesFolder = folder.appending(DropboxBackup::kImagesName).value();
     // A backup without a picture folder has no pictures (the restore then refuses it if its store
     // names any); any other answer about the folder stops the download.
-    auto imagesInfo = fs->fileInfo(imagesFolder);
+    auto imagesInfo = fs->fileInfo(imagesFolder, kNamesOnly);
     if (!imagesInfo && !services::dropbox::isNotFound(imagesInfo.error()))
         return run->answer(std::nullopt, refused(imagesFolder, imagesInfo.error()));
     if (imagesInfo && !imagesInfo->isFolder)

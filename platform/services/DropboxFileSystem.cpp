@@ -288,10 +288,10 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
     return entries;
 }
 
-core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path) {
+core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path, ContentHashes hashes) {
     if (auto error = takeInjected(Operation::Info, path))
         return *error;
-    return infoOf(path, true);
+    return infoOf(path, hashes == ContentHashes::Listed);
 }
 
 core::Result<FileInfo> DropboxFileSystem::infoOf(const DropboxPath& path, bool withContentHash) {

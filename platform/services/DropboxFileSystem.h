@@ -76,8 +76,10 @@ public:
     enum class ContentHashes { Listed, Omitted };
     core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path,
                                                    ContentHashes hashes = ContentHashes::Listed);
-    // A missing path fails with kErrorNotFound. A file's information carries its content hash.
-    core::Result<FileInfo> fileInfo(const DropboxPath& path);
+    // A missing path fails with kErrorNotFound. A file's information carries its content hash, but
+    // with ContentHashes::Omitted, which reads no byte of the file: for a caller that only asks what
+    // stands at the path, its size or its time, of a file anyone may have planted there large.
+    core::Result<FileInfo> fileInfo(const DropboxPath& path, ContentHashes hashes = ContentHashes::Listed);
     // Creates missing parents too; an existing folder fails with kErrorExists.
     core::Status createFolder(const DropboxPath& path);
     // Opens an existing file (kErrorNotFound when missing; a file created by this client counts

@@ -13,7 +13,10 @@
 #include "platform/services/RecordingAnalyticsSink.h"
 #include "platform/services/TrackingClient.h"
 
+#include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -377,6 +380,59 @@ TEST_F(DropboxBackupTest, ARemotePictureThatDiffersFromTheArchiveGoesUpAgain) {
     ASSERT_TRUE(delegate->result) << delegate->error->describe();
     for (const auto& name : {kA, kB, kC})
         EXPECT_EQ(readText(remoteImage(name)), "new " + name);
+}
+
+// Bytes this process has read so far, by any of its threads.
+std::uint64_t bytesReadByThisProcess() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:")
+            return value;
+    ADD_FAILURE() << "no rchar in /proc/self/io";
+    return 0;
+}
+
+void plantSparseFile(const Path& file, off_t size) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << file;
+    EXPECT_EQ(::ftruncate(fd, size), 0);
+    ::close(fd);
+}
+
+// Anyone may fill the app folder. What stands at a path, the backup's date and a picture of
+// another size than the archive's are judged without reading the file: a store planted 120 MB
+// large was read whole at every look at the backup's date, and every remote picture at every
+// backup, whatever its size.
+TEST_F(DropboxBackupTest, WhatStandsThereAndPicturesOfAnotherSizeAreJudgedWithoutReadingThem) {
+    makeRemote(std::nullopt, {kA, kB});
+    makeArchive("1234", {kA, kB});
+    constexpr off_t kPlanted = 120 << 20;
+    plantSparseFile(app("AccountBackup/ob"), kPlanted);
+    for (const auto& name : {kA, kB})
+        plantSparseFile(remoteImage(name), kPlanted);
+    const auto lists = DropboxBackup::create(fileSystem);
+
+    const auto before = bytesReadByThisProcess();
+    const auto date = DropboxBackup::lastBackupDate(fileSystem);
+    const auto differing = lists->listImageFileNamesDifferingFromArchiveURL({kA, kB}, archive());
+    const auto read = bytesReadByThisProcess() - before;
+
+    ASSERT_TRUE(date.ok()) << date.error().describe();
+    EXPECT_TRUE(date->has_value());
+    ASSERT_TRUE(differing.ok()) << differing.error().describe();
+    EXPECT_EQ(differing.value(), (Names{kA, kB}));
+    EXPECT_LT(read, 4u << 20) << "bytes read to judge files of 120 MB";
+
+    // One of the archive's size is still read, and its bytes judged.
+    writeText(remoteImage(kA), readText(archive() / "im" / kA));
+    std::string flipped = readText(archive() / "im" / kB);
+    flipped[flipped.size() / 2] = static_cast<char>(~flipped[flipped.size() / 2]);
+    writeText(remoteImage(kB), flipped);
+    const auto sameSize = lists->listImageFileNamesDifferingFromArchiveURL({kA, kB}, archive());
+    ASSERT_TRUE(sameSize.ok()) << sameSize.error().describe();
+    EXPECT_EQ(sameSize.value(), (Names{kB}));
 }
 
 // A link or folder where the backup writes that cannot be removed fails the backup, naming the
