@@ -26,8 +26,13 @@ void Renderer::drawSubtree(View& view, gfx::Context& context, bool zooming, bool
 void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zooming, bool reduced) {
     const gfx::Rect bounds = view.presentationBounds();
     const double radius = view.cornerRadius();
+    const gfx::Color background = view.presentationBackgroundColor();
+    // A view whose subviews leave all that shows of it opaque (the window under a screen, a screen
+    // under its full-size picture) fills and draws nothing of its own: no one would see it.
+    const bool ownHidden = (!background.isClear() || view.drawsOwnContent()) &&
+                           coveredBySubviews(view, context, zooming, reduced);
     // Brought up to date before the layer is chosen: whether the content is blank decides it.
-    ContentCache* const kept = reduced ? nullptr : keptContent(view, context, bounds);
+    ContentCache* const kept = reduced || ownHidden ? nullptr : keptContent(view, context, bounds);
     const bool faded = alpha < 1.0;
     // A reduced drawing's own content may be drawn in place: counted as such.
     const bool layer = faded && !paintsOnce(view, kept);
@@ -37,10 +42,9 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
         context.setAlpha(alpha); // undone by the caller's saved state
     if (view.shadowOpacity() > 0)
         drawShadow(view, context, bounds);
-    const gfx::Color background = view.presentationBackgroundColor();
-    if (!background.isClear())
+    if (!background.isClear() && !ownHidden)
         context.fillRoundedRect(bounds, radius, background);
-    {
+    if (!ownHidden) {
         gfx::Context::SavedState own(context);
         if (reduced)
             drawContentReduced(view, context, bounds);
@@ -63,7 +67,7 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
         // What lies under a subview that covers all that shows of this one with opaque pixels is
         // not seen: the views before it are not drawn.
         const std::size_t firstSeen =
-            visible.isNull() ? 0 : lastCoveringSubview(children, context, visible, zooming);
+            visible.isNull() ? 0 : coveringSubview(children, context, visible, zooming, 1).value_or(0);
         for (std::size_t index = firstSeen; index < children.size(); ++index) {
             const auto& child = children[index];
             // Subviews wholly outside the clip are skipped when nothing of theirs can reach into it.
@@ -221,20 +225,38 @@ bool isUpright(const gfx::AffineTransform& m) {
 
 } // namespace
 
-std::size_t Renderer::lastCoveringSubview(const std::vector<std::shared_ptr<View>>& children,
-                                          const gfx::Context& context, const gfx::Rect& visible,
-                                          bool zooming) {
+std::optional<std::size_t> Renderer::coveringSubview(const std::vector<std::shared_ptr<View>>& children,
+                                                     const gfx::Context& context, const gfx::Rect& visible,
+                                                     bool zooming, int depth) {
     const gfx::AffineTransform m = context.deviceTransform();
     if (!isUpright(m))
-        return 0;
+        return std::nullopt;
     const DevicePixels area = devicePixelsOf(m.apply(visible), false);
     for (std::size_t index = children.size(); index-- > 0;) {
         const View& child = *children[index];
         if (coversOpaquely(child, child.presentationTransformToSuperview().concatenated(m), area,
-                           zooming || isZooming(child), 1))
+                           zooming || isZooming(child), depth))
             return index;
     }
-    return 0;
+    return std::nullopt;
+}
+
+bool Renderer::coveredBySubviews(const View& view, gfx::Context& context, bool zooming, bool reduced) {
+    const auto& children = view.subviews();
+    if (children.empty())
+        return false;
+    // The subviews as the drawing lays them: within the view's clip, a scrolled view's on whole
+    // device pixels.
+    gfx::Context::SavedState probe(context);
+    if (view.clipsToBounds())
+        context.clipToRoundedRect(view.presentationBounds(), view.cornerRadius());
+    if (!reduced && dynamic_cast<const ScrollView*>(&view))
+        snapToDevicePixels(context);
+    const gfx::Rect visible = context.clipBounds();
+    // Deep enough to find the picture that fills a screen under the screen's own holders.
+    constexpr int kCoveringDepth = 3;
+    return !visible.isNull() &&
+           coveringSubview(children, context, visible, zooming, kCoveringDepth).has_value();
 }
 
 bool Renderer::coversOpaquely(const View& view, gfx::AffineTransform m, const DevicePixels& area,

@@ -77,11 +77,15 @@ private:
     // Moves the context's origin by less than a device pixel onto a whole one.
     static void snapToDevicePixels(gfx::Context& context);
     // The index of the last of the subviews that leaves every device pixel of `visible` (the
-    // superview's coordinates, the context's) opaque, by itself or through a subview of its own;
-    // 0 when none does. `zooming`: the superview's picture-keeping descendants are scaled.
-    static std::size_t lastCoveringSubview(const std::vector<std::shared_ptr<View>>& children,
-                                           const gfx::Context& context, const gfx::Rect& visible,
-                                           bool zooming);
+    // superview's coordinates, the context's) opaque, by itself or through its subviews `depth`
+    // levels down; none when none does. `zooming`: the superview's picture-keeping descendants
+    // are scaled.
+    static std::optional<std::size_t> coveringSubview(const std::vector<std::shared_ptr<View>>& children,
+                                                      const gfx::Context& context, const gfx::Rect& visible,
+                                                      bool zooming, int depth);
+    // Whether the view's subviews, drawn with the context's transform and clip, leave every device
+    // pixel of the view that can show opaque, so that its own background and content are not seen.
+    static bool coveredBySubviews(const View& view, gfx::Context& context, bool zooming, bool reduced);
     // Whole device pixels: left, top, right, bottom.
     struct DevicePixels {
         double left, top, right, bottom;
