@@ -183,9 +183,12 @@ void DocumentsCollectionView::didSelectItem(ui::CollectionView& view, ui::IndexP
         presentVariationsGallery(item);
         return;
     }
+    // The card is back as it was before the touch when its document opens: the open keeps a picture
+    // of the list as it will show under the fading blur, and a card still selected would change it
+    // at once.
+    view.deselectItem(path, true);
     if (const auto delegate = collectionDelegate(); delegate && item.has_value())
         delegate->documentsCollectionViewDidSelectDocumentItem(*this, item);
-    view.deselectItem(path, true);
 }
 
 std::optional<gfx::Size> DocumentsCollectionView::sizeForItem(ui::CollectionView&, ui::IndexPath) {

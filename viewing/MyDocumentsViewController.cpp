@@ -380,6 +380,10 @@ void MyDocumentsViewController::animateInDocumentViewController(
     containerView->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
     container->beginAppearanceTransition(true, true);
     view()->addSubview(containerView);
+    // The list shows under the blur as it fades in: its picture is drawn now, where the open's
+    // frames would draw it view by view (the pressed card changed it), and the blur is made from it.
+    if (const auto collection = collectionView())
+        ui::Renderer::keepPicturesAtRest(*collection, gfx::Screen::main().scale());
     // The list's blurred picture is taken now rather than after the layout pass: the pictures the
     // page asked for as it was filled (the holder's photo, decrypting on the account queue) come
     // meanwhile, and the page's picture, drawn next for the zoom, need not wait for them.

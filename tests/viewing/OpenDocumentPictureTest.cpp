@@ -181,11 +181,11 @@ TEST(OpenDocumentPicture, APagesStoredPhotoIsInThePictureDrawnAtTheTap) {
     }
 }
 
-// The list shows through the blur as it fades out under a close: its picture is drawn as the
-// close begins and composed at every frame, not its background and every card. The renderer never
-// draws a new picture of it within a frame of its own accord: an open (its pressed card changed)
-// draws it view by view.
-TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheCloseBegins) {
+// The list shows through the blur as it fades in under an open and out under a close: its picture
+// is drawn as the open begins, once its pressed card is as before the touch, and composed at every
+// frame of the open and of the close, not its background and every card. The renderer never draws
+// a new picture of it within a frame of its own accord.
+TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheOpenBegins) {
     for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
         ListHarness harness(idiom);
@@ -209,14 +209,21 @@ TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheCloseBe
             SCOPED_TRACE("round " + std::to_string(round));
             const auto keptBefore = list.keptCount();
             harness.host().tap(harness.itemCenter(1));
-            runFrames(kFrames + 30); // the open and the page beside
-            EXPECT_EQ(list.keptCount(), keptBefore) << "a frame of the open drew the list into a picture";
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "the open's tap did not draw the list";
+            const auto composedAtOpen = list.composedCount();
+            runFrames(kFrames);
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "a frame of the open drew the list again";
+            EXPECT_GE(list.composedCount(), composedAtOpen + kFrames - 1)
+                << "the open drew the list view by view";
+            runFrames(30); // the rest of the open and the page beside
+            EXPECT_EQ(list.keptCount(), keptBefore + 1);
 
             const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
                 harness.list->presentedContainer());
             ASSERT_TRUE(container);
             harness.list->documentPageContainerViewControllerDidRequestDismiss(*container);
-            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "the close's tap did not draw the list";
+            EXPECT_EQ(list.keptCount(), keptBefore + 1)
+                << "the list drawn at the open did not serve the close";
             const auto composedAtClose = list.composedCount();
             runFrames(kFrames);
             EXPECT_EQ(list.keptCount(), keptBefore + 1) << "a frame of the close drew the list again";
