@@ -107,7 +107,7 @@ void BM_DocumentOpenFrameAfterAQuietList(benchmark::State& state) {
             screen.host.enterForeground();
             screen.frames(0.1);
             if (ready)
-                while (screen.host.preparePixelsWhileQuiet()) {
+                while (screen.host.prepareWhileQuiet()) {
                 }
             newBefore = gfx::newPixelMappings();
         },
