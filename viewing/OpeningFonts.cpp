@@ -7,6 +7,7 @@
 #include "templates/pages/PageFonts.h"
 #include "viewing/DocumentAttributeCell.h"
 #include "viewing/DocumentAttributeCellVertical.h"
+#include "viewing/ScansPageViewController.h"
 
 #include <algorithm>
 #include <set>
@@ -41,6 +42,7 @@ std::vector<gfx::Font> openingFonts(const std::vector<std::shared_ptr<model::DDo
         if (found->isUpToDate())
             appendOnce(fonts, templates::pageFonts(found->typeCode(), IsIpad()));
         if (!textPage) {
+            appendOnce(fonts, ScansPageViewController::placeholderFonts());
             appendOnce(fonts, textPageFonts());
             textPage = true;
         }

@@ -11,8 +11,9 @@ class DDocument;
 
 // The faces and sizes the opens of these documents lay their text out in, the first document's
 // first: each kind's drawn pages on this device where its template is installed and up to date,
-// and the text page (a kind without drawn pages opens on it, and any document turns to it). Read
-// from the kinds alone: no value of a document is in them.
+// then, once, the scans page's (its placeholder) and the text page's (a kind without drawn pages
+// opens on it, and any document turns to it). Read from the kinds alone: no value of a document is
+// in them.
 std::vector<gfx::Font> openingFonts(const std::vector<std::shared_ptr<model::DDocument>>& documents);
 
 // The text page's rows and group titles.

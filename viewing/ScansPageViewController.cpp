@@ -37,6 +37,10 @@ std::string upperCase(const std::string& text) {
     return out;
 }
 
+std::string placeholderTitle() {
+    return upperCase(LocalizedStringForKey("document.pages.scans.placeholder.title"));
+}
+
 } // namespace
 
 std::shared_ptr<ScansPageViewController> ScansPageViewController::self() {
@@ -151,10 +155,13 @@ void ScansPageViewController::cellModels(const CellModels& models, const IndexPa
         m_collectionView->reloadData();
 }
 
+std::vector<gfx::Font> ScansPageViewController::placeholderFonts() {
+    return {ZDPopupView::titleFontFitting(placeholderTitle()), ZDPopupView::messageFont()};
+}
+
 void ScansPageViewController::showPlaceholder() {
     m_newPlaceholderView = ZDPopupView::create();
-    m_newPlaceholderView->setTitle(
-        upperCase(LocalizedStringForKey("document.pages.scans.placeholder.title")));
+    m_newPlaceholderView->setTitle(placeholderTitle());
     m_newPlaceholderView->setAttributedMessage(
         LocalizedStringForKey("document.pages.scans.placeholder.message"), 4, gfx::TextAlignment::Center);
     const std::weak_ptr<ScansPageViewController> weak = self();
@@ -235,27 +242,26 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(
         receiver->documentPageRequestUpdateNavigationItem(*this);
     const std::weak_ptr<ScansPageViewController> weak = self();
     const std::weak_ptr<ui::ViewController> weakEditor = editor.weak_from_this();
-    saved->saveWithCompletion(
-        [weak, weakEditor, saved, source, previous, completion](bool, std::optional<core::Error> error) {
-            if (error) {
-                // Nothing of the edit reached the store: show it, and go back to what is stored.
-                saved->setScans(previous);
-                if (source)
-                    source->dropChanges();
-                if (const auto page = weak.lock()) {
-                    if (const auto receiver = page->delegate())
-                        receiver->documentPageRequestUpdateNavigationItem(*page);
-                    // Said where it is seen: on the editor while it covers the page.
-                    auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
-                    if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
-                        shown = page;
-                    shown->showFailureAlert(
-                        errors::failureMessage("screens.scans.save.error.message", error));
-                }
-            } else if (source) {
-                source->rememberChanges();
+    saved->saveWithCompletion([weak, weakEditor, saved, source, previous,
+                               completion](bool, std::optional<core::Error> error) {
+        if (error) {
+            // Nothing of the edit reached the store: show it, and go back to what is stored.
+            saved->setScans(previous);
+            if (source)
+                source->dropChanges();
+            if (const auto page = weak.lock()) {
+                if (const auto receiver = page->delegate())
+                    receiver->documentPageRequestUpdateNavigationItem(*page);
+                // Said where it is seen: on the editor while it covers the page.
+                auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
+                if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
+                    shown = page;
+                shown->showFailureAlert(errors::failureMessage("screens.scans.save.error.message", error));
             }
-            if (completion)
-                completion();
-        });
+        } else if (source) {
+            source->rememberChanges();
+        }
+        if (completion)
+            completion();
+    });
 }

@@ -1,7 +1,10 @@
 #include "templates/pages/PageFonts.h"
 
+#include "foundation/ui/Theme.h"
+#include "templates/core/RuDrivingLicenseNewTemplate.h"
 #include "templates/pages/PageTables.h"
 #include "templates/pages/TextParam.h"
+#include "templates/pages/ZTTextDraw.h"
 
 #include <algorithm>
 #include <string>
@@ -28,8 +31,31 @@ std::vector<gfx::Font> pageFonts(long typeCode, bool pad) {
             for (int size = slot.font.largest(); size >= slot.font.location && size >= 1; --size)
                 addOnce(fonts, param.fontWithSize(size));
         }
+        // A value flowing over several slots measures its words, on every slot but the last, at
+        // the smallest share of its size any of them may be fitted to.
+        for (std::size_t first = 0; first < table->slots.size();) {
+            const auto flow = table->slotsOf(table->slots[first].value);
+            double share = 0;
+            for (const auto& slot : flow)
+                share = std::max(share, smallestShareInSlot(slot.font));
+            for (std::size_t i = 0; i + 1 < flow.size(); ++i) {
+                const gfx::Font font = TextParamFromSlot(flow[i], table->width, table->height).font();
+                addOnce(fonts, font.withSize(font.pointSize() * std::min(share, 1.0)));
+            }
+            first += std::max<std::size_t>(flow.size(), 1);
+        }
+        // A form's titles are fitted as values are (the blocks of the Ukrainian forms).
         for (const auto& title : table->titles)
-            addOnce(fonts, gfx::Font(std::string(pages::faceName(title.face)), title.font.largest()));
+            for (int size = title.font.largest(); size >= title.font.location && size >= 1; --size)
+                addOnce(fonts, gfx::Font(std::string(pages::faceName(title.face)), size));
+    }
+    // The new driving licence's categories: the marks of the front, the table of the back.
+    if (typeCode == RuDrivingLicenseNewTemplate::kTypeCode) {
+        namespace licence = pages::ru_driving_license_new;
+        const auto& marks = pad ? licence::kMarksPad : licence::kMarksPhone;
+        addOnce(fonts, Theme::boldFontWithSize(marks.fontSize));
+        addOnce(fonts, Theme::italicFontWithSize(marks.fontSize));
+        addOnce(fonts, Theme::fontWithSize((pad ? licence::kTablePad : licence::kTablePhone).fontSize));
     }
     return fonts;
 }
