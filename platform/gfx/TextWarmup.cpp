@@ -4,38 +4,21 @@
 #include "platform/gfx/TextLayout.h"
 
 #include <algorithm>
-#include <cairo.h>
-#include <cmath>
 #include <utility>
 
 namespace gfx {
 namespace {
 
-// The letters, figures and signs the documents' values and titles are written in: each is shaped
-// and drawn once in every font warmed.
-constexpr const char* kWarmupSample = "АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ абвгдеёжзийклмнопрстуфхцчшщъыьэюя "
-                                      "ІЇЄҐ іїєґ ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz "
-                                      "0123456789 .,:;-–—/№()«»\"'";
-// Lines wrap at this width, so the drawing stays a small surface at any size.
-constexpr double kWarmupWidth = 240;
+// A few letters of each script the documents are written in and figures: the first layout in a
+// font loads its face and fallbacks and makes its shaping plans, whatever the letters; each
+// further glyph costs little, and holding many in the glyph caches would crowd out those the
+// screens draw.
+constexpr const char* kWarmupSample = "Яя Ії Aa 09";
 
-TextLayout sampleLayout(const Font& font) {
+void layOutSample(const Font& font) {
     TextLayoutOptions options;
-    options.width = kWarmupWidth;
     options.defaultFont = font;
-    return TextLayout(AttributedString(kWarmupSample), options);
-}
-
-void drawSample(const TextLayout& layout, double scale) {
-    const Size size = layout.size();
-    const int width = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
-    const int height = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, scale, scale);
-    layout.draw(cr, {0, 0});
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    const TextLayout layout(AttributedString(kWarmupSample), options);
 }
 
 } // namespace
@@ -64,7 +47,6 @@ TextWarmup& TextWarmup::shared() {
 
 TextWarmup::Request TextWarmup::warm(const std::vector<Font>& fonts) {
     m_waiting.clear();
-    m_frontLaidOut = false;
     for (const auto& font : fonts) {
         if (m_waiting.size() == kMostFonts)
             break;
@@ -82,28 +64,21 @@ void TextWarmup::cancel(std::uint64_t generation) {
     if (generation != m_generation)
         return;
     m_waiting.clear();
-    m_frontLaidOut = false;
 }
 
 void TextWarmup::passOverUsedFonts() {
     const auto& fonts = FontSystem::shared();
-    while (!m_frontLaidOut && !m_waiting.empty() && fonts.wasUsed(m_waiting.front()))
+    while (!m_waiting.empty() && fonts.wasUsed(m_waiting.front()))
         m_waiting.pop_front();
 }
 
-bool TextWarmup::step(double scale) {
+bool TextWarmup::step() {
     passOverUsedFonts();
     if (m_waiting.empty())
         return false;
-    const TextLayout layout = sampleLayout(m_waiting.front());
-    if (m_frontLaidOut) {
-        drawSample(layout, scale);
-        m_waiting.pop_front();
-        m_frontLaidOut = false;
-        passOverUsedFonts();
-    } else {
-        m_frontLaidOut = true;
-    }
+    layOutSample(m_waiting.front());
+    m_waiting.pop_front();
+    passOverUsedFonts();
     return !m_waiting.empty();
 }
 

@@ -9,11 +9,11 @@
 
 namespace gfx {
 
-// Pays ahead of time, a small step at a time, what the first text in a face or size costs: Pango
-// loads the face, matches its fallbacks and fills its shaping caches at the first layout in it,
-// and Cairo draws each glyph once at the first drawing (a millisecond or more a size, several for a
-// new face). A screen that knows which fonts its next screens will use asks for them while it is
-// quiet; the host takes the steps when nothing waits for the main thread. Main thread only.
+// Pays ahead of time, a font at a time, what the first text in a face or size costs: Pango loads
+// the face, matches its fallbacks and makes its shaping plans at the first layout in it (a
+// millisecond or more a size, several for a new face). A screen that knows which fonts its next
+// screens will use asks for them while it is quiet; the host takes the steps when nothing waits
+// for the main thread. Main thread only.
 class TextWarmup final {
 public:
     // Fonts asked for beyond this many are left out: warming stays a bounded, cheap piece of work.
@@ -47,18 +47,15 @@ public:
     // The fonts still waiting (diagnostics and tests).
     std::vector<Font> waiting() const;
 
-    // One step for the next font waiting, drawn at `scale` pixels a point: its first layout, or
-    // then its drawing. A font text was already laid out in is passed over at no cost. Answers
-    // whether fonts remain.
-    bool step(double scale);
+    // Lays a short text out in the next font waiting; a font text was already laid out in is
+    // passed over at no cost. Answers whether fonts remain.
+    bool step();
 
 private:
     void cancel(std::uint64_t generation);
     void passOverUsedFonts();
 
     std::deque<Font> m_waiting;
-    // The front font was laid out; its drawing is the next step.
-    bool m_frontLaidOut{false};
     std::uint64_t m_generation{0};
 };
 

@@ -234,7 +234,7 @@ bool Host::prepareWhileQuiet() {
     if (!m_active || m_inBackground || m_terminated || m_mouseDown || needsRedraw() ||
         ui::Animator::main().isAnimating())
         return false;
-    return gfx::preparePixelsStep() || gfx::TextWarmup::shared().step(m_options.scale);
+    return gfx::preparePixelsStep() || gfx::TextWarmup::shared().step();
 }
 
 void Host::toggleBackground() {

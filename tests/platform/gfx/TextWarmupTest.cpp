@@ -24,7 +24,7 @@ void layOut(const Font& font) {
     gfx::TextLayout layout(gfx::AttributedString("Ёлка 2026"), options);
 }
 
-TEST(TextWarmup, EachFontIsLaidOutThenDrawnAndThoseUsedArePassedOver) {
+TEST(TextWarmup, EachStepLaysOneFontOutAndThoseUsedArePassedOver) {
     auto& fonts = FontSystem::shared();
     const Font first = cold("HelveticaNeue-Medium", 61.25);
     const Font second = cold("OCR A Extended", 62.25);
@@ -38,24 +38,19 @@ TEST(TextWarmup, EachFontIsLaidOutThenDrawnAndThoseUsedArePassedOver) {
     const auto request = warmup.warm({first, second, first, used, last});
     EXPECT_EQ(warmup.waiting(), (std::vector<Font>{first, second, used, last})) << "in order, once each";
 
-    // A step lays the first font out; the next draws it and lets it go.
-    EXPECT_TRUE(warmup.step(2));
+    EXPECT_TRUE(warmup.step());
     EXPECT_TRUE(fonts.wasUsed(first));
     EXPECT_FALSE(fonts.wasUsed(second)) << "one font a step";
-    EXPECT_EQ(warmup.waiting().front(), first);
-    EXPECT_TRUE(warmup.step(2));
-    EXPECT_EQ(warmup.waiting().front(), second);
-
-    EXPECT_TRUE(warmup.step(2));
-    EXPECT_TRUE(warmup.step(2));
+    EXPECT_EQ(warmup.waiting(), (std::vector<Font>{second, used, last}));
+    // The font laid out before costs no step: after the second, the last one is next.
+    EXPECT_TRUE(warmup.step());
     EXPECT_TRUE(fonts.wasUsed(second));
-    // The font laid out before costs no step: the next one is laid out at once.
-    EXPECT_TRUE(warmup.step(2));
-    EXPECT_TRUE(fonts.wasUsed(last));
+    EXPECT_FALSE(fonts.wasUsed(last));
     EXPECT_EQ(warmup.waiting(), (std::vector<Font>{last}));
-    EXPECT_FALSE(warmup.step(2)) << "nothing remains once the last is drawn";
+    EXPECT_FALSE(warmup.step()) << "nothing remains once the last is laid out";
+    EXPECT_TRUE(fonts.wasUsed(last));
     EXPECT_FALSE(warmup.hasWork());
-    EXPECT_FALSE(warmup.step(2));
+    EXPECT_FALSE(warmup.step());
 }
 
 TEST(TextWarmup, FontsWaitingThatWereUsedMeanNoMoreWork) {
@@ -63,7 +58,7 @@ TEST(TextWarmup, FontsWaitingThatWereUsedMeanNoMoreWork) {
     layOut(warm);
     TextWarmup warmup;
     const auto request = warmup.warm({warm});
-    EXPECT_FALSE(warmup.step(2));
+    EXPECT_FALSE(warmup.step());
     EXPECT_FALSE(warmup.hasWork());
 }
 
