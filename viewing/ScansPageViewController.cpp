@@ -242,26 +242,27 @@ void ScansPageViewController::editScanGalleryViewControllerDidRequestSaveScans(
         receiver->documentPageRequestUpdateNavigationItem(*this);
     const std::weak_ptr<ScansPageViewController> weak = self();
     const std::weak_ptr<ui::ViewController> weakEditor = editor.weak_from_this();
-    saved->saveWithCompletion([weak, weakEditor, saved, source, previous,
-                               completion](bool, std::optional<core::Error> error) {
-        if (error) {
-            // Nothing of the edit reached the store: show it, and go back to what is stored.
-            saved->setScans(previous);
-            if (source)
-                source->dropChanges();
-            if (const auto page = weak.lock()) {
-                if (const auto receiver = page->delegate())
-                    receiver->documentPageRequestUpdateNavigationItem(*page);
-                // Said where it is seen: on the editor while it covers the page.
-                auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
-                if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
-                    shown = page;
-                shown->showFailureAlert(errors::failureMessage("screens.scans.save.error.message", error));
+    saved->saveWithCompletion(
+        [weak, weakEditor, saved, source, previous, completion](bool, std::optional<core::Error> error) {
+            if (error) {
+                // Nothing of the edit reached the store: show it, and go back to what is stored.
+                saved->setScans(previous);
+                if (source)
+                    source->dropChanges();
+                if (const auto page = weak.lock()) {
+                    if (const auto receiver = page->delegate())
+                        receiver->documentPageRequestUpdateNavigationItem(*page);
+                    // Said where it is seen: on the editor while it covers the page.
+                    auto shown = std::dynamic_pointer_cast<DorvellaViewController>(weakEditor.lock());
+                    if (!shown || !shown->viewIfLoaded() || !shown->viewIfLoaded()->window())
+                        shown = page;
+                    shown->showFailureAlert(
+                        errors::failureMessage("screens.scans.save.error.message", error));
+                }
+            } else if (source) {
+                source->rememberChanges();
             }
-        } else if (source) {
-            source->rememberChanges();
-        }
-        if (completion)
-            completion();
-    });
+            if (completion)
+                completion();
+        });
 }
