@@ -83,9 +83,9 @@ BENCHMARK(BM_DocumentOpenFrame)
 
 // The first open after a quiet while: before each open every spare pixel goes back to the system
 // (as in the background, or at the sign-in), then (third argument 1) the window stands quiet and
-// makes its pixels ready, as it does before the user's tap, or (0) it does not, as the program did
-// before it kept pixels ready. new_pixels counts the open's large surfaces given pixels the process
-// never touched.
+// makes its pixels ready, as it does before the user's tap (the fonts it warms then were used by
+// the runs before), or (0) it does not, as the program did before it kept pixels ready. new_pixels counts the
+// open's large surfaces given pixels the process never touched.
 void BM_DocumentOpenFrameAfterAQuietList(benchmark::State& state) {
     ListScreen screen({}, static_cast<int>(state.range(0)), bench_documents::deviceWindow(state.range(1)));
     if (!screen.passport) {
@@ -107,7 +107,7 @@ void BM_DocumentOpenFrameAfterAQuietList(benchmark::State& state) {
             screen.host.enterForeground();
             screen.frames(0.1);
             if (ready)
-                while (screen.host.preparePixelsWhileQuiet()) {
+                while (screen.host.prepareWhileQuiet()) {
                 }
             newBefore = gfx::newPixelMappings();
         },

@@ -26,6 +26,7 @@
 #include "templates/pages/DocumentThumbnailBundle.h"
 #include "templates/pages/DocumentThumbnailCell.h"
 #include "viewing/DocumentPageContainerViewController.h"
+#include "viewing/OpeningFonts.h"
 #include "viewing/ScanThumbnailCache.h"
 
 #include <set>
@@ -197,6 +198,9 @@ void MyDocumentsViewController::viewDidAppear(bool animated) {
         if (const auto collection = collectionView())
             collection->setFixedTopContentInset(topLayoutGuideLength());
     scheduleBackupReminder();
+    // The first open after the sign-in would lay its pages' text out in faces and sizes never
+    // used before; they are warmed while the list is quiet.
+    m_fontWarmup = gfx::TextWarmup::shared().warm(openingFonts(documentsOf(defaultFolder())));
 }
 
 void MyDocumentsViewController::scheduleBackupReminder() {
@@ -297,6 +301,8 @@ void MyDocumentsViewController::documentTemplateInstallerDidComplete(
 }
 
 void MyDocumentsViewController::prepareForAskPassword() {
+    // Nothing is done for the account behind the password screen.
+    m_fontWarmup = {};
     if (m_installer)
         m_installer->setDelegate({});
     // The reminder belongs to the list: it goes under the cover with it, unanswered (it was given).

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/DorvellaViewController.h"
 #include "foundation/ui/Theme.h"
+#include "platform/gfx/TextWarmup.h"
 #include "templates/core/DocumentTemplate.h"
 #include "templates/core/DocumentTemplateInstallerDelegate.h"
 #include "viewing/DocumentPageContainerViewControllerDelegate.h"
@@ -126,4 +127,6 @@ private:
     bool m_documentPresented{false};
     std::shared_ptr<ScanThumbnailCache> m_scanThumbnails;
     bool m_scrollToBottomOnFirstAppear{false};
+    // The fonts of the documents' opens, warmed while the list is quiet; given up at the lock.
+    gfx::TextWarmup::Request m_fontWarmup;
 };

@@ -37,6 +37,10 @@ std::string upperCase(const std::string& text) {
     return out;
 }
 
+std::string placeholderTitle() {
+    return upperCase(LocalizedStringForKey("document.pages.scans.placeholder.title"));
+}
+
 } // namespace
 
 std::shared_ptr<ScansPageViewController> ScansPageViewController::self() {
@@ -151,10 +155,13 @@ void ScansPageViewController::cellModels(const CellModels& models, const IndexPa
         m_collectionView->reloadData();
 }
 
+std::vector<gfx::Font> ScansPageViewController::placeholderFonts() {
+    return {ZDPopupView::titleFontFitting(placeholderTitle()), ZDPopupView::messageFont()};
+}
+
 void ScansPageViewController::showPlaceholder() {
     m_newPlaceholderView = ZDPopupView::create();
-    m_newPlaceholderView->setTitle(
-        upperCase(LocalizedStringForKey("document.pages.scans.placeholder.title")));
+    m_newPlaceholderView->setTitle(placeholderTitle());
     m_newPlaceholderView->setAttributedMessage(
         LocalizedStringForKey("document.pages.scans.placeholder.message"), 4, gfx::TextAlignment::Center);
     const std::weak_ptr<ScansPageViewController> weak = self();

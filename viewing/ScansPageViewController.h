@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/gfx/Font.h"
 #include "platform/ui/CollectionView.h"
 #include "templates/pages/DocumentPageViewController.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
@@ -8,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class ZDPopupView;
 namespace ui {
@@ -31,6 +33,8 @@ public:
     static constexpr const char* kCellReuseIdentifier = "ScanCellReuseIdentifier";
 
     static std::shared_ptr<ScansPageViewController> create() { return ui::make<ScansPageViewController>(); }
+    // The fonts of the placeholder a page without scans shows.
+    static std::vector<gfx::Font> placeholderFonts();
 
     // -- page
     void fillWithDocument(const std::shared_ptr<model::DDocument>& document) override;

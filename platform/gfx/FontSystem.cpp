@@ -83,6 +83,7 @@ core::Status FontSystem::useConfigFile(const std::filesystem::path& file) {
     m_fontMap = fontMap;
     m_context = context;
     m_metrics.clear();
+    m_used.clear();
     m_configFile = file;
     return core::success();
 }
@@ -138,6 +139,25 @@ FontMetrics FontSystem::metrics(const Font& font) {
     result.lineHeight = result.ascender - result.descender + result.leading;
     m_metrics.emplace(key, result);
     return result;
+}
+
+void FontSystem::noteUsed(const Font& font) {
+    auto guard = lock();
+    m_used.emplace(font.name(), font.pointSize());
+}
+
+bool FontSystem::wasUsed(const Font& font) const {
+    auto guard = lock();
+    return m_used.contains(std::make_pair(font.name(), font.pointSize()));
+}
+
+std::vector<Font> FontSystem::usedFonts() const {
+    auto guard = lock();
+    std::vector<Font> fonts;
+    fonts.reserve(m_used.size());
+    for (const auto& [name, size] : m_used)
+        fonts.emplace_back(name, size);
+    return fonts;
 }
 
 std::filesystem::path FontSystem::faceFile(const Font& font) {

@@ -7,8 +7,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoFontMap PangoFontMap;
@@ -43,6 +45,12 @@ public:
     // The file of the face that draws the font, for diagnostics and tests.
     std::filesystem::path faceFile(const Font& font);
 
+    // The fonts text was laid out in so far: the first layout in a face or size pays for loading
+    // it and filling its caches, later ones do not. A new configuration starts the count again.
+    void noteUsed(const Font& font);
+    bool wasUsed(const Font& font) const;
+    std::vector<Font> usedFonts() const;
+
     ~FontSystem();
 
 private:
@@ -54,6 +62,7 @@ private:
     PangoFontMap* m_fontMap{nullptr};
     PangoContext* m_context{nullptr};
     std::map<std::pair<std::string, double>, FontMetrics> m_metrics;
+    std::set<std::pair<std::string, double>> m_used;
 };
 
 } // namespace gfx

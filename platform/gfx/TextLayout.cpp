@@ -27,13 +27,17 @@ void insert(PangoAttrList* list, PangoAttribute* attribute, std::size_t start, s
     pango_attr_list_insert(list, attribute);
 }
 
-PangoAttrList* attributesOf(const AttributedString& text, const TextLayoutOptions& options) {
+PangoAttrList* attributesOf(const AttributedString& text, const TextLayoutOptions& options,
+                            FontSystem& fonts) {
     PangoAttrList* list = pango_attr_list_new();
     const std::string& s = text.string();
+    bool defaultFontShows = text.runs().empty();
     for (const auto& run : text.runs()) {
         const std::size_t start = core::text::byteOffset(s, run.range.location);
         const std::size_t end = core::text::byteOffset(s, run.range.end(), true);
+        defaultFontShows = defaultFontShows || !run.attributes.font;
         if (run.attributes.font) {
+            fonts.noteUsed(*run.attributes.font);
             PangoFontDescription* description = FontSystem::describe(*run.attributes.font);
             insert(list, pango_attr_font_desc_new(description), start, end);
             pango_font_description_free(description);
@@ -47,6 +51,8 @@ PangoAttrList* attributesOf(const AttributedString& text, const TextLayoutOption
         if (run.attributes.underline)
             insert(list, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
     }
+    if (defaultFontShows)
+        fonts.noteUsed(options.defaultFont);
     return list;
 }
 
@@ -146,7 +152,7 @@ void TextLayout::build(const AttributedString& text, const TextLayoutOptions& op
     PangoFontDescription* base = FontSystem::describe(options.defaultFont);
     pango_layout_set_font_description(m_layout, base);
     pango_font_description_free(base);
-    PangoAttrList* attributes = attributesOf(text, options);
+    PangoAttrList* attributes = attributesOf(text, options, fonts);
     pango_layout_set_attributes(m_layout, attributes);
     pango_attr_list_unref(attributes);
 

@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
 #include "platform/gfx/PixelMemory.h"
+#include "platform/gfx/TextWarmup.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Renderer.h"
@@ -229,11 +230,11 @@ void Host::keepPixelsReady() {
     gfx::keepPixelsReady(kFramesOfPixelsKeptReady * frameBytes);
 }
 
-bool Host::preparePixelsWhileQuiet() {
+bool Host::prepareWhileQuiet() {
     if (!m_active || m_inBackground || m_terminated || m_mouseDown || needsRedraw() ||
         ui::Animator::main().isAnimating())
         return false;
-    return gfx::preparePixelsStep();
+    return gfx::preparePixelsStep() || gfx::TextWarmup::shared().step();
 }
 
 void Host::toggleBackground() {

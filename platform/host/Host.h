@@ -108,11 +108,12 @@ public:
     void windowResized(gfx::Size points);
 
     // -- quiet moments
-    // One step of making ready the pixels of the next frames (gfx::preparePixelsStep) while
-    // nothing waits for the main thread: active, no finger down, no animation, no frame due.
-    // Answers whether more remain to be made. Becoming active asks for a few frames' worth
-    // (kFramesOfPixelsKeptReady); the background gives them back.
-    bool preparePixelsWhileQuiet();
+    // One step of the work that makes the next frames cheap, while nothing waits for the main
+    // thread (active, no finger down, no animation, no frame due): the pixels of the next frames
+    // made ready (gfx::preparePixelsStep), then the fonts the screens asked for warmed
+    // (gfx::TextWarmup). Answers whether more remain. Becoming active asks for a few frames' worth
+    // of pixels (kFramesOfPixelsKeptReady); the background gives them back.
+    bool prepareWhileQuiet();
     static constexpr int kFramesOfPixelsKeptReady = 8;
 
     std::function<void(LifecycleEvent)> onLifecycle;

@@ -508,13 +508,13 @@ bool SdlWindowHost::pump(double maxWait) {
     double wait = std::max(0.0, maxWait);
     if (const auto next = loop.secondsUntilNextWork())
         wait = std::min(wait, *next);
-    // A quiet moment makes the pixels of the next frames ready, a step at a time, with a look at the
-    // events between steps: a tap waits for one step at most.
+    // A quiet moment makes the next frames cheap (their pixels, the fonts the screens asked for), a
+    // step at a time, with a look at the events between steps: a tap waits for one step at most.
     const double quietFor =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - m_lastBusy).count();
     if (quietFor < kQuietSeconds)
         wait = std::min(wait, kQuietSeconds - quietFor);
-    else if (wait >= kNothingDueSeconds && m_host.preparePixelsWhileQuiet())
+    else if (wait >= kNothingDueSeconds && m_host.prepareWhileQuiet())
         wait = 0;
     SDL_Event event;
     const int milliseconds = static_cast<int>(std::min(std::ceil(wait * 1000), double(INT_MAX)));

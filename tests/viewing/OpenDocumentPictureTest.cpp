@@ -257,10 +257,10 @@ TEST(OpenDocumentPicture, TheFirstOpenAndCloseAfterAQuietListTakeNoNewPixels) {
         core::RunLoop::main().runUntilIdle();
         harness.host().render();
         int steps = 0;
-        while (harness.host().preparePixelsWhileQuiet())
+        while (harness.host().prepareWhileQuiet())
             ++steps;
         EXPECT_GT(steps, 0) << "nothing was made ready while the list stood quiet";
-        EXPECT_FALSE(harness.host().preparePixelsWhileQuiet());
+        EXPECT_FALSE(harness.host().prepareWhileQuiet());
 
         const auto newBefore = gfx::newPixelMappings();
         const auto page = openFirstCard(harness);

@@ -9,6 +9,7 @@
 #include "templates/core/UkPassportTemplate.h"
 #include "templates/core/UkPensionInsuranceCertificateTemplate.h"
 #include "templates/pages/UkDrivingLicensePages.h"
+#include "templates/pages/UkPageDrawing.h"
 #include "templates/pages/UkIdentificationNumberReferencePages.h"
 #include "templates/pages/UkPassportPages.h"
 #include "templates/pages/UkPensionInsuranceCertificatePages.h"
