@@ -34,6 +34,8 @@ void DigitPasswordEditView::init() {
     m_hiddenTextField = ui::TextField::create();
     m_hiddenTextField->setHidden(true);
     m_hiddenTextField->setKeyboardType(ui::KeyboardType::NumberPad);
+    // It holds the PIN (or the bullets standing for it): nothing of it leaves by Copy or Cut.
+    m_hiddenTextField->setSecureTextEntry(true);
     m_hiddenTextField->setDelegate(ui::sharedSelf(this));
     addSubview(m_hiddenTextField);
 }

@@ -14,7 +14,7 @@ class TextField;
 // The PIN's four digit places: a large digit over a dash per place, the rejection text under them
 // while invalid, and a hidden number-pad field that takes the typing (from the keyboard, or on the
 // tablet from the on-screen pad, which types into it without a keyboard band). Only ASCII digits
-// pass.
+// pass. The field is secure: its text never leaves by Copy or Cut.
 class DigitPasswordEditView : public AbsPasswordEditView, public ui::TextFieldDelegate {
 public:
     static std::shared_ptr<DigitPasswordEditView> create() { return ui::make<DigitPasswordEditView>(); }

@@ -4,7 +4,6 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/ScrollViewExtensions.h"
 #include "foundation/ui/Theme.h"
-#include "foundation/ui/ViewExtensions.h"
 #include "model/documents/DisplayNames.h"
 #include "platform/core/Format.h"
 #include "platform/ui/TransitionQueue.h"
@@ -18,8 +17,17 @@ constexpr double kTitleBaselineAboveRow = 8;
 constexpr double kFooterGap = 5;
 constexpr double kBottomGap = 20;
 
+// A label that was hidden takes its place at once and only fades in: grown from where it stood
+// hidden (nowhere, the first time), its centred lines would slide in from the left.
+void place(ui::Label& label, const gfx::Rect& frame) {
+    if (label.alpha() == 0)
+        ui::View::performWithoutAnimation([&] { label.setFrame(frame); });
+    else
+        label.setFrame(frame);
+}
+
 void fitHeight(ui::Label& label, double y, double width) {
-    label.setFrame({0, y, width, label.sizeThatFits({width, 0}).height});
+    place(label, {0, y, width, label.sizeThatFits({width, 0}).height});
 }
 
 } // namespace
@@ -110,9 +118,10 @@ void PackageSettingsView::layoutSubviews() {
     double y = padding;
     // A group's title stands just above its first row.
     const auto layoutGroup = [&](const std::vector<SettingsButton*>& rows, ui::Label& title) {
+        // Its baseline at the distance above the row.
+        const double top = y - kTitleBaselineAboveRow - title.font()->ascender();
+        place(title, {Theme::dorvellaControlPadding(), top, width, title.sizeThatFits({width, 0}).height});
         title.setAlpha(1);
-        title.setFrame({Theme::dorvellaControlPadding(), 0, width, title.sizeThatFits({width, 0}).height});
-        labels::setTopBaseLineY(title, y - kTitleBaselineAboveRow);
         y = settingsgroups::placeGroup(rows, y, width);
     };
     if (!installed.empty()) {
@@ -124,16 +133,16 @@ void PackageSettingsView::layoutSubviews() {
     if (!available.empty()) {
         layoutGroup(available, *m_availableGroupTitleLabel);
         y += kFooterGap;
-        m_availableGroupFooterLabel->setAlpha(1);
         fitHeight(*m_availableGroupFooterLabel, y, width);
+        m_availableGroupFooterLabel->setAlpha(1);
     } else {
         m_availableGroupTitleLabel->setAlpha(0);
         m_availableGroupFooterLabel->setAlpha(0);
     }
     if (!installed.empty()) {
-        m_footerLabel->setAlpha(1);
         const double height = m_footerLabel->sizeThatFits({width, 0}).height;
-        m_footerLabel->setFrame({0, page.visibleHeight - kBottomGap - height, width, height});
+        place(*m_footerLabel, {0, page.visibleHeight - kBottomGap - height, width, height});
+        m_footerLabel->setAlpha(1);
     } else {
         m_footerLabel->setAlpha(0);
     }

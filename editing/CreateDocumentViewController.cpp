@@ -7,6 +7,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DorvellaScreens.h"
 #include "foundation/ui/Theme.h"
+#include "foundation/ui/ZFDropDownView.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
@@ -93,6 +94,9 @@ void CreateDocumentViewController::prepareForAskPassword() {
     DorvellaViewController::prepareForAskPassword();
     if (const auto collection = collectionView())
         collection->dismissVariationsGalleryAnimated(false);
+    // Unfolded behind the cover it would come back open, without the keyboard that folds it.
+    if (const auto view = createView(); view && view->dropDownView())
+        view->dropDownView()->collapseAnimated(false);
 }
 
 void CreateDocumentViewController::updateViewComponents() {

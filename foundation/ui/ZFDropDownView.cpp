@@ -126,6 +126,10 @@ std::shared_ptr<ui::View> ZFDropDownView::headerView() const {
 void ZFDropDownView::setExpanded(bool expanded, bool animated) {
     const bool wasExpanded = m_expanded;
     m_expanded = expanded;
+    if (expanded)
+        becomeFirstResponder();
+    else if (isFirstResponder())
+        resignFirstResponder();
     if (auto delegate = m_delegate.lock()) {
         if (expanded)
             delegate->dropDownViewWillExpand(*this);
@@ -188,6 +192,14 @@ void ZFDropDownView::headerTapped() {
     if (m_headerTapDisabled)
         return;
     setExpanded(!m_expanded, true);
+}
+
+bool ZFDropDownView::keyDown(const ui::KeyPress& press) {
+    if (press.key != ui::Key::Escape || !m_expanded)
+        return View::keyDown(press);
+    if (!m_headerTapDisabled)
+        collapseAnimated(true);
+    return true;
 }
 
 void ZFDropDownView::listTapped(gfx::Point location) {

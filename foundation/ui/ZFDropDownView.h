@@ -22,6 +22,8 @@ class ZFDropDownRowView;
 // The list and the header's separator are not subviews: they stand in the drop-down's superview,
 // next to it, so the list can cover the views below the header. They go with the drop-down: they
 // leave the superview when it does and follow it into a new one.
+//
+// While unfolded it holds the keyboard, so Escape folds it as a tap on its header does.
 class ZFDropDownView : public ui::View {
 public:
     static std::shared_ptr<ZFDropDownView> create(const gfx::Rect& frame = {}) {
@@ -80,6 +82,9 @@ public:
     void setMaxExpandedHeight(double height) { m_maxExpandedHeight = height; }
 
     void layoutSubviews() override;
+
+    bool canBecomeFirstResponder() const override { return m_expanded; }
+    bool keyDown(const ui::KeyPress& press) override;
 
 protected:
     using View::View;

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <ctime>
-#include <sys/stat.h>
 
 namespace services {
 
@@ -61,11 +60,10 @@ core::Result<core::files::Path> PhotoAlbum::writePhoto(const gfx::Image& image) 
     if (!jpeg)
         return jpeg.error();
     const auto directory = folder();
-    if (!core::files::isDirectory(directory)) {
-        if (auto made = core::files::createDirectories(directory); !made.ok())
-            return writeError("The album folder " + directory.string() + " cannot be made", made.error());
-        ::chmod(directory.c_str(), 0700);
-    }
+    // Made private as it is made: a mode set by name afterwards would reach whatever was swapped in
+    // at the name meanwhile.
+    if (auto made = core::files::createDirectories(directory); !made.ok())
+        return writeError("The album folder " + directory.string() + " cannot be made", made.error());
     const std::string base = "Dorvella-" + stamp();
     for (int attempt = 0; attempt < 10000; ++attempt) {
         const auto path = directory / (base + (attempt ? "-" + std::to_string(attempt) : "") + ".jpg");

@@ -6,7 +6,10 @@
 #include "foundation/ui/ZDPopupView.h"
 #include "model/store/DFuture.h"
 #include "platform/core/Format.h"
+#include "platform/core/RunLoop.h"
+#include "platform/ui/Animator.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/PopupPresenter.h"
 #include "templates/core/DocumentPackageManager.h"
 
@@ -78,6 +81,29 @@ TEST(PackageSettings, RowsSortIntoTheirGroups) {
                 << c.name;
         }
     }
+}
+
+// After an install the screen lays itself out again, animated: the labels that come with the
+// first installed package (the group's title, the footer under the rows) stand in their places
+// from the first frame and only fade in; grown from nowhere, their lines slid in from the left.
+TEST(PackageSettings, LabelsThatComeWithAnInstallFadeInInPlace) {
+    PackageFixture f({});
+    const auto view = f.view();
+    ASSERT_EQ(view->footerLabel()->alpha(), 0);
+    placePackage(*f.manager, DocumentPackage::kRussian);
+    ui::Animator::main().setInstant(false);
+    view->reloadViewAnimated(true);
+    core::RunLoop::main().runFor(0.05);
+    for (const auto& label : {view->footerLabel(), view->installedGroupTitleLabel()}) {
+        SCOPED_TRACE(label->text());
+        EXPECT_GT(label->frame().width(), 100);
+        EXPECT_EQ(label->presentationFrame(), label->frame());
+        EXPECT_LT(label->presentationAlpha(), 1) << "it fades in";
+    }
+    // The Ukrainian row moves to its new place as before, animated.
+    EXPECT_NE(view->ukPackageButton()->presentationFrame(), view->ukPackageButton()->frame());
+    core::RunLoop::main().runFor(1);
+    EXPECT_EQ(view->footerLabel()->presentationAlpha(), 1);
 }
 
 // Both interface languages write a decimal comma: "16,4 МБ", never "16.4 МБ".

@@ -105,6 +105,37 @@ TEST(PasswordEditFields, MasterPasswordIsNeverCopiedOrCut) {
     EXPECT_EQ(screen->input(), "s3cret") << "nothing cut";
 }
 
+// The PIN's places are typed into a hidden field that holds the bullets the screen shows: selected
+// whole, they must neither be copied nor cut, whether by the shortcuts or from the edit menu, and
+// what the person had on the pasteboard stays there.
+TEST(PasswordEditFields, PinIsNeverCopiedOrCut) {
+    for (const bool secure : {true, false}) {
+        SCOPED_TRACE(secure ? "bullets" : "digits shown");
+        ScreenHarness harness{gfx::Idiom::Phone};
+        services::Pasteboard::general().setString("kept");
+        auto screen = PasswordViewController::pinPasswordViewController();
+        screen->setSecure(secure);
+        harness.push(screen);
+        harness.host().typeText("12");
+        auto edit = std::dynamic_pointer_cast<DigitPasswordEditView>(screen->editView());
+        ASSERT_TRUE(edit);
+        ASSERT_TRUE(edit->hiddenTextField()->isFirstResponder());
+        harness.host().pressControl('a');
+        ASSERT_FALSE(edit->hiddenTextField()->text().empty());
+        EXPECT_EQ(edit->hiddenTextField()->selectedRange().length,
+                  core::text::length(edit->hiddenTextField()->text()))
+            << "the whole PIN is selected";
+        const auto offered = harness.host().window()->editMenu().offeredActions();
+        EXPECT_FALSE(offers(offered, ui::EditAction::Copy));
+        EXPECT_FALSE(offers(offered, ui::EditAction::Cut));
+        EXPECT_FALSE(harness.host().window()->sendEditAction(ui::EditAction::Copy));
+        for (const char shortcut : {'c', 'x'})
+            harness.host().pressControl(shortcut);
+        EXPECT_EQ(services::Pasteboard::general().string(), std::string("kept")) << "nothing copied out";
+        EXPECT_EQ(screen->input(), "12") << "nothing cut";
+    }
+}
+
 // The hint view refuses every edit and hands it to the screen, which sets the text: a cut still
 // puts what it took on the pasteboard.
 TEST(PasswordEditFields, HintCutTakesItsTextToThePasteboard) {

@@ -150,6 +150,40 @@ TEST(CreateDocumentScreen, TheDropDownSwitchesThePackageAndRemembersIt) {
     }
 }
 
+// No field has the keyboard on this screen: the unfolded list itself must hear Escape, which folds
+// it as a tap on its header does, choosing nothing; folded, it lets keys go by again.
+TEST(CreateDocumentScreen, EscapeFoldsTheDropDownWithoutChoosing) {
+    for (const Look look : kLooks) {
+        CreateScreen create(look, {0, 1});
+        const auto dropDown = create.screen->createView()->dropDownView();
+        auto& host = *create.app.host;
+        host.pressKey(ui::Key::Escape);
+        EditorHarness::settle(1);
+        EXPECT_TRUE(dropDown->isCollapsed()) << look.suffix();
+        for (int round = 0; round < 2; ++round) {
+            create.user().tap(dropDown->headerView());
+            EditorHarness::settle(1);
+            ASSERT_TRUE(dropDown->isExpanded()) << look.suffix();
+            host.pressKey(ui::Key::Down);
+            host.pressKey(ui::Key::Escape);
+            EditorHarness::settle(1);
+            EXPECT_TRUE(dropDown->isCollapsed()) << look.suffix() << " round " << round;
+            EXPECT_FALSE(dropDown->isFirstResponder()) << look.suffix();
+            EXPECT_EQ(create.screen->shownPackage(), 0) << look.suffix();
+            EXPECT_EQ(dvtest::shownText(*dropDown->headerView()),
+                      look.language == std::string("uk") ? "Росія" : "Россия");
+        }
+        // A row chosen with the list unfolded by a tap leaves the keyboard free as well.
+        create.user().tap(dropDown->headerView());
+        EditorHarness::settle(1);
+        create.user().tap(std::static_pointer_cast<ui::View>(dropDown->rowViews().at(1)));
+        EditorHarness::settle(1);
+        EXPECT_TRUE(dropDown->isCollapsed());
+        EXPECT_FALSE(host.window()->firstResponder()) << look.suffix();
+        EXPECT_EQ(create.screen->shownPackage(), 1);
+    }
+}
+
 TEST(CreateDocumentScreen, APackageChosenAfterScrollingDownShowsItsCardsFromTheTop) {
     for (const Look look : kLooks) {
         CreateScreen create(look, {0, 1});

@@ -23,7 +23,6 @@
 #include <spawn.h>
 #include <sstream>
 #include <string_view>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -262,11 +261,10 @@ core::Result<core::files::Path> PrintInteractionController::writePdf(const gfx::
                                                                      const core::files::Path& folder) {
     if (image.pixelWidth() == 0 || image.pixelHeight() == 0)
         return printError(3, "The picture is empty.");
-    if (!core::files::isDirectory(folder)) {
-        if (auto made = core::files::createDirectories(folder); !made.ok())
-            return writeError("The print folder " + folder.string() + " cannot be made", made.error());
-        ::chmod(folder.c_str(), 0700);
-    }
+    // Made private as it is made: a mode set by name afterwards would reach whatever was swapped in
+    // at the name meanwhile.
+    if (auto made = core::files::createDirectories(folder); !made.ok())
+        return writeError("The print folder " + folder.string() + " cannot be made", made.error());
     // Made in memory first: only a whole PDF is written, under a hidden name, flushed, and renamed.
     core::Bytes bytes;
     cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(

@@ -8,12 +8,15 @@
 #include "support/FileTestSupport.h"
 #include "support/ScopedTmpfs.h"
 
+#include <atomic>
 #include <cairo.h>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <random>
+#include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -119,6 +122,41 @@ TEST_F(PhotoAlbumTest, FailuresAreAnsweredOnceAndWriteNothing) {
     ASSERT_TRUE(answers[0].has_value());
     EXPECT_EQ(answers[0]->code, 7);
     EXPECT_TRUE(files(dir / "album").empty());
+}
+
+// Someone who swaps the album folder the save has just made for a link to a folder of theirs: the
+// save must never change that folder's mode through the link.
+TEST_F(PhotoAlbumTest, AFolderSwappedInAtTheAlbumsNameKeepsItsMode) {
+    const auto picture = gfx::Image::solid(gfx::Color::white(), {4, 4});
+    const auto outside = dir / "outside";
+    std::filesystem::create_directory(outside);
+    ASSERT_EQ(::chmod(outside.c_str(), 0755), 0);
+    const auto albumFolder = album.folder();
+    int swapped = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::error_code ignored;
+        std::filesystem::remove_all(albumFolder, ignored);
+        std::atomic<bool> done{false};
+        std::thread swapper([&, round] {
+            const auto aside = dir / ("aside-" + std::to_string(round));
+            while (!done.load()) {
+                struct stat info {};
+                if (::lstat(albumFolder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) &&
+                    ::rename(albumFolder.c_str(), aside.c_str()) == 0) {
+                    std::filesystem::create_directory_symlink(outside, albumFolder, ignored);
+                    ++swapped;
+                    return;
+                }
+            }
+        });
+        (void)album.writePhoto(*picture);
+        done = true;
+        swapper.join();
+        struct stat info {};
+        ASSERT_EQ(::stat(outside.c_str(), &info), 0);
+        ASSERT_EQ(info.st_mode & 0777, 0755u) << "round " << round << ", " << swapped << " swaps";
+    }
+    EXPECT_GT(swapped, 0) << "the swap never came";
 }
 
 // A picture whose JPEG is tens of kilobytes: noise compresses badly.
