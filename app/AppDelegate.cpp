@@ -9,6 +9,7 @@
 #include "app/LegacyAccess.h"
 #include "app/ScreenTransition.h"
 #include "app/SyncInSequence.h"
+#include "foundation/core/Dispatch.h"
 #include "foundation/core/DorvellaAnalytics.h"
 #include "foundation/core/Environment.h"
 #include "foundation/core/EnvironmentSettings.h"
@@ -31,6 +32,7 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/DropboxFileSystem.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/services/UsageSession.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -199,6 +201,27 @@ void AppDelegate::didEnterBackground() {
         m_syncInSequence->cancelAnimated(false);
     if (const auto top = dismissExternalViewControllers())
         top->didEnterIntoBackground();
+    withdrawCopyOnceLocked(++m_backgroundEpisode);
+}
+
+void AppDelegate::withdrawCopyOnceLocked(std::uint64_t episode) {
+    const auto account = m_domain ? m_domain->signedInAccount() : nullptr;
+    if (!account)
+        return;
+    const auto settings = account->settings();
+    const auto interval = settings ? settings->passwordGuardInterval() : nullptr;
+    // A moment past the interval, so that the cover's own reckoning finds it passed.
+    constexpr double kPastTheInterval = 0.1;
+    const double delay = (interval ? interval->toSeconds() : 0.0) + kPastTheInterval;
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    dispatch::afterDelay(delay, [weak, episode] {
+        const auto self = weak.lock();
+        if (!self || !self->m_didReturnFromBackground || self->m_backgroundEpisode != episode)
+            return;
+        const auto cover = std::dynamic_pointer_cast<AppResumeViewController>(self->topViewController());
+        if (cover && cover->isPasswordDue())
+            services::Pasteboard::general().withdrawOwnCopy();
+    });
 }
 
 void AppDelegate::willEnterForeground() {

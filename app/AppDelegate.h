@@ -2,6 +2,7 @@
 
 #include "platform/ui/Application.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,6 +91,10 @@ private:
     void showRatingPromptIfDue();
     void setUpDropbox(const EnvironmentSettings& keys);
     void fillServiceSlots();
+    // Once the signed-in account's guard interval has passed in the background (the return will
+    // ask for its password), what the program copied from it leaves the clipboard: a locked
+    // account's scans are not offered to other programs while the window stays away.
+    void withdrawCopyOnceLocked(std::uint64_t episode);
 
     Options m_options;
     std::shared_ptr<ui::Window> m_window;
@@ -102,4 +107,5 @@ private:
     std::shared_ptr<AppStartSequence> m_appStartSequence;
     std::shared_ptr<templates::DocumentPackageManager> m_packageManager;
     bool m_didReturnFromBackground{false};
+    std::uint64_t m_backgroundEpisode{0};
 };

@@ -243,6 +243,50 @@ TEST(AppFlow, TheLockTakesBackWhatTheProgramCopiedAndNotAnotherProgramsCopy) {
     EXPECT_EQ(board.string(), "из другой программы");
 }
 
+// The account locks in the background once its interval passes, and its copy leaves the desktop
+// then, while the window is still away; before that it may be pasted elsewhere. Another
+// program's copy made meanwhile stays.
+TEST(AppFlow, AnAccountLockingInTheBackgroundTakesItsCopyBackThenAndNotBefore) {
+    AppHarness app;
+    signUp(app, "1357", "");
+    auto& board = services::Pasteboard::general();
+    const auto desktop = std::make_shared<testing_support::FakeClipboard>();
+    board.setMirror(desktop);
+
+    setGuardInterval(app, model::PasswordGuardInterval::fromMinutes(1));
+    board.setData("public.jpeg", core::Bytes{0xFF, 0xD8, 0xFF});
+    app.host().toggleBackground();
+    AppHarness::settle(59);
+    EXPECT_FALSE(desktop->data.second.empty()) << "a minute has not passed: the scan may be pasted";
+    AppHarness::settle(2);
+    EXPECT_TRUE(desktop->data.second.empty()) << "locked a minute on: the scan left the desktop";
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt);
+    app.host().toggleBackground();
+    AppHarness::settle(0.5);
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    app.enter("1357");
+    ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));
+
+    setGuardInterval(app, model::PasswordGuardInterval::fromMinutes(0));
+    board.setString("4276 3800 1234 5678");
+    app.host().toggleBackground();
+    AppHarness::settle(0.5);
+    EXPECT_FALSE(desktop->text.has_value()) << "an account that locks at once takes its copy at once";
+    app.host().toggleBackground();
+    AppHarness::settle(0.5);
+    ASSERT_TRUE(app.topAs<PasswordViewController>());
+    app.enter("1357");
+    ASSERT_TRUE(app.waitFor([&] { return !covered(app); }));
+
+    board.setString("4276 3800 1234 5678");
+    app.host().toggleBackground();
+    desktop->copyElsewhere("из другой программы");
+    AppHarness::settle(0.5);
+    EXPECT_EQ(desktop->text, "из другой программы");
+    app.host().toggleBackground();
+    AppHarness::settle(0.5);
+}
+
 TEST(AppFlow, AnIntervalThatMatchesNoneAsksAlways) {
     AppHarness app;
     signUp(app, "1357", "");
