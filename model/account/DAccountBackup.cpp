@@ -354,14 +354,16 @@ void DAccountBackup::runLastICloudBackupDate(const std::shared_ptr<DFuture>& fut
     query->setPathPrefix(folder->string() + "/");
     query->setOperationQueue(m_queue);
     std::weak_ptr<ZFUbiquityMetadataQuery> weakQuery = query;
+    // The backup's own store dates it, no other file of the folder whose name ends the same way.
+    const auto storeURL = (*folder / DAccount::kStoreFileName).lexically_normal();
     query->startQuery(
-        [weakQuery, future, completion](const ZFUbiquityMetadataQuery::Items& results) {
+        [weakQuery, future, completion, storeURL](const ZFUbiquityMetadataQuery::Items& results) {
             const auto query = weakQuery.lock();
             if (!query)
                 return;
             Date date;
-            const auto store = std::find_if(results.begin(), results.end(), [](const auto& item) {
-                return item.path().size() >= 2 && item.path().ends_with(DAccount::kStoreFileName);
+            const auto store = std::find_if(results.begin(), results.end(), [&](const auto& item) {
+                return item.url.lexically_normal() == storeURL;
             });
             if (store != results.end())
                 date = store->contentChangeDate;

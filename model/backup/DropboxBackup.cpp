@@ -365,11 +365,12 @@ core::Result<std::optional<double>>
 DropboxBackup::lastBackupDate(const std::shared_ptr<DropboxFileSystem>& fileSystem) {
     if (!fileSystem)
         return std::optional<double>{};
+    // Only a store file dates a backup: a folder under its name is none (a restore refuses it).
     for (const auto& folder : {backupFolder(), pendingFolder()}) {
         auto info = fileSystem->fileInfo(folder.appending(kStoreName).value(), kNoHash);
-        if (info)
+        if (info && !info->isFolder)
             return std::optional<double>(info->modifiedTime);
-        if (!services::dropbox::isNotFound(info.error()))
+        if (!info && !services::dropbox::isNotFound(info.error()))
             return info.error();
     }
     return std::optional<double>{};
@@ -379,19 +380,31 @@ core::Status
 DropboxBackup::finishInterruptedReplacement(const std::shared_ptr<DropboxFileSystem>& fileSystem) {
     if (!fileSystem)
         return core::success();
-    // Only a whole upload is ever renamed pending, so a pending folder is the newer backup; a link
-    // or a file under its name is none of ours and goes.
+    // Only a whole upload is ever renamed pending, its store up, so a pending folder with its
+    // store file is the newer backup. Anything else under that name is none of ours and goes, the
+    // backup staying: a link, a file, or a folder without a store file (planted empty, or a copy
+    // still arriving from another machine), which moved in would have put nothing in the place of
+    // the backup.
     auto pending = entryAt(*fileSystem, pendingFolder());
     if (!pending)
         return pending.error();
-    if (*pending == Entry::Link || *pending == Entry::File) {
-        if (auto removed = fileSystem->deletePath(pendingFolder()); !removed)
-            return inTheWay(*pending, pendingFolder(), removed.error());
-    } else if (*pending == Entry::Folder) {
+    bool whole = false;
+    if (*pending == Entry::Folder) {
+        auto store = entryAt(*fileSystem, pendingFolder().appending(kStoreName).value());
+        if (!store)
+            return store.error();
+        whole = *store == Entry::File;
+    }
+    if (whole) {
         if (auto deleted = deleteIfPresent(*fileSystem, backupFolder()); !deleted)
             return deleted;
         if (auto moved = fileSystem->movePath(pendingFolder(), backupFolder()); !moved)
             return moved;
+    } else if (*pending != Entry::Missing) {
+        core::logLine("Dropbox backup: removing " + pendingFolder().text() + ", no whole backup");
+        if (auto removed = fileSystem->deletePath(pendingFolder());
+            !removed && !services::dropbox::isNotFound(removed.error()))
+            return inTheWay(*pending, pendingFolder(), removed.error());
     }
     return deleteIfPresent(*fileSystem, uploadFolder());
 }
@@ -469,6 +482,10 @@ void DropboxBackup::backupArchiveAtURL(const Path& archiveURL, std::string passw
         return complete(std::nullopt, finished.error());
     if (auto made = createBackupFoldersIfNeeded(); !made)
         return complete(std::nullopt, made.error());
+    // What uploads killed half way left in the backup stays hidden from every listing: it goes now.
+    for (const auto& folder : {backupFolder(), imagesPath()})
+        if (auto cleared = m_fileSystem->removeUploadLeftovers(folder); !cleared)
+            core::logLine("Dropbox backup: " + cleared.error().describe());
 
     // Listed once for the three lists.
     auto lists = remoteAndLocalImageNames(archiveURL);

@@ -126,7 +126,8 @@ public:
     lastBackupDate(const std::shared_ptr<services::dropbox::DropboxFileSystem>& fileSystem);
 
     // Backups and restores call this first: a replacement cut off after it was whole is moved in
-    // (it is the newer backup); one cut off while uploading is dropped, the old backup kept.
+    // (it is the newer backup); one cut off while uploading is dropped, the old backup kept, and so
+    // is anything else under the pending name, a folder without its store file included.
     static core::Status
     finishInterruptedReplacement(const std::shared_ptr<services::dropbox::DropboxFileSystem>& fileSystem);
 

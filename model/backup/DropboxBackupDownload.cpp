@@ -11,6 +11,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 
@@ -142,12 +143,16 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         auto entries = fs->listFolder(imagesFolder, kNamesOnly);
         if (!entries)
             return run->answer(std::nullopt, refused(imagesFolder, entries.error()));
+        // Remote names become local file names: only image references are let through. Those
+        // skipped are said once, with their count: anyone may fill the folder by the million.
+        const auto skipped = std::ranges::count_if(
+            entries.value(), [](const auto& entry) { return !core::isUuidString(entry.path.name()); });
+        if (skipped > 0)
+            core::logLine("Dropbox download: skipped " + std::to_string(skipped) + " entries of " +
+                          imagesFolder.text() + " that name no picture");
         for (const auto& entry : entries.value()) {
-            // Remote names become local file names: only image references are let through.
-            if (!core::isUuidString(entry.path.name())) {
-                core::logLine("Dropbox download: skipped " + entry.path.text());
+            if (!core::isUuidString(entry.path.name()))
                 continue;
-            }
             if (entry.isFolder)
                 return run->answer(std::nullopt,
                                    BackupContents::refusal(BackupContents::Refusal::Folder,

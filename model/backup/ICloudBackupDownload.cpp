@@ -12,6 +12,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -177,11 +178,15 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
     auto names = images->names();
     if (!names)
         return names.error();
+    // Said once, with their count: anyone may fill the folder with names by the million.
+    const auto skipped =
+        std::ranges::count_if(*names, [](const auto& name) { return !core::isUuidString(name); });
+    if (skipped > 0)
+        core::logLine("iCloud backup: skipped " + std::to_string(skipped) +
+                      " entries of the picture folder that name no picture");
     for (const auto& name : *names) {
-        if (!core::isUuidString(name)) {
-            core::logLine("iCloud backup: skipped an entry of the picture folder that names no picture");
+        if (!core::isUuidString(name))
             continue;
-        }
         // A quit waits for no restore: the half-made copy is discarded, the account stays as it was.
         if (core::RunLoop::main().isQuitting())
             return core::Error::userCancelled();

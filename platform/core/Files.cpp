@@ -424,7 +424,9 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
 // Copies the entry `name` of `from` (a file or a tree) to `toName` in `to` so that nothing is ever
 // seen there but the whole copy: it is made beside the target under a hidden name, flushed to disk,
 // and renamed into place (refusing a target that appeared meanwhile), then the folder is flushed. A
-// failure leaves nothing at the target.
+// failure leaves nothing at the target. The hidden name is one for each target, so that what a copy
+// cut off by a kill left there (a move into the cloud folder, which nothing else looks through) is
+// removed by the next copy to that target instead of staying for ever.
 Status copyIntoPlace(const OpenFolder& from, const std::string& name, const OpenFolder& to,
                      const std::string& toName, CopyLinks links) {
     const Path target = to.pathOf(toName);
@@ -433,7 +435,11 @@ Status copyIntoPlace(const OpenFolder& from, const std::string& name, const Open
         return there.error();
     if (*there)
         return Error::posix(EEXIST, "copy to " + target.string());
-    const std::string staging = hiddenName(toName, ".copying");
+    std::string staging(".");
+    staging.append(toName).append(".copying");
+    if (auto cleared = removeEntry(to, staging, kMostRemovalSteps);
+        !cleared && cleared.error().code != ENOENT)
+        return cleared;
     // What was begun goes again; one that will not go is a hidden leftover, only wasted space.
     if (auto copied = copyEntry(from, name, to, staging, links); !copied) {
         (void)removeEntry(to, staging, kMostRemovalSteps);

@@ -62,9 +62,10 @@ Status removeAll(const OpenFolder& folder, std::string_view name,
 Status move(const Path& from, const Path& to);
 Status move(const OpenFolder& from, std::string_view name, const OpenFolder& to, std::string_view toName);
 // Copies a file or a directory tree (links followed); fails when the target exists. The copy is
-// made under a hidden name beside the target and flushed to disk before it takes the target's name,
-// so the target is never there half written, also across a crash. Every entry is looked at before
-// it is opened and opened without waiting: a pipe, a device or a socket is refused (EINVAL, the
+// made under a hidden name beside the target (".<target>.copying") and flushed to disk before it
+// takes the target's name, so the target is never there half written, also across a crash; what a
+// copy killed half way left under that name is removed by the next copy to the target. Every entry is looked
+// at before it is opened and opened without waiting: a pipe, a device or a socket is refused (EINVAL, the
 // message naming it and what it is), never opened, and nothing of the copy stays. The copy is
 // private to the user (files 0600, folders 0700) whatever the source's modes. A tree nested more
 // than 128 folders deep (a link looping back counts each time round) is refused (ENAMETOOLONG,

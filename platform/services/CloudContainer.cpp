@@ -434,9 +434,13 @@ std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) cons
         auto normal = file.lexically_normal();
         const auto standsFor = itemURLOfPlaceholder(normal);
         if (standsFor) {
-            // The file itself wins over a stale placeholder beside it.
+            // The file itself wins over a stale placeholder beside it, and so does anything else of
+            // its name (a folder, a link), which no download could ever replace: reported, such a
+            // placeholder would hold a restore waiting for it until its time ran out.
             const auto itself = file.parent_path() / standsFor->filename();
-            if (std::ranges::binary_search(files, itself, {}, &FoundFile::path))
+            struct stat there {};
+            if (std::ranges::binary_search(files, itself, {}, &FoundFile::path) ||
+                ::lstat(itself.c_str(), &there) == 0)
                 continue;
             normal = standsFor->lexically_normal();
         }

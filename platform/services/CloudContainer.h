@@ -54,7 +54,8 @@ struct CloudTransferState {
 // A file that is only in the cloud is kept as the phone keeps it, in its placeholder form
 // ".<name>.icloud" beside the place of the file, so the state outlives the program. Having no
 // server, the stand-in keeps the cloud's copy of the bytes in the placeholder: a finished download
-// renames it back to the file's own name. The queries report a placeholder as its file, not
+// renames it back to the file's own name. The queries report a placeholder as its file (unless
+// something stands at the file's name already: the file, a folder, a link), not
 // downloaded.
 // Every move, rename and removal inside the folder reaches its entries from a descriptor of the
 // folder down, never through a link (core::files::OpenFolder): anyone on the machine may write

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace services::dropbox {
 
@@ -593,6 +595,33 @@ core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<Dropbo
     }
     m_transfers.push_back(std::move(transfer));
     updateSignalLocked();
+    return core::success();
+}
+
+core::Status DropboxFileSystem::removeUploadLeftovers(const DropboxPath& path) {
+    auto folder = folderAt(path);
+    if (!folder)
+        return isNotFound(folder.error()) ? core::success() : core::Status(folder.error());
+    auto names = folder->names();
+    if (!names)
+        return names.error();
+    // The file's own times are the machine's, whatever clock the program shows.
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    for (const auto& name : *names) {
+        if (!isHiddenLeftover(name))
+            continue;
+        const auto status = folder->status(name);
+        if (!status || !*status || S_ISDIR((*status)->st_mode))
+            continue;
+        const double age = static_cast<double>(now.tv_sec - (*status)->st_mtim.tv_sec);
+        if (age < kLeftoverQuietSeconds)
+            continue;
+        if (::unlinkat(folder->descriptor(), name.c_str(), 0) == 0 || errno == ENOENT)
+            continue;
+        const core::Error error = core::Error::posix(errno, "remove " + folder->pathOf(name).string());
+        core::logLine("Dropbox: a leftover upload stays: " + error.describe());
+    }
     return core::success();
 }
 

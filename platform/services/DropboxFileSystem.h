@@ -105,6 +105,13 @@ public:
     // atomic writer (private to the user, never seen half written).
     core::Status writeContentsOfFile(const std::shared_ptr<DropboxFile>& file, const Path& localFile);
     void close(const std::shared_ptr<DropboxFile>& file);
+    // Removes from the folder at `path` what uploads killed half way left there: the hidden files of
+    // the atomic writer (and earlier builds' partial uploads), which no listing shows and nothing
+    // else would ever remove. One modified within the last kLeftoverQuietSeconds may be another
+    // running client's upload under way and stays; so does a folder of such a name. A missing
+    // folder has none; a leftover that will not go is logged and stays.
+    static constexpr double kLeftoverQuietSeconds = 60.0;
+    core::Status removeUploadLeftovers(const DropboxPath& path);
 
     // -- test hooks
     // Transfers wait for stepTransfers() instead of running on their own.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fcntl.h>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -239,6 +240,34 @@ TEST_F(AccountBackupTest, ABackupSetAsideByACutHandOverIsStillFoundAndRestored) 
     EXPECT_EQ(imageFileCount(account), 1u);
 }
 
+// Any file of the backup folder whose name ended in the store's name dated the backup: one planted
+// beside the store ("aob", listed before it) gave its own date, and with the store gone the folder
+// still showed a backup.
+TEST_F(AccountBackupTest, OnlyTheBackupsStoreDatesIt) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    const auto plant = [](const files::Path& file) {
+        ASSERT_TRUE(files::createDirectories(file.parent_path()).ok());
+        ASSERT_TRUE(files::writeFileAtomically(file, std::string_view("planted")).ok());
+        const timespec longAgo[2] = {{1000, 0}, {1000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), longAgo, 0), 0);
+    };
+    plant(folder() / "aob");
+    plant(folder() / "a" / "ob");
+    const auto dateNow = [&] {
+        Answer<std::optional<double>> date;
+        account->getLastICloudBackupDateWithCompletion(date.recorder());
+        pump();
+        EXPECT_EQ(date.calls, 1);
+        EXPECT_FALSE(date.error);
+        return date.result;
+    };
+    EXPECT_EQ(dateNow(), 1'760'000'000.0);
+
+    ASSERT_TRUE(files::removeAll(folder() / "ob").ok());
+    EXPECT_EQ(dateNow(), std::nullopt) << "no store, no backup";
+}
+
 TEST_F(AccountBackupTest, RestoreIntoANewAccountAfterAWrongPassword) {
     const auto account = accountWithPassport();
     backUp(account, std::make_shared<Screen>());
@@ -420,10 +449,17 @@ TEST_F(AccountBackupTest, DownloadTakesOnlyPicturesAndFailsOnAPartialCopy) {
     const auto account = accountWithPassport();
     ASSERT_TRUE(files::removeAll(folder()).ok());
     backUp(account, std::make_shared<Screen>());
-    ASSERT_TRUE(files::writeFileAtomically(folder() / "im" / "notes.txt", std::string("x")).ok());
+    // Names that name no picture are skipped, and said once with their count, not a line each:
+    // anyone may put them there by the million.
+    for (const char* other : {"notes.txt", "a", "b", "c"})
+        ASSERT_TRUE(files::writeFileAtomically(folder() / "im" / other, std::string("x")).ok());
     ASSERT_TRUE(files::writeFileAtomically(folder() / "extra", std::string("x")).ok());
+    const core::LogCapture log;
     const auto taken = download();
     ASSERT_TRUE(taken.result) << taken.error->describe();
+    const auto skipLines = std::ranges::count_if(
+        log.lines(), [](const std::string& line) { return line.find("skipped") != std::string::npos; });
+    EXPECT_EQ(skipLines, 1);
     auto names = files::listNames(domain->backupURL() / "im").valueOr({});
     ASSERT_EQ(names.size(), 1u);
     EXPECT_TRUE(core::isUuidString(names[0]));
@@ -536,6 +572,26 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
         (void)files::removeAll(c.entry);
         ASSERT_TRUE(files::writeFileAtomically(c.entry, *whole).ok());
     }
+}
+
+// A placeholder planted beside a folder or a link of its name (".im.icloud" beside the picture
+// folder) was reported as a file still in the cloud whose download could never arrive (the arrival
+// cannot rename over the folder): the restore waited for it until its ten minutes ran out, then
+// said the backup did not arrive.
+TEST_F(AccountBackupTest, APlaceholderBesideAFolderOrLinkOfItsNameHoldsNoRestoreUp) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    std::filesystem::create_symlink(cloud.path() / "nothing", folder() / "linked");
+    for (const char* planted : {".im.icloud", ".linked.icloud"})
+        ASSERT_TRUE(files::writeFileAtomically(folder() / planted, std::string_view("planted")).ok());
+
+    const auto header = download();
+    ASSERT_EQ(header.calls, 1) << "the download waits for nothing";
+    ASSERT_TRUE(header.result) << header.error->describe();
+    const auto restored = restore("2468");
+    EXPECT_TRUE(restored.result) << restored.error->describe();
+    EXPECT_EQ(imageFileCount(account), 1u);
+    EXPECT_TRUE(files::isDirectory(folder() / "im")) << "the backup is as it was";
 }
 
 // "Dorvella" in the container as a link (to a backup elsewhere, or to nothing) was said as "no

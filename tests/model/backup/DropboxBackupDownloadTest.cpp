@@ -96,7 +96,14 @@ TEST_F(DropboxBackupDownloadTest, BringsTheBackupIntoTheStagingDirectory) {
         core::LogCapture log;
         start(answer);
         settle();
-        EXPECT_EQ(log.lines().size(), c.remoteImages.size() - c.expectedImages.size());
+        // The names skipped are said once, with their count (anyone may plant them by the million).
+        const auto skipped = c.remoteImages.size() - c.expectedImages.size();
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), skipped > 0 ? 1u : 0u);
+        if (skipped > 0) {
+            EXPECT_NE(lines[0].find("skipped " + std::to_string(skipped) + " "), std::string::npos)
+                << lines[0];
+        }
         ASSERT_EQ(answer.calls, 1);
         ASSERT_TRUE(answer.header) << answer.error->describe();
         EXPECT_TRUE(answer.header->checkPassword("4321"));

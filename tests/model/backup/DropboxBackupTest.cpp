@@ -14,8 +14,11 @@
 #include "platform/services/TrackingClient.h"
 
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -228,6 +231,62 @@ TEST_F(DropboxBackupTest, AReplacementCutOffAnywhereLeavesOneWholeBackup) {
     EXPECT_TRUE(core::files::exists(remoteImage(kC)));
 }
 
+// A pending folder took the backup's place whatever it held: an empty one planted beside the
+// backup, or a replacement still arriving from another machine without its store, made the next
+// backup, restore or look at the date delete the backup and move the empty folder in.
+TEST_F(DropboxBackupTest, APendingFolderWithoutItsStoreNeverTakesTheBackupsPlace) {
+    writeStore(root / "elsewhere" / "ob", "1234");
+    const struct {
+        const char* planted;
+        std::function<void()> plant;
+    } cases[] = {
+        {"an empty folder",
+         [&] { ASSERT_TRUE(core::files::createDirectories(app("AccountBackup.pending")).ok()); }},
+        {"pictures still arriving", [&] { writeText(app("AccountBackup.pending/im/" + kC), "new " + kC); }},
+        {"a folder in the store's place",
+         [&] { ASSERT_TRUE(core::files::createDirectories(app("AccountBackup.pending/ob/x")).ok()); }},
+        {"a link in the store's place",
+         [&] {
+             ASSERT_TRUE(core::files::createDirectories(app("AccountBackup.pending")).ok());
+             std::filesystem::create_symlink(root / "elsewhere" / "ob", app("AccountBackup.pending/ob"));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.planted);
+        (void)core::files::removeAll(root / "App");
+        makeRemote("9999", {kA, kB});
+        const std::string store = readText(app("AccountBackup/ob"));
+        struct stat held {};
+        ASSERT_EQ(::stat(app("AccountBackup/ob").c_str(), &held), 0);
+        c.plant();
+
+        auto date = DropboxBackup::lastBackupDate(fileSystem);
+        ASSERT_TRUE(date.ok()) << date.error().describe();
+        ASSERT_TRUE(date->has_value());
+        EXPECT_EQ(**date, static_cast<double>(held.st_mtim.tv_sec) + held.st_mtim.tv_nsec / 1e9);
+
+        ASSERT_TRUE(DropboxBackup::finishInterruptedReplacement(fileSystem).ok());
+        EXPECT_FALSE(core::files::exists(app("AccountBackup.pending")));
+        EXPECT_EQ(readText(app("AccountBackup/ob")), store);
+        for (const auto& name : {kA, kB})
+            EXPECT_EQ(readText(remoteImage(name)), "old " + name);
+        EXPECT_TRUE(core::files::isRegularFile(root / "elsewhere" / "ob"));
+    }
+    // A pending folder with its store is the newer backup, as before.
+    writeStore(app("AccountBackup.pending/ob"), "1234");
+    ASSERT_TRUE(DropboxBackup::finishInterruptedReplacement(fileSystem).ok());
+    auto header = model::PStore::openAccountWithStoreURL(app("AccountBackup/ob"));
+    ASSERT_TRUE(header.ok());
+    EXPECT_TRUE(header->checkPassword("1234"));
+
+    // A folder under the store's name dates no backup.
+    ASSERT_TRUE(core::files::removeAll(app("AccountBackup")).ok());
+    ASSERT_TRUE(core::files::createDirectories(app("AccountBackup/ob")).ok());
+    auto none = DropboxBackup::lastBackupDate(fileSystem);
+    ASSERT_TRUE(none.ok());
+    EXPECT_FALSE(none->has_value());
+}
+
 TEST_F(DropboxBackupTest, AFailedSwapReportsItsErrorAndTheNextBackupFinishesIt) {
     makeRemote("9999", {kA});
     makeArchive("1234", {kB});
@@ -321,6 +380,43 @@ TEST_F(DropboxBackupTest, ABackupCutOffLeavesNoPictureUnderItsNameAndTheNextOneU
 // Files of the service are the user's alone, as every file the program writes; what a backup stages
 // on the way stays in the client's own folder under its staging root (the program's data
 // directory), which the next start clears, never in the system's temporary folder.
+// An upload killed half way leaves the atomic writer's hidden file beside its target. No listing
+// shows it, so no backup ever removed it: each kill during a backup under the same PIN left up to a
+// picture's worth (or a store's) in the folder for good. The next backup removes those no one has
+// written to for a while; one just written may be another running client's upload and stays.
+TEST_F(DropboxBackupTest, WhatUploadsKilledHalfWayLeftGoesWithTheNextBackup) {
+    makeRemote("1234", {kA});
+    makeArchive("1234", {kA, kB});
+    writeText(root / "outside", "kept");
+    const std::string uuid = "0F0F0F0F-0000-4000-8000-00000000000F";
+    const std::vector<std::string> stale = {
+        "AccountBackup/.ob." + uuid + ".tmp",
+        "AccountBackup/im/." + kB + "." + uuid + ".tmp",
+        "AccountBackup/im/.~dropbox-" + kC,
+    };
+    const std::string linked = "AccountBackup/im/." + kD + "." + uuid + ".tmp";
+    const std::string fresh = "AccountBackup/im/." + kC + "." + uuid + ".tmp";
+    for (const auto& name : stale)
+        writeText(app(name), "cut off");
+    std::filesystem::create_symlink(root / "outside", app(linked));
+    writeText(app(fresh), "being written");
+    const timespec longAgo[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    for (const auto& name : stale)
+        ASSERT_EQ(::utimensat(AT_FDCWD, app(name).c_str(), longAgo, 0), 0);
+    ASSERT_EQ(::utimensat(AT_FDCWD, app(linked).c_str(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
+
+    startBackup("1234");
+    fileSystem->finishTransfers();
+    ASSERT_EQ(delegate->completions, 1);
+    ASSERT_TRUE(delegate->result.has_value()) << delegate->error->describe();
+    for (const auto& name : stale)
+        EXPECT_FALSE(core::files::exists(app(name))) << name;
+    EXPECT_FALSE(core::files::exists(app(linked))) << "the link itself goes";
+    EXPECT_EQ(readText(root / "outside"), "kept");
+    EXPECT_EQ(readText(app(fresh)), "being written");
+    EXPECT_EQ(readText(remoteImage(kB)), "new " + kB);
+}
+
 TEST_F(DropboxBackupTest, AFinishedBackupIsPrivateAndItsStagingStaysUnderItsRoot) {
     makeArchive("1234", {kA, kB});
     startBackup("1234");

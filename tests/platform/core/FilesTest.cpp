@@ -16,6 +16,7 @@
 #include <iostream>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 
 namespace {
@@ -365,6 +366,36 @@ TEST_F(FilesTest, ACopyThatFailsHalfWayLeavesNothingAtTheTarget) {
     EXPECT_FALSE(files::exists(dir / "dst"));
     EXPECT_FALSE(files::exists(dir / "b"));
     EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"src"})) << "no staging copy stays";
+}
+
+// A copy killed half way left its hidden staging under a name of its own that nothing looked for: a
+// hand-over into the cloud folder from another file system, killed at each try, left a partial
+// backup there for good each time. The next copy to the same target removes it.
+TEST_F(FilesTest, WhatACopyKilledHalfWayLeftGoesWithTheNextCopyToItsTarget) {
+    ASSERT_TRUE(files::createDirectories(dir / "src" / "nested").ok());
+    put(dir / "src" / "a", "A");
+    put(dir / "src" / "nested" / "big", std::string(64 * 1024, 'b'));
+    ASSERT_TRUE(files::createDirectories(dir / "dst").ok());
+    for (int kill = 0; kill < 2; ++kill) {
+        // The child is killed by the kernel (SIGXFSZ) at its first write past 16 KB, inside the copy.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            const rlimit limit{16 * 1024, 16 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            (void)files::copy(dir / "src", dir / "dst" / "tree");
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the copy was to be killed";
+        EXPECT_FALSE(files::exists(dir / "dst" / "tree"));
+        EXPECT_EQ(sortedNames(dir / "dst").size(), 1u) << "the killed copy's staging";
+    }
+    ASSERT_TRUE(files::copy(dir / "src", dir / "dst" / "tree").ok());
+    EXPECT_EQ(sortedNames(dir / "dst"), (std::vector<std::string>{"tree"}));
+    EXPECT_EQ(contentOf(dir / "dst" / "tree" / "nested" / "big"), std::string(64 * 1024, 'b'));
 }
 
 // Every copy says a full disk as one (ENOSPC): std::filesystem::copy reported it as EIO, so the

@@ -82,7 +82,15 @@ TEST(DropboxClientConcurrency, WritersObserversAndReadersShareTheFileSystem) {
 // real folder or is refused, and the outside folder is never touched.
 TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOutside) {
     const testing_support::TemporaryDirectory dir("dv-dropbox-swap");
-    testing_support::FolderElsewhere outside(dir / "outside", {"X", "M", "Y/Z"});
+    // A hidden file of the atomic writer's shape, long untouched: what the removal of leftovers
+    // takes, inside.
+    const std::string leftover = ".L.0F0F0F0F-0000-4000-8000-00000000000F.tmp";
+    const timespec longAgo[2] = {{0, UTIME_OMIT}, {1'000'000'000, 0}};
+    testing_support::FolderElsewhere outside(dir / "outside", {"X", "M", "Y/Z", leftover});
+    const auto ageOutside = [&] {
+        ASSERT_EQ(::utimensat(AT_FDCWD, (outside.path() / leftover).c_str(), longAgo, 0), 0);
+    };
+    ageOutside();
     const Path pictures = dir.path() / "App" / "AccountBackup" / "im";
     ASSERT_TRUE(core::files::createDirectories(pictures).ok());
     ASSERT_TRUE(core::files::createDirectories(dir / "local").ok());
@@ -100,6 +108,7 @@ TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOuts
     constexpr int kRounds = 1000;
     int reachedOutside = 0;
     int landed = 0;
+    int cleared = 0;
     long swaps = 0;
     {
         const testing_support::FolderSwapper swapper(pictures, outside.path());
@@ -113,6 +122,10 @@ TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOuts
             (void)fileSystem->deletePath(path("Y"));
             (void)fileSystem->movePath(path("M"), path("N"));
             (void)fileSystem->deletePath(path("N"));
+            testing_support::plantThrough(*real, leftover, "inside");
+            ASSERT_EQ(::utimensat(real->descriptor(), leftover.c_str(), longAgo, 0), 0);
+            (void)fileSystem->removeUploadLeftovers(*DropboxPath::parse("/AccountBackup/im"));
+            cleared += real->status(leftover).valueOr(std::nullopt) ? 0 : 1;
             // An upload flushes to disk: every eighth round, to keep the rounds many.
             if (auto file = round % 8 == 0 ? fileSystem->createFile(path("W"))
                                            : core::Result<std::shared_ptr<DropboxFile>>(core::Error());
@@ -127,6 +140,7 @@ TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOuts
             if (!outside.untouched()) {
                 ++reachedOutside;
                 outside.plantAgain();
+                ageOutside();
             }
         }
         swaps = swapper.swaps();
@@ -134,7 +148,9 @@ TEST(DropboxClientConcurrency, AFolderSwappedForALinkNeverCarriesAnOperationOuts
     EXPECT_EQ(reachedOutside, 0) << "of " << kRounds << " rounds";
     EXPECT_GT(swaps, kRounds) << "the folder was swapped all along";
     EXPECT_GT(landed, 0) << "uploads landed between the swaps";
-    std::cout << kRounds << " rounds, " << swaps << " swaps, " << landed << " uploads landed\n";
+    EXPECT_GT(cleared, 0) << "leftovers went between the swaps";
+    std::cout << kRounds << " rounds, " << swaps << " swaps, " << landed << " uploads landed, " << cleared
+              << " leftovers cleared\n";
 }
 
 // Someone keeps putting a hard link to a file elsewhere, or a symbolic link to it, in the place of a
