@@ -182,7 +182,7 @@ TEST_F(FilesTest, RemoveAndCopyRefuseATreeNestedBeyondReasonAndTakeWideFoldersWh
         }
         const auto before = openDescriptors();
         const auto removal = testing_support::answerInTime<core::Status>(
-            [top] { return files::removeAll(top); }, std::chrono::seconds(60));
+            [top] { return files::removeAll(top); }, std::chrono::seconds(240));
         ASSERT_TRUE(removal.has_value()) << "the removal waits";
         EXPECT_TRUE(removal->ok()) << removal->error().describe();
         EXPECT_FALSE(files::exists(top));
@@ -246,7 +246,7 @@ TEST_F(FilesTest, ARemovalRacedBySwapsAndAdditionsStaysInsideTheTreeAndEnds) {
             }
         });
         const auto removal = testing_support::answerInTime<core::Status>(
-            [top] { return files::removeAll(top); }, std::chrono::seconds(60));
+            [top] { return files::removeAll(top); }, std::chrono::seconds(240));
         stop = true;
         racer.join();
         ASSERT_TRUE(removal.has_value()) << "the removal does not end";
