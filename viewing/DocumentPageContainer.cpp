@@ -82,8 +82,10 @@ double DocumentPageContainer::maxDimmingOffset() const {
 DocumentPageGeometry DocumentPageContainer::geometry() const {
     DocumentPageGeometry geometry;
     geometry.width = m_scrollView->bounds().size.width;
-    // The tablet always lets a fifth of the screen show of the next page.
-    geometry.emergingWidth = IsIpad() ? geometry.width * 0.2 : m_emergingWidth;
+    // The tablet always lets a fifth of the screen show of the next page, in whole points: the page
+    // then comes to rest on whole device pixels, where its slide in showed it, and the picture kept
+    // of it on the way serves at rest, not every view of it drawn anew a fraction of a pixel aside.
+    geometry.emergingWidth = IsIpad() ? std::round(geometry.width * 0.2) : m_emergingWidth;
     geometry.fullWidthFirstPage = m_fullWidthFirstPage;
     geometry.emerging = true;
     for (const auto& page : m_pages)

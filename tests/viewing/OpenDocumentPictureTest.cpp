@@ -142,6 +142,45 @@ TEST(OpenDocumentPicture, ThePagePictureDrawnAtTheTapServesTheWholeZoom) {
     }
 }
 
+// The tablet's page beside the one shown (the bank card's text page beside its sides) slides in
+// after the zoom and comes to rest where its slide showed it, on whole device pixels: the picture
+// kept of it on the way is the one composed at rest, not every view of it drawn anew a fraction of
+// a pixel aside in the open's last frame.
+TEST(OpenDocumentPicture, ThePageBesideKeepsThePictureItsSlideInMadeAtRest) {
+    {
+        ListHarness harness(gfx::Idiom::Pad);
+        template_tests::installTemplate(0, packages::Idiom::Pad);
+        auto document = sample("0-full.json");
+        ASSERT_TRUE(document);
+        const auto page = openAlone(harness, document);
+        ASSERT_TRUE(page);
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
+        ASSERT_TRUE(container);
+        const auto& pages = container->containerView()->pageContainer()->pages();
+        const auto current = static_cast<std::size_t>(container->containerView()->currentPageIndex());
+        ASSERT_LT(current + 1, pages.size()) << "no page beside";
+        const auto beside = pages[current + 1];
+        const auto* kept = dynamic_cast<const ui::KeepsSubtreePicture*>(beside.get());
+        ASSERT_TRUE(kept);
+        // The zoom, the page beside sliding in, then frames at rest.
+        for (int frame = 0; frame < 45; ++frame) {
+            core::RunLoop::main().runFor(1.0 / 60);
+            harness.host().render();
+        }
+        ASSERT_FALSE(beside->isHidden());
+        EXPECT_EQ(kept->subtreePicture().keptCount(), 1u) << "the page beside was drawn anew at rest";
+        const auto composed = kept->subtreePicture().composedCount();
+        for (int frame = 0; frame < 3; ++frame) {
+            core::RunLoop::main().runFor(1.0 / 60);
+            harness.host().render();
+        }
+        EXPECT_EQ(kept->subtreePicture().composedCount(), composed + 3)
+            << "the page beside is not composed at rest";
+        ui::Animator::main().setInstant(true);
+    }
+}
+
 // The holder's photo of a saved document is decrypted on the account's queue and answered on the
 // main thread. The page it is on opens with the photo in the picture drawn at the tap, on either
 // idiom: neither a frame of the zoom nor the photo's answer draws the page again.
