@@ -3,6 +3,7 @@
 #include "platform/core/NotificationCenter.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/PixelMemory.h"
+#include "platform/gfx/StretchedImageCache.h"
 #include "platform/services/NetworkActivity.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -96,6 +97,7 @@ bool Application::openURL(const std::string& url) {
 }
 
 void Application::sendMemoryWarning() {
+    gfx::StretchedImageCache::shared().clear();
     gfx::dropUnusedNamedImages();
     gfx::releaseSparePixels();
     post(kDidReceiveMemoryWarningNotification);

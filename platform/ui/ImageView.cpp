@@ -1,5 +1,8 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/gfx/Screen.h"
+#include "platform/gfx/StretchedImageCache.h"
+
 #include <algorithm>
 
 namespace ui {
@@ -76,9 +79,17 @@ gfx::Rect ImageView::placement(ContentMode mode, gfx::Size size, const gfx::Rect
 
 std::optional<View::SoleImage> ImageView::soleImage(const gfx::Rect& bounds) const {
     const auto& image = shownImage();
-    if (!image || image->isStretchable() || image->renderingMode() == gfx::ImageRenderingMode::AlwaysTemplate)
+    if (!image || image->renderingMode() == gfx::ImageRenderingMode::AlwaysTemplate)
         return std::nullopt;
-    return SoleImage{image, placement(contentMode(), image->size(), bounds)};
+    if (!image->isStretchable())
+        return SoleImage{image, placement(contentMode(), image->size(), bounds)};
+    // Stretched at the window's scale once for every view that shows it at this size (a page's
+    // paper at every open); at another size of pixels it is drawn.
+    auto stretched =
+        gfx::StretchedImageCache::shared().drawing(image, bounds.size, gfx::Screen::main().scale());
+    if (!stretched)
+        return std::nullopt;
+    return SoleImage{std::move(stretched), bounds};
 }
 
 bool ImageView::isOpaqueOverBounds() const {

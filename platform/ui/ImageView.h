@@ -26,8 +26,9 @@ public:
     // The point size of the image shown.
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
-    // The image shown, untinted and not stretched. A subclass that draws more than the image in
-    // drawRect answers none.
+    // The image shown, untinted; a stretchable one as drawn stretched to the bounds at the window's
+    // scale, kept for every view that shows it at that size (gfx::StretchedImageCache). A subclass
+    // that draws more than the image in drawRect answers none.
     std::optional<SoleImage> soleImage(const gfx::Rect& bounds) const override;
     // Also when an opaque image, untinted, covers the bounds by the content mode (a background
     // picture filling the screen).

@@ -5,6 +5,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Image.h"
 #include "platform/gfx/PixelMemory.h"
+#include "platform/gfx/StretchedImageCache.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
@@ -177,6 +178,62 @@ TEST(OpenDocumentPicture, ThePageBesideKeepsThePictureItsSlideInMadeAtRest) {
         }
         EXPECT_EQ(kept->subtreePicture().composedCount(), composed + 3)
             << "the page beside is not composed at rest";
+        ui::Animator::main().setInstant(true);
+    }
+}
+
+// The first image view in the view's subtree that shows a stretchable picture; null when none does.
+std::shared_ptr<ui::ImageView> stretchedIn(const ui::View& view) {
+    for (const auto& child : view.subviews()) {
+        if (auto image = std::dynamic_pointer_cast<ui::ImageView>(child);
+            image && image->image() && image->image()->isStretchable())
+            return image;
+        if (auto found = stretchedIn(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+// The note's page is paper stretched to the page (five megabytes of pixels on the tablet): it is
+// stretched once for its size, on either idiom, and every later open shows that one drawing, not
+// a new one stretched at every open.
+TEST(OpenDocumentPicture, TheNotesPaperIsStretchedOnceForEveryOpen) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
+        ListHarness harness(idiom);
+        auto note = sample("1-full.json");
+        ASSERT_TRUE(note);
+        harness.folder->addDocuments({note});
+        harness.skipBackupReminder();
+        harness.showList();
+        std::shared_ptr<const gfx::Image> shown;
+        std::size_t drawnAfterFirst = 0;
+        for (int open = 0; open < 2; ++open) {
+            SCOPED_TRACE("open " + std::to_string(open));
+            const auto page = openFirstCard(harness);
+            ASSERT_TRUE(page);
+            runZoomFrames(harness);
+            const auto paper = stretchedIn(*page);
+            ASSERT_TRUE(paper);
+            const auto sole = paper->soleImage(paper->bounds());
+            ASSERT_TRUE(sole && sole->image) << "the paper is drawn by its view, not shown as one picture";
+            if (open == 0) {
+                shown = sole->image;
+                drawnAfterFirst = gfx::StretchedImageCache::shared().drawnCount();
+            } else {
+                EXPECT_EQ(sole->image, shown) << "the paper was stretched anew";
+                EXPECT_EQ(gfx::StretchedImageCache::shared().drawnCount(), drawnAfterFirst);
+            }
+            const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+                harness.list->presentedContainer());
+            ASSERT_TRUE(container);
+            harness.list->documentPageContainerViewControllerDidRequestDismiss(*container);
+            for (int frame = 0; frame < 40; ++frame) {
+                core::RunLoop::main().runFor(1.0 / 60);
+                harness.host().render();
+            }
+            EXPECT_FALSE(harness.list->presentedContainer());
+        }
         ui::Animator::main().setInstant(true);
     }
 }
