@@ -49,11 +49,16 @@ std::shared_ptr<ui::View> openFirstCard(ListHarness& harness) {
     return pages.at(static_cast<std::size_t>(container->containerView()->currentPageIndex()));
 }
 
-// The list of the one document, shown, and the document opened as openFirstCard opens it.
-std::shared_ptr<ui::View> openAlone(ListHarness& harness, const std::shared_ptr<model::DDocument>& document) {
+// The list of the one document, shown.
+void showAlone(ListHarness& harness, const std::shared_ptr<model::DDocument>& document) {
     harness.folder->addDocuments({document});
     harness.skipBackupReminder();
     harness.showList();
+}
+
+// The list of the one document, shown, and the document opened as openFirstCard opens it.
+std::shared_ptr<ui::View> openAlone(ListHarness& harness, const std::shared_ptr<model::DDocument>& document) {
+    showAlone(harness, document);
     return openFirstCard(harness);
 }
 
@@ -203,9 +208,7 @@ TEST(OpenDocumentPicture, TheNotesPaperIsStretchedOnceForEveryOpen) {
         ListHarness harness(idiom);
         auto note = sample("1-full.json");
         ASSERT_TRUE(note);
-        harness.folder->addDocuments({note});
-        harness.skipBackupReminder();
-        harness.showList();
+        showAlone(harness, note);
         std::shared_ptr<const gfx::Image> shown;
         std::size_t drawnAfterFirst = 0;
         for (int open = 0; open < 2; ++open) {
