@@ -154,18 +154,19 @@ void keepPicturesDecodedIn(const std::vector<core::files::Path>& folders) {
     }
     if (fresh.empty())
         return;
-    core::BackgroundPool::shared().asyncDiscardable(
-        [kept = DecodedImageCache(*keptDirectory), fresh = std::move(fresh)] {
-            for (const auto& folder : fresh)
-                for (const auto& path : pictureFilesIn(folder)) {
-                    if (kept.find(path, 1))
-                        continue;
-                    const auto image = Image::loadOwnFile(path, 1);
-                    if (!image || !DecodedImageCache::worthKeeping(**image))
-                        continue;
-                    if (auto stored = kept.store(path, **image); !stored)
-                        core::logLine("decoded image not kept: " + stored.error().describe());
-                }
+    // A block a folder: a quit waits for one kind's pictures at most.
+    const DecodedImageCache kept(*keptDirectory);
+    for (auto& folder : fresh)
+        core::BackgroundPool::shared().asyncDiscardable([kept, folder = std::move(folder)] {
+            for (const auto& path : pictureFilesIn(folder)) {
+                if (kept.find(path, 1))
+                    continue;
+                const auto image = Image::loadOwnFile(path, 1);
+                if (!image || !DecodedImageCache::worthKeeping(**image))
+                    continue;
+                if (auto stored = kept.store(path, **image); !stored)
+                    core::logLine("decoded image not kept: " + stored.error().describe());
+            }
         });
 }
 

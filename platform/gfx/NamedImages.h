@@ -42,12 +42,12 @@ void pruneKeptDecodedImages();
 // decode.
 std::shared_ptr<const Image> imageOfOwnFile(const core::files::Path& path, double scale);
 
-// Decodes on the shared pool, one after another, the PNG files in these folders of the program's
+// Decodes on the shared pool, a block a folder, the PNG files in these folders of the program's
 // own and below (read as imageOfOwnFile reads them) whose pixels are worth keeping and are not
 // kept yet, and keeps them: the first open of a document then maps its pages' pictures, where it
 // decoded them on the main thread while the tap waited (20 to 25 ms for a passport's page on a
 // busy core). Each folder is looked through once a run; links are not followed. Nothing when no
-// directory keeps decoded pixels. A quit drops what is left.
+// directory keeps decoded pixels. A quit drops the folders not begun and waits for one begun.
 void keepPicturesDecodedIn(const std::vector<core::files::Path>& folders);
 
 // The files looked for, best first, with the scale each is read at: the rule of imageNamed.
