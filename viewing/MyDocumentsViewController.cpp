@@ -15,6 +15,7 @@
 #include "model/documents/DFolder.h"
 #include "platform/core/Format.h"
 #include "platform/core/Log.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
@@ -201,6 +202,8 @@ void MyDocumentsViewController::viewDidAppear(bool animated) {
     // The first open after the sign-in would lay its pages' text out in faces and sizes never
     // used before; they are warmed while the list is quiet.
     m_fontWarmup = gfx::TextWarmup::shared().warm(openingFonts(documentsOf(defaultFolder())));
+    // It would decode its pages' pictures too, while the tap waits: the pool decodes and keeps them.
+    gfx::keepPicturesDecodedIn(openingPictureFolders(documentsOf(defaultFolder())));
 }
 
 void MyDocumentsViewController::scheduleBackupReminder() {

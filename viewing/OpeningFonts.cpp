@@ -49,3 +49,18 @@ std::vector<gfx::Font> openingFonts(const std::vector<std::shared_ptr<model::DDo
     }
     return fonts;
 }
+
+std::vector<core::files::Path>
+openingPictureFolders(const std::vector<std::shared_ptr<model::DDocument>>& documents) {
+    std::vector<core::files::Path> folders;
+    std::set<long> kinds;
+    for (const auto& document : documents) {
+        if (!document)
+            continue;
+        const auto found = templates::DocumentTemplateManager::templateFor(*document);
+        if (!found || !kinds.insert(found->typeCode()).second || !found->isUpToDate())
+            continue;
+        folders.push_back(found->contentURL());
+    }
+    return folders;
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Files.h"
 #include "platform/gfx/Font.h"
 
 #include <memory>
@@ -18,3 +19,8 @@ std::vector<gfx::Font> openingFonts(const std::vector<std::shared_ptr<model::DDo
 
 // The text page's rows and group titles.
 std::vector<gfx::Font> textPageFonts();
+
+// The folders of the installed templates of these documents' kinds on this device, the first
+// document's kind first, each once: the pages' pictures the opens read are in them.
+std::vector<core::files::Path>
+openingPictureFolders(const std::vector<std::shared_ptr<model::DDocument>>& documents);

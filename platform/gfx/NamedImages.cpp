@@ -5,8 +5,11 @@
 #include "platform/core/Queues.h"
 #include "platform/gfx/DecodedImageCache.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <tuple>
 
 namespace gfx {
@@ -16,6 +19,8 @@ struct Cache {
     std::mutex mutex;
     std::map<std::tuple<std::string, Idiom, double>, std::shared_ptr<const Image>> images;
     std::optional<core::files::Path> keptDirectory;
+    // The folders keepPicturesDecodedIn was given.
+    std::set<core::files::Path> foldersKeptDecoded;
 };
 
 Cache& cache() {
@@ -58,6 +63,19 @@ std::shared_ptr<const Image> load(const std::string& name, Idiom idiom, double s
                 if (auto image = read(*path, candidate.scale, keptDirectory))
                     return image;
     return nullptr;
+}
+
+// The PNG files in the folder and below, in the order of their paths; links are not followed.
+std::vector<core::files::Path> pictureFilesIn(const core::files::Path& folder) {
+    std::vector<core::files::Path> found;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator it(folder, error), end; !error && it != end;
+         it.increment(error))
+        if (it->symlink_status(error).type() == std::filesystem::file_type::regular &&
+            it->path().extension() == ".png")
+            found.push_back(it->path());
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 } // namespace
@@ -121,6 +139,37 @@ std::shared_ptr<const Image> imageOfOwnFile(const core::files::Path& path, doubl
     return read(path, scale, keptDirectory, true);
 }
 
+void keepPicturesDecodedIn(const std::vector<core::files::Path>& folders) {
+    std::optional<core::files::Path> keptDirectory;
+    std::vector<core::files::Path> fresh;
+    {
+        auto& c = cache();
+        std::lock_guard guard(c.mutex);
+        keptDirectory = c.keptDirectory;
+        if (!keptDirectory)
+            return;
+        for (const auto& folder : folders)
+            if (c.foldersKeptDecoded.insert(folder.lexically_normal()).second)
+                fresh.push_back(folder);
+    }
+    if (fresh.empty())
+        return;
+    // A block a folder: a quit waits for one kind's pictures at most.
+    const DecodedImageCache kept(*keptDirectory);
+    for (auto& folder : fresh)
+        core::BackgroundPool::shared().asyncDiscardable([kept, folder = std::move(folder)] {
+            for (const auto& path : pictureFilesIn(folder)) {
+                if (kept.find(path, 1))
+                    continue;
+                const auto image = Image::loadOwnFile(path, 1);
+                if (!image || !DecodedImageCache::worthKeeping(**image))
+                    continue;
+                if (auto stored = kept.store(path, **image); !stored)
+                    core::logLine("decoded image not kept: " + stored.error().describe());
+            }
+        });
+}
+
 std::size_t dropUnusedNamedImages() {
     auto& c = cache();
     std::lock_guard guard(c.mutex);
@@ -133,6 +182,7 @@ void forgetNamedImages() {
     auto& c = cache();
     std::lock_guard guard(c.mutex);
     c.images.clear();
+    c.foldersKeptDecoded.clear();
 }
 
 } // namespace gfx

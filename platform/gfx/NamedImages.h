@@ -18,7 +18,8 @@ namespace gfx {
 // per name, idiom and scale and shared; null when there is none.
 std::shared_ptr<const Image> imageNamed(const std::string& name);
 
-// Forgets the images read so far (tests that change the bundle, the idiom or the scale).
+// Forgets the images read so far and the folders keepPicturesDecodedIn was given (tests that change
+// the bundle, the idiom or the scale).
 void forgetNamedImages();
 
 // Lets go of the images that nobody but the cache holds (the application's memory warning); an
@@ -40,6 +41,14 @@ void pruneKeptDecodedImages();
 // they are kept and there; a large one decoded is kept for the next time. Null when it does not
 // decode.
 std::shared_ptr<const Image> imageOfOwnFile(const core::files::Path& path, double scale);
+
+// Decodes on the shared pool, a block a folder, the PNG files in these folders of the program's
+// own and below (read as imageOfOwnFile reads them) whose pixels are worth keeping and are not
+// kept yet, and keeps them: the first open of a document then maps its pages' pictures, where it
+// decoded them on the main thread while the tap waited (20 to 25 ms for a passport's page on a
+// busy core). Each folder is looked through once a run; links are not followed. Nothing when no
+// directory keeps decoded pixels. A quit drops the folders not begun and waits for one begun.
+void keepPicturesDecodedIn(const std::vector<core::files::Path>& folders);
 
 // The files looked for, best first, with the scale each is read at: the rule of imageNamed.
 struct NamedImageCandidate {

@@ -19,6 +19,11 @@ namespace {
 
 // The size of a huge page on the machines we build for; smaller pixels take ordinary pages.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// Pixels of this size and more are mapped (or taken from the spares) in whole huge pages. A
+// phone's page picture (1.6 MB) once came from the heap, which grew for it as the account's
+// caches filled: some 400 first touches in the frame that drew it, 10 ms and more on a busy
+// virtual machine.
+constexpr std::size_t kSmallestMappedPixels = std::size_t{1} << 20;
 // Larger pixels (a whole photograph decoded) are given back at once: they are rare, and one of
 // them would take all the room of the spares.
 constexpr std::size_t kLargestSpare = std::size_t{32} << 20;
@@ -288,7 +293,7 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
     const int stride = cairo_format_stride_for_width(format, width);
     const std::size_t bytes =
         stride > 0 ? static_cast<std::size_t>(stride) * static_cast<std::size_t>(height) : 0;
-    if (bytes < kHugePage)
+    if (bytes < kSmallestMappedPixels)
         return cairo_image_surface_create(format, width, height);
     const std::size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     MappedPixels pixels = SparePixels::shared().take(length, bytes);

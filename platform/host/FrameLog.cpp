@@ -18,7 +18,13 @@ std::unique_ptr<FrameLog> FrameLog::fromEnvironment() {
     return std::make_unique<FrameLog>(file);
 }
 
-FrameLog::FrameLog(std::FILE* file) : m_file(file) {}
+FrameLog::FrameLog(std::FILE* file) : m_file(file) {
+    // The steady clock is the monotonic one: a profiler's samples taken on that clock (perf record
+    // -k CLOCK_MONOTONIC) can be laid beside the frames.
+    const auto origin = std::chrono::duration_cast<std::chrono::nanoseconds>(m_start.time_since_epoch());
+    std::fprintf(m_file ? m_file : stderr, "frame log clock starts at %lld ns of the monotonic clock\n",
+                 static_cast<long long>(origin.count()));
+}
 
 FrameLog::~FrameLog() {
     if (m_file)

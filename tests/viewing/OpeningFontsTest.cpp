@@ -1,11 +1,16 @@
 #include "viewing/OpeningFonts.h"
 
 #include "ListTestSupport.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/DecodedImageCache.h"
 #include "platform/gfx/FontSystem.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/gfx/TextWarmup.h"
 #include "platform/ui/Animator.h"
+#include "support/FileTestSupport.h"
 #include "templates/TemplateInstallSupport.h"
+#include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/PageFonts.h"
 #include "viewing/ScansPageViewController.h"
 
@@ -131,4 +136,33 @@ TEST(OpeningFonts, TheCoverGivesUpTheFontsStillWaiting) {
     harness.pressF2();
     EXPECT_FALSE(gfx::TextWarmup::shared().hasWork());
     EXPECT_FALSE(harness.host().prepareWhileQuiet());
+}
+
+// The pictures' folders are the installed kinds', the first document's first, each once; the
+// list, once shown, has the pool keep the pages' pictures decoded, so that the first open maps
+// them rather than decoding them while the tap waits.
+TEST(OpeningPictures, TheListKeepsItsInstalledKindsPagePicturesDecodedAhead) {
+    ListHarness harness(gfx::Idiom::Phone);
+    for (const int code : {0, 200})
+        template_tests::installTemplate(code, packages::Idiom::Phone);
+    const auto passport = templates::DocumentTemplateManager::templateForDocumentType(200);
+    const auto card = templates::DocumentTemplateManager::templateForDocumentType(0);
+    ASSERT_TRUE(passport && card);
+    const std::vector<core::files::Path> expected{passport->contentURL(), card->contentURL()};
+    EXPECT_EQ(openingPictureFolders({sample("200-full.json"), sample("110-full.json"), sample("0-full.json"),
+                                     sample("200-empty.json")}),
+              expected)
+        << "the not installed kind has none";
+
+    const testing_support::TemporaryDirectory kept{"dv-opening-pictures"};
+    gfx::keepDecodedImagesIn(kept.path());
+    gfx::forgetNamedImages();
+    harness.folder->addDocuments({sample("200-full.json")});
+    harness.skipBackupReminder();
+    harness.showList();
+    core::BackgroundPool::shared().waitUntilIdle();
+    const core::files::Path page = passport->contentFilePath({"page", "page.png"});
+    EXPECT_TRUE(gfx::DecodedImageCache(kept.path()).find(page, 2)) << page;
+    gfx::keepDecodedImagesIn(std::nullopt);
+    gfx::forgetNamedImages();
 }

@@ -224,4 +224,67 @@ TEST_F(DecodedImageCacheTest, NamedImagesKeepLargeImagesForTheNextStart) {
     gfx::forgetNamedImages();
 }
 
+// Ahead of the first opens: the large pictures of a template's folder and below are decoded and
+// kept on the pool; small ones, a link and other files are not, pixels kept already stay as they
+// are, and a folder is looked through once a run.
+TEST_F(DecodedImageCacheTest, LargePicturesOfAFolderAreKeptAheadOnce) {
+    const files::Path folder = dir / "template" / "1";
+    ASSERT_TRUE(files::createDirectories(folder / "page").ok());
+    const auto write = [&](const files::Path& path, int width, int height) {
+        auto image = gfx::Image::create(width, height, 2);
+        gfx::Context(*image).fillRect(gfx::Rect(0, 0, width, height), gfx::Color::rgb(0.6, 0.4, 0.2));
+        ASSERT_TRUE(files::writeFileAtomically(path, *image->encodePng()).ok());
+    };
+    const files::Path page = folder / "page" / "page.png";
+    const files::Path side = folder / "side.png";
+    const files::Path icon = folder / "page" / "icon.png";
+    const files::Path outside = dir / "outside.png";
+    write(page, 268, 375);
+    write(side, 300, 300);
+    write(icon, 20, 20);
+    write(outside, 300, 300);
+    std::filesystem::create_symlink(outside, folder / "linked.png");
+    ASSERT_TRUE(files::writeFileAtomically(folder / "page.png.txt", "not a picture").ok());
+    const DecodedImageCache kept(dir / "kept");
+    gfx::forgetNamedImages();
+
+    gfx::keepPicturesDecodedIn({folder});
+    core::BackgroundPool::shared().waitUntilIdle();
+    EXPECT_FALSE(files::exists(kept.fileFor(page))) << "nothing is kept unless asked";
+
+    gfx::keepDecodedImagesIn(dir / "kept");
+    gfx::keepPicturesDecodedIn({folder});
+    core::BackgroundPool::shared().waitUntilIdle();
+    ASSERT_TRUE(kept.find(page, 2));
+    EXPECT_EQ(kept.find(page, 2)->pixelWidth(), 268);
+    EXPECT_TRUE(kept.find(side, 2));
+    EXPECT_FALSE(files::exists(kept.fileFor(icon))) << "small";
+    EXPECT_FALSE(files::exists(kept.fileFor(folder / "linked.png"))) << "a link";
+    EXPECT_FALSE(files::exists(kept.fileFor(outside))) << "a link's target";
+
+    // Kept pixels are not decoded again: marked, they stay; a picture added later waits for the
+    // next run.
+    const auto marked = patterned(CAIRO_FORMAT_ARGB32, 268, 375);
+    ASSERT_TRUE(kept.store(page, *marked).ok());
+    const files::Path later = folder / "later.png";
+    write(later, 300, 300);
+    gfx::keepPicturesDecodedIn({folder});
+    core::BackgroundPool::shared().waitUntilIdle();
+    EXPECT_FALSE(files::exists(kept.fileFor(later))) << "looked through twice in a run";
+    gfx::forgetNamedImages();
+    gfx::keepPicturesDecodedIn({folder});
+    core::BackgroundPool::shared().waitUntilIdle();
+    EXPECT_TRUE(kept.find(later, 2));
+    const auto still = kept.find(page, 2);
+    ASSERT_TRUE(still);
+    EXPECT_EQ(dvtest::largestDifference(*still, *marked), 0);
+    // What the page's open reads is the kept pixels.
+    const auto opened = gfx::imageOfOwnFile(page, 2);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(dvtest::largestDifference(*opened, *marked), 0);
+
+    gfx::keepDecodedImagesIn(std::nullopt);
+    gfx::forgetNamedImages();
+}
+
 } // namespace

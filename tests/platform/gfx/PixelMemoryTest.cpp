@@ -20,6 +20,8 @@ struct SurfaceSize {
 // and a row length that is not a whole number of words.
 const SurfaceSize kSurfaceSizes[] = {
     {"one pixel", CAIRO_FORMAT_ARGB32, 1, 1},
+    {"just under a megabyte", CAIRO_FORMAT_ARGB32, 512, 511},
+    {"a phone's page", CAIRO_FORMAT_ARGB32, 538, 752},
     {"a phone's window", CAIRO_FORMAT_ARGB32, 640, 819},
     {"just under two megabytes", CAIRO_FORMAT_ARGB32, 1024, 511},
     {"exactly two megabytes", CAIRO_FORMAT_ARGB32, 1024, 512},
@@ -158,9 +160,15 @@ TEST(PixelMemory, PixelsKeptReadyAreMadeStepByStepAndServeTheNextSurfaces) {
     cairo_surface_t* page = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 884, 1444);
     EXPECT_TRUE(clearBytes(window, 2048));
     EXPECT_TRUE(clearBytes(page, 1444));
+    // A phone's page, under a huge page, takes a whole one of them too, not the heap's pages.
+    const std::size_t spareBeforePhonePage = gfx::sparePixelBytes();
+    cairo_surface_t* phonePage = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 538, 752);
+    EXPECT_TRUE(clearBytes(phonePage, 752));
+    EXPECT_EQ(spareBeforePhonePage - gfx::sparePixelBytes(), std::size_t{2} << 20);
     EXPECT_EQ(gfx::newPixelMappings(), newBefore);
     cairo_surface_destroy(window);
     cairo_surface_destroy(page);
+    cairo_surface_destroy(phonePage);
     EXPECT_EQ(gfx::sparePixelBytes(), kReady);
     EXPECT_FALSE(gfx::preparePixelsStep()) << "as many were ready as asked for";
 
