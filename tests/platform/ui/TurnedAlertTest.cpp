@@ -58,6 +58,24 @@ protected:
         platform->host().tap(card.convertPointToView(card.buttonFrame(index).center(), nullptr));
         dvtest::HostHarness::settle();
     }
+    // A double click on the characters of the focused field: the edit menu's bubble over them, or
+    // null when none shows.
+    std::shared_ptr<ui::EditMenuView> menuOver(const ui::TextField& field, ui::TextRange characters) const {
+        dvtest::HostHarness::settle(1);
+        const Rect word = field.convertRectToView(field.selectionRectsForRange(characters).at(0), nullptr);
+        platform->host().tap(word.center());
+        platform->host().tap(word.center());
+        return std::dynamic_pointer_cast<ui::EditMenuView>(window().editMenu().view());
+    }
+    // A tap where the bubble draws its Copy item.
+    void tapCopy(const ui::EditMenuView& bubble) const {
+        std::size_t copy = 0;
+        while (copy < bubble.items().size() && bubble.items()[copy].action != ui::EditAction::Copy)
+            ++copy;
+        ASSERT_LT(copy, bubble.items().size());
+        dvtest::HostHarness::settle(1);
+        platform->host().tap(bubble.convertPointToView(bubble.itemRect(copy).center(), nullptr));
+    }
     // The window as the desktop shows it (turned upright in landscape).
     std::shared_ptr<gfx::Image> shown() const {
         return platform->host().display().show(platform->host().render());
@@ -174,13 +192,9 @@ TEST_F(TurnedAlerts, TheEditMenuReadsAcrossOverItsWordInLandscape) {
     screen->view()->addSubview(field);
     field->setText("Иван Петров");
     ASSERT_TRUE(field->becomeFirstResponder());
-    dvtest::HostHarness::settle(1);
     const Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
-    platform->host().tap(word.center());
-    platform->host().tap(word.center());
     auto& menu = window().editMenu();
-    ASSERT_TRUE(menu.isVisible());
-    auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+    const auto bubble = menuOver(*field, {5, 6});
     ASSERT_TRUE(bubble);
 
     // Seen from the screen: across, just above the word.
@@ -191,12 +205,7 @@ TEST_F(TurnedAlerts, TheEditMenuReadsAcrossOverItsWordInLandscape) {
     EXPECT_LE(onScreen.maxY(), wordOnScreen.minY() + 0.5);
     EXPECT_NEAR(onScreen.midX(), wordOnScreen.midX(), onScreen.width() / 2);
 
-    std::size_t copy = 0;
-    while (copy < bubble->items().size() && bubble->items()[copy].action != ui::EditAction::Copy)
-        ++copy;
-    ASSERT_LT(copy, bubble->items().size());
-    dvtest::HostHarness::settle(1);
-    platform->host().tap(bubble->convertPointToView(bubble->itemRect(copy).center(), nullptr));
+    tapCopy(*bubble);
     EXPECT_EQ(services::Pasteboard::general().string(), "Петров");
 
     // A turn takes the menu away: what it pointed at moved.
@@ -236,13 +245,7 @@ TEST_F(TurnedAlerts, TheEditMenuOfASheetsFieldStaysOnTheSheet) {
         sheet->view()->addSubview(field);
         field->setText("Иванов");
         ASSERT_TRUE(field->becomeFirstResponder());
-        dvtest::HostHarness::settle(1);
-        const Rect word = field->convertRectToView(field->selectionRectsForRange({0, 6}).at(0), nullptr);
-        platform->host().tap(word.center());
-        platform->host().tap(word.center());
-        auto& menu = window().editMenu();
-        ASSERT_TRUE(menu.isVisible());
-        auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+        const auto bubble = menuOver(*field, {0, 6});
         ASSERT_TRUE(bubble);
         ASSERT_GE(bubble->items().size(), 3u) << "wider than the word";
 
@@ -258,13 +261,8 @@ TEST_F(TurnedAlerts, TheEditMenuOfASheetsFieldStaysOnTheSheet) {
         EXPECT_LT(wordOnSheet.midX(), onSheet.maxX());
 
         // Its items still do what they say.
-        std::size_t copy = 0;
-        while (copy < bubble->items().size() && bubble->items()[copy].action != ui::EditAction::Copy)
-            ++copy;
-        ASSERT_LT(copy, bubble->items().size());
         services::Pasteboard::general().resetForTesting();
-        dvtest::HostHarness::settle(1);
-        platform->host().tap(bubble->convertPointToView(bubble->itemRect(copy).center(), nullptr));
+        tapCopy(*bubble);
         EXPECT_EQ(services::Pasteboard::general().string(), "Иванов");
         platform.reset();
     }
