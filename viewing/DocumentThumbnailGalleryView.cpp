@@ -218,3 +218,11 @@ void DocumentThumbnailGalleryView::didTap(gfx::Point locationInScrollView) {
         return;
     }
 }
+
+bool DocumentThumbnailGalleryView::keyDown(const ui::KeyPress& press) {
+    if (press.key != ui::Key::Escape)
+        return View::keyDown(press);
+    if (const auto delegate = m_delegate.lock())
+        delegate->documentThumbnailGalleryViewDidCancel(*this);
+    return true;
+}

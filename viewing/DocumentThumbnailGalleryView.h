@@ -26,12 +26,15 @@ public:
     virtual ~DocumentThumbnailGalleryViewDelegate() = default;
     virtual void documentThumbnailGalleryViewDidTapItemAtIndex(DocumentThumbnailGalleryView& gallery,
                                                                int index) = 0;
+    // Escape was pressed while the band held the keyboard: it asks to be closed.
+    virtual void documentThumbnailGalleryViewDidCancel(DocumentThumbnailGalleryView& gallery) = 0;
 };
 
 // A titled band of document cards that scrolls sideways, snaps to one card and dims the cards
 // away from its centre; a tap on a card is reported with the card's index. Two cards stand side
 // by side without scrolling; wider sets start centred on `centerItemIndex`. A fling faster than
-// 300 points per second moves exactly one card from the centred one.
+// 300 points per second moves exactly one card from the centred one. Given the keyboard, it
+// answers Escape by asking its delegate to close it.
 class DocumentThumbnailGalleryView final : public ui::View, public ui::ScrollViewDelegate {
     friend ui::MakeAccess;
 
@@ -52,6 +55,8 @@ public:
 
     void init() override;
     void layoutSubviews() override;
+    bool canBecomeFirstResponder() const override { return window() != nullptr; }
+    bool keyDown(const ui::KeyPress& press) override;
 
     void setDelegate(const std::shared_ptr<DocumentThumbnailGalleryViewDelegate>& delegate) {
         m_delegate = delegate;

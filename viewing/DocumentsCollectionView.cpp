@@ -230,6 +230,8 @@ void DocumentsCollectionView::presentVariationsGallery(const std::any& item) {
     m_variationsGallery->setDelegate(ui::sharedSelf(this));
     variations->documentsCollectionViewWillPresentVariationsGallery(*this, item);
     parent->addSubview(m_variationsGallery);
+    // The screen has no field: the band takes the keyboard, so that Escape closes it as Close does.
+    m_variationsGallery->becomeFirstResponder();
     const auto self = ui::sharedSelf(this);
     using ui::LayoutAttribute;
     using ui::LayoutConstraint;
@@ -273,6 +275,11 @@ void DocumentsCollectionView::documentThumbnailGalleryViewDidTapItemAtIndex(Docu
         delegate->documentsCollectionViewDidSelectDocumentItem(*this, item);
 }
 
+void DocumentsCollectionView::documentThumbnailGalleryViewDidCancel(DocumentThumbnailGalleryView& gallery) {
+    if (m_variationsGallery.get() == &gallery)
+        dismissVariationsGallery();
+}
+
 void DocumentsCollectionView::dismissVariationsGalleryAnimated(bool animated) {
     if (!m_variationsGallery)
         return;
@@ -307,6 +314,8 @@ void DocumentsCollectionView::removeVariationsGallery() {
     if (!m_variationsGallery)
         return;
     m_galleryConstraints.removeAllOf(*m_variationsGallery);
+    if (m_variationsGallery->isFirstResponder())
+        m_variationsGallery->resignFirstResponder();
     m_variationsGallery->removeFromSuperview();
     m_variationsGallery.reset();
     m_documentItemsVariations.clear();

@@ -127,6 +127,7 @@ public:
     void dismissVariationsGalleryAnimated(bool animated);
     void documentThumbnailGalleryViewDidTapItemAtIndex(DocumentThumbnailGalleryView& gallery,
                                                        int index) override;
+    void documentThumbnailGalleryViewDidCancel(DocumentThumbnailGalleryView& gallery) override;
 
     // -- collection view data source and delegate
     int numberOfItems(ui::CollectionView& view, int section) override;

@@ -153,6 +153,13 @@ void SettingsButton::addDetailPicker(std::vector<PickerValue> objects, Transform
     });
     bar->setTranslucent(false);
     field->setInputAccessoryView(std::move(bar));
+    // Return is the Done bar's button from the keyboard (each turn of the wheel is already a pick).
+    field->addAction(
+        [weakField](ui::Control&) {
+            if (auto f = weakField.lock())
+                f->resignFirstResponder();
+        },
+        ui::ControlEvent::EditingDidEndOnExit);
     m_detailPicker = std::move(field);
     addSubview(m_detailPicker);
     std::weak_ptr<View> weak = weak_from_this();
@@ -170,6 +177,13 @@ void SettingsButton::detailTapped() {
         m_detailPicker->resignFirstResponder();
     else
         m_detailPicker->becomeFirstResponder();
+}
+
+bool SettingsButton::keyDown(const ui::KeyPress& press) {
+    // Escape puts the wheel away as Return and the Done bar do: what it picked stays picked.
+    if (press.key == ui::Key::Escape && m_detailPicker && m_detailPicker->isFirstResponder())
+        return m_detailPicker->resignFirstResponder();
+    return Control::keyDown(press);
 }
 
 PickerValue SettingsButton::detailObject() const {

@@ -57,7 +57,7 @@ public:
     bool isSwitchOn() const { return m_switchOn; }
     void setSwitchOn(bool on);
     // A value picked on a wheel in place, at the right; a tap on the row brings the wheel with a
-    // Done bar, a second tap takes it away. The owner hears picks through `didPick`.
+    // Done bar, a second tap, Return or Escape takes it away. The owner hears picks through `didPick`.
     void addDetailPicker(std::vector<PickerValue> objects, Transform labelTitle, Transform pickerTitles,
                          DidPick didPick);
     // The picker's value; none without a picker.
@@ -120,6 +120,7 @@ public:
     bool isHighlightColorDisabled() const override { return m_highlightColorDisabled; }
     void setHighlightColorDisabled(bool disabled) { m_highlightColorDisabled = disabled; }
     bool isHighlighted() const override { return Control::isHighlighted(); }
+    bool keyDown(const ui::KeyPress& press) override;
     bool isEnabled() const override { return Control::isEnabled(); }
 
     void layoutSubviews() override;

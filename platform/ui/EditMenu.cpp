@@ -73,13 +73,34 @@ bool EditMenu::show() {
         items.push_back({action, title(action, language)});
     // Laid out in the interface and turned with it, so it reads upright over its target.
     m_view->setTransform(gfx::AffineTransform::identity());
-    m_view->configure(std::move(items), m_target, m_window.interfaceBounds());
+    m_view->configure(std::move(items), m_target, area());
     m_window.placeInInterface(*m_view, m_view->frame());
     if (m_view->superview().get() != &m_window)
         m_window.addSubviewAtLevel(m_view, WindowLevel::Alert);
     else
         m_window.bringSubviewToFront(*m_view);
     return true;
+}
+
+gfx::Rect EditMenu::area() const {
+    const gfx::Rect interface = m_window.interfaceBounds();
+    const auto first = m_window.firstResponder();
+    const auto* view = dynamic_cast<const View*>(first.get());
+    if (!view)
+        return interface;
+    // The screen the responder stands in: the window gives a controller's view among the
+    // interface's the whole interface, or a sheet's card.
+    while (true) {
+        const auto superview = view->superview();
+        if (!superview || superview.get() == &m_window)
+            break;
+        view = superview.get();
+    }
+    const auto controller = view->owningViewController();
+    if (!controller || view->superview().get() != &m_window || m_window.levelOf(*view) != WindowLevel::Root)
+        return interface;
+    const gfx::Rect screen = m_window.convertRectToInterface(view->frame()).intersection(interface);
+    return screen.isEmpty() ? interface : screen;
 }
 
 void EditMenu::hide() {

@@ -15,9 +15,9 @@ class Window;
 
 // The window's one edit menu: a dark bubble over (or under) a target rectangle offering the edit
 // actions the first responder's chain can perform now (cut, copy, paste, delete, select, select
-// all); a tap on an item performs it on its target and closes the menu, which comes back over the
-// new selection after Select or Select All (where the responder names its place). Any change of
-// focus closes it too.
+// all), within the sheet or screen that holds the responder; a tap on an item performs it on its target and
+// closes the menu, which comes back over the new selection after Select or Select All (where the responder
+// names its place). Any change of focus closes it too.
 class EditMenu final {
 public:
     explicit EditMenu(Window& window);
@@ -41,6 +41,10 @@ public:
     std::shared_ptr<View> view() const;
 
 private:
+    // Where the menu may stand, in interface coordinates: the card (a sheet) or the screen the first
+    // responder stands in, so that a menu over a sheet's field never reaches past the sheet.
+    gfx::Rect area() const;
+
     Window& m_window;
     gfx::Rect m_target; // interface coordinates
     std::shared_ptr<EditMenuView> m_view;

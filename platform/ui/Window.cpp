@@ -467,6 +467,11 @@ std::shared_ptr<Responder> Window::keyboardResponder() const {
 bool Window::sendKey(const KeyPress& press) {
     if (const auto action = shortcutAction(press))
         return sendEditAction(*action);
+    // Escape folds the edit menu away, as a click beside it does; the field keeps its selection.
+    if (press.key == Key::Escape && m_editMenu->isVisible()) {
+        m_editMenu->hide();
+        return true;
+    }
     if (const auto responder = keyboardResponder())
         return responder->keyDown(press);
     const auto modal = modalView();

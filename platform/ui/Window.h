@@ -154,7 +154,8 @@ public:
     // The first responder when the keyboard reaches it: while a modal view is shown, only one
     // that stands inside it (its chain passes through the modal view); else null.
     std::shared_ptr<Responder> keyboardResponder() const;
-    // Ctrl+X/C/V/A become the edit actions (through can-perform); other keys go to the keyboard
+    // Ctrl+X/C/V/A become the edit actions (through can-perform); Escape folds a shown edit menu
+    // away and goes no further; other keys go to the keyboard
     // responder's keyDown and up its chain. While a modal view is shown and no responder inside it
     // is first, keys go to the modal view itself (an alert's card answers Return and Escape).
     bool sendKey(const KeyPress& press);

@@ -107,6 +107,52 @@ TEST_P(EmptyScreen, SheetsPresentedOverTheScreenCoverTheBubble) {
     EXPECT_TRUE(takesTaps()) << "on top of the screen again";
 }
 
+// The part of the view where its image leaves colour (alpha over a quarter), in window coordinates:
+// the image is centred in the view, as its content mode says.
+gfx::Rect drawnPartInWindow(const ui::ImageView& view) {
+    const auto image = view.image();
+    if (!image)
+        return {};
+    int left = image->pixelWidth(), top = image->pixelHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+        for (int x = 0; x < image->pixelWidth(); ++x)
+            if ((image->pixel(x, y) >> 24) > 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    const double s = image->scale();
+    const auto bounds = view.bounds();
+    const gfx::Rect drawn{(bounds.size.width - image->width()) / 2 + left / s,
+                          (bounds.size.height - image->height()) / 2 + top / s, (right + 1 - left) / s,
+                          (bottom + 1 - top) / s};
+    return view.convertRectToView(drawn, nullptr);
+}
+
+// The bubble stands beside the screen's picture, never over it, and the explanation below the
+// picture stays in sight, on the phone and on the tablet.
+TEST_P(EmptyScreen, TheBubbleLeavesThePictureAndTheExplanationInSight) {
+    show();
+    const auto view = screen->firstRunView();
+    view->layoutIfNeeded();
+    const auto bubble = screen->popup()->frame();
+    const auto picture = drawnPartInWindow(*view->photoImageView());
+    ASSERT_FALSE(picture.isEmpty());
+    EXPECT_GT(picture.size.width, 150) << "the whole fan, not a stray pixel";
+    EXPECT_FALSE(picture.intersects(bubble))
+        << "picture " << picture.origin.x << ", " << picture.origin.y << ", " << picture.size.width << " x "
+        << picture.size.height << "; bubble " << bubble.origin.x << ", " << bubble.origin.y << ", "
+        << bubble.size.width << " x " << bubble.size.height;
+    const auto annotation =
+        view->annotationLabel()->convertRectToView(view->annotationLabel()->bounds(), nullptr);
+    EXPECT_FALSE(annotation.intersects(bubble));
+    const auto footer = view->footerView()->convertRectToView(view->footerView()->bounds(), nullptr);
+    EXPECT_LE(annotation.origin.y + annotation.size.height, footer.origin.y) << "clear of the footer";
+}
+
 TEST_P(EmptyScreen, TheCoverTakesTheBubbleAwayAtOnce) {
     show();
     screen->prepareForAskPassword();

@@ -296,6 +296,40 @@ TEST(CreateDocumentVariationsTest, TheLicenceOpensItsVariationsAndAVariationOpen
     EXPECT_TRUE(findText(create.app.host->window(), LocalizedStringForKey("option.cancel")));
 }
 
+// The screen has no field, so the band itself hears Escape: it closes as Close does, choosing
+// nothing, and lets the keyboard go; with no band up Escape does nothing.
+TEST(CreateDocumentVariationsTest, EscapeClosesTheBandWithoutChoosing) {
+    using T = model::DDocumentType;
+    CreateScreenWithRussianTypes create;
+    const auto collection = create.screen->collectionView();
+    auto& host = *create.app.host;
+    const auto escape = [&] {
+        host.pressKey(ui::Key::Escape);
+        EditorHarness::settle();
+    };
+    escape();
+    EXPECT_TRUE(findText(host.window(), LocalizedStringForKey("screens.document.create.title")));
+    for (const auto& type : {T::ruDrivingLicenseNewType(), T::ruMedicalInsurancePolicyPaperType()}) {
+        SCOPED_TRACE(type->name());
+        create.tapType(type);
+        const auto band = collection->variationsGallery();
+        ASSERT_TRUE(band);
+        host.pressKey(ui::Key::Right);
+        escape();
+        EXPECT_FALSE(collection->variationsGallery());
+        EXPECT_FALSE(band->superview());
+        EXPECT_FALSE(create.screen->createView()->isContainBlurView());
+        EXPECT_TRUE(collection->collectionView()->indexPathsForSelectedItems().empty())
+            << "the card is let go";
+        EXPECT_TRUE(findText(host.window(), LocalizedStringForKey("screens.document.create.title")));
+        EXPECT_TRUE(findText(host.window(), LocalizedStringForKey("option.cancel")));
+        EXPECT_FALSE(host.window()->firstResponder()) << "the keyboard is free again";
+        escape();
+        EXPECT_TRUE(create.screen->navigationController()) << "the screen stays";
+    }
+    EXPECT_TRUE(create.askedEditors.empty()) << "nothing was chosen";
+}
+
 TEST(CreateDocumentVariationsTest, ThePolicyOffersThreeAndOtherTypesOpenTheirEditorAtOnce) {
     using T = model::DDocumentType;
     CreateScreenWithRussianTypes create;

@@ -20,7 +20,9 @@ public:
     void documentThumbnailGalleryViewDidTapItemAtIndex(DocumentThumbnailGalleryView&, int index) override {
         taps.push_back(index);
     }
+    void documentThumbnailGalleryViewDidCancel(DocumentThumbnailGalleryView&) override { ++cancels; }
     std::vector<int> taps;
+    int cancels{0};
 };
 
 // A band of `count` cards across a screen of the harness's width.
@@ -178,6 +180,25 @@ TEST(DocumentThumbnailGalleryViewTest, ATapOnACardReportsItsIndexAndElsewhereNot
         screen.gallery->label()->convertRectToView(screen.gallery->label()->bounds(), nullptr).center());
     screen.harness.settle();
     EXPECT_EQ(screen.recorder->taps, (std::vector<int>{1, 2}));
+}
+
+// Escape asks the delegate to close the band once the band holds the keyboard; other keys go by,
+// and without the keyboard Escape never reaches it.
+TEST(DocumentThumbnailGalleryViewTest, EscapeAsksToCloseTheBandThatHoldsTheKeyboard) {
+    GalleryScreen screen(2);
+    auto& host = screen.harness.host();
+    host.pressKey(ui::Key::Escape);
+    EXPECT_EQ(screen.recorder->cancels, 0) << "not yet given the keyboard";
+    ASSERT_TRUE(screen.gallery->becomeFirstResponder());
+    for (const ui::Key key : {ui::Key::Return, ui::Key::Right, ui::Key::Tab})
+        host.pressKey(key);
+    EXPECT_EQ(screen.recorder->cancels, 0);
+    EXPECT_TRUE(screen.recorder->taps.empty());
+    host.pressKey(ui::Key::Escape);
+    EXPECT_EQ(screen.recorder->cancels, 1);
+    EXPECT_TRUE(screen.recorder->taps.empty()) << "closing chooses nothing";
+    screen.gallery->removeFromSuperview();
+    EXPECT_FALSE(screen.gallery->canBecomeFirstResponder()) << "out of the window it takes no keys";
 }
 
 } // namespace

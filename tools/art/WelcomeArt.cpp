@@ -247,8 +247,16 @@ void rowIcon(Canvas& canvas, gfx::Size size, int picture) {
     }
 }
 
-void entrancePhoto(Canvas& canvas, gfx::Size size, int) {
+void entrancePhoto(Canvas& canvas, gfx::Size size, int percent) {
     gfx::Context& context = canvas.context();
+    // The fan is laid out on 320 x 180 and drawn scaled by `percent`, centred across and standing
+    // on the picture's bottom: the room above it is where the first run's help bubble stands.
+    const double scale = percent > 0 ? percent / 100.0 : 1.0;
+    const gfx::Size design{320, 180};
+    gfx::Context::SavedState placed(context);
+    context.translate((size.width - design.width * scale) / 2, size.height - design.height * scale);
+    context.scaleBy(scale, scale);
+    size = design;
     const auto shadowed = [&](const gfx::Rect& rect, double radius) {
         canvas.roundedRect(rect.offsetBy(0, 2), radius);
         canvas.fill(gfx::Color::black(0.12));

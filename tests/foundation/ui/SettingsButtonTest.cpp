@@ -212,6 +212,26 @@ TEST_F(SettingsButtonTest, TheDetailPickerComesWithATapAndTellsItsPicks) {
     tapRow();
     EXPECT_FALSE(field->isFirstResponder());
 
+    // Return and Escape put the wheel away as the Done bar does, keeping what it picked; no other
+    // key is taken from the screen while it is away.
+    for (const ui::Key key : {ui::Key::Return, ui::Key::Escape}) {
+        SCOPED_TRACE(key == ui::Key::Return ? "Return" : "Escape");
+        tapRow();
+        ASSERT_TRUE(field->isFirstResponder());
+        host.pressKey(ui::Key::Up);
+        loop.runUntilIdle();
+        host.pressKey(key);
+        loop.runUntilIdle();
+        EXPECT_FALSE(field->isFirstResponder());
+        EXPECT_FALSE(host.window()->keyboardBand().isVisible());
+        EXPECT_EQ(field->text(), "через 5 минут");
+        host.pressKey(ui::Key::Down);
+        loop.runUntilIdle();
+        EXPECT_EQ(field->text(), "через 5 минут") << "the wheel is away";
+        row->setDetailObject(PickerValue("Никогда"));
+    }
+    EXPECT_EQ(picks, (std::vector<PickerValue>{"Никогда", "5 минут", "5 минут"}));
+
     // While the row is pressed its picker looks pressed too.
     row->setHighlighted(true);
     EXPECT_TRUE(field->isHighlighted());

@@ -11,6 +11,7 @@
 #include "platform/ui/TextField.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -255,6 +256,52 @@ TEST_F(EditMenuOnAField, SelectingFromTheMenuBringsTheMenuBackOverTheSelection) 
     host.pressControl('a');
     EXPECT_EQ(field->selectedRange(), (TextRange{0, 11}));
     EXPECT_FALSE(menu.isVisible());
+}
+
+// Escape folds the menu away, whichever way it came up, and does nothing else: the field keeps
+// its focus, its text and its selection. With no menu up Escape is the field's as before.
+TEST_F(EditMenuOnAField, EscapeFoldsTheMenuAwayAndLeavesTheField) {
+    const auto escape = [&] { host.key({ui::Key::Escape, 0, false, false, false}); };
+    const gfx::Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> bringUp;
+        TextRange selection;
+    } cases[] = {
+        {"a double click on a word",
+         [&] {
+             loop.runFor(1);
+             host.tap(word.center());
+             host.tap(word.center());
+         },
+         {5, 6}},
+        {"a click on the caret",
+         [&] {
+             field->setSelectedRange({11, 0});
+             tapIn(*field, field->caretRectForPosition(11));
+         },
+         {11, 0}},
+        {"Select All from the menu",
+         [&] {
+             field->setSelectedRange({11, 0});
+             tapIn(*field, field->caretRectForPosition(11));
+             choose(EditAction::SelectAll);
+         },
+         {0, 11}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.bringUp();
+        ASSERT_TRUE(menu.isVisible());
+        escape();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_TRUE(field->isFirstResponder());
+        EXPECT_EQ(field->text(), "Иван Петров");
+        EXPECT_EQ(field->selectedRange(), c.selection);
+        escape();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(field->text(), "Иван Петров");
+    }
 }
 
 // More items than the phone's width holds go on a second page: the band stays on the screen, an

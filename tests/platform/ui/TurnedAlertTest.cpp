@@ -58,6 +58,24 @@ protected:
         platform->host().tap(card.convertPointToView(card.buttonFrame(index).center(), nullptr));
         dvtest::HostHarness::settle();
     }
+    // A double click on the characters of the focused field: the edit menu's bubble over them, or
+    // null when none shows.
+    std::shared_ptr<ui::EditMenuView> menuOver(const ui::TextField& field, ui::TextRange characters) const {
+        dvtest::HostHarness::settle(1);
+        const Rect word = field.convertRectToView(field.selectionRectsForRange(characters).at(0), nullptr);
+        platform->host().tap(word.center());
+        platform->host().tap(word.center());
+        return std::dynamic_pointer_cast<ui::EditMenuView>(window().editMenu().view());
+    }
+    // A tap where the bubble draws its Copy item.
+    void tapCopy(const ui::EditMenuView& bubble) const {
+        std::size_t copy = 0;
+        while (copy < bubble.items().size() && bubble.items()[copy].action != ui::EditAction::Copy)
+            ++copy;
+        ASSERT_LT(copy, bubble.items().size());
+        dvtest::HostHarness::settle(1);
+        platform->host().tap(bubble.convertPointToView(bubble.itemRect(copy).center(), nullptr));
+    }
     // The window as the desktop shows it (turned upright in landscape).
     std::shared_ptr<gfx::Image> shown() const {
         return platform->host().display().show(platform->host().render());
@@ -69,7 +87,8 @@ protected:
 
 std::shared_ptr<ui::AlertBase> makeAlert(bool sheet) {
     if (sheet)
-        return ui::ActionSheet::create("Отправить", "Отменить", std::nullopt, {"Только текст", "Текст и сканы"});
+        return ui::ActionSheet::create("Отправить", "Отменить", std::nullopt,
+                                       {"Только текст", "Текст и сканы"});
     return ui::AlertView::create("Удалить этот документ?",
                                  "Документ и все его сканы будут удалены без возможности восстановления.",
                                  "Отмена", {"Удалить"});
@@ -173,29 +192,20 @@ TEST_F(TurnedAlerts, TheEditMenuReadsAcrossOverItsWordInLandscape) {
     screen->view()->addSubview(field);
     field->setText("Иван Петров");
     ASSERT_TRUE(field->becomeFirstResponder());
-    dvtest::HostHarness::settle(1);
     const Rect word = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), nullptr);
-    platform->host().tap(word.center());
-    platform->host().tap(word.center());
     auto& menu = window().editMenu();
-    ASSERT_TRUE(menu.isVisible());
-    auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(menu.view());
+    const auto bubble = menuOver(*field, {5, 6});
     ASSERT_TRUE(bubble);
 
     // Seen from the screen: across, just above the word.
     const Rect onScreen = bubble->convertRectToView(bubble->bounds(), screen->view().get());
-    const Rect wordOnScreen = field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0),
-                                                        screen->view().get());
+    const Rect wordOnScreen =
+        field->convertRectToView(field->selectionRectsForRange({5, 6}).at(0), screen->view().get());
     EXPECT_GT(onScreen.width(), onScreen.height());
     EXPECT_LE(onScreen.maxY(), wordOnScreen.minY() + 0.5);
     EXPECT_NEAR(onScreen.midX(), wordOnScreen.midX(), onScreen.width() / 2);
 
-    std::size_t copy = 0;
-    while (copy < bubble->items().size() && bubble->items()[copy].action != ui::EditAction::Copy)
-        ++copy;
-    ASSERT_LT(copy, bubble->items().size());
-    dvtest::HostHarness::settle(1);
-    platform->host().tap(bubble->convertPointToView(bubble->itemRect(copy).center(), nullptr));
+    tapCopy(*bubble);
     EXPECT_EQ(services::Pasteboard::general().string(), "Петров");
 
     // A turn takes the menu away: what it pointed at moved.
@@ -204,6 +214,58 @@ TEST_F(TurnedAlerts, TheEditMenuReadsAcrossOverItsWordInLandscape) {
     ASSERT_TRUE(menu.isVisible());
     pressF3();
     EXPECT_FALSE(menu.isVisible());
+}
+
+// On the tablet a sheet's field near the sheet's edge keeps its menu on the sheet: the band
+// moves along to stay inside the card, upright, and its word stays under it, in both orientations.
+TEST_F(TurnedAlerts, TheEditMenuOfASheetsFieldStaysOnTheSheet) {
+    const struct {
+        const char* name;
+        bool landscape;
+        gfx::TextAlignment alignment;
+    } cases[] = {
+        {"portrait, a word at the sheet's left edge", false, gfx::TextAlignment::Left},
+        {"portrait, a word at the sheet's right edge", false, gfx::TextAlignment::Right},
+        {"landscape, a word at the sheet's left edge", true, gfx::TextAlignment::Left},
+        {"landscape, a word at the sheet's right edge", true, gfx::TextAlignment::Right},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(gfx::Idiom::Pad);
+        if (c.landscape)
+            pressF3();
+        auto sheet = ui::ViewController::create();
+        sheet->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+        screen->presentViewController(sheet, false);
+        dvtest::HostHarness::settle(1);
+        const Rect card = sheet->view()->bounds();
+        ASSERT_LT(card.width(), window().interfaceBounds().width() - 100) << "a card, not the screen";
+        auto field = ui::TextField::create(Rect(18, 100, card.width() - 36, 44));
+        field->setTextAlignment(c.alignment);
+        sheet->view()->addSubview(field);
+        field->setText("Иванов");
+        ASSERT_TRUE(field->becomeFirstResponder());
+        const auto bubble = menuOver(*field, {0, 6});
+        ASSERT_TRUE(bubble);
+        ASSERT_GE(bubble->items().size(), 3u) << "wider than the word";
+
+        // Seen from the sheet: inside its card, across, over the word.
+        const Rect onSheet = bubble->convertRectToView(bubble->bounds(), sheet->view().get());
+        const Rect wordOnSheet =
+            field->convertRectToView(field->selectionRectsForRange({0, 6}).at(0), sheet->view().get());
+        EXPECT_TRUE(card.contains(onSheet))
+            << onSheet.x() << ", " << onSheet.y() << ", " << onSheet.width() << " x " << onSheet.height();
+        EXPECT_GT(onSheet.width(), onSheet.height());
+        EXPECT_LE(onSheet.maxY(), wordOnSheet.minY() + 0.5);
+        EXPECT_GT(wordOnSheet.midX(), onSheet.minX());
+        EXPECT_LT(wordOnSheet.midX(), onSheet.maxX());
+
+        // Its items still do what they say.
+        services::Pasteboard::general().resetForTesting();
+        tapCopy(*bubble);
+        EXPECT_EQ(services::Pasteboard::general().string(), "Иванов");
+        platform.reset();
+    }
 }
 
 TEST_F(TurnedAlerts, LandscapePictures) {
@@ -215,8 +277,8 @@ TEST_F(TurnedAlerts, LandscapePictures) {
             auto alert = makeAlert(sheet);
             alert->show();
             dvtest::HostHarness::settle(1);
-            EXPECT_TRUE(dvtest::matchesPicture(
-                *shown(), std::string("modal-") + (sheet ? "sheet" : "alert") + "-landscape-" + suffix));
+            EXPECT_TRUE(dvtest::matchesPicture(*shown(), std::string("modal-") + (sheet ? "sheet" : "alert") +
+                                                             "-landscape-" + suffix));
             platform.reset();
         }
     }
