@@ -32,7 +32,6 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/DropboxFileSystem.h"
-#include "platform/services/Pasteboard.h"
 #include "platform/services/UsageSession.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -220,7 +219,7 @@ void AppDelegate::withdrawCopyOnceLocked(std::uint64_t episode) {
             return;
         const auto cover = std::dynamic_pointer_cast<AppResumeViewController>(self->topViewController());
         if (cover && cover->isPasswordDue())
-            services::Pasteboard::general().withdrawOwnCopy();
+            cover->sealCopies();
     });
 }
 

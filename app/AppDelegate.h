@@ -92,8 +92,9 @@ private:
     void setUpDropbox(const EnvironmentSettings& keys);
     void fillServiceSlots();
     // Once the signed-in account's guard interval has passed in the background (the return will
-    // ask for its password), what the program copied from it leaves the clipboard: a locked
-    // account's scans are not offered to other programs while the window stays away.
+    // ask for its password), what the program copied from it leaves the clipboard and what it
+    // would copy stays out (a copy under way when the window went away): a locked account's
+    // scans are not offered to other programs while the window stays away.
     void withdrawCopyOnceLocked(std::uint64_t episode);
 
     Options m_options;

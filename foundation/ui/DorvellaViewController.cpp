@@ -9,6 +9,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/WeakSelf.h"
@@ -320,8 +321,31 @@ void DorvellaViewController::settingsViewControllerDidComplete(
         fadeOutBlur();
 }
 
+namespace {
+
+// Runs the block now, or, while the password cover stands over the screens, once the person is
+// past it: work that ended behind the cover must not put a screen in the cover's place.
+void whenUncovered(std::function<void()> block) {
+    if (const auto window = ui::Window::keyWindow())
+        window->modalHold().afterHold(std::move(block));
+    else
+        block();
+}
+
+} // namespace
+
 void DorvellaViewController::settingsViewControllerDidDeleteAllData(
     const std::shared_ptr<DorvellaViewController>& settings) {
+    const std::weak_ptr<DorvellaViewController> weakSettings = settings;
+    const auto weak = ui::weakSelf(this);
+    whenUncovered([weak, weakSettings] {
+        const auto self = weak.lock();
+        if (const auto settings = weakSettings.lock(); self && settings)
+            self->startOverAfterDeletion(settings);
+    });
+}
+
+void DorvellaViewController::startOverAfterDeletion(const std::shared_ptr<DorvellaViewController>& settings) {
     const auto& start = DorvellaScreens::shared().performStartSequence;
     if (isPhone()) {
         const auto stack = stackOf(settings);
@@ -341,6 +365,16 @@ void DorvellaViewController::settingsViewControllerDidDeleteAllData(
 
 void DorvellaViewController::settingsViewControllerDidRestorefromBackup(
     const std::shared_ptr<DorvellaViewController>& settings) {
+    const std::weak_ptr<DorvellaViewController> weakSettings = settings;
+    const auto weak = ui::weakSelf(this);
+    whenUncovered([weak, weakSettings] {
+        const auto self = weak.lock();
+        if (const auto settings = weakSettings.lock(); self && settings)
+            self->showRestoredDocuments(settings);
+    });
+}
+
+void DorvellaViewController::showRestoredDocuments(const std::shared_ptr<DorvellaViewController>& settings) {
     const auto& screens = DorvellaScreens::shared();
     if (isPhone()) {
         const auto stack = stackOf(settings);

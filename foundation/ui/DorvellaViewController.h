@@ -164,6 +164,9 @@ private:
     // forwards to the container.
     std::shared_ptr<DorvellaViewController> dorvellaParent() const;
     void fadeOutBlur();
+    // What the settings' ends lead to, once no password cover stands over the screens.
+    void startOverAfterDeletion(const std::shared_ptr<DorvellaViewController>& settings);
+    void showRestoredDocuments(const std::shared_ptr<DorvellaViewController>& settings);
 
     bool m_willAppearFirstTime{false};
     bool m_didAppearFirstTime{false};

@@ -1,29 +1,37 @@
 #include "../app/AppTestSupport.h"
 #include "EditingTestSupport.h"
+#include "app/AppResumeViewController.h"
 #include "app/AppWiring.h"
+#include "app/DropboxLinkViewController.h"
 #include "app/FirstRunPackageListViewController.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "app/SettingsView.h"
 #include "app/SettingsViewController.h"
 #include "app/SyncSettingsView.h"
 #include "app/SyncSettingsViewController.h"
+#include "editing/CreateDocumentViewController.h"
 #include "editing/EditNotesViewController.h"
 #include "editing/EditingWiring.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/SettingsButton.h"
 #include "model/account/DSettings.h"
+#include "model/documents/DDocumentType.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/CloudContainer.h"
+#include "platform/services/DropboxAccountManager.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
+#include "support/FakeClipboard.h"
 #include "support/ui/HeardAlert.h"
 #include "support/ui/ViewFinder.h"
+#include "templates/core/DocumentTemplateManager.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/EditScanGalleryView.h"
 #include "viewing/EditScanGalleryViewController.h"
@@ -336,6 +344,118 @@ TEST(LockedAlerts, WhatWaitedBehindTheCoverIsNeverSeenWhenTheAccountDestroysItse
     EXPECT_TRUE(in.app.domain()->accounts()->empty());
     EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "the erased account's failure is not said";
     EXPECT_FALSE(in.app.window()->modalHold().isOn()) << "and the welcome page's own alerts show";
+}
+
+// A new note's save ends behind the cover: the editor's screen then closes its sheet (tablet) or
+// puts the documents list in its place (phone). Neither may take the cover or the PIN screen away:
+// the PIN is asked, and only once it is given does the editor close, the note saved.
+TEST(LockedAlerts, ASaveThatEndsBehindTheCoverChangesTheScreensOnlyAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto create = CreateDocumentViewController::create();
+        in.push(create);
+        const auto kind =
+            templates::DocumentTemplateManager::templateForDocumentType(model::DDocumentType::notesType());
+        ASSERT_TRUE(kind);
+        kind->presentCreateDocumentEditor(create);
+        ASSERT_TRUE(in.app.waitForTop<EditNotesViewController>());
+        const auto editor = in.app.topAs<EditNotesViewController>();
+        AppHarness::settle(1);
+        in.app.user().type(edittest::findPlaceholder(in.app.window(), "Заметки"), "паспорт продлить");
+        const auto folder = DorvellaServices::shared().defaultFolder();
+        const auto notes = folder->documents().size();
+        // "Add", and at once F2: the save ends behind the cover.
+        bool added = false;
+        for (const auto& item : editor->navigationItem()->rightBarButtonItems())
+            if (item->title() == LocalizedStringForKey("option.to.add")) {
+                dvtest::Driver(in.app.host()).tap(*item);
+                added = true;
+            }
+        ASSERT_TRUE(added);
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        in.app.domain()->queue()->drain();
+        AppHarness::settle(1);
+        EXPECT_EQ(folder->documents().size(), notes + 1) << "saved";
+        ASSERT_TRUE(in.app.topAs<AppResumeViewController>()) << "the cover stays";
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
+        EXPECT_TRUE(editor->viewIfLoaded() && !editor->view()->window()) << "the editor is hidden";
+
+        in.typeWrongPin();
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] {
+            return in.app.top() != editor && !in.app.topAs<PasswordViewController>();
+        })) << "past the PIN, the editor closes";
+        AppHarness::settle(1);
+        EXPECT_FALSE(editor->view()->window());
+        EXPECT_FALSE(in.navigation()->presentedViewController()) << "neither the cover nor the sheet stays";
+        EXPECT_EQ(in.app.top(), in.navigation()->topViewController());
+        EXPECT_FALSE(ui::AlertBase::visibleAlert());
+    }
+}
+
+// The Dropbox switch turned just before F2: its link page, asked for a moment later, does not
+// stand over the cover or the PIN screen; it shows once the PIN is given.
+TEST(LockedAlerts, TheDropboxLinkPageAskedForBehindTheCoverShowsAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        ASSERT_TRUE(services::dropbox::DropboxAccountManager::shared());
+        in.app.host().tap(
+            dvtest::Driver::centreInWindow(*sync->syncView()->dropboxSwitchButton()->switchControl()));
+        in.pressF2();
+        AppHarness::settle(1);
+        const auto shownLink = [&] {
+            std::shared_ptr<ui::ViewController> link;
+            for (auto c = in.app.window()->rootViewController(); c && !link; c = c->presentedViewController())
+                if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(c))
+                    if (std::dynamic_pointer_cast<DropboxLinkViewController>(stack->topViewController()))
+                        link = c;
+            return link;
+        };
+        EXPECT_FALSE(shownLink()) << "nothing over the cover";
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(shownLink()) << "nothing over the PIN screen";
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>());
+        in.typeWrongPin();
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitForTop<DropboxLinkViewController>()) << "the page shows after the PIN";
+        EXPECT_FALSE(in.app.topAs<AppResumeViewController>());
+    }
+}
+
+// Locked, the account's copies are taken back, and a copy that ends after the lock (a scan read
+// from the store while the window went away) stays out of the clipboard until the PIN is given.
+TEST(LockedAlerts, NothingIsCopiedWhileTheAccountIsLocked) {
+    SignedIn in(gfx::Idiom::Phone);
+    auto& board = services::Pasteboard::general();
+    const auto desktop = std::make_shared<testing_support::FakeClipboard>();
+    board.setMirror(desktop);
+    board.setString("45 06 123456");
+    in.pressF2();
+    EXPECT_EQ(board.string(), std::nullopt) << "the lock took the copy back";
+    const core::Bytes scan{0xFF, 0xD8, 0xFF};
+    board.setData("public.jpeg", scan);
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt) << "a copy ending in the background";
+    EXPECT_TRUE(desktop->data.second.empty());
+    in.pressF2();
+    ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+    board.setData("public.jpeg", scan);
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt) << "a copy ending while the PIN is asked";
+    in.app.enter("1234");
+    ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == in.home; }));
+    board.setData("public.jpeg", scan);
+    EXPECT_EQ(board.data("public.jpeg"), scan) << "past the PIN, copies are made again";
+    EXPECT_EQ(desktop->data.second, scan);
+    board.setMirror(nullptr);
+    board.resetForTesting();
 }
 
 } // namespace locked_alerts
