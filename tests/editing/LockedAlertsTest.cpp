@@ -29,6 +29,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
 #include "support/FakeClipboard.h"
+#include "support/FileTestSupport.h"
 #include "support/ui/HeardAlert.h"
 #include "support/ui/ViewFinder.h"
 #include "templates/core/DocumentTemplateManager.h"
@@ -40,6 +41,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -394,6 +396,79 @@ TEST(LockedAlerts, ASaveThatEndsBehindTheCoverChangesTheScreensOnlyAfterThePin) 
         EXPECT_FALSE(in.navigation()->presentedViewController()) << "neither the cover nor the sheet stays";
         EXPECT_EQ(in.app.top(), in.navigation()->topViewController());
         EXPECT_FALSE(ui::AlertBase::visibleAlert());
+    }
+}
+
+// A restore over the account ends just as the window goes away (its answer already on its way to
+// the screens): the restored documents' screens then take the settings' place. They must not take
+// the cover's: the PIN is asked first.
+TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        // A backup of the account as it is: its folder's "ob" and "im", copied into the
+        // container's folder (how a backup gets there is not what this is about).
+        const auto backup = services::CloudContainer::shared().folder() / "Dorvella";
+        ASSERT_TRUE(core::files::createDirectories(backup / "im").ok());
+        for (const auto& name : {std::string("ob")})
+            ASSERT_TRUE(
+                core::files::writeFileAtomically(
+                    backup / name, testing_support::readBytes(in.account->accountURL() / name).valueOr({}))
+                    .ok());
+        for (const auto& name : core::files::listNames(in.account->accountURL() / "im").valueOr({}))
+            ASSERT_TRUE(core::files::writeFileAtomically(
+                            backup / "im" / name,
+                            testing_support::readBytes(in.account->accountURL() / "im" / name).valueOr({}))
+                            .ok());
+        services::CloudContainer::shared().startTransfers(1e9, 50.0); // the download goes through
+        in.app.user().tap(sync->syncView()->iCloudUnarchiveButton());
+        AppHarness::settle();
+        ASSERT_TRUE(shownAlert()) << "a restore asks first";
+        ASSERT_TRUE(in.app.tapAlertButton(shownAlert()->firstOtherButtonIndex()));
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+
+        // What the restored account's screens are asked to show (the tablet's documents list
+        // reloads itself; the phone's settings stack becomes the root).
+        int reloads = 0;
+        DorvellaScreens::shared().reloadIfDocumentsList = [&](ui::ViewController&) {
+            return ++reloads, true;
+        };
+        const auto root = in.app.window()->rootViewController();
+
+        // The restore waits behind a gate on the registry's queue until its PIN is in; then it
+        // runs whole and its answer is posted, and F2 comes before the screens hear it.
+        std::promise<void> gate;
+        in.app.domain()->queue()->async([opened = gate.get_future().share()] { opened.wait(); });
+        in.app.host().typeText("1234");
+        if (!in.app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
+            in.app.host().pressKey(host::Key::Return);
+        AppHarness::settle();
+        gate.set_value();
+        in.app.domain()->queue()->drain();
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        AppHarness::settle(1);
+        ASSERT_TRUE(in.app.topAs<AppResumeViewController>()) << "the cover stays";
+        EXPECT_EQ(in.app.window()->rootViewController(), root);
+        EXPECT_EQ(reloads, 0);
+
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] {
+            return !in.app.topAs<PasswordViewController>() && !in.app.topAs<AppResumeViewController>();
+        })) << "past the PIN, the restored account's screens";
+        AppHarness::settle(1);
+        if (idiom == gfx::Idiom::Pad) {
+            EXPECT_EQ(reloads, 1) << "the list reloaded";
+            EXPECT_FALSE(sync->view()->window()) << "the settings made way";
+        } else {
+            EXPECT_NE(in.app.window()->rootViewController(), root) << "the settings stack became the root";
+        }
     }
 }
 
