@@ -141,7 +141,21 @@ void DorvellaViewController::didEnterIntoBackground() {
     resume->m_coveredCardsHold = std::move(hold);
     auto navigation = DorvellaNavigationController::create(resume);
     Theme::setNavigationControllerStyleDefault(*navigation);
-    presentViewController(navigation, false);
+    if (!window) {
+        presentViewController(navigation, false);
+        return;
+    }
+    // Over whatever is on top when the cover's turn comes, not over this screen: this screen may
+    // be leaving (its sheet closing as its save ended just before), and a cover presented from a
+    // screen gone from the window would never show.
+    const std::weak_ptr<ui::Window> weakWindow = window;
+    window->transitions().enqueue([weakWindow, navigation](ui::TransitionQueue::Done done) {
+        const auto window = weakWindow.lock();
+        const auto root = window ? window->rootViewController() : nullptr;
+        if (root)
+            root->topPresentedController()->presentViewController(navigation, false);
+        done();
+    });
 }
 
 void DorvellaViewController::prepareForAskPassword() {
