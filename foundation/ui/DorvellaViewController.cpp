@@ -337,9 +337,19 @@ void DorvellaViewController::settingsViewControllerDidComplete(
 
 namespace {
 
-// Runs the block now, or, while the password cover stands over the screens, once the person is
-// past it: work that ended behind the cover must not put a screen in the cover's place.
-void whenUncovered(std::function<void()> block) {
+using SettingsEnd = void (DorvellaViewController::*)(const std::shared_ptr<DorvellaViewController>&);
+
+// Runs the screen's step after the settings' end now, or, while the password cover stands over the
+// screens, once the person is past it: work that ended behind the cover must not put a screen in
+// the cover's place.
+void whenUncovered(DorvellaViewController& screen, const std::shared_ptr<DorvellaViewController>& settings,
+                   SettingsEnd step) {
+    const std::weak_ptr<DorvellaViewController> weakSettings = settings;
+    auto block = [weak = ui::weakSelf(&screen), weakSettings, step] {
+        const auto self = weak.lock();
+        if (const auto settings = weakSettings.lock(); self && settings)
+            ((*self).*step)(settings);
+    };
     if (const auto window = ui::Window::keyWindow())
         window->modalHold().afterHold(std::move(block));
     else
@@ -350,13 +360,7 @@ void whenUncovered(std::function<void()> block) {
 
 void DorvellaViewController::settingsViewControllerDidDeleteAllData(
     const std::shared_ptr<DorvellaViewController>& settings) {
-    const std::weak_ptr<DorvellaViewController> weakSettings = settings;
-    const auto weak = ui::weakSelf(this);
-    whenUncovered([weak, weakSettings] {
-        const auto self = weak.lock();
-        if (const auto settings = weakSettings.lock(); self && settings)
-            self->startOverAfterDeletion(settings);
-    });
+    whenUncovered(*this, settings, &DorvellaViewController::startOverAfterDeletion);
 }
 
 void DorvellaViewController::startOverAfterDeletion(const std::shared_ptr<DorvellaViewController>& settings) {
@@ -379,13 +383,7 @@ void DorvellaViewController::startOverAfterDeletion(const std::shared_ptr<Dorvel
 
 void DorvellaViewController::settingsViewControllerDidRestorefromBackup(
     const std::shared_ptr<DorvellaViewController>& settings) {
-    const std::weak_ptr<DorvellaViewController> weakSettings = settings;
-    const auto weak = ui::weakSelf(this);
-    whenUncovered([weak, weakSettings] {
-        const auto self = weak.lock();
-        if (const auto settings = weakSettings.lock(); self && settings)
-            self->showRestoredDocuments(settings);
-    });
+    whenUncovered(*this, settings, &DorvellaViewController::showRestoredDocuments);
 }
 
 void DorvellaViewController::showRestoredDocuments(const std::shared_ptr<DorvellaViewController>& settings) {
