@@ -128,6 +128,10 @@ void prepareShownScreensForAskPassword(DorvellaViewController& screen) {
 } // namespace
 
 void DorvellaViewController::didEnterIntoBackground() {
+    coverForPassword({});
+}
+
+void DorvellaViewController::coverForPassword(std::function<void()> shown) {
     if (!shouldAskPasswordOnResume())
         return;
     // Decided once for every card, whoever showed it: nothing stays over the cover or is answered
@@ -142,20 +146,21 @@ void DorvellaViewController::didEnterIntoBackground() {
     auto navigation = DorvellaNavigationController::create(resume);
     Theme::setNavigationControllerStyleDefault(*navigation);
     if (!window) {
-        presentViewController(navigation, false);
+        presentViewController(navigation, false, std::move(shown));
         return;
     }
     // Over whatever is on top when the cover's turn comes, not over this screen: this screen may
     // be leaving (its sheet closing as its save ended just before), and a cover presented from a
     // screen gone from the window would never show.
     const std::weak_ptr<ui::Window> weakWindow = window;
-    window->transitions().enqueue([weakWindow, navigation](ui::TransitionQueue::Done done) {
-        const auto window = weakWindow.lock();
-        const auto root = window ? window->rootViewController() : nullptr;
-        if (root)
-            root->topPresentedController()->presentViewController(navigation, false);
-        done();
-    });
+    window->transitions().enqueue(
+        [weakWindow, navigation, shown = std::move(shown)](ui::TransitionQueue::Done done) mutable {
+            const auto window = weakWindow.lock();
+            const auto root = window ? window->rootViewController() : nullptr;
+            if (root)
+                root->topPresentedController()->presentViewController(navigation, false, std::move(shown));
+            done();
+        });
 }
 
 void DorvellaViewController::prepareForAskPassword() {

@@ -533,5 +533,52 @@ TEST(LockedAlerts, NothingIsCopiedWhileTheAccountIsLocked) {
     board.resetForTesting();
 }
 
+// The first run's package list stays uncovered in the background; its install ending there
+// moves on to the documents screen, which is never shown unlocked: the return covers it and asks
+// for the PIN before anything of the account shows.
+TEST(LockedAlerts, AnUncoveredScreenThatMadeWayWhileAwayIsCoveredOnTheReturn) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        AppHarness app(idiom);
+        installAppWiring();
+        editing::wireScreens();
+        ASSERT_TRUE(app.waitForTop<apptest::FakeFirstRunScreen>());
+        app.topAs<apptest::FakeFirstRunScreen>()->tapTop();
+        AppHarness::settle();
+        app.enter("1234");
+        app.enter("1234");
+        app.enter("hint");
+        ASSERT_TRUE(app.waitForTop<FirstRunPackageListViewController>());
+        const auto packages = app.topAs<FirstRunPackageListViewController>();
+        const auto f2 = [&] {
+            app.host().key({host::Key::F2, 0, false, false, false});
+            AppHarness::settle();
+        };
+        f2();
+        EXPECT_TRUE(app.topAs<FirstRunPackageListViewController>()) << "the package list is not covered";
+        packages->skipButtonTap();
+        ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>()) << "it made way while away";
+        f2();
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>()) << "the return asks for the PIN";
+        AppHarness::settle(1);
+        EXPECT_TRUE(app.topAs<PasswordViewController>()) << "and it stays asked";
+        app.enter("1234");
+        ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>()) << "the documents screen after the PIN";
+        AppHarness::settle(1);
+        EXPECT_FALSE(app.topAs<AppResumeViewController>());
+        EXPECT_FALSE(app.topAs<PasswordViewController>());
+
+        // Away and back again from a screen that was covered as it went: one cover, one PIN.
+        f2();
+        ASSERT_TRUE(app.topAs<AppResumeViewController>());
+        f2();
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+        app.enter("1234");
+        ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(app.window()->rootViewController()->presentedViewController()) << "no cover left behind";
+    }
+}
+
 } // namespace locked_alerts
 } // namespace
