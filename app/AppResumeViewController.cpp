@@ -56,15 +56,19 @@ void AppResumeViewController::didReturnFromBackground() {
     DorvellaViewController::didReturnFromBackground();
     const bool ask = shouldAskPasswordOnResume() && isPasswordDue();
     const auto weak = ui::weakSelf(this);
-    dispatch::afterDelay(kReturnDelay, [weak, ask] {
+    dispatch::afterDelay(kReturnDelay, [weak, ask, round = ++m_returns] {
         const auto self = weak.lock();
-        if (!self)
+        if (!self || self->m_returns != round)
             return;
         if (ask)
             self->askPassword();
         else
             self->uncover();
     });
+}
+
+void AppResumeViewController::didEnterIntoBackground() {
+    ++m_returns;
 }
 
 void AppResumeViewController::sealCopies() {

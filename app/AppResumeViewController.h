@@ -22,6 +22,9 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void didReturnFromBackground() override;
+    // Away again while the cover waits its moment at the return: the cover stays as the one
+    // cover, its pending decision is dropped, and the next return decides anew.
+    void didEnterIntoBackground() override;
 
     // Whether the password is due: the signed-in account's guard interval has passed since the
     // program went to the background. No signed-in account: no.
@@ -44,4 +47,6 @@ private:
     void uncover();
 
     services::Pasteboard::Seal m_copiesSeal;
+    // Counts the returns; a decision waiting for its moment acts only for the latest.
+    unsigned m_returns{0};
 };

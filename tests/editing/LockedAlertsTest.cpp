@@ -580,5 +580,28 @@ TEST(LockedAlerts, AnUncoveredScreenThatMadeWayWhileAwayIsCoveredOnTheReturn) {
     }
 }
 
+// F2 again while the cover waits its moment at the return, then back: one PIN, and nothing of
+// either cover left over the documents screen.
+TEST(LockedAlerts, AwayAgainWhileTheCoverWaitsAtTheReturnAsksOnePinAndLeavesNoCover) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        in.pressF2();
+        ASSERT_TRUE(in.app.topAs<AppResumeViewController>());
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        AppHarness::settle(1);
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == in.home; }));
+        AppHarness::settle(1);
+        EXPECT_EQ(in.app.top(), in.home);
+        EXPECT_FALSE(in.navigation()->presentedViewController()) << "no cover left";
+    }
+}
+
 } // namespace locked_alerts
 } // namespace
