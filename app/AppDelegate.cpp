@@ -32,7 +32,6 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/DropboxFileSystem.h"
-#include "platform/services/Pasteboard.h"
 #include "platform/services/UsageSession.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -220,7 +219,7 @@ void AppDelegate::withdrawCopyOnceLocked(std::uint64_t episode) {
             return;
         const auto cover = std::dynamic_pointer_cast<AppResumeViewController>(self->topViewController());
         if (cover && cover->isPasswordDue())
-            services::Pasteboard::general().withdrawOwnCopy();
+            cover->sealCopies();
     });
 }
 
@@ -234,9 +233,25 @@ void AppDelegate::didBecomeActive() {
     showRatingPromptIfDue();
     if (!m_didReturnFromBackground)
         return;
-    if (const auto top = dismissExternalViewControllers())
+    if (const auto top = dismissExternalViewControllers(); top && !coverWhatCameOnTopWhileAway(top))
         top->didReturnFromBackground();
     m_didReturnFromBackground = false;
+}
+
+bool AppDelegate::coverWhatCameOnTopWhileAway(const std::shared_ptr<DorvellaViewController>& top) {
+    if (std::dynamic_pointer_cast<AppResumeViewController>(top) || !top->shouldAskPasswordOnResume() ||
+        !m_domain || !m_domain->signedInAccount())
+        return false;
+    // Once up, the cover decides as at any return: the password if it is due, else it goes.
+    const std::weak_ptr<AppDelegate> weak = weak_from_this();
+    top->coverForPassword([weak] {
+        const auto self = weak.lock();
+        if (const auto cover =
+                self ? std::dynamic_pointer_cast<AppResumeViewController>(self->topViewController())
+                     : nullptr)
+            cover->didReturnFromBackground();
+    });
+    return true;
 }
 
 bool AppDelegate::openURL(const std::string& url) {

@@ -9,7 +9,6 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
-#include "platform/services/Pasteboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/WeakSelf.h"
@@ -57,9 +56,9 @@ void AppResumeViewController::didReturnFromBackground() {
     DorvellaViewController::didReturnFromBackground();
     const bool ask = shouldAskPasswordOnResume() && isPasswordDue();
     const auto weak = ui::weakSelf(this);
-    dispatch::afterDelay(kReturnDelay, [weak, ask] {
+    dispatch::afterDelay(kReturnDelay, [weak, ask, round = ++m_returns] {
         const auto self = weak.lock();
-        if (!self)
+        if (!self || self->m_returns != round)
             return;
         if (ask)
             self->askPassword();
@@ -68,7 +67,17 @@ void AppResumeViewController::didReturnFromBackground() {
     });
 }
 
+void AppResumeViewController::didEnterIntoBackground() {
+    ++m_returns;
+}
+
+void AppResumeViewController::sealCopies() {
+    if (!m_copiesSeal.seals())
+        m_copiesSeal = services::Pasteboard::general().sealOwnCopies();
+}
+
 void AppResumeViewController::uncover() {
+    m_copiesSeal.release();
     const auto weak = ui::weakSelf(this);
     dismissViewController(false, [weak] {
         // The covered screens are back: what they showed meanwhile shows over them now.
@@ -86,7 +95,7 @@ void AppResumeViewController::askPassword() {
         return;
     }
     // The account locks: what the program copied from it (a scan, a value) goes with it.
-    services::Pasteboard::general().withdrawOwnCopy();
+    sealCopies();
     sequence->setAnnotation(LocalizedStringForKey("screens.password.annotation.3"));
     sequence->setPlaceholder(LocalizedStringForKey("screens.password.edit.placeholder.4"));
     sequence->setHint(account->passwordHint());
@@ -108,6 +117,7 @@ void AppResumeViewController::askPassword() {
             // Self-destruction: what the erased account's screens showed meanwhile is never seen,
             // and the first run starts over the cover, whose stack became the root.
             self->dropCoveredCards();
+            self->m_copiesSeal.release();
             const auto navigation = self->navigationController();
             const auto window = ui::Window::keyWindow();
             if (navigation && window && window->rootViewController() != navigation)

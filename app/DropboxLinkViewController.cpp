@@ -5,7 +5,9 @@
 #include "foundation/ui/DorvellaNavigationController.h"
 #include "foundation/ui/Theme.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/WeakSelf.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -28,6 +30,21 @@ std::shared_ptr<ui::Label> makeLabel(const gfx::Font& font, const gfx::Color& co
 void DropboxLinkViewController::presentOverTopScreen(const std::filesystem::path& appFolder,
                                                      const std::string& confirmURL,
                                                      const std::string& cancelURL) {
+    // Asked for while the password cover stands (the switch turned just before the program went
+    // away), the page waits for the password: the top screen then is the cover or the password
+    // screen itself.
+    auto present = [appFolder, confirmURL, cancelURL] {
+        presentOverUncoveredScreen(appFolder, confirmURL, cancelURL);
+    };
+    if (const auto window = ui::Window::keyWindow())
+        window->modalHold().afterHold(std::move(present));
+    else
+        present();
+}
+
+void DropboxLinkViewController::presentOverUncoveredScreen(const std::filesystem::path& appFolder,
+                                                           const std::string& confirmURL,
+                                                           const std::string& cancelURL) {
     const auto app = AppDelegate::shared();
     auto top = app ? app->topViewController() : nullptr;
     if (!top)

@@ -18,7 +18,8 @@ public:
         return ui::make<DropboxLinkViewController>(std::move(appFolder), std::move(confirmURL),
                                                    std::move(cancelURL));
     }
-    // Shows the page over the application's top screen, as a form sheet in its own stack.
+    // Shows the page over the application's top screen, as a form sheet in its own stack; asked
+    // for while the password cover stands, once the cover went.
     static void presentOverTopScreen(const std::filesystem::path& appFolder, const std::string& confirmURL,
                                      const std::string& cancelURL);
 
@@ -41,6 +42,8 @@ protected:
           m_cancelURL(std::move(cancelURL)) {}
 
 private:
+    static void presentOverUncoveredScreen(const std::filesystem::path& appFolder,
+                                           const std::string& confirmURL, const std::string& cancelURL);
     void answer(const std::string& url);
 
     std::filesystem::path m_appFolder;

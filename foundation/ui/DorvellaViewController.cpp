@@ -9,6 +9,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TransitionQueue.h"
 #include "platform/ui/WeakSelf.h"
@@ -127,6 +128,10 @@ void prepareShownScreensForAskPassword(DorvellaViewController& screen) {
 } // namespace
 
 void DorvellaViewController::didEnterIntoBackground() {
+    coverForPassword({});
+}
+
+void DorvellaViewController::coverForPassword(std::function<void()> shown) {
     if (!shouldAskPasswordOnResume())
         return;
     // Decided once for every card, whoever showed it: nothing stays over the cover or is answered
@@ -140,7 +145,22 @@ void DorvellaViewController::didEnterIntoBackground() {
     resume->m_coveredCardsHold = std::move(hold);
     auto navigation = DorvellaNavigationController::create(resume);
     Theme::setNavigationControllerStyleDefault(*navigation);
-    presentViewController(navigation, false);
+    if (!window) {
+        presentViewController(navigation, false, std::move(shown));
+        return;
+    }
+    // Over whatever is on top when the cover's turn comes, not over this screen: this screen may
+    // be leaving (its sheet closing as its save ended just before), and a cover presented from a
+    // screen gone from the window would never show.
+    const std::weak_ptr<ui::Window> weakWindow = window;
+    window->transitions().enqueue(
+        [weakWindow, navigation, shown = std::move(shown)](ui::TransitionQueue::Done done) mutable {
+            const auto window = weakWindow.lock();
+            const auto root = window ? window->rootViewController() : nullptr;
+            if (root)
+                root->topPresentedController()->presentViewController(navigation, false, std::move(shown));
+            done();
+        });
 }
 
 void DorvellaViewController::prepareForAskPassword() {
@@ -320,8 +340,35 @@ void DorvellaViewController::settingsViewControllerDidComplete(
         fadeOutBlur();
 }
 
+namespace {
+
+using SettingsEnd = void (DorvellaViewController::*)(const std::shared_ptr<DorvellaViewController>&);
+
+// Runs the screen's step after the settings' end now, or, while the password cover stands over the
+// screens, once the person is past it: work that ended behind the cover must not put a screen in
+// the cover's place.
+void whenUncovered(DorvellaViewController& screen, const std::shared_ptr<DorvellaViewController>& settings,
+                   SettingsEnd step) {
+    const std::weak_ptr<DorvellaViewController> weakSettings = settings;
+    auto block = [weak = ui::weakSelf(&screen), weakSettings, step] {
+        const auto self = weak.lock();
+        if (const auto settings = weakSettings.lock(); self && settings)
+            ((*self).*step)(settings);
+    };
+    if (const auto window = ui::Window::keyWindow())
+        window->modalHold().afterHold(std::move(block));
+    else
+        block();
+}
+
+} // namespace
+
 void DorvellaViewController::settingsViewControllerDidDeleteAllData(
     const std::shared_ptr<DorvellaViewController>& settings) {
+    whenUncovered(*this, settings, &DorvellaViewController::startOverAfterDeletion);
+}
+
+void DorvellaViewController::startOverAfterDeletion(const std::shared_ptr<DorvellaViewController>& settings) {
     const auto& start = DorvellaScreens::shared().performStartSequence;
     if (isPhone()) {
         const auto stack = stackOf(settings);
@@ -341,6 +388,10 @@ void DorvellaViewController::settingsViewControllerDidDeleteAllData(
 
 void DorvellaViewController::settingsViewControllerDidRestorefromBackup(
     const std::shared_ptr<DorvellaViewController>& settings) {
+    whenUncovered(*this, settings, &DorvellaViewController::showRestoredDocuments);
+}
+
+void DorvellaViewController::showRestoredDocuments(const std::shared_ptr<DorvellaViewController>& settings) {
     const auto& screens = DorvellaScreens::shared();
     if (isPhone()) {
         const auto stack = stackOf(settings);

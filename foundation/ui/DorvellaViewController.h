@@ -8,6 +8,7 @@
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -48,6 +49,9 @@ public:
     // cover to go), every screen shown inside this one, then the screen itself, is prepared for
     // the password (prepareForAskPassword); then the cover goes over it, keeping the hold.
     virtual void didEnterIntoBackground();
+    // What the background does for this screen, the cover's appearance told to `shown` (not run
+    // when this screen takes no cover).
+    void coverForPassword(std::function<void()> shown);
     virtual void didReturnFromBackground() {}
     // Closes what must not stay over the password cover (the popup, at once).
     virtual void prepareForAskPassword();
@@ -164,6 +168,9 @@ private:
     // forwards to the container.
     std::shared_ptr<DorvellaViewController> dorvellaParent() const;
     void fadeOutBlur();
+    // What the settings' ends lead to, once no password cover stands over the screens.
+    void startOverAfterDeletion(const std::shared_ptr<DorvellaViewController>& settings);
+    void showRestoredDocuments(const std::shared_ptr<DorvellaViewController>& settings);
 
     bool m_willAppearFirstTime{false};
     bool m_didAppearFirstTime{false};

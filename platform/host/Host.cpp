@@ -69,6 +69,8 @@ double Host::timeOf(std::optional<double> time) const {
 }
 
 void Host::mouseDown(gfx::Point point, std::optional<double> time) {
+    if (m_inBackground)
+        return;
     if (m_mouseDown) {
         // A second button while one is held: the phone's touch is cancelled, nothing new begins.
         cancelTouch();
@@ -79,6 +81,8 @@ void Host::mouseDown(gfx::Point point, std::optional<double> time) {
 }
 
 void Host::rightMouseDown(gfx::Point point, std::optional<double> time) {
+    if (m_inBackground)
+        return;
     if (m_mouseDown) {
         cancelTouch();
         return;
@@ -107,6 +111,8 @@ void Host::cancelTouch() {
 }
 
 void Host::wheel(gfx::Point point, double dx, double dy, bool control) {
+    if (m_inBackground)
+        return;
     m_window->sendScroll(point, dx, dy, control);
 }
 
@@ -123,10 +129,14 @@ void Host::key(const KeyPress& press) {
         turnDevice(false);
         return;
     }
+    if (m_inBackground)
+        return;
     m_window->sendKey(press);
 }
 
 void Host::textInput(const std::string& text) {
+    if (m_inBackground)
+        return;
     // Typed on the desktop keyboard: letters take the case the field's own keyboard would give
     // them. The on-screen keyboard sends its keys straight to the window, shifted as it shows.
     const auto first = m_window->firstResponder();
@@ -134,6 +144,8 @@ void Host::textInput(const std::string& text) {
 }
 
 void Host::markedText(const std::string& text, std::size_t cursor) {
+    if (m_inBackground)
+        return;
     m_window->sendMarkedText(text, cursor);
 }
 

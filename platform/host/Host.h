@@ -55,6 +55,9 @@ public:
     core::Status saveScreenshot(const core::files::Path& path);
 
     // -- input, in window points; times are on the main run loop's clock (now when not given)
+    // In the background the screens hear none of it, as a phone's do not: only F2 (and the
+    // device's turns) are taken. A key held across F2 repeats, and a wheel or typing over the
+    // hidden window comes from whoever has the desktop meanwhile.
     // The left button is one finger. A press while a finger is down cancels that touch.
     void mouseDown(gfx::Point point, std::optional<double> time = std::nullopt);
     void mouseDragged(gfx::Point point, std::optional<double> time = std::nullopt);

@@ -239,6 +239,11 @@ core::Status SdlWindowHost::open(const std::string& title) {
     // The window's own pixels, not a GL texture: SDL would otherwise load the GL driver (a
     // software rasteriser with threads of its own under Xvfb) only to copy our frame.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // Nothing another program drops onto the window is taken: the window does not offer itself
+    // as a drop target, and no dropped file's name or text is kept (each would be a copy SDL holds
+    // until freed). Set before the window is made, which reads it.
+    for (const auto drop : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        SDL_EventState(drop, SDL_DISABLE);
     const int width = m_host.options().pixelWidth();
     const int height = m_host.options().pixelHeight();
     const bool resizable = m_host.options().idiom == gfx::Idiom::Pad;

@@ -72,15 +72,6 @@ std::string latin1Of(std::string_view utf8) {
 }
 
 // The text cut to at most `bytes`, at the end of a character.
-void cutAtCharacter(std::string& text, std::size_t bytes) {
-    if (text.size() <= bytes)
-        return;
-    std::size_t end = bytes;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
-        --end;
-    text.resize(end);
-}
-
 int millisecondsUntil(Clock::time_point when) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
@@ -745,7 +736,7 @@ void X11Clipboard::Connection::selectionArrived(const XSelectionEvent& event) {
         return;
     }
     if (text)
-        cutAtCharacter(*text, m_options.readCap);
+        services::cutAtCharacter(*text, m_options.readCap);
     finishRead(std::move(text));
 }
 
@@ -763,7 +754,7 @@ void X11Clipboard::Connection::takePiece() {
     m_read->text += *piece;
     if (m_read->text.size() >= m_options.readCap) {
         // Enough: the rest is not asked for.
-        cutAtCharacter(m_read->text, m_options.readCap);
+        services::cutAtCharacter(m_read->text, m_options.readCap);
         finishRead(std::move(m_read->text));
     }
 }

@@ -34,8 +34,8 @@ public:
         std::chrono::milliseconds readTimeout{1000};
         // How long readText waits for a holder's answer, once a copy.
         std::chrono::milliseconds askWait{50};
-        // The most text a read takes: no field holds nearly this much.
-        std::size_t readCap{64 * 1024};
+        // The most text a read takes.
+        std::size_t readCap{services::kPastedTextLimit};
         // At the end, how long transfers under way may take to finish.
         std::chrono::milliseconds closingGrace{250};
     };

@@ -8,6 +8,8 @@ Pasteboard& Pasteboard::general() {
 }
 
 void Pasteboard::setString(const std::string& text) {
+    if (isSealed())
+        return;
     m_string = text;
     m_data.reset();
     m_dataType.clear();
@@ -41,6 +43,8 @@ std::optional<std::string> Pasteboard::string() {
 }
 
 void Pasteboard::setData(std::string type, core::Bytes data) {
+    if (isSealed())
+        return;
     m_string.reset();
     m_dataType = std::move(type);
     m_data = std::move(data);
@@ -65,6 +69,26 @@ void Pasteboard::withdrawOwnCopy() {
         m_mirror->withdraw();
         m_lastMirrored.reset();
     }
+}
+
+Pasteboard::Seal Pasteboard::sealOwnCopies() {
+    withdrawOwnCopy();
+    ++m_seals;
+    return Seal(true);
+}
+
+Pasteboard::Seal& Pasteboard::Seal::operator=(Seal&& other) noexcept {
+    if (this != &other) {
+        release();
+        m_sealing = std::exchange(other.m_sealing, false);
+    }
+    return *this;
+}
+
+void Pasteboard::Seal::release() {
+    auto& board = general();
+    if (std::exchange(m_sealing, false) && board.m_seals > 0)
+        --board.m_seals;
 }
 
 std::optional<core::Bytes> Pasteboard::data(std::string_view type) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace services {
 
@@ -34,6 +35,31 @@ public:
     // it. Text that came from another program stays, here and on the desktop.
     void withdrawOwnCopy();
 
+    // While one lives, nothing the program copies reaches the pasteboard (setString and setData
+    // leave it as it is): the account is locked, and a copy asked for before the lock and made
+    // after it (a scan read from the store meanwhile) must not offer its data. Moves, never copies.
+    class Seal final {
+    public:
+        Seal() = default;
+        Seal(Seal&& other) noexcept : m_sealing(std::exchange(other.m_sealing, false)) {}
+        Seal& operator=(Seal&& other) noexcept;
+        Seal(const Seal&) = delete;
+        Seal& operator=(const Seal&) = delete;
+        ~Seal() { release(); }
+
+        bool seals() const { return m_sealing; }
+        // Copies are taken again once no other seal lives.
+        void release();
+
+    private:
+        friend class Pasteboard;
+        explicit Seal(bool sealing) : m_sealing(sealing) {}
+        bool m_sealing{false};
+    };
+    // Withdraws the program's copy (withdrawOwnCopy) and keeps new ones out while the seal lives.
+    [[nodiscard]] Seal sealOwnCopies();
+    bool isSealed() const { return m_seals > 0; }
+
     void setMirror(std::shared_ptr<ClipboardMirror> mirror);
     // Empties the pasteboard and drops the mirror (tests).
     void resetForTesting();
@@ -46,6 +72,7 @@ private:
     std::string m_dataType;
     std::optional<core::Bytes> m_data;
     int m_changeCount{0};
+    int m_seals{0};
     // The item was set by the program, not taken from the desktop.
     bool m_itemIsOurs{false};
     std::shared_ptr<ClipboardMirror> m_mirror;

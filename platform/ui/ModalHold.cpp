@@ -35,14 +35,33 @@ ModalHold::Token ModalHold::hold() {
     return Token(std::static_pointer_cast<Window>(m_window.shared_from_this()));
 }
 
+void ModalHold::afterHold(std::function<void()> block) {
+    if (!block)
+        return;
+    if (!holdsBack()) {
+        block();
+        return;
+    }
+    m_afterHold.push_back(std::move(block));
+}
+
 void ModalHold::release() {
     if (m_holds == 0 || --m_holds > 0)
+        return;
+    // A block may hold again (a screen it puts in place goes to the background): the rest wait on.
+    while (!m_afterHold.empty() && m_holds == 0) {
+        auto block = std::move(m_afterHold.front());
+        m_afterHold.erase(m_afterHold.begin());
+        block();
+    }
+    if (m_holds > 0)
         return;
     AlertBase::presentWaiting();
     PopupPresenter::shared().showHeldIn(m_window);
 }
 
 void ModalHold::dropHeld() {
+    m_afterHold.clear();
     AlertBase::cancelHeldCardsIn(m_window);
     PopupPresenter::shared().forgetHeld();
 }

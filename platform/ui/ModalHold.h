@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -12,7 +14,9 @@ class Window;
 // button (its listeners hear the cancel index, never a click) and takes the popup and the edit
 // menu away at once. A card or popup shown while a hold lasts waits unseen, in order, until the
 // last hold ends, unless it was shown inside an Exemption (the password screen's own). Every card
-// and popup goes through here, whoever shows it, so that none added later can forget.
+// and popup goes through here, whoever shows it, so that none added later can forget. The hidden
+// screens' own changes (a sheet dismissed, a screen put in place when work ends) wait the same way
+// (afterHold), so that none acts behind the cover and none is lost.
 class ModalHold final {
 public:
     // One hold: it lasts until it is released, dropped or destroyed. Moves, never copies.
@@ -58,6 +62,10 @@ public:
     bool isOn() const { return m_holds > 0; }
     // A card or popup shown now must wait: a hold lasts and no exemption is in force.
     bool holdsBack() const { return isOn() && !Exemption::inForce(); }
+    // Runs the block now when nothing holds it back (no hold, or an exemption in force); else once
+    // the last hold ends, in order, before the cards that waited show. A hold that drops what it
+    // held drops the block unrun.
+    void afterHold(std::function<void()> block);
 
 private:
     void release();
@@ -65,6 +73,7 @@ private:
 
     Window& m_window;
     int m_holds{0};
+    std::vector<std::function<void()>> m_afterHold;
 };
 
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/StatusBar.h"
 #include "platform/ui/TransitionQueue.h"
@@ -31,6 +32,14 @@ Window* windowOfChain(const std::shared_ptr<ViewController>& controller) {
         if (Window* w = c->topPresentedController()->window())
             return w;
     return controller ? controller->window() : nullptr;
+}
+
+// Something presented above the controller was shown over the window's hold (the cover).
+bool coveredOverHold(const ViewController& controller) {
+    for (auto c = controller.presentedViewController(); c; c = c->presentedViewController())
+        if (c->presentedOverHold())
+            return true;
+    return false;
 }
 
 // The frame moved down by the interface's height, where a cover-vertical transition starts.
@@ -218,12 +227,24 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
         core::logLine("present: refused, the controller is in use or the presenter is not in a window");
         return;
     }
+    controller->m_presentedOverHold = window->modalHold().holdsBack();
     std::weak_ptr<ViewController> weakHost = host;
     std::weak_ptr<Window> weakWindow = std::static_pointer_cast<Window>(window->shared_from_this());
     window->transitions().enqueue([weakHost, weakWindow, controller, animated,
                                    completion = std::move(completion)](TransitionQueue::Done done) mutable {
         auto host = weakHost.lock();
         auto window = weakWindow.lock();
+        if (host && window && window->modalHold().isOn() && coveredOverHold(*host)) {
+            // A hidden screen's presentation (its work ended behind the password cover) shows
+            // once the hold ends, over its screen, not over the cover.
+            window->modalHold().afterHold(
+                [weakHost, controller, animated, completion = std::move(completion)] {
+                    if (const auto host = weakHost.lock())
+                        host->presentViewController(controller, animated, completion);
+                });
+            done();
+            return;
+        }
         if (!host || !window || host->m_presented || !controller->m_presenting.expired()) {
             core::logLine("present: refused, the presenter already presents a controller");
             done();
@@ -297,8 +318,10 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         return;
     }
     std::weak_ptr<ViewController> weakTarget = target;
+    std::weak_ptr<ViewController> weakAsker = weak_from_this();
+    std::weak_ptr<ViewController> weakSelf = self;
     std::weak_ptr<Window> weakWindow = std::static_pointer_cast<Window>(window->shared_from_this());
-    window->transitions().enqueue([weakTarget, weakWindow, animated,
+    window->transitions().enqueue([weakTarget, weakAsker, weakSelf, weakWindow, animated,
                                    completion = std::move(completion)](TransitionQueue::Done done) mutable {
         auto target = weakTarget.lock();
         auto window = weakWindow.lock();
@@ -312,6 +335,21 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         std::vector<std::shared_ptr<ViewController>> chain;
         for (auto c = target->m_presented; c; c = c->m_presented)
             chain.push_back(c);
+        // What was shown over the window's hold (the password cover) goes only by its own
+        // dismissal: one a hidden screen asks for (its work ended behind the cover) would take the
+        // cover with it, so it waits until the hold ends and is asked again then.
+        const auto self = weakSelf.lock();
+        const bool coversAsker = std::any_of(
+            chain.begin(), chain.end(), [&](const auto& c) { return c->presentedOverHold() && c != self; });
+        if (coversAsker && window->modalHold().isOn()) {
+            window->modalHold().afterHold(
+                [weakAsker, animated, completion = std::move(completion)]() mutable {
+                    if (const auto asker = weakAsker.lock())
+                        asker->dismissViewController(animated, std::move(completion));
+                });
+            done();
+            return;
+        }
         const auto top = chain.back();
 
         // The target comes back into the window below the first presented controller.

@@ -105,13 +105,19 @@ public:
     ModalPresentationStyle effectivePresentationStyle() const;
     // Presents over this controller's window-level ancestor; the completion runs after the
     // transition. A request while a transition runs waits for it. A controller that already
-    // presents one, or that is already presented, is refused (logged; no completion).
+    // presents one, or that is already presented, is refused (logged; no completion); one hidden
+    // under a controller presented over the window's hold (the password cover) waits for the hold
+    // to end instead (ModalHold::afterHold).
     void presentViewController(std::shared_ptr<ViewController> controller, bool animated,
                                std::function<void()> completion = {});
     // On a presenter: removes everything presented above it, only the topmost visibly animating.
-    // On a presented controller with nothing above it: its presenter dismisses it.
+    // On a presented controller with nothing above it: its presenter dismisses it. A controller
+    // presented while the window holds its cards (ModalHold: the password cover) is taken away
+    // only by its own dismissal; one asked from beneath it waits for the hold to end (afterHold).
     void dismissViewController(bool animated, std::function<void()> completion = {});
     std::shared_ptr<ViewController> presentedViewController() const { return m_presented; }
+    // Presented while the window held its cards back (the password cover over the screens).
+    bool presentedOverHold() const { return m_presentedOverHold; }
     std::shared_ptr<ViewController> presentingViewController() const;
 
     // -- rotation policy and hooks
@@ -205,6 +211,8 @@ private:
     ModalTransitionStyle m_transitionStyle{ModalTransitionStyle::CoverVertical};
     Appearance m_appearance{Appearance::Disappeared};
     bool m_appearanceAnimated{false};
+    // Presented while the window's hold held cards back (see dismissViewController).
+    bool m_presentedOverHold{false};
     bool m_didRunBaseInit{false};
     bool m_loadingView{false};
 };

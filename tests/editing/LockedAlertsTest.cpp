@@ -1,29 +1,38 @@
 #include "../app/AppTestSupport.h"
 #include "EditingTestSupport.h"
+#include "app/AppResumeViewController.h"
 #include "app/AppWiring.h"
+#include "app/DropboxLinkViewController.h"
 #include "app/FirstRunPackageListViewController.h"
 #include "app/FirstRunViewControllerOld.h"
 #include "app/SettingsView.h"
 #include "app/SettingsViewController.h"
 #include "app/SyncSettingsView.h"
 #include "app/SyncSettingsViewController.h"
+#include "editing/CreateDocumentViewController.h"
 #include "editing/EditNotesViewController.h"
 #include "editing/EditingWiring.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/SettingsButton.h"
 #include "model/account/DSettings.h"
+#include "model/documents/DDocumentType.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/CloudContainer.h"
+#include "platform/services/DropboxAccountManager.h"
+#include "platform/services/Pasteboard.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
+#include "support/FakeClipboard.h"
+#include "support/FileTestSupport.h"
 #include "support/ui/HeardAlert.h"
 #include "support/ui/ViewFinder.h"
+#include "templates/core/DocumentTemplateManager.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/EditScanGalleryView.h"
 #include "viewing/EditScanGalleryViewController.h"
@@ -32,6 +41,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -336,6 +346,261 @@ TEST(LockedAlerts, WhatWaitedBehindTheCoverIsNeverSeenWhenTheAccountDestroysItse
     EXPECT_TRUE(in.app.domain()->accounts()->empty());
     EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "the erased account's failure is not said";
     EXPECT_FALSE(in.app.window()->modalHold().isOn()) << "and the welcome page's own alerts show";
+}
+
+// A new note's save ends behind the cover: the editor's screen then closes its sheet (tablet) or
+// puts the documents list in its place (phone). Neither may take the cover or the PIN screen away:
+// the PIN is asked, and only once it is given does the editor close, the note saved.
+TEST(LockedAlerts, ASaveThatEndsBehindTheCoverChangesTheScreensOnlyAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto create = CreateDocumentViewController::create();
+        in.push(create);
+        const auto kind =
+            templates::DocumentTemplateManager::templateForDocumentType(model::DDocumentType::notesType());
+        ASSERT_TRUE(kind);
+        kind->presentCreateDocumentEditor(create);
+        ASSERT_TRUE(in.app.waitForTop<EditNotesViewController>());
+        const auto editor = in.app.topAs<EditNotesViewController>();
+        AppHarness::settle(1);
+        in.app.user().type(edittest::findPlaceholder(in.app.window(), "Заметки"), "паспорт продлить");
+        const auto folder = DorvellaServices::shared().defaultFolder();
+        const auto notes = folder->documents().size();
+        // "Add", and at once F2: the save ends behind the cover.
+        bool added = false;
+        for (const auto& item : editor->navigationItem()->rightBarButtonItems())
+            if (item->title() == LocalizedStringForKey("option.to.add")) {
+                dvtest::Driver(in.app.host()).tap(*item);
+                added = true;
+            }
+        ASSERT_TRUE(added);
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        in.app.domain()->queue()->drain();
+        AppHarness::settle(1);
+        EXPECT_EQ(folder->documents().size(), notes + 1) << "saved";
+        ASSERT_TRUE(in.app.topAs<AppResumeViewController>()) << "the cover stays";
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
+        EXPECT_TRUE(editor->viewIfLoaded() && !editor->view()->window()) << "the editor is hidden";
+
+        in.typeWrongPin();
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] {
+            return in.app.top() != editor && !in.app.topAs<PasswordViewController>();
+        })) << "past the PIN, the editor closes";
+        AppHarness::settle(1);
+        EXPECT_FALSE(editor->view()->window());
+        EXPECT_FALSE(in.navigation()->presentedViewController()) << "neither the cover nor the sheet stays";
+        EXPECT_EQ(in.app.top(), in.navigation()->topViewController());
+        EXPECT_FALSE(ui::AlertBase::visibleAlert());
+    }
+}
+
+// A restore over the account ends just as the window goes away (its answer already on its way to
+// the screens): the restored documents' screens then take the settings' place. They must not take
+// the cover's: the PIN is asked first.
+TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        // A backup of the account as it is: its folder's "ob" and "im", copied into the
+        // container's folder (how a backup gets there is not what this is about).
+        const auto backup = services::CloudContainer::shared().folder() / "Dorvella";
+        ASSERT_TRUE(core::files::createDirectories(backup / "im").ok());
+        for (const auto& name : {std::string("ob")})
+            ASSERT_TRUE(
+                core::files::writeFileAtomically(
+                    backup / name, testing_support::readBytes(in.account->accountURL() / name).valueOr({}))
+                    .ok());
+        for (const auto& name : core::files::listNames(in.account->accountURL() / "im").valueOr({}))
+            ASSERT_TRUE(core::files::writeFileAtomically(
+                            backup / "im" / name,
+                            testing_support::readBytes(in.account->accountURL() / "im" / name).valueOr({}))
+                            .ok());
+        services::CloudContainer::shared().startTransfers(1e9, 50.0); // the download goes through
+        in.app.user().tap(sync->syncView()->iCloudUnarchiveButton());
+        AppHarness::settle();
+        ASSERT_TRUE(shownAlert()) << "a restore asks first";
+        ASSERT_TRUE(in.app.tapAlertButton(shownAlert()->firstOtherButtonIndex()));
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+
+        // What the restored account's screens are asked to show (the tablet's documents list
+        // reloads itself; the phone's settings stack becomes the root).
+        int reloads = 0;
+        DorvellaScreens::shared().reloadIfDocumentsList = [&](ui::ViewController&) {
+            return ++reloads, true;
+        };
+        const auto root = in.app.window()->rootViewController();
+
+        // The restore waits behind a gate on the registry's queue until its PIN is in; then it
+        // runs whole and its answer is posted, and F2 comes before the screens hear it.
+        std::promise<void> gate;
+        in.app.domain()->queue()->async([opened = gate.get_future().share()] { opened.wait(); });
+        in.app.host().typeText("1234");
+        if (!in.app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
+            in.app.host().pressKey(host::Key::Return);
+        AppHarness::settle();
+        gate.set_value();
+        in.app.domain()->queue()->drain();
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        AppHarness::settle(1);
+        ASSERT_TRUE(in.app.topAs<AppResumeViewController>()) << "the cover stays";
+        EXPECT_EQ(in.app.window()->rootViewController(), root);
+        EXPECT_EQ(reloads, 0);
+
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] {
+            return !in.app.topAs<PasswordViewController>() && !in.app.topAs<AppResumeViewController>();
+        })) << "past the PIN, the restored account's screens";
+        AppHarness::settle(1);
+        if (idiom == gfx::Idiom::Pad) {
+            EXPECT_EQ(reloads, 1) << "the list reloaded";
+            EXPECT_FALSE(sync->view()->window()) << "the settings made way";
+        } else {
+            EXPECT_NE(in.app.window()->rootViewController(), root) << "the settings stack became the root";
+        }
+    }
+}
+
+// The Dropbox switch turned just before F2: its link page, asked for a moment later, does not
+// stand over the cover or the PIN screen; it shows once the PIN is given.
+TEST(LockedAlerts, TheDropboxLinkPageAskedForBehindTheCoverShowsAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        ASSERT_TRUE(services::dropbox::DropboxAccountManager::shared());
+        in.app.host().tap(
+            dvtest::Driver::centreInWindow(*sync->syncView()->dropboxSwitchButton()->switchControl()));
+        in.pressF2();
+        AppHarness::settle(1);
+        const auto shownLink = [&] {
+            std::shared_ptr<ui::ViewController> link;
+            for (auto c = in.app.window()->rootViewController(); c && !link; c = c->presentedViewController())
+                if (const auto stack = std::dynamic_pointer_cast<ui::NavigationController>(c))
+                    if (std::dynamic_pointer_cast<DropboxLinkViewController>(stack->topViewController()))
+                        link = c;
+            return link;
+        };
+        EXPECT_FALSE(shownLink()) << "nothing over the cover";
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(shownLink()) << "nothing over the PIN screen";
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>());
+        in.typeWrongPin();
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitForTop<DropboxLinkViewController>()) << "the page shows after the PIN";
+        EXPECT_FALSE(in.app.topAs<AppResumeViewController>());
+    }
+}
+
+// Locked, the account's copies are taken back, and a copy that ends after the lock (a scan read
+// from the store while the window went away) stays out of the clipboard until the PIN is given.
+TEST(LockedAlerts, NothingIsCopiedWhileTheAccountIsLocked) {
+    SignedIn in(gfx::Idiom::Phone);
+    auto& board = services::Pasteboard::general();
+    const auto desktop = std::make_shared<testing_support::FakeClipboard>();
+    board.setMirror(desktop);
+    board.setString("45 06 123456");
+    in.pressF2();
+    EXPECT_EQ(board.string(), std::nullopt) << "the lock took the copy back";
+    const core::Bytes scan{0xFF, 0xD8, 0xFF};
+    board.setData("public.jpeg", scan);
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt) << "a copy ending in the background";
+    EXPECT_TRUE(desktop->data.second.empty());
+    in.pressF2();
+    ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+    board.setData("public.jpeg", scan);
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt) << "a copy ending while the PIN is asked";
+    in.app.enter("1234");
+    ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == in.home; }));
+    board.setData("public.jpeg", scan);
+    EXPECT_EQ(board.data("public.jpeg"), scan) << "past the PIN, copies are made again";
+    EXPECT_EQ(desktop->data.second, scan);
+    board.setMirror(nullptr);
+    board.resetForTesting();
+}
+
+// The first run's package list stays uncovered in the background; its install ending there
+// moves on to the documents screen, which is never shown unlocked: the return covers it and asks
+// for the PIN before anything of the account shows.
+TEST(LockedAlerts, AnUncoveredScreenThatMadeWayWhileAwayIsCoveredOnTheReturn) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        AppHarness app(idiom);
+        installAppWiring();
+        editing::wireScreens();
+        ASSERT_TRUE(app.waitForTop<apptest::FakeFirstRunScreen>());
+        app.topAs<apptest::FakeFirstRunScreen>()->tapTop();
+        AppHarness::settle();
+        app.enter("1234");
+        app.enter("1234");
+        app.enter("hint");
+        ASSERT_TRUE(app.waitForTop<FirstRunPackageListViewController>());
+        const auto packages = app.topAs<FirstRunPackageListViewController>();
+        const auto f2 = [&] {
+            app.host().key({host::Key::F2, 0, false, false, false});
+            AppHarness::settle();
+        };
+        f2();
+        EXPECT_TRUE(app.topAs<FirstRunPackageListViewController>()) << "the package list is not covered";
+        packages->skipButtonTap();
+        ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>()) << "it made way while away";
+        f2();
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>()) << "the return asks for the PIN";
+        AppHarness::settle(1);
+        EXPECT_TRUE(app.topAs<PasswordViewController>()) << "and it stays asked";
+        app.enter("1234");
+        ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>()) << "the documents screen after the PIN";
+        AppHarness::settle(1);
+        EXPECT_FALSE(app.topAs<AppResumeViewController>());
+        EXPECT_FALSE(app.topAs<PasswordViewController>());
+
+        // Away and back again from a screen that was covered as it went: one cover, one PIN.
+        f2();
+        ASSERT_TRUE(app.topAs<AppResumeViewController>());
+        f2();
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+        app.enter("1234");
+        ASSERT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(app.window()->rootViewController()->presentedViewController()) << "no cover left behind";
+    }
+}
+
+// F2 again while the cover waits its moment at the return, then back: one PIN, and nothing of
+// either cover left over the documents screen.
+TEST(LockedAlerts, AwayAgainWhileTheCoverWaitsAtTheReturnAsksOnePinAndLeavesNoCover) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        in.pressF2();
+        ASSERT_TRUE(in.app.topAs<AppResumeViewController>());
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        AppHarness::settle(1);
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == in.home; }));
+        AppHarness::settle(1);
+        EXPECT_EQ(in.app.top(), in.home);
+        EXPECT_FALSE(in.navigation()->presentedViewController()) << "no cover left";
+    }
 }
 
 } // namespace locked_alerts

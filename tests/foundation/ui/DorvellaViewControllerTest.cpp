@@ -152,11 +152,35 @@ TEST_P(BaseScreen, BackgroundCoversTheScreenUnlessItSaysNo) {
     EXPECT_TRUE(std::dynamic_pointer_cast<DorvellaNavigationController>(cover));
     root->dismissViewController(false);
     settle();
+    EXPECT_EQ(root->presentedViewController(), cover) << "the covered screens cannot take the cover away";
+    cover->dismissViewController(false);
+    settle();
+    EXPECT_EQ(root->presentedViewController(), nullptr) << "it goes by its own dismissal";
 
     a->asksPassword = false;
     a->didEnterIntoBackground();
     settle();
     EXPECT_EQ(root->presentedViewController(), nullptr);
+}
+
+// The program goes away while a sheet closes (its save ended a moment before): its screen is
+// still the top one, but the cover must stand over what stays, not over the leaving sheet, where it
+// would never show.
+TEST_P(BaseScreen, TheCoverShowsOverWhatStaysWhenTheTopSheetIsClosing) {
+    const auto editor = screen("E");
+    const auto sheet = DorvellaNavigationController::create(editor);
+    root->presentViewController(sheet, false);
+    settle();
+    ASSERT_EQ(root->presentedViewController(), sheet);
+    root->dismissViewController(true); // animated: the sheet is still there when the program goes
+    editor->didEnterIntoBackground();
+    settle();
+    EXPECT_EQ(sheet->presentingViewController(), nullptr) << "the sheet went";
+    const auto cover = root->presentedViewController();
+    ASSERT_TRUE(cover) << "the cover stands over the screens";
+    EXPECT_TRUE(cover->view()->window());
+    cover->dismissViewController(false);
+    settle();
 }
 
 TEST_P(BaseScreen, PoppedScreenIsClosedAndFlagsFollowAppearance) {

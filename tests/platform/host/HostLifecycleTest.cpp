@@ -2,7 +2,10 @@
 #include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Make.h"
+#include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -37,6 +40,26 @@ public:
     void didRotateFromInterfaceOrientation(ui::InterfaceOrientation) override {
         log->push_back("turned " + std::to_string(static_cast<int>(interfaceOrientation())));
     }
+};
+
+// Hears every kind of input the window hands a view, as the first responder too.
+class Listener final : public ui::View {
+public:
+    static std::shared_ptr<Listener> create(gfx::Rect frame, std::shared_ptr<Log> heard) {
+        return ui::make<Listener>(frame, std::move(heard));
+    }
+    bool canBecomeFirstResponder() const override { return true; }
+    void touchesBegan(const ui::Touch&) override { add("touch"); }
+    void scrollWheel(const ui::ScrollEvent&) override { add("wheel"); }
+    bool keyDown(const ui::KeyPress&) override { return add("key"), true; }
+    bool insertText(const std::string& text) override { return add("text " + text), true; }
+    bool setMarkedText(const std::string& text, std::size_t) override { return add("marked " + text), true; }
+
+private:
+    friend ui::MakeAccess;
+    Listener(gfx::Rect frame, std::shared_ptr<Log> heard) : View(frame), m_heard(std::move(heard)) {}
+    void add(const std::string& s) { m_heard->push_back(s); }
+    std::shared_ptr<Log> m_heard;
 };
 
 class HostLifecycle : public ::testing::Test {
@@ -93,6 +116,46 @@ TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
     host.terminate();
     EXPECT_EQ(*log, (Log{"terminate"}));
     EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Terminated);
+}
+
+// Sent to the background, the window's screens hear nothing: a key held across F2 goes on
+// repeating, and typing, an input method, the wheel or a click over the hidden window come from
+// whoever uses the desktop meanwhile. Back in front, each is heard again.
+TEST_F(HostLifecycle, TheScreensHearNoInputWhileInTheBackground) {
+    host::Host host(options(gfx::Idiom::Phone));
+    host.activate();
+    const auto heard = std::make_shared<Log>();
+    const auto screen = ui::ViewController::create();
+    host.window()->setRootViewController(screen);
+    const auto listener = Listener::create({0, 0, 200, 200}, heard);
+    screen->view()->addSubview(listener);
+    ASSERT_TRUE(listener->becomeFirstResponder());
+    const auto everything = [&] {
+        host.key({host::Key::Character, 'a', false, false, false});
+        host.typeText("a");
+        host.markedText("ㅎ", 1);
+        host.wheel({100, 100}, 0, 40);
+        host.tap({100, 100});
+        host.rightMouseDown({100, 100});
+        host.mouseUp({100, 100});
+        core::RunLoop::main().runUntilIdle();
+    };
+    const Log all{"key", "text a", "marked ㅎ", "wheel", "touch", "touch"};
+    everything();
+    EXPECT_EQ(*heard, all) << "in front";
+    heard->clear();
+
+    host.key(key(host::Key::F2));
+    ASSERT_TRUE(host.isInBackground());
+    everything();
+    EXPECT_EQ(*heard, Log{}) << "in the background";
+    EXPECT_FALSE(host.isTouchDown());
+
+    host.key(key(host::Key::F2));
+    ASSERT_FALSE(host.isInBackground());
+    ASSERT_TRUE(listener->becomeFirstResponder());
+    everything();
+    EXPECT_EQ(*heard, all) << "back in front";
 }
 
 // F3 turns to landscape and, pressed again, back to portrait; F4 turns a quarter to the right.

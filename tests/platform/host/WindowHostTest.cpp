@@ -323,6 +323,46 @@ TEST_F(DemoTest, WindowMapsShortcutsByKeyPlaceAndSharesTheDesktopClipboard) {
     EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
+// Another program reaches the window through the clipboard and by dropping onto it: off X11 the
+// clipboard's text is read through SDL, and a paste takes no more of it than through X11 (cut at
+// a character's end); a drop is not taken at all, so nothing is imported or opened behind the
+// password, and no dropped name is kept.
+TEST_F(DemoTest, WindowTakesAtMostAPastesWorthOfTextAndNoDrop) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::Host h({gfx::Idiom::Phone, 1});
+    host::SdlWindowHost window(h);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    window.pump(0);
+    auto& board = services::Pasteboard::general();
+    const struct {
+        std::string copied;
+        std::size_t kept;
+    } cases[] = {
+        {"из другой программы", std::string("из другой программы").size()},
+        {std::string(services::kPastedTextLimit, 'a'), services::kPastedTextLimit},
+        // A three-byte character astride the limit goes whole.
+        {[] {
+             std::string euros;
+             while (euros.size() < 3 * services::kPastedTextLimit)
+                 euros += "€";
+             return euros;
+         }(),
+         services::kPastedTextLimit / 3 * 3},
+    };
+    for (const auto& c : cases) {
+        SDL_SetClipboardText(c.copied.c_str());
+        const auto pasted = board.string();
+        ASSERT_TRUE(pasted) << c.copied.size();
+        EXPECT_EQ(pasted->size(), c.kept) << c.copied.size();
+        EXPECT_EQ(*pasted, c.copied.substr(0, c.kept));
+    }
+
+    // Off, the window makes no drop target of itself (X11: no XdndAware) and SDL sends none.
+    for (const auto type : {SDL_DROPFILE, SDL_DROPTEXT, SDL_DROPBEGIN, SDL_DROPCOMPLETE})
+        EXPECT_EQ(SDL_EventState(type, SDL_QUERY), SDL_DISABLE) << type;
+}
+
 // A view that keeps the keys it is sent.
 class KeyRecorder : public ui::View {
 public:

@@ -206,5 +206,80 @@ TEST_F(ModalHoldTest, AHeldPopupItsOwnerHidesNeverShows) {
     EXPECT_FALSE(popup.isShowing());
 }
 
+// The hidden screens' own changes: a sheet's work ends behind the cover (presented over the hold)
+// and its screen dismisses it and presents another. Neither may take the cover away or show over
+// it; both happen once the cover went by itself and the hold ended, or never when what was held is
+// dropped (the account erased itself).
+TEST_F(ModalHoldTest, AHiddenScreensDismissalAndPresentationWaitForTheHoldAndNeverTakeTheCoverAway) {
+    for (const bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "released");
+        const auto sheet = ui::ViewController::create();
+        screen->presentViewController(sheet, false);
+        settle();
+        ASSERT_EQ(screen->presentedViewController(), sheet);
+        auto token = hold().hold();
+        const auto cover = ui::ViewController::create();
+        sheet->presentViewController(cover, false);
+        settle();
+        ASSERT_EQ(sheet->presentedViewController(), cover);
+
+        int dismissed = 0;
+        screen->dismissViewController(false, [&] { ++dismissed; });
+        const auto composer = ui::ViewController::create();
+        screen->presentViewController(composer, false);
+        settle();
+        EXPECT_EQ(sheet->presentedViewController(), cover) << "the cover stays";
+        EXPECT_EQ(screen->presentedViewController(), sheet);
+        EXPECT_EQ(cover->view()->window(), &window()) << "and is on screen";
+        EXPECT_EQ(composer->view()->window(), nullptr) << "nothing shows over the cover";
+        EXPECT_EQ(dismissed, 0);
+
+        cover->dismissViewController(false, [&] {
+            if (drop)
+                token.dropHeld();
+            else
+                token.release();
+        });
+        settle();
+        EXPECT_EQ(sheet->presentedViewController(), nullptr) << "the cover went by its own dismissal";
+        EXPECT_FALSE(hold().isOn());
+        if (drop) {
+            EXPECT_EQ(screen->presentedViewController(), sheet) << "what was held never happens";
+            EXPECT_EQ(dismissed, 0);
+            screen->dismissViewController(false);
+            settle();
+            EXPECT_EQ(screen->presentedViewController(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(dismissed, 1) << "the dismissal happened once the hold ended";
+        EXPECT_EQ(sheet->presentingViewController(), nullptr);
+        EXPECT_EQ(screen->presentedViewController(), composer) << "then the presentation, over its screen";
+        EXPECT_EQ(composer->view()->window(), &window());
+        screen->dismissViewController(false);
+        settle();
+    }
+}
+
+// A block asked to wait runs at once without a hold or under an exemption, else in order when the
+// last hold ends.
+TEST_F(ModalHoldTest, AfterHoldRunsAtOnceOrInOrderWhenTheLastHoldEnds) {
+    std::vector<int> ran;
+    hold().afterHold([&] { ran.push_back(0); });
+    EXPECT_EQ(ran, std::vector<int>{0}) << "no hold: at once";
+    auto first = hold().hold();
+    auto second = hold().hold();
+    {
+        const ui::ModalHold::Exemption overTheCover;
+        hold().afterHold([&] { ran.push_back(1); });
+    }
+    hold().afterHold([&] { ran.push_back(2); });
+    hold().afterHold([&] { ran.push_back(3); });
+    EXPECT_EQ(ran, (std::vector<int>{0, 1})) << "an exemption runs it at once";
+    first.release();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1})) << "one hold still lasts";
+    second.release();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3}));
+}
+
 } // namespace modal_hold
 } // namespace

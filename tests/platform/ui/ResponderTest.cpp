@@ -375,4 +375,41 @@ TEST_F(ResponderTest, PasteboardTakesItsOwnCopyBackAndLeavesAnotherProgramsCopy)
     EXPECT_EQ(board.string(), "позже, в другой программе");
 }
 
+// The account locked: the seal takes the program's copy back, and a copy made while it lives (a
+// scan read from the store after the lock) reaches neither the pasteboard nor the desktop; another
+// program's text still pastes. Copies come back once the last seal goes.
+TEST_F(ResponderTest, PasteboardTakesNoCopyWhileSealed) {
+    auto& board = services::Pasteboard::general();
+    auto desktop = std::make_shared<testing_support::FakeClipboard>();
+    board.setMirror(desktop);
+    board.setString("4276 3800 1234 5678");
+
+    auto seal = board.sealOwnCopies();
+    EXPECT_TRUE(board.isSealed());
+    EXPECT_EQ(board.string(), std::nullopt) << "sealing withdraws";
+    EXPECT_EQ(desktop->text, std::nullopt);
+    const int before = board.changeCount();
+    board.setData("public.jpeg", core::Bytes{0xFF, 0xD8});
+    board.setString("45 06 123456");
+    EXPECT_EQ(board.data("public.jpeg"), std::nullopt);
+    EXPECT_EQ(board.string(), std::nullopt);
+    EXPECT_TRUE(desktop->data.second.empty());
+    EXPECT_EQ(desktop->text, std::nullopt);
+    EXPECT_EQ(board.changeCount(), before);
+    desktop->copyElsewhere("из другой программы");
+    EXPECT_EQ(board.string(), "из другой программы") << "another program's text is no copy of ours";
+
+    auto second = board.sealOwnCopies();
+    auto moved = std::move(seal);
+    EXPECT_FALSE(seal.seals());
+    moved.release();
+    board.setString("45 06 123456");
+    EXPECT_EQ(board.string(), "из другой программы") << "one seal still lives";
+    second = services::Pasteboard::Seal();
+    EXPECT_FALSE(board.isSealed());
+    board.setString("45 06 123456");
+    EXPECT_EQ(board.string(), "45 06 123456");
+    EXPECT_EQ(desktop->text, "45 06 123456");
+}
+
 } // namespace
