@@ -459,7 +459,9 @@ core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
         return status.error();
     if (!*status)
         return notFound(path);
-    auto removed = core::files::removeAll(place->folder, place->name);
+    // A folder planted in the app folder without its owner's rights would stop every later backup.
+    auto removed = core::files::removeAll(place->folder, place->name, core::files::kMostRemovalSteps,
+                                          core::files::FolderRights::Regain);
     if (!removed && removed.error().is(core::kPosixErrorDomain, ENOENT))
         return notFound(path);
     return removed;

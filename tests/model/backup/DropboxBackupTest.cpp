@@ -577,6 +577,47 @@ TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
     }
 }
 
+// Folders planted in the backup that refuse their owner, under a stale name, in a picture's place
+// and under another name: the backup once failed on each (EACCES) and failed again every time
+// after. They go, and the backup is confirmed whole.
+TEST_F(DropboxBackupTest, FoldersPlantedWithoutTheirOwnersRightsAreRemovedAndTheBackupGoesThrough) {
+    struct Case {
+        const char* name;
+        std::string entry; // below the app folder
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"no rights, a stale name", "AccountBackup/im/" + kC, 0000},
+        {"no writing, a stale name", "AccountBackup/im/" + kC, 0500},
+        {"no search, a picture's place", "AccountBackup/im/" + kB, 0600},
+        {"no rights, no picture's name", "AccountBackup/im/planted", 0000},
+        {"no rights, the store's place", "AccountBackup/ob", 0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        makeRemote("1234", {kA});
+        makeArchive("1234", {kA, kB});
+        (void)core::files::removeAll(app(c.entry));
+        ASSERT_TRUE(core::files::createDirectories(app(c.entry) / "inner").ok());
+        ASSERT_TRUE(core::files::writeFileAtomically(app(c.entry) / "inner" / "kept", std::string("x")).ok());
+        ASSERT_EQ(::chmod((app(c.entry) / "inner").c_str(), 0000), 0);
+        ASSERT_EQ(::chmod(app(c.entry).c_str(), c.mode), 0);
+        const testing_support::ScopedPermissionChecks checks;
+        startBackup("1234");
+        fileSystem->finishTransfers();
+        fileSystem->finishTransfers();
+        ASSERT_EQ(delegate->completions, 1);
+        EXPECT_TRUE(delegate->result) << (delegate->error ? delegate->error->describe() : "");
+        EXPECT_TRUE(core::files::isRegularFile(app("AccountBackup/ob")));
+        auto names = core::files::listNames(app("AccountBackup/im")).valueOr({});
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{kA, kB}));
+    }
+}
+
 TEST_F(DropboxBackupTest, StepFailuresEndTheBackupWithTheirError) {
     const core::Error denied{"NSURLErrorDomain", -1012, "denied"};
     struct Case {
