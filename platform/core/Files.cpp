@@ -106,6 +106,16 @@ std::optional<Error> refusalOfKind(std::string_view verb, const Path& path, mode
         EINVAL, refusal(verb, path, std::string("it is ") + kindOfNonRegular(mode) + ", not a regular file"));
 }
 
+// Whether the open file has a hole: a sparse file, which costs its maker nothing at any size but
+// would be written out whole (zeros by the terabyte) by a copy. No file the program writes has one.
+bool hasHoles(int fd, off_t size) {
+    if (size <= 0)
+        return false;
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    ::lseek(fd, 0, SEEK_SET);
+    return hole >= 0 && hole < size;
+}
+
 // A file that reported no size and went on past its kind's limit while it was read.
 Error readPastLimit(const Path& path, const FileLimit& limit) {
     return Error::posix(EFBIG, refusal("read", path,
@@ -422,16 +432,6 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint6
 // may be a folder anyone writes into (the cloud folder), refuses a link and a file with holes.
 enum class CopyLinks { Follow, Refuse };
 
-// Whether the open file has a hole: a sparse file, which costs its maker nothing at any size but
-// would be written out whole (zeros by the terabyte) by a copy. No file the program writes has one.
-bool hasHoles(int fd, off_t size) {
-    if (size <= 0)
-        return false;
-    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
-    ::lseek(fd, 0, SEEK_SET);
-    return hole >= 0 && hole < size;
-}
-
 // Copies the entry `name` of `from` as the new entry `toName` of `to`: a file's bytes through the
 // one loop, a folder with all it holds, each entry looked at before it is opened (a pipe, a device,
 // a socket refused, and a link too unless it is followed). Every copy is private and flushed.
@@ -600,6 +600,12 @@ Result<Bytes> readChecked(int folder, const std::string& name, const Path& shown
     if (!opened)
         return opened.error();
     const FileDescriptor fd(*opened);
+    // A file of its own from a folder anyone may write into is read whole, and then often written
+    // out: one with holes costs its maker nothing at any size, so it is refused before it is read.
+    if ((extraFlags & O_NOFOLLOW) != 0 && hasHoles(fd.get(), info.st_size))
+        return Error::posix(EINVAL, refusal("read", shown,
+                                            "it is a sparse file of " + std::to_string(info.st_size) +
+                                                " bytes, none the program wrote"));
     const auto size = static_cast<std::uint64_t>(info.st_size);
     // A file of the kernel's that says it is empty is read to its end; one more byte than the limit
     // tells a file that is too large.

@@ -103,7 +103,9 @@ Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std
                                    std::size_t length);
 // The same, except that a symbolic link at `path` is refused (ELOOP) instead of followed: for the
 // entries of a folder that must hold files of its own (a backup), where a link would bring in a
-// file from elsewhere on the machine. The folder form reads the entry `name` of `folder`.
+// file from elsewhere on the machine. A sparse file (one with holes, which costs its maker nothing
+// at any size, and none the program writes) is refused too (EINVAL), before a byte is read. The
+// folder form reads the entry `name` of `folder`.
 Result<Bytes> readRegularFileNoFollow(const Path& path, const FileLimit& limit);
 Result<Bytes> readRegularFileNoFollow(const OpenFolder& folder, std::string_view name,
                                       const FileLimit& limit);

@@ -531,6 +531,31 @@ TEST_F(DropboxBackupTest, WhatStandsThereAndPicturesOfAnotherSizeAreJudgedWithou
     EXPECT_EQ(sameSize.value(), (Names{kB}));
 }
 
+// A file planted under the store's name that no store can be, larger than any or with holes: the
+// backup failed at every try while it stood there. It is no backup of the account's, and the
+// backup writes its store over it.
+TEST_F(DropboxBackupTest, AFilePlantedAsTheStoreThatNoStoreCanBeIsWrittenOver) {
+    const std::pair<const char*, off_t> cases[] = {
+        {"with holes", 1 << 20},
+        {"larger than any store", static_cast<off_t>(model::PStore::kFileLimit.bytes + 1)},
+    };
+    for (const auto& [name, size] : cases) {
+        SCOPED_TRACE(name);
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        makeRemote(std::nullopt, {kA});
+        makeArchive("1234", {kA, kB});
+        plantSparseFile(app("AccountBackup/ob"), size);
+        startBackup("1234");
+        fileSystem->finishTransfers();
+        fileSystem->finishTransfers();
+        ASSERT_EQ(delegate->completions, 1);
+        EXPECT_TRUE(delegate->result) << (delegate->error ? delegate->error->describe() : "");
+        EXPECT_EQ(readText(app("AccountBackup/ob")), readText(archive() / "ob"));
+    }
+}
+
 // A link or folder where the backup writes that cannot be removed fails the backup, naming the
 // entry and what it is: a backup that said success while it stayed was refused at every restore.
 TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {

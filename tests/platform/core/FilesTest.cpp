@@ -391,6 +391,40 @@ TEST_F(FilesTest, ARemovalThatRegainsRightsNeverChangesAFolderSwappedInThroughAL
     EXPECT_GT(swaps, kRounds) << "folders were swapped during the removals";
 }
 
+// A folder anyone may fill by the million is read for the names wanted alone: those up to the bound
+// (one more is refused, naming the folder), of the others only the first few, and all of them
+// counted.
+TEST_F(FilesTest, ASelectionOfAFoldersNamesKeepsTheWantedBoundsThemAndCountsTheOthers) {
+    ASSERT_TRUE(files::createDirectories(dir / "many").ok());
+    for (int i = 0; i < 300; ++i)
+        put(dir / "many" / ((i % 3 == 0 ? "w" : "o") + std::to_string(i)), "x");
+    const auto folder = files::OpenFolder::open(dir / "many");
+    ASSERT_TRUE(folder.ok());
+    const auto wanted = [](std::string_view name) { return name.starts_with('w'); };
+    struct Case {
+        std::size_t most;
+        std::size_t mostOthers;
+        bool refused;
+        std::size_t othersKept;
+    } const cases[] = {{100, 0, false, 0}, {1000, 5, false, 5}, {100, 1000, false, 200}, {99, 5, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.most << " " << c.mostOthers);
+        const auto selected = folder->select(wanted, c.most, c.mostOthers);
+        if (c.refused) {
+            ASSERT_FALSE(selected.ok());
+            EXPECT_EQ(selected.error().code, EOVERFLOW);
+            EXPECT_NE(selected.error().message.find((dir / "many").string()), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(selected.ok()) << selected.error().describe();
+        EXPECT_EQ(selected->wanted.size(), 100u);
+        EXPECT_TRUE(std::ranges::all_of(selected->wanted, wanted));
+        EXPECT_EQ(selected->otherCount, 200u);
+        EXPECT_EQ(selected->others.size(), c.othersKept);
+        EXPECT_TRUE(std::ranges::none_of(selected->others, wanted));
+    }
+}
+
 TEST_F(FilesTest, MoveRefusesAnExistingTargetAndLeavesBothAlone) {
     put(dir / "from", "new");
     put(dir / "to", "old");
@@ -835,6 +869,29 @@ TEST_F(FilesTest, CopyRegularFileMakesAPrivateFileAndNeverReplacesOne) {
 }
 
 // Entries of a folder from outside (a backup) are read without following a link at all.
+// A file with holes is no file of its own either: it costs its maker nothing at any size. The
+// readers that follow links read it as the program's own files are read.
+TEST_F(FilesTest, ReadRegularFileNoFollowRefusesASparseFileBeforeReadingIt) {
+    put(dir / "sparse", "x");
+    std::filesystem::resize_file(dir / "sparse", 1 << 20);
+    {
+        const core::FileDescriptor fd(::open((dir / "sparse").c_str(), O_RDONLY | O_CLOEXEC));
+        if (::lseek(fd.get(), 0, SEEK_HOLE) >= (1 << 20))
+            GTEST_SKIP() << "this file system shows no holes";
+    }
+    const auto refused = files::readRegularFileNoFollow(dir / "sparse", {2 << 20, "a test file"});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, EINVAL);
+    EXPECT_NE(refused.error().message.find("sparse"), std::string::npos) << refused.error().describe();
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    EXPECT_EQ(files::readRegularFileNoFollow(*folder, "sparse", {2 << 20, "a test file"}).error().code,
+              EINVAL);
+    const auto followed = files::readRegularFile(dir / "sparse", {2 << 20, "a test file"});
+    ASSERT_TRUE(followed.ok()) << followed.error().describe();
+    EXPECT_EQ(followed->size(), 1u << 20);
+}
+
 TEST_F(FilesTest, ReadRegularFileNoFollowRefusesEveryLink) {
     put(dir / "small", "12345");
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
