@@ -38,6 +38,17 @@ protected:
         return backup;
     }
 
+    // A case of a table: the backup of kA and the archive of kA and kB under "1234" made anew, a new
+    // delegate, and nothing at `entry` (below the app folder) for the case to plant there.
+    void newCaseWithNothingAt(const std::string& entry) {
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        makeRemote("1234", {kA});
+        makeArchive("1234", {kA, kB});
+        (void)core::files::removeAll(app(entry));
+    }
+
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<DropboxBackup> backup;
 };
@@ -576,12 +587,7 @@ TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        (void)core::files::removeAll(root / "App");
-        (void)core::files::removeAll(archive());
-        delegate = std::make_shared<RecordingDelegate>();
-        makeRemote("1234", {kA});
-        makeArchive("1234", {kA, kB});
-        (void)core::files::removeAll(app(c.entry));
+        newCaseWithNothingAt(c.entry);
         if (c.asLink)
             std::filesystem::create_symlink(root / "elsewhere", app(c.entry));
         else
@@ -620,12 +626,7 @@ TEST_F(DropboxBackupTest, FoldersPlantedWithoutTheirOwnersRightsAreRemovedAndThe
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        (void)core::files::removeAll(root / "App");
-        (void)core::files::removeAll(archive());
-        delegate = std::make_shared<RecordingDelegate>();
-        makeRemote("1234", {kA});
-        makeArchive("1234", {kA, kB});
-        (void)core::files::removeAll(app(c.entry));
+        newCaseWithNothingAt(c.entry);
         ASSERT_TRUE(core::files::createDirectories(app(c.entry) / "inner").ok());
         ASSERT_TRUE(core::files::writeFileAtomically(app(c.entry) / "inner" / "kept", std::string("x")).ok());
         ASSERT_EQ(::chmod((app(c.entry) / "inner").c_str(), 0000), 0);
