@@ -40,6 +40,9 @@ DropboxPath pendingFolder() {
 // What stands at a path is asked without its content hash: a file planted there is not read.
 constexpr auto kNoHash = DropboxFileSystem::ContentHashes::Omitted;
 
+// How many entries of the picture folder that name no picture one backup removes.
+constexpr std::size_t kOtherNamesAtOnce = 4096;
+
 core::Result<bool> exists(DropboxFileSystem& fileSystem, const DropboxPath& path) {
     auto info = fileSystem.fileInfo(path, kNoHash);
     if (info)
@@ -202,6 +205,13 @@ core::Result<std::optional<core::Bytes>> DropboxBackup::remoteStoreData() {
         return file.error();
     auto data = m_fileSystem->readData(file.value(), PStore::kFileLimit);
     m_fileSystem->close(file.value());
+    // A file no store can be (larger than any, or with holes: planted) is none of ours, and the
+    // backup writes its store over it instead of failing at every try.
+    if (!data && (data.error().is(core::kPosixErrorDomain, EFBIG) ||
+                  data.error().is(core::kPosixErrorDomain, EINVAL))) {
+        core::logLine("Dropbox backup: " + storePath().text() + " is no store: " + data.error().describe());
+        return std::optional<core::Bytes>();
+    }
     if (!data)
         return data.error();
     return std::optional(std::move(data).value());
@@ -229,13 +239,22 @@ core::Result<DropboxBackup::FilePtr> DropboxBackup::openOrCreateFile(const Dropb
 core::Result<DropboxBackup::Names> DropboxBackup::listImageFileNames() {
     // The names alone: the pictures both sides hold are compared by their hashes one by one after,
     // and whatever else stands there goes without being read.
-    auto entries = m_fileSystem->listFolder(imagesPath(), DropboxFileSystem::ContentHashes::Omitted);
+    // Pictures' names up to as many as an account could hold, and of the rest a batch at a time: anyone
+    // may fill the folder with names by the million, and each backup removes the next batch.
+    auto entries = m_fileSystem->listFolderSelecting(imagesPath(), DropboxFileSystem::ContentHashes::Omitted,
+                                                     PImageStore::isPictureName, PImageStore::kMostPictures,
+                                                     kOtherNamesAtOnce);
     if (!entries)
         return entries.error();
+    if (entries->otherCount > entries->others.size())
+        core::logLine("Dropbox backup: " + std::to_string(entries->otherCount) + " entries of " +
+                      imagesPath().text() + " name no picture; " + std::to_string(entries->others.size()) +
+                      " go with this backup, the rest with the next ones");
     // Folders and links too: each is either replaced by the picture of its name or removed.
     Names names;
-    for (const auto& entry : entries.value())
-        names.push_back(entry.path.name());
+    for (const auto* list : {&entries->entries, &entries->others})
+        for (const auto& entry : *list)
+            names.push_back(entry.path.name());
     return names;
 }
 

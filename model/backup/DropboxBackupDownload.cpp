@@ -140,19 +140,17 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
                                                    imagesFolder.text().substr(1),
                                                    core::Error::posix(ENOTDIR, imagesFolder.text())));
     if (imagesInfo) {
-        auto entries = fs->listFolder(imagesFolder, kNamesOnly);
-        if (!entries)
-            return run->answer(std::nullopt, refused(imagesFolder, entries.error()));
-        // Remote names become local file names: only image references are let through. Those
-        // skipped are said once, with their count: anyone may fill the folder by the million.
-        const auto skipped = std::ranges::count_if(
-            entries.value(), [](const auto& entry) { return !core::isUuidString(entry.path.name()); });
-        if (skipped > 0)
-            core::logLine("Dropbox download: skipped " + std::to_string(skipped) + " entries of " +
+        // Remote names become local file names: only image references are let through, as many
+        // as an account could hold. Those skipped are said once, with their count: anyone may fill
+        // the folder by the million.
+        auto listed = fs->listFolderSelecting(imagesFolder, kNamesOnly, PImageStore::isPictureName,
+                                              PImageStore::kMostPictures);
+        if (!listed)
+            return run->answer(std::nullopt, refused(imagesFolder, listed.error()));
+        if (listed->otherCount > 0)
+            core::logLine("Dropbox download: skipped " + std::to_string(listed->otherCount) + " entries of " +
                           imagesFolder.text() + " that name no picture");
-        for (const auto& entry : entries.value()) {
-            if (!core::isUuidString(entry.path.name()))
-                continue;
+        for (const auto& entry : listed->entries) {
             if (entry.isFolder)
                 return run->answer(std::nullopt,
                                    BackupContents::refusal(BackupContents::Refusal::Folder,

@@ -175,18 +175,15 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
             return BackupContents::refusal(BackupContents::Refusal::NotAFolder, imagesName, images.error());
         return BackupContents::refusedRead(imagesName, images.error());
     }
-    auto names = images->names();
+    // Anyone may fill the folder with names by the million: only pictures' names are kept, as many
+    // as an account could hold, and the others are said once, with their count.
+    auto names = images->select(PImageStore::isPictureName, PImageStore::kMostPictures);
     if (!names)
         return names.error();
-    // Said once, with their count: anyone may fill the folder with names by the million.
-    const auto skipped =
-        std::ranges::count_if(*names, [](const auto& name) { return !core::isUuidString(name); });
-    if (skipped > 0)
-        core::logLine("iCloud backup: skipped " + std::to_string(skipped) +
+    if (names->otherCount > 0)
+        core::logLine("iCloud backup: skipped " + std::to_string(names->otherCount) +
                       " entries of the picture folder that name no picture");
-    for (const auto& name : *names) {
-        if (!core::isUuidString(name))
-            continue;
+    for (const auto& name : names->wanted) {
         // A quit waits for no restore: the half-made copy is discarded, the account stays as it was.
         if (core::RunLoop::main().isQuitting())
             return core::Error::userCancelled();

@@ -36,6 +36,10 @@ bool isNoPictureFile(const core::Error& error) {
 
 } // namespace
 
+bool PImageStore::isPictureName(std::string_view name) {
+    return core::isUuidString(name);
+}
+
 core::Result<std::shared_ptr<PImageStore>> PImageStore::initWithURL(const Path& directory,
                                                                     std::string password) {
     if (auto made = core::files::createDirectories(directory); !made)

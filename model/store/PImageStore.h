@@ -37,6 +37,11 @@ public:
     static constexpr int kJpegQuality = 85;
     // A stored picture is the encrypted form of a picture file the program took in.
     static const core::files::FileLimit kFileLimit;
+    // Far more pictures than any account holds (a few thousand scans at the most): a backup's picture
+    // folder that names more was filled by someone else, and is refused rather than listed whole.
+    static constexpr std::size_t kMostPictures = 100000;
+    // Whether `name` is one a picture file has (UUID text).
+    static bool isPictureName(std::string_view name);
 
     // Creates the directory (with its parents) when it is missing.
     static core::Result<std::shared_ptr<PImageStore>> initWithURL(const Path& directory,
@@ -78,7 +83,8 @@ public:
     };
     core::Result<Reading> readingForRef(const PRef& ref) const;
     // openImageDataWithRef from a reading; any thread. `stopped` is asked between its steps.
-    static core::Result<core::Bytes> openImageData(const Reading& reading, const core::StopCheck& stopped = {});
+    static core::Result<core::Bytes> openImageData(const Reading& reading,
+                                                   const core::StopCheck& stopped = {});
     core::Result<std::shared_ptr<const gfx::Image>> openImageWithRef(const PRef& ref) const;
     // Removes the file; a missing one: code 1.
     core::Status deleteImageWithRef(const PRef& ref);

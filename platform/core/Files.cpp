@@ -106,6 +106,16 @@ std::optional<Error> refusalOfKind(std::string_view verb, const Path& path, mode
         EINVAL, refusal(verb, path, std::string("it is ") + kindOfNonRegular(mode) + ", not a regular file"));
 }
 
+// Whether the open file has a hole: a sparse file, which costs its maker nothing at any size but
+// would be written out whole (zeros by the terabyte) by a copy. No file the program writes has one.
+bool hasHoles(int fd, off_t size) {
+    if (size <= 0)
+        return false;
+    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
+    ::lseek(fd, 0, SEEK_SET);
+    return hole >= 0 && hole < size;
+}
+
 // A file that reported no size and went on past its kind's limit while it was read.
 Error readPastLimit(const Path& path, const FileLimit& limit) {
     return Error::posix(EFBIG, refusal("read", path,
@@ -228,11 +238,47 @@ Error keptChanging(const Path& shown, std::uint64_t steps) {
                                     std::to_string(steps) + " entries taken, and more came)");
 }
 
+// Gives the folder held open as `folder` its owner's rights back (read, write, search) when it is
+// the user's own and lacks one: through its own descriptor, so no link or swap can take the change
+// elsewhere. Whether anything changed.
+bool regainHeldRights(const OpenFolder& folder) {
+    struct stat info {};
+    if (::fstat(folder.descriptor(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() ||
+        (info.st_mode & S_IRWXU) == S_IRWXU)
+        return false;
+    return ::fchmod(folder.descriptor(), (info.st_mode & 07777) | S_IRWXU) == 0;
+}
+
+// The same for the folder `name` of `folder`, which cannot be opened for reading: it is pinned by a
+// descriptor that needs no rights on it (O_PATH), never through a link, and changed through that
+// descriptor's own entry in /proc, so the folder looked at is the one changed.
+bool regainRightsOf(const OpenFolder& folder, const std::string& name) {
+    const FileDescriptor pinned(
+        ::openat(folder.descriptor(), name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
+    struct stat info {};
+    if (pinned.get() < 0 || ::fstat(pinned.get(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        info.st_uid != ::geteuid() || (info.st_mode & S_IRWXU) == S_IRWXU)
+        return false;
+    const std::string self = "/proc/self/fd/" + std::to_string(pinned.get());
+    return ::chmod(self.c_str(), (info.st_mode & 07777) | S_IRWXU) == 0;
+}
+
+// One removal's way with the folders it meets: how many steps it may take, and whether a folder of
+// the tree that refuses it its owner's rights (mode 000, no write, no search) gets them back.
+struct Removal {
+    std::uint64_t mostSteps;
+    FolderRights rights;
+
+    bool regains() const { return rights == FolderRights::Regain; }
+};
+
 // One entry met by a removal, the entry `name` of `folder`: removed at once unless it is a folder,
 // which is then opened from `folder` without following a link and handed back to be emptied.
 // Nothing (nullopt) once it is gone. An entry that turns from a file into a folder or back while it
-// is looked at (someone swapping it) is looked at again, a few times.
-Result<std::optional<OpenFolder>> takeOrOpen(const OpenFolder& folder, const std::string& name) {
+// is looked at (someone swapping it) is looked at again, a few times. `folderInTree`: `folder` is
+// one the removal opened itself, whose rights it may take back; the caller's folder never is.
+Result<std::optional<OpenFolder>> takeOrOpen(const OpenFolder& folder, const std::string& name,
+                                             const Removal& removal, bool folderInTree) {
     constexpr int kLooks = 3;
     int error = 0;
     for (int look = 0; look < kLooks; ++look) {
@@ -241,10 +287,14 @@ Result<std::optional<OpenFolder>> takeOrOpen(const OpenFolder& folder, const std
         error = errno;
         if (error == ENOENT)
             return std::optional<OpenFolder>();
+        if (error == EACCES && removal.regains() && folderInTree && regainHeldRights(folder))
+            continue;
         // A folder is EISDIR on Linux; EPERM elsewhere (and for an entry that may not go).
         if (error != EISDIR && error != EPERM)
             break;
         auto inner = folder.child(name);
+        if (!inner && inner.error().code == EACCES && removal.regains() && regainRightsOf(folder, name))
+            inner = folder.child(name);
         if (inner)
             return std::optional<OpenFolder>(std::move(inner).value());
         if (inner.error().code == ENOTDIR || inner.error().code == ELOOP)
@@ -264,8 +314,9 @@ Result<std::optional<OpenFolder>> takeOrOpen(const OpenFolder& folder, const std
 // emptied from there when the top folder's names are read again. A folder emptied is removed from
 // the one above; one filled again meanwhile is met again there. Every entry taken, folder entered
 // and entry moved up counts a step; past `mostSteps` someone keeps adding, and the removal gives up
-// (EAGAIN, naming it) rather than go on for ever.
-Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint64_t mostSteps) {
+// (EAGAIN, naming it) rather than go on for ever. With FolderRights::Regain a folder of the tree
+// that refuses its owner (EACCES) gets its owner's rights back and is tried once more.
+Status removeEntry(const OpenFolder& folder, const std::string& name, const Removal& removal) {
     if (::unlinkat(folder.descriptor(), name.c_str(), 0) == 0)
         return success();
     if (errno == ENOENT)
@@ -279,10 +330,18 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint6
     std::vector<Level> levels;
     levels.reserve(kDeepestTree);
     std::uint64_t steps = 0;
+    const std::uint64_t mostSteps = removal.mostSteps;
+    // A call into a folder of the tree, made once more after its rights came back when it refused.
+    const auto withRights = [&removal](const OpenFolder& held, const auto& call) {
+        const int error = call();
+        if (error == EACCES && removal.regains() && regainHeldRights(held))
+            return call();
+        return error;
+    };
     for (;;) {
         if (++steps > mostSteps)
             return keptChanging(folder.pathOf(name), mostSteps);
-        auto top = takeOrOpen(folder, name);
+        auto top = takeOrOpen(folder, name, removal, false);
         if (!top)
             return top.error();
         if (!*top)
@@ -294,7 +353,12 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint6
             if (level.next == level.batch.size()) {
                 // The names a batch at a time, each batch read anew: what was removed is no longer
                 // among them.
-                auto names = level.folder.names(std::max(kNamesAtOnce / levels.size(), kFewestNamesAtOnce));
+                const std::size_t most = std::max(kNamesAtOnce / levels.size(), kFewestNamesAtOnce);
+                auto names = level.folder.names(most);
+                // Listing needs the folder's search right as well as its reading one.
+                if (!names && names.error().code == EACCES && removal.regains() &&
+                    regainHeldRights(level.folder))
+                    names = level.folder.names(most);
                 if (!names)
                     return names.error();
                 if (!names->empty()) {
@@ -305,10 +369,11 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint6
                 const std::string emptied = std::move(level.name);
                 levels.pop_back();
                 const OpenFolder& above = levels.empty() ? folder : levels.back().folder;
-                if (::unlinkat(above.descriptor(), emptied.c_str(), AT_REMOVEDIR) == 0)
-                    continue;
-                const int error = errno;
-                if (error == ENOENT)
+                const auto removeEmptied = [&above, &emptied] {
+                    return ::unlinkat(above.descriptor(), emptied.c_str(), AT_REMOVEDIR) == 0 ? 0 : errno;
+                };
+                const int error = levels.empty() ? removeEmptied() : withRights(above, removeEmptied);
+                if (error == 0 || error == ENOENT)
                     continue;
                 // Filled again, or swapped for a file or a link, since it was emptied: met again by
                 // the next look at the folder above (or anew at the top).
@@ -321,24 +386,34 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint6
                 return keptChanging(folder.pathOf(name), mostSteps);
             const std::string entry = level.batch[level.next++];
             if (levels.size() >= kDeepestTree) {
-                if (::unlinkat(level.folder.descriptor(), entry.c_str(), 0) == 0)
-                    continue;
-                const int error = errno;
-                if (error == ENOENT)
+                const int error = withRights(level.folder, [&level, &entry] {
+                    return ::unlinkat(level.folder.descriptor(), entry.c_str(), 0) == 0 ? 0 : errno;
+                });
+                if (error == 0 || error == ENOENT)
                     continue;
                 if (error != EISDIR && error != EPERM)
                     return Error::posix(error, "remove " + level.folder.pathOf(entry).string());
                 // Too deep to hold one more folder open: up into the top folder with it.
                 const std::string flattened = "." + makeUuidString() + ".deep";
-                if (const int moved = renameNoReplace(level.folder, entry, levels.front().folder, flattened);
-                    moved != 0 && moved != ENOENT)
+                const auto moveUp = [&level, &levels, &entry, &flattened] {
+                    return renameNoReplace(level.folder, entry, levels.front().folder, flattened);
+                };
+                int moved = moveUp();
+                // Both folders must take the rename: the one it leaves and the top one.
+                if (moved == EACCES && removal.regains()) {
+                    const bool regainedHere = regainHeldRights(level.folder);
+                    const bool regainedTop = regainHeldRights(levels.front().folder);
+                    if (regainedHere || regainedTop)
+                        moved = moveUp();
+                }
+                if (moved != 0 && moved != ENOENT)
                     return Error::posix(moved,
                                         "remove " + level.folder.pathOf(entry).string() +
                                             ": it could not be moved up from folders nested more than " +
                                             std::to_string(kDeepestTree) + " deep");
                 continue;
             }
-            auto inner = takeOrOpen(level.folder, entry);
+            auto inner = takeOrOpen(level.folder, entry, removal, true);
             if (!inner)
                 return inner.error();
             if (*inner)
@@ -349,19 +424,13 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint6
     }
 }
 
+Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint64_t mostSteps) {
+    return removeEntry(folder, name, Removal{mostSteps, FolderRights::Keep});
+}
+
 // How a copy takes what it meets: a copy() follows links; a move across file systems, whose source
 // may be a folder anyone writes into (the cloud folder), refuses a link and a file with holes.
 enum class CopyLinks { Follow, Refuse };
-
-// Whether the open file has a hole: a sparse file, which costs its maker nothing at any size but
-// would be written out whole (zeros by the terabyte) by a copy. No file the program writes has one.
-bool hasHoles(int fd, off_t size) {
-    if (size <= 0)
-        return false;
-    const off_t hole = ::lseek(fd, 0, SEEK_HOLE);
-    ::lseek(fd, 0, SEEK_SET);
-    return hole >= 0 && hole < size;
-}
 
 // Copies the entry `name` of `from` as the new entry `toName` of `to`: a file's bytes through the
 // one loop, a folder with all it holds, each entry looked at before it is opened (a pipe, a device,
@@ -531,6 +600,12 @@ Result<Bytes> readChecked(int folder, const std::string& name, const Path& shown
     if (!opened)
         return opened.error();
     const FileDescriptor fd(*opened);
+    // A file of its own from a folder anyone may write into is read whole, and then often written
+    // out: one with holes costs its maker nothing at any size, so it is refused before it is read.
+    if ((extraFlags & O_NOFOLLOW) != 0 && hasHoles(fd.get(), info.st_size))
+        return Error::posix(EINVAL, refusal("read", shown,
+                                            "it is a sparse file of " + std::to_string(info.st_size) +
+                                                " bytes, none the program wrote"));
     const auto size = static_cast<std::uint64_t>(info.st_size);
     // A file of the kernel's that says it is empty is read to its end; one more byte than the limit
     // tells a file that is too large.
@@ -643,10 +718,11 @@ Status removeAll(const Path& path) {
     return removeAll(placed->folder, placed->name);
 }
 
-Status removeAll(const OpenFolder& folder, std::string_view name, std::uint64_t mostSteps) {
+Status removeAll(const OpenFolder& folder, std::string_view name, std::uint64_t mostSteps,
+                 FolderRights rights) {
     if (auto valid = folder.checkName(name); !valid)
         return valid;
-    return removeEntry(folder, std::string(name), mostSteps);
+    return removeEntry(folder, std::string(name), Removal{mostSteps, rights});
 }
 
 Status move(const Path& from, const Path& to) {
@@ -855,7 +931,7 @@ Status replaceItem(const Path& target, const Path& replacement) {
 }
 
 Status replaceItem(const OpenFolder& folder, std::string_view target, const OpenFolder& replacementFolder,
-                   std::string_view replacement) {
+                   std::string_view replacement, FolderRights rights) {
     if (auto valid = folder.checkName(target); !valid)
         return valid;
     if (auto valid = replacementFolder.checkName(replacement); !valid)
@@ -863,8 +939,9 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     const std::string targetName(target);
     const std::string replacementName(replacement);
     const Path shown = folder.pathOf(targetName);
-    if (auto finished = finishInterruptedReplace(folder, targetName); !finished)
+    if (auto finished = finishInterruptedReplace(folder, targetName, rights); !finished)
         return finished.error();
+    const Removal removal{kMostRemovalSteps, rights};
     const auto incoming = replacementFolder.status(replacementName);
     if (!incoming)
         return incoming.error();
@@ -887,7 +964,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         if (auto synced = folder.sync(); !synced)
             return synced;
         // The new item is in place; a leftover is only wasted space.
-        (void)removeEntry(replacementFolder, replacementName, kMostRemovalSteps);
+        (void)removeEntry(replacementFolder, replacementName, removal);
         return success();
     }
     if (errno != EINVAL && errno != ENOSYS)
@@ -905,11 +982,12 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     }
     if (auto synced = folder.sync(); !synced)
         return synced;
-    (void)removeEntry(folder, aside, kMostRemovalSteps);
+    (void)removeEntry(folder, aside, removal);
     return success();
 }
 
-Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target) {
+Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target,
+                                      FolderRights rights) {
     if (auto valid = folder.checkName(target); !valid)
         return valid.error();
     const std::string targetName(target);
@@ -923,7 +1001,7 @@ Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view
     if (!current)
         return current.error();
     if (*current) {
-        if (auto removed = removeAll(folder, aside); !removed)
+        if (auto removed = removeAll(folder, aside, kMostRemovalSteps, rights); !removed)
             return removed.error();
         return false;
     }

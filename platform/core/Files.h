@@ -40,6 +40,15 @@ Status makePrivate(const Path& directory);
 // more than any tree of the program's holds, so that only someone who keeps adding to a tree while
 // it is removed meets the bound.
 inline constexpr std::uint64_t kMostRemovalSteps = 1ULL << 22;
+// What a removal does with a folder of the tree it removes that refuses the user its owner's rights
+// (mode 000, or no write or no search: EACCES). Keep: the removal fails there, naming it; for the
+// program's own folders, whose modes only the user sets. Regain: such a folder, when it is the
+// user's own, gets its owner's rights back and the removal goes on; for a folder anyone may write
+// into (a backup folder), where one planted so would otherwise stop every later backup. The change
+// goes through a descriptor of the very folder opened without following a link, so a link swapped
+// in never carries it elsewhere; the folder the removal starts from is never changed, nor a folder
+// of another user.
+enum class FolderRights { Keep, Regain };
 // Removes a file or a whole directory tree; fails when nothing is there. A link is removed itself,
 // and nothing is ever reached through one: each folder of the tree is opened from its parent's
 // descriptor without following a link (never through "..") and emptied by name there, so a folder
@@ -50,8 +59,8 @@ inline constexpr std::uint64_t kMostRemovalSteps = 1ULL << 22;
 // makes it give up after `mostSteps` (EAGAIN, naming it) rather than go on for ever; what was taken
 // stays taken. The folder form removes the entry `name` of `folder`.
 Status removeAll(const Path& path);
-Status removeAll(const OpenFolder& folder, std::string_view name,
-                 std::uint64_t mostSteps = kMostRemovalSteps);
+Status removeAll(const OpenFolder& folder, std::string_view name, std::uint64_t mostSteps = kMostRemovalSteps,
+                 FolderRights rights = FolderRights::Keep);
 // Renames; fails when the target exists (as on the phone), checked in the same step as the rename.
 // Across file systems the item is copied into place as copy() does, except that a link anywhere in
 // it is refused (ELOOP) instead of followed and a sparse file (one with holes, which costs its maker
@@ -94,7 +103,9 @@ Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std
                                    std::size_t length);
 // The same, except that a symbolic link at `path` is refused (ELOOP) instead of followed: for the
 // entries of a folder that must hold files of its own (a backup), where a link would bring in a
-// file from elsewhere on the machine. The folder form reads the entry `name` of `folder`.
+// file from elsewhere on the machine. A sparse file (one with holes, which costs its maker nothing
+// at any size, and none the program writes) is refused too (EINVAL), before a byte is read. The
+// folder form reads the entry `name` of `folder`.
 Result<Bytes> readRegularFileNoFollow(const Path& path, const FileLimit& limit);
 Result<Bytes> readRegularFileNoFollow(const OpenFolder& folder, std::string_view name,
                                       const FileLimit& limit);
@@ -137,16 +148,18 @@ std::optional<std::string> temporaryFileTarget(std::string_view name);
 // in one step, so there is no moment without an item at the target. Elsewhere the old target is
 // first moved aside (".<target>.replaced"), the replacement then takes its name: a kill between the
 // two renames leaves no target, and finishInterruptedReplace (which this calls first) brings the
-// old one back. The old target is removed last (as removeAll removes). The folder form puts the
-// entry `replacement` of `replacementFolder` in the place of the entry `target` of `folder`.
+// old one back. The old target is removed last (as removeAll removes, with `rights`). The folder
+// form puts the entry `replacement` of `replacementFolder` in the place of the entry `target` of
+// `folder`.
 Status replaceItem(const Path& target, const Path& replacement);
 Status replaceItem(const OpenFolder& folder, std::string_view target, const OpenFolder& replacementFolder,
-                   std::string_view replacement);
+                   std::string_view replacement, FolderRights rights = FolderRights::Keep);
 // Finishes a replaceItem cut off between its two renames where the file system cannot swap: with
 // nothing at `target`, the old item set aside takes its name again; with the replacement in place,
 // the old item goes. Nothing set aside: nothing to do. Answers whether the old item came back. A
 // reader of an item replaced this way calls it before looking, or the item set aside looks lost.
-Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target);
+Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target,
+                                      FolderRights rights = FolderRights::Keep);
 
 // Names of the direct entries, hidden ones included, in the file system's order.
 Result<std::vector<std::string>> listNames(const Path& directory);

@@ -88,7 +88,7 @@ Result<std::optional<struct stat>> OpenFolder::status(std::string_view name, Lin
     return Error::posix(errno, "look at " + pathOf(name).string());
 }
 
-Result<std::vector<std::string>> OpenFolder::names(std::size_t most) const {
+Status OpenFolder::eachName(const std::function<bool(std::string_view)>& take) const {
     // A descriptor of its own: reading a directory moves its offset, which a duplicate would share.
     const int fd = ::openat(m_fd.get(), ".", kFolderFlags);
     if (fd < 0)
@@ -99,19 +99,57 @@ Result<std::vector<std::string>> OpenFolder::names(std::size_t most) const {
         ::close(fd);
         return Error::posix(error, "list " + m_path.string());
     }
-    std::vector<std::string> found;
-    while (found.size() < most) {
+    for (;;) {
         errno = 0;
         const dirent* entry = ::readdir(directory.get());
         if (entry == nullptr)
             break;
         const std::string_view name = entry->d_name;
-        if (name != "." && name != "..")
-            found.emplace_back(name);
+        if (name != "." && name != ".." && !take(name))
+            return success();
     }
     if (errno != 0)
         return Error::posix(errno, "list " + m_path.string());
+    return success();
+}
+
+Result<std::vector<std::string>> OpenFolder::names(std::size_t most) const {
+    std::vector<std::string> found;
+    if (most == 0)
+        return found;
+    if (auto listed = eachName([&found, most](std::string_view name) {
+            found.emplace_back(name);
+            return found.size() < most;
+        });
+        !listed)
+        return listed.error();
     return found;
+}
+
+Result<OpenFolder::Selection> OpenFolder::select(const std::function<bool(std::string_view)>& wanted,
+                                                 std::size_t most, std::size_t mostOthers) const {
+    Selection selection;
+    bool overflowed = false;
+    if (auto listed = eachName([&](std::string_view name) {
+            if (!wanted(name)) {
+                if (selection.others.size() < mostOthers)
+                    selection.others.emplace_back(name);
+                ++selection.otherCount;
+                return true;
+            }
+            if (selection.wanted.size() == most) {
+                overflowed = true;
+                return false;
+            }
+            selection.wanted.emplace_back(name);
+            return true;
+        });
+        !listed)
+        return listed.error();
+    if (overflowed)
+        return Error::posix(EOVERFLOW, "list " + m_path.string() + ": it holds more than " +
+                                           std::to_string(most) + " entries of the kind wanted");
+    return selection;
 }
 
 Status OpenFolder::makeFolder(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,16 @@ public:
     // The names of the entries, hidden ones included, in the file system's order: the first `most`
     // of them (a folder anyone may write into can hold millions).
     Result<std::vector<std::string>> names(std::size_t most = SIZE_MAX) const;
+    // The names `wanted` accepts, read one entry at a time, so that a folder anyone may fill by the
+    // million never stands in memory whole: more than `most` of them is EOVERFLOW, naming the folder
+    // and the bound. Of the other names only the first `mostOthers` are kept; all are counted.
+    struct Selection {
+        std::vector<std::string> wanted;
+        std::vector<std::string> others;
+        std::size_t otherCount{0};
+    };
+    Result<Selection> select(const std::function<bool(std::string_view)>& wanted, std::size_t most,
+                             std::size_t mostOthers = 0) const;
     // A new, private folder `name` (0700); EEXIST when anything stands there.
     Status makeFolder(std::string_view name) const;
     // Flushes the folder's entries to disk.
@@ -62,6 +73,9 @@ public:
     Status checkName(std::string_view name) const;
 
 private:
+    // Hands each name (but "." and "..") to `take` as the folder is read, until it answers false.
+    Status eachName(const std::function<bool(std::string_view)>& take) const;
+
     OpenFolder(FileDescriptor fd, Path path) : m_fd(std::move(fd)), m_path(std::move(path)) {}
 
     FileDescriptor m_fd;

@@ -91,6 +91,10 @@ std::int64_t sizeOf(const fs::path& path) {
     return ec ? 0 : static_cast<std::int64_t>(size);
 }
 
+// What the container removes (an old backup, a cut-off hand-over) may hold a folder planted without
+// its owner's rights; left, it would stop every later backup, so the removal takes them back.
+constexpr auto kRemovedFolderRights = core::files::FolderRights::Regain;
+
 // An entry as the container's moves, removals and renames reach it: the folder it lies in, held
 // open, and its name there.
 struct ContainerEntry {
@@ -296,8 +300,8 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
         auto incoming = entryInside(top, replacementKey, core::files::OpenFolder::Missing::Fail);
         if (!incoming)
             return incoming.error();
-        if (auto replaced =
-                core::files::replaceItem(old->folder, old->name, incoming->folder, incoming->name);
+        if (auto replaced = core::files::replaceItem(old->folder, old->name, incoming->folder, incoming->name,
+                                                     kRemovedFolderRights);
             !replaced)
             return replaced;
         std::lock_guard lock(m_mutex);
@@ -321,7 +325,8 @@ core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
             return entry.error().domain == core::kPosixErrorDomain && entry.error().code == ENOENT
                        ? core::success()
                        : core::Status(entry.error());
-        auto finished = core::files::finishInterruptedReplace(entry->folder, entry->name);
+        auto finished =
+            core::files::finishInterruptedReplace(entry->folder, entry->name, kRemovedFolderRights);
         if (!finished)
             return finished.error();
         if (!*finished)
@@ -384,7 +389,9 @@ core::Status CloudContainer::removeItem(const Path& url) {
         auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
         if (!entry)
             return entry.error();
-        if (auto removed = core::files::removeAll(entry->folder, entry->name); !removed)
+        if (auto removed = core::files::removeAll(entry->folder, entry->name, core::files::kMostRemovalSteps,
+                                                  kRemovedFolderRights);
+            !removed)
             return removed;
         std::lock_guard lock(m_mutex);
         for (auto it = m_entries.begin(); it != m_entries.end();)

@@ -260,6 +260,17 @@ std::shared_ptr<DropboxFile> DropboxFileSystem::fileFor(const DropboxPath& path)
 
 core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxPath& path,
                                                                   ContentHashes hashes) {
+    auto listed = listFolderSelecting(
+        path, hashes, [](std::string_view) { return true; }, SIZE_MAX);
+    if (!listed)
+        return listed.error();
+    return std::move(listed->entries);
+}
+
+core::Result<DropboxFileSystem::Selected>
+DropboxFileSystem::listFolderSelecting(const DropboxPath& path, ContentHashes hashes,
+                                       const std::function<bool(std::string_view)>& wanted, std::size_t most,
+                                       std::size_t mostOthers) {
     if (auto error = takeInjected(Operation::List, path))
         return *error;
     if (path.isRoot())
@@ -267,27 +278,45 @@ core::Result<std::vector<FileInfo>> DropboxFileSystem::listFolder(const DropboxP
     auto folder = folderAt(path);
     if (!folder)
         return folder.error();
-    auto names = folder->names();
+    // What no listing shows is neither wanted nor counted among the others.
+    const auto listable = [](std::string_view name) {
+        return !isHiddenLeftover(name) && isValidComponent(name);
+    };
+    auto names = folder->select([&](std::string_view name) { return listable(name) && wanted(name); }, most,
+                                mostOthers);
     if (!names)
         return names.error();
-    std::sort(names.value().begin(), names.value().end());
-    std::vector<FileInfo> entries;
-    for (const auto& name : names.value()) {
-        if (isHiddenLeftover(name) || !isValidComponent(name))
-            continue;
-        auto child = path.appending(name);
-        if (!child)
-            continue;
-        auto info = infoIn(*folder, name, child.value(), hashes == ContentHashes::Listed);
-        // A link is listed by its name alone, never followed: whoever opens it is refused by name.
-        if (!info && info.error().is(core::kPosixErrorDomain, ELOOP))
-            info = FileInfo{child.value(), false, 0, 0, {}};
-        if (!info && info.error().is(core::kPosixErrorDomain, ECANCELED))
-            return info.error();
-        if (info)
-            entries.push_back(std::move(info).value());
-    }
-    return entries;
+    const auto infos = [&](std::vector<std::string>& taken) -> core::Result<std::vector<FileInfo>> {
+        std::sort(taken.begin(), taken.end());
+        std::vector<FileInfo> entries;
+        for (const auto& name : taken) {
+            if (!listable(name))
+                continue;
+            auto child = path.appending(name);
+            if (!child)
+                continue;
+            auto info = infoIn(*folder, name, child.value(), hashes == ContentHashes::Listed);
+            // A link is listed by its name alone, never followed: whoever opens it is refused by name.
+            if (!info && info.error().is(core::kPosixErrorDomain, ELOOP))
+                info = FileInfo{child.value(), false, 0, 0, {}};
+            if (!info && info.error().is(core::kPosixErrorDomain, ECANCELED))
+                return info.error();
+            if (info)
+                entries.push_back(std::move(info).value());
+        }
+        return entries;
+    };
+    Selected selected;
+    auto entries = infos(names->wanted);
+    if (!entries)
+        return entries.error();
+    selected.entries = std::move(entries).value();
+    auto others = infos(names->others);
+    if (!others)
+        return others.error();
+    selected.others = std::move(others).value();
+    selected.otherCount = names->otherCount;
+    return selected;
 }
 
 core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path, ContentHashes hashes) {
@@ -459,7 +488,9 @@ core::Status DropboxFileSystem::deletePath(const DropboxPath& path) {
         return status.error();
     if (!*status)
         return notFound(path);
-    auto removed = core::files::removeAll(place->folder, place->name);
+    // A folder planted in the app folder without its owner's rights would stop every later backup.
+    auto removed = core::files::removeAll(place->folder, place->name, core::files::kMostRemovalSteps,
+                                          core::files::FolderRights::Regain);
     if (!removed && removed.error().is(core::kPosixErrorDomain, ENOENT))
         return notFound(path);
     return removed;

@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -76,6 +77,18 @@ public:
     enum class ContentHashes { Listed, Omitted };
     core::Result<std::vector<FileInfo>> listFolder(const DropboxPath& path,
                                                    ContentHashes hashes = ContentHashes::Listed);
+    // A listing of the entries whose names `wanted` accepts, read from the folder one entry at a time
+    // (core::files::OpenFolder::select): more than `most` of them is EOVERFLOW, naming the folder.
+    // Of the others only the first `mostOthers` are listed; `otherCount` counts them all. For a
+    // folder anyone may fill with names by the million, of which the caller wants few kinds.
+    struct Selected {
+        std::vector<FileInfo> entries;
+        std::vector<FileInfo> others;
+        std::size_t otherCount{0};
+    };
+    core::Result<Selected> listFolderSelecting(const DropboxPath& path, ContentHashes hashes,
+                                               const std::function<bool(std::string_view)>& wanted,
+                                               std::size_t most, std::size_t mostOthers = 0);
     // A missing path fails with kErrorNotFound. A file's information carries its content hash, but
     // with ContentHashes::Omitted, which reads no byte of the file: for a caller that only asks what
     // stands at the path, its size or its time, of a file anyone may have planted there large.

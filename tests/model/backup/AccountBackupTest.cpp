@@ -13,6 +13,7 @@
 #include "model/store/PImageStore.h"
 #include "model/store/PStore.h"
 #include "platform/core/Clock.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Log.h"
 #include "platform/core/Uuid.h"
 #include "platform/services/Reachability.h"
@@ -475,6 +476,24 @@ TEST_F(AccountBackupTest, DownloadTakesOnlyPicturesAndFailsOnAPartialCopy) {
     EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists());
 }
 
+// The picture folder filled by someone else with more pictures' names than any account holds: the
+// copy refuses it by name after one pass over the folder, holding no more names than that.
+TEST_F(AccountBackupTest, APictureFolderFilledBeyondAnyAccountIsRefusedByName) {
+    ASSERT_TRUE(files::createDirectories(folder() / "im").ok());
+    ASSERT_TRUE(files::writeFileAtomically(folder() / "ob", std::string("store")).ok());
+    for (std::size_t i = 0; i <= model::PImageStore::kMostPictures; ++i)
+        ASSERT_GE(core::FileDescriptor(::open((folder() / "im" / core::makeUuidString()).c_str(),
+                                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600))
+                      .get(),
+                  0);
+    const auto staging = cloud.path() / "staging";
+    const auto copied = model::ICloudBackupDownload::copyBackupFolder(folder(), staging);
+    ASSERT_FALSE(copied.ok());
+    EXPECT_EQ(copied.error().code, EOVERFLOW) << copied.error().describe();
+    EXPECT_NE(copied.error().message.find((folder() / "im").string()), std::string::npos);
+    EXPECT_TRUE(files::listNames(staging / "im").valueOr({}).empty()) << "no picture was copied";
+}
+
 // A backup folder is open to anyone on the machine: a restore takes only files of its own. Anything
 // else stops it with the registry's code 5, naming the entry, and the account stays exactly as it was.
 TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
@@ -517,6 +536,14 @@ TEST_F(AccountBackupTest, ARestoreTakesOnlyFilesOfTheBackup) {
         {"an oversized picture", picture,
          [](const files::Path& at) {
              std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes + 1);
+         },
+         true},
+        // Within the limit, but with holes: it costs its maker nothing, and would be read and
+        // written out whole by the hundred.
+        {"a sparse picture", picture,
+         [](const files::Path& at) {
+             ASSERT_TRUE(files::writeFileAtomically(at, std::string("x")).ok());
+             std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes / 2);
          },
          true},
         // A damaged store is the backup's own refusal (a repeat meets it again), not a failure to retry.

@@ -11,7 +11,9 @@
 #include "model/documents/DScan.h"
 #include "model/store/DContext.h"
 #include "model/store/PImageStore.h"
+#include "platform/core/FileDescriptor.h"
 #include "platform/core/Log.h"
+#include "platform/core/Uuid.h"
 #include "platform/services/Dropbox.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxFileSystem.h"
@@ -20,6 +22,7 @@
 #include "support/ScopedTmpfs.h"
 
 #include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -119,6 +122,28 @@ TEST_F(DropboxBackupDownloadTest, BringsTheBackupIntoTheStagingDirectory) {
             EXPECT_EQ(readText(staging() / "im" / name), "old " + name);
     }
     EXPECT_EQ(model::DropboxProgressObserver::liveObserverCount(), 0u);
+}
+
+// The picture folder filled by someone else with more pictures' names than any account holds: the
+// download refuses it by name after one pass over the folder, holding no more names than that, and
+// leaves nothing behind.
+TEST_F(DropboxBackupDownloadTest, APictureFolderFilledBeyondAnyAccountIsRefusedByName) {
+    writeStore(app("AccountBackup/ob"), "4321");
+    makeRemote(std::nullopt, {kA});
+    for (std::size_t i = 0; i < model::PImageStore::kMostPictures; ++i)
+        ASSERT_GE(core::FileDescriptor(::open(remoteImage(core::makeUuidString()).c_str(),
+                                              O_WRONLY | O_CREAT | O_CLOEXEC, 0600))
+                      .get(),
+                  0);
+    DownloadAnswer answer;
+    start(answer);
+    settle();
+    ASSERT_EQ(answer.calls, 1);
+    EXPECT_FALSE(answer.header);
+    ASSERT_TRUE(answer.error);
+    EXPECT_NE(testing_support::wholeText(*answer.error).find("AccountBackup/im"), std::string::npos)
+        << answer.error->describe();
+    EXPECT_FALSE(core::files::exists(staging()));
 }
 
 // The Dropbox folder is open to anyone on the machine: the download takes only files of its own.

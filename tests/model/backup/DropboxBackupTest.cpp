@@ -38,6 +38,17 @@ protected:
         return backup;
     }
 
+    // A case of a table: the backup of kA and the archive of kA and kB under "1234" made anew, a new
+    // delegate, and nothing at `entry` (below the app folder) for the case to plant there.
+    void newCaseWithNothingAt(const std::string& entry) {
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        makeRemote("1234", {kA});
+        makeArchive("1234", {kA, kB});
+        (void)core::files::removeAll(app(entry));
+    }
+
     std::shared_ptr<RecordingDelegate> delegate = std::make_shared<RecordingDelegate>();
     std::shared_ptr<DropboxBackup> backup;
 };
@@ -531,6 +542,31 @@ TEST_F(DropboxBackupTest, WhatStandsThereAndPicturesOfAnotherSizeAreJudgedWithou
     EXPECT_EQ(sameSize.value(), (Names{kB}));
 }
 
+// A file planted under the store's name that no store can be, larger than any or with holes: the
+// backup failed at every try while it stood there. It is no backup of the account's, and the
+// backup writes its store over it.
+TEST_F(DropboxBackupTest, AFilePlantedAsTheStoreThatNoStoreCanBeIsWrittenOver) {
+    const std::pair<const char*, off_t> cases[] = {
+        {"with holes", 1 << 20},
+        {"larger than any store", static_cast<off_t>(model::PStore::kFileLimit.bytes + 1)},
+    };
+    for (const auto& [name, size] : cases) {
+        SCOPED_TRACE(name);
+        (void)core::files::removeAll(root / "App");
+        (void)core::files::removeAll(archive());
+        delegate = std::make_shared<RecordingDelegate>();
+        makeRemote(std::nullopt, {kA});
+        makeArchive("1234", {kA, kB});
+        plantSparseFile(app("AccountBackup/ob"), size);
+        startBackup("1234");
+        fileSystem->finishTransfers();
+        fileSystem->finishTransfers();
+        ASSERT_EQ(delegate->completions, 1);
+        EXPECT_TRUE(delegate->result) << (delegate->error ? delegate->error->describe() : "");
+        EXPECT_EQ(readText(app("AccountBackup/ob")), readText(archive() / "ob"));
+    }
+}
+
 // A link or folder where the backup writes that cannot be removed fails the backup, naming the
 // entry and what it is: a backup that said success while it stayed was refused at every restore.
 TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
@@ -551,12 +587,7 @@ TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        (void)core::files::removeAll(root / "App");
-        (void)core::files::removeAll(archive());
-        delegate = std::make_shared<RecordingDelegate>();
-        makeRemote("1234", {kA});
-        makeArchive("1234", {kA, kB});
-        (void)core::files::removeAll(app(c.entry));
+        newCaseWithNothingAt(c.entry);
         if (c.asLink)
             std::filesystem::create_symlink(root / "elsewhere", app(c.entry));
         else
@@ -574,6 +605,42 @@ TEST_F(DropboxBackupTest, AnEntryInTheWayThatWillNotGoFailsTheBackupNamingIt) {
         EXPECT_EQ(model::BackupContents::refusedEntry(*delegate->error), c.entry);
         ASSERT_TRUE(delegate->error->underlying);
         EXPECT_EQ(delegate->error->underlying->code, EACCES) << "the cause underneath";
+    }
+}
+
+// Folders planted in the backup that refuse their owner, under a stale name, in a picture's place
+// and under another name: the backup once failed on each (EACCES) and failed again every time
+// after. They go, and the backup is confirmed whole.
+TEST_F(DropboxBackupTest, FoldersPlantedWithoutTheirOwnersRightsAreRemovedAndTheBackupGoesThrough) {
+    struct Case {
+        const char* name;
+        std::string entry; // below the app folder
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"no rights, a stale name", "AccountBackup/im/" + kC, 0000},
+        {"no writing, a stale name", "AccountBackup/im/" + kC, 0500},
+        {"no search, a picture's place", "AccountBackup/im/" + kB, 0600},
+        {"no rights, no picture's name", "AccountBackup/im/planted", 0000},
+        {"no rights, the store's place", "AccountBackup/ob", 0000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        newCaseWithNothingAt(c.entry);
+        ASSERT_TRUE(core::files::createDirectories(app(c.entry) / "inner").ok());
+        ASSERT_TRUE(core::files::writeFileAtomically(app(c.entry) / "inner" / "kept", std::string("x")).ok());
+        ASSERT_EQ(::chmod((app(c.entry) / "inner").c_str(), 0000), 0);
+        ASSERT_EQ(::chmod(app(c.entry).c_str(), c.mode), 0);
+        const testing_support::ScopedPermissionChecks checks;
+        startBackup("1234");
+        fileSystem->finishTransfers();
+        fileSystem->finishTransfers();
+        ASSERT_EQ(delegate->completions, 1);
+        EXPECT_TRUE(delegate->result) << (delegate->error ? delegate->error->describe() : "");
+        EXPECT_TRUE(core::files::isRegularFile(app("AccountBackup/ob")));
+        auto names = core::files::listNames(app("AccountBackup/im")).valueOr({});
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{kA, kB}));
     }
 }
 

@@ -371,4 +371,41 @@ TEST_F(ICloudBackupTest, ALeftoverHandOverGoesWhereItIsWhateverItHolds) {
     EXPECT_TRUE(recorder->completions[0].first);
 }
 
+// Folders planted in the backup that refuse their owner (no rights, no writing, no search), and in
+// the copy a cut-off hand-over left: the old backup's removal once failed on them (EACCES), so the
+// copy stayed and every later backup failed at its start. They go with what holds them, and one
+// backup after another goes through, leaving nothing beside the backup folder.
+TEST_F(ICloudBackupTest, FoldersPlantedWithoutTheirOwnersRightsStopNoLaterBackup) {
+    const auto top = root / "container";
+    const auto incoming = top / ICloudBackup::kIncomingFolderName;
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("earlier", 10), folder()).ok());
+    container.advanceTransfers(100000);
+    const std::pair<files::Path, mode_t> planted[] = {
+        {folder() / "im" / "x", 0000}, {folder() / "im" / "x" / "inner", 0000}, {folder() / "im" / "w", 0500},
+        {folder() / "s", 0600},        {incoming / "im" / "x", 0000},
+    };
+    // Made from the deepest up, each locked once what it holds is in.
+    for (auto it = std::rbegin(planted); it != std::rend(planted); ++it) {
+        ASSERT_TRUE(files::createDirectories(it->first).ok());
+        ASSERT_TRUE(files::writeFileAtomically(it->first / "kept", std::string("planted")).ok());
+    }
+    for (auto it = std::rbegin(planted); it != std::rend(planted); ++it)
+        ASSERT_EQ(::chmod(it->first.c_str(), it->second), 0);
+
+    const testing_support::ScopedPermissionChecks checks;
+    for (const std::size_t size : {20u, 30u}) {
+        SCOPED_TRACE(size);
+        recorder = std::make_shared<Recorder>();
+        start(makeArchive("Temp", size));
+        container.advanceTransfers(100000);
+        pump();
+        ASSERT_EQ(recorder->completions.size(), 1u);
+        EXPECT_TRUE(recorder->completions[0].first)
+            << (recorder->completions[0].second ? recorder->completions[0].second->describe() : "");
+        EXPECT_EQ(testing_support::readBytes(folder() / "ob").valueOr({}).size(), size);
+        EXPECT_EQ(files::listNames(top).valueOr({}), std::vector<std::string>{ICloudBackup::kFolderName});
+        EXPECT_EQ(files::listNames(folder() / "im").valueOr({}), std::vector<std::string>{"B1"});
+    }
+}
+
 } // namespace

@@ -282,6 +282,149 @@ TEST_F(FilesTest, ARemovalGivesUpPastItsStepsByName) {
     EXPECT_FALSE(files::exists(dir / "tree"));
 }
 
+// Folders that refuse their owner (no rights at all, no reading, no search, no writing) at the top
+// of a tree and inside it: a removal that keeps rights stops there by name, one that regains them
+// takes the whole tree. Only the tree changes: the folder it starts from keeps its mode.
+TEST_F(FilesTest, ARemovalThatRegainsRightsTakesFoldersThatRefuseTheirOwner) {
+    struct Case {
+        const char* name;
+        const char* locked; // the folder of the tree that refuses its owner
+        mode_t mode;
+    } const cases[] = {
+        {"no rights, inside", "tree/im/x", 0000},
+        {"no reading, inside", "tree/im/x", 0300},
+        {"no search, inside", "tree/im/x", 0600},
+        {"no writing, inside", "tree/im/x", 0500},
+        {"no rights, the top", "tree", 0000},
+        {"no writing, the top", "tree", 0500},
+        {"no rights, a parent of more", "tree/im", 0000},
+    };
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    struct stat before {};
+    ASSERT_EQ(::stat(dir.path().c_str(), &before), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files::createDirectories(dir / "tree" / "im" / "x" / "deeper").ok());
+        put(dir / "tree" / "ob", "store");
+        put(dir / "tree" / "im" / "x" / "planted", "planted");
+        put(dir / "tree" / "im" / "x" / "deeper" / "more", "more");
+        ASSERT_EQ(::chmod((dir / c.locked).c_str(), c.mode), 0);
+        const ScopedPermissionChecks checks;
+        const auto kept = files::removeAll(*folder, "tree");
+        ASSERT_FALSE(kept.ok()) << "the folder refuses its owner";
+        EXPECT_EQ(kept.error().code, EACCES) << kept.error().describe();
+        EXPECT_TRUE(files::exists(dir / "tree"));
+        const auto regained =
+            files::removeAll(*folder, "tree", files::kMostRemovalSteps, files::FolderRights::Regain);
+        EXPECT_TRUE(regained.ok()) << regained.error().describe();
+        EXPECT_FALSE(files::exists(dir / "tree"));
+    }
+    struct stat after {};
+    ASSERT_EQ(::stat(dir.path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "the folder the removal starts from is not changed";
+}
+
+// A folder without rights, swapped again and again for a link to a folder elsewhere that takes no
+// writes while a removal that regains rights runs: the removal never reaches through the link, so
+// the folder elsewhere keeps its mode and everything in it, and every removal ends.
+TEST_F(FilesTest, ARemovalThatRegainsRightsNeverChangesAFolderSwappedInThroughALink) {
+    testing_support::FolderElsewhere outside(dir / "elsewhere", {"X", "Y/Z"});
+    constexpr mode_t kOutsideMode = 0500;
+    ASSERT_EQ(::chmod((outside.path() / "Y").c_str(), kOutsideMode), 0);
+    ASSERT_EQ(::chmod(outside.path().c_str(), kOutsideMode), 0);
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    const ScopedPermissionChecks checks;
+    constexpr int kRounds = 20;
+    constexpr int kLocked = 20;
+    long swaps = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const auto top = dir / "tree";
+        for (int i = 0; i < kLocked; ++i) {
+            const auto locked = top / "im" / ("x" + std::to_string(i));
+            ASSERT_TRUE(files::createDirectories(locked / "inner").ok());
+            put(locked / "inner" / "planted", "planted");
+            ASSERT_EQ(::chmod((locked / "inner").c_str(), 0000), 0);
+            ASSERT_EQ(::chmod(locked.c_str(), 0000), 0);
+        }
+        const core::FileDescriptor pictures(
+            ::open((top / "im").c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        ASSERT_GE(pictures.get(), 0);
+        std::atomic<bool> stop{false};
+        std::thread racer([&] {
+            for (long step = 0; !stop.load(); ++step) {
+                const std::string name = "x" + std::to_string(step % kLocked);
+                const std::string link = "l" + std::to_string(step);
+                if (::symlinkat(outside.path().c_str(), pictures.get(), link.c_str()) == 0 &&
+                    ::renameat2(pictures.get(), name.c_str(), pictures.get(), link.c_str(),
+                                RENAME_EXCHANGE) == 0)
+                    ++swaps;
+                // A pause, as FolderSwapper's: without one the racer holds the folder's lock
+                // nearly all the time, while swaps this often still fall inside the removal.
+                std::this_thread::sleep_for(std::chrono::microseconds(20));
+            }
+        });
+        const auto removal = testing_support::answerInTime<core::Status>(
+            [&folder] {
+                return files::removeAll(*folder, "tree", files::kMostRemovalSteps,
+                                        files::FolderRights::Regain);
+            },
+            std::chrono::seconds(240));
+        stop = true;
+        racer.join();
+        ASSERT_TRUE(removal.has_value()) << "the removal does not end";
+        if (files::exists(top)) {
+            const auto rest =
+                files::removeAll(*folder, "tree", files::kMostRemovalSteps, files::FolderRights::Regain);
+            EXPECT_TRUE(rest.ok()) << rest.error().describe();
+        }
+        struct stat info {};
+        ASSERT_EQ(::stat(outside.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, kOutsideMode);
+        ASSERT_EQ(::stat((outside.path() / "Y").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, kOutsideMode);
+        EXPECT_TRUE(outside.untouched());
+        EXPECT_EQ(sortedNames(dir.path()), (std::vector<std::string>{"elsewhere"}));
+    }
+    EXPECT_GT(swaps, kRounds) << "folders were swapped during the removals";
+}
+
+// A folder anyone may fill by the million is read for the names wanted alone: those up to the bound
+// (one more is refused, naming the folder), of the others only the first few, and all of them
+// counted.
+TEST_F(FilesTest, ASelectionOfAFoldersNamesKeepsTheWantedBoundsThemAndCountsTheOthers) {
+    ASSERT_TRUE(files::createDirectories(dir / "many").ok());
+    for (int i = 0; i < 300; ++i)
+        put(dir / "many" / ((i % 3 == 0 ? "w" : "o") + std::to_string(i)), "x");
+    const auto folder = files::OpenFolder::open(dir / "many");
+    ASSERT_TRUE(folder.ok());
+    const auto wanted = [](std::string_view name) { return name.starts_with('w'); };
+    struct Case {
+        std::size_t most;
+        std::size_t mostOthers;
+        bool refused;
+        std::size_t othersKept;
+    } const cases[] = {{100, 0, false, 0}, {1000, 5, false, 5}, {100, 1000, false, 200}, {99, 5, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.most << " " << c.mostOthers);
+        const auto selected = folder->select(wanted, c.most, c.mostOthers);
+        if (c.refused) {
+            ASSERT_FALSE(selected.ok());
+            EXPECT_EQ(selected.error().code, EOVERFLOW);
+            EXPECT_NE(selected.error().message.find((dir / "many").string()), std::string::npos);
+            continue;
+        }
+        ASSERT_TRUE(selected.ok()) << selected.error().describe();
+        EXPECT_EQ(selected->wanted.size(), 100u);
+        EXPECT_TRUE(std::ranges::all_of(selected->wanted, wanted));
+        EXPECT_EQ(selected->otherCount, 200u);
+        EXPECT_EQ(selected->others.size(), c.othersKept);
+        EXPECT_TRUE(std::ranges::none_of(selected->others, wanted));
+    }
+}
+
 TEST_F(FilesTest, MoveRefusesAnExistingTargetAndLeavesBothAlone) {
     put(dir / "from", "new");
     put(dir / "to", "old");
@@ -726,6 +869,29 @@ TEST_F(FilesTest, CopyRegularFileMakesAPrivateFileAndNeverReplacesOne) {
 }
 
 // Entries of a folder from outside (a backup) are read without following a link at all.
+// A file with holes is no file of its own either: it costs its maker nothing at any size. The
+// readers that follow links read it as the program's own files are read.
+TEST_F(FilesTest, ReadRegularFileNoFollowRefusesASparseFileBeforeReadingIt) {
+    put(dir / "sparse", "x");
+    std::filesystem::resize_file(dir / "sparse", 1 << 20);
+    {
+        const core::FileDescriptor fd(::open((dir / "sparse").c_str(), O_RDONLY | O_CLOEXEC));
+        if (::lseek(fd.get(), 0, SEEK_HOLE) >= (1 << 20))
+            GTEST_SKIP() << "this file system shows no holes";
+    }
+    const auto refused = files::readRegularFileNoFollow(dir / "sparse", {2 << 20, "a test file"});
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, EINVAL);
+    EXPECT_NE(refused.error().message.find("sparse"), std::string::npos) << refused.error().describe();
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    EXPECT_EQ(files::readRegularFileNoFollow(*folder, "sparse", {2 << 20, "a test file"}).error().code,
+              EINVAL);
+    const auto followed = files::readRegularFile(dir / "sparse", {2 << 20, "a test file"});
+    ASSERT_TRUE(followed.ok()) << followed.error().describe();
+    EXPECT_EQ(followed->size(), 1u << 20);
+}
+
 TEST_F(FilesTest, ReadRegularFileNoFollowRefusesEveryLink) {
     put(dir / "small", "12345");
     ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
