@@ -62,6 +62,23 @@ std::shared_ptr<ui::AlertView> shownAlert() {
     return std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
 }
 
+// A new PIN account ("1234") signed up through the welcome page, the screens of the first run and
+// the editors wired: the first run's package list that then shows (null if it does not).
+std::shared_ptr<FirstRunPackageListViewController> signUpToThePackageList(AppHarness& app) {
+    installAppWiring();
+    editing::wireScreens();
+    if (!app.waitForTop<apptest::FakeFirstRunScreen>())
+        return nullptr;
+    app.topAs<apptest::FakeFirstRunScreen>()->tapTop();
+    AppHarness::settle();
+    app.enter("1234");
+    app.enter("1234");
+    app.enter("hint");
+    return app.waitForTop<FirstRunPackageListViewController>()
+               ? app.topAs<FirstRunPackageListViewController>()
+               : nullptr;
+}
+
 // A new PIN account ("1234") signed up through the welcome page, every layer's screens wired as
 // the program wires them, holding a note and a passport of two scans, on the empty documents
 // screen; iCloud available.
@@ -70,17 +87,11 @@ struct SignedIn {
         auto& container = services::CloudContainer::shared();
         container.resetForTesting();
         container.setEnabled(true);
-        installAppWiring();
         viewing::wireScanScreens();
-        editing::wireScreens();
-        EXPECT_TRUE(app.waitForTop<apptest::FakeFirstRunScreen>());
-        app.topAs<apptest::FakeFirstRunScreen>()->tapTop();
-        AppHarness::settle();
-        app.enter("1234");
-        app.enter("1234");
-        app.enter("hint");
-        EXPECT_TRUE(app.waitForTop<FirstRunPackageListViewController>());
-        app.topAs<FirstRunPackageListViewController>()->skipButtonTap();
+        const auto packages = signUpToThePackageList(app);
+        EXPECT_TRUE(packages);
+        if (packages)
+            packages->skipButtonTap();
         EXPECT_TRUE(app.waitForTop<FirstRunViewControllerOld>());
         home = app.topAs<FirstRunViewControllerOld>();
         account = app.signedInAccount();
@@ -540,16 +551,8 @@ TEST(LockedAlerts, AnUncoveredScreenThatMadeWayWhileAwayIsCoveredOnTheReturn) {
     for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
         AppHarness app(idiom);
-        installAppWiring();
-        editing::wireScreens();
-        ASSERT_TRUE(app.waitForTop<apptest::FakeFirstRunScreen>());
-        app.topAs<apptest::FakeFirstRunScreen>()->tapTop();
-        AppHarness::settle();
-        app.enter("1234");
-        app.enter("1234");
-        app.enter("hint");
-        ASSERT_TRUE(app.waitForTop<FirstRunPackageListViewController>());
-        const auto packages = app.topAs<FirstRunPackageListViewController>();
+        const auto packages = signUpToThePackageList(app);
+        ASSERT_TRUE(packages);
         const auto f2 = [&] {
             app.host().key({host::Key::F2, 0, false, false, false});
             AppHarness::settle();
