@@ -30,7 +30,8 @@ struct RefusalName {
 
 constexpr RefusalName kRefusals[] = {
     {BackupContents::Refusal::Link, "link", "is a symbolic link or lies behind one"},
-    {BackupContents::Refusal::NotAFile, "not.file", "is not a file (a pipe, a device or a socket)"},
+    {BackupContents::Refusal::NotAFile, "not.file",
+     "is not a plain file (a pipe, a device, a socket, or a file with holes)"},
     {BackupContents::Refusal::Folder, "folder", "is a folder"},
     {BackupContents::Refusal::NotAFolder, "not.folder", "is not a folder"},
     {BackupContents::Refusal::TooLarge, "too.large", "is larger than any the program writes"},
