@@ -1,6 +1,7 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/ui/EditMenu.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -200,6 +201,16 @@ std::optional<gfx::Rect> TextView::textInputRect() const {
     return convertRectToView(caretRectForPosition(m_state.caret()), nullptr);
 }
 
+std::optional<gfx::Rect> TextView::editMenuTargetRect() const {
+    const auto rects = selectionRectsForRange(m_state.selectedRange());
+    return convertRectToView(rects.empty() ? caretRectForPosition(m_state.caret()) : rects.front(), nullptr);
+}
+
+void TextView::hideEditMenu() {
+    if (Window* w = window(); w && isFirstResponder())
+        w->editMenu().hide();
+}
+
 bool TextView::applyUserChange(const TextChange& change) {
     if (!m_editable)
         return false;
@@ -207,6 +218,7 @@ bool TextView::applyUserChange(const TextChange& change) {
         delegate && !delegate->textViewShouldChangeText(*this, change.range, change.text))
         return false;
     m_state.apply(change);
+    hideEditMenu();
     m_goalX.reset();
     textDidChange();
     scrollRangeToVisible({m_state.caret(), 0});
@@ -341,7 +353,9 @@ void TextView::touchesBegan(const Touch& touch) {
     m_focusOnRelease = !isFirstResponder();
     if (m_focusOnRelease)
         return;
-    if (m_commands.click(touch.tapCount, indexAt(touch.locationIn(this))))
+    const std::size_t index = indexAt(touch.locationIn(this));
+    m_pressOnCaret = m_state.selectedRange().length == 0 && index == m_state.caret();
+    if (m_commands.click(touch.tapCount, index))
         m_dragging = true;
     m_goalX.reset();
     selectionChanged();
@@ -366,6 +380,13 @@ void TextView::touchesEnded(const Touch& touch) {
     }
     touchesMoved(touch);
     m_dragging = false;
+    // A double click, or a click on the caret, offers the edit menu.
+    Window* w = window();
+    const bool onCaret = touch.tapCount == 1 && m_pressOnCaret && m_state.selectedRange().length == 0;
+    if (w && isFirstResponder() && (touch.tapCount == 2 || onCaret)) {
+        w->editMenu().setTargetRect(*editMenuTargetRect(), *w);
+        w->editMenu().show();
+    }
 }
 
 void TextView::touchesCancelled(const Touch& /*touch*/) {
@@ -378,6 +399,8 @@ void TextView::scrollWheel(const ScrollEvent& event) {
     setContentOffsetY(m_offsetY + event.dy);
     if (m_offsetY == before)
         View::scrollWheel(event); // at an end: the view around scrolls on
+    else
+        hideEditMenu(); // it would point where the text no longer is
 }
 
 } // namespace ui

@@ -25,6 +25,8 @@ struct EdgeInsets {
 // delegate's change filter in front of every user edit, Return arriving as "\n") or read-only
 // and selectable (it becomes first responder to select and copy, with no band and no typing).
 // After every accepted user change it tells its delegate and posts kTextDidChangeNotification.
+// As in a one-line field, a double click (the word it selects) or a click on the caret offers the
+// window's edit menu; an edit or a scroll of the text puts it away.
 class TextView : public View {
 public:
     static constexpr const char* kTextDidChangeNotification = "UITextViewTextDidChangeNotification";
@@ -89,6 +91,8 @@ public:
     bool isTextInputResponder() const override { return m_editable; }
     TextInputTraits textInputTraits() const override { return m_traits; }
     std::optional<gfx::Rect> textInputRect() const override;
+    // The first line of the selection, or the caret.
+    std::optional<gfx::Rect> editMenuTargetRect() const override;
     // Shown on top of the band while the view is edited (a previous/next/Done bar).
     std::shared_ptr<View> inputAccessoryView() const override { return m_inputAccessoryView; }
     void setInputAccessoryView(std::shared_ptr<View> view) { m_inputAccessoryView = std::move(view); }
@@ -116,6 +120,7 @@ protected:
 private:
     bool applyUserChange(const TextChange& change);
     void selectionChanged();
+    void hideEditMenu();
     void textDidChange();
     const gfx::TextLayout* layout() const;
     gfx::Point textOrigin() const;
@@ -139,6 +144,7 @@ private:
     mutable std::optional<gfx::TextLayout> m_layout;
     mutable bool m_layoutValid{false};
     bool m_dragging{false};
+    bool m_pressOnCaret{false};
     // A touch began while the view was not first: it takes focus if the touch lifts inside the
     // view, so a drag that turns into a scroll (which cancels the touch) leaves it alone.
     bool m_focusOnRelease{false};

@@ -364,4 +364,107 @@ TEST_F(EditMenuOnAField, ItPagesWhatItsRowCannotHold) {
     EXPECT_TRUE(bubble()->previousPageRect().isEmpty());
 }
 
+// A multi-line text view, scrolled by its own wheel, with the same edit menu as a one-line field.
+class EditMenuOnATextView : public EditMenuOnAField {
+protected:
+    void SetUp() override {
+        EditMenuOnAField::SetUp();
+        view->setFrame({0, 120, 200, 120}); // room for the menu over its first lines
+        view->setText(kNotes);
+        ASSERT_TRUE(view->becomeFirstResponder());
+        ASSERT_GT(view->contentHeight(), view->bounds().height() + 40) << "the text must scroll";
+    }
+    gfx::Rect wordInWindow() const {
+        return view->convertRectToView(view->selectionRectsForRange(kWord).at(0), nullptr);
+    }
+    void doubleClickTheWord() {
+        loop.runFor(1);
+        host.tap(wordInWindow().center());
+        host.tap(wordInWindow().center());
+    }
+
+    static constexpr const char* kNotes = "Особые отметки:\nвоеннообязанная\nгруппа крови II+\nдети: "
+                                          "двое\nбрак 2010\nразвод 2015\nадрес сменён\n"
+                                          "прописка временная\nИНН получен\nСНИЛС получен";
+    static constexpr TextRange kWord{7, 7}; // "отметки"
+};
+
+// A double click on a word selects it and offers the menu over it, with what a one-line field
+// offers (a read-only view only copies); a click on the caret offers it too. What the person does
+// next puts it away: a chosen item, typing, the text's own wheel, Escape (which keeps the text
+// and the selection).
+TEST_F(EditMenuOnATextView, ADoubleClickOrAClickOnTheCaretOffersTheMenuAndWhatFollowsPutsItAway) {
+    const std::vector<EditAction> wordActions{EditAction::Cut, EditAction::Copy, EditAction::Delete,
+                                              EditAction::SelectAll};
+    const struct {
+        const char* name;
+        bool editable;
+        std::vector<EditAction> offered;
+        std::function<void()> putAway;
+        std::string text;
+        TextRange selection;
+        std::string copied;
+        bool scrolls;
+    } cases[] = {
+        {"Copy chosen", true, wordActions, [&] { choose(EditAction::Copy); }, kNotes, kWord, "отметки",
+         false},
+        {"a letter typed", true, wordActions, [&] { host.typeText("я"); }, "Особые я:", {8, 0}, "", false},
+        {"the wheel", true, wordActions,
+         [&] { host.wheel(view->convertRectToView(view->bounds(), nullptr).center(), 0, 40); }, kNotes, kWord,
+         "", true},
+        {"Escape", true, wordActions,
+         [&] {
+             host.key({ui::Key::Escape, 0, false, false, false});
+         },
+         kNotes, kWord, "", false},
+        {"read-only, Copy chosen",
+         false,
+         {EditAction::Copy, EditAction::SelectAll},
+         [&] { choose(EditAction::Copy); },
+         kNotes,
+         kWord,
+         "отметки",
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        services::Pasteboard::general().resetForTesting();
+        view->setEditable(c.editable);
+        view->setText(kNotes);
+        view->setContentOffsetY(0);
+        ASSERT_TRUE(view->becomeFirstResponder());
+        doubleClickTheWord();
+        EXPECT_EQ(view->selectedRange(), kWord);
+        ASSERT_TRUE(menu.isVisible());
+        EXPECT_EQ(menu.offeredActions(), c.offered);
+        const gfx::Rect word = wordInWindow();
+        EXPECT_LT(bubble()->frame().y(), word.y()) << "over the word";
+        EXPECT_NEAR(bubble()->frame().midX(), word.midX(), bubble()->frame().width() / 2);
+        const double offset = view->contentOffsetY();
+        c.putAway();
+        EXPECT_FALSE(menu.isVisible());
+        EXPECT_EQ(view->text().substr(0, c.text.size()), c.text);
+        EXPECT_EQ(view->selectedRange(), c.selection);
+        EXPECT_EQ(view->contentOffsetY() > offset, c.scrolls);
+        EXPECT_EQ(services::Pasteboard::general().string().value_or(""), c.copied);
+    }
+
+    // A click on the caret of an editable view offers what an empty selection can do.
+    view->setEditable(true);
+    view->setText(kNotes);
+    view->setContentOffsetY(0);
+    services::Pasteboard::general().setString("x");
+    view->setSelectedRange({6, 0});
+    tapIn(*view, view->caretRectForPosition(6));
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_EQ(menu.offeredActions(),
+              (std::vector<EditAction>{EditAction::Paste, EditAction::Select, EditAction::SelectAll}));
+    choose(EditAction::Paste);
+    EXPECT_EQ(core::text::substring(view->text(), {0, 15}), "Особыеx отметки");
+    EXPECT_FALSE(menu.isVisible());
+    // A single click elsewhere places the caret and offers nothing.
+    tapAt(wordInWindow());
+    EXPECT_FALSE(menu.isVisible());
+}
+
 } // namespace
