@@ -164,7 +164,14 @@ void EditDocumentView::keyboardWillShow(ZFKeyboardObserver& observer, const ZFKe
 void EditDocumentView::keyboardWillHide(ZFKeyboardObserver& observer, const ZFKeyboardProperties&) {
     std::weak_ptr<ui::ScrollView> weakScroll = m_scrollView;
     observer.animateWithKeyboardProperties([weakScroll] {
-        if (const auto scroll = weakScroll.lock())
-            scrolls::setBottomInset(*scroll, 0);
+        const auto scroll = weakScroll.lock();
+        if (!scroll)
+            return;
+        scrolls::setBottomInset(*scroll, 0);
+        // A form scrolled to its end for the keyboard comes down with it, not leaving the room the
+        // keyboard took empty under its last row.
+        const double lowest = scroll->maximumContentOffset().y;
+        if (scrolls::contentOffsetY(*scroll) > lowest)
+            scrolls::setContentOffsetY(*scroll, lowest);
     });
 }

@@ -18,6 +18,7 @@
 #include "platform/ui/SegmentedControl.h"
 #include "support/ui/ViewFinder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -262,9 +263,17 @@ TEST_F(EditorTest, TheKeyboardBandPushesTheFormUpAndLetsItDownAgain) {
         app.host->window()->bounds().height() - editor->editView()->keyboardHeightInViewCoordinates();
     EXPECT_LE(shown.maxY(), bandTop + 0.5);
     EXPECT_GT(shown.y(), 0);
+    // The form scrolled to its end for the band: with the band gone it comes down, leaving no
+    // empty room under its last row where the band stood.
+    ASSERT_GT(scroll.contentOffset().y, 0);
     editor->done();
     EditorHarness::settle();
     EXPECT_DOUBLE_EQ(scroll.contentInset().bottom, 0);
+    EXPECT_LE(scroll.contentOffset().y, scroll.maximumContentOffset().y);
+    EXPECT_LE(scroll.contentOffset().y + scroll.bounds().height(),
+              std::max(scroll.contentSize().height, scroll.bounds().height()) + 0.5);
+    const auto rested = latin->convertRectToView(latin->bounds(), nullptr);
+    EXPECT_LE(rested.maxY(), app.host->window()->bounds().height() + 0.5) << "the last row stays in sight";
 }
 
 TEST_F(EditorTest, AnUnchangedStoredPhotoIsNeitherDroppedNorStoredAgain) {
