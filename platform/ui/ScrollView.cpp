@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/EditMenu.h"
 #include "platform/ui/ScrollPhysics.h"
 #include "platform/ui/Window.h"
 
@@ -230,6 +231,11 @@ void ScrollView::beginDrag() {
     m_dragging = true;
     m_dragStartOffset = contentOffset();
     setTrackingMode(true);
+    // The edit menu over a field this view carries would point where the field no longer is.
+    if (Window* w = window(); w && w->editMenu().isVisible())
+        if (const auto first = std::dynamic_pointer_cast<View>(w->firstResponder());
+            first && first->isDescendantOf(*this))
+            w->editMenu().hide();
     if (auto d = delegate())
         d->scrollViewWillBeginDragging(*this);
 }

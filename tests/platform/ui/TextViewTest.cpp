@@ -8,6 +8,7 @@
 #include "platform/ui/EditMenu.h"
 #include "platform/ui/EditMenuView.h"
 #include "platform/ui/KeyboardBand.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 
 #include <algorithm>
@@ -362,6 +363,56 @@ TEST_F(EditMenuOnAField, ItPagesWhatItsRowCannotHold) {
     EXPECT_EQ(bubble()->pageCount(), 1u);
     EXPECT_TRUE(bubble()->nextPageRect().isEmpty());
     EXPECT_TRUE(bubble()->previousPageRect().isEmpty());
+}
+
+// A form scrolled under its field's menu carries the field away from where the menu points: the
+// menu goes, whether the wheel or a drag scrolls it. A scroll view that does not hold the field
+// leaves the menu alone.
+TEST_F(EditMenuOnAField, ScrollingTheFormThatHoldsTheFieldPutsTheMenuAway) {
+    auto form = ui::ScrollView::create(gfx::Rect(0, 70, 320, 230));
+    form->setContentSize({320, 800});
+    host.window()->addSubview(form);
+    field->setFrame({0, 100, 320, 44});
+    form->addSubview(field);
+    auto other = ui::ScrollView::create(gfx::Rect(0, 10, 320, 50)); // clear of the band and the menu
+    other->setContentSize({320, 400});
+    host.window()->addSubview(other);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    const gfx::Point inForm{160, 280}; // under the field, clear of its menu
+    const struct {
+        const char* name;
+        std::function<void()> scroll;
+        const ui::ScrollView* scrolled;
+        bool menuStays;
+    } cases[] = {
+        {"the wheel over the form", [&] { host.wheel(inForm, 0, 30); }, form.get(), false},
+        {"a drag of the form",
+         [&] {
+             host.drag(inForm, {160, 200}, 0.3);
+         },
+         form.get(), false},
+        {"the wheel over another view",
+         [&] {
+             host.wheel({160, 35}, 0, 30);
+         },
+         other.get(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->setContentOffset({0, 40});
+        other->setContentOffset({0, 40});
+        loop.runFor(1);
+        field->setSelectedRange({11, 0});
+        tapIn(*field, field->caretRectForPosition(11));
+        ASSERT_TRUE(menu.isVisible());
+        const double before = c.scrolled->contentOffset().y;
+        c.scroll();
+        loop.runFor(1);
+        EXPECT_NE(c.scrolled->contentOffset().y, before) << "it scrolled";
+        EXPECT_EQ(menu.isVisible(), c.menuStays);
+        EXPECT_TRUE(field->isFirstResponder());
+        menu.hide();
+    }
 }
 
 // A multi-line text view, scrolled by its own wheel, with the same edit menu as a one-line field.
