@@ -88,15 +88,16 @@ public:
     }
 
     // Lays the page (`page` or `currentPage`) scaled by `pageScale` about the centre of a frame
-    // `width` by `height` device pixels, filtered smoothly; `cr`'s matrix is left so scaled.
-    void paintPageScaled(cairo_t* cr, int width, int height, double pageScale,
-                         const PlacedPicture& shown) const {
+    // `width` by `height` device pixels, filtered smoothly, at `alpha`; `cr`'s matrix is left so
+    // scaled.
+    void paintPageScaled(cairo_t* cr, int width, int height, double pageScale, const PlacedPicture& shown,
+                         double alpha = 1) const {
         cairo_translate(cr, width / 2.0, height / 2.0);
         cairo_scale(cr, pageScale, pageScale);
         cairo_translate(cr, -width / 2.0 + shown.x, -height / 2.0 + shown.y);
         cairo_set_source_surface(cr, shown.pixels, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-        cairo_paint(cr);
+        cairo_paint_with_alpha(cr, alpha);
     }
 
     // Blurs what lies under the bar, as the product's bar does, and lays the bar's picture over it.

@@ -207,16 +207,21 @@ public:
         const double pageScale = 1 - (1 - 0.1) * eased;
         const int width = m_pictures.device.pixelWidth(), height = m_pictures.device.pixelHeight();
         const bool documentShown = alpha > 0;
-        if (documentShown)
+        // The document's parts lie apart but for a veil under the page: only a veil makes the
+        // group's pixels needed.
+        const bool grouped = documentShown && !m_pictures.veil.isClear();
+        if (grouped)
             composeGroup(pageScale, alpha);
         gfx::Context context(*m_frame);
         cairo_t* cr = context.cairo();
         cairo_save(cr);
         cairo_identity_matrix(cr);
         m_pictures.paintBlurredList(cr, width, height, alpha);
-        if (documentShown) {
+        if (grouped) {
             cairo_set_source_surface(cr, m_group->surface(), 0, 0);
             cairo_paint_with_alpha(cr, alpha);
+        } else if (documentShown) {
+            paintParts(cr, pageScale, alpha);
         }
         cairo_restore(cr);
         m_pictures.paintBar(context, m_barBlur, m_pictures.device.scale);
@@ -225,6 +230,22 @@ public:
     }
 
 private:
+    // The open document's parts straight into the frame, each at the document's `alpha`: the
+    // current page at `pageScale`, the panel and the turn icon, which fades at `alpha` itself.
+    void paintParts(cairo_t* cr, double pageScale, double alpha) const {
+        cairo_save(cr);
+        m_pictures.paintPageScaled(cr, m_pictures.device.pixelWidth(), m_pictures.device.pixelHeight(),
+                                   pageScale, m_pictures.currentPage, alpha);
+        cairo_restore(cr);
+        const auto& panel = m_pictures.panel;
+        cairo_set_source_surface(cr, panel.pixels, panel.x, panel.y);
+        cairo_paint_with_alpha(cr, alpha);
+        if (const auto& icon = m_pictures.icon; icon.pixels) {
+            cairo_set_source_surface(cr, icon.pixels, icon.x, icon.y);
+            cairo_paint_with_alpha(cr, alpha * alpha);
+        }
+    }
+
     // The open document into the group's pixels: the veil, the current page at `pageScale`, the
     // panel and the turn icon, which fades at `iconAlpha` within the group.
     void composeGroup(double pageScale, double iconAlpha) {

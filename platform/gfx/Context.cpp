@@ -6,6 +6,7 @@
 #include <cairo.h>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -86,7 +87,13 @@ SpareLayers& spareLayers() {
     return spare;
 }
 
+thread_local std::uint64_t g_layerPixels = 0;
+
 } // namespace
+
+std::uint64_t layerPixelsOnThisThread() {
+    return g_layerPixels;
+}
 
 Context::Context(Image& target) : m_cr(cairo_create(target.surface())), m_scale(target.scale()) {
     cairo_scale(m_cr, m_scale, m_scale);
@@ -212,6 +219,7 @@ void Context::beginTransparencyLayer(double alpha, const std::optional<Rect>& re
         cairo_push_group(m_cr); // nothing shows: Cairo's own empty group
         return;
     }
+    g_layerPixels += static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
     cairo_surface_t* pixels = spareLayers().take(width, height);
     // The device pixels of the target, shifted to the layer's corner.
     cairo_surface_set_device_offset(pixels, -left, -top);

@@ -38,6 +38,9 @@ void keepPixelsReady(std::size_t bytes);
 bool preparePixelsStep();
 // How many large surfaces were given pixels no surface used before (diagnostics and tests).
 std::uint64_t newPixelMappings();
+// How many pixels the transparency layers this thread began held (Context::beginTransparencyLayer),
+// each cleared and then composited: a layer is two passes over its pixels (diagnostics and tests).
+std::uint64_t layerPixelsOnThisThread();
 
 inline constexpr std::size_t kSparePixelBytes = std::size_t{48} << 20;
 inline constexpr double kSpareSeconds = 5;

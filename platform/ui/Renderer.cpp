@@ -2,6 +2,7 @@
 
 #include "platform/ui/ContentCache.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
 
 #include <bit>
 #include <cairo.h>
@@ -9,6 +10,14 @@
 #include <cstdint>
 
 namespace ui {
+
+namespace {
+
+bool isUpright(const gfx::AffineTransform& m) {
+    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
+}
+
+} // namespace
 
 void Renderer::drawSubtree(View& view, gfx::Context& context, bool zooming, bool reduced) {
     const double alpha = view.presentationAlpha();
@@ -33,12 +42,19 @@ void Renderer::drawTree(View& view, gfx::Context& context, double alpha, bool zo
                            coveredBySubviews(view, context, zooming, reduced);
     // Brought up to date before the layer is chosen: whether the content is blank decides it.
     ContentCache* const kept = reduced || ownHidden ? nullptr : keptContent(view, context, bounds);
-    const bool faded = alpha < 1.0;
+    // Faded by its own alpha, or by one a superview handed down to it (below).
+    const bool faded = alpha < 1.0 || context.alpha() < 1.0;
     // A reduced drawing's own content may be drawn in place: counted as such.
-    const bool layer = faded && !paintsOnce(view, kept);
+    const bool onePaint = paintsOnce(view, kept);
+    // A faded view with no ink of its own over subviews that share no device pixel (a closing
+    // document: its page and its send panel) hands its alpha down to each of them, which looks as
+    // a layer of them would without one: no window's worth of pixels cleared and composed again.
+    const bool handsAlphaDown = faded && !onePaint && !reduced &&
+                                leavesInkOnlyThroughSubviews(view, ownHidden) && subviewsApart(view, context);
+    const bool layer = faded && !onePaint && !handsAlphaDown;
     if (layer)
         context.beginTransparencyLayer(alpha, reach(view, context));
-    else if (faded)
+    else if (alpha < 1.0)
         context.setAlpha(alpha); // undone by the caller's saved state
     if (view.shadowOpacity() > 0)
         drawShadow(view, context, bounds);
@@ -168,6 +184,47 @@ bool Renderer::isZooming(const View& view) {
     return view.m_presentation && view.m_presentation->transform;
 }
 
+bool Renderer::drawsOverSubviews(const View& view) {
+    // A scroll view's indicators while they show; a table's separators.
+    const auto* scroll = dynamic_cast<const ScrollView*>(&view);
+    return scroll && (!scroll->isStill() || dynamic_cast<const TableView*>(scroll));
+}
+
+bool Renderer::leavesInkOnlyThroughSubviews(const View& view, bool ownHidden) {
+    return (ownHidden || (view.presentationBackgroundColor().isClear() && !view.drawsOwnContent())) &&
+           view.shadowOpacity() <= 0 && view.borderWidth() <= 0 && !drawsOverSubviews(view);
+}
+
+bool Renderer::subviewsApart(const View& view, const gfx::Context& context) {
+    const gfx::AffineTransform m = context.deviceTransform();
+    if (!isUpright(m) || !ContentCache::canKeep(context))
+        return false;
+    const auto& children = view.subviews();
+    // Each pair is looked at: a few subviews only.
+    constexpr std::size_t kMostSubviews = 8;
+    std::vector<DevicePixels> inked;
+    for (const auto& child : children) {
+        if (child->isHidden() || child->presentationAlpha() < 0.01)
+            continue; // not drawn
+        if (inked.size() == kMostSubviews)
+            return false;
+        const gfx::AffineTransform placed = child->presentationTransformToSuperview().concatenated(m);
+        const auto box = reach(*child, context.scale());
+        if (!box || !isUpright(placed))
+            return false;
+        // A device pixel more each way: laid on whole pixels as it scrolls or slides, or scaled
+        // from a picture through a zoom, a subview's ink may move by less than one.
+        DevicePixels pixels = devicePixelsOf(placed.apply(*box), false);
+        pixels = {pixels.left - 1, pixels.top - 1, pixels.right + 1, pixels.bottom + 1};
+        for (const DevicePixels& other : inked)
+            if (pixels.left < other.right && other.left < pixels.right && pixels.top < other.bottom &&
+                other.top < pixels.bottom)
+                return false;
+        inked.push_back(pixels);
+    }
+    return true;
+}
+
 bool Renderer::paintsOnce(const View& view, const ContentCache* kept) {
     // A leaf with nothing but its background, or nothing but its kept content, paints one thing:
     // its alpha can go on that paint, which looks as a layer would, without one. A scroll view
@@ -216,14 +273,6 @@ Renderer::DevicePixels Renderer::devicePixelsOf(const gfx::Rect& device, bool in
     return {std::floor(device.minX() + kTolerance), std::floor(device.minY() + kTolerance),
             std::ceil(device.maxX() - kTolerance), std::ceil(device.maxY() - kTolerance)};
 }
-
-namespace {
-
-bool isUpright(const gfx::AffineTransform& m) {
-    return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
-}
-
-} // namespace
 
 std::optional<std::size_t> Renderer::coveringSubview(const std::vector<std::shared_ptr<View>>& children,
                                                      const gfx::Context& context, const gfx::Rect& visible,
@@ -318,11 +367,10 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
     if (!view.keepsDrawnContent())
         return std::nullopt;
     const gfx::Rect bounds = view.presentationBounds();
-    // A view that only holds others (a page's root, as tall as the screen over a shorter page)
-    // leaves ink only where they do.
+    // A view that only holds others (a page's root, as tall as the screen over a shorter page; a
+    // pager scrolled to its page) leaves ink only where they do, within its bounds if it clips.
     const bool holdsOnly = !view.drawsOwnContent() && view.presentationBackgroundColor().isClear() &&
-                           view.borderWidth() <= 0 && !view.clipsToBounds() &&
-                           !dynamic_cast<const ScrollView*>(&view);
+                           view.borderWidth() <= 0 && !drawsOverSubviews(view);
     gfx::Rect box = holdsOnly ? gfx::Rect::null() : bounds;
     if (view.shadowOpacity() > 0) {
         const auto& path = view.shadowPath();
@@ -331,19 +379,23 @@ std::optional<gfx::Rect> Renderer::subtreeReach(const View& view) {
                                 .offsetBy(view.shadowOffset().width, view.shadowOffset().height)
                                 .insetBy(-radius, -radius));
     }
-    if (view.clipsToBounds())
+    const bool clips = view.clipsToBounds();
+    if (clips && !holdsOnly)
         return box;
+    gfx::Rect held = gfx::Rect::null();
     for (const auto& child : view.subviews()) {
         if (child->isHidden())
             continue;
         const gfx::AffineTransform placed = child->presentationTransformToSuperview();
-        if (placed.b != 0 || placed.c != 0 || placed.a <= 0 || placed.d <= 0)
-            return std::nullopt; // turned or mirrored: drawn in place
-        const auto inner = subtreeReach(*child);
-        if (!inner)
+        // Turned or mirrored: drawn in place.
+        const auto inner = isUpright(placed) ? subtreeReach(*child) : std::nullopt;
+        if (!inner && !clips)
             return std::nullopt;
-        box = box.unionWith(placed.apply(*inner));
+        held = held.unionWith(inner ? placed.apply(*inner) : bounds);
     }
+    if (clips)
+        held = held.intersection(bounds);
+    box = box.unionWith(held);
     return box.isNull() ? bounds : box;
 }
 

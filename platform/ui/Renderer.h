@@ -102,6 +102,13 @@ private:
     static bool isZooming(const View& view);
     // Whether everything the view draws is one paint, which can take the view's alpha.
     static bool paintsOnce(const View& view, const ContentCache* kept);
+    // Whether View::drawAfterSubviews may draw anything now.
+    static bool drawsOverSubviews(const View& view);
+    // Whether the view leaves no ink but its subviews' (`ownHidden`: its own drawing is not drawn).
+    static bool leavesInkOnlyThroughSubviews(const View& view, bool ownHidden);
+    // Whether no two of the view's shown subviews can leave ink on the same device pixel, as the
+    // context lays them; no when where one leaves ink is not known, or for many subviews.
+    static bool subviewsApart(const View& view, const gfx::Context& context);
     static void drawShadow(View& view, gfx::Context& context, const gfx::Rect& bounds);
     // Where the view's subtree can leave ink, in the view's coordinates, with a device pixel to
     // spare; none when that is not known.

@@ -335,6 +335,42 @@ TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheOpenBeg
     }
 }
 
+// A closing document fades as a whole over the list while its page shrinks away. On the tablet its
+// page and its send panel share no pixel, so the fade goes onto each of them: no frame of the close
+// clears and composes a layer of the window's size, for a page of a form, a card's sides, a
+// block-drawn form or a text page. (The phone's turn icon lies over its send panel: one layer.)
+TEST(OpenDocumentPicture, AClosingDocumentFadesWithoutALayerOfTheWindow) {
+    for (const std::string file : {"110-full.json", "0-full.json", "200-full.json", "1-full.json"}) {
+        SCOPED_TRACE(file);
+        ListHarness harness(gfx::Idiom::Pad);
+        auto document = sample(file);
+        ASSERT_TRUE(document);
+        ASSERT_TRUE(openAlone(harness, document));
+        for (int frame = 0; frame < 45; ++frame) { // the zoom, then the panel and the page beside
+            core::RunLoop::main().runFor(1.0 / 60);
+            harness.host().render();
+        }
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
+        ASSERT_TRUE(container);
+        const auto& window = *harness.host().frame();
+        const auto windowPixels = static_cast<std::uint64_t>(window.pixelWidth()) * window.pixelHeight();
+        harness.list->documentPageContainerViewControllerDidRequestDismiss(*container);
+        int fadingFrames = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            core::RunLoop::main().runFor(1.0 / 60);
+            fadingFrames += container->containerView()->presentationAlpha() < 1 ? 1 : 0;
+            const auto before = gfx::layerPixelsOnThisThread();
+            harness.host().render();
+            EXPECT_LT(gfx::layerPixelsOnThisThread() - before, windowPixels / 4)
+                << "frame " << frame << " of the close faded the document through a large layer";
+        }
+        ui::Animator::main().setInstant(true);
+        EXPECT_GE(fadingFrames, 10) << "the document did not fade";
+        EXPECT_FALSE(harness.list->presentedContainer());
+    }
+}
+
 // What the first open and close of a document after the sign-in draw anew (the blurred list, the
 // pages, the list's picture, the fading layers) takes pixels made ready while the list stood
 // quiet: none of their large surfaces is given pixels the process never touched, on either idiom.

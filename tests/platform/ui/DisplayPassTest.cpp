@@ -350,6 +350,40 @@ TEST(DisplayPass, AFadedViewLooksAsItsDrawingFadedAsAWhole) {
              view->addSubview(CountingView::create(Rect(24.5, -20, 30, 30)));
              return view;
          }},
+        // A holder with nothing of its own: its subviews take its alpha each where they lie apart,
+        // and share one layer where they overlap.
+        {"a holder of subviews apart, one of them of overlapping subviews",
+         [&] {
+             auto holder = ui::View::create(Rect(5.5, 6.25, 100, 70));
+             auto stacked = boxed(Rect(2, 3, 40, 30), red);
+             stacked->addSubview(boxed(Rect(10.5, 8, 40, 12), blue));
+             holder->addSubview(stacked);
+             holder->addSubview(CountingView::create(Rect(60.25, 30.5, 35, 30)));
+             return holder;
+         }},
+        {"a holder of overlapping subviews",
+         [&] {
+             auto holder = ui::View::create(Rect(5.5, 6.25, 100, 70));
+             holder->addSubview(boxed(Rect(2, 3, 40, 30), red));
+             holder->addSubview(CountingView::create(Rect(30.25, 20.5, 35, 30)));
+             return holder;
+         }},
+        {"a scrolled pager shrinking over a panel apart from it",
+         [&] {
+             auto holder = ui::View::create(Rect(0, 0, 120, 90));
+             auto pager = ui::ScrollView::create(Rect(0, 0, 120, 70));
+             pager->setContentSize({360, 70});
+             pager->setContentOffset({120, 0});
+             auto page = CountingView::create(Rect(130, 6, 100, 58));
+             page->setBackgroundColor(blue.withAlpha(0.4));
+             pager->addSubview(page);
+             pager->setScale3D(0.55, 0.55, 0.55);
+             holder->addSubview(pager);
+             auto panel = boxed(Rect(0, 72, 120, 18), red);
+             panel->addSubview(boxed(Rect(4, 4, 30, 10), blue));
+             holder->addSubview(panel);
+             return holder;
+         }},
     };
     constexpr double kAlpha = 0.55;
     for (const Case& c : cases) {
