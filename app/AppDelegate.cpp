@@ -32,7 +32,6 @@
 #include "platform/services/CrashReporter.h"
 #include "platform/services/DropboxAccountManager.h"
 #include "platform/services/DropboxFileSystem.h"
-#include "platform/services/Pasteboard.h"
 #include "platform/services/UsageSession.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -199,27 +198,22 @@ void AppDelegate::didEnterBackground() {
         m_changePasswordSequence->cancelAnimated(false);
     if (m_syncInSequence && m_syncInSequence->active())
         m_syncInSequence->cancelAnimated(false);
-    const auto top = dismissExternalViewControllers();
-    if (top)
+    if (const auto top = dismissExternalViewControllers())
         top->didEnterIntoBackground();
-    withdrawCopyOnceLocked(++m_backgroundEpisode, top && top->shouldAskPasswordOnResume());
+    withdrawCopyOnceLocked(++m_backgroundEpisode);
 }
 
-void AppDelegate::withdrawCopyOnceLocked(std::uint64_t episode, bool covered) {
+void AppDelegate::withdrawCopyOnceLocked(std::uint64_t episode) {
     const auto account = m_domain ? m_domain->signedInAccount() : nullptr;
     if (!account)
         return;
     const auto settings = account->settings();
     const auto interval = settings ? settings->passwordGuardInterval() : nullptr;
-    const double seconds = interval ? interval->toSeconds() : 0.0;
-    // Locked as it goes: the copy goes with it, not a moment later (a paste meanwhile would still
-    // take the scan); the cover seals the pasteboard once it stands.
-    if (covered && seconds <= 0.0)
-        services::Pasteboard::general().withdrawOwnCopy();
     // A moment past the interval, so that the cover's own reckoning finds it passed.
     constexpr double kPastTheInterval = 0.1;
+    const double delay = (interval ? interval->toSeconds() : 0.0) + kPastTheInterval;
     const std::weak_ptr<AppDelegate> weak = weak_from_this();
-    dispatch::afterDelay(seconds + kPastTheInterval, [weak, episode] {
+    dispatch::afterDelay(delay, [weak, episode] {
         const auto self = weak.lock();
         if (!self || !self->m_didReturnFromBackground || self->m_backgroundEpisode != episode)
             return;

@@ -94,9 +94,8 @@ private:
     // Once the signed-in account's guard interval has passed in the background (the return will
     // ask for its password), what the program copied from it leaves the clipboard and what it
     // would copy stays out (a copy under way when the window went away): a locked account's
-    // scans are not offered to other programs while the window stays away. `covered`: the top
-    // screen goes under the cover; an account that locks at once then takes its copy back at once.
-    void withdrawCopyOnceLocked(std::uint64_t episode, bool covered);
+    // scans are not offered to other programs while the window stays away.
+    void withdrawCopyOnceLocked(std::uint64_t episode);
     // A screen that stays uncovered in the background (the first run's package list, the older
     // release's conversion, the Dropbox link page) may have made way, while the window was away,
     // for one that is never shown unlocked: the return covers it first, and the cover asks for
