@@ -14,6 +14,13 @@
 #include "platform/ui/WeakSelf.h"
 #include "platform/ui/Window.h"
 
+void AppResumeViewController::init() {
+    DorvellaViewController::init();
+    // Meanwhile another program asking for the clipboard would still be given the scan.
+    if (isPasswordDue())
+        sealCopies();
+}
+
 void AppResumeViewController::loadView() {
     setView(DorvellaBackgroundView::initAndBuildLayoutWithDelegate<AppResumeView>(
         std::static_pointer_cast<DorvellaViewController>(shared_from_this()), 0));

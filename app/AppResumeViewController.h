@@ -19,6 +19,9 @@ class AppResumeViewController final : public DorvellaViewController {
 public:
     static std::shared_ptr<AppResumeViewController> create() { return ui::make<AppResumeViewController>(); }
 
+    // An account that locks as the window goes (its interval is "at once") is locked from the
+    // moment its cover is made: its copies are taken back then, not a moment later.
+    void init() override;
     void loadView() override;
     void viewDidLoad() override;
     void didReturnFromBackground() override;

@@ -341,7 +341,14 @@ void DisplayScanGalleryViewController::saveScanToClipboard() {
                                         : LocalizedStringForKey(failed));
             return;
         }
-        services::Pasteboard::general().setData(kJpegPasteboardType, std::move(*data));
+        auto& board = services::Pasteboard::general();
+        // The account locked while the scan was read: the copy is not made, and the person is told
+        // so once the PIN is given, rather than "done" for a copy that is not there.
+        if (board.isSealed()) {
+            viewer->showFailure(LocalizedStringForKey(failed));
+            return;
+        }
+        board.setData(kJpegPasteboardType, std::move(*data));
         viewer->showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
     });
 }

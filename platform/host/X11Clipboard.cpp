@@ -7,6 +7,7 @@
 #include "platform/host/XErrors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -36,8 +37,13 @@ constexpr auto kStalledTransfer = std::chrono::seconds(10);
 constexpr auto kStalledTransferCheck = std::chrono::seconds(1);
 // The most transfers under way, and requests waiting for the PNG, at once: a paste asks for one,
 // and anyone on the display may send requests by the million (each looked through at the next).
-// Past it a request is refused.
+// Past it a request waiting for the PNG is refused, and a new transfer takes the place of the one
+// that has waited longest for its requestor.
 constexpr std::size_t kMostAtOnce = 64;
+// The most events handled in a row before the program's asks are looked at again: anyone on the
+// display may keep requests coming faster than they are answered, and a withdrawal (the account
+// locking) must not wait for them to stop.
+constexpr std::size_t kEventsPerTurn = 64;
 
 struct DisplayCloser {
     void operator()(Display* display) const { XCloseDisplay(display); }
@@ -126,7 +132,10 @@ private:
     void run();
     bool takeRequests();
     void catchUp(unsigned ask);
-    void handlePending();
+    // The events already read from the display, no more: those before a round trip just made.
+    void handleQueued();
+    // A turn's events: at most kEventsPerTurn, fewer once the connection is woken.
+    void handleSome();
     int waitMilliseconds() const;
     void handle(const XEvent& event);
     void propertyChanged(const XPropertyEvent& event);
@@ -157,6 +166,9 @@ private:
     DisplayPointer m_display;
     const Options m_options;
     core::FileDescriptor m_wake;
+    // Woken since the connection last looked at the program's asks (a copy, a withdrawal, a read)
+    // or at the PNG: the events wait for those.
+    std::atomic<bool> m_woken{false};
 
     // Set up by the connection's thread, then its own.
     std::size_t m_pieceBytes{0};
@@ -268,6 +280,7 @@ X11Clipboard::Connection::~Connection() {
 }
 
 void X11Clipboard::Connection::wake() {
+    m_woken = true;
     const std::uint64_t one = 1;
     [[maybe_unused]] const auto written = ::write(m_wake.get(), &one, sizeof one);
 }
@@ -327,7 +340,7 @@ std::optional<std::string> X11Clipboard::Connection::readText() {
 void X11Clipboard::Connection::run() {
     Display* d = m_display.get();
     while (takeRequests() && !m_broken) {
-        handlePending();
+        handleSome();
         if (m_broken)
             break;
         answerWaiting();
@@ -373,6 +386,7 @@ bool X11Clipboard::Connection::takeRequests() {
     std::shared_ptr<const Offer> copied;
     bool withdrawn = false;
     unsigned ask = 0;
+    m_woken = false;
     {
         const std::lock_guard lock(m_mutex);
         if (m_stopping)
@@ -408,7 +422,7 @@ bool X11Clipboard::Connection::takeRequests() {
 void X11Clipboard::Connection::catchUp(unsigned ask) {
     // Every change of hands the server made before this is among the events now.
     XSync(m_display.get(), False);
-    handlePending();
+    handleQueued();
     std::optional<std::uint64_t> read;
     {
         const std::lock_guard lock(m_mutex);
@@ -424,9 +438,19 @@ void X11Clipboard::Connection::catchUp(unsigned ask) {
         startRead(*read);
 }
 
-void X11Clipboard::Connection::handlePending() {
+void X11Clipboard::Connection::handleQueued() {
     Display* d = m_display.get();
-    while (!m_broken && XPending(d) > 0) {
+    for (int queued = XEventsQueued(d, QueuedAlready); queued > 0 && !m_broken; --queued) {
+        XEvent event;
+        XNextEvent(d, &event);
+        handle(event);
+    }
+}
+
+void X11Clipboard::Connection::handleSome() {
+    Display* d = m_display.get();
+    for (std::size_t handled = 0; handled < kEventsPerTurn && !m_woken && !m_broken && XPending(d) > 0;
+         ++handled) {
         XEvent event;
         XNextEvent(d, &event);
         handle(event);
@@ -638,8 +662,14 @@ bool X11Clipboard::Connection::put(Window requestor, Atom property, Atom target)
     std::erase_if(m_transfers, [&](const Transfer& earlier) {
         return earlier.requestor == requestor && earlier.property == property;
     });
-    if (m_transfers.size() >= kMostAtOnce)
-        return false;
+    if (m_transfers.size() >= kMostAtOnce) {
+        // A paste takes its pieces as they come; a requestor that asks and takes nothing (or whose
+        // window went at once) would otherwise keep every paste refused for as long as it asks.
+        const auto idlest =
+            std::min_element(m_transfers.begin(), m_transfers.end(),
+                             [](const Transfer& a, const Transfer& b) { return a.lastMove < b.lastMove; });
+        endTransfer(static_cast<std::size_t>(idlest - m_transfers.begin()));
+    }
     XSelectInput(d, requestor, PropertyChangeMask);
     XChangeProperty(d, requestor, property, m_atoms.incr, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&length), 1);
@@ -691,17 +721,19 @@ void X11Clipboard::Connection::close() {
     endRead();
     m_toOwn.reset();
     // Given up first, and the server caught up with: every request routed to us is in our queue
-    // now, and none comes after.
+    // now, and none comes after; each is refused.
     giveUp();
     XSync(d, False);
+    handleQueued();
     const auto end = Clock::now() + m_options.closingGrace;
     while (!m_broken) {
-        handlePending(); // a request is refused, a transfer's next piece sent
         XFlush(d);
         if (m_broken || m_transfers.empty() || Clock::now() >= end)
             break;
         pollfd watched{ConnectionNumber(d), POLLIN, 0};
         ::poll(&watched, 1, XQLength(d) > 0 ? 0 : millisecondsUntil(end));
+        m_woken = false; // the program's asks are no longer taken
+        handleSome();    // a transfer's next piece sent
     }
     if (m_broken)
         return;

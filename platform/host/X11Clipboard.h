@@ -13,11 +13,12 @@ namespace host {
 // is busy. Copied text is offered as UTF8_STRING, text/plain;charset=utf-8 and STRING (Latin-1,
 // "?" for what it lacks); a copied JPEG as image/jpeg and image/png (made on a thread of its own
 // when first asked for, and given to whoever asked once it is made). Data longer than a piece goes
-// in the incremental transfer; at most 64 transfers run at once (and as many requests wait for the
-// PNG), a request past them is refused. What was copied is served until another program takes the
-// clipboard, the program takes its copy back (withdraw) or this object goes. At the end every
-// request not yet answered is refused, transfers under way get a moment to finish (then they are
-// cut short), and the clipboard is given up.
+// in the incremental transfer; at most 64 transfers run at once (one past them takes the place of
+// the one that has waited longest for its requestor) and as many requests wait for the PNG (one
+// past them is refused). What was copied is served until another program takes the clipboard,
+// the program takes its copy back (withdraw; a flood of requests does not hold it back) or this
+// object goes. At the end every request not yet answered is refused, transfers under way get a
+// moment to finish (then they are cut short), and the clipboard is given up.
 //
 // Another program's text is read only when asked for, each read into a window of its own that goes
 // with the read, so nothing a holder sends after the read ended is taken: at most readCap bytes (a

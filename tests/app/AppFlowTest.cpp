@@ -270,8 +270,10 @@ TEST(AppFlow, AnAccountLockingInTheBackgroundTakesItsCopyBackThenAndNotBefore) {
     setGuardInterval(app, model::PasswordGuardInterval::fromMinutes(0));
     board.setString("4276 3800 1234 5678");
     app.host().toggleBackground();
+    EXPECT_FALSE(desktop->text.has_value())
+        << "an account that locks at once takes its copy as it goes, not a moment later";
     AppHarness::settle(0.5);
-    EXPECT_FALSE(desktop->text.has_value()) << "an account that locks at once takes its copy at once";
+    EXPECT_FALSE(desktop->text.has_value());
     app.host().toggleBackground();
     AppHarness::settle(0.5);
     ASSERT_TRUE(app.topAs<PasswordViewController>());

@@ -423,6 +423,15 @@ TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     opened.chooseFromSaveSheet("Напечатать");
     expectFailureAlertStays(opened, "Печать недоступна на этом устройстве.", "print");
 
+    // The account locked while the scan was read: the copy is not made, and that is said.
+    {
+        const auto locked = services::Pasteboard::general().sealOwnCopies();
+        opened.chooseFromSaveSheet("Скопировать в буфер обмена");
+        EXPECT_FALSE(
+            services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
+        expectFailureAlertStays(opened, "Не удалось скопировать скан", "copy while locked");
+    }
+
     // The scan's picture file is gone: copying says so, with the cause its grey tile shows, and
     // puts nothing on the pasteboard.
     std::filesystem::remove_all(opened.flow.account.imagesURL());

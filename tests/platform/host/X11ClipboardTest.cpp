@@ -1,6 +1,7 @@
 #include "platform/host/X11Clipboard.h"
 
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/Log.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/XErrors.h"
 
@@ -191,6 +192,18 @@ public:
         answer.answered = true;
         answer.given = event.xselection.property != None;
         return answer;
+    }
+
+    // Takes the announcement of a transfer in pieces, which asks for the first piece; and whether
+    // a piece came since, without waiting for one.
+    void takeAnnouncement() { take(); }
+    bool pieceArrived() {
+        XSync(m_display, False);
+        XEvent event;
+        while (XCheckTypedWindowEvent(m_display, m_window, PropertyNotify, &event))
+            if (event.xproperty.state == PropertyNewValue && event.xproperty.atom == m_property)
+                return true;
+        return false;
     }
 
     std::vector<std::string> targets() {
@@ -612,30 +625,122 @@ TEST_F(X11ClipboardTest, TakingTheCopyBackLeavesAnotherProgramsCopy) {
 }
 
 // Requestors by the score that ask for the scan and never take a piece (or wait for its PNG)
-// each get an answer, but only so many transfers run at once: the rest are refused, not kept.
+// each get an answer, but only so many transfers run at once and so many wait for the PNG: a
+// transfer past them takes the place of the one whose requestor waited longest (so that such
+// requestors cannot keep every later paste refused), a request for the PNG past them is refused.
 TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound) {
     auto clipboard = host::X11Clipboard::connect();
     ASSERT_TRUE(clipboard);
     clipboard->writeData("public.jpeg", noisyJpeg(1600, 1200));
     ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
-    for (const char* target : {"image/jpeg", "image/png"}) {
-        SCOPED_TRACE(target);
+    const auto askingAll = [](const char* target) {
         std::vector<std::unique_ptr<Requestor>> flood;
         for (int i = 0; i < 100; ++i) {
             flood.push_back(std::make_unique<Requestor>());
             flood.back()->ask(target);
         }
-        int given = 0;
-        int refused = 0;
-        for (const auto& asking : flood) {
-            // The answer only: an announcement of pieces is left untaken.
-            const auto answer = asking->firstAnswer();
-            ASSERT_TRUE(answer.answered);
-            (answer.given ? given : refused) += 1;
-        }
-        EXPECT_LE(given, 64);
-        EXPECT_GE(refused, 36);
+        return flood;
+    };
+
+    const auto forJpeg = askingAll("image/jpeg");
+    int announced = 0;
+    for (const auto& asking : forJpeg) {
+        // The answer only: an announcement of pieces is left untaken.
+        const auto answer = asking->firstAnswer();
+        ASSERT_TRUE(answer.answered);
+        announced += answer.given ? 1 : 0;
     }
+    EXPECT_EQ(announced, 100);
+    for (const auto& asking : forJpeg)
+        asking->takeAnnouncement();
+    // Answered after the announcements taken above: the first pieces went out before.
+    EXPECT_TRUE(requestor->convert("TARGETS").given);
+    std::vector<bool> running;
+    for (const auto& asking : forJpeg)
+        running.push_back(asking->pieceArrived());
+    // The first 36 asked gave way to the 64 after them.
+    EXPECT_EQ(std::count(running.begin(), running.begin() + 36, true), 0);
+    EXPECT_EQ(std::count(running.begin() + 36, running.end(), true), 64);
+
+    int given = 0;
+    int refused = 0;
+    for (const auto& asking : askingAll("image/png")) {
+        const auto answer = asking->firstAnswer();
+        ASSERT_TRUE(answer.answered);
+        (answer.given ? given : refused) += 1;
+    }
+    EXPECT_LE(given, 64);
+    EXPECT_GE(refused, 36);
+}
+
+// Requests by the ten thousand, sent at once (as fast as a program on the display can send them),
+// then their answers in the order the holder gave them: whether each was given or refused.
+std::vector<bool> floodAndCollect(Requestor& flooder, const char* target, int count,
+                                  const std::function<void()>& whileAnswering) {
+    for (int i = 0; i < count; ++i)
+        flooder.ask(target);
+    whileAnswering();
+    std::vector<bool> given;
+    for (int i = 0; i < count; ++i) {
+        const auto answer = flooder.firstAnswer();
+        if (!answer.answered)
+            break;
+        given.push_back(answer.given);
+    }
+    return given;
+}
+
+// A flood of requests does not hold the copy's withdrawal (the account locking) back until the
+// flood is answered: from the withdrawal on, each request is refused, and no answer after the
+// first refusal carries the scan.
+TEST_F(X11ClipboardTest, AFloodOfRequestsDoesNotHoldTheWithdrawalBack) {
+    auto clipboard = host::X11Clipboard::connect();
+    ASSERT_TRUE(clipboard);
+    // Small enough to go whole in every answer.
+    clipboard->writeData("public.jpeg", noisyJpeg(64, 64));
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    ASSERT_TRUE(requestor->convert("image/jpeg").given);
+    constexpr int kRequests = 40'000;
+    const auto given = floodAndCollect(*requestor, "image/jpeg", kRequests, [&] { clipboard->withdraw(); });
+    ASSERT_EQ(given.size(), static_cast<std::size_t>(kRequests)) << "every request is answered";
+    const auto firstRefused = std::find(given.begin(), given.end(), false);
+    EXPECT_NE(firstRefused, given.end()) << "the flood was answered whole before the withdrawal";
+    EXPECT_EQ(std::find(firstRefused, given.end(), true), given.end())
+        << "the scan went out after the withdrawal";
+    EXPECT_EQ(requestor->owner(), static_cast<Window>(None));
+}
+
+// A requestor whose window is gone before its answer makes each answer fail on the server: a
+// flood of them costs the log a few lines, and the clipboard goes on serving.
+TEST_F(X11ClipboardTest, RequestorsGoneBeforeTheirAnswersCostTheLogAFewLines) {
+    auto clipboard = host::X11Clipboard::connect();
+    ASSERT_TRUE(clipboard);
+    clipboard->writeData("public.jpeg", noisyJpeg(1600, 1200));
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    core::LogCapture log;
+    {
+        Display* display = XOpenDisplay(nullptr);
+        ASSERT_TRUE(display);
+        const Atom clipboardAtom = XInternAtom(display, "CLIPBOARD", False);
+        const Atom jpeg = XInternAtom(display, "image/jpeg", False);
+        const Atom property = XInternAtom(display, "PASTED", False);
+        for (int i = 0; i < 500; ++i) {
+            const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+            XConvertSelection(display, clipboardAtom, jpeg, property, gone, CurrentTime);
+            XDestroyWindow(display, gone);
+        }
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+    // Answered in order: once this one is, every request above was.
+    const auto asJpeg = requestor->convert("image/jpeg");
+    EXPECT_TRUE(asJpeg.given);
+    EXPECT_TRUE(asJpeg.incremental);
+    const auto lines = log.lines();
+    EXPECT_LE(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& line) { return line.find("failed") != std::string::npos; }),
+              11)
+        << "of hundreds of failed requests";
 }
 
 // The program's end answers every request still waiting (a PNG being made, a list of forms asked
