@@ -393,10 +393,12 @@ void MyDocumentsViewController::animateInDocumentViewController(
     // frames would draw it view by view (the pressed card changed it), and the blur is made from it.
     if (const auto collection = collectionView())
         ui::Renderer::keepPicturesAtRest(*collection, gfx::Screen::main().scale());
-    // The list's blurred picture is taken now rather than after the layout pass: the pictures the
+    // The list under the blur is drawn now rather than after the layout pass: the pictures the
     // page asked for as it was filled (the holder's photo, decrypting on the account queue) come
-    // meanwhile, and the page's picture, drawn next for the zoom, need not wait for them.
-    redrawBlurNow();
+    // meanwhile, and the page's picture, drawn next for the zoom, need not wait for them. The blur
+    // itself fades in from nothing: it is made after the zoom's first frame, which the tap waits
+    // for.
+    redrawBlurBeforeFadeIn();
     container->animateSetUpNavigationItem();
     const auto weak = weakOf(*this);
     const std::weak_ptr<DocumentPageContainerViewController> weakContainer = container;

@@ -102,7 +102,7 @@ void BlurLayer::redrawAsynchronously() {
         m_blur->setNeedsSnapshot();
 }
 
-void BlurLayer::redrawNow() {
+void BlurLayer::redrawBeforeFadeIn() {
     if (m_blur)
-        m_blur->updateSnapshotLaidOut();
+        m_blur->updateSnapshotLaidOut(ui::BlurView::Blurring::AfterNextFrame);
 }

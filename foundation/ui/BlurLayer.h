@@ -36,8 +36,9 @@ public:
     // Redraws the blur once after the next layout pass (after a rotation, or when what lies under
     // it changed).
     void redrawAsynchronously();
-    // Redraws the blur now, over what lies under it laid out first.
-    void redrawNow();
+    // Draws what lies under the blur now, laid out first, for a fade in from nothing: it is blurred
+    // after the window's next frame, which does not show it yet.
+    void redrawBeforeFadeIn();
 
     // ColorRGB(160, 128, 64) at alpha 0.4.
     static gfx::Color blurOverlayColor();

@@ -143,8 +143,9 @@ public:
     void setBlurHasOverlay(bool has) { m_blur.setBlurHasOverlay(has); }
     // What the blur shows changed: its picture is taken again after the next layout pass.
     void setBlurNeedsRedraw() { m_blur.redrawAsynchronously(); }
-    // Its picture is taken now, what lies under it laid out first.
-    void redrawBlurNow() { m_blur.redrawNow(); }
+    // What lies under it is drawn now, laid out first, and blurred after the next frame: for a
+    // fade in from nothing.
+    void redrawBlurBeforeFadeIn() { m_blur.redrawBeforeFadeIn(); }
     static gfx::Color blurOverlayColor() { return BlurLayer::blurOverlayColor(); }
 
     // -- layout guides for the background view

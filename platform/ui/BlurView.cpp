@@ -375,6 +375,14 @@ void BlurView::setTintColor(std::optional<gfx::Color> color) {
 }
 
 void BlurView::updateShown() {
+    if (m_unblurred)
+        finishBlur();
+    else
+        makeShown();
+    setNeedsDisplay();
+}
+
+void BlurView::makeShown() const {
     if (!m_snapshot) {
         m_shown.reset();
     } else if (m_reduction == 1) {
@@ -401,7 +409,21 @@ void BlurView::updateShown() {
         stretchInto(*small, *image, m_reduction);
         m_shown = std::move(image);
     }
-    setNeedsDisplay();
+}
+
+void BlurView::finishBlur() const {
+    if (!m_unblurred)
+        return;
+    const auto image = std::exchange(m_unblurred, nullptr);
+    boxBlur(*image, m_unblurredBox);
+    ++m_blurs;
+    m_snapshot = image;
+    makeShown();
+}
+
+const std::shared_ptr<const gfx::Image>& BlurView::snapshot() const {
+    finishBlur();
+    return m_snapshot;
 }
 
 void BlurView::didMoveToWindow() {
@@ -432,16 +454,21 @@ void BlurView::setNeedsSnapshot() {
     });
 }
 
-void BlurView::updateSnapshotLaidOut() {
+void BlurView::updateSnapshotLaidOut(Blurring blurring) {
     if (const auto parent = superview())
         parent->layoutIfNeeded();
     m_snapshotPending = false;
-    updateSnapshot();
+    takeSnapshot(blurring);
 }
 
 void BlurView::updateSnapshot() {
+    takeSnapshot(Blurring::Now);
+}
+
+void BlurView::takeSnapshot(Blurring blurring) {
     const auto parent = superview();
     const gfx::Rect b = bounds();
+    m_unblurred.reset();
     if (!parent || b.isEmpty()) {
         m_snapshot.reset();
         updateShown();
@@ -478,13 +505,23 @@ void BlurView::updateSnapshot() {
             context.restore();
         }
     }
-    const int reducedBox = std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / m_reduction)));
-    boxBlur(*image, reducedBox);
-    m_snapshot = image;
-    updateShown();
+    m_unblurred = std::move(image);
+    m_unblurredBox = std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / m_reduction)));
+    Window* const shownIn = window();
+    if (blurring == Blurring::Now || !shownIn) {
+        updateShown();
+        return;
+    }
+    setNeedsDisplay();
+    std::weak_ptr<View> weak = weak_from_this();
+    shownIn->afterNextRedraw([weak] {
+        if (const auto self = std::static_pointer_cast<BlurView>(weak.lock()))
+            self->finishBlur();
+    });
 }
 
 bool BlurView::isOpaqueOverBounds() const {
+    finishBlur();
     // The picture is drawn from the origin at the size of the bounds set, which the bounds shown
     // may not be while they change.
     return View::isOpaqueOverBounds() ||
@@ -493,6 +530,7 @@ bool BlurView::isOpaqueOverBounds() const {
 }
 
 std::optional<View::SoleImage> BlurView::soleImage(const gfx::Rect& /*bounds*/) const {
+    finishBlur();
     if (!m_shown)
         return std::nullopt;
     return SoleImage{m_shown, gfx::Rect({0, 0}, bounds().size)};
@@ -500,6 +538,7 @@ std::optional<View::SoleImage> BlurView::soleImage(const gfx::Rect& /*bounds*/) 
 
 void BlurView::drawRect(gfx::Context& context, const gfx::Rect& rect) {
     View::drawRect(context, rect);
+    finishBlur();
     if (m_shown)
         context.drawImage(*m_shown, gfx::Rect({0, 0}, bounds().size));
 }

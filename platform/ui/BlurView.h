@@ -25,18 +25,25 @@ public:
     std::optional<gfx::Color> tintColor() const { return m_tint; }
     void setTintColor(std::optional<gfx::Color> color);
 
+    // When what lies under it, drawn at once, is blurred into the picture: at once, or after the
+    // window's next frame (at the latest when the picture is first needed), for a blur that fades
+    // in from nothing: that frame does not show it and need not wait for it.
+    enum class Blurring { Now, AfterNextFrame };
+
     // Takes the picture again now.
     void updateSnapshot();
     // Lays out what lies under it, then takes the picture now, in place of one asked for after the
     // next layout pass.
-    void updateSnapshotLaidOut();
+    void updateSnapshotLaidOut(Blurring blurring = Blurring::Now);
     // Takes it again after the window's next layout pass, once however often it is asked before
     // then; out of a window, when it comes into one.
     void setNeedsSnapshot();
     // The blurred picture last taken, without the tint, or null. A wide blur's is taken at a
     // fraction of the device's pixels (its size in points is the view's all the same); what the
     // view shows is that picture tinted and stretched over the device's pixels.
-    const std::shared_ptr<const gfx::Image>& snapshot() const { return m_snapshot; }
+    const std::shared_ptr<const gfx::Image>& snapshot() const;
+    // How many pictures were blurred so far.
+    int blurCount() const { return m_blurs; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     // The picture as shown, the tint laid on: shown as it is where it has the device's pixels,
@@ -54,16 +61,25 @@ protected:
     void boundsSizeDidChange() override;
 
 private:
-    // Makes the picture shown from the snapshot and the tint.
+    void takeSnapshot(Blurring blurring);
+    // Blurs what lies under it as drawn last into the snapshot and makes the picture shown, when
+    // that waits; the accessors of the pictures call it first.
+    void finishBlur() const;
+    // Makes the picture shown from the snapshot and the tint, and asks for display.
     void updateShown();
+    void makeShown() const;
 
     double m_radius{kDefaultRadius};
     bool m_snapshotPending{false};
     std::optional<gfx::Color> m_tint;
-    std::shared_ptr<const gfx::Image> m_snapshot;
+    // What lies under it drawn at the snapshot's size, not blurred yet, and the box of its blur.
+    mutable std::shared_ptr<gfx::Image> m_unblurred;
+    mutable int m_unblurredBox{1};
+    mutable int m_blurs{0};
+    mutable std::shared_ptr<const gfx::Image> m_snapshot;
     // The snapshot with the tint laid on, at the device's pixels (the snapshot itself without a
     // tint, where it has them).
-    std::shared_ptr<const gfx::Image> m_shown;
+    mutable std::shared_ptr<const gfx::Image> m_shown;
     // How many times fewer pixels each way the snapshot has than the shown picture, and the
     // shown picture's size in pixels.
     int m_reduction{1};

@@ -313,6 +313,16 @@ void Window::afterNextLayoutPass(std::function<void()> block) {
     scheduleUpdate();
 }
 
+void Window::didRedraw() {
+    m_needsRedraw = false;
+    for (auto& block : std::exchange(m_afterRedraw, {}))
+        core::RunLoop::main().post(std::move(block));
+}
+
+void Window::afterNextRedraw(std::function<void()> block) {
+    m_afterRedraw.push_back(std::move(block));
+}
+
 void Window::endOfTurn() {
     // Animations move first, so layout and drawing see where they have got to; what they mark
     // is drawn in this turn.

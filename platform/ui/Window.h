@@ -50,8 +50,12 @@ public:
     // Something on screen changed since the last draw.
     bool needsRedraw() const { return m_needsRedraw; }
     void setNeedsRedraw();
-    // The host calls it after drawing.
-    void didRedraw() { m_needsRedraw = false; }
+    // The host calls it after drawing; what waits for a frame (afterNextRedraw) is posted then.
+    void didRedraw();
+    // Runs the block on a later turn of the main run loop, once the next frame has been drawn: for
+    // work that frame does not show (the picture of a blur that fades in from nothing), so that
+    // the frame does not wait for it.
+    void afterNextRedraw(std::function<void()> block);
     // Called at the end of a turn when the window needs to be drawn again.
     std::function<void()> onNeedsRedraw;
     // Lays out every view that asked for it (also done by the run loop's turn observer), then runs
@@ -194,6 +198,7 @@ private:
     int m_observer{0};
     bool m_updateScheduled{false};
     std::vector<std::function<void()>> m_afterLayoutPass;
+    std::vector<std::function<void()>> m_afterRedraw;
     bool m_needsRedraw{true};
 
     std::shared_ptr<View> m_touchView;

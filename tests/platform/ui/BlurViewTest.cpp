@@ -6,8 +6,10 @@
 #include "platform/ui/Window.h"
 #include "support/ui/HostHarness.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // A blur's picture of what lies under it is taken once the views under it stand where the layout
 // puts them, and taken again only when something changed: never at every frame.
@@ -78,6 +80,46 @@ TEST(BlurView, APictureTakenAtOnceShowsTheLayoutAndStandsForTheOneAsked) {
     const auto taken = scene.blur->snapshot();
     dvtest::HostHarness::settle();
     EXPECT_EQ(scene.blur->snapshot(), taken) << "taken again after the layout pass";
+}
+
+// The window's next frame, pixel by pixel.
+std::vector<std::uint32_t> nextFrame(const BlurScene& scene) {
+    const auto& frame = scene.platform.host().render();
+    std::vector<std::uint32_t> pixels;
+    for (int y = 0; y < frame->pixelHeight(); ++y)
+        for (int x = 0; x < frame->pixelWidth(); ++x)
+            pixels.push_back(frame->pixel(x, y));
+    return pixels;
+}
+
+// A blur that fades in from nothing has what lies under it drawn at once and blurred after the
+// window's next frame, which does not show it; a frame that shows it first blurs it itself. Either
+// way it is blurred once, into the picture a blur made at once shows.
+TEST(BlurView, APictureForAFadeInIsBlurredAfterTheNextFrameAsAtOnce) {
+    std::vector<std::uint32_t> atOnce;
+    {
+        BlurScene scene;
+        scene.screen->view()->addSubview(scene.holder);
+        dvtest::HostHarness::settle();
+        scene.blur->updateSnapshotLaidOut();
+        atOnce = nextFrame(scene);
+    }
+    for (const bool shownByTheFrame : {false, true}) {
+        SCOPED_TRACE(shownByTheFrame ? "shown by the next frame" : "not shown by the next frame");
+        BlurScene scene;
+        scene.screen->view()->addSubview(scene.holder);
+        dvtest::HostHarness::settle();
+        const int blurs = scene.blur->blurCount();
+        scene.blur->setAlpha(shownByTheFrame ? 1 : 0);
+        scene.blur->updateSnapshotLaidOut(ui::BlurView::Blurring::AfterNextFrame);
+        EXPECT_EQ(scene.blur->blurCount(), blurs) << "not before the frame";
+        nextFrame(scene);
+        EXPECT_EQ(scene.blur->blurCount(), blurs + (shownByTheFrame ? 1 : 0));
+        dvtest::HostHarness::settle();
+        EXPECT_EQ(scene.blur->blurCount(), blurs + 1) << "once, after the frame at the latest";
+        scene.blur->setAlpha(1);
+        EXPECT_TRUE(nextFrame(scene) == atOnce) << "the picture of a blur made at once";
+    }
 }
 
 TEST(BlurView, ThePictureIsTakenAgainOnlyWhenAsked) {

@@ -242,6 +242,32 @@ TEST_F(ViewTree, WindowAsksForARedrawOnlyAfterAChange) {
     EXPECT_EQ(redraws, 7);
 }
 
+// Work the next frame does not show waits until it is drawn, and runs on a later turn: never inside
+// the frame, never before it, once; asked for meanwhile, it waits for the frame after.
+TEST_F(ViewTree, WorkAfterTheNextRedrawRunsOnceOnALaterTurn) {
+    auto window = ui::Window::create(Rect(0, 0, 320, 568));
+    std::vector<std::string> log;
+    window->afterNextRedraw([&] {
+        log.push_back("first");
+        window->afterNextRedraw([&] { log.push_back("after the second frame"); });
+    });
+    window->afterNextRedraw([&] { log.push_back("second"); });
+    loop.runUntilIdle();
+    EXPECT_TRUE(log.empty()) << "no frame drawn yet";
+
+    window->didRedraw();
+    EXPECT_TRUE(log.empty()) << "not within the frame";
+    loop.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second"}));
+
+    loop.runUntilIdle();
+    window->didRedraw();
+    loop.runUntilIdle();
+    window->didRedraw();
+    loop.runUntilIdle();
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "second", "after the second frame"}));
+}
+
 TEST(ViewHitTest, SkipsHiddenTransparentAndNonInteractiveViews) {
     struct Case {
         const char* what;
