@@ -84,6 +84,9 @@ void DorvellaBackgroundView::layoutSubviews() {
         m_backgroundImage->setFrame(b);
     if (m_whiteLayer)
         m_whiteLayer->setFrame(b);
+    // The blur made over this view covers it whole, also after a turn (it redraws at its new size).
+    if (const auto& blur = m_blur.blurView(); blur && blur->superview().get() == this)
+        m_blur.setBlurFrame(b);
     if (m_topLine) {
         m_topLine->setFrame(gfx::Rect(0, m_topLine->frame().y(), b.width(), 1));
         m_topLineConstraint->apply();

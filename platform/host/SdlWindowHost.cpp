@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace host {
 namespace {
@@ -331,6 +332,7 @@ bool SdlWindowHost::fitShape() {
     m_shownOrientation = display.orientation();
     int x = 0, y = 0;
     SDL_GetWindowPosition(m_window.get(), &x, &y);
+    m_sizeGiven = {width, height};
     SDL_SetWindowSize(m_window.get(), width, height);
     // A turn keeps the window's centre, as a turned device would, rather than its top-left corner,
     // which pushed a tablet turned to landscape past the screen's right edge; and it stays on the
@@ -372,7 +374,11 @@ void SdlWindowHost::handle(const SDL_Event& event) {
             m_host.cancelTouch(); // the button may come up where we never hear of it
         } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             const double scale = m_host.options().scale;
-            m_host.windowResized({event.window.data1 / scale, event.window.data2 / scale});
+            // Only a shape the program did not give the window turns the device; its own, taken
+            // for an interface that may not turn, would keep the device turned after it.
+            const std::pair<int, int> size{event.window.data1, event.window.data2};
+            if (std::exchange(m_sizeGiven, std::nullopt) != size)
+                m_host.windowResized({event.window.data1 / scale, event.window.data2 / scale});
             if (fitShape()) // a shape between the two snaps back to the device's
                 m_host.window()->setNeedsRedraw();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {

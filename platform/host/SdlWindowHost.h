@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -102,6 +103,10 @@ private:
     std::unique_ptr<FrameLog> m_frameLog;
     std::optional<gfx::Rect> m_textInputRect;
     ui::InterfaceOrientation m_shownOrientation{ui::InterfaceOrientation::Portrait};
+    // The size in pixels fitShape last gave the window, until the window reports it: that report
+    // is the program's own reshaping (a portrait-only screen on a turned tablet), not a person
+    // turning the device by the window's edges.
+    std::optional<std::pair<int, int>> m_sizeGiven;
 };
 
 } // namespace host

@@ -8,6 +8,14 @@ void CellSelection::select(IndexPath path, const CellLookup& cellAt) {
         cell->setSelected(true);
 }
 
+void CellSelection::selectOnly(IndexPath path, const CellLookup& cellAt) {
+    const auto previous = m_selected;
+    for (const auto& p : previous)
+        if (p != path)
+            deselect(p, cellAt);
+    select(path, cellAt);
+}
+
 void CellSelection::deselect(IndexPath path, const CellLookup& cellAt) {
     m_selected.erase(path);
     if (auto cell = cellAt(path))

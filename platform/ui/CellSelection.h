@@ -26,6 +26,8 @@ public:
     bool isSelected(IndexPath path) const { return m_selected.contains(path); }
     std::vector<IndexPath> selected() const { return {m_selected.begin(), m_selected.end()}; }
     void select(IndexPath path, const CellLookup& cellAt);
+    // Selects `path` alone: every other selected item is deselected, with nobody told.
+    void selectOnly(IndexPath path, const CellLookup& cellAt);
     void deselect(IndexPath path, const CellLookup& cellAt);
     // Forgets every selection without touching cells (they are going away).
     void clear() { m_selected.clear(); }

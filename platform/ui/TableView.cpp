@@ -253,7 +253,8 @@ CellSelection::CellLookup TableView::cellLookup() const {
 }
 
 void TableView::selectRow(IndexPath path, bool) {
-    m_selection.select(path, cellLookup());
+    // One row at a time, as a tap selects: a row chosen from code takes the place of the one before.
+    m_selection.selectOnly(path, cellLookup());
 }
 
 void TableView::deselectRow(IndexPath path, bool) {

@@ -61,6 +61,7 @@ public:
     // -- selection
     bool allowsSelection() const { return m_selection.allowsSelection(); }
     void setAllowsSelection(bool allows) { m_selection.setAllowsSelection(allows); }
+    // Selects the row in place of any other, telling the delegate nothing.
     void selectRow(IndexPath path, bool animated);
     void deselectRow(IndexPath path, bool animated);
     std::vector<IndexPath> indexPathsForSelectedRows() const;

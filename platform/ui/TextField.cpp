@@ -337,11 +337,32 @@ std::string padCharacters(const std::string& text, KeyboardType keyboard) {
     return kept;
 }
 
+// One line of what is typed or pasted: each line break ("\r\n", "\n", "\r", U+2028, U+2029) and
+// tab becomes a space, so that no part of a pasted paragraph hides past a break the field never shows.
+std::string oneLineText(const std::string& text) {
+    std::string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue; // the "\n" that follows becomes the space
+        if (c == '\n' || c == '\r' || c == '\t') {
+            line += ' ';
+        } else if (text.compare(i, 3, "\u2028") == 0 || text.compare(i, 3, "\u2029") == 0) {
+            line += ' ';
+            i += 2;
+        } else {
+            line += c;
+        }
+    }
+    return line;
+}
+
 } // namespace
 
 bool TextField::applyUserChange(const TextChange& proposed) {
     TextChange change = proposed;
-    change.text = padCharacters(proposed.text, m_traits.keyboardType);
+    change.text = padCharacters(oneLineText(proposed.text), m_traits.keyboardType);
     if (change.text.empty() && !proposed.text.empty())
         return false; // nothing the pad could have typed
     if (auto delegate = m_delegate.lock();

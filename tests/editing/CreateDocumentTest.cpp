@@ -231,7 +231,7 @@ TEST(CreateDocumentPackages, TwoTypesOpenTheirVariationsAndTheRestOpenDirectly) 
 
 // The create screen showing the Russian types, with the editor slot writing down what it is asked.
 struct CreateScreenWithRussianTypes {
-    CreateScreenWithRussianTypes() {
+    explicit CreateScreenWithRussianTypes(gfx::Idiom idiom = gfx::Idiom::Phone) : app(idiom) {
         templates::DocumentPageScreens::shared().makeEditor =
             [this](long code) -> std::shared_ptr<ui::ViewController> {
             askedEditors.push_back(code);
@@ -294,6 +294,30 @@ TEST(CreateDocumentVariationsTest, TheLicenceOpensItsVariationsAndAVariationOpen
     EXPECT_TRUE(collection->collectionView()->indexPathsForSelectedItems().empty()) << "the card is let go";
     EXPECT_TRUE(findText(create.app.host->window(), LocalizedStringForKey("screens.document.create.title")));
     EXPECT_TRUE(findText(create.app.host->window(), LocalizedStringForKey("option.cancel")));
+}
+
+// On the tablet the blur under the band covers the whole screen in either orientation: a turn with
+// the band up leaves none of the grid sharp beside it.
+TEST(CreateDocumentVariationsTest, TheBlurUnderTheBandCoversTheTurnedTablet) {
+    using T = model::DDocumentType;
+    CreateScreenWithRussianTypes create(gfx::Idiom::Pad);
+    create.tapType(T::ruDrivingLicenseNewType());
+    const auto view = create.screen->createView();
+    ASSERT_TRUE(view->isContainBlurView());
+    for (int turn = 0; turn < 2; ++turn) {
+        SCOPED_TRACE(turn == 0 ? "landscape" : "portrait again");
+        create.app.host->toggleLandscape();
+        EditorHarness::settle();
+        ASSERT_TRUE(create.screen->collectionView()->variationsGallery());
+        const gfx::Size size = view->bounds().size;
+        EXPECT_EQ(size.width > size.height, turn == 0);
+        EXPECT_EQ(view->blurFrame(), view->bounds());
+        EXPECT_EQ(view->blurLayer().overlayView()->frame(), view->bounds());
+        // Taken again at the new size: a picture of the turned grid, not the one before the turn.
+        const auto& picture = view->blurLayer().blurView()->snapshot();
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->pixelWidth() > picture->pixelHeight(), turn == 0);
+    }
 }
 
 // The screen has no field, so the band itself hears Escape: it closes as Close does, choosing

@@ -10,6 +10,7 @@
 #include "viewing/DocumentAttributeCellHorizontal.h"
 #include "viewing/DocumentLandscapeView.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace templates;
@@ -125,6 +126,37 @@ TEST_F(TextViewFixture, ALongPressShowsTheBubbleAndKeepsItOnItsRow) {
     harness.host().longPress(point, 0.8);
     harness.settle();
     EXPECT_EQ(popoverRow(), (ui::IndexPath{1, 1})) << "a long press on the bubble's row leaves it";
+}
+
+// The bubble stands on one row, and only that row is lit: a long press on another row after a tap
+// moves the light with the bubble, whichever row was lit before.
+TEST_F(TextViewFixture, OnlyTheBubblesRowIsLit) {
+    const auto longPressRow = [&](int section, int row) {
+        const auto rect = *view->tableView()->rectForRow({section, row});
+        harness.host().longPress(view->tableView()->convertPointToView({20, rect.midY()}, nullptr), 0.8);
+        harness.settle();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> first;
+    } cases[] = {
+        {"a tap", [&] { tapRow(0, 0); }},
+        {"a long press", [&] { longPressRow(0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.first();
+        ASSERT_EQ(popoverRow(), (ui::IndexPath{0, 0}));
+        longPressRow(1, 1);
+        EXPECT_EQ(popoverRow(), (ui::IndexPath{1, 1}));
+        EXPECT_EQ(view->tableView()->indexPathsForSelectedRows(), (std::vector<ui::IndexPath>{{1, 1}}));
+        EXPECT_FALSE(view->tableView()->cellForRow({0, 0})->isSelected());
+        // Copying ends it: nothing stays lit.
+        harness.host().tap(dvtest::Driver::centreInWindow(*view->dataSource()->popover()->view()));
+        harness.settle(1);
+        EXPECT_EQ(services::Pasteboard::general().string(), "Строка 1\nСтрока 2");
+        EXPECT_TRUE(view->tableView()->indexPathsForSelectedRows().empty());
+    }
 }
 
 TEST_F(TextViewFixture, AScrollEndsTheCopyState) {

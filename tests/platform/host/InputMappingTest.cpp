@@ -189,19 +189,37 @@ TEST(WindowShape, TheWindowTakesTheLandscapeShapeAndClicksFollowTheTurn) {
     loop.useSteadyClock();
 }
 
+// The tablet's window at one pixel a point, on SDL's dummy video driver, under the manual clock.
+class TabletWindow : public ::testing::Test {
+protected:
+    // The loop is made ready before the host, which schedules its window's work on it.
+    static core::RunLoop& manualLoop() {
+        auto& loop = core::RunLoop::main();
+        loop.resetForTesting();
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        return loop;
+    }
+    static host::HostOptions padOptions() {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        host::HostOptions options;
+        options.idiom = gfx::Idiom::Pad;
+        options.scale = 1;
+        return options;
+    }
+    void TearDown() override {
+        loop.resetForTesting();
+        loop.useSteadyClock();
+    }
+
+    core::RunLoop& loop = manualLoop();
+    host::Host host{padOptions()};
+};
+
 // What the window shows at the instant it takes a turn's shape is already the new orientation's
 // frame: it is drawn first, and the one frame a turn presents shows the interface upright with its
 // top left corner at the window's.
-TEST(WindowShape, ATurnsFrameIsDrawnBeforeTheWindowTakesItsShape) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto& loop = core::RunLoop::main();
-    loop.resetForTesting();
-    loop.bindToCurrentThread();
-    loop.useManualClock();
-    host::HostOptions options;
-    options.idiom = gfx::Idiom::Pad;
-    options.scale = 1;
-    host::Host host(options);
+TEST_F(TabletWindow, ATurnsFrameIsDrawnBeforeTheWindowTakesItsShape) {
     auto screen = ui::make<ui::ViewController>();
     host.window()->setRootViewController(screen);
     const gfx::Color red = gfx::Color::rgb(1, 0, 0);
@@ -266,8 +284,58 @@ TEST(WindowShape, ATurnsFrameIsDrawnBeforeTheWindowTakesItsShape) {
         EXPECT_TRUE(redAt(**settled, 5, 5));
     }
     SDL_DelEventWatch(onEvent, &watch);
-    loop.resetForTesting();
-    loop.useSteadyClock();
+}
+
+// A screen that may be held to portrait, as the photo crop is.
+class HeldScreen : public ui::ViewController {
+public:
+    bool portraitOnly{false};
+    unsigned supportedInterfaceOrientations() const override {
+        return portraitOnly ? ui::OrientationMask::Portrait : ui::OrientationMask::AllButUpsideDown;
+    }
+
+protected:
+    using ui::ViewController::ViewController;
+};
+
+// The window's shape follows the interface, and a shape a person gives the window turns the
+// device; the shape the program itself gives it does not. A portrait-only screen on the turned
+// tablet reshapes the window to portrait for a while: the device stays turned, and once the screen
+// lets go the interface and the window are landscape again.
+TEST_F(TabletWindow, AScreenHeldToPortraitLeavesTheTurnedTabletTurned) {
+    auto screen = ui::make<HeldScreen>();
+    host.window()->setRootViewController(screen);
+    host::SdlWindowHost window(host);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    window.pump(0);
+    const auto shape = [&] {
+        const auto shown = window.readBack();
+        return shown.ok() ? std::pair((*shown)->pixelWidth(), (*shown)->pixelHeight()) : std::pair(0, 0);
+    };
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_F3;
+    ASSERT_EQ(SDL_PushEvent(&key), 1);
+    window.pump(0);
+    ASSERT_TRUE(ui::isLandscape(host.deviceOrientation()));
+    ASSERT_EQ(shape(), std::pair(1024, 768));
+
+    const struct {
+        bool portraitOnly;
+        std::pair<int, int> shape;
+    } steps[] = {{true, {768, 1024}}, {false, {1024, 768}}};
+    for (const auto& step : steps) {
+        screen->portraitOnly = step.portraitOnly;
+        screen->view()->setNeedsLayout();
+        for (int i = 0; i < 3; ++i) { // the turn, then the window's report of its new shape
+            loop.runFor(1);
+            window.pump(0);
+        }
+        EXPECT_TRUE(ui::isLandscape(host.deviceOrientation())) << "held: " << step.portraitOnly;
+        EXPECT_EQ(ui::isLandscape(host.window()->interfaceOrientation()), !step.portraitOnly);
+        EXPECT_EQ(shape(), step.shape) << "held: " << step.portraitOnly;
+    }
 }
 
 } // namespace

@@ -94,6 +94,10 @@ TEST(TableViewTest, RowsHeadersReuseAndSelection) {
     EXPECT_TRUE(table->cellForRow({1, 25})->isSelected());
     const std::size_t logged = rows->log.size();
     table->selectRow({1, 26}, false);
+    // One row at a time: the tapped row gives its selection up to the one chosen from code.
+    EXPECT_FALSE(table->cellForRow({1, 25})->isSelected());
+    EXPECT_TRUE(table->cellForRow({1, 26})->isSelected());
+    EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{1, 26}}));
     table->deselectRow({1, 25}, false);
     EXPECT_EQ(rows->log.size(), logged);
     EXPECT_EQ(table->indexPathsForSelectedRows(), (std::vector<IndexPath>{{1, 26}}));
