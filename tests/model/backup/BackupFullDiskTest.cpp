@@ -295,10 +295,11 @@ TEST_F(BackupFullDiskTest, ABackupOnAFullDiskFailsSayingSoKeepsTheEarlierBackupA
         std::size_t backedUp = documentCount(account);
         ASSERT_EQ(documentsRestoredElsewhere(c.service), backedUp);
 
-        // Room from none up to more than a backup takes, a few pages a step: each step of the
-        // backup meets the full disk in one round or another.
+        // Room from none up to the whole disk, a few pages more a round than the scan each round
+        // adds: each step of the backup meets the full disk in one round or another, until one
+        // has room enough.
         bool wentThrough = false;
-        for (std::size_t room = 0; room <= (200u << 10) && !wentThrough; room += 12u << 10) {
+        for (std::size_t room = 0; room <= (1u << 20) && !wentThrough; room += 48u << 10) {
             SCOPED_TRACE("room " + std::to_string(room));
             auto added = std::make_shared<model::DNotes>();
             added->setNotes("документ " + std::to_string(room));
