@@ -161,10 +161,7 @@ std::shared_ptr<DropboxBackupDelegate> DropboxBackup::delegate() const {
 }
 
 core::Status DropboxBackup::waitForRootSync() {
-    auto listed = m_fileSystem->listFolder(DropboxPath::root(), DropboxFileSystem::ContentHashes::Omitted);
-    if (!listed)
-        return listed.error();
-    return core::success();
+    return m_fileSystem->checkFolder(DropboxPath::root());
 }
 
 core::Result<bool> DropboxBackup::fileExistsAtPath(const DropboxPath& path) {

@@ -78,7 +78,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
                                        "no Dropbox account"});
     // Listings for names only: every file is read once, when it is taken.
     constexpr auto kNamesOnly = services::dropbox::DropboxFileSystem::ContentHashes::Omitted;
-    if (auto root = fs->listFolder(DropboxPath::root(), kNamesOnly); !root)
+    if (auto root = fs->checkFolder(DropboxPath::root()); !root)
         return run->answer(std::nullopt, root.error());
     // A backup cut off while it swapped in its replacement leaves the newer backup pending.
     if (auto finished = DropboxBackup::finishInterruptedReplacement(fs); !finished)
@@ -93,7 +93,7 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
         return run->answer(std::nullopt, services::dropbox::isNotFound(info.error())
                                              ? Domain::errorWithCode(Domain::kBackupNotFound)
                                              : refused(folder, info.error()));
-    if (auto listed = fs->listFolder(folder, kNamesOnly); !listed)
+    if (auto listed = fs->checkFolder(folder); !listed)
         return run->answer(std::nullopt, refused(folder, listed.error()));
     if (auto emptied = emptyDirectory(staging); !emptied)
         return run->answer(std::nullopt, emptied.error());

@@ -11,6 +11,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace model {
 
@@ -160,8 +161,20 @@ void ICloudBackup::uploadDidProgress(float progress) {
 }
 
 void ICloudBackup::uploadDidUpdate(const std::vector<services::CloudItem>& results) {
-    if (m_completed.load() || results.empty())
+    if (m_completed.load())
         return;
+    if (results.empty()) {
+        // Nothing under the backup's folder: when it is no folder any more (someone who writes into
+        // the cloud folder took it away or put a link in its place), no upload will ever come, and
+        // waiting for the stall would only hold the person up.
+        std::error_code ec;
+        if (const auto folder = backupFolderURL(m_container);
+            folder && !std::filesystem::is_directory(std::filesystem::symlink_status(*folder, ec)))
+            complete(std::nullopt, core::Error(kErrorDomain, kErrorFolderReplaced,
+                                               "the backup folder " + folder->string() +
+                                                   " was removed or replaced while it uploaded"));
+        return;
+    }
     const bool allUploaded =
         std::all_of(results.begin(), results.end(), metadataItem::isUbiquitousItemUploaded);
     const bool hasStore = std::any_of(results.begin(), results.end(),

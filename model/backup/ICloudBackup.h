@@ -36,7 +36,8 @@ public:
 // folder "Dorvella" and follows its upload. The archive goes in under a temporary name and is then
 // swapped in, so the container never stands without a backup: a failed hand-over keeps the
 // earlier one. Success is reported only once every file of the folder is uploaded; an upload
-// that stops moving ends the backup with kErrorUploadStalled.
+// that stops moving ends the backup with kErrorUploadStalled, and one whose folder is no folder
+// any more (removed, or a link put in its place) with kErrorFolderReplaced.
 class ICloudBackup final : public std::enable_shared_from_this<ICloudBackup> {
 public:
     using Path = std::filesystem::path;
@@ -46,6 +47,8 @@ public:
     static constexpr const char* kScratchName = "Temp11";
     static constexpr const char* kErrorDomain = "ICloudBackupErrorDomain";
     static constexpr long kErrorUploadStalled = 1;
+    // The backup folder was no folder any more (removed, or a link put in its place) while it uploaded.
+    static constexpr long kErrorFolderReplaced = 2;
     // Progress this close to the whole counts as the whole (rounding of large sizes in float).
     static constexpr float kProgressTolerance = 1e-6f;
     static constexpr double kDefaultStallTimeout = 120.0;

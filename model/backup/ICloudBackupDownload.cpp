@@ -183,16 +183,20 @@ core::Status ICloudBackupDownload::copyBackupFolder(const Path& folder, const Pa
     if (names->otherCount > 0)
         core::logLine("iCloud backup: skipped " + std::to_string(names->otherCount) +
                       " entries of the picture folder that name no picture");
+    auto staged = files::OpenFolder::open(staging / DAccount::kImagesDirectoryName);
+    if (!staged)
+        return staged.error();
     for (const auto& name : names->wanted) {
         // A quit waits for no restore: the half-made copy is discarded, the account stays as it was.
         if (core::RunLoop::main().isQuitting())
             return core::Error::userCancelled();
-        auto data = readEntry(*images, name, imagesName + "/" + name, PImageStore::kFileLimit);
-        if (!data)
-            return data.error();
-        if (auto written = files::writeFileAtomically(staging / DAccount::kImagesDirectoryName / name, *data);
-            !written)
-            return written;
+        // Copied a piece at a time: which pictures the store names is known only once the password
+        // opens it, so a large file planted under a picture's name comes down too (and goes at the
+        // restore), and must not be held in memory whole.
+        if (auto copied =
+                files::copyRegularFileNoFollow(*images, name, *staged, name, PImageStore::kFileLimit);
+            !copied)
+            return BackupContents::refusedRead(imagesName + "/" + name, copied.error());
     }
     return core::success();
 }

@@ -436,7 +436,8 @@ enum class CopyLinks { Follow, Refuse };
 // one loop, a folder with all it holds, each entry looked at before it is opened (a pipe, a device,
 // a socket refused, and a link too unless it is followed). Every copy is private and flushed.
 Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFolder& to,
-                 const std::string& toName, CopyLinks links, std::size_t depth = 0) {
+                 const std::string& toName, CopyLinks links, const FileLimit* limit = nullptr,
+                 std::size_t depth = 0) {
     const Path shown = from.pathOf(name);
     const auto followed = links == CopyLinks::Follow ? OpenFolder::Links::Follow : OpenFolder::Links::Refuse;
     const auto status = from.status(name, followed);
@@ -444,7 +445,8 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
         return status.error();
     if (!*status)
         return Error::posix(ENOENT, "copy " + shown.string());
-    if (S_ISDIR((*status)->st_mode)) {
+    // With a limit only a file is copied: a folder is refused as the open below refuses it.
+    if (S_ISDIR((*status)->st_mode) && limit == nullptr) {
         if (depth >= kDeepestTree)
             return tooDeep("copy", shown);
         auto source = from.child(name, followed);
@@ -459,12 +461,12 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
         if (!names)
             return names.error();
         for (const auto& entry : *names)
-            if (auto copied = copyEntry(*source, entry, *target, entry, links, depth + 1); !copied)
+            if (auto copied = copyEntry(*source, entry, *target, entry, links, nullptr, depth + 1); !copied)
                 return copied;
         return target->sync();
     }
     struct stat info {};
-    const auto opened = openChecked(from.descriptor(), name, shown, "copy", nullptr, info,
+    const auto opened = openChecked(from.descriptor(), name, shown, "copy", limit, info,
                                     links == CopyLinks::Follow ? 0 : O_NOFOLLOW);
     if (!opened)
         return opened.error();
@@ -480,7 +482,7 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
         return errnoError("copy to", copy);
     // A file that grows meanwhile is taken as it was when opened.
     if (auto copied = copyBytes(source.get(), shown, target.get(), copy,
-                                static_cast<std::uint64_t>(info.st_size), nullptr);
+                                static_cast<std::uint64_t>(info.st_size), limit);
         !copied)
         return copied;
     if (::fsync(target.get()) != 0)
@@ -497,7 +499,7 @@ Status copyEntry(const OpenFolder& from, const std::string& name, const OpenFold
 // cut off by a kill left there (a move into the cloud folder, which nothing else looks through) is
 // removed by the next copy to that target instead of staying for ever.
 Status copyIntoPlace(const OpenFolder& from, const std::string& name, const OpenFolder& to,
-                     const std::string& toName, CopyLinks links) {
+                     const std::string& toName, CopyLinks links, const FileLimit* limit = nullptr) {
     const Path target = to.pathOf(toName);
     const auto there = to.status(toName);
     if (!there)
@@ -510,7 +512,7 @@ Status copyIntoPlace(const OpenFolder& from, const std::string& name, const Open
         !cleared && cleared.error().code != ENOENT)
         return cleared;
     // What was begun goes again; one that will not go is a hidden leftover, only wasted space.
-    if (auto copied = copyEntry(from, name, to, staging, links); !copied) {
+    if (auto copied = copyEntry(from, name, to, staging, links, limit); !copied) {
         (void)removeEntry(to, staging, kMostRemovalSteps);
         return copied;
     }
@@ -538,11 +540,27 @@ Status moveAcrossFileSystems(const OpenFolder& from, const std::string& name, co
     return success();
 }
 
+// Whether the entry `name` of `folder` is the very item `seen` was taken of (not followed).
+bool stillTheSame(const OpenFolder& folder, const std::string& name, const struct stat& seen) {
+    const auto now = folder.status(name);
+    return now && *now && (*now)->st_dev == seen.st_dev && (*now)->st_ino == seen.st_ino;
+}
+
+Error replacedMeanwhile(const Path& target, const Path& replacement) {
+    return Error::posix(EAGAIN, "replace " + target.string() + ": " + replacement.string() +
+                                    " was changed by someone else meanwhile; the old item stays");
+}
+
+// A hidden file written whole: its name, and what it is (to tell it from an entry swapped in for it).
+struct HiddenSibling {
+    std::string name;
+    struct stat info {};
+};
+
 // The bytes in a new hidden file beside the entry `name` of `folder`, flushed to disk (with the
-// modification time given, set through its descriptor): the hidden file's name. A failure leaves no
-// file behind.
-Result<std::string> writeHiddenSibling(const OpenFolder& folder, const std::string& name, ByteView bytes,
-                                       const timespec* modified = nullptr) {
+// modification time given, set through its descriptor). A failure leaves no file behind.
+Result<HiddenSibling> writeHiddenSibling(const OpenFolder& folder, const std::string& name, ByteView bytes,
+                                         const timespec* modified = nullptr) {
     const std::string temporary = hiddenName(name, ".tmp");
     const Path shown = folder.pathOf(name);
     FileDescriptor fd(::openat(folder.descriptor(), temporary.c_str(),
@@ -571,9 +589,12 @@ Result<std::string> writeHiddenSibling(const OpenFolder& folder, const std::stri
     }
     if (::fsync(fd.get()) != 0)
         return fail("sync", shown);
+    HiddenSibling sibling{temporary};
+    if (::fstat(fd.get(), &sibling.info) != 0)
+        return fail("look at", shown);
     if (::close(fd.release()) != 0)
         return fail("close", shown);
-    return temporary;
+    return sibling;
 }
 
 // writeFileAtomically, the new file's modification time set first when one is given.
@@ -585,11 +606,17 @@ Status writeFileInPlace(const OpenFolder& folder, std::string_view name, ByteVie
     auto temporary = writeHiddenSibling(folder, target, bytes, modified);
     if (!temporary)
         return temporary.error();
-    if (::renameat(folder.descriptor(), temporary->c_str(), folder.descriptor(), target.c_str()) != 0) {
+    if (::renameat(folder.descriptor(), temporary->name.c_str(), folder.descriptor(), target.c_str()) != 0) {
         const Error error = errnoError("replace", folder.pathOf(target));
-        ::unlinkat(folder.descriptor(), temporary->c_str(), 0);
+        ::unlinkat(folder.descriptor(), temporary->name.c_str(), 0);
         return error;
     }
+    // In a folder anyone may write into, the hidden file can be exchanged for something else (a
+    // link) before it takes the name: a write that did not land says so instead of succeeding.
+    if (!stillTheSame(folder, target, temporary->info))
+        return Error::posix(EAGAIN,
+                            "write " + folder.pathOf(target).string() +
+                                ": the file written was changed by someone else before it took its name");
     return folder.sync();
 }
 
@@ -764,6 +791,15 @@ Status copy(const Path& from, const Path& to) {
                          CopyLinks::Follow);
 }
 
+Status copyRegularFileNoFollow(const OpenFolder& from, std::string_view name, const OpenFolder& to,
+                               std::string_view toName, const FileLimit& limit) {
+    if (auto valid = from.checkName(name); !valid)
+        return valid;
+    if (auto valid = to.checkName(toName); !valid)
+        return valid;
+    return copyIntoPlace(from, std::string(name), to, std::string(toName), CopyLinks::Refuse, &limit);
+}
+
 Result<Bytes> readRegularFile(const Path& path, const FileLimit& limit) {
     return readChecked(AT_FDCWD, path.string(), path, limit, 0);
 }
@@ -888,9 +924,9 @@ Status writeNewFile(const Path& path, ByteView bytes) {
     auto temporary = writeHiddenSibling(placed->folder, placed->name, bytes);
     if (!temporary)
         return temporary.error();
-    if (const int error = renameNoReplace(placed->folder, *temporary, placed->folder, placed->name);
+    if (const int error = renameNoReplace(placed->folder, temporary->name, placed->folder, placed->name);
         error != 0) {
-        ::unlinkat(placed->folder.descriptor(), temporary->c_str(), 0);
+        ::unlinkat(placed->folder.descriptor(), temporary->name.c_str(), 0);
         return Error::posix(error, "write " + path.string());
     }
     return placed->folder.sync();
@@ -947,6 +983,11 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         return incoming.error();
     if (!*incoming)
         return Error::posix(ENOENT, "replace with " + replacementFolder.pathOf(replacementName).string());
+    // The program never puts a link in an item's place: one under the replacement's name was put
+    // there by someone else.
+    if (S_ISLNK((*incoming)->st_mode))
+        return Error::posix(ELOOP, refusal("replace with", replacementFolder.pathOf(replacementName),
+                                           "it is a symbolic link, not an item of its own"));
     const auto current = folder.status(targetName);
     if (!current)
         return current.error();
@@ -961,6 +1002,13 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     // sits where the replacement was and is removed.
     if (::renameat2(replacementFolder.descriptor(), replacementName.c_str(), folder.descriptor(),
                     targetName.c_str(), RENAME_EXCHANGE) == 0) {
+        if (!stillTheSame(folder, targetName, **incoming)) {
+            // Something else was put under the replacement's name between the look and the swap:
+            // the old item, now there, goes back rather than being removed for something not ours.
+            ::renameat2(replacementFolder.descriptor(), replacementName.c_str(), folder.descriptor(),
+                        targetName.c_str(), RENAME_EXCHANGE);
+            return replacedMeanwhile(shown, replacementFolder.pathOf(replacementName));
+        }
         if (auto synced = folder.sync(); !synced)
             return synced;
         // The new item is in place; a leftover is only wasted space.
@@ -979,6 +1027,13 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         const Error error = errnoError("replace", shown);
         ::renameat(folder.descriptor(), aside.c_str(), folder.descriptor(), targetName.c_str());
         return error;
+    }
+    if (!stillTheSame(folder, targetName, **incoming)) {
+        // As above: what came in is not the replacement; it goes back and the old item returns.
+        ::renameat(folder.descriptor(), targetName.c_str(), replacementFolder.descriptor(),
+                   replacementName.c_str());
+        ::renameat(folder.descriptor(), aside.c_str(), folder.descriptor(), targetName.c_str());
+        return replacedMeanwhile(shown, replacementFolder.pathOf(replacementName));
     }
     if (auto synced = folder.sync(); !synced)
         return synced;

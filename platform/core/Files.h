@@ -122,10 +122,19 @@ Result<std::uint64_t> checkRegularFile(const Path& path, const FileLimit& limit)
 // it fails. Nothing is flushed to disk and nothing renamed: for a throwaway copy in a private
 // temporary folder, which no one needs after a crash (copy is the durable one).
 Status copyRegularFile(const Path& from, const Path& to, const FileLimit& limit);
+// The entry `name` of `from` (a folder anyone may write into) copied as the new private file
+// `toName` of `to`, taken as readRegularFileNoFollow takes it (a link, a pipe, a device, a socket, a
+// folder, a file with holes or one larger than `limit` refused, naming it, before a byte is
+// written), its bytes through the copy loop a piece at a time rather than whole in memory, and
+// flushed before it takes its name; fails when `toName` exists, and leaves nothing there when it
+// fails.
+Status copyRegularFileNoFollow(const OpenFolder& from, std::string_view name, const OpenFolder& to,
+                               std::string_view toName, const FileLimit& limit);
 // Writes a temporary file in the same directory, flushes it to disk, renames it over the target
 // and flushes the directory: the old content survives any failure. The new file is private (0600).
 // The folder form writes the entry `name` of `folder` (a link standing there is replaced, never
-// followed).
+// followed); what took the name not being the file written (the hidden file exchanged for a link
+// by someone who writes into the folder) fails the write (EAGAIN).
 Status writeFileAtomically(const Path& path, ByteView bytes);
 Status writeFileAtomically(const Path& path, std::string_view text);
 Status writeFileAtomically(const OpenFolder& folder, std::string_view name, ByteView bytes);
@@ -148,7 +157,11 @@ std::optional<std::string> temporaryFileTarget(std::string_view name);
 // in one step, so there is no moment without an item at the target. Elsewhere the old target is
 // first moved aside (".<target>.replaced"), the replacement then takes its name: a kill between the
 // two renames leaves no target, and finishInterruptedReplace (which this calls first) brings the
-// old one back. The old target is removed last (as removeAll removes, with `rights`). The folder
+// old one back. A replacement that is a symbolic link is refused (ELOOP): the program never puts
+// one in an item's place. The old target is removed last (as removeAll removes, with `rights`), and only
+// when what took its place is the very replacement looked at first: one exchanged for something
+// else meanwhile (in a folder anyone may write into) puts the old target back and fails (EAGAIN,
+// naming both). The folder
 // form puts the entry `replacement` of `replacementFolder` in the place of the entry `target` of
 // `folder`.
 Status replaceItem(const Path& target, const Path& replacement);

@@ -319,6 +319,14 @@ DropboxFileSystem::listFolderSelecting(const DropboxPath& path, ContentHashes ha
     return selected;
 }
 
+core::Status DropboxFileSystem::checkFolder(const DropboxPath& path) {
+    auto listed = listFolderSelecting(
+        path, ContentHashes::Omitted, [](std::string_view) { return false; }, 0);
+    if (!listed)
+        return listed.error();
+    return core::success();
+}
+
 core::Result<FileInfo> DropboxFileSystem::fileInfo(const DropboxPath& path, ContentHashes hashes) {
     if (auto error = takeInjected(Operation::Info, path))
         return *error;
@@ -633,15 +641,18 @@ core::Status DropboxFileSystem::removeUploadLeftovers(const DropboxPath& path) {
     auto folder = folderAt(path);
     if (!folder)
         return isNotFound(folder.error()) ? core::success() : core::Status(folder.error());
-    auto names = folder->names();
+    // A batch at a time, as the picture folder's other names: anyone may plant names of a
+    // leftover's shape by the million, and each backup takes the next batch.
+    std::size_t taken = 0;
+    auto names = folder->select(
+        [&taken](std::string_view name) { return isHiddenLeftover(name) && taken++ < kLeftoversAtOnce; },
+        kLeftoversAtOnce);
     if (!names)
         return names.error();
     // The file's own times are the machine's, whatever clock the program shows.
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    for (const auto& name : *names) {
-        if (!isHiddenLeftover(name))
-            continue;
+    for (const auto& name : names->wanted) {
         const auto status = folder->status(name);
         if (!status || !*status || S_ISDIR((*status)->st_mode))
             continue;

@@ -89,6 +89,10 @@ public:
     core::Result<Selected> listFolderSelecting(const DropboxPath& path, ContentHashes hashes,
                                                const std::function<bool(std::string_view)>& wanted,
                                                std::size_t most, std::size_t mostOthers = 0);
+    // Lists the folder as listFolder does, keeping nothing of it: for a caller that only wants the
+    // answer (the root's first sync, a folder that must list), where anyone may have put a million
+    // entries that a listing would hold in memory whole.
+    core::Status checkFolder(const DropboxPath& path);
     // A missing path fails with kErrorNotFound. A file's information carries its content hash, but
     // with ContentHashes::Omitted, which reads no byte of the file: for a caller that only asks what
     // stands at the path, its size or its time, of a file anyone may have planted there large.
@@ -122,8 +126,10 @@ public:
     // the atomic writer (and earlier builds' partial uploads), which no listing shows and nothing
     // else would ever remove. One modified within the last kLeftoverQuietSeconds may be another
     // running client's upload under way and stays; so does a folder of such a name. A missing
-    // folder has none; a leftover that will not go is logged and stays.
+    // folder has none; a leftover that will not go is logged and stays. At most kLeftoversAtOnce
+    // are looked at a call (the folder is read a name at a time), the rest at the next calls.
     static constexpr double kLeftoverQuietSeconds = 60.0;
+    static constexpr std::size_t kLeftoversAtOnce = 4096;
     core::Status removeUploadLeftovers(const DropboxPath& path);
 
     // -- test hooks

@@ -6,10 +6,14 @@
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "platform/services/Reachability.h"
+#include "support/ExchangeOnEvent.h"
 
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <map>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -65,6 +69,23 @@ protected:
     accounttest::TemporaryDirectory cloud;
 };
 
+// Every entry below `top` (links not followed): its kind and mode, and a file's content.
+std::map<std::string, std::string> snapshotOf(const std::filesystem::path& top) {
+    std::map<std::string, std::string> entries;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(top, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) != 0)
+            continue;
+        auto& described = entries[it->path().lexically_relative(top).string()];
+        described = std::to_string(info.st_mode);
+        if (S_ISREG(info.st_mode))
+            described += " " + testing_support::contentOf(it->path());
+    }
+    return entries;
+}
+
 // The transfer thread uploads while the account queue processes the query and the main loop
 // delivers reports, and another thread keeps setting the delegate; then the backup comes down on
 // the download queue and goes back into the account.
@@ -108,6 +129,105 @@ TEST_F(ICloudBackupConcurrency, BackupAndRestoreWhileTransfersRun) {
     domain->queue()->drain();
     core::RunLoop::main().runUntilIdle();
     EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists());
+}
+
+// Someone who writes into the cloud folder watches it and, at the very instant the backup or the
+// restore makes or opens an entry (the hand-over's folder arriving, the backup taking the old one's
+// place, the picture folder or a picture opened), exchanges that entry for a link to a folder or a
+// file elsewhere. The outside keeps its contents and modes (a folder there without write rights
+// included), every backup and restore ends with an answer, and a backup reported whole restores.
+TEST_F(ICloudBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeOrOpenedNeverReachOutside) {
+    const auto account = signUp(model::PPassword::pinPassword("1357", ""));
+    auto passport = std::make_shared<model::DRuPassport>();
+    passport->setScans(
+        {model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.6))});
+    addDocuments(account, {passport});
+    const auto top = cloud.path() / "container";
+    const auto backup = top / model::ICloudBackup::kFolderName;
+    const auto outside = cloud.path() / "outside";
+    ASSERT_TRUE(core::files::createDirectories(outside / "im").ok());
+    ASSERT_TRUE(core::files::createDirectories(outside / "locked").ok());
+    for (const auto* name : {"ob", "im/x", "locked/y", "file"})
+        ASSERT_TRUE(core::files::writeFileAtomically(outside / name, std::string("outside")).ok());
+    ASSERT_EQ(::chmod((outside / "locked").c_str(), 0500), 0);
+    ASSERT_EQ(::chmod((outside / "file").c_str(), 0644), 0);
+    const auto before = snapshotOf(outside);
+    container().startTransfers(1e8, 200.0);
+
+    const auto backUp = [&] {
+        const auto screen = std::make_shared<Screen>();
+        account->setBackupDelegate(screen);
+        account->backupIntoICloud();
+        EXPECT_TRUE(runUntil([&] { return screen->completions > 0; })) << "the backup ends";
+        domain->queue()->drain();
+        return screen->succeeded;
+    };
+    const auto restore = [&] {
+        accounttest::Answer<std::optional<model::PAccount>> header;
+        model::ICloudBackupDownload::downloadICloudBackupWithProgress(domain, nullptr, header.recorder());
+        EXPECT_TRUE(runUntil([&] { return header.calls > 0; })) << "the download ends";
+        if (!header.result) {
+            EXPECT_TRUE(header.error) << "a refusal says why";
+            return false;
+        }
+        accounttest::Answer<bool> restored;
+        model::BackupRestore::syncInWithPassword(domain, "1357", {}, restored.recorder());
+        EXPECT_TRUE(runUntil([&] { return restored.calls > 0; })) << "the restore ends";
+        EXPECT_TRUE(restored.result || restored.error) << "a refusal says why";
+        return restored.result;
+    };
+    const auto named = [](std::string wanted) {
+        return [wanted = std::move(wanted)](const std::string& name) { return name == wanted; };
+    };
+    struct Case {
+        const char* name;
+        bool restoring;
+        std::filesystem::path watched;
+        std::filesystem::path bait;
+        std::uint32_t events;
+        std::function<bool(const std::string&)> matches;
+    };
+    const Case cases[] = {
+        {"the hand-over's folder as it arrives", false, top, outside, IN_CREATE | IN_MOVED_TO,
+         named(model::ICloudBackup::kIncomingFolderName)},
+        {"the backup folder as the new one takes its place", false, top, outside, IN_MOVED_TO | IN_MOVED_FROM,
+         named(model::ICloudBackup::kFolderName)},
+        {"the old backup as it goes", false, top, outside, IN_MOVED_TO,
+         [seen = std::make_shared<int>(0)](const std::string& name) {
+             // The hand-over's arrival is the first move in under the name, the old backup the second.
+             return name == model::ICloudBackup::kIncomingFolderName && ++*seen % 2 == 0;
+         }},
+        {"the picture folder as the restore opens it", true, backup, outside / "im", IN_OPEN,
+         named(model::DAccount::kImagesDirectoryName)},
+        {"the store as the restore opens it", true, backup, outside / "file", IN_OPEN, named("ob")},
+        {"a picture as the restore opens it", true, backup / "im", outside / "file", IN_OPEN,
+         [](const std::string&) { return true; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int round = 0; round < 4; ++round) {
+            (void)core::files::removeAll(backup);
+            (void)core::files::removeAll(top / model::ICloudBackup::kIncomingFolderName);
+            ASSERT_TRUE(backUp()) << "a backup without a racer goes through";
+            bool succeeded = false;
+            long exchanges = 0;
+            {
+                testing_support::ExchangeOnEvent racer(c.watched, c.bait, c.events, c.matches);
+                succeeded = c.restoring ? restore() : backUp();
+                exchanges = racer.exchanges();
+            }
+            (void)core::files::removeAll(c.watched / ".exchange-bait");
+            EXPECT_EQ(snapshotOf(outside), before) << "the outside keeps its contents and modes";
+            if (succeeded && !c.restoring) {
+                EXPECT_TRUE(restore()) << "a backup reported whole restores (" << exchanges << " exchanges)";
+            }
+            if (succeeded && c.restoring) {
+                EXPECT_EQ(imageFileCount(account), 2u) << "a restore that succeeded brought the pictures";
+            }
+        }
+    }
+    container().stopTransfers();
+    ::chmod((outside / "locked").c_str(), 0700);
 }
 
 } // namespace

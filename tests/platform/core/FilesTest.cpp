@@ -609,6 +609,17 @@ TEST_F(FilesTest, CopiesAndMovesRefuseWhatIsNoFileOfItsOwnByNameWithoutWaiting) 
             attempts.push_back({"move onto another file system", *elsewhere.path() / "moved",
                                 [](files::Path from, files::Path to) { return files::move(from, to); },
                                 true});
+        attempts.push_back({"copy of a file of its own", dir / "single",
+                            [](files::Path from, files::Path to) {
+                                auto source = files::OpenFolder::open(from / "nested");
+                                auto target = files::OpenFolder::open(to.parent_path());
+                                if (!source || !target)
+                                    return core::Status(core::Error::posix(ENOENT, "no folder"));
+                                return files::copyRegularFileNoFollow(*source, "odd", *target,
+                                                                      to.filename().string(),
+                                                                      {1 << 20, "a test file"});
+                            },
+                            true});
         for (const auto& attempt : attempts) {
             SCOPED_TRACE(attempt.what);
             const auto before = sortedNames(attempt.target.parent_path());
@@ -632,6 +643,45 @@ TEST_F(FilesTest, CopiesAndMovesRefuseWhatIsNoFileOfItsOwnByNameWithoutWaiting) 
     }
     EXPECT_EQ(sortedNames(dir / "outside"), std::vector<std::string>{"kept"});
     EXPECT_EQ(contentOf(dir / "outside" / "kept"), "kept");
+}
+
+// A file of a folder anyone may write into is copied out whole, privately and flushed, without
+// being held in memory, and refused, leaving nothing, as the no-follow reader refuses it.
+TEST_F(FilesTest, ACopyOfAFileOfItsOwnTakesWhatTheNoFollowReaderTakes) {
+    ASSERT_TRUE(files::createDirectories(dir / "from").ok());
+    ASSERT_TRUE(files::createDirectories(dir / "to").ok());
+    put(dir / "from" / "plain", std::string(300000, 'p'));
+    ASSERT_EQ(::chmod((dir / "from" / "plain").c_str(), 0644), 0);
+    put(dir / "from" / "large", std::string(4097, 'l'));
+    put(dir / "to" / "taken", "kept");
+    const auto from = files::OpenFolder::open(dir / "from");
+    const auto to = files::OpenFolder::open(dir / "to");
+    ASSERT_TRUE(from.ok() && to.ok());
+    const files::FileLimit limit{400000, "a test file"};
+    ASSERT_TRUE(files::copyRegularFileNoFollow(*from, "plain", *to, "copied", limit).ok());
+    EXPECT_EQ(contentOf(dir / "to" / "copied"), std::string(300000, 'p'));
+    EXPECT_EQ(std::filesystem::status(dir / "to" / "copied").permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    struct Case {
+        const char* name;
+        std::string source;
+        std::string target;
+        files::FileLimit limit;
+        int code;
+    };
+    const Case refused[] = {
+        {"larger than the limit", "large", "new", {4096, "a test file"}, EFBIG},
+        {"over a file that is there", "plain", "taken", limit, EEXIST},
+        {"nothing", "missing", "new", limit, ENOENT},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto copied = files::copyRegularFileNoFollow(*from, c.source, *to, c.target, c.limit);
+        ASSERT_FALSE(copied.ok());
+        EXPECT_EQ(copied.error().code, c.code) << copied.error().describe();
+        EXPECT_EQ(sortedNames(dir / "to"), (std::vector<std::string>{"copied", "taken"})) << "nothing stays";
+        EXPECT_EQ(contentOf(dir / "to" / "taken"), "kept");
+    }
 }
 
 // What is copied into the data directory is the user's alone, whatever modes it had where it came
@@ -1059,6 +1109,18 @@ TEST_F(FilesTest, FailedReplaceLeavesTheTargetWhole) {
     }
     EXPECT_EQ(contentOf(dir / "locked" / "target"), "old");
     EXPECT_EQ(contentOf(dir / "locked" / "new"), "new");
+
+    // A link planted under the replacement's name (to a folder elsewhere) never takes the target's
+    // place, and the old target stays.
+    ASSERT_TRUE(files::createDirectories(dir / "elsewhere").ok());
+    put(dir / "elsewhere" / "file", "outside");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "planted");
+    const auto planted = files::replaceItem(dir / "target", dir / "planted");
+    ASSERT_FALSE(planted.ok());
+    EXPECT_EQ(planted.error().code, ELOOP) << planted.error().describe();
+    EXPECT_EQ(contentOf(dir / "target"), "old");
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "planted"));
+    EXPECT_EQ(contentOf(dir / "elsewhere" / "file"), "outside");
 }
 
 // Where the file system cannot swap two entries, replaceItem moves the old item aside
