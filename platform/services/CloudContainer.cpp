@@ -434,8 +434,10 @@ std::vector<CloudItem> CloudContainer::items(const std::string& pathPrefix) cons
     const Path named =
         prefix.ends_with('/') ? Path(prefix.substr(0, prefix.size() - 1)) : Path(prefix).parent_path();
     const auto below = keyOf(named);
-    const auto files = filesBelow(below.empty() ? top : top / below);
+    // Looked through under the lock a download's arrival renames under: a placeholder renamed to its
+    // file between the folder's read and the look at its entry was seen under neither name.
     std::lock_guard lock(m_mutex);
+    const auto files = filesBelow(below.empty() ? top : top / below);
     for (const auto& look : files) {
         const auto& file = look.path;
         auto normal = file.lexically_normal();

@@ -754,10 +754,18 @@ bool DropboxFileSystem::runChunk() {
             }
         }
         updateSignalLocked();
+        if (!transfer->superseded)
+            ++m_reporting;
     }
     m_changed.notify_all();
-    if (!transfer->superseded)
+    if (!transfer->superseded) {
         transfer->file->notify();
+        {
+            std::lock_guard lock(m_mutex);
+            --m_reporting;
+        }
+        m_changed.notify_all();
+    }
     return true;
 }
 

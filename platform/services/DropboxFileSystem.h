@@ -139,7 +139,7 @@ public:
     std::size_t stepTransfers(std::size_t chunks = 1);
     // Runs every queued transfer to its end.
     void finishTransfers();
-    // Waits until no transfer is queued (automatic mode).
+    // Waits until no transfer is queued and every report of one has reached its observers (automatic mode).
     void waitUntilIdle();
     void setChunkSize(std::size_t bytes);
     // The next call of that operation on the path (any path for nullopt) fails with the error.
@@ -204,7 +204,8 @@ private:
     std::vector<std::tuple<Operation, std::optional<DropboxPath>, core::Error>> m_injected;
     std::size_t m_chunkSize{64 * 1024};
     bool m_manual{false};
-    bool m_running{false}; // a chunk is being copied outside the lock
+    bool m_running{false};      // a chunk is being copied outside the lock
+    std::size_t m_reporting{0}; // chunks whose file is telling its observers, outside the lock
     std::atomic<bool> m_stopping{false};
     std::uint64_t m_stagingCounter{0};
     std::shared_ptr<Signal> m_signal;

@@ -23,7 +23,7 @@ void DropboxFileSystem::finishTransfers() {
 
 void DropboxFileSystem::waitUntilIdle() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_transfers.empty() && !m_running; });
+    m_changed.wait(lock, [&] { return m_transfers.empty() && !m_running && m_reporting == 0; });
 }
 
 void DropboxFileSystem::setChunkSize(std::size_t bytes) {

@@ -106,8 +106,10 @@ TEST(CloudContainerConcurrency, PlaceholdersDownloadWhileQueriesRead) {
     while (!arrived && std::chrono::steady_clock::now() < deadline) {
         core::RunLoop::main().runUntilIdle();
         const auto results = query->results();
-        if (!results.empty()) {
-            ASSERT_EQ(results.size(), static_cast<std::size_t>(kFiles));
+        // Not an ASSERT: the asking thread must be joined before the test ends.
+        if (!results.empty() && results.size() != static_cast<std::size_t>(kFiles)) {
+            ADD_FAILURE() << "the query saw " << results.size() << " of " << kFiles << " files";
+            break;
         }
         arrived = results.size() == static_cast<std::size_t>(kFiles) &&
                   std::all_of(results.begin(), results.end(),
