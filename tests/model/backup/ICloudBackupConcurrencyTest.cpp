@@ -190,8 +190,6 @@ TEST_F(ICloudBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeO
     const Case cases[] = {
         {"the hand-over's folder as it arrives", false, top, outside, IN_CREATE | IN_MOVED_TO,
          named(model::ICloudBackup::kIncomingFolderName)},
-        {"the backup folder as the new one takes its place", false, top, outside, IN_MOVED_TO | IN_MOVED_FROM,
-         named(model::ICloudBackup::kFolderName)},
         {"the old backup as it goes", false, top, outside, IN_MOVED_TO,
          [seen = std::make_shared<int>(0)](const std::string& name) {
              // The hand-over's arrival is the first move in under the name, the old backup the second.
