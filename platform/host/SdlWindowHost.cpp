@@ -5,6 +5,7 @@
 #include "platform/host/FrameLog.h"
 #include "platform/host/SdlClipboard.h"
 #include "platform/host/X11Clipboard.h"
+#include "platform/host/X11EventGate.h"
 #include "platform/host/XErrors.h"
 #include "platform/services/Pasteboard.h"
 
@@ -30,6 +31,9 @@ constexpr double kNothingDueSeconds = 0.05;
 // How long the window stays without events and frames before the pixels of the next frames are
 // made: not among the frames of an open, nor between a document's pictures coming in.
 constexpr double kQuietSeconds = 0.3;
+// Events handled in one turn at most: past them the loop runs and a frame is drawn, whatever
+// keeps coming.
+constexpr int kEventsPerTurn = 256;
 
 core::Error sdlError(const std::string& what) {
     return core::Error(kWindowErrorDomain, 1, what + ": " + SDL_GetError());
@@ -203,6 +207,7 @@ SdlWindowHost::SdlWindowHost(Host& host) : m_host(host) {}
 SdlWindowHost::~SdlWindowHost() {
     core::RunLoop::main().setWakeHandler(nullptr);
     m_host.window()->onNeedsRedraw = nullptr;
+    m_eventGate.reset(); // before SDL closes its display
     m_texture.reset();
     m_renderer.reset();
     m_window.reset();
@@ -252,6 +257,7 @@ core::Status SdlWindowHost::open(const std::string& title) {
                                     height, SDL_WINDOW_SHOWN | (resizable ? SDL_WINDOW_RESIZABLE : 0)));
     if (!m_window)
         return sdlError("cannot open the window");
+    m_eventGate = X11EventGate::install(m_window.get());
     // SDL's own software renderer: one copy of our pixels per frame needs no graphics driver, and
     // the window then shows exactly the pixels we drew.
     m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
@@ -527,12 +533,14 @@ bool SdlWindowHost::pump(double maxWait) {
         wait = std::min(wait, kQuietSeconds - quietFor);
     else if (wait >= kNothingDueSeconds && m_host.prepareWhileQuiet())
         wait = 0;
+    if (m_eventGate)
+        m_eventGate->nextTurn();
     SDL_Event event;
     const int milliseconds = static_cast<int>(std::min(std::ceil(wait * 1000), double(INT_MAX)));
     if (milliseconds > 0 ? SDL_WaitEventTimeout(&event, milliseconds) : SDL_PollEvent(&event)) {
         m_lastBusy = std::chrono::steady_clock::now();
         handle(event);
-        while (SDL_PollEvent(&event))
+        for (int handled = 1; handled < kEventsPerTurn && SDL_PollEvent(&event); ++handled)
             handle(event);
     }
     loop.runTurn();

@@ -19,6 +19,7 @@ union SDL_Event;
 namespace host {
 
 class FrameLog;
+class X11EventGate;
 
 // The desktop window (SDL2) around a Host: a window of the idiom's size at the scale that shows the
 // rendered view tree and redraws only when something changed, and turns the mouse, wheel, keys and
@@ -86,6 +87,8 @@ private:
     // A landscape interface's frame turned, and the texture of the landscape window it goes to.
     std::shared_ptr<gfx::Image> m_turnedFrame;
     std::unique_ptr<SDL_Texture, Deleters> m_turnedTexture;
+    // What other clients on the X display may put into the window's event queue (X only).
+    std::unique_ptr<X11EventGate> m_eventGate;
     std::uint32_t m_wakeEvent{0};
     double m_timeOffset{0};
     bool m_closed{false};
