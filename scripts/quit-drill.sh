@@ -154,6 +154,14 @@ sleep_ms() {
     sleep "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))"
 }
 
+# Keys as the keyboard sends them (XTEST), to the window under the pointer: the program takes no
+# keys another program sends its window (xdotool's --window).
+type_into() {
+    xdotool mousemove --window "$1" 2 2
+    shift
+    xdotool "$@"
+}
+
 # A tap at X, Y in points of the window.
 tap() {
     xdotool mousemove --window "$1" $(($2 * scale)) $(($3 * scale)) click 1
@@ -297,7 +305,7 @@ while ((round < work_rounds)); do
         continue
     fi
     sleep 2
-    xdotool type --window "$window" --delay 80 "$pin"
+    type_into "$window" type --delay 80 "$pin"
     sleep 3
     tap "$window" "$row_x" "$row_y"
     wait_ms=$((RANDOM % latest))
@@ -402,8 +410,8 @@ scroll_down() {
 # A PIN on the number pad; the pad is cleared first, so that a repeat after a lost digit types the
 # PIN whole (a wrong PIN counts towards the self-destruction).
 type_pin() {
-    xdotool key --window "$window" --delay 60 BackSpace BackSpace BackSpace BackSpace
-    xdotool type --window "$window" --delay 80 "$1"
+    type_into "$window" key --delay 60 BackSpace BackSpace BackSpace BackSpace
+    xdotool type --delay 80 "$1"
 }
 press() {
     tap "$window" "$1" "$2"

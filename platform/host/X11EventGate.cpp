@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 // Last: Xlib's macros (Status, None, Bool...) would clash with the names of the headers above.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xlibint.h>
-#include <SDL_syswm.h>
 
 namespace host {
 
@@ -40,7 +40,9 @@ Bool gatedFromWire(Display* display, XEvent* event, xEvent* wire) {
 }
 
 XBudgetAtoms atomsOf(Display* display) {
-    const auto atom = [display](const char* name) -> unsigned long { return XInternAtom(display, name, False); };
+    const auto atom = [display](const char* name) -> unsigned long {
+        return XInternAtom(display, name, False);
+    };
     XBudgetAtoms atoms;
     atoms.wmProtocols = atom("WM_PROTOCOLS");
     atoms.wmDeleteWindow = atom("WM_DELETE_WINDOW");
