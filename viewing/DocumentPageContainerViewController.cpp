@@ -23,7 +23,9 @@
 #include "templates/core/DocumentTemplate.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentPageViewController.h"
+#include "viewing/DocumentAttributeGroupDataSource.h"
 #include "viewing/DocumentAttributeGroupTextFormatter.h"
+#include "viewing/DocumentLandscapeView.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/ScansPageViewController.h"
 
@@ -498,5 +500,10 @@ void DocumentPageContainerViewController::prepareForAskPassword() {
         const auto alert = std::move(m_alertView);
         alert->dismissWithClickedButtonIndex(alert->cancelButtonIndex(), false);
     }
+    // The text's copy bubble (or edit menu) and its lit row go too: they lie inside the text, where
+    // the window's hold does not reach, and stood over the text again after the password.
+    if (const auto view = containerView())
+        if (const auto& text = view->documentTextDescriptionView(); text && text->dataSource())
+            text->dataSource()->resignCopyResponderAnimated(false);
     DorvellaViewController::prepareForAskPassword();
 }

@@ -1,11 +1,16 @@
 #include "ListTestSupport.h"
 #include "ScansFlowSupport.h"
 #include "app/AppResumeViewController.h"
+#include "foundation/ui/ZTSegmentedImageControl.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertBase.h"
+#include "platform/ui/TableView.h"
 #include "support/ui/HeardAlert.h"
+#include "support/ui/ViewFinder.h"
 #include "viewing/DisplayScanGalleryViewController.h"
+#include "viewing/DocumentAttributeGroupDataSource.h"
+#include "viewing/DocumentLandscapeView.h"
 #include "viewing/SendPanel.h"
 
 #include <filesystem>
@@ -111,6 +116,62 @@ TEST(BackgroundSheets, TheViewersSaveSheetAndTheScansEditorsPhotoSheetGoThroughT
         flow.stack.pressF2();
         expectClosedThroughCancel(sheet, *heard);
         EXPECT_TRUE(covered(flow.stack));
+    }
+}
+
+// The copy bubble over a row of the open document's text, and the row it lights, go as the cover
+// comes: they stood over the text again once the cover went. The phone shows the text turned
+// (F3), the tablet by the switch in its bar.
+TEST(BackgroundSheets, TheOpenDocumentsCopyBubbleGoesWithTheCover) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        ListHarness harness(idiom);
+        harness.folder->addDocuments({viewingtest::sample("0-full.json")});
+        harness.skipBackupReminder();
+        harness.showList();
+        harness.coverInTheBackground();
+        harness.host().tap(harness.itemCenter(0));
+        harness.settle(1);
+        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+            harness.list->presentedContainer());
+        ASSERT_TRUE(container);
+        if (idiom == gfx::Idiom::Phone) {
+            ui::KeyPress turn;
+            turn.key = ui::Key::F3;
+            harness.host().key(turn);
+        } else {
+            const auto switches =
+                dvtest::ViewFinder(harness.host().window()).allOfClass<ZTSegmentedImageControl>();
+            ASSERT_EQ(switches.size(), 1u);
+            const auto& control = *switches.front();
+            harness.host().tap(control.convertPointToView(
+                {control.bounds().width() / 4, control.bounds().height() / 2}, nullptr));
+        }
+        harness.settle(1);
+        const auto text = container->containerView()->documentTextDescriptionView();
+        ASSERT_TRUE(text && text->window());
+        const auto& table = text->tableView();
+        const auto row = table->rectForRow({0, 0});
+        ASSERT_TRUE(row);
+        harness.host().tap(table->convertPointToView({20, row->midY()}, nullptr));
+        harness.settle(1);
+        const auto bubble = text->dataSource()->popover();
+        ASSERT_TRUE(bubble && bubble->view() && bubble->view()->window());
+        ASSERT_FALSE(table->indexPathsForSelectedRows().empty());
+
+        harness.pressF2();
+        EXPECT_TRUE(covered(harness));
+        EXPECT_FALSE(bubble->view() && bubble->view()->window()) << "the bubble is gone";
+        EXPECT_FALSE(text->dataSource()->popover());
+        EXPECT_TRUE(table->indexPathsForSelectedRows().empty()) << "no row stays lit";
+
+        harness.pressF2();
+        harness.settle(1);
+        ASSERT_FALSE(covered(harness));
+        // Nothing stands over the text after the cover.
+        EXPECT_FALSE(text->dataSource()->popover());
+        EXPECT_FALSE(bubble->view() && bubble->view()->window());
+        EXPECT_TRUE(table->indexPathsForSelectedRows().empty());
     }
 }
 
