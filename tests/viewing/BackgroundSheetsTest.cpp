@@ -43,6 +43,17 @@ void expectClosedThroughCancel(const std::shared_ptr<ui::ActionSheet>& sheet,
     EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "nothing stays over the cover";
 }
 
+// The list of one document, with the cover for the background, and that document opened.
+std::shared_ptr<DocumentPageContainerViewController> openDocumentWithCover(ListHarness& harness) {
+    harness.folder->addDocuments({viewingtest::sample("0-full.json")});
+    harness.skipBackupReminder();
+    harness.showList();
+    harness.coverInTheBackground();
+    harness.host().tap(harness.itemCenter(0));
+    harness.settle(1);
+    return std::dynamic_pointer_cast<DocumentPageContainerViewController>(harness.list->presentedContainer());
+}
+
 TEST(BackgroundSheets, TheOpenDocumentsSendSheetGoesThroughItsCancel) {
     for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
@@ -50,14 +61,7 @@ TEST(BackgroundSheets, TheOpenDocumentsSendSheetGoesThroughItsCancel) {
         const auto outbox = harness.dataDirectory() / "outbox";
         std::filesystem::create_directories(outbox);
         services::MailOutbox::shared().setFolder(outbox);
-        harness.folder->addDocuments({viewingtest::sample("0-full.json")});
-        harness.skipBackupReminder();
-        harness.showList();
-        harness.coverInTheBackground();
-        harness.host().tap(harness.itemCenter(0));
-        harness.settle(1);
-        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
-            harness.list->presentedContainer());
+        const auto container = openDocumentWithCover(harness);
         ASSERT_TRUE(container);
         ASSERT_EQ(container->parentViewController(), harness.list) << "the document is a child of the list";
 
@@ -126,14 +130,7 @@ TEST(BackgroundSheets, TheOpenDocumentsCopyBubbleGoesWithTheCover) {
     for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
         ListHarness harness(idiom);
-        harness.folder->addDocuments({viewingtest::sample("0-full.json")});
-        harness.skipBackupReminder();
-        harness.showList();
-        harness.coverInTheBackground();
-        harness.host().tap(harness.itemCenter(0));
-        harness.settle(1);
-        const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
-            harness.list->presentedContainer());
+        const auto container = openDocumentWithCover(harness);
         ASSERT_TRUE(container);
         if (idiom == gfx::Idiom::Phone) {
             ui::KeyPress turn;
