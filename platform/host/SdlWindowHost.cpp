@@ -33,7 +33,7 @@ constexpr double kNothingDueSeconds = 0.05;
 constexpr double kQuietSeconds = 0.3;
 // Events handled in one turn at most: past them the loop runs and a frame is drawn, whatever
 // keeps coming.
-constexpr int kEventsPerTurn = 256;
+constexpr int kWindowEventsPerTurn = 256;
 
 core::Error sdlError(const std::string& what) {
     return core::Error(kWindowErrorDomain, 1, what + ": " + SDL_GetError());
@@ -540,7 +540,7 @@ bool SdlWindowHost::pump(double maxWait) {
     if (milliseconds > 0 ? SDL_WaitEventTimeout(&event, milliseconds) : SDL_PollEvent(&event)) {
         m_lastBusy = std::chrono::steady_clock::now();
         handle(event);
-        for (int handled = 1; handled < kEventsPerTurn && SDL_PollEvent(&event); ++handled)
+        for (int handled = 1; handled < kWindowEventsPerTurn && SDL_PollEvent(&event); ++handled)
             handle(event);
     }
     loop.runTurn();
