@@ -138,6 +138,10 @@ std::optional<std::size_t> EditDocumentView::indexOfEditorBlock(const EditorBloc
     return m_layout ? m_layout->indexOfEditorBlock(block) : std::nullopt;
 }
 
+EditorLayout::View EditDocumentView::topResponderWithDelegate() {
+    return m_layout ? m_layout->topResponderWithDelegate(*this) : nullptr;
+}
+
 EditorLayout::View EditDocumentView::lastEditControl() const {
     return m_layout ? m_layout->lastEditControl() : nullptr;
 }

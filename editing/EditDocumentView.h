@@ -67,6 +67,7 @@ public:
     void updateKeyboardAccessoryInputView(KeyboardAccessoryInputView& view, const ui::View* forEditControl);
     EditorLayout::View firstResponder() const;
     EditorLayout::View bottomResponderWithDelegate();
+    EditorLayout::View topResponderWithDelegate();
     std::optional<std::size_t> indexOfEditorBlock(const EditorBlock& block) const;
     EditorLayout::View lastEditControl() const;
 

@@ -143,9 +143,19 @@ void EditDocumentViewController::viewWillAppear(bool animated) {
     }
 }
 
+void EditDocumentViewController::viewDidAppear(bool animated) {
+    DorvellaViewController::viewDidAppear(animated);
+    m_onScreen = true;
+    if (!firstResponder())
+        becomeFirstResponder();
+}
+
 void EditDocumentViewController::viewWillDisappear(bool animated) {
     if (const auto view = editView())
         ZFKeyboardObserver::sharedKeyboardObserver().removeDelegate(view.get());
+    // A screen pushed over the form (the scans, the categories) hears its own keys.
+    resignFirstResponder();
+    m_onScreen = false;
     DorvellaViewController::viewWillDisappear(animated);
 }
 
@@ -344,12 +354,26 @@ void EditDocumentViewController::toPreviousEdit() {
 }
 
 bool EditDocumentViewController::keyDown(const ui::KeyPress& press) {
-    if (press.key != ui::Key::Tab || press.control || press.alt || !firstResponder())
+    if (press.control || press.alt || (press.key != ui::Key::Tab && press.key != ui::Key::Escape))
         return DorvellaViewController::keyDown(press);
-    if (press.shift)
-        toPreviousEdit();
-    else
-        toNextEdit();
+    const bool editing = firstResponder() != nullptr;
+    if (press.key == ui::Key::Escape) {
+        if (editing)
+            done();
+        else
+            cancel();
+        return true;
+    }
+    if (editing) {
+        if (press.shift)
+            toPreviousEdit();
+        else
+            toNextEdit();
+    } else if (const auto view = editView(); view && !m_busy) {
+        if (const auto field =
+                press.shift ? view->bottomResponderWithDelegate() : view->topResponderWithDelegate())
+            becomeFirstResponderFromBar(*field);
+    }
     return true;
 }
 
@@ -357,6 +381,8 @@ void EditDocumentViewController::done() {
     if (const auto view = viewIfLoaded())
         view->endEditing(true);
     m_firstResponder.reset();
+    // The keys stay with the form (Tab back in, Escape to close) rather than reaching nothing.
+    becomeFirstResponder();
 }
 
 bool EditDocumentViewController::textFieldShouldReturn(ui::TextField& field) {

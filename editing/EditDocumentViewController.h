@@ -132,8 +132,12 @@ public:
     void toNextEdit();
     void toPreviousEdit();
     void done();
-    // Tab and Shift+Tab from a field of the form move on and back as the bar's arrows do.
+    // Tab and Shift+Tab from a field of the form move on and back as the bar's arrows do; with no
+    // field in focus they go to the first and the last field. Escape ends the field's editing, as
+    // the bar's Done does; with no field in focus it is the Cancel button.
     bool keyDown(const ui::KeyPress& press) override;
+    // While the form is on screen and no field is edited, the screen itself takes the keys.
+    bool canBecomeFirstResponder() const override { return m_onScreen; }
     void updatePreviousNextButtonsForEditControl(const ui::View& control);
     void toScanEditGallery();
     void prepareForAskPassword() override;
@@ -150,6 +154,7 @@ public:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
@@ -224,6 +229,8 @@ private:
     std::weak_ptr<EditDocumentViewControllerDelegate> m_delegate;
     std::shared_ptr<EditDocumentViewControllerDelegate> m_ownedDelegate;
     bool m_busy{false};
+    // Between the form's appearance and its disappearance (under a pushed screen or closing).
+    bool m_onScreen{false};
     // The edited document as stored, taken before a save writes the form into it; put back by
     // Cancel after a save that failed.
     std::function<void()> m_restoreStored;

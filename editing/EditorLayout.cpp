@@ -116,6 +116,13 @@ EditorLayout::View EditorLayout::bottomResponderWithDelegate(EditorLayoutDelegat
     return previousResponderBefore(last.get(), delegate);
 }
 
+EditorLayout::View EditorLayout::topResponderWithDelegate(EditorLayoutDelegate& delegate) const {
+    for (const auto& block : m_editorBlocks)
+        if (auto found = block->findNextResponderAfterResponder(nullptr, predicateFor(*block, delegate)))
+            return found;
+    return nullptr;
+}
+
 void EditorLayout::updateKeyboardAccessoryInputView(KeyboardAccessoryInputView& view,
                                                     const ui::View* forEditControl,
                                                     EditorLayoutDelegate& delegate) const {

@@ -55,6 +55,8 @@ public:
     // The last control when the delegate lets it become first responder, else the previous
     // responder before it.
     View bottomResponderWithDelegate(EditorLayoutDelegate& delegate) const;
+    // The first control, block by block, that the delegate lets become first responder.
+    View topResponderWithDelegate(EditorLayoutDelegate& delegate) const;
     // Enables the bar's previous arrow exactly when there is a previous responder, the next arrow
     // exactly when there is a next one.
     void updateKeyboardAccessoryInputView(KeyboardAccessoryInputView& view, const ui::View* forEditControl,

@@ -84,6 +84,11 @@ void BaseZFImageGalleryViewController::viewWillDisappear(bool animated) {
 }
 
 bool BaseZFImageGalleryViewController::keyDown(const ui::KeyPress& press) {
+    // Escape goes back to the scans, as the bar's back button does.
+    if (press.key == ui::Key::Escape && !press.control && !press.alt) {
+        cancel();
+        return true;
+    }
     if (press.key != ui::Key::Character || press.alt)
         return DorvellaViewController::keyDown(press);
     int steps = 0;

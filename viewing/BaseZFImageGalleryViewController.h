@@ -80,7 +80,8 @@ public:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     // While shown it takes the keys: "+" (Shift and "=", or the keypad's) and "=" zoom the page in
-    // view in, "-" out, with or without Ctrl, one wheel notch a press, about the page's middle.
+    // view in, "-" out, with or without Ctrl, one wheel notch a press, about the page's middle;
+    // Escape goes back, as the back button does.
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool canBecomeFirstResponder() const override { return true; }

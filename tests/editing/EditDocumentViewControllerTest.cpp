@@ -177,10 +177,14 @@ TEST_F(EditorTest, TabAndShiftTabWalkTheFormAsTheBarsArrows) {
         app.host->key({host::Key::Tab, 0, false, shift, false});
         EditorHarness::settle();
     };
-    // Without a field in focus Tab reaches no field.
+    // Without a field in focus Tab enters the form at its first field, Shift+Tab at its last.
+    press(true);
+    EXPECT_TRUE(latin->isFirstResponder());
+    app.host->pressKey(host::Key::Return);
+    EditorHarness::settle();
+    ASSERT_EQ(editor->firstResponder(), nullptr);
     press(false);
-    EXPECT_EQ(editor->firstResponder(), nullptr);
-    app.tap(*name);
+    EXPECT_TRUE(name->isFirstResponder());
     press(false);
     EXPECT_TRUE(last->isFirstResponder()) << "over the scans row and the photo";
     press(false);
@@ -197,6 +201,51 @@ TEST_F(EditorTest, TabAndShiftTabWalkTheFormAsTheBarsArrows) {
     press(true);
     EXPECT_FALSE(latin->isFirstResponder());
     EXPECT_TRUE(editor->firstResponder());
+}
+
+// The tablet's form sheet: nothing in focus when it opens, so the keys must reach the form itself.
+TEST(EditorKeysInTheSheetTest, TabEntersTheFormAndEscapeEndsTheFieldThenCancels) {
+    EditorHarness app(gfx::Idiom::Pad);
+    auto passport = std::make_shared<model::DRuPassport>();
+    passport->setName("Паспорт Смирновой");
+    DPerson person;
+    person.setLastName("Смирнова");
+    passport->setPerson(std::make_shared<DPerson>(person));
+    app.folder()->addDocuments({passport});
+    bool saved = false;
+    app.folder()->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+    ASSERT_TRUE(EditorHarness::waitFor([&] { return saved; }));
+    const auto editor = PersonEditor::create();
+    app.present(editor, passport);
+    const auto window = app.host->window();
+    const auto name = findPlaceholder(window, "Название документа");
+    const auto last = std::dynamic_pointer_cast<InputMaskTextField>(findPlaceholder(window, "Фамилия"));
+    ASSERT_TRUE(name && last);
+    const auto press = [&](host::Key key) {
+        app.host->pressKey(key);
+        EditorHarness::settle();
+    };
+    press(host::Key::Tab);
+    EXPECT_TRUE(name->isFirstResponder());
+    press(host::Key::Tab);
+    ASSERT_TRUE(last->isFirstResponder());
+    app.host->key({host::Key::Character, 'a', true, false, false});
+    app.host->typeText("Кузнецова");
+    EditorHarness::settle();
+    // The first Escape only ends the field's editing: what was typed stays in the form.
+    press(host::Key::Escape);
+    EXPECT_FALSE(last->isFirstResponder());
+    EXPECT_EQ(editor->firstResponder(), nullptr);
+    EXPECT_EQ(last->text(), "Кузнецова");
+    EXPECT_TRUE(app.presenter->heard.empty());
+    // Tab goes back in; a second Escape from the form is the Cancel button: nothing is saved.
+    press(host::Key::Tab);
+    EXPECT_TRUE(name->isFirstResponder());
+    press(host::Key::Escape);
+    press(host::Key::Escape);
+    ASSERT_EQ(app.presenter->heard.size(), 1u);
+    EXPECT_EQ(app.presenter->heard[0].what, "cancel");
+    EXPECT_EQ(passport->person()->lastName(), "Смирнова");
 }
 
 TEST_F(EditorTest, APickerReachedWithTheBarStaysEmptyUntilItsWheelTurnsWhileATappedOneTakesTheRow) {

@@ -183,12 +183,14 @@ TEST(DisplayScanGallery, TheNextScanIsReadyBeforeTheSwipeAndAllGoWhenTheViewerCl
     EXPECT_EQ(opened.viewer->imageIndex(), 3);
     EXPECT_TRUE(opened.viewer->cachedImage(4).has_value()) << "the one after is read in its turn";
 
-    // Closed by the back button's pop: nothing decoded stays, and the viewer itself is gone.
+    // Closed by Escape, as by the back button's pop: nothing decoded stays, and the viewer itself
+    // is gone.
     std::weak_ptr<DisplayScanGalleryViewController> closed = opened.viewer;
     std::weak_ptr<const gfx::Image> shown = opened.viewer->currentPage()->imageView()->image();
     ASSERT_FALSE(shown.expired());
-    opened.flow.stack.navigation()->popViewController(false);
+    opened.flow.stack.host().pressKey(ui::Key::Escape);
     opened.flow.settle();
+    EXPECT_NE(opened.flow.stack.navigation()->topViewController(), opened.viewer);
     EXPECT_EQ(opened.viewer->imageCache().size(), 0u);
     opened.viewer.reset();
     EXPECT_TRUE(closed.expired());
