@@ -61,6 +61,8 @@ public:
         return spares;
     }
     ~SparePixels() {
+        // A worker still making pixels ready (a pool that outlives the spares) finishes first.
+        waitUntilMade();
         releaseAll();
         g_sparePixelsGone = true;
     }
@@ -165,11 +167,10 @@ private:
         block.keptAt = Clock::now();
         addLocked(block);
     }
+    // Told under the lock: a waiter (the destructor among them) goes on only once it is free.
     void finishMaking() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_making = false;
-        }
+        std::lock_guard lock(m_mutex);
+        m_making = false;
         m_made.notify_all();
     }
     // The stale ones beyond those kept ready.
