@@ -328,10 +328,14 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
     MappedPixels pixels = SparePixels::shared().take(length, bytes);
     if (!pixels.start) {
         // On the thread that asks, which may be drawing a frame: ordinary pages, never a wait
-        // for a huge one. The pixels kept ready are what spares a frame these faults.
+        // for a huge one. The pixels kept ready are what spares a frame these faults; here the
+        // system makes the pages the surface uses in one call, about half the time of a fault
+        // each (an older system without it faults them in as they are drawn).
         pixels = mapPixels(length, PageSize::Ordinary);
-        if (pixels.start)
+        if (pixels.start) {
             ++g_newPixelMappings;
+            madvise(pixels.start, (bytes + 4095) & ~std::size_t{4095}, MADV_POPULATE_WRITE);
+        }
     }
     if (!pixels.start)
         return cairo_image_surface_create(format, width, height);

@@ -237,8 +237,9 @@ TEST(PixelMemory, PixelsKeptReadyAreMadeAheadAndServeTheNextSurfaces) {
 }
 
 // Pixels no spare holds are mapped on the asking thread, which may be drawing a frame: never in
-// pages asked to be huge, whose first touch can wait for the system to compact memory.
-TEST(PixelMemory, PixelsMappedOnDemandAreNotAskedToBeHuge) {
+// pages asked to be huge, whose first touch can wait for the system to compact memory; the pages
+// the surface uses are in memory at once, not faulted in one by one as it is drawn.
+TEST(PixelMemory, PixelsMappedOnDemandAreNotAskedToBeHugeAndAreInMemory) {
     gfx::releaseSparePixels();
     const std::uint64_t newBefore = gfx::newPixelMappings();
     cairo_surface_t* window = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048);
@@ -246,6 +247,7 @@ TEST(PixelMemory, PixelsMappedOnDemandAreNotAskedToBeHuge) {
     const MappingState mapping = mappingOf(cairo_image_surface_get_data(window));
     ASSERT_TRUE(mapping.found);
     EXPECT_FALSE(mapping.hugePagesAsked);
+    EXPECT_GE(mapping.residentBytes, std::size_t{1536} * 4 * 2048);
     cairo_surface_destroy(window);
     gfx::releaseSparePixels();
 }
