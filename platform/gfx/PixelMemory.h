@@ -14,8 +14,9 @@ namespace gfx {
 // the system a first touch of every page (three thousand faults for a tablet's window in ordinary
 // pages, about 50 ms on a virtual machine); the rest are given back to the system. A surface takes
 // the smallest spare that holds it, or the first part of a larger one. Pixels no spare holds are
-// mapped in ordinary pages, never huge ones: the thread that asks may be drawing a frame, and the
-// system may make a thread that faults in a huge page wait while it compacts memory. Any thread.
+// mapped in ordinary pages, never huge ones (the thread that asks may be drawing a frame, and the
+// system may make a thread that faults in a huge page wait while it compacts memory), and made in
+// memory as they are mapped, in one call. Any thread.
 cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height);
 
 // Gives every kept spare back to the system, and the heap's free pages, and keeps none ready any
