@@ -106,9 +106,11 @@ void BM_DocumentOpenFrameAfterAQuietList(benchmark::State& state) {
             screen.host.enterBackground();
             screen.host.enterForeground();
             screen.frames(0.1);
-            if (ready)
+            if (ready) {
                 while (screen.host.prepareWhileQuiet()) {
                 }
+                gfx::waitForPixelsMadeReady();
+            }
             newBefore = gfx::newPixelMappings();
         },
         [&] { return tap(screen); },

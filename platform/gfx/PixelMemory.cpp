@@ -1,8 +1,11 @@
 #include "platform/gfx/PixelMemory.h"
 
+#include "platform/core/Queues.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +39,12 @@ struct MappedPixels {
     Clock::time_point keptAt{};
 };
 
-MappedPixels mapOnHugePages(std::size_t length);
+// Ordinary pages, or huge ones asked of the system. A thread that writes first to a page of a
+// mapping asked to be huge may wait while the system compacts memory to find one (as the usual
+// setting has it: a tap was seen to wait 60 ms so, the quiet moments' preparing 160 ms): only the
+// pool's workers write first to such pages.
+enum class PageSize { Ordinary, Huge };
+MappedPixels mapPixels(std::size_t length, PageSize pages);
 
 cairo_user_data_key_t g_mappedPixelsKey;
 // Set once the spares are gone at exit: surfaces kept by objects that outlive them (caches of
@@ -53,6 +61,8 @@ public:
         return spares;
     }
     ~SparePixels() {
+        // A worker still making pixels ready (a pool that outlives the spares) finishes first.
+        waitUntilMade();
         releaseAll();
         g_sparePixelsGone = true;
     }
@@ -97,52 +107,27 @@ public:
         while (!m_spares.empty())
             dropOldestLocked();
         m_ready = 0;
-        if (m_preparing.start)
-            munmap(m_preparing.start, m_preparing.length);
-        m_preparing = {};
         ++m_releases;
     }
     void keepReady(std::size_t bytes) {
         std::lock_guard lock(m_mutex);
         m_ready = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     }
-    // Touches the next huge page of the block being made ready, outside the lock: a surface asked
-    // for meanwhile on another thread does not wait for it.
-    bool prepareStep() {
-        MappedPixels block;
-        std::size_t done = 0;
-        std::uint64_t releases = 0;
+    // Has a pool worker make what is missing of the pixels kept ready, unless one is at it.
+    void startMakingReady() {
         {
             std::lock_guard lock(m_mutex);
-            if (!m_preparing.start) {
-                if (m_bytes >= m_ready)
-                    return false;
-                m_preparing = mapOnHugePages(m_ready - m_bytes);
-                m_prepared = 0;
-                if (!m_preparing.start)
-                    return false;
-            }
-            block = std::exchange(m_preparing, {});
-            done = m_prepared;
-            releases = m_releases;
+            if (m_making || m_bytes >= m_ready)
+                return;
+            m_making = true;
         }
-        // A write to every ordinary page: where the system gave a huge page, the first write took it.
-        auto* const piece = static_cast<volatile unsigned char*>(block.start) + done;
-        for (std::size_t offset = 0; offset < kHugePage; offset += 4096)
-            piece[offset] = 0;
-        std::lock_guard lock(m_mutex);
-        if (releases != m_releases) {
-            munmap(block.start, block.length);
-            return false;
-        }
-        m_prepared = done + kHugePage;
-        if (m_prepared < block.length) {
-            m_preparing = block;
-            return true;
-        }
-        block.keptAt = Clock::now();
-        addLocked(block);
-        return m_bytes < m_ready;
+        // A block dropped unrun at the program's end still says it is done, through its capture.
+        auto done = std::shared_ptr<void>(nullptr, [this](void*) { finishMaking(); });
+        core::BackgroundPool::shared().asyncDiscardable([this, done = std::move(done)] { makeReady(); });
+    }
+    void waitUntilMade() {
+        std::unique_lock lock(m_mutex);
+        m_made.wait(lock, [this] { return !m_making; });
     }
     std::size_t bytes() {
         std::lock_guard lock(m_mutex);
@@ -154,6 +139,40 @@ public:
     }
 
 private:
+    // Maps the missing pixels in huge pages and writes to every page, outside the lock: a surface
+    // asked for meanwhile does not wait, and the first touch (with any wait of the system's to
+    // find huge pages) falls on the worker, never on a thread drawing a frame.
+    void makeReady() {
+        std::size_t missing = 0;
+        std::uint64_t releases = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_bytes >= m_ready)
+                return;
+            missing = m_ready - m_bytes;
+            releases = m_releases;
+        }
+        MappedPixels block = mapPixels(missing, PageSize::Huge);
+        if (!block.start)
+            return;
+        // Where the system gave a huge page, the first write took it; elsewhere each page is written.
+        auto* const pages = static_cast<volatile unsigned char*>(block.start);
+        for (std::size_t offset = 0; offset < block.length; offset += 4096)
+            pages[offset] = 0;
+        std::lock_guard lock(m_mutex);
+        if (releases != m_releases) {
+            munmap(block.start, block.length);
+            return;
+        }
+        block.keptAt = Clock::now();
+        addLocked(block);
+    }
+    // Told under the lock: a waiter (the destructor among them) goes on only once it is free.
+    void finishMaking() {
+        std::lock_guard lock(m_mutex);
+        m_making = false;
+        m_made.notify_all();
+    }
     // The stale ones beyond those kept ready.
     void dropStaleLocked(Clock::time_point now) {
         const auto age =
@@ -196,12 +215,12 @@ private:
     std::mutex m_mutex;
     std::vector<MappedPixels> m_spares;
     std::size_t m_bytes{0};
-    // Kept beyond their age, and made by prepareStep when missing.
+    // Kept beyond their age, and made by makeReady when missing.
     std::size_t m_ready{0};
-    // The block being made ready, its first m_prepared bytes touched; not yet a spare.
-    MappedPixels m_preparing;
-    std::size_t m_prepared{0};
-    // Counts releaseAll, which a step touching a block outside the lock may have missed.
+    // A worker is making pixels ready; m_made tells when it is done.
+    bool m_making{false};
+    std::condition_variable m_made;
+    // Counts releaseAll, which a block being made outside the lock may have missed.
     std::uint64_t m_releases{0};
 };
 
@@ -266,9 +285,9 @@ void giveBackPixels(void* data) {
         SparePixels::shared().giveBack(*mapped);
 }
 
-// Anonymous memory of `length` bytes (a multiple of kHugePage) that starts on a huge page, the
-// system asked to back it with huge pages; none when it cannot be mapped.
-MappedPixels mapOnHugePages(std::size_t length) {
+// Anonymous memory of `length` bytes (a multiple of kHugePage) that starts on a huge page, for
+// huge pages asked for or ordinary ones; none when it cannot be mapped.
+MappedPixels mapPixels(std::size_t length, PageSize pages) {
     // Mapped a huge page larger, then cut to the first huge page boundary within.
     void* mapped =
         mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -276,12 +295,22 @@ MappedPixels mapOnHugePages(std::size_t length) {
         return {};
     const auto address = reinterpret_cast<std::uintptr_t>(mapped);
     const std::uintptr_t start = (address + kHugePage - 1) & ~(kHugePage - 1);
-    if (const std::size_t before = start - address; before > 0)
+    const std::size_t before = start - address;
+    const std::size_t after = kHugePage - before;
+    if (pages == PageSize::Huge) {
+        // The first fault in a fresh mapping is served under the lock of the process's whole
+        // address space, which every mapping, unmapping and heap growth of the main thread takes
+        // too; later ones take only their mapping's own. That first fault is made here, in an
+        // ordinary page of the part cut off (there is always one after the end), so that a
+        // worker waiting for a huge page holds nothing the main thread needs.
+        static_cast<volatile unsigned char*>(mapped)[length + kHugePage - 1] = 0;
+    }
+    if (before > 0)
         munmap(mapped, before);
-    if (const std::size_t after = kHugePage - (start - address); after > 0)
-        munmap(reinterpret_cast<void*>(start + length), after);
+    munmap(reinterpret_cast<void*>(start + length), after);
     // Only advice: where the system has no huge page to give, ordinary pages serve.
-    madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    if (pages == PageSize::Huge)
+        madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
     return {reinterpret_cast<void*>(start), length, {}};
 }
 
@@ -298,9 +327,15 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
     const std::size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     MappedPixels pixels = SparePixels::shared().take(length, bytes);
     if (!pixels.start) {
-        pixels = mapOnHugePages(length);
-        if (pixels.start)
+        // On the thread that asks, which may be drawing a frame: ordinary pages, never a wait
+        // for a huge one. The pixels kept ready are what spares a frame these faults; here the
+        // system makes the pages the surface uses in one call, about half the time of a fault
+        // each (an older system without it faults them in as they are drawn).
+        pixels = mapPixels(length, PageSize::Ordinary);
+        if (pixels.start) {
             ++g_newPixelMappings;
+            madvise(pixels.start, (bytes + 4095) & ~std::size_t{4095}, MADV_POPULATE_WRITE);
+        }
     }
     if (!pixels.start)
         return cairo_image_surface_create(format, width, height);
@@ -336,7 +371,12 @@ bool preparePixelsStep() {
     auto& spares = SparePixels::shared();
     if (spares.readyBytes() == 0)
         return false;
-    return spares.prepareStep() || SmallSurfaceHeap::shared().prepareStep();
+    spares.startMakingReady();
+    return SmallSurfaceHeap::shared().prepareStep();
+}
+
+void waitForPixelsMadeReady() {
+    SparePixels::shared().waitUntilMade();
 }
 
 std::uint64_t newPixelMappings() {

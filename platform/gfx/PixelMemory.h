@@ -8,14 +8,15 @@ namespace gfx {
 
 // A new image surface of the format and size, every pixel zero, as cairo_image_surface_create
 // makes it (a failure is the surface's status). The pixels of a large one (a window's frame, a
-// layer, a kept drawing, a decoded page picture: a megabyte or more) are mapped for themselves,
-// in whole huge pages asked of the system: the system then maps them a couple of megabytes at a fault, where
-// it would map them four kilobytes at a fault (three thousand faults for a tablet's window, about 50 ms on a
-// virtual machine). When such a surface goes, its pixels are kept for the next large surface, up to
-// kSparePixelBytes in all and for kSpareSeconds: pixels the process has used are ready at once, where new
-// ones cost the system a first touch of every page (on a virtual machine up to about two milliseconds a
-// megabyte, huge pages or not); the rest are given back to the system. A surface takes the smallest spare
-// that holds it, or the first part of a larger one. Any thread.
+// layer, a kept drawing, a decoded page picture: a megabyte or more) are mapped for themselves.
+// When such a surface goes, its pixels are kept for the next large surface, up to kSparePixelBytes
+// in all and for kSpareSeconds: pixels the process has used are ready at once, where new ones cost
+// the system a first touch of every page (three thousand faults for a tablet's window in ordinary
+// pages, about 50 ms on a virtual machine); the rest are given back to the system. A surface takes
+// the smallest spare that holds it, or the first part of a larger one. Pixels no spare holds are
+// mapped in ordinary pages, never huge ones (the thread that asks may be drawing a frame, and the
+// system may make a thread that faults in a huge page wait while it compacts memory), and made in
+// memory as they are mapped, in one call. Any thread.
 cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height);
 
 // Gives every kept spare back to the system, and the heap's free pages, and keeps none ready any
@@ -32,10 +33,14 @@ std::size_t sparePixelBytes();
 // them tens of milliseconds. The heap that small surfaces come from is kept grown as well.
 // What is missing is made by preparePixelsStep.
 void keepPixelsReady(std::size_t bytes);
-// Maps and touches one huge page more of what is kept ready (or a piece of the heap), for a moment
-// when nothing waits: about as long as the system takes to give two megabytes, a fraction of a
-// millisecond to a few. Answers whether more remain to be made. Main thread.
+// For a moment when nothing waits: has a worker of the background pool make what is missing of
+// the pixels kept ready (mapped in huge pages where the system has them, two megabytes at a fault,
+// and every page touched there, so that no frame waits for the system to find them), and grows the
+// main thread's heap by a piece, a fraction of a millisecond. Answers whether more of the heap
+// remains to be made; the worker's part ends on its own. Main thread.
 bool preparePixelsStep();
+// Waits until the worker has made the pixels preparePixelsStep asked of it (tests, benchmarks).
+void waitForPixelsMadeReady();
 // How many large surfaces were given pixels no surface used before (diagnostics and tests).
 std::uint64_t newPixelMappings();
 // How many pixels the transparency layers this thread began held (Context::beginTransparencyLayer),

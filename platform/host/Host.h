@@ -113,9 +113,10 @@ public:
     // -- quiet moments
     // One step of the work that makes the next frames cheap, while nothing waits for the main
     // thread (active, no finger down, no animation, no frame due): the pixels of the next frames
-    // made ready (gfx::preparePixelsStep), then the fonts the screens asked for warmed
-    // (gfx::TextWarmup). Answers whether more remain. Becoming active asks for a few frames' worth
-    // of pixels (kFramesOfPixelsKeptReady); the background gives them back.
+    // made ready (gfx::preparePixelsStep: a worker maps them, the main thread grows its heap), then
+    // the fonts the screens asked for warmed (gfx::TextWarmup). Answers whether more remain.
+    // Becoming active asks for a few frames' worth of pixels (kFramesOfPixelsKeptReady); the
+    // background gives them back.
     bool prepareWhileQuiet();
     static constexpr int kFramesOfPixelsKeptReady = 8;
 

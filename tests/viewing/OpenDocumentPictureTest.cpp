@@ -395,6 +395,7 @@ TEST(OpenDocumentPicture, TheFirstOpenAndCloseAfterAQuietListTakeNoNewPixels) {
         while (harness.host().prepareWhileQuiet())
             ++steps;
         EXPECT_GT(steps, 0) << "nothing was made ready while the list stood quiet";
+        gfx::waitForPixelsMadeReady();
         EXPECT_FALSE(harness.host().prepareWhileQuiet());
 
         const auto newBefore = gfx::newPixelMappings();

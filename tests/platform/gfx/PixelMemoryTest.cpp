@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -142,21 +143,75 @@ TEST(PixelMemory, PixelsOfASurfaceThatWentServeTheNextClearedAndAreBounded) {
     EXPECT_LE(mappingCount(), mappingsBefore);
 }
 
-// Pixels kept ready are made a huge page at a time by steps, until there are as many as asked
-// for; surfaces then take them, none newly mapped. Released, none are kept or made any more.
-TEST(PixelMemory, PixelsKeptReadyAreMadeStepByStepAndServeTheNextSurfaces) {
+// What the system says of the mapping that holds `address` in /proc/self/smaps: whether it was
+// asked for huge pages (the "hg" flag) and how many of its bytes are in memory.
+struct MappingState {
+    bool found{false};
+    bool hugePagesAsked{false};
+    std::size_t residentBytes{0};
+};
+MappingState mappingOf(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    MappingState state;
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t start = 0;
+        std::uintptr_t end = 0;
+        char dash = 0;
+        std::istringstream header(line);
+        if (line.find(':') == std::string::npos || line.find(':') > line.find(' ')) {
+            if (header >> std::hex >> start >> dash >> end && dash == '-') {
+                if (inside)
+                    break;
+                inside = start <= at && at < end;
+                state.found = state.found || inside;
+                continue;
+            }
+        }
+        if (!inside)
+            continue;
+        if (line.rfind("Rss:", 0) == 0)
+            state.residentBytes = std::stoul(line.substr(4)) * 1024;
+        else if (line.rfind("VmFlags:", 0) == 0)
+            state.hugePagesAsked = (line + " ").find(" hg ") != std::string::npos;
+    }
+    return state;
+}
+
+// Whether this system has huge pages to ask for at all.
+bool systemHasHugePages() {
+    std::ifstream enabled("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string setting;
+    return std::getline(enabled, setting) && setting.find("[never]") == std::string::npos;
+}
+
+// Pixels kept ready are made by a worker, in huge pages and every page already in memory, until
+// there are as many as asked for; surfaces then take them, none newly mapped. Released, none are
+// kept or made any more.
+TEST(PixelMemory, PixelsKeptReadyAreMadeAheadAndServeTheNextSurfaces) {
     gfx::releaseSparePixels();
     EXPECT_FALSE(gfx::preparePixelsStep()) << "made with nothing kept ready";
+    gfx::waitForPixelsMadeReady();
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u);
     constexpr std::size_t kReady = std::size_t{24} << 20;
     gfx::keepPixelsReady(kReady);
     int steps = 0;
     while (gfx::preparePixelsStep() && steps < 1000)
         ++steps;
-    EXPECT_GE(steps, 11) << "more than one huge page a step";
+    EXPECT_GT(steps, 0) << "the heap grew by nothing";
+    EXPECT_LT(steps, 1000);
+    gfx::waitForPixelsMadeReady();
     EXPECT_EQ(gfx::sparePixelBytes(), kReady);
 
     const std::uint64_t newBefore = gfx::newPixelMappings();
     cairo_surface_t* window = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048);
+    const MappingState made = mappingOf(cairo_image_surface_get_data(window));
+    ASSERT_TRUE(made.found);
+    EXPECT_GE(made.residentBytes, kReady) << "pages left for a frame to touch first";
+    if (systemHasHugePages()) {
+        EXPECT_TRUE(made.hugePagesAsked);
+    }
     cairo_surface_t* page = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 884, 1444);
     EXPECT_TRUE(clearBytes(window, 2048));
     EXPECT_TRUE(clearBytes(page, 1444));
@@ -170,11 +225,31 @@ TEST(PixelMemory, PixelsKeptReadyAreMadeStepByStepAndServeTheNextSurfaces) {
     cairo_surface_destroy(page);
     cairo_surface_destroy(phonePage);
     EXPECT_EQ(gfx::sparePixelBytes(), kReady);
-    EXPECT_FALSE(gfx::preparePixelsStep()) << "as many were ready as asked for";
+    EXPECT_FALSE(gfx::preparePixelsStep()) << "the heap was made again";
+    gfx::waitForPixelsMadeReady();
+    EXPECT_EQ(gfx::sparePixelBytes(), kReady) << "more made than asked for";
 
     gfx::releaseSparePixels();
     EXPECT_EQ(gfx::sparePixelBytes(), 0u);
-    EXPECT_FALSE(gfx::preparePixelsStep()) << "made after they were released";
+    EXPECT_FALSE(gfx::preparePixelsStep());
+    gfx::waitForPixelsMadeReady();
+    EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "made after they were released";
+}
+
+// Pixels no spare holds are mapped on the asking thread, which may be drawing a frame: never in
+// pages asked to be huge, whose first touch can wait for the system to compact memory; the pages
+// the surface uses are in memory at once, not faulted in one by one as it is drawn.
+TEST(PixelMemory, PixelsMappedOnDemandAreNotAskedToBeHugeAndAreInMemory) {
+    gfx::releaseSparePixels();
+    const std::uint64_t newBefore = gfx::newPixelMappings();
+    cairo_surface_t* window = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048);
+    ASSERT_EQ(gfx::newPixelMappings(), newBefore + 1);
+    const MappingState mapping = mappingOf(cairo_image_surface_get_data(window));
+    ASSERT_TRUE(mapping.found);
+    EXPECT_FALSE(mapping.hugePagesAsked);
+    EXPECT_GE(mapping.residentBytes, std::size_t{1536} * 4 * 2048);
+    cairo_surface_destroy(window);
+    gfx::releaseSparePixels();
 }
 
 } // namespace
