@@ -407,8 +407,11 @@ bool TextField::setMarkedText(const std::string& value, std::size_t cursor) {
 }
 
 bool TextField::keyDown(const KeyPress& press) {
-    // A wheel standing in for the keyboard turns with Up and Down.
-    if ((press.key == Key::Up || press.key == Key::Down) && m_inputView && m_inputView->keyDown(press))
+    // A wheel standing in for the keyboard takes the arrows: Up and Down turn a wheel, Left and Right
+    // go from wheel to wheel (a date's month and year). The field shows no caret for them to move.
+    const bool arrow =
+        press.key == Key::Up || press.key == Key::Down || press.key == Key::Left || press.key == Key::Right;
+    if (arrow && m_inputView && m_inputView->keyDown(press))
         return true;
     // One line: Up goes to its start, Down to its end.
     auto move = TextEditCommands::caretMove(press);
