@@ -33,21 +33,21 @@ void TextUndoHistory::clear() {
 }
 
 std::optional<TextUndoHistory::Snapshot> TextUndoHistory::undo(const TextEditingState& current) {
-    if (m_undo.empty())
-        return std::nullopt;
-    Snapshot shown = std::move(m_undo.back());
-    m_undo.pop_back();
-    m_redo.push_back(snapshotOf(current));
-    m_typing.reset();
-    return shown;
+    return takeStep(m_undo, m_redo, current);
 }
 
 std::optional<TextUndoHistory::Snapshot> TextUndoHistory::redo(const TextEditingState& current) {
-    if (m_redo.empty())
+    return takeStep(m_redo, m_undo, current);
+}
+
+std::optional<TextUndoHistory::Snapshot> TextUndoHistory::takeStep(std::vector<Snapshot>& from,
+                                                                   std::vector<Snapshot>& to,
+                                                                   const TextEditingState& current) {
+    if (from.empty())
         return std::nullopt;
-    Snapshot shown = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_undo.push_back(snapshotOf(current));
+    Snapshot shown = std::move(from.back());
+    from.pop_back();
+    to.push_back(snapshotOf(current));
     m_typing.reset();
     return shown;
 }

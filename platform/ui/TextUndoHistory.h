@@ -47,6 +47,10 @@ private:
         std::size_t caret{0};
     };
 
+    // The last step of `from` is shown; `current` becomes the last of `to`.
+    std::optional<Snapshot> takeStep(std::vector<Snapshot>& from, std::vector<Snapshot>& to,
+                                     const TextEditingState& current);
+
     std::vector<Snapshot> m_undo, m_redo;
     std::optional<TypingRun> m_typing;
 };
