@@ -61,7 +61,7 @@ void EditTextField::applyClearButtonRule() {
 void EditTextField::clear() {
     if (auto delegate = this->delegate().lock(); delegate && !delegate->textFieldShouldClear(*this))
         return;
-    setText("");
+    setTextAsUserEdit("");
     setRightViewMode(ui::TextFieldViewMode::Never);
 }
 

@@ -92,5 +92,8 @@ void ZTTextView::performAction(ui::EditAction action) {
     case ui::EditAction::SelectAll:
         delegate->textViewDidSelectAll(*this);
         break;
+    case ui::EditAction::Undo:
+    case ui::EditAction::Redo:
+        break;
     }
 }

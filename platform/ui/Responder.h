@@ -14,7 +14,8 @@ class View;
 class Window;
 
 // The shared edit actions of the edit menu and of Ctrl+X/C/V/A.
-enum class EditAction { Cut, Copy, Paste, Delete, Select, SelectAll };
+// Undo and Redo come from the keyboard only (Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y); the edit menu offers the rest.
+enum class EditAction { Cut, Copy, Paste, Delete, Select, SelectAll, Undo, Redo };
 
 // The keyboard's look and behaviour a text responder asks for. Stored and shown on the band's
 // picture; the physical keyboard types whatever it types.

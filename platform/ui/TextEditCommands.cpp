@@ -21,6 +21,10 @@ bool TextEditCommands::canPerform(EditAction action, Rights rights) const {
         return selection.length == 0 && !m_state.text().empty();
     case EditAction::SelectAll:
         return !m_state.text().empty() && selection.length < m_state.length();
+    case EditAction::Undo:
+        return rights.editable && rights.editing && m_history.canUndo();
+    case EditAction::Redo:
+        return rights.editable && rights.editing && m_history.canRedo();
     }
     return false;
 }
@@ -56,8 +60,29 @@ TextEditCommands::Outcome TextEditCommands::perform(EditAction action, const Use
     case EditAction::SelectAll:
         m_state.selectAll();
         break;
+    case EditAction::Undo:
+        return putBack(m_history.undo(m_state), edit);
+    case EditAction::Redo:
+        return putBack(m_history.redo(m_state), edit);
     }
     return Outcome::SelectionMoved;
+}
+
+TextEditCommands::Outcome TextEditCommands::putBack(std::optional<TextUndoHistory::Snapshot> step,
+                                                    const UserEdit& edit) {
+    if (!step)
+        return Outcome::SelectionMoved;
+    m_puttingBack = true;
+    const bool made = edit({{0, m_state.length()}, step->text});
+    m_puttingBack = false;
+    if (made || m_state.text() == step->text)
+        m_state.setSelectedRange(step->selection);
+    return Outcome::Edited;
+}
+
+void TextEditCommands::recordUserEdit(TextUndoHistory::Snapshot before, bool typing) {
+    if (!m_puttingBack)
+        m_history.recordEdit(std::move(before), m_state, typing);
 }
 
 std::optional<CaretMove> TextEditCommands::caretMove(const KeyPress& press) {

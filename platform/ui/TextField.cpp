@@ -360,19 +360,36 @@ std::string oneLineText(const std::string& text) {
 
 } // namespace
 
-bool TextField::applyUserChange(const TextChange& proposed) {
+bool TextField::applyUserChange(const TextChange& proposed, bool typing) {
     TextChange change = proposed;
     change.text = padCharacters(oneLineText(proposed.text), m_traits.keyboardType);
     if (change.text.empty() && !proposed.text.empty())
         return false; // nothing the pad could have typed
+    // A delegate that refuses the edit may set its own text in its stead (a mask): that is the step.
+    const auto before = m_commands.snapshot();
     if (auto delegate = m_delegate.lock();
-        delegate && !delegate->textFieldShouldChangeCharacters(*this, change.range, change.text))
+        delegate && !delegate->textFieldShouldChangeCharacters(*this, change.range, change.text)) {
+        recordUndoStep(before, typing);
         return false;
+    }
     m_state.apply(change);
+    recordUndoStep(before, typing);
     if (Window* w = window())
         w->editMenu().hide();
     editingChanged();
     return true;
+}
+
+void TextField::recordUndoStep(TextUndoHistory::Snapshot before, bool typing) {
+    // A password keeps no earlier texts.
+    if (!m_traits.secureTextEntry)
+        m_commands.recordUserEdit(std::move(before), typing);
+}
+
+void TextField::setTextAsUserEdit(const std::string& value) {
+    const auto before = m_commands.snapshot();
+    setText(value);
+    recordUndoStep(before, false);
 }
 
 void TextField::editingChanged() {
@@ -383,7 +400,7 @@ void TextField::editingChanged() {
 bool TextField::insertText(const std::string& value) {
     m_state.unmarkText();
     m_layoutValid = false;
-    if (!applyUserChange(m_state.replacingSelection(value)))
+    if (!applyUserChange(m_state.replacingSelection(value), true))
         setNeedsDisplay(); // the composition is gone even when its commit is refused
     return true;
 }
@@ -407,8 +424,11 @@ bool TextField::setMarkedText(const std::string& value, std::size_t cursor) {
 }
 
 bool TextField::keyDown(const KeyPress& press) {
-    // A wheel standing in for the keyboard turns with Up and Down.
-    if ((press.key == Key::Up || press.key == Key::Down) && m_inputView && m_inputView->keyDown(press))
+    // A wheel standing in for the keyboard takes the arrows: Up and Down turn a wheel, Left and Right
+    // go from wheel to wheel (a date's month and year). The field shows no caret for them to move.
+    const bool arrow =
+        press.key == Key::Up || press.key == Key::Down || press.key == Key::Left || press.key == Key::Right;
+    if (arrow && m_inputView && m_inputView->keyDown(press))
         return true;
     // One line: Up goes to its start, Down to its end.
     auto move = TextEditCommands::caretMove(press);
@@ -496,6 +516,7 @@ bool TextField::shouldResignFirstResponder() {
 
 void TextField::didBecomeFirstResponder() {
     m_editing = true;
+    m_commands.forgetSteps();
     m_state.placeCaret(m_state.length(), false);
     updateSideViews();
     textDidChange();

@@ -151,11 +151,15 @@ protected:
     void boundsSizeDidChange() override;
     // A user's edit went through: redraw, keep the caret in sight, tell editing-changed.
     virtual void editingChanged();
+    // Sets the text as setText does, as a step Undo takes back (a clear button's).
+    void setTextAsUserEdit(const std::string& text);
     // The field's text area for the current state (editing or not).
     gfx::Rect currentTextRect() const;
 
 private:
-    bool applyUserChange(const TextChange& change);
+    // `typing` when the change is typed text (a run of it is one step to undo).
+    bool applyUserChange(const TextChange& change, bool typing = false);
+    void recordUndoStep(TextUndoHistory::Snapshot before, bool typing);
     bool isSideViewShown(TextFieldViewMode mode) const;
     void updateSideViews();
     // The text as drawn: the composition in place, bullets for secure entry.

@@ -211,13 +211,18 @@ void TextView::hideEditMenu() {
         w->editMenu().hide();
 }
 
-bool TextView::applyUserChange(const TextChange& change) {
+bool TextView::applyUserChange(const TextChange& change, bool typing) {
     if (!m_editable)
         return false;
+    // A delegate that refuses the edit may set its own text in its stead: that is the step.
+    const auto before = m_commands.snapshot();
     if (auto delegate = m_delegate.lock();
-        delegate && !delegate->textViewShouldChangeText(*this, change.range, change.text))
+        delegate && !delegate->textViewShouldChangeText(*this, change.range, change.text)) {
+        m_commands.recordUserEdit(before, typing);
         return false;
+    }
     m_state.apply(change);
+    m_commands.recordUserEdit(before, typing);
     hideEditMenu();
     m_goalX.reset();
     textDidChange();
@@ -233,7 +238,7 @@ bool TextView::insertText(const std::string& value) {
         return View::insertText(value);
     m_state.unmarkText();
     m_layoutValid = false;
-    applyUserChange(m_state.replacingSelection(value));
+    applyUserChange(m_state.replacingSelection(value), true);
     setNeedsDisplay();
     return true;
 }
@@ -311,6 +316,7 @@ bool TextView::shouldResignFirstResponder() {
 
 void TextView::didBecomeFirstResponder() {
     m_editing = m_editable;
+    m_commands.forgetSteps();
     setNeedsDisplay();
     if (auto delegate = m_delegate.lock(); delegate && m_editing)
         delegate->textViewDidBeginEditing(*this);

@@ -118,7 +118,8 @@ protected:
     void boundsSizeDidChange() override;
 
 private:
-    bool applyUserChange(const TextChange& change);
+    // `typing` when the change is typed text (a run of it is one step to undo).
+    bool applyUserChange(const TextChange& change, bool typing = false);
     void selectionChanged();
     void hideEditMenu();
     void textDidChange();

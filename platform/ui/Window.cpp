@@ -456,6 +456,10 @@ std::optional<EditAction> shortcutAction(const KeyPress& press) {
         return EditAction::Paste;
     case 'a':
         return EditAction::SelectAll;
+    case 'z':
+        return press.shift ? EditAction::Redo : EditAction::Undo;
+    case 'y':
+        return EditAction::Redo;
     default:
         return std::nullopt;
     }

@@ -116,4 +116,30 @@ TEST_F(DatePickerTextFieldTest, TurningTheSharedPickerChangesOnlyTheEditedField)
     EXPECT_EQ(second->date(), std::nullopt);
 }
 
+TEST_F(DatePickerTextFieldTest, LeftAndRightGoFromWheelToWheelSoTheKeyboardSetsMonthAndYear) {
+    core::locale::setDeviceTimeZoneForTesting("Europe/Moscow");
+    second->setDate(gmtDay(2012, 2, 29));
+    ASSERT_TRUE(second->becomeFirstResponder());
+    loop.runFor(1);
+    struct Step {
+        std::vector<ui::Key> keys;
+        const char* shown;
+    };
+    // The leap day stays a day of its month: a year without one shows its last day.
+    const Step steps[] = {
+        {{ui::Key::Right, ui::Key::Right, ui::Key::Down}, "28 февраля 2013"},
+        {{ui::Key::Left, ui::Key::Up}, "28 января 2013"},
+        {{ui::Key::Right, ui::Key::Right, ui::Key::Right, ui::Key::Up}, "28 января 2012"},
+        {{ui::Key::Left, ui::Key::Left, ui::Key::Left, ui::Key::Down}, "29 января 2012"},
+    };
+    for (const Step& step : steps) {
+        for (const ui::Key key : step.keys)
+            host.pressKey(key);
+        loop.runUntilIdle();
+        EXPECT_EQ(second->text(), step.shown);
+    }
+    EXPECT_EQ(second->date(), gmtDay(2012, 1, 29));
+    EXPECT_EQ(editor->picks.back(), PickerValue(gmtDay(2012, 1, 29)));
+}
+
 } // namespace

@@ -112,7 +112,9 @@ TEST_F(EditTextFieldTest, TappingClearAsksTheDelegate) {
     EXPECT_EQ(field->text(), "");
     EXPECT_FALSE(field->clearButton());
     EXPECT_TRUE(field->isFirstResponder());
-    EXPECT_EQ(changes, 0); // clearing is no typing
+    EXPECT_EQ(changes, 0);  // clearing is no typing
+    host.pressControl('z'); // a click on the button by mistake is taken back
+    EXPECT_EQ(field->text(), "Киев");
 
     field->setDelegate({});
     host.typeText("x");

@@ -39,7 +39,7 @@ protected:
     std::shared_ptr<InputMaskTextField> field = InputMaskTextField::create(gfx::Rect(0, 0, 320, 44));
 };
 
-enum class Act { Type, Backspace, Left, Paste, Place };
+enum class Act { Type, Backspace, Left, Paste, Place, Undo };
 struct Step {
     Act act;
     std::string text{};
@@ -82,6 +82,22 @@ TEST_F(InputMaskTextFieldTest, TypingPastingAndDeletingKeepTheShapeAndPushNothin
          {{Act::Place, "", 5}, {Act::Backspace}},
          "1234 5678"},
         {"eight pasted digits", kCard, 0, false, pad, "", {{Act::Paste, "12345678"}}, "1234 5678"},
+        {"Ctrl+Z takes a paste back whole",
+         kCard,
+         0,
+         false,
+         pad,
+         "12",
+         {{Act::Paste, "345678"}, {Act::Undo}},
+         "12"},
+        {"Ctrl+Z takes the digit back with the space it brought",
+         kCard,
+         0,
+         false,
+         pad,
+         "1234",
+         {{Act::Type, "5"}, {Act::Type, "6"}, {Act::Undo}},
+         "1234"},
         {"a seventeenth digit at the end is refused",
          kCard,
          0,
@@ -231,6 +247,9 @@ TEST_F(InputMaskTextFieldTest, TypingPastingAndDeletingKeepTheShapeAndPushNothin
                 break;
             case Act::Place:
                 field->setSelectedRange({step.at, 0});
+                break;
+            case Act::Undo:
+                host.pressControl('z');
                 break;
             }
         }

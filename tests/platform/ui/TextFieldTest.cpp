@@ -99,7 +99,10 @@ enum class Act {
     CtrlLeft,
     Paste,
     Cut,
-    SelectAll
+    SelectAll,
+    Undo,
+    Redo,  // Ctrl+Shift+Z
+    RedoY, // Ctrl+Y
 };
 struct Step {
     Act act;
@@ -147,6 +150,15 @@ void perform(host::Host& host, const Step& step) {
         break;
     case Act::SelectAll:
         host.pressControl('a');
+        break;
+    case Act::Undo:
+        host.pressControl('z');
+        break;
+    case Act::Redo:
+        host.key({ui::Key::Character, 'z', true, true, false});
+        break;
+    case Act::RedoY:
+        host.pressControl('y');
         break;
     }
 }
@@ -227,6 +239,97 @@ TEST_F(TextFieldTest, UserEditsGoThroughTheFilterInUtf16Ranges) {
         EXPECT_EQ(field->selectedRange(), c.selection) << c.name;
         ASSERT_TRUE(field->resignFirstResponder());
     }
+}
+
+TEST_F(TextFieldTest, CtrlZTakesBackTheUsersEditsStepByStepAndRedoMakesThemAgain) {
+    struct Case {
+        const char* name;
+        std::string start;
+        std::vector<Step> steps;
+        std::string text;
+        TextRange selection;
+    };
+    const Case cases[] = {
+        {"a run of typing is one step",
+         "Иван",
+         {{Act::Type, "о"}, {Act::Type, "в"}, {Act::Undo}},
+         "Иван",
+         {4, 0}},
+        {"typed over a select-all: the old value comes back selected",
+         "Петров",
+         {{Act::SelectAll}, {Act::Type, "Сидоров"}, {Act::Undo}},
+         "Петров",
+         {0, 6}},
+        {"a caret moved ends the run",
+         "ab",
+         {{Act::Type, "c"}, {Act::Left}, {Act::Type, "x"}, {Act::Undo}},
+         "abc",
+         {2, 0}},
+        {"steps go back one by one to the start and no further",
+         "ab",
+         {{Act::Type, "c"}, {Act::Left}, {Act::Type, "x"}, {Act::Undo}, {Act::Undo}, {Act::Undo}},
+         "ab",
+         {2, 0}},
+        {"each backspace is a step", "abc", {{Act::Backspace}, {Act::Backspace}, {Act::Undo}}, "ab", {2, 0}},
+        {"a cut comes back with its selection",
+         "Иван Петров",
+         {{Act::CtrlLeft}, {Act::ShiftEnd}, {Act::Cut}, {Act::Undo}},
+         "Иван Петров",
+         {5, 6}},
+        {"a paste is taken back", "Иван ", {{Act::Paste, "Петров"}, {Act::Undo}}, "Иван ", {5, 0}},
+        {"Ctrl+Shift+Z makes the step again",
+         "a",
+         {{Act::Type, "bc"}, {Act::Undo}, {Act::Redo}},
+         "abc",
+         {3, 0}},
+        {"so does Ctrl+Y",
+         "a",
+         {{Act::Type, "b"}, {Act::Backspace}, {Act::Undo}, {Act::Undo}, {Act::RedoY}, {Act::RedoY}},
+         "a",
+         {1, 0}},
+        {"a new edit drops what was to redo",
+         "a",
+         {{Act::Type, "b"}, {Act::Undo}, {Act::Type, "c"}, {Act::Redo}},
+         "ac",
+         {2, 0}},
+        {"nothing to undo in a fresh editing", "Москва", {{Act::Undo}}, "Москва", {6, 0}},
+    };
+    for (const auto& c : cases) {
+        field->setText(c.start);
+        focus();
+        for (const auto& step : c.steps)
+            perform(host, step);
+        EXPECT_EQ(field->text(), c.text) << c.name;
+        EXPECT_EQ(field->selectedRange(), c.selection) << c.name;
+        ASSERT_TRUE(field->resignFirstResponder());
+    }
+}
+
+TEST_F(TextFieldTest, AnUndoIsAUsersEditTheFilterHearsAndTheStepsEndWithTheEditing) {
+    field->setText("12");
+    focus();
+    host.typeText("3");
+    delegate->asked.clear();
+    changes = 0;
+    host.pressControl('z');
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_EQ(delegate->asked, (std::vector<FilterDelegate::Asked>{{{0, 3}, "12"}}));
+    EXPECT_EQ(changes, 1);
+
+    // A refused edit and text set from code are no steps.
+    host.typeText("4");
+    delegate->allow = [](TextRange, const std::string& text) { return text != "ж"; };
+    host.typeText("ж");
+    field->setText("999");
+    host.pressControl('z');
+    EXPECT_EQ(field->text(), "12");
+
+    // Focused again, the field has nothing to take back.
+    host.typeText("5");
+    ASSERT_TRUE(field->resignFirstResponder());
+    focus();
+    host.pressControl('z');
+    EXPECT_EQ(field->text(), "125");
 }
 
 TEST_F(TextFieldTest, ARefusedChangeLeavesTextAndCaretAndSendsNoEvent) {
@@ -379,6 +482,8 @@ TEST_F(TextFieldTest, SecureEntryOffersNoCopyAndHiddenFieldsStillType) {
     EXPECT_EQ(services::Pasteboard::general().string(), "before");
     EXPECT_EQ(field->text(), "секрет");
     host.typeText("1");
+    EXPECT_EQ(field->text(), "1");
+    host.pressControl('z'); // a password keeps no earlier text to bring back
     EXPECT_EQ(field->text(), "1");
 
     // A hidden field with no band still becomes first and takes typing.

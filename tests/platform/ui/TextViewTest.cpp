@@ -84,6 +84,36 @@ TEST_F(TextViewTest, ReturnIsAChangeTheFilterMayRefuse) {
     EXPECT_EQ(posted, 3);
 }
 
+TEST_F(TextViewTest, CtrlZTakesANoteBackStepByStepAndTheDelegateHearsIt) {
+    view->setText("Код от домофона");
+    host.tap({100, 100});
+    ASSERT_TRUE(view->isFirstResponder());
+    view->setSelectedRange({15, 0});
+    host.pressKey(ui::Key::Return);
+    host.typeText("1234");
+    host.pressControl('a');
+    host.pressKey(ui::Key::Backspace);
+    ASSERT_EQ(view->text(), "");
+    notes->changes = 0;
+    posted = 0;
+    host.pressControl('z');
+    EXPECT_EQ(view->text(), "Код от домофона\n1234");
+    EXPECT_EQ(view->selectedRange(), (TextRange{0, 20}));
+    EXPECT_EQ(notes->changes, 1);
+    EXPECT_EQ(posted, 1);
+    host.pressControl('z'); // the typed run
+    EXPECT_EQ(view->text(), "Код от домофона\n");
+    host.pressControl('z'); // the line break
+    EXPECT_EQ(view->text(), "Код от домофона");
+    host.pressControl('y');
+    EXPECT_EQ(view->text(), "Код от домофона\n");
+
+    // Read-only text has nothing to take back.
+    view->setEditable(false);
+    host.pressControl('z');
+    EXPECT_EQ(view->text(), "Код от домофона\n");
+}
+
 TEST_F(TextViewTest, SelectionRectanglesFollowTheLinesAndUpDownKeepTheColumn) {
     view->setText("первая строка\nвторая строка\nтретья");
     ASSERT_TRUE(view->becomeFirstResponder());
