@@ -657,8 +657,9 @@ TEST_F(AccountBackupTest, PlantedFilesStillInTheCloudHoldNoRestoreUp) {
         // A store in the cloud only stands in for the one on the device: this one is planted alone.
         const auto store = folder() / "ob";
         const auto aside = cloud.path() / "ob.aside";
-        if (c.planted == placeholder(store))
+        if (c.planted == placeholder(store)) {
             ASSERT_TRUE(files::move(store, aside).ok());
+        }
 
         const auto header = download();
         ASSERT_EQ(header.calls, 1) << "the download waits for nothing planted";
@@ -676,8 +677,9 @@ TEST_F(AccountBackupTest, PlantedFilesStillInTheCloudHoldNoRestoreUp) {
         }
         EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists()) << "the query went with the answer";
         ASSERT_TRUE(files::removeAll(c.planted).ok());
-        if (c.planted == placeholder(store))
+        if (c.planted == placeholder(store)) {
             ASSERT_TRUE(files::move(aside, store).ok());
+        }
     }
 }
 
