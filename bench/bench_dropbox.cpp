@@ -3,6 +3,7 @@
 // calls on the calling thread (the source moved into a staging folder, copied to a partial file
 // beside the target, the partial file renamed over the target, the staged file removed).
 
+#include "model/backup/BackupContents.h"
 #include "model/backup/DropboxBackupDownload.h"
 #include "platform/core/Files.h"
 #include "platform/core/Queues.h"
@@ -157,26 +158,31 @@ Path plantPicture(const Path& folder) {
 void BM_DropboxRestoreOfAPlantedPicture(benchmark::State& state) {
     Folder folder;
     core::RunLoop::main().bindToCurrentThread();
-    writeSource(folder.path / "App" / "AccountBackup" / "ob", 4096);
     plantPicture(folder.path / "App" / "AccountBackup" / "im");
+    writeSource(folder.path / "App" / "AccountBackup" / "ob", 4096);
     auto fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path / "App"),
                                                 folder.path / "Staging");
     const auto queue = std::make_shared<core::SerialQueue>("download");
     double peak = 0;
+    std::string failure; // outlives the benchmark's look at it
     for (auto _ : state) {
         const double start = statusMegabytes("VmRSS");
         resetPeak();
-        bool answered = false;
+        std::optional<core::Error> answer;
         model::DropboxBackupDownload::start(
             queue, folder.path / "Backup", nullptr,
-            [&answered](std::optional<model::PAccount>, std::optional<core::Error>) { answered = true; },
+            [&answer](std::optional<model::PAccount>, std::optional<core::Error> error) {
+                answer = error.value_or(core::Error::posix(0, "no error"));
+            },
             fileSystem);
         queue->drain();
         core::RunLoop::main().runUntilIdle();
         peak = std::max(peak, statusMegabytes("VmHWM") - start);
-        // The planted store opens as no account: the answer is a refusal, after the picture came down.
-        if (!answered)
-            state.SkipWithError("the download did not answer");
+        // The planted store opens as no account: the answer is its refusal, once the picture came down.
+        if (!answer || model::BackupContents::refusalOf(*answer) != model::BackupContents::Refusal::Damaged) {
+            failure = answer ? answer->describe() : "the download did not answer";
+            state.SkipWithError(failure.c_str());
+        }
     }
     state.counters["peak_MB"] = peak;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlantedBytes));
