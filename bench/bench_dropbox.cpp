@@ -3,7 +3,12 @@
 // calls on the calling thread (the source moved into a staging folder, copied to a partial file
 // beside the target, the partial file renamed over the target, the staged file removed).
 
+#include "model/backup/BackupContents.h"
+#include "model/backup/DropboxBackupDownload.h"
 #include "platform/core/Files.h"
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
+#include "platform/core/Uuid.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxContentHash.h"
 #include "platform/services/DropboxFileSystem.h"
@@ -11,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 #include <filesystem>
+#include <fstream>
 #include <openssl/evp.h>
 #include <string>
 
@@ -115,5 +121,92 @@ void BM_Sha256OfFile(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * state.range(0)));
 }
 BENCHMARK(BM_Sha256OfFile)->Arg(1 << 20)->Arg(9 << 20);
+
+// A restore from a Dropbox backup in whose picture folder someone planted a file of 400 MB under a
+// picture's name (within the most a picture may be, and not sparse): the peak resident memory the
+// download adds ("peak_MB", above where it started), against its floor, a plain copy of the same
+// file. Goal: the download's peak at most 16 MB above the floor's; read whole, the file stood in
+// memory at its full size.
+constexpr std::size_t kPlantedBytes = 400u << 20;
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM").
+double statusMegabytes(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key + ":", 0) == 0)
+            return std::stod(line.substr(key.size() + 1)) / 1024.0;
+    return 0;
+}
+
+// From now on the peak resident size counts anew.
+void resetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The planted picture, written a piece at a time so that its making stands in no memory either.
+Path plantPicture(const Path& folder) {
+    (void)core::files::createDirectories(folder);
+    const Path picture = folder / core::makeUuidString();
+    std::ofstream out(picture, std::ios::binary);
+    const std::string piece(1 << 20, 'p');
+    for (std::size_t written = 0; written < kPlantedBytes; written += piece.size())
+        out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+    return picture;
+}
+
+void BM_DropboxRestoreOfAPlantedPicture(benchmark::State& state) {
+    Folder folder;
+    core::RunLoop::main().bindToCurrentThread();
+    plantPicture(folder.path / "App" / "AccountBackup" / "im");
+    writeSource(folder.path / "App" / "AccountBackup" / "ob", 4096);
+    auto fileSystem = DropboxFileSystem::create(std::make_shared<DropboxAccount>(folder.path / "App"),
+                                                folder.path / "Staging");
+    const auto queue = std::make_shared<core::SerialQueue>("download");
+    double peak = 0;
+    std::string failure; // outlives the benchmark's look at it
+    for (auto _ : state) {
+        const double start = statusMegabytes("VmRSS");
+        resetPeak();
+        std::optional<core::Error> answer;
+        model::DropboxBackupDownload::start(
+            queue, folder.path / "Backup", nullptr,
+            [&answer](std::optional<model::PAccount>, std::optional<core::Error> error) {
+                answer = error.value_or(core::Error::posix(0, "no error"));
+            },
+            fileSystem);
+        queue->drain();
+        core::RunLoop::main().runUntilIdle();
+        peak = std::max(peak, statusMegabytes("VmHWM") - start);
+        // The planted store opens as no account: the answer is its refusal, once the picture came down.
+        if (!answer || model::BackupContents::refusalOf(*answer) != model::BackupContents::Refusal::Damaged) {
+            failure = answer ? answer->describe() : "the download did not answer";
+            state.SkipWithError(failure.c_str());
+        }
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlantedBytes));
+    fileSystem.reset();
+    core::RunLoop::main().resetForTesting();
+}
+BENCHMARK(BM_DropboxRestoreOfAPlantedPicture)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainCopyOfAPlantedPicture(benchmark::State& state) {
+    Folder folder;
+    const Path picture = plantPicture(folder.path / "im");
+    double peak = 0;
+    for (auto _ : state) {
+        std::error_code ec;
+        std::filesystem::remove(folder.path / "copy", ec);
+        const double start = statusMegabytes("VmRSS");
+        resetPeak();
+        if (!std::filesystem::copy_file(picture, folder.path / "copy", ec))
+            state.SkipWithError("copy failed");
+        peak = std::max(peak, statusMegabytes("VmHWM") - start);
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlantedBytes));
+}
+BENCHMARK(BM_PlainCopyOfAPlantedPicture)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

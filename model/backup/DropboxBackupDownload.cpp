@@ -8,6 +8,7 @@
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/OpenFolder.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
 
@@ -202,15 +203,18 @@ void download(const std::shared_ptr<Run>& run, const std::filesystem::path& stag
     const auto imagesURL = staging / DropboxBackup::kImagesName;
     if (auto made = core::files::createDirectories(imagesURL); !made)
         return run->answer(std::nullopt, made.error());
+    auto staged = core::files::OpenFolder::open(imagesURL);
+    if (!staged)
+        return run->answer(std::nullopt, staged.error());
     for (const auto& image : images) {
-        auto bytes = fs->readData(image, PImageStore::kFileLimit);
+        // Copied a piece at a time: which pictures the store names is known only once the password
+        // opens it, so a large file planted under a picture's name comes down too (and goes with
+        // the restore) and must not be held in memory whole.
+        auto copied = fs->copyData(image, PImageStore::kFileLimit, *staged, image->path().name());
         if (run->isOver())
             return;
-        if (!bytes)
-            return run->answer(std::nullopt, refused(image->path(), bytes.error()));
-        if (auto written = core::files::writeFileAtomically(imagesURL / image->path().name(), bytes.value());
-            !written)
-            return run->answer(std::nullopt, written.error());
+        if (!copied)
+            return run->answer(std::nullopt, refused(image->path(), copied.error()));
         if (run->stopIfCancelled())
             return;
     }

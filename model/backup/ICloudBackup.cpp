@@ -164,15 +164,15 @@ void ICloudBackup::uploadDidUpdate(const std::vector<services::CloudItem>& resul
     if (m_completed.load())
         return;
     if (results.empty()) {
-        // Nothing under the backup's folder: when it is no folder any more (someone who writes into
-        // the cloud folder took it away or put a link in its place), no upload will ever come, and
-        // waiting for the stall would only hold the person up.
-        std::error_code ec;
-        if (const auto folder = backupFolderURL(m_container);
-            folder && !std::filesystem::is_directory(std::filesystem::symlink_status(*folder, ec)))
-            complete(std::nullopt, core::Error(kErrorDomain, kErrorFolderReplaced,
-                                               "the backup folder " + folder->string() +
-                                                   " was removed or replaced while it uploaded"));
+        // Nothing under the backup's folder, which was handed over holding its store: someone who
+        // writes into the cloud folder took it away or put a link in its place. Decided on this very
+        // look: a second look at the folder could find it back (swapped again meanwhile) while no
+        // change is left to announce, and the backup would then wait for its stall.
+        const auto folder = backupFolderURL(m_container);
+        complete(std::nullopt,
+                 core::Error(kErrorDomain, kErrorFolderReplaced,
+                             "the backup folder " + (folder ? folder->string() : std::string()) +
+                                 " was removed or replaced while it uploaded"));
         return;
     }
     const bool allUploaded =

@@ -78,6 +78,27 @@ private:
     std::atomic<bool> m_finished{false};
 };
 
+// The entry of the backup folder a restore takes, and the most it may be: the store, the list of
+// left-out pictures and the pictures; nullopt for anything else, which the restore never reads.
+std::optional<files::FileLimit> limitOfEntry(const std::string& entry) {
+    if (entry == DAccount::kStoreFileName)
+        return PStore::kFileLimit;
+    if (entry == BackupContents::kLeftOutName)
+        return BackupContents::kLeftOutLimit;
+    const std::string pictures = std::string(DAccount::kImagesDirectoryName) + "/";
+    if (entry.starts_with(pictures) &&
+        PImageStore::isPictureName(std::string_view(entry).substr(pictures.size())))
+        return PImageStore::kFileLimit;
+    return std::nullopt;
+}
+
+std::string entryOf(const files::Path& folder, const services::CloudItem& item) {
+    return metadataItem::url(item)
+        .lexically_normal()
+        .lexically_relative(folder.lexically_normal())
+        .generic_string();
+}
+
 void takeDownloaded(const std::shared_ptr<Download>& download, services::CloudContainer& container,
                     const files::Path& folder, const ZFUbiquityMetadataQuery::Items& results) {
     if (download->isFinished())
@@ -86,6 +107,20 @@ void takeDownloaded(const std::shared_ptr<Download>& download, services::CloudCo
         return download->finishCancelled();
     if (results.empty())
         return download->finish(std::nullopt, Domain::errorWithCode(Domain::kBackupNotFound));
+    // An entry larger than any of its kind is refused by its size before anything waits for it: one
+    // planted there would hold the restore for as long as its download takes, only to be refused.
+    for (const auto& item : results) {
+        const auto entry = entryOf(folder, item);
+        const auto limit = limitOfEntry(entry);
+        if (limit && static_cast<std::uint64_t>(metadataItem::sizeInBytes(item)) > limit->bytes)
+            return download->finish(
+                std::nullopt, BackupContents::refusal(
+                                  BackupContents::Refusal::TooLarge, entry,
+                                  core::Error::posix(EFBIG, "restore " + item.path() + ": larger than " +
+                                                                std::string(limit->kind))));
+    }
+    if (!std::ranges::all_of(results, metadataItem::isUbiquitousItemDownloaded))
+        return; // asked for; the next update tells
 
     const auto& staging = download->staging();
     if (files::exists(staging))
@@ -243,7 +278,11 @@ std::shared_ptr<DFuture> ICloudBackupDownload::downloadICloudBackupWithProgress(
 
         auto query = ZFUbiquityMetadataQuery::newQuery(container);
         query->setStartDownloadItems(true);
-        query->setWaitForAllItemsDownloaded(true);
+        // Only what the restore takes comes down and is waited for: anyone may put other files
+        // there, of any size.
+        query->setItemFilter([folder = *folder](const services::CloudItem& item) {
+            return limitOfEntry(entryOf(folder, item)).has_value();
+        });
         query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
         query->setPathPrefix(folder->string() + "/");
         query->setOperationQueue(download->queue());

@@ -138,6 +138,11 @@ bool ZFUbiquityMetadataQuery::waitForAllItemsDownloaded() const {
     return m_waitForAllItemsDownloaded;
 }
 
+void ZFUbiquityMetadataQuery::setItemFilter(ItemFilter filter) {
+    std::lock_guard lock(m_mutex);
+    m_itemFilter = std::move(filter);
+}
+
 void ZFUbiquityMetadataQuery::startQuery(UpdateBlock update, ProgressBlock downloadProgress,
                                          ProgressBlock uploadProgress) {
     auto& center = core::NotificationCenter::defaultCenter();
@@ -193,8 +198,12 @@ void ZFUbiquityMetadataQuery::processQueryResults() {
 }
 
 void ZFUbiquityMetadataQuery::processQueryUpdate() {
+    // Another query's notice can come before this one's gathering: its results then are none yet,
+    // not an empty container (a restore would answer "no backup", a backup "folder removed").
+    if (!m_query->hasGathered())
+        return;
     m_query->disableUpdates();
-    const auto current = m_query->results();
+    const auto current = results();
     bool allDownloaded = true;
     for (const auto& item : current) {
         const bool downloaded = metadataItem::isUbiquitousItemDownloaded(item);
@@ -276,12 +285,20 @@ bool ZFUbiquityMetadataQuery::startDownloadingItemIfNeeded(const services::Cloud
 }
 
 ZFUbiquityMetadataQuery::Items ZFUbiquityMetadataQuery::results() const {
-    return m_query->results();
+    auto found = m_query->results();
+    ItemFilter filter;
+    {
+        std::lock_guard lock(m_mutex);
+        filter = m_itemFilter;
+    }
+    if (filter)
+        std::erase_if(found, [&](const auto& item) { return !filter(item); });
+    return found;
 }
 
 ZFUbiquityMetadataQuery::Items ZFUbiquityMetadataQuery::notDownloadedItems() const {
     Items found;
-    for (const auto& item : m_query->results())
+    for (const auto& item : results())
         if (!metadataItem::isUbiquitousItemDownloaded(item))
             found.push_back(item);
     return found;
@@ -289,7 +306,7 @@ ZFUbiquityMetadataQuery::Items ZFUbiquityMetadataQuery::notDownloadedItems() con
 
 ZFUbiquityMetadataQuery::Items ZFUbiquityMetadataQuery::notUploadedItems() const {
     Items found;
-    for (const auto& item : m_query->results())
+    for (const auto& item : results())
         if (!metadataItem::isUbiquitousItemUploaded(item))
             found.push_back(item);
     return found;

@@ -42,6 +42,7 @@ public:
     using UpdateBlock = std::function<void(const Items& results)>;
     using ProgressBlock = std::function<void(float progress)>;
     using PercentBlock = std::function<double(const services::CloudItem&)>;
+    using ItemFilter = std::function<bool(const services::CloudItem&)>;
 
     static std::shared_ptr<ZFUbiquityMetadataQuery>
     newQuery(services::CloudContainer& container = services::CloudContainer::shared());
@@ -67,6 +68,9 @@ public:
     bool startDownloadItems() const;
     void setWaitForAllItemsDownloaded(bool wait);
     bool waitForAllItemsDownloaded() const;
+    // Only the items the filter keeps are results: the others are never downloaded, waited for or
+    // counted in the progress (what a restore does not take, in a folder anyone may write into).
+    void setItemFilter(ItemFilter filter);
 
     // Keeps the blocks, listens to every query's gathering and update notices, and starts the
     // wrapped query from the next turn of the main loop.
@@ -107,6 +111,7 @@ private:
     Items m_uploadObservedItems;
     bool m_startDownloadItems{false};
     bool m_waitForAllItemsDownloaded{false};
+    ItemFilter m_itemFilter;
     std::vector<core::ScopedObservation> m_observations;
 };
 

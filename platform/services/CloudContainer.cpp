@@ -495,7 +495,10 @@ void CloudContainer::advanceTransfers(std::int64_t bytes) {
             const auto placeholder = placeholderURL(file);
             const bool inCloudOnly = !core::files::isFile(file) && core::files::isFile(placeholder);
             if (!inCloudOnly && !core::files::isFile(file)) {
+                // Gone, or no longer reached (a folder on its way swapped for a link): the queries
+                // must hear of it, else one that saw it pending waits on it for good.
                 it = m_entries.erase(it);
+                changed = true;
                 continue;
             }
             auto& state = it->second.transfer;
@@ -713,6 +716,11 @@ bool MetadataQuery::isStarted() const {
     return m_started;
 }
 
+bool MetadataQuery::hasGathered() const {
+    std::lock_guard lock(m_mutex);
+    return m_gathered;
+}
+
 void MetadataQuery::disableUpdates() {
     std::lock_guard lock(m_mutex);
     ++m_disabled;
@@ -753,7 +761,6 @@ void MetadataQuery::refresh(const char* notification) {
             m_pending = true;
             return;
         }
-        m_gathered = true;
         prefix = m_prefix;
         inScope = std::find(m_scopes.begin(), m_scopes.end(), kUbiquitousDataScope) != m_scopes.end();
     }
@@ -761,6 +768,8 @@ void MetadataQuery::refresh(const char* notification) {
     {
         std::lock_guard lock(m_mutex);
         m_results = std::move(found);
+        // Gathered with the results in: a reader on another thread never takes none for the first.
+        m_gathered = true;
     }
     core::NotificationCenter::defaultCenter().post(notification, this);
 }

@@ -231,6 +231,8 @@ public:
     void start();
     void stop();
     bool isStarted() const;
+    // Whether the first results were taken in since the start: before, results() holds none.
+    bool hasGathered() const;
     void disableUpdates();
     void enableUpdates();
 

@@ -534,8 +534,8 @@ core::Status DropboxFileSystem::movePath(const DropboxPath& from, const DropboxP
     return core::success();
 }
 
-core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<DropboxFile>& file,
-                                                      const core::files::FileLimit& limit) {
+core::Result<DropboxFileSystem::Content>
+DropboxFileSystem::contentOf(const std::shared_ptr<DropboxFile>& file) {
     if (!file)
         return clientError(kErrorInvalidPath, "no file");
     if (auto error = takeInjected(Operation::Read, file->path()))
@@ -554,26 +554,59 @@ core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<Drop
             return file->status().error.value_or(
                 clientError(kErrorNotFound, "not downloaded: " + file->path().text()));
     }
+    Content content;
     // While an upload waits, the newest content is the one taken over.
-    Path pending;
     {
         std::lock_guard lock(m_mutex);
         for (const auto& transfer : m_transfers)
             if (transfer->file == file && transfer->kind == Transfer::Kind::Upload && !transfer->superseded)
-                pending = transfer->source;
+                content.pending = transfer->source;
     }
-    if (!pending.empty())
-        if (auto bytes = core::files::readRegularFileNoFollow(pending, limit))
-            return bytes;
+    // The place is the fallback of a pending upload, whose folder may not be made yet.
     auto place = placeOf(file->path());
-    if (!place)
-        return place.error();
+    if (!place) {
+        if (content.pending.empty())
+            return place.error();
+        return content;
+    }
     const auto status = place->folder.status(place->name);
-    if (!status)
-        return status.error();
-    if (!*status)
-        return notFound(file->path());
-    return core::files::readRegularFileNoFollow(place->folder, place->name, limit);
+    if (!status || !*status) {
+        if (content.pending.empty())
+            return status ? notFound(file->path()) : status.error();
+        return content;
+    }
+    content.place = std::move(place).value();
+    return content;
+}
+
+core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<DropboxFile>& file,
+                                                      const core::files::FileLimit& limit) {
+    auto content = contentOf(file);
+    if (!content)
+        return content.error();
+    if (!content->pending.empty())
+        if (auto bytes = core::files::readRegularFileNoFollow(content->pending, limit);
+            bytes || !content->place)
+            return bytes;
+    return core::files::readRegularFileNoFollow(content->place->folder, content->place->name, limit);
+}
+
+core::Status DropboxFileSystem::copyData(const std::shared_ptr<DropboxFile>& file,
+                                         const core::files::FileLimit& limit,
+                                         const core::files::OpenFolder& to, std::string_view toName) {
+    auto content = contentOf(file);
+    if (!content)
+        return content.error();
+    if (!content->pending.empty()) {
+        auto staged = core::files::OpenFolder::open(content->pending.parent_path());
+        auto copied = staged ? core::files::copyRegularFileNoFollow(
+                                   *staged, content->pending.filename().string(), to, toName, limit)
+                             : core::Status(staged.error());
+        if (copied || !content->place)
+            return copied;
+    }
+    return core::files::copyRegularFileNoFollow(content->place->folder, content->place->name, to, toName,
+                                                limit);
 }
 
 core::Status DropboxFileSystem::writeContentsOfFile(const std::shared_ptr<DropboxFile>& file,

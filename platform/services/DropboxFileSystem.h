@@ -116,6 +116,12 @@ public:
     // read.
     core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file,
                                        const core::files::FileLimit& limit);
+    // The same content, under the same refusals, copied a piece at a time into the new private file
+    // `toName` of `to` (core::files::copyRegularFileNoFollow): for a file anyone may have planted
+    // large under a wanted name, which must never stand in memory whole. Fails when `toName` exists,
+    // and leaves nothing there when it fails.
+    core::Status copyData(const std::shared_ptr<DropboxFile>& file, const core::files::FileLimit& limit,
+                          const core::files::OpenFolder& to, std::string_view toName);
     // Takes the local file over at once (moved into the client's staging; copied when it cannot
     // be moved), so the caller may remove its folder; the upload then runs on the transfer thread,
     // reads the staged file through the bounded reader and writes the remote file through the
@@ -176,6 +182,13 @@ private:
     // The folder at `path` itself, opened the same way: not found, a link refused (ELOOP), or
     // kErrorInvalidPath for anything else.
     core::Result<core::files::OpenFolder> folderAt(const DropboxPath& path) const;
+    // Where the content of an open file is, once its download ended: the file's place in the folder,
+    // and the staged file of an upload still waiting (empty when none), which is read first.
+    struct Content {
+        std::optional<Place> place;
+        Path pending;
+    };
+    core::Result<Content> contentOf(const std::shared_ptr<DropboxFile>& file);
     // Whether a hash under way is to stop: the program or this client is quitting.
     bool hashingStopped() const;
     // File information without the test hooks' failures; the content hash only when asked (the

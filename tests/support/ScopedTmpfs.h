@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -56,6 +57,23 @@ public:
                 size /= 2; // the last pages take smaller writes
         ::close(fd);
     }
+
+    // Fills the file system to its last page, then gives `room` bytes of it back (the filler cut
+    // short by as much).
+    void fillLeaving(std::size_t room) const {
+        const auto filler = m_path / "filler";
+        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        const std::string chunk(4096, 'f');
+        off_t size = 0;
+        while (::write(fd, chunk.data(), chunk.size()) > 0)
+            size += static_cast<off_t>(chunk.size());
+        ASSERT_EQ(errno, ENOSPC);
+        ASSERT_EQ(::ftruncate(fd, size > off_t(room) ? size - off_t(room) : 0), 0);
+        ::close(fd);
+    }
+    // Takes the filler away again.
+    void makeRoom() const { ASSERT_TRUE(core::files::removeAll(m_path / "filler").ok()); }
 
     bool mounted() const { return m_mounted; }
     const std::string& whyNot() const { return m_whyNot; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/account/DAccount.h"
+#include "model/account/DAccountBackup.h"
 #include "model/account/Domain.h"
 #include "model/documents/DFolder.h"
 #include "model/documents/DUser.h"
@@ -12,9 +13,11 @@
 #include "platform/gfx/Image.h"
 #include "support/FileTestSupport.h"
 
+#include <cairo.h>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -50,6 +53,50 @@ template <class R> struct Answer {
             result = std::move(value);
             error = std::move(e);
         };
+    }
+};
+
+// A picture of random pixels, which compresses badly: its file is about as large as its pixels.
+inline model::DImage::Picture noisyPicture(unsigned seed, int width, int height) {
+    auto image = gfx::Image::create(width, height);
+    std::mt19937 random(seed);
+    cairo_surface_flush(image->surface());
+    unsigned char* data = cairo_image_surface_get_data(image->surface());
+    const int stride = cairo_image_surface_get_stride(image->surface());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * 4; ++x)
+            data[y * stride + x] = static_cast<unsigned char>(x % 4 == 3 ? 255 : random());
+    cairo_surface_mark_dirty(image->surface());
+    return image;
+}
+
+// What an account's backups report, either service: how many ended, the last one's outcome, and how
+// many progress reports came.
+class BackupReports final : public model::DAccountBackupDelegate {
+public:
+    void accountDoingICloudBackup(model::DAccount&, bool) override {}
+    void accountDoingDropboxBackup(model::DAccount&, bool) override {}
+    void accountDidCompleteICloudBackup(model::DAccount&, std::optional<double> result,
+                                        std::optional<core::Error> e) override {
+        done(result, std::move(e));
+    }
+    void accountDidCompleteDropboxBackup(model::DAccount&, std::optional<double> result,
+                                         std::optional<core::Error> e) override {
+        done(result, std::move(e));
+    }
+    void accountDidReceiveICloudBackupProgress(model::DAccount&, float) override { ++progressReports; }
+    void accountDidReceiveDropboxBackupProgress(model::DAccount&, float) override { ++progressReports; }
+
+    int completions{0};
+    int progressReports{0};
+    bool succeeded{false};
+    std::optional<core::Error> error;
+
+private:
+    void done(std::optional<double> result, std::optional<core::Error> e) {
+        ++completions;
+        succeeded = result.has_value();
+        error = std::move(e);
     }
 };
 

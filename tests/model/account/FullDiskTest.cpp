@@ -29,40 +29,6 @@ namespace files = core::files;
 
 const std::string kPin = "2468";
 
-// A picture that compresses badly, so its file is large.
-model::DImage::Picture noisyPicture(unsigned seed) {
-    auto image = gfx::Image::create(160, 120);
-    std::mt19937 random(seed);
-    cairo_surface_flush(image->surface());
-    unsigned char* data = cairo_image_surface_get_data(image->surface());
-    const int stride = cairo_image_surface_get_stride(image->surface());
-    for (int y = 0; y < 120; ++y)
-        for (int x = 0; x < 160 * 4; ++x)
-            data[y * stride + x] = static_cast<unsigned char>(x % 4 == 3 ? 255 : random());
-    cairo_surface_mark_dirty(image->surface());
-    return image;
-}
-
-class Screen final : public model::DAccountBackupDelegate {
-public:
-    void accountDoingICloudBackup(DAccount&, bool) override {}
-    void accountDoingDropboxBackup(DAccount&, bool) override {}
-    void accountDidCompleteICloudBackup(DAccount&, std::optional<double> result,
-                                        std::optional<core::Error> e) override {
-        ++completions;
-        succeeded = result.has_value();
-        error = std::move(e);
-    }
-    void accountDidCompleteDropboxBackup(DAccount&, std::optional<double>,
-                                         std::optional<core::Error>) override {}
-    void accountDidReceiveICloudBackupProgress(DAccount&, float) override {}
-    void accountDidReceiveDropboxBackupProgress(DAccount&, float) override {}
-
-    int completions{0};
-    bool succeeded{false};
-    std::optional<core::Error> error;
-};
-
 // An account and an iCloud container on a 4 MB file system of their own, which a filler file
 // fills up to the last few bytes.
 class FullDiskTest : public accounttest::MainLoopTest {
@@ -126,19 +92,8 @@ protected:
     }
 
     // Fills the file system, then gives back `free` bytes.
-    void fill(std::size_t free) {
-        const auto filler = disk.path() / "filler";
-        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const std::string chunk(4096, 'f');
-        off_t size = 0;
-        while (::write(fd, chunk.data(), chunk.size()) > 0)
-            size += static_cast<off_t>(chunk.size());
-        ASSERT_EQ(errno, ENOSPC);
-        ASSERT_EQ(::ftruncate(fd, size > off_t(free) ? size - off_t(free) : 0), 0);
-        ::close(fd);
-    }
-    void makeRoom() { ASSERT_TRUE(files::removeAll(disk.path() / "filler").ok()); }
+    void fill(std::size_t free) { disk.fillLeaving(free); }
+    void makeRoom() { disk.makeRoom(); }
 
     // A new object for the account, signed in with the PIN as a new run would.
     std::shared_ptr<DAccount> reopen(const std::shared_ptr<DAccount>& account) {
@@ -163,10 +118,10 @@ TEST_F(FullDiskTest, EveryWriteFailsClearlyKeepsTheAccountAndWorksAgainWithRoom)
     const std::string notes(20000, 'n'); // a store file of some size
     auto document = std::make_shared<model::DNotes>();
     document->setNotes(notes);
-    document->setScans({model::DScan::initWithImage(noisyPicture(1))});
+    document->setScans({model::DScan::initWithImage(accounttest::noisyPicture(1, 160, 120))});
     account->user()->folders().front()->addDocuments({document});
     ASSERT_FALSE(save(account->user()->folders().front()));
-    auto screen = std::make_shared<Screen>();
+    auto screen = std::make_shared<accounttest::BackupReports>();
     account->setBackupDelegate(screen);
     account->backupIntoICloud(); // the backup a restore will try to bring down
     ASSERT_TRUE(runUntil([&] { return screen->completions == 1; }));
@@ -187,7 +142,7 @@ TEST_F(FullDiskTest, EveryWriteFailsClearlyKeepsTheAccountAndWorksAgainWithRoom)
         {"picture write",
          [&](const auto& a) {
              auto added = std::make_shared<model::DNotes>();
-             added->setScans({model::DScan::initWithImage(noisyPicture(2))});
+             added->setScans({model::DScan::initWithImage(accounttest::noisyPicture(2, 160, 120))});
              a->user()->folders().front()->addDocuments({added});
              return save(a->user()->folders().front());
          }},
@@ -201,7 +156,7 @@ TEST_F(FullDiskTest, EveryWriteFailsClearlyKeepsTheAccountAndWorksAgainWithRoom)
          }},
         {"backup",
          [&](const auto& a) {
-             auto watcher = std::make_shared<Screen>();
+             auto watcher = std::make_shared<accounttest::BackupReports>();
              a->setBackupDelegate(watcher);
              a->backupIntoICloud();
              EXPECT_TRUE(runUntil([&] { return watcher->completions == 1; }));

@@ -621,6 +621,68 @@ TEST_F(AccountBackupTest, APlaceholderBesideAFolderOrLinkOfItsNameHoldsNoRestore
     EXPECT_TRUE(files::isDirectory(folder() / "im")) << "the backup is as it was";
 }
 
+// Files still in the cloud (placeholders) that someone planted in the backup: the restore waited
+// for every one to come down, those it never takes too (a name that is no picture's, a file beside
+// the store), so a large one held it for as long as its download took, and one the container never
+// brought (offline) until the ten minutes ran out. What the restore does not take holds nothing up;
+// an entry it takes that is larger than any of its kind is refused by its size at once.
+TEST_F(AccountBackupTest, PlantedFilesStillInTheCloudHoldNoRestoreUp) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    container().setStalled(true); // nothing planted ever comes down
+    const auto placeholder = [&](const files::Path& file) {
+        return services::CloudContainer::placeholderURL(file);
+    };
+    const auto picture = folder() / "im" / core::makeUuidString();
+    struct Case {
+        const char* name;
+        files::Path planted;
+        std::uint64_t size;
+        std::optional<std::string> refused; // the entry named, else the restore goes through
+    };
+    const Case cases[] = {
+        {"a file beside the store", placeholder(folder() / "junk"), 1ULL << 20, std::nullopt},
+        {"a file of the picture folder that is no picture", placeholder(folder() / "im" / "junk"), 1ULL << 20,
+         std::nullopt},
+        {"a file in a folder of its own", placeholder(folder() / "deep" / "junk"), 1ULL << 20, std::nullopt},
+        {"a picture larger than any", placeholder(picture), model::PImageStore::kFileLimit.bytes + 1,
+         "im/" + picture.filename().string()},
+        {"a store larger than any", placeholder(folder() / "ob"), model::PStore::kFileLimit.bytes + 1, "ob"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(files::createDirectories(c.planted.parent_path()).ok());
+        ASSERT_TRUE(files::writeFileAtomically(c.planted, std::string_view("planted")).ok());
+        std::filesystem::resize_file(c.planted, c.size); // sparse: costs nothing to plant
+        // A store in the cloud only stands in for the one on the device: this one is planted alone.
+        const auto store = folder() / "ob";
+        const auto aside = cloud.path() / "ob.aside";
+        if (c.planted == placeholder(store)) {
+            ASSERT_TRUE(files::move(store, aside).ok());
+        }
+
+        const auto header = download();
+        ASSERT_EQ(header.calls, 1) << "the download waits for nothing planted";
+        if (c.refused) {
+            ASSERT_TRUE(header.error);
+            EXPECT_EQ(model::BackupContents::refusalOf(*header.error),
+                      model::BackupContents::Refusal::TooLarge)
+                << header.error->describe();
+            EXPECT_EQ(model::BackupContents::refusedEntry(*header.error), *c.refused);
+        } else {
+            ASSERT_TRUE(header.result) << header.error->describe();
+            const auto restored = restore("2468");
+            EXPECT_TRUE(restored.result) << restored.error->describe();
+            EXPECT_EQ(imageFileCount(account), 1u);
+        }
+        EXPECT_FALSE(model::ZFUbiquityMetadataQuery::registryExists()) << "the query went with the answer";
+        ASSERT_TRUE(files::removeAll(c.planted).ok());
+        if (c.planted == placeholder(store)) {
+            ASSERT_TRUE(files::move(aside, store).ok());
+        }
+    }
+}
+
 // "Dorvella" in the container as a link (to a backup elsewhere, or to nothing) was said as "no
 // backup found"; it is named as a link, and nothing behind it is read.
 TEST_F(AccountBackupTest, TheBackupFolderAsALinkIsNamedAsOne) {

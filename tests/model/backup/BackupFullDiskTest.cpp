@@ -34,47 +34,6 @@ namespace files = core::files;
 
 const std::string kPin = "1379";
 
-// A picture that compresses badly, so that a backup is some tens of pages of disk.
-model::DImage::Picture noisyScan(unsigned seed) {
-    auto image = gfx::Image::create(96, 72);
-    std::mt19937 random(seed);
-    cairo_surface_flush(image->surface());
-    unsigned char* data = cairo_image_surface_get_data(image->surface());
-    const int stride = cairo_image_surface_get_stride(image->surface());
-    for (int y = 0; y < 72; ++y)
-        for (int x = 0; x < 96 * 4; ++x)
-            data[y * stride + x] = static_cast<unsigned char>(x % 4 == 3 ? 255 : random());
-    cairo_surface_mark_dirty(image->surface());
-    return image;
-}
-
-class Reports final : public model::DAccountBackupDelegate {
-public:
-    void accountDoingICloudBackup(DAccount&, bool) override {}
-    void accountDoingDropboxBackup(DAccount&, bool) override {}
-    void accountDidCompleteICloudBackup(DAccount&, std::optional<double> result,
-                                        std::optional<core::Error> e) override {
-        done(result, std::move(e));
-    }
-    void accountDidCompleteDropboxBackup(DAccount&, std::optional<double> result,
-                                         std::optional<core::Error> e) override {
-        done(result, std::move(e));
-    }
-    void accountDidReceiveICloudBackupProgress(DAccount&, float) override {}
-    void accountDidReceiveDropboxBackupProgress(DAccount&, float) override {}
-
-    int completions{0};
-    bool succeeded{false};
-    std::optional<core::Error> error;
-
-private:
-    void done(std::optional<double> result, std::optional<core::Error> e) {
-        ++completions;
-        succeeded = result.has_value();
-        error = std::move(e);
-    }
-};
-
 enum class Service { ICloud, Dropbox };
 
 // The data directory, the iCloud container and the Dropbox app folder each on a small disk of its
@@ -130,23 +89,6 @@ protected:
         return condition();
     }
 
-    // Fills `disk` to its last page, then gives back `room` bytes of it.
-    static void fill(const testing_support::ScopedTmpfs& disk, std::size_t room) {
-        const auto filler = disk.path() / "filler";
-        const int fd = ::open(filler.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        ASSERT_GE(fd, 0);
-        const std::string chunk(4096, 'f');
-        off_t size = 0;
-        while (::write(fd, chunk.data(), chunk.size()) > 0)
-            size += static_cast<off_t>(chunk.size());
-        ASSERT_EQ(errno, ENOSPC);
-        ASSERT_EQ(::ftruncate(fd, size > off_t(room) ? size - off_t(room) : 0), 0);
-        ::close(fd);
-    }
-    static void makeRoom(const testing_support::ScopedTmpfs& disk) {
-        ASSERT_TRUE(files::removeAll(disk.path() / "filler").ok());
-    }
-
     std::shared_ptr<DAccount> accountWithScans() {
         Answer<std::optional<bool>> answer;
         domain->signUpWithPassword(PPassword::pinPassword(kPin), answer.recorder());
@@ -156,9 +98,9 @@ protected:
             return nullptr;
         auto document = std::make_shared<model::DNotes>();
         document->setNotes("первый");
-        document->setScans({model::DScan::initWithImage(noisyScan(1)),
-                            model::DScan::initWithImage(noisyScan(2)),
-                            model::DScan::initWithImage(noisyScan(3))});
+        document->setScans({model::DScan::initWithImage(accounttest::noisyPicture(1, 96, 72)),
+                            model::DScan::initWithImage(accounttest::noisyPicture(2, 96, 72)),
+                            model::DScan::initWithImage(accounttest::noisyPicture(3, 96, 72))});
         return addAndSave(account, document) ? account : nullptr;
     }
 
@@ -177,8 +119,9 @@ protected:
         return account->user()->folders().front()->documents().size();
     }
 
-    std::shared_ptr<Reports> backUp(const std::shared_ptr<DAccount>& account, Service service) {
-        auto reports = std::make_shared<Reports>();
+    std::shared_ptr<accounttest::BackupReports> backUp(const std::shared_ptr<DAccount>& account,
+                                                       Service service) {
+        auto reports = std::make_shared<accounttest::BackupReports>();
         account->setBackupDelegate(reports);
         if (service == Service::ICloud)
             account->backupIntoICloud();
@@ -303,16 +246,17 @@ TEST_F(BackupFullDiskTest, ABackupOnAFullDiskFailsSayingSoKeepsTheEarlierBackupA
             SCOPED_TRACE("room " + std::to_string(room));
             auto added = std::make_shared<model::DNotes>();
             added->setNotes("документ " + std::to_string(room));
-            added->setScans({model::DScan::initWithImage(noisyScan(static_cast<unsigned>(room) + 7))});
+            added->setScans({model::DScan::initWithImage(
+                accounttest::noisyPicture(static_cast<unsigned>(room) + 7, 96, 72))});
             ASSERT_TRUE(addAndSave(account, added));
 
-            fill(*c.disk, room);
+            c.disk->fillLeaving(room);
             const auto reports = backUp(account, c.service);
             if (!reports->succeeded) {
                 ASSERT_TRUE(reports->error) << "a failure says why";
                 EXPECT_TRUE(errors::isDiskFull(*reports->error)) << reports->error->describe();
             }
-            makeRoom(*c.disk);
+            c.disk->makeRoom();
             wentThrough = reports->succeeded;
             EXPECT_FALSE(files::exists(account->accountURL() / DAccount::kBackupStagingDirectoryName))
                 << "the half archive goes with the failure";
@@ -352,9 +296,9 @@ TEST_F(BackupFullDiskTest, ARestoreIntoAFullDataDiskKeepsTheAccountAndGoesThroug
         bool wentThrough = false;
         for (std::size_t room = 0; room <= (400u << 10) && !wentThrough; room += 16u << 10) {
             SCOPED_TRACE("room " + std::to_string(room));
-            fill(dataDisk, room);
+            dataDisk.fillLeaving(room);
             const auto failed = restore(domain, service);
-            makeRoom(dataDisk);
+            dataDisk.makeRoom();
             wentThrough = !failed;
             if (failed) {
                 EXPECT_TRUE(errors::isDiskFull(*failed)) << failed->describe();

@@ -79,23 +79,6 @@ TEST(DropboxBackupConcurrency, BackupAndDownloadOnTheirQueuesWithTransfersOnThei
     (void)core::files::removeAll(root);
 }
 
-// Every entry below `top` (links not followed): its mode, and a file's content.
-std::map<std::string, std::string> entriesBelow(const Path& top) {
-    std::map<std::string, std::string> entries;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(top, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0)
-            continue;
-        auto& described = entries[it->path().lexically_relative(top).string()];
-        described = std::to_string(info.st_mode);
-        if (S_ISREG(info.st_mode))
-            described += " " + readText(it->path());
-    }
-    return entries;
-}
-
 // Someone who writes into the app folder watches it and, at the very instant the backup makes a
 // file there (the atomic writer's hidden file, before it takes its name) or the download opens
 // one, exchanges it for a link to a file or a folder elsewhere. The outside keeps its contents and
@@ -112,7 +95,7 @@ TEST(DropboxBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeOr
     writeText(outside / "folder" / "kept", "outside");
     ASSERT_EQ(::chmod((outside / "file").c_str(), 0644), 0);
     ASSERT_EQ(::chmod((outside / "folder").c_str(), 0500), 0);
-    const auto before = entriesBelow(outside);
+    const auto before = testing_support::entriesBelow(outside);
 
     auto fileSystem = DropboxFileSystem::create(
         std::make_shared<services::dropbox::DropboxAccount>(root / "App"), root / "Staging");
@@ -165,15 +148,7 @@ TEST(DropboxBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeOr
         return header.has_value();
     };
     const auto hidden = [](const std::string& name) { return name.starts_with("."); };
-    struct Case {
-        const char* name;
-        bool downloading;
-        Path watched;
-        Path bait;
-        std::uint32_t events;
-        std::function<bool(const std::string&)> matches;
-    };
-    const Case cases[] = {
+    const testing_support::ExchangeRace cases[] = {
         {"a picture's hidden file as it is made", false, root / "App" / "AccountBackup" / "im",
          outside / "file", IN_CREATE, hidden},
         {"the store's hidden file as it is made", false, root / "App" / "AccountBackup", outside / "file",
@@ -193,15 +168,12 @@ TEST(DropboxBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeOr
             const std::string pin = std::to_string(1000 + round++);
             (void)core::files::removeAll(root / "App" / "AccountBackup");
             ASSERT_TRUE(backUp(pin)) << "a backup without a racer goes through";
-            const std::string next = c.downloading ? pin : std::to_string(1000 + round++);
-            bool succeeded = false;
-            {
-                testing_support::ExchangeOnEvent racer(c.watched, c.bait, c.events, c.matches);
-                succeeded = c.downloading ? download(pin, false) : backUp(next);
-            }
-            (void)core::files::removeAll(c.watched / ".exchange-bait");
-            EXPECT_EQ(entriesBelow(outside), before) << "the outside keeps its contents and modes";
-            if (succeeded && !c.downloading) {
+            const std::string next = c.restoring ? pin : std::to_string(1000 + round++);
+            const auto [succeeded, exchanges] =
+                c.run([&] { return c.restoring ? download(pin, false) : backUp(next); });
+            EXPECT_EQ(testing_support::entriesBelow(outside), before)
+                << "the outside keeps its contents and modes (" << exchanges << " exchanges)";
+            if (succeeded && !c.restoring) {
                 EXPECT_TRUE(download(next, true)) << "a backup reported whole downloads whole";
             }
         }

@@ -20,25 +20,6 @@ namespace {
 
 using model::DAccount;
 
-class Screen final : public model::DAccountBackupDelegate {
-public:
-    void accountDoingICloudBackup(DAccount&, bool) override {}
-    void accountDoingDropboxBackup(DAccount&, bool) override {}
-    void accountDidCompleteICloudBackup(DAccount&, std::optional<double> result,
-                                        std::optional<core::Error>) override {
-        succeeded = result.has_value();
-        ++completions;
-    }
-    void accountDidCompleteDropboxBackup(DAccount&, std::optional<double>,
-                                         std::optional<core::Error>) override {}
-    void accountDidReceiveICloudBackupProgress(DAccount&, float) override { ++progressReports; }
-    void accountDidReceiveDropboxBackupProgress(DAccount&, float) override {}
-
-    int completions{0};
-    int progressReports{0};
-    bool succeeded{false};
-};
-
 class ICloudBackupConcurrency : public accounttest::DomainTest {
 protected:
     void SetUp() override {
@@ -69,23 +50,6 @@ protected:
     accounttest::TemporaryDirectory cloud;
 };
 
-// Every entry below `top` (links not followed): its kind and mode, and a file's content.
-std::map<std::string, std::string> snapshotOf(const std::filesystem::path& top) {
-    std::map<std::string, std::string> entries;
-    std::error_code ec;
-    for (auto it = std::filesystem::recursive_directory_iterator(top, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        struct stat info {};
-        if (::lstat(it->path().c_str(), &info) != 0)
-            continue;
-        auto& described = entries[it->path().lexically_relative(top).string()];
-        described = std::to_string(info.st_mode);
-        if (S_ISREG(info.st_mode))
-            described += " " + testing_support::contentOf(it->path());
-    }
-    return entries;
-}
-
 // The transfer thread uploads while the account queue processes the query and the main loop
 // delivers reports, and another thread keeps setting the delegate; then the backup comes down on
 // the download queue and goes back into the account.
@@ -96,7 +60,7 @@ TEST_F(ICloudBackupConcurrency, BackupAndRestoreWhileTransfersRun) {
         {model::DScan::initWithImage(picture(0.2)), model::DScan::initWithImage(picture(0.6))});
     addDocuments(account, {passport});
 
-    const auto screen = std::make_shared<Screen>();
+    const auto screen = std::make_shared<accounttest::BackupReports>();
     account->setBackupDelegate(screen);
     container().startTransfers(20000.0, 100.0);
     std::atomic<bool> stop{false};
@@ -151,11 +115,11 @@ TEST_F(ICloudBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeO
         ASSERT_TRUE(core::files::writeFileAtomically(outside / name, std::string("outside")).ok());
     ASSERT_EQ(::chmod((outside / "locked").c_str(), 0500), 0);
     ASSERT_EQ(::chmod((outside / "file").c_str(), 0644), 0);
-    const auto before = snapshotOf(outside);
+    const auto before = testing_support::entriesBelow(outside);
     container().startTransfers(1e8, 200.0);
 
     const auto backUp = [&] {
-        const auto screen = std::make_shared<Screen>();
+        const auto screen = std::make_shared<accounttest::BackupReports>();
         account->setBackupDelegate(screen);
         account->backupIntoICloud();
         EXPECT_TRUE(runUntil([&] { return screen->completions > 0; })) << "the backup ends";
@@ -179,17 +143,11 @@ TEST_F(ICloudBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeO
     const auto named = [](std::string wanted) {
         return [wanted = std::move(wanted)](const std::string& name) { return name == wanted; };
     };
-    struct Case {
-        const char* name;
-        bool restoring;
-        std::filesystem::path watched;
-        std::filesystem::path bait;
-        std::uint32_t events;
-        std::function<bool(const std::string&)> matches;
-    };
-    const Case cases[] = {
+    const testing_support::ExchangeRace cases[] = {
         {"the hand-over's folder as it arrives", false, top, outside, IN_CREATE | IN_MOVED_TO,
          named(model::ICloudBackup::kIncomingFolderName)},
+        {"the backup folder as the new one takes its place", false, top, outside, IN_MOVED_TO | IN_MOVED_FROM,
+         named(model::ICloudBackup::kFolderName)},
         {"the old backup as it goes", false, top, outside, IN_MOVED_TO,
          [seen = std::make_shared<int>(0)](const std::string& name) {
              // The hand-over's arrival is the first move in under the name, the old backup the second.
@@ -207,15 +165,9 @@ TEST_F(ICloudBackupConcurrency, EntriesExchangedForLinksAtTheInstantTheyAreMadeO
             (void)core::files::removeAll(backup);
             (void)core::files::removeAll(top / model::ICloudBackup::kIncomingFolderName);
             ASSERT_TRUE(backUp()) << "a backup without a racer goes through";
-            bool succeeded = false;
-            long exchanges = 0;
-            {
-                testing_support::ExchangeOnEvent racer(c.watched, c.bait, c.events, c.matches);
-                succeeded = c.restoring ? restore() : backUp();
-                exchanges = racer.exchanges();
-            }
-            (void)core::files::removeAll(c.watched / ".exchange-bait");
-            EXPECT_EQ(snapshotOf(outside), before) << "the outside keeps its contents and modes";
+            const auto [succeeded, exchanges] = c.run([&] { return c.restoring ? restore() : backUp(); });
+            EXPECT_EQ(testing_support::entriesBelow(outside), before)
+                << "the outside keeps its contents and modes";
             if (succeeded && !c.restoring) {
                 EXPECT_TRUE(restore()) << "a backup reported whole restores (" << exchanges << " exchanges)";
             }

@@ -7,6 +7,8 @@
 #include "support/FileTestSupport.h"
 #include "support/OddEntries.h"
 
+#include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <mutex>
@@ -189,6 +191,34 @@ TEST_F(ZFUbiquityMetadataQueryTest, TheRegistryLivesFromTheFirstQueryToTheLast) 
     ZFUbiquityMetadataQuery::disposeQuery(third);
 }
 
+// A notice of another query (any query's notice makes each look at its results) came before this
+// one's gathering: its results were none yet, and a restore waiting for its downloads took them for
+// an empty container ("no backup"). Only the gathered results answer.
+TEST_F(ZFUbiquityMetadataQueryTest, AnotherQuerysNoticeBeforeTheGatheringAnswersNothing) {
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("Temp"), folder()).ok());
+    container.advanceTransfers(100000);
+    const auto other = ZFUbiquityMetadataQuery::newQuery(container);
+    other->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    other->setPathPrefix(folder().string() + "/");
+    other->startQuery(nullptr, nullptr, nullptr);
+    pump();
+
+    container.postUpdate(); // the other query's notice, on the main loop before the gathering
+    const auto query = ZFUbiquityMetadataQuery::newQuery(container);
+    query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
+    query->setPathPrefix(folder().string() + "/");
+    query->setWaitForAllItemsDownloaded(true);
+    query->setOperationQueue(queue);
+    std::vector<std::size_t> updates;
+    query->startQuery([&](const auto& results) { updates.push_back(results.size()); }, nullptr, nullptr);
+    pump();
+    ASSERT_FALSE(updates.empty());
+    EXPECT_EQ(updates.front(), 2u) << "the first answer is the gathered one";
+    EXPECT_EQ(std::ranges::count(updates, 0u), 0);
+    ZFUbiquityMetadataQuery::disposeQuery(query);
+    ZFUbiquityMetadataQuery::disposeQuery(other);
+}
+
 // Records what the backup reports, from whichever thread.
 class Recorder final : public model::ICloudBackupDelegate {
 public:
@@ -290,6 +320,63 @@ TEST_F(ICloudBackupTest, AlmostWholeIsNotWholeAndAStalledUploadFails) {
     EXPECT_TRUE(
         recorder->completions[0].second->is(ICloudBackup::kErrorDomain, ICloudBackup::kErrorUploadStalled));
     EXPECT_FALSE(ZFUbiquityMetadataQuery::registryExists());
+}
+
+// Someone who writes into the cloud folder puts a link in the place of the backup folder while it
+// uploads, to a folder without the backup's files, and may put the folder back a moment later. The
+// backup ends at once, saying the folder was replaced, on the main loop's own time (no stall waited
+// for): once the transfers dropped the files they no longer reached without a word to the queries,
+// which waited on them; once the folder was back when the backup looked a second time, with no change
+// left to announce.
+TEST_F(ICloudBackupTest, ABackupFolderSwappedForALinkWhileItUploadsEndsTheBackupAtOnce) {
+    const auto aside = root / "container" / "aside";
+    const auto elsewhere = root / "elsewhere";
+    ASSERT_TRUE(files::createDirectories(elsewhere).ok());
+    const auto swap = [&] {
+        ASSERT_EQ(::rename(folder().c_str(), aside.c_str()), 0);
+        ASSERT_EQ(::symlink(elsewhere.c_str(), folder().c_str()), 0);
+    };
+    const auto swapBack = [&] {
+        ASSERT_EQ(::unlink(folder().c_str()), 0);
+        ASSERT_EQ(::rename(aside.c_str(), folder().c_str()), 0);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> race;
+    };
+    const Case cases[] = {
+        {"swapped, then the transfers move on",
+         [&] {
+             swap();
+             container.advanceTransfers(100000);
+         }},
+        {"swapped for the look and back before its results are taken in",
+         [&] {
+             swap();
+             container.postUpdate();
+             core::RunLoop::main().runUntilIdle();
+             swapBack();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)files::removeAll(aside);
+        (void)::unlink(folder().c_str());
+        recorder = std::make_shared<Recorder>();
+        start(makeArchive("Temp"));
+        pump();
+        ASSERT_TRUE(recorder->completions.empty()) << "the gathering saw the files pending";
+        c.race();
+        pump();
+        ASSERT_EQ(recorder->completions.size(), 1u);
+        EXPECT_FALSE(recorder->completions[0].first);
+        ASSERT_TRUE(recorder->completions[0].second);
+        EXPECT_TRUE(recorder->completions[0].second->is(ICloudBackup::kErrorDomain,
+                                                        ICloudBackup::kErrorFolderReplaced))
+            << recorder->completions[0].second->describe();
+        EXPECT_FALSE(ZFUbiquityMetadataQuery::registryExists());
+        EXPECT_TRUE(files::listNames(elsewhere).valueOr({"?"}).empty()) << "nothing reached the outside";
+    }
 }
 
 TEST_F(ICloudBackupTest, AFailedHandOverKeepsTheEarlierBackup) {

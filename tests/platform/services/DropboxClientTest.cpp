@@ -1,5 +1,6 @@
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
+#include "platform/core/OpenFolder.h"
 #include "platform/core/Paths.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/Dropbox.h"
@@ -87,6 +88,17 @@ TEST(DropboxPath, ParsesAndRefusesComponentsThatLeaveTheFolder) {
     ASSERT_TRUE(image.ok());
     EXPECT_EQ(image->name(), "A1");
     EXPECT_EQ(image->parent().text(), "/AccountBackup/im");
+}
+
+// The file at `path` copied as the download copies it, to the new file `to`.
+core::Status copyOut(DropboxFileSystem& fs, const DropboxPath& path, const Path& to) {
+    auto file = fs.openFile(path);
+    if (!file)
+        return file.error();
+    auto folder = core::files::OpenFolder::open(to.parent_path());
+    if (!folder)
+        return folder.error();
+    return fs.copyData(*file, testing_support::kTestFileLimit, *folder, to.filename().string());
 }
 
 class DropboxFileSystemTest : public ::testing::Test {
@@ -264,6 +276,13 @@ TEST_F(DropboxFileSystemTest, WhatIsNoFileOfItsOwnIsNamedAndNeverWaitedOn) {
         ASSERT_TRUE(read.has_value()) << "the read waits";
         ASSERT_FALSE(read->ok());
         EXPECT_NE(read->error().message.find("im/" + name), std::string::npos) << read->error().describe();
+        const auto copied = testing_support::answerInTime<core::Status>(
+            [fs = fileSystem, path, to = local.path() / "copy"] { return copyOut(*fs, path, to); });
+        ASSERT_TRUE(copied.has_value()) << "the copy waits";
+        ASSERT_FALSE(copied->ok());
+        EXPECT_NE(copied->error().message.find("im/" + name), std::string::npos)
+            << copied->error().describe();
+        EXPECT_FALSE(core::files::exists(local.path() / "copy")) << "a refused copy leaves nothing";
         const auto deleted = testing_support::answerInTime<core::Status>(
             [fs = fileSystem, path] { return fs->deletePath(path); });
         ASSERT_TRUE(deleted.has_value()) << "the removal waits";
@@ -319,6 +338,9 @@ TEST_F(DropboxFileSystemTest, EveryLookAtAFileEndsWhateverStandsAtItsName) {
             return file ? fs->readData(*file, testing_support::kTestFileLimit)
                         : core::Result<core::Bytes>(file.error());
         });
+        (void)core::files::removeAll(local.path() / "copy");
+        const auto copied = testing_support::answerInTime<core::Status>(
+            [fs = fileSystem, store, to = local.path() / "copy"] { return copyOut(*fs, store, to); });
         const auto info = testing_support::answerInTime<core::Result<FileInfo>>(
             [fs = fileSystem, store] { return fs->fileInfo(store); });
         const auto listed = testing_support::answerInTime<core::Result<std::vector<FileInfo>>>(
@@ -327,6 +349,7 @@ TEST_F(DropboxFileSystemTest, EveryLookAtAFileEndsWhateverStandsAtItsName) {
         if (grower.joinable())
             grower.join();
         ASSERT_TRUE(read.has_value()) << "the read waits";
+        ASSERT_TRUE(copied.has_value()) << "the copy waits";
         ASSERT_TRUE(info.has_value()) << "the information waits";
         ASSERT_TRUE(listed.has_value()) << "the listing waits";
         EXPECT_EQ(read->ok(), c.grows);
@@ -336,6 +359,16 @@ TEST_F(DropboxFileSystemTest, EveryLookAtAFileEndsWhateverStandsAtItsName) {
         } else {
             EXPECT_NE(read->error().message.find("AccountBackup/ob"), std::string::npos)
                 << read->error().describe();
+        }
+        EXPECT_EQ(copied->ok(), c.grows);
+        if (copied->ok()) {
+            const auto copy = readText(local.path() / "copy");
+            EXPECT_LE(copy.size(), kGrowth + 5);
+            EXPECT_EQ(copy.substr(0, 5), "start");
+        } else {
+            EXPECT_NE(copied->error().message.find("AccountBackup/ob"), std::string::npos)
+                << copied->error().describe();
+            EXPECT_FALSE(core::files::exists(local.path() / "copy")) << "a refused copy leaves nothing";
         }
         const auto outsideHash = contentHash(core::bytesOf("outside"));
         if (info->ok()) {
@@ -503,6 +536,16 @@ TEST_F(DropboxFileSystemTest, WriteTakesTheFileOverAndUploadsItInChunks) {
     auto newest = fileSystem->readData(*file, testing_support::kTestFileLimit);
     ASSERT_TRUE(newest.ok());
     EXPECT_EQ(core::textOf(newest.value()), std::string(250, 'x')) << "reading follows the last write";
+    {
+        auto to = core::files::OpenFolder::open(local.path());
+        ASSERT_TRUE(to.ok());
+        ASSERT_TRUE(fileSystem->copyData(*file, testing_support::kTestFileLimit, *to, "copy").ok());
+        EXPECT_EQ(readText(local.path() / "copy"), std::string(250, 'x')) << "a copy follows the last write";
+        EXPECT_TRUE(fileSystem->copyData(*file, testing_support::kTestFileLimit, *to, "copy")
+                        .error()
+                        .is(core::kPosixErrorDomain, EEXIST))
+            << "a copy never writes over what stands at its name";
+    }
 
     EXPECT_EQ(fileSystem->stepTransfers(2), 2u);
     EXPECT_EQ(readText(app("AccountBackup/ob")), "old");
