@@ -571,12 +571,15 @@ TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound
     ASSERT_TRUE(clipboard);
     clipboard->writeData("public.jpeg", noisyJpeg(1600, 1200));
     ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    // Every connection is made before the first request goes: made one by one between the
+    // requests, on a loaded machine they took long enough for the PNG to be finished before the
+    // last requests came, and then no request waits for it.
     const auto askingAll = [](const char* target) {
         std::vector<std::unique_ptr<Requestor>> flood;
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 100; ++i)
             flood.push_back(std::make_unique<Requestor>());
-            flood.back()->ask(target);
-        }
+        for (const auto& asking : flood)
+            asking->ask(target);
         return flood;
     };
 
@@ -600,6 +603,9 @@ TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound
     EXPECT_EQ(std::count(running.begin(), running.begin() + 36, true), 0);
     EXPECT_EQ(std::count(running.begin() + 36, running.end(), true), 64);
 
+    // A camera-sized picture, whose PNG takes long enough to make that the flood comes while it is
+    // made, however slowly a loaded machine lets it through.
+    clipboard->writeData("public.jpeg", noisyJpeg(4000, 3000));
     int given = 0;
     int refused = 0;
     for (const auto& asking : askingAll("image/png")) {
