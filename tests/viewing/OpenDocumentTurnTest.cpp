@@ -372,6 +372,21 @@ TEST(OpenDocumentTurn, BackFromAScreenTurnedAboveTheTextShowsNoBarOverIt) {
     ASSERT_TRUE(container);
     const auto navigation = harness.navigation();
     ASSERT_FALSE(navigation->isNavigationBarHidden());
+    const auto rowHeights = [&container] {
+        std::vector<double> heights;
+        const auto text = container->containerView()->documentTextDescriptionView();
+        if (!text)
+            return heights;
+        const auto& table = text->tableView();
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            for (int row = 0; row < table->numberOfRows(section); ++row)
+                heights.push_back(table->rectForRow({section, row}).value_or(gfx::Rect()).height());
+        return heights;
+    };
+    pressKey(harness, ui::Key::F3);
+    const auto turnedHere = rowHeights();
+    ASSERT_FALSE(turnedHere.empty());
+    pressKey(harness, ui::Key::F3);
 
     const auto viewer = ui::make<TurningScreen>();
     navigation->pushViewController(viewer, true);
@@ -391,6 +406,7 @@ TEST(OpenDocumentTurn, BackFromAScreenTurnedAboveTheTextShowsNoBarOverIt) {
     EXPECT_EQ(text->alpha(), 1);
     EXPECT_TRUE(navigation->isNavigationBarHidden());
     EXPECT_TRUE(navigation->navigationBar()->isHidden()) << "no bar drawn over the text";
+    EXPECT_EQ(rowHeights(), turnedHere) << "the rows are measured at the turned width";
 
     pressKey(harness, ui::Key::F3);
     EXPECT_FALSE(container->containerView()->documentTextDescriptionView());
