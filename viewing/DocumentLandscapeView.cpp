@@ -19,6 +19,11 @@ void DocumentLandscapeView::init() {
 void DocumentLandscapeView::layoutSubviews() {
     View::layoutSubviews();
     m_tableView->setFrame(bounds());
+    // Turned while a screen covered the document, the text was measured at the narrow width.
+    if (m_dataSource && bounds().width() != m_measuredWidth) {
+        m_measuredWidth = bounds().width();
+        m_tableView->reloadData();
+    }
 }
 
 void DocumentLandscapeView::willMoveToSuperview(ui::View* newSuperview) {

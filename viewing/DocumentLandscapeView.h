@@ -34,4 +34,6 @@ private:
     std::vector<templates::GroupPointer> m_groups;
     std::shared_ptr<ui::TableView> m_tableView;
     std::shared_ptr<DocumentAttributeGroupDataSource> m_dataSource;
+    // The width the rows were measured at: wrapped values grow or shrink with it.
+    double m_measuredWidth{0};
 };

@@ -121,7 +121,13 @@ void DocumentPageContainerViewController::viewWillAppear(bool animated) {
     DorvellaViewController::viewWillAppear(animated);
     if (willAppearFirstTime() && m_document)
         fillWithDocument(m_document);
-    if (!IsIpad() && !ui::isLandscape(interfaceOrientation()))
+    if (IsIpad())
+        return;
+    // Back from a screen pushed over the list (the scan viewer, turned and with its bars shown)
+    // the phone may be turned: the text stands alone then, no bar over it.
+    if (ui::isLandscape(interfaceOrientation()))
+        showTextDescriptionViewForDocument(false, 0);
+    else
         hideTextDescriptionViewForDocument(false, 0);
 }
 

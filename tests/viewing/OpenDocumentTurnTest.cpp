@@ -356,4 +356,63 @@ TEST(OpenDocumentTurn, TheListStaysBlurredAfterTheCoverOfTheBackground) {
     blurred("turned back");
 }
 
+// A screen pushed over the list that turns with the device, as the scan viewer does.
+class TurningScreen : public DorvellaViewController {
+public:
+    bool shouldAutorotate() const override { return true; }
+    unsigned supportedInterfaceOrientations() const override { return ui::OrientationMask::AllButUpsideDown; }
+};
+
+// A screen pushed over the list from the open document (the scan viewer) is turned there, shows
+// its bars and goes back: the phone stays turned, so the document's text stands alone, with no
+// bar over it; turned back, the bar returns over the pages.
+TEST(OpenDocumentTurn, BackFromAScreenTurnedAboveTheTextShowsNoBarOverIt) {
+    ListHarness harness(gfx::Idiom::Phone, "ru");
+    const auto container = openFirstDocument(harness);
+    ASSERT_TRUE(container);
+    const auto navigation = harness.navigation();
+    ASSERT_FALSE(navigation->isNavigationBarHidden());
+    const auto rowHeights = [&container] {
+        std::vector<double> heights;
+        const auto text = container->containerView()->documentTextDescriptionView();
+        if (!text)
+            return heights;
+        const auto& table = text->tableView();
+        for (int section = 0; section < table->numberOfSections(); ++section)
+            for (int row = 0; row < table->numberOfRows(section); ++row)
+                heights.push_back(table->rectForRow({section, row}).value_or(gfx::Rect()).height());
+        return heights;
+    };
+    pressKey(harness, ui::Key::F3);
+    const auto turnedHere = rowHeights();
+    ASSERT_FALSE(turnedHere.empty());
+    pressKey(harness, ui::Key::F3);
+
+    const auto viewer = ui::make<TurningScreen>();
+    navigation->pushViewController(viewer, true);
+    harness.settle(1);
+    ASSERT_EQ(navigation->topViewController(), viewer);
+    pressKey(harness, ui::Key::F3);
+    ASSERT_TRUE(ui::isLandscape(harness.window()->interfaceOrientation())) << "turned above the list";
+    // The viewer's bars come back at a tap, turned or not.
+    navigation->setNavigationBarHidden(false, true);
+    harness.settle(1);
+    navigation->popViewController(true);
+    harness.settle(1);
+    ASSERT_EQ(navigation->topViewController(), harness.list);
+
+    const auto text = container->containerView()->documentTextDescriptionView();
+    ASSERT_TRUE(text) << "the phone is turned: the text is shown";
+    EXPECT_EQ(text->alpha(), 1);
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(navigation->navigationBar()->isHidden()) << "no bar drawn over the text";
+    EXPECT_EQ(rowHeights(), turnedHere) << "the rows are measured at the turned width";
+
+    pressKey(harness, ui::Key::F3);
+    EXPECT_FALSE(container->containerView()->documentTextDescriptionView());
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_FALSE(navigation->navigationBar()->isHidden());
+    EXPECT_EQ(navigation->navigationBar()->alpha(), 1);
+}
+
 } // namespace
