@@ -391,8 +391,12 @@ void MyDocumentsViewController::animateInDocumentViewController(
     view()->addSubview(containerView);
     // The list shows under the blur as it fades in: its picture is drawn now, where the open's
     // frames would draw it view by view (the pressed card changed it), and the blur is made from it.
-    if (const auto collection = collectionView())
+    // A list still gliding from the wheel, springing back from its edge or showing its scroll bar
+    // stops as it shows: moving under the blur, it would be drawn view by view at every frame.
+    if (const auto collection = collectionView()) {
+        collection->collectionView()->comeToRest();
         ui::Renderer::keepPicturesAtRest(*collection, gfx::Screen::main().scale());
+    }
     // The list under the blur is drawn now rather than after the layout pass: the pictures the
     // page asked for as it was filled (the holder's photo, decrypting on the account queue) come
     // meanwhile, and the page's picture, drawn next for the zoom, need not wait for them. The blur

@@ -577,11 +577,14 @@ void ScrollView::showIndicators() {
     auto& loop = core::RunLoop::main();
     m_indicatorsUntil = loop.now() + kIndicatorLinger;
     std::weak_ptr<View> weak = weak_from_this();
-    // Drawn once more after they lapse, without them.
+    // Drawn once more after they lapse, without them; not again for an earlier step's call, nor
+    // after they were taken away (comeToRest), which drew them away itself.
     loop.postAfter(kIndicatorLinger + 0.01, [weak] {
         auto self = std::static_pointer_cast<ScrollView>(weak.lock());
-        if (self && core::RunLoop::main().now() >= self->m_indicatorsUntil)
+        if (self && self->m_indicatorsUntil > 0 && core::RunLoop::main().now() >= self->m_indicatorsUntil) {
+            self->m_indicatorsUntil = 0;
             self->setNeedsDisplay();
+        }
     });
 }
 
@@ -593,6 +596,16 @@ bool ScrollView::isStill() const {
     const bool hasIndicator =
         (m_showsVerticalIndicator && hi.y > lo.y) || (m_showsHorizontalIndicator && hi.x > lo.x);
     return !hasIndicator || core::RunLoop::main().now() >= m_indicatorsUntil;
+}
+
+void ScrollView::comeToRest() {
+    if (m_dragging)
+        return;
+    stopMotion();
+    applyOffset(clampedOffset(contentOffset()), false);
+    if (m_indicatorsUntil > core::RunLoop::main().now())
+        setNeedsDisplay();
+    m_indicatorsUntil = 0;
 }
 
 void ScrollView::drawAfterSubviews(gfx::Context& context, const gfx::Rect& rect) {

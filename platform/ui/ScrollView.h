@@ -86,6 +86,9 @@ public:
     // Neither moving nor showing an indicator (none shows along a way its content cannot scroll):
     // what it draws then follows from its state alone, not from the clock.
     bool isStill() const;
+    // Brought to rest at once where it shows, within its edges and without indicators (the
+    // content goes under something that covers it): still from here on. A drag keeps going.
+    void comeToRest();
 
     void scrollWheel(const ScrollEvent& event) override;
     void drawAfterSubviews(gfx::Context& context, const gfx::Rect& rect) override;

@@ -335,6 +335,69 @@ TEST(OpenDocumentPicture, TheListUnderTheFadingBlurIsOnePictureDrawnAsTheOpenBeg
     }
 }
 
+// A tap on a card soon after a turn of the wheel finds the list still gliding, springing back from
+// its edge or showing its scroll bar: the list stops at the open, within its edges and without the
+// bar, so its picture is drawn at the tap and composed at every frame of the open, on either idiom,
+// not every card drawn anew at each frame while it moves under the blur.
+TEST(OpenDocumentPicture, TheOpenAfterAWheelScrollComposesTheListsPicture) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const double pause : {1.0, 0.15}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Phone ? "phone" : "tablet") + ", tap after " +
+                         std::to_string(pause) + " s");
+            ListHarness harness(idiom);
+            for (int copy = 0; copy < 6; ++copy)
+                for (const std::string file :
+                     {"110-full.json", "0-full.json", "108-full.json", "1-full.json"}) {
+                    auto document = sample(file);
+                    ASSERT_TRUE(document);
+                    harness.folder->addDocuments({document});
+                }
+            harness.skipBackupReminder();
+            harness.showList();
+            const auto runFrames = [&](int count) {
+                for (int frame = 0; frame < count; ++frame) {
+                    core::RunLoop::main().runFor(1.0 / 60);
+                    harness.host().render();
+                }
+            };
+            ui::Animator::main().setInstant(false);
+            const auto grid = harness.grid();
+            const double before = grid->contentOffset().y;
+            const gfx::Point middle = grid->convertRectToView(grid->bounds(), nullptr).center();
+            for (int notch = 0; notch < 10; ++notch) {
+                harness.host().wheel(middle, 0, ui::ScrollView::kWheelNotch);
+                runFrames(1);
+            }
+            runFrames(static_cast<int>(pause * 60));
+            ASSERT_GT(grid->contentOffset().y, before + 100) << "the wheel did not scroll the list";
+
+            // A bank card (its page leaves the list in sight) near the window's middle.
+            int row = 1;
+            for (; row < 24; row += 4)
+                if (harness.itemCenter(row).y > middle.y - 120)
+                    break;
+            ASSERT_LT(row, 24);
+            const auto& list = harness.list->collectionView()->subtreePicture();
+            const auto keptBefore = list.keptCount();
+            harness.host().tap(harness.itemCenter(row));
+            ASSERT_TRUE(harness.list->presentedContainer()) << "the tap opened no document";
+            EXPECT_TRUE(grid->isStill()) << "the list still moves or shows its bar under the open";
+            EXPECT_GE(grid->contentOffset().y, grid->minimumContentOffset().y);
+            EXPECT_LE(grid->contentOffset().y, grid->maximumContentOffset().y)
+                << "the list stopped past its edge";
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "the open's tap did not draw the list";
+            const auto composedAtOpen = list.composedCount();
+            constexpr int kFrames = 12;
+            runFrames(kFrames);
+            EXPECT_GE(list.composedCount(), composedAtOpen + kFrames - 1)
+                << "the open drew the list view by view";
+            EXPECT_EQ(list.keptCount(), keptBefore + 1) << "a frame of the open drew the list again";
+            runFrames(30);
+            ui::Animator::main().setInstant(true);
+        }
+    }
+}
+
 // A closing document fades as a whole over the list while its page shrinks away. On the tablet its
 // page and its send panel share no pixel, so the fade goes onto each of them: no frame of the close
 // clears and composes a layer of the window's size, for a page of a form, a card's sides, a
