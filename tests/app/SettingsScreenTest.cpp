@@ -213,9 +213,10 @@ TEST(SettingsScreen, EscapeGoesBackFromAPageAndIsDoneOnTheRoot) {
             f.stack.host().pressKey(ui::Key::Escape);
             StackHarness::settle();
         };
+        const auto depth = f.stack.navigation()->viewControllers().size();
         for (const auto& row : {f.view()->securityButton(), f.view()->packagesButton()}) {
             tapCentre(f.stack.host(), *row);
-            ASSERT_EQ(f.stack.navigation()->viewControllers().size(), 2u);
+            ASSERT_EQ(f.stack.navigation()->viewControllers().size(), depth + 1);
             escape();
             EXPECT_EQ(f.stack.navigation()->topViewController(), f.settings);
             EXPECT_EQ(f.delegate->completed, 0) << "only back a level";
