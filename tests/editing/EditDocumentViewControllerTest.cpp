@@ -267,6 +267,10 @@ TEST(EditorKeysInTheSheetTest, EscapeEndsADatesWheelAsDoneDoes) {
         ASSERT_TRUE(window->keyboardBand().isVisible());
         app.host->pressKey(host::Key::Down);
         EditorHarness::settle();
+        // A click on the wheel itself leaves the field editing.
+        app.tap(*date->picker());
+        EditorHarness::settle();
+        ASSERT_TRUE(date->isFirstResponder());
         const auto day = date->date();
         ASSERT_TRUE(day);
         app.host->pressKey(host::Key::Escape);
