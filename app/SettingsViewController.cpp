@@ -31,6 +31,10 @@ void SettingsViewController::viewDidLoad() {
                                                             self->doneButtonTap();
                                                     }),
                           false);
+    setEscapeAction([weak] {
+        if (const auto self = weak.lock())
+            self->doneButtonTap();
+    });
     setTitle(LocalizedStringForKey("screens.settings.title"));
 }
 
@@ -48,8 +52,16 @@ void SettingsViewController::doneButtonTap() {
 }
 
 void SettingsViewController::pushScreen(std::shared_ptr<ui::ViewController> screen) {
-    if (const auto navigation = navigationController(); navigation && screen)
-        navigation->pushViewController(std::move(screen), true);
+    const auto navigation = navigationController();
+    if (!navigation || !screen)
+        return;
+    // Escape on a page goes back one level, as its back button does.
+    std::weak_ptr<ui::NavigationController> stack = navigation;
+    screen->setEscapeAction([stack] {
+        if (const auto held = stack.lock())
+            held->popViewController(true);
+    });
+    navigation->pushViewController(std::move(screen), true);
 }
 
 void SettingsViewController::settingsViewDidTapSecurityOption(SettingsView&) {

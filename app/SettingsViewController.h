@@ -8,7 +8,7 @@
 
 // The settings root, shown as a form sheet in its own stack: pushes the security, sync and package
 // pages, writes to support, and opens the store page and the social-network page outside the
-// program. Done tells the presenting screen.
+// program. Done, or Escape, tells the presenting screen; Escape on a pushed page goes back a level.
 class SettingsViewController : public DorvellaViewController, public SettingsViewDelegate {
 public:
     static std::shared_ptr<SettingsViewController> create() { return ui::make<SettingsViewController>(); }

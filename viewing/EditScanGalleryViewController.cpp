@@ -29,6 +29,24 @@ void EditScanGalleryViewController::viewDidLoad() {
     updateBarButtonItemsAnimated(false);
     if (m_dataSource)
         m_dataSource->setDelegate2(self());
+    const std::weak_ptr<EditScanGalleryViewController> weak = self();
+    setEscapeAction([weak] {
+        if (const auto screen = weak.lock())
+            screen->escape();
+    });
+}
+
+void EditScanGalleryViewController::escape() {
+    const auto navigation = navigationController();
+    // While a picked photo is being added the bar takes no taps, and Escape waits as they do.
+    if (navigation && !navigation->navigationBar()->isUserInteractionEnabled())
+        return;
+    if (const auto view = galleryView(); view && view->isSelectMode())
+        cancel();
+    else if (m_closeButtonEnabled)
+        didTapClose();
+    else if (navigation && navigation->viewControllers().size() > 1)
+        navigation->popViewController(true);
 }
 
 void EditScanGalleryViewController::viewDidAppear(bool animated) {

@@ -50,6 +50,8 @@ public:
     void cancel() override;
     void didTapDelete();
     void didTapClose();
+    // Escape does what the bar's way out does: Cancel in select mode, else Close, else back.
+    void escape();
 
     // -- view
     void editScanGalleryViewAddAction(EditScanGalleryView& view) override;

@@ -124,10 +124,43 @@ void ViewController::endAppearanceTransition() {
 }
 
 void ViewController::appearanceCallback(bool will, bool appearing, bool animated) {
-    if (appearing)
+    if (appearing) {
         will ? viewWillAppear(animated) : viewDidAppear(animated);
-    else
+        if (!will)
+            takeKeysForEscape();
+    } else {
+        // A screen pushed over this one, or the one under a closing sheet, hears its own keys.
+        if (will && m_escapeAction)
+            resignFirstResponder();
         will ? viewWillDisappear(animated) : viewDidDisappear(animated);
+    }
+}
+
+void ViewController::takeKeysForEscape() {
+    if (!m_escapeAction || m_appearance != Appearance::Appeared)
+        return;
+    if (const Window* w = window())
+        if (const auto first = w->firstResponder())
+            for (const Responder* r = first.get(); r; r = r->nextResponder())
+                if (r == this)
+                    return;
+    becomeFirstResponder();
+}
+
+bool ViewController::canBecomeFirstResponder() const {
+    return m_escapeAction && m_appearance == Appearance::Appeared;
+}
+
+bool ViewController::keyDown(const KeyPress& press) {
+    if (m_escapeAction && press.key == Key::Escape && !press.control && !press.alt &&
+        m_appearance == Appearance::Appeared) {
+        // The action may close this screen and drop its last owner.
+        const auto self = shared_from_this();
+        const auto action = m_escapeAction;
+        action();
+        return true;
+    }
+    return Responder::keyDown(press);
 }
 
 std::vector<std::shared_ptr<ViewController>> ViewController::childrenForAppearance() const {

@@ -157,6 +157,12 @@ public:
 
     // -- responder chain: after the controller comes its view's superview
     Responder* nextResponder() const override;
+    // A screen whose bar has a way out (Done, Close, Cancel or back) names it here: from its
+    // appearance to its disappearance the screen holds the keys whenever nothing inside it does,
+    // and Escape takes that way out. A key meant for an alert over it never reaches it.
+    void setEscapeAction(std::function<void()> action) { m_escapeAction = std::move(action); }
+    bool canBecomeFirstResponder() const override;
+    bool keyDown(const KeyPress& press) override;
 
     // -- walks used by the window and the application
     // The window this controller's view is in, or null.
@@ -192,6 +198,8 @@ private:
     friend class View;
     friend class PresentationTransition;
     void appearanceCallback(bool will, bool appearing, bool animated);
+    // Takes the keys at its appearance unless something inside it already has them.
+    void takeKeysForEscape();
     void layoutWillRun();
     void layoutDidRun();
     // Where the presented view sits in the window's interface: the whole of it, or a centred sheet.
@@ -211,6 +219,7 @@ private:
     ModalTransitionStyle m_transitionStyle{ModalTransitionStyle::CoverVertical};
     Appearance m_appearance{Appearance::Disappeared};
     bool m_appearanceAnimated{false};
+    std::function<void()> m_escapeAction;
     // Presented while the window's hold held cards back (see dismissViewController).
     bool m_presentedOverHold{false};
     bool m_didRunBaseInit{false};

@@ -95,7 +95,7 @@ TEST(SettingsView, FooterSitsAtTheBottomOrFollowsTheRows) {
 }
 
 struct SettingsFixture {
-    SettingsFixture() {
+    explicit SettingsFixture(gfx::Idiom idiom = gfx::Idiom::Phone) : stack(idiom) {
         settings->setDelegate(delegate);
         stack.push(settings);
     }
@@ -200,6 +200,31 @@ TEST(SettingsScreen, RowsPushTheirPagesAndDoneTellsThePresenter) {
 
     f.settings->doneButtonTap();
     EXPECT_EQ(f.delegate->completed, 1);
+}
+
+// Escape on a page of the settings goes back to the root, as the page's back button does, and on
+// the root it is Done.
+TEST(SettingsScreen, EscapeGoesBackFromAPageAndIsDoneOnTheRoot) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SettingsFixture f(idiom);
+        DorvellaScreens::shared().makePackageSettings = [] { return DorvellaViewController::create(); };
+        const auto escape = [&] {
+            f.stack.host().pressKey(ui::Key::Escape);
+            StackHarness::settle();
+        };
+        const auto depth = f.stack.navigation()->viewControllers().size();
+        for (const auto& row : {f.view()->securityButton(), f.view()->packagesButton()}) {
+            tapCentre(f.stack.host(), *row);
+            ASSERT_EQ(f.stack.navigation()->viewControllers().size(), depth + 1);
+            escape();
+            EXPECT_EQ(f.stack.navigation()->topViewController(), f.settings);
+            EXPECT_EQ(f.delegate->completed, 0) << "only back a level";
+        }
+        escape();
+        EXPECT_EQ(f.delegate->completed, 1);
+        DorvellaScreens::shared().makePackageSettings = nullptr;
+    }
 }
 
 } // namespace settings_screen

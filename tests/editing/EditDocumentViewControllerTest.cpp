@@ -14,6 +14,7 @@
 #include "model/store/DContext.h"
 #include "platform/gfx/Image.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/KeyboardBand.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SegmentedControl.h"
 #include "support/ui/ViewFinder.h"
@@ -246,6 +247,44 @@ TEST(EditorKeysInTheSheetTest, TabEntersTheFormAndEscapeEndsTheFieldThenCancels)
     ASSERT_EQ(app.presenter->heard.size(), 1u);
     EXPECT_EQ(app.presenter->heard[0].what, "cancel");
     EXPECT_EQ(passport->person()->lastName(), "Смирнова");
+}
+
+// A date's wheel stands in for the keyboard: Escape puts it away as the bar's Done does, keeping
+// the picked day, and only the next Escape is the editor's Cancel. Pushed on the phone, in a
+// sheet on the tablet.
+TEST(EditorKeysInTheSheetTest, EscapeEndsADatesWheelAsDoneDoes) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        EditorHarness app(idiom);
+        const auto editor = PersonEditor::create();
+        app.present(editor);
+        const auto window = app.host->window();
+        const auto date = dvtest::ViewFinder(window).ofClass<DatePickerTextField>();
+        ASSERT_TRUE(date);
+        app.tap(*date);
+        EditorHarness::settle();
+        ASSERT_TRUE(date->isFirstResponder());
+        ASSERT_TRUE(window->keyboardBand().isVisible());
+        app.host->pressKey(host::Key::Down);
+        EditorHarness::settle();
+        // A click on the wheel itself leaves the field editing.
+        app.tap(*date->picker());
+        EditorHarness::settle();
+        ASSERT_TRUE(date->isFirstResponder());
+        const auto day = date->date();
+        ASSERT_TRUE(day);
+        app.host->pressKey(host::Key::Escape);
+        EditorHarness::settle();
+        EXPECT_FALSE(date->isFirstResponder());
+        EXPECT_EQ(editor->firstResponder(), nullptr);
+        EXPECT_FALSE(window->keyboardBand().isVisible()) << "the wheel went";
+        EXPECT_EQ(date->date(), day) << "the picked day stays";
+        EXPECT_TRUE(app.presenter->heard.empty()) << "the editor stays open";
+        app.host->pressKey(host::Key::Escape);
+        EditorHarness::settle();
+        ASSERT_EQ(app.presenter->heard.size(), 1u);
+        EXPECT_EQ(app.presenter->heard[0].what, "cancel");
+    }
 }
 
 TEST_F(EditorTest, APickerReachedWithTheBarStaysEmptyUntilItsWheelTurnsWhileATappedOneTakesTheRow) {

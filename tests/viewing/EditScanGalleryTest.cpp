@@ -173,6 +173,33 @@ TEST(EditScanGallery, OnTheTabletItIsAFormSheetWithACloseButton) {
     EXPECT_FALSE(flow.stack.navigation()->presentedViewController());
 }
 
+// Escape does what the bar's way out does: first Cancel of select mode (nothing removed), then
+// back to the scans page on the phone, Close of the tablet's sheet.
+TEST(EditScanGallery, EscapeLeavesSelectModeThenTheScreen) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        ScansFlow flow(2, idiom);
+        flow.page->editScans();
+        flow.settle();
+        const auto editor = flow.editor();
+        ASSERT_TRUE(editor);
+        flow.tapBarItem("Выбрать");
+        flow.tapItem(0);
+        ASSERT_TRUE(editor->galleryView()->isSelectMode());
+        flow.stack.host().pressKey(ui::Key::Escape);
+        flow.settle();
+        EXPECT_FALSE(editor->galleryView()->isSelectMode());
+        EXPECT_EQ(flow.editor(), editor) << "still on the scans' editor";
+        EXPECT_EQ(flow.document->scans().size(), 2u) << "nothing removed";
+        flow.stack.host().pressKey(ui::Key::Escape);
+        flow.settle();
+        EXPECT_FALSE(flow.editor());
+        EXPECT_FALSE(flow.stack.navigation()->presentedViewController());
+        EXPECT_EQ(flow.stack.navigation()->topViewController(), flow.page);
+        EXPECT_EQ(flow.document->scans().size(), 2u);
+    }
+}
+
 TEST(EditScanGalleryPictures, BothModes) {
     const Look looks[] = {{gfx::Idiom::Phone, "ru"},
                           {gfx::Idiom::Phone, "uk"},

@@ -178,6 +178,30 @@ TEST(PhotoPicking, TheLibraryShowsFoldersThenPicturesAndEntersAndLeavesFolders) 
     EXPECT_EQ(picking.grid().numberOfItems(0), 4);
 }
 
+// Escape in the library goes back a folder as the back button does, and from the top folder it is
+// Cancel: the picker closes and nothing is delivered. On the phone and the tablet alike.
+TEST(PhotoPicking, EscapeGoesBackAFolderThenCancels) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        Picking picking(idiom);
+        picking.sheet->photoPicker()->pickFromPhotoLibrary();
+        picking.settle();
+        ASSERT_TRUE(picking.picker());
+        picking.tapItem(0);
+        ASSERT_EQ(picking.picker()->viewControllers().size(), 2u);
+        picking.stack.host().pressKey(ui::Key::Escape);
+        picking.settle();
+        ASSERT_TRUE(picking.picker()) << "back a folder, still picking";
+        EXPECT_EQ(picking.picker()->viewControllers().size(), 1u);
+        EXPECT_EQ(picking.grid().numberOfItems(0), 4);
+        picking.stack.host().pressKey(ui::Key::Escape);
+        picking.settle();
+        EXPECT_FALSE(picking.picker());
+        EXPECT_TRUE(picking.receiver->photos.empty());
+        EXPECT_EQ(picking.receiver->destructs, 0);
+    }
+}
+
 // A large photograph's tile, decoded only about as large as the tile, looks as the whole picture
 // cut square and shrunk.
 TEST(PhotoPicking, ALargePhotosTileLooksAsTheWholePictureShrunk) {

@@ -144,6 +144,17 @@ public:
                                                        owner->cancel();
                                                })},
             false);
+        // Escape goes back to the folder above, as the back button does; from the pictures folder
+        // itself it is Cancel.
+        setEscapeAction([picker] {
+            const auto owner = picker.lock();
+            if (!owner)
+                return;
+            if (owner->viewControllers().size() > 1)
+                owner->popViewController(true);
+            else
+                owner->cancel();
+        });
         m_grid = ui::CollectionView::create(view()->bounds());
         m_grid->setBackgroundColor(gfx::Color::white());
         m_grid->setAlwaysBounceVertical(true);
@@ -254,7 +265,9 @@ private:
         // the program's quit (the pool's end drops the job unstarted, or stops the decode under way).
         core::BackgroundPool::shared().asyncDiscardable([alive = m_alive, weak, work = std::move(work), side,
                                                          scale, cover] {
-            const core::StopCheck gone = [&alive] { return !alive->load() || core::RunLoop::main().isQuitting(); };
+            const core::StopCheck gone = [&alive] {
+                return !alive->load() || core::RunLoop::main().isQuitting();
+            };
             for (const auto& [index, path] : work) {
                 if (gone())
                     return;

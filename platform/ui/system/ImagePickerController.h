@@ -28,8 +28,9 @@ public:
 
 // The photo library of the desktop: a stack of folder screens over the user's pictures folder
 // (PicturesFolder), one tile per picture or subfolder; a subfolder is entered with a tap and left
-// with the back button, Cancel ends the picking. Thumbnails are decoded one at a time off the main
-// thread; a picture that cannot be read shows an alert and picking goes on. There is no camera.
+// with the back button (or Escape), Cancel (Escape at the top) ends the picking. Thumbnails are decoded one
+// at a time off the main thread; a picture that cannot be read shows an alert and picking goes on. There is
+// no camera.
 class ImagePickerController : public ui::NavigationController {
 public:
     static std::shared_ptr<ImagePickerController>

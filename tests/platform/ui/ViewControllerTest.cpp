@@ -2,6 +2,9 @@
 
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -172,6 +175,69 @@ TEST_F(Controllers, FormSheetIsACentredPanelOnTheTabletAndFullScreenOnThePhone) 
         // Only the root's view is left in the window: no dimming view stays behind.
         ASSERT_EQ(window->subviews().size(), 1u);
         EXPECT_EQ(window->subviews().front(), a->view());
+    }
+}
+
+// A sheet's root names its close and a screen pushed in it the way back: Escape takes them one
+// level at a time, on either idiom, whether a field inside holds the keys or none does. The
+// Escape meant for an alert over the sheet closes the alert only, and a screen that names no way
+// out hears nothing.
+TEST_F(Controllers, EscapeTakesTheWayOutOfASheetALevelAtATime) {
+    for (const auto idiom : {gfx::Idiom::Pad, gfx::Idiom::Phone}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        gfx::Screen::main().configure(idiom, 2);
+        makeWindow();
+        window->makeKeyAndVisible();
+        auto a = shownRoot();
+        auto root = recorder("S");
+        auto stack = ui::NavigationController::create(root);
+        stack->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+        std::weak_ptr<Recorder> presenter = a;
+        root->setEscapeAction([presenter] {
+            if (const auto shown = presenter.lock())
+                shown->dismissViewController(true);
+        });
+        a->presentViewController(stack, false);
+        settle();
+        ASSERT_TRUE(root->isFirstResponder()) << "nothing inside held the keys, so the screen does";
+
+        auto pushed = recorder("P");
+        std::weak_ptr<ui::NavigationController> held = stack;
+        pushed->setEscapeAction([held] {
+            if (const auto nav = held.lock())
+                nav->popViewController(true);
+        });
+        stack->pushViewController(pushed, false);
+        settle();
+        EXPECT_FALSE(root->isFirstResponder()) << "the pushed screen hears its own keys";
+        ASSERT_TRUE(pushed->isFirstResponder());
+        // A field of the pushed screen holds the keys: its Escape travels up to the screen.
+        auto field = ui::TextField::create(Rect(10, 80, 200, 30));
+        pushed->view()->addSubview(field);
+        ASSERT_TRUE(field->becomeFirstResponder());
+        EXPECT_TRUE(window->sendKey({ui::Key::Escape}));
+        settle();
+        EXPECT_EQ(stack->topViewController(), root);
+        EXPECT_TRUE(root->isFirstResponder()) << "back on the root, it takes the keys again";
+
+        // An alert over the sheet: its Escape is the alert's cancel, and the sheet stays.
+        auto alert = ui::AlertView::create("", "Текст", "Отмена", {"Да"});
+        alert->show();
+        settle();
+        ASSERT_TRUE(ui::AlertBase::visibleAlert());
+        EXPECT_TRUE(window->sendKey({ui::Key::Escape}));
+        settle();
+        EXPECT_FALSE(ui::AlertBase::visibleAlert());
+        EXPECT_EQ(a->presentedViewController(), stack);
+        // Ctrl+Escape is not the way out.
+        EXPECT_FALSE(window->sendKey({.key = ui::Key::Escape, .control = true}));
+        EXPECT_EQ(a->presentedViewController(), stack);
+
+        EXPECT_TRUE(window->sendKey({ui::Key::Escape}));
+        settle();
+        EXPECT_EQ(a->presentedViewController(), nullptr) << "Escape on the sheet's root closed it";
+        EXPECT_FALSE(root->isFirstResponder());
+        EXPECT_FALSE(window->sendKey({ui::Key::Escape})) << "the screen under names no way out";
     }
 }
 
