@@ -234,15 +234,20 @@ void BM_ICloudKeepOfAPlantedPicture(benchmark::State& state) {
     }
     writeSource(*cloud / "ob", 4096);
     const Path archive = folder.path / "Staging";
+    (void)core::files::createDirectories(archive);
     writeSource(archive / "ob", 4096);
     const auto backup = model::ICloudBackup::create(container);
     double peak = 0;
     std::string failure; // outlives the benchmark's look at it
     for (auto _ : state) {
         state.PauseTiming();
-        if (!model::BackupContents::writeLeftOut(archive, {planted.filename().string()}, password))
-            state.SkipWithError("no list of left-out pictures");
+        const bool listed =
+            model::BackupContents::writeLeftOut(archive, {planted.filename().string()}, password).ok();
         state.ResumeTiming();
+        if (!listed) {
+            state.SkipWithError("no list of left-out pictures");
+            break;
+        }
         const double start = statusMegabytes("VmRSS");
         resetPeak();
         const auto kept = backup->keepEarlierCopies(archive, password);
