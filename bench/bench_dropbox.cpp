@@ -5,10 +5,13 @@
 
 #include "model/backup/BackupContents.h"
 #include "model/backup/DropboxBackupDownload.h"
+#include "model/backup/ICloudBackup.h"
+#include "model/store/PCryptor.h"
 #include "platform/core/Files.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
+#include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxContentHash.h"
 #include "platform/services/DropboxFileSystem.h"
@@ -208,5 +211,56 @@ void BM_PlainCopyOfAPlantedPicture(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlantedBytes));
 }
 BENCHMARK(BM_PlainCopyOfAPlantedPicture)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// An iCloud backup of an account whose scan does not open, while someone planted a file of 400 MB
+// under that scan's name in the cloud folder, beginning as a picture of the account's does so that
+// nothing short of its end refuses it: the peak resident memory the backup's check of its earlier
+// copy adds ("peak_MB"). Floor: the plain copy above. Read whole, the file stood in memory at its
+// full size.
+void BM_ICloudKeepOfAPlantedPicture(benchmark::State& state) {
+    Folder folder;
+    core::RunLoop::main().bindToCurrentThread();
+    services::CloudContainer container;
+    (void)core::files::createDirectories(folder.path / "container");
+    container.setFolder(folder.path / "container");
+    const std::string password = "2468";
+    const auto cloud = model::ICloudBackup::backupFolderURL(container);
+    const Path planted = plantPicture(*cloud / "im");
+    {
+        // A picture's own first bytes: its version, its options, salts and IV.
+        const auto sealed = model::PCryptor::encryptData(core::bytesOf("scan"), password);
+        std::fstream out(planted, std::ios::binary | std::ios::in | std::ios::out);
+        out.write(reinterpret_cast<const char*>(sealed->data()), model::PCryptor::kHeaderLength);
+    }
+    writeSource(*cloud / "ob", 4096);
+    const Path archive = folder.path / "Staging";
+    (void)core::files::createDirectories(archive);
+    writeSource(archive / "ob", 4096);
+    const auto backup = model::ICloudBackup::create(container);
+    double peak = 0;
+    std::string failure; // outlives the benchmark's look at it
+    for (auto _ : state) {
+        state.PauseTiming();
+        const bool listed =
+            model::BackupContents::writeLeftOut(archive, {planted.filename().string()}, password).ok();
+        state.ResumeTiming();
+        if (!listed) {
+            state.SkipWithError("no list of left-out pictures");
+            break;
+        }
+        const double start = statusMegabytes("VmRSS");
+        resetPeak();
+        const auto kept = backup->keepEarlierCopies(archive, password);
+        peak = std::max(peak, statusMegabytes("VmHWM") - start);
+        if (!kept || !kept->empty()) {
+            failure = kept ? "the planted file was kept" : kept.error().describe();
+            state.SkipWithError(failure.c_str());
+        }
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlantedBytes));
+    core::RunLoop::main().resetForTesting();
+}
+BENCHMARK(BM_ICloudKeepOfAPlantedPicture)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

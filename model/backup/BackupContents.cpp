@@ -187,6 +187,18 @@ bool BackupContents::pictureOpens(core::ByteView container, std::string_view pas
     return true;
 }
 
+bool BackupContents::pictureOpens(const PieceReader& read, std::string_view password) {
+    PCryptor::ContainerCheck check(password);
+    return read([&check](core::ByteView piece) { return check.add(piece); }) && check.finish();
+}
+
+BackupContents::PieceReader BackupContents::pictureReader(const core::files::OpenFolder& folder,
+                                                          std::string name) {
+    return [&folder, name = std::move(name)](const std::function<core::Status(core::ByteView)>& take) {
+        return core::files::readRegularFileNoFollow(folder, name, PImageStore::kFileLimit, take);
+    };
+}
+
 core::Status BackupContents::writeLeftOut(const Path& archive, const std::vector<std::string>& names,
                                           std::string_view password,
                                           const std::optional<LeftOutOf>& earlier) {

@@ -6,6 +6,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Result.h"
 
+#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <set>
@@ -104,6 +105,13 @@ public:
                                                                const std::vector<std::string>& missing);
     // Whether the picture file's bytes `container` open with `password`.
     static bool pictureOpens(core::ByteView container, std::string_view password);
+    // The same for a picture file that `read` hands, a piece at a time, to the function it is given
+    // (a reader such as core::files::readRegularFileNoFollow's piece form): one anyone may have planted
+    // large under a picture's name never stands in memory whole. A read that fails does not open.
+    using PieceReader = std::function<core::Status(const std::function<core::Status(core::ByteView)>&)>;
+    static bool pictureOpens(const PieceReader& read, std::string_view password);
+    // The reader of the picture file `name` of `folder`, taken as readEntry takes an entry.
+    static PieceReader pictureReader(const core::files::OpenFolder& folder, std::string name);
 
     // What a restore of a downloaded backup brings back without content.
     struct Checked {

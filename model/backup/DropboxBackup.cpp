@@ -443,9 +443,14 @@ bool DropboxBackup::remoteCopyOpens(const std::string& name, std::string_view pa
     auto file = m_fileSystem->openFile(path.value());
     if (!file)
         return false;
-    auto bytes = m_fileSystem->readData(file.value(), PImageStore::kFileLimit);
+    // A file planted large under the picture's name is read a piece at a time, never whole.
+    const bool opens = BackupContents::pictureOpens(
+        [&](const std::function<core::Status(core::ByteView)>& take) {
+            return m_fileSystem->readData(file.value(), PImageStore::kFileLimit, take);
+        },
+        password);
     m_fileSystem->close(file.value());
-    return bytes && BackupContents::pictureOpens(*bytes, password);
+    return opens;
 }
 
 std::optional<BackupContents::LeftOutOf> DropboxBackup::remoteLeftOut(std::string_view password,

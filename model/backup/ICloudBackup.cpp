@@ -11,6 +11,7 @@
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 
 namespace model {
@@ -87,12 +88,37 @@ core::Result<std::vector<std::string>> ICloudBackup::keepEarlierCopies(const Pat
         auto pictures = top->child(images);
         if (!pictures)
             return core::success();
+        // A file planted large under a picture's name is read a piece at a time, never whole, and
+        // only a copy that opens is copied, the same way.
+        std::optional<core::files::OpenFolder> archived;
         for (const auto& name : *leftOut) {
-            auto bytes = core::files::readRegularFileNoFollow(*pictures, name, PImageStore::kFileLimit);
-            if (!bytes || !BackupContents::pictureOpens(*bytes, password))
+            if (!BackupContents::pictureOpens(BackupContents::pictureReader(*pictures, name), password))
                 continue;
-            if (auto written = core::files::writeFileAtomically(archiveURL / images / name, *bytes); !written)
-                return written;
+            if (!archived) {
+                auto made = core::files::createDirectories(archiveURL / images);
+                auto opened = made ? core::files::OpenFolder::open(archiveURL / images)
+                                   : core::Result<core::files::OpenFolder>(made.error());
+                if (!opened)
+                    return opened.error();
+                archived = std::move(*opened);
+            }
+            if (auto copied = core::files::copyRegularFileNoFollow(*pictures, name, *archived, name,
+                                                                   PImageStore::kFileLimit);
+                !copied) {
+                // Something other than the file looked at was put in its place meanwhile, or
+                // nothing: that copy is not kept, as one refused at the look.
+                if (BackupContents::refusalOf(BackupContents::refusedRead(name, copied.error())) ||
+                    copied.error().is(core::kPosixErrorDomain, ENOENT))
+                    continue;
+                return copied;
+            }
+            // The copy is what the backup keeps: the cloud's file may have been changed since it
+            // was looked at, so the copy itself must open.
+            if (!BackupContents::pictureOpens(BackupContents::pictureReader(*archived, name), password)) {
+                if (auto removed = core::files::removeAll(*archived, name); !removed)
+                    return removed;
+                continue;
+            }
             kept.push_back(name);
         }
         return core::success();

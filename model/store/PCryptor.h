@@ -5,6 +5,7 @@
 #include "platform/core/StopCheck.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -66,6 +67,28 @@ public:
     static core::Result<core::Bytes> decryptData(core::ByteView container, std::string_view password,
                                                  bool passwordIsPrepared = false,
                                                  const core::StopCheck& stopped = {});
+    // Whether a container handed over a piece at a time opens with a password, as decryptData would
+    // open it whole (the same error for one that does not), holding no more than a piece: for a file
+    // anyone may have planted large. Its MAC is computed and its ciphertext decrypted as the pieces
+    // come, the plaintext wiped piece by piece and never handed out; the padding and the MAC are
+    // judged at the end. A container whose first bytes already say it cannot open (another
+    // version, no password) fails the piece that says so, so that a reader stops there.
+    class ContainerCheck final {
+    public:
+        explicit ContainerCheck(std::string_view password);
+        ~ContainerCheck();
+        ContainerCheck(const ContainerCheck&) = delete;
+        ContainerCheck& operator=(const ContainerCheck&) = delete;
+
+        core::Status add(core::ByteView piece);
+        // Success when everything added is a whole container that opens.
+        core::Status finish();
+
+    private:
+        struct State;
+        std::unique_ptr<State> m_state;
+    };
+
     // Characters outside the Base64 alphabet are skipped.
     static core::Result<core::Bytes> decryptDataBase64(std::string_view base64, std::string_view password);
 

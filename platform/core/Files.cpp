@@ -620,19 +620,29 @@ Status writeFileInPlace(const OpenFolder& folder, std::string_view name, ByteVie
     return folder.sync();
 }
 
-Result<Bytes> readChecked(int folder, const std::string& name, const Path& shown, const FileLimit& limit,
-                          int extraFlags) {
-    struct stat info {};
+// A file opened as openChecked opens it for a read. A file of its own from a folder anyone may
+// write into is read whole, and then often written out: one with holes costs its maker nothing at
+// any size, so it is refused before it is read.
+Result<FileDescriptor> openForRead(int folder, const std::string& name, const Path& shown,
+                                   const FileLimit& limit, struct stat& info, int extraFlags) {
     const auto opened = openChecked(folder, name, shown, "read", &limit, info, extraFlags);
     if (!opened)
         return opened.error();
-    const FileDescriptor fd(*opened);
-    // A file of its own from a folder anyone may write into is read whole, and then often written
-    // out: one with holes costs its maker nothing at any size, so it is refused before it is read.
+    FileDescriptor fd(*opened);
     if ((extraFlags & O_NOFOLLOW) != 0 && hasHoles(fd.get(), info.st_size))
         return Error::posix(EINVAL, refusal("read", shown,
                                             "it is a sparse file of " + std::to_string(info.st_size) +
                                                 " bytes, none the program wrote"));
+    return fd;
+}
+
+Result<Bytes> readChecked(int folder, const std::string& name, const Path& shown, const FileLimit& limit,
+                          int extraFlags) {
+    struct stat info {};
+    const auto opened = openForRead(folder, name, shown, limit, info, extraFlags);
+    if (!opened)
+        return opened.error();
+    const FileDescriptor& fd = *opened;
     const auto size = static_cast<std::uint64_t>(info.st_size);
     // A file of the kernel's that says it is empty is read to its end; one more byte than the limit
     // tells a file that is too large.
@@ -813,6 +823,40 @@ Result<Bytes> readRegularFileNoFollow(const OpenFolder& folder, std::string_view
     if (auto valid = folder.checkName(name); !valid)
         return valid.error();
     return readChecked(folder.descriptor(), std::string(name), folder.pathOf(name), limit, O_NOFOLLOW);
+}
+
+Status readRegularFileNoFollow(const OpenFolder& folder, std::string_view name, const FileLimit& limit,
+                               const std::function<Status(ByteView)>& take) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    const auto shown = folder.pathOf(name);
+    struct stat info {};
+    const auto opened = openForRead(folder.descriptor(), std::string(name), shown, limit, info, O_NOFOLLOW);
+    if (!opened)
+        return opened.error();
+    // As the whole read: a file that grows meanwhile is taken as it was when opened, and one that
+    // reports no size is read to its end, a byte past the limit telling one that is too large.
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    const std::uint64_t wanted = size > 0 ? size : limit.bytes + 1;
+    Bytes piece(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, kReadPieceLength)));
+    std::uint64_t read = 0;
+    while (read < wanted) {
+        const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), wanted - read));
+        const ssize_t n = ::read(opened->get(), piece.data(), most);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoError("read", shown);
+        }
+        if (n == 0)
+            break;
+        read += static_cast<std::uint64_t>(n);
+        if (read > limit.bytes)
+            return readPastLimit(shown, limit);
+        if (auto taken = take(ByteView(piece.data(), static_cast<std::size_t>(n))); !taken)
+            return taken;
+    }
+    return success();
 }
 
 Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std::uint64_t offset,

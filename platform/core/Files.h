@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -109,6 +110,12 @@ Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std
 Result<Bytes> readRegularFileNoFollow(const Path& path, const FileLimit& limit);
 Result<Bytes> readRegularFileNoFollow(const OpenFolder& folder, std::string_view name,
                                       const FileLimit& limit);
+// The entry read as the folder form above reads it, its bytes handed to `take` a piece of at most
+// kReadPieceLength at a time instead of whole: for a file anyone may have planted large under a
+// wanted name, which must never stand in memory whole. A failure of `take` ends the read with it.
+inline constexpr std::size_t kReadPieceLength = std::size_t{1} << 20;
+Status readRegularFileNoFollow(const OpenFolder& folder, std::string_view name, const FileLimit& limit,
+                               const std::function<Status(ByteView)>& take);
 // The file opened for reading after the same checks, for a reader that maps it. The folder form
 // opens the entry `name` of `folder` as readRegularFileNoFollow takes it.
 Result<FileDescriptor> openRegularFile(const Path& path, const FileLimit& limit);

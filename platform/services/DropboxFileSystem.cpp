@@ -591,6 +591,30 @@ core::Result<core::Bytes> DropboxFileSystem::readData(const std::shared_ptr<Drop
     return core::files::readRegularFileNoFollow(content->place->folder, content->place->name, limit);
 }
 
+core::Status DropboxFileSystem::readData(const std::shared_ptr<DropboxFile>& file,
+                                         const core::files::FileLimit& limit,
+                                         const std::function<core::Status(core::ByteView)>& take) {
+    auto content = contentOf(file);
+    if (!content)
+        return content.error();
+    if (!content->pending.empty()) {
+        // As the whole read, the file in the folder stands in for a staged file that does not
+        // read; but only while nothing of the staged one was handed on.
+        bool handed = false;
+        const auto counted = [&](core::ByteView piece) {
+            handed = true;
+            return take(piece);
+        };
+        auto staged = core::files::OpenFolder::open(content->pending.parent_path());
+        auto read = staged ? core::files::readRegularFileNoFollow(
+                                 *staged, content->pending.filename().string(), limit, counted)
+                           : core::Status(staged.error());
+        if (read || handed || !content->place)
+            return read;
+    }
+    return core::files::readRegularFileNoFollow(content->place->folder, content->place->name, limit, take);
+}
+
 core::Status DropboxFileSystem::copyData(const std::shared_ptr<DropboxFile>& file,
                                          const core::files::FileLimit& limit,
                                          const core::files::OpenFolder& to, std::string_view toName) {

@@ -116,6 +116,11 @@ public:
     // read.
     core::Result<core::Bytes> readData(const std::shared_ptr<DropboxFile>& file,
                                        const core::files::FileLimit& limit);
+    // The same content, under the same refusals, handed to `take` a piece at a time
+    // (core::files::readRegularFileNoFollow's piece form): for a file anyone may have planted large
+    // under a wanted name, which must never stand in memory whole.
+    core::Status readData(const std::shared_ptr<DropboxFile>& file, const core::files::FileLimit& limit,
+                          const std::function<core::Status(core::ByteView)>& take);
     // The same content, under the same refusals, copied a piece at a time into the new private file
     // `toName` of `to` (core::files::copyRegularFileNoFollow): for a file anyone may have planted
     // large under a wanted name, which must never stand in memory whole. Fails when `toName` exists,

@@ -3,6 +3,7 @@
 #include "model/backup/BackupContents.h"
 #include "model/backup/BackupLosses.h"
 #include "model/backup/BackupRestore.h"
+#include "model/backup/CopiesThatDoNotOpen.h"
 #include "model/backup/ICloudBackup.h"
 #include "model/backup/ICloudBackupDownload.h"
 #include "model/backup/ZFUbiquityMetadataQuery.h"
@@ -1228,21 +1229,29 @@ TEST_F(AccountBackupTest, ABackupKeepsItsGoodCopyOfAScanDamagedInTheAccount) {
         EXPECT_EQ(contentsOf(account->accountURL() / "im"), whole);
     }
 
-    // The backup's own copy of one of two damaged scans does not open either: only the other is
-    // kept, and the success says so beside the one left out.
+    // The backup's own copy of one of two damaged scans does not open either, whatever stands
+    // under its name: only the other is kept, and the success says so beside the one left out.
     flipMiddle(account->accountURL() / "im" / scan);
     flipMiddle(account->accountURL() / "im" / other);
-    flipMiddle(folder() / "im" / other);
-    const auto screen = std::make_shared<Screen>();
-    backUp(account, screen);
-    const auto& error = screen->results[0].second;
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(isLeftCount(error, DAccount::kPicturesKeptInBackup, "1")) << error->describe();
-    EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "1");
-    EXPECT_EQ(model::BackupLosses::of(*error), std::vector{loss});
-    EXPECT_EQ(model::BackupContents::readLeftOut(folder(), "2468").valueOr({}), std::set<std::string>{other});
-    EXPECT_FALSE(files::exists(folder() / "im" / other)) << "a copy that does not open is no copy";
-    EXPECT_EQ(testing_support::readBytes(folder() / "im" / scan).valueOr({}), whole.at(scan));
+    const accounttest::TemporaryDirectory outside;
+    for (const auto& copy : backup_testing::copiesThatDoNotOpen(whole.at(other), "2468", outside.path())) {
+        SCOPED_TRACE(copy.name);
+        copy.put(folder() / "im" / other);
+        const auto screen = std::make_shared<Screen>();
+        backUp(account, screen);
+        const auto& error = screen->results[0].second;
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(isLeftCount(error, DAccount::kPicturesKeptInBackup, "1")) << error->describe();
+        EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "1");
+        EXPECT_EQ(model::BackupLosses::of(*error), std::vector{loss});
+        EXPECT_EQ(model::BackupContents::readLeftOut(folder(), "2468").valueOr({}),
+                  std::set<std::string>{other});
+        EXPECT_FALSE(files::exists(folder() / "im" / other)) << "a copy that does not open is no copy";
+        EXPECT_EQ(testing_support::readBytes(folder() / "im" / scan).valueOr({}), whole.at(scan));
+        EXPECT_EQ(testing_support::readBytes(outside.path() / "good").valueOr(whole.at(other)),
+                  whole.at(other))
+            << "nothing elsewhere is touched";
+    }
 }
 
 } // namespace account_backup

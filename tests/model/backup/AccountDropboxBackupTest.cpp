@@ -2,6 +2,7 @@
 #include "model/account/DAccountBackup.h"
 #include "model/backup/BackupContents.h"
 #include "model/backup/BackupLosses.h"
+#include "model/backup/CopiesThatDoNotOpen.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
 #include "model/store/PImageStore.h"
@@ -769,20 +770,29 @@ TEST_F(AccountDropboxBackupTest, ABackupKeepsItsGoodCopyOfAScanDamagedInTheAccou
         EXPECT_EQ(elsewhere.pictures, whole);
     }
 
-    // The backup's own copy of one damaged scan opens no more: only the other is kept, and the
-    // success says so beside the one left out.
+    // The backup's own copy of one damaged scan opens no more, whatever stands under its name:
+    // only the other is kept, and the success says so beside the one left out.
     damage(images / scan);
     damage(images / other);
-    damage(remote / "im" / other);
-    const auto [result, error] = backUp(account);
-    ASSERT_TRUE(result) << (error ? error->describe() : "");
-    ASSERT_TRUE(error);
-    EXPECT_TRUE(error->is(DAccount::kErrorDomain, DAccount::kPicturesKeptInBackup)) << error->describe();
-    EXPECT_EQ(error->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
-    EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "1");
-    EXPECT_EQ(model::BackupLosses::picturesOf(*error), std::set<std::string>{scan});
-    EXPECT_EQ(model::BackupContents::readLeftOut(remote, "секрет").valueOr({}), std::set<std::string>{other});
-    EXPECT_FALSE(files::exists(remote / "im" / other)) << "a copy that does not open is no copy";
+    const accounttest::TemporaryDirectory outside;
+    for (const auto& copy : backup_testing::copiesThatDoNotOpen(whole.at(other), "секрет", outside.path())) {
+        SCOPED_TRACE(copy.name);
+        copy.put(remote / "im" / other);
+        const auto [result, error] = backUp(account);
+        ASSERT_TRUE(result) << (error ? error->describe() : "");
+        ASSERT_TRUE(error);
+        EXPECT_TRUE(error->is(DAccount::kErrorDomain, DAccount::kPicturesKeptInBackup)) << error->describe();
+        EXPECT_EQ(error->userInfo.at(DAccount::kPicturesLeftCountKey), "1");
+        EXPECT_EQ(error->userInfo.at(DAccount::kPicturesAlsoLeftOutKey), "1");
+        EXPECT_EQ(model::BackupLosses::picturesOf(*error), std::set<std::string>{scan});
+        EXPECT_EQ(model::BackupContents::readLeftOut(remote, "секрет").valueOr({}),
+                  std::set<std::string>{other});
+        EXPECT_FALSE(files::exists(remote / "im" / other)) << "a copy that does not open is no copy";
+        EXPECT_EQ(testing_support::readBytes(remote / "im" / scan).valueOr({}), whole.at(scan));
+        EXPECT_EQ(testing_support::readBytes(outside.path() / "good").valueOr(whole.at(other)),
+                  whole.at(other))
+            << "nothing elsewhere is touched";
+    }
     const auto elsewhere = restoreElsewhere("секрет");
     ASSERT_TRUE(elsewhere.answer.result)
         << (elsewhere.answer.error ? elsewhere.answer.error->describe() : "");

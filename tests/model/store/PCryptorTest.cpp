@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 
 namespace {
 
@@ -49,7 +50,8 @@ TEST(PCryptor, ContainersRoundTripWithTheirLayout) {
 // on, and a stop asked at any step (the two key derivations, each megabyte of the check and of the
 // decryption) ends it as cancelled.
 TEST(PCryptor, LargeDataOpensInPiecesAndAStopEndsItAtAnyStep) {
-    for (const std::size_t size : {std::size_t{3} << 20, (std::size_t{2} << 20) - 16, (std::size_t{2} << 20) + 5}) {
+    for (const std::size_t size :
+         {std::size_t{3} << 20, (std::size_t{2} << 20) - 16, (std::size_t{2} << 20) + 5}) {
         const core::Bytes plaintext = patterned(size);
         const auto container = PCryptor::encryptData(plaintext, "1234").value();
         int asked = 0;
@@ -206,6 +208,107 @@ TEST(PCryptor, SealsAContainerThatOpensIndependently) {
             ASSERT_TRUE(opened.has_value()) << password << " " << size;
             EXPECT_EQ(*opened, plaintext);
             EXPECT_FALSE(independent::open(*container, "other").has_value());
+        }
+    }
+}
+
+// A container whose MAC holds over ciphertext that does not end in valid padding: only a check
+// that decrypts, not one that authenticates alone, refuses it.
+core::Bytes authenticatedButBadlyPadded(const std::string& password) {
+    core::Bytes out(PCryptor::kHeaderLength, 0);
+    out[0] = PCryptor::kVersion;
+    out[1] = PCryptor::kOptionsPassword;
+    for (std::size_t i = 2; i < out.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(i * 37);
+    const auto encryptionKey = independent::pbkdf2(password, out.data() + 2);
+    const auto macKey = independent::pbkdf2(password, out.data() + 10);
+    core::Bytes plaintext = patterned(32);
+    plaintext.back() = 0; // no padding ends in a zero
+    core::Bytes ciphertext(plaintext.size());
+    int written = 0;
+    EVP_CIPHER_CTX* cipher = EVP_CIPHER_CTX_new();
+    EVP_EncryptInit_ex(cipher, EVP_aes_256_cbc(), nullptr, encryptionKey.data(), out.data() + 18);
+    EVP_CIPHER_CTX_set_padding(cipher, 0);
+    EVP_EncryptUpdate(cipher, ciphertext.data(), &written, plaintext.data(),
+                      static_cast<int>(plaintext.size()));
+    EVP_CIPHER_CTX_free(cipher);
+    out.insert(out.end(), ciphertext.begin(), ciphertext.end());
+    unsigned char mac[32];
+    unsigned int macLength = 0;
+    HMAC(EVP_sha256(), macKey.data(), 32, out.data(), out.size(), mac, &macLength);
+    out.insert(out.end(), mac, mac + macLength);
+    return out;
+}
+
+// A container handed over a piece at a time, in pieces of any size, opens exactly when the whole
+// would, with the same error when it does not.
+TEST(PCryptor, AContainerCheckedInPiecesOpensExactlyAsTheWhole) {
+    const core::Bytes good = *PCryptor::encryptData(patterned(3 * 1024 * 1024 + 5), "pw");
+    const core::Bytes small = *PCryptor::encryptData(patterned(20), "pw");
+    const auto with = [](core::Bytes bytes, std::size_t at, std::uint8_t value) {
+        bytes[at] = value;
+        return bytes;
+    };
+    const auto flipped = [](core::Bytes bytes, std::size_t at) {
+        bytes[at] ^= 0x01;
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        core::Bytes container;
+        const char* password;
+        long error; // none when it opens
+    };
+    constexpr long kOpens = 0;
+    const Case cases[] = {
+        {"large", good, "pw", kOpens},
+        {"small", small, "pw", kOpens},
+        {"empty plaintext", *PCryptor::encryptData({}, "pw"), "pw", kOpens},
+        {"another password", good, "wp", PCryptor::authenticationFailed},
+        {"empty", {}, "pw", PCryptor::malformedContainer},
+        {"one byte", {PCryptor::kVersion}, "pw", PCryptor::unsupportedOptions},
+        {"another version", with(good, 0, 3), "pw", PCryptor::unknownVersion},
+        {"no password", with(good, 1, 0), "pw", PCryptor::unsupportedOptions},
+        {"the header alone", core::Bytes(small.begin(), small.begin() + PCryptor::kHeaderLength), "pw",
+         PCryptor::malformedContainer},
+        {"not whole blocks", core::Bytes(small.begin(), small.end() - 1), "pw", PCryptor::malformedContainer},
+        {"a salt changed", flipped(small, 3), "pw", PCryptor::authenticationFailed},
+        {"the ciphertext changed", flipped(good, good.size() / 2), "pw", PCryptor::authenticationFailed},
+        {"the last ciphertext block changed", flipped(good, good.size() - PCryptor::kMacLength - 1), "pw",
+         PCryptor::authenticationFailed},
+        {"the MAC changed", flipped(good, good.size() - 1), "pw", PCryptor::authenticationFailed},
+        {"whole blocks more",
+         [&] {
+             core::Bytes longer = small;
+             longer.insert(longer.end(), 16, 0);
+             return longer;
+         }(),
+         "pw", PCryptor::authenticationFailed},
+        {"authenticated, badly padded", authenticatedButBadlyPadded("pw"), "pw", PCryptor::badPadding},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto whole = PCryptor::decryptData(c.container, c.password);
+        ASSERT_EQ(whole.ok(), c.error == kOpens) << "the case itself";
+        if (!whole.ok()) {
+            ASSERT_EQ(whole.error().code, c.error) << "the case itself";
+        }
+        for (const std::size_t pieceLength : {std::size_t{1}, std::size_t{7}, std::size_t{33},
+                                              std::size_t{65537}, std::size_t{1} << 20, c.container.size()}) {
+            if (pieceLength == 1 && c.container.size() > 4096)
+                continue; // a byte at a time is shown on the small ones
+            SCOPED_TRACE(pieceLength);
+            PCryptor::ContainerCheck check(c.password);
+            core::Status added = core::success();
+            for (std::size_t at = 0; added && at < c.container.size(); at += pieceLength)
+                added = check.add(
+                    core::ByteView(c.container).subspan(at, std::min(pieceLength, c.container.size() - at)));
+            const auto checked = added ? check.finish() : added;
+            ASSERT_EQ(checked.ok(), whole.ok()) << (checked ? "" : checked.error().describe());
+            if (!whole.ok()) {
+                EXPECT_EQ(checked.error().domain, whole.error().domain);
+                EXPECT_EQ(checked.error().code, whole.error().code);
+            }
         }
     }
 }

@@ -963,6 +963,57 @@ TEST_F(FilesTest, ReadRegularFileNoFollowRefusesEveryLink) {
     }
 }
 
+// The piece form takes what the whole read takes and refuses what it refuses, holding a piece at
+// a time: a file planted large is never whole in memory.
+TEST_F(FilesTest, ReadingInPiecesTakesAndRefusesWhatTheWholeReadDoes) {
+    std::string large(3 * files::kReadPieceLength + 5, '\0');
+    for (std::size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>('a' + i % 23);
+    put(dir / "small", "12345");
+    put(dir / "large", large);
+    put(dir / "sparse", "x");
+    std::filesystem::resize_file(dir / "sparse", 4 << 20);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir / "small", dir / "link");
+    std::filesystem::create_directory(dir / "folder");
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    const files::FileLimit limit{16 << 20, "a test file"};
+    for (const char* name : {"small", "large", "sparse", "pipe", "link", "folder", "missing"}) {
+        SCOPED_TRACE(name);
+        const auto whole = files::readRegularFileNoFollow(*folder, name, limit);
+        std::string taken;
+        std::size_t largest = 0;
+        const auto read = files::readRegularFileNoFollow(*folder, name, limit, [&](core::ByteView piece) {
+            taken.append(piece.begin(), piece.end());
+            largest = std::max(largest, piece.size());
+            return core::success();
+        });
+        ASSERT_EQ(read.ok(), whole.ok()) << (read ? "" : read.error().describe());
+        if (whole.ok()) {
+            EXPECT_EQ(taken, std::string(whole->begin(), whole->end()));
+            EXPECT_LE(largest, files::kReadPieceLength);
+        } else {
+            EXPECT_EQ(read.error().code, whole.error().code);
+            EXPECT_TRUE(taken.empty()) << "refused before a byte is handed on";
+        }
+    }
+    // One past the limit is refused as the whole read refuses it; a taker's failure ends the read.
+    const files::FileLimit tight{large.size() - 1, "a test file"};
+    const auto tooLarge = files::readRegularFileNoFollow(*folder, "large", tight,
+                                                         [](core::ByteView) { return core::success(); });
+    ASSERT_FALSE(tooLarge.ok());
+    EXPECT_EQ(tooLarge.error().code, EFBIG);
+    int pieces = 0;
+    const auto stopped = files::readRegularFileNoFollow(*folder, "large", limit, [&](core::ByteView) {
+        ++pieces;
+        return core::Status(core::Error::posix(ECANCELED, "enough"));
+    });
+    ASSERT_FALSE(stopped.ok());
+    EXPECT_EQ(stopped.error().code, ECANCELED);
+    EXPECT_EQ(pieces, 1);
+}
+
 TEST_F(FilesTest, AtomicWriteCreatesAndReplaces) {
     put(dir / "f", "first");
     EXPECT_EQ(contentOf(dir / "f"), "first");
