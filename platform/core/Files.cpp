@@ -164,17 +164,16 @@ Result<int> openForReading(const Path& path, const FileLimit& limit, struct stat
     return openChecked(AT_FDCWD, path.string(), path, "read", &limit, info, extraFlags);
 }
 
-// The one loop that copies a file's bytes, for every copy the program makes: up to `wanted` bytes
-// of `source` into `target` (fewer when the source ends first), a failure said with its own errno
-// (a full disk is ENOSPC and says so; std::filesystem::copy reports it as EIO). With a limit, a
-// source that goes on past it fails EFBIG.
-Status copyBytes(int source, const Path& from, int target, const Path& to, std::uint64_t wanted,
-                 const FileLimit* limit) {
-    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, 1 << 17)));
-    std::uint64_t copied = 0;
-    while (copied < wanted) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), wanted - copied));
-        const ssize_t n = ::read(source, buffer.data(), chunk);
+// The one loop that reads a file a piece at a time: up to `wanted` bytes of `source` (fewer when
+// it ends first), each piece handed to `take`, whose failure ends the read. With a limit, a source
+// that goes on past it fails EFBIG.
+Status readPieces(int source, const Path& from, std::uint64_t wanted, const FileLimit* limit,
+                  std::size_t pieceLength, const std::function<Status(ByteView)>& take) {
+    std::vector<std::uint8_t> piece(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, pieceLength)));
+    std::uint64_t total = 0;
+    while (total < wanted) {
+        const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), wanted - total));
+        const ssize_t n = ::read(source, piece.data(), most);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -182,20 +181,32 @@ Status copyBytes(int source, const Path& from, int target, const Path& to, std::
         }
         if (n == 0)
             break;
-        copied += static_cast<std::uint64_t>(n);
-        if (limit != nullptr && copied > limit->bytes)
+        total += static_cast<std::uint64_t>(n);
+        if (limit != nullptr && total > limit->bytes)
             return readPastLimit(from, *limit);
-        for (ssize_t written = 0; written < n;) {
-            const ssize_t w = ::write(target, buffer.data() + written, static_cast<std::size_t>(n - written));
+        if (auto taken = take(ByteView(piece.data(), static_cast<std::size_t>(n))); !taken)
+            return taken;
+    }
+    return success();
+}
+
+// The copy of a file's bytes, for every copy the program makes: up to `wanted` bytes of `source`
+// into `target`, a failure said with its own errno (a full disk is ENOSPC and says so;
+// std::filesystem::copy reports it as EIO).
+Status copyBytes(int source, const Path& from, int target, const Path& to, std::uint64_t wanted,
+                 const FileLimit* limit) {
+    return readPieces(source, from, wanted, limit, 1 << 17, [target, &to](ByteView piece) -> Status {
+        for (std::size_t written = 0; written < piece.size();) {
+            const ssize_t w = ::write(target, piece.data() + written, piece.size() - written);
             if (w < 0) {
                 if (errno == EINTR)
                     continue;
                 return errnoError("copy to", to);
             }
-            written += w;
+            written += static_cast<std::size_t>(w);
         }
-    }
-    return success();
+        return success();
+    });
 }
 
 // Renames the entry `name` of `from` to `toName` in `to` unless something stands there: 0, or the
@@ -838,25 +849,7 @@ Status readRegularFileNoFollow(const OpenFolder& folder, std::string_view name, 
     // reports no size is read to its end, a byte past the limit telling one that is too large.
     const auto size = static_cast<std::uint64_t>(info.st_size);
     const std::uint64_t wanted = size > 0 ? size : limit.bytes + 1;
-    Bytes piece(static_cast<std::size_t>(std::min<std::uint64_t>(wanted, kReadPieceLength)));
-    std::uint64_t read = 0;
-    while (read < wanted) {
-        const auto most = static_cast<std::size_t>(std::min<std::uint64_t>(piece.size(), wanted - read));
-        const ssize_t n = ::read(opened->get(), piece.data(), most);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errnoError("read", shown);
-        }
-        if (n == 0)
-            break;
-        read += static_cast<std::uint64_t>(n);
-        if (read > limit.bytes)
-            return readPastLimit(shown, limit);
-        if (auto taken = take(ByteView(piece.data(), static_cast<std::size_t>(n))); !taken)
-            return taken;
-    }
-    return success();
+    return readPieces(opened->get(), shown, wanted, &limit, kReadPieceLength, take);
 }
 
 Result<Bytes> readRegularFileRange(const Path& path, const FileLimit& limit, std::uint64_t offset,
