@@ -40,15 +40,25 @@ bool coversTheFrame(const ui::Window& window, const gfx::Image& frame) {
 } // namespace
 
 const std::shared_ptr<gfx::Image>& Host::render() {
+    drawWindow(*m_frame);
+    m_frameIsCurrent = true;
+    return m_frame;
+}
+
+void Host::renderInto(gfx::Image& target) {
+    drawWindow(target);
+    m_frameIsCurrent = false;
+}
+
+void Host::drawWindow(gfx::Image& target) {
     m_window->runLayoutPass();
     {
-        gfx::Context context(*m_frame);
-        if (!coversTheFrame(*m_window, *m_frame))
+        gfx::Context context(target);
+        if (!coversTheFrame(*m_window, target))
             context.clearAll();
         ui::Renderer::draw(*m_window, context);
     }
     m_window->didRedraw();
-    return m_frame;
 }
 
 TurnedDisplay Host::display() const {
@@ -56,7 +66,7 @@ TurnedDisplay Host::display() const {
 }
 
 core::Status Host::saveScreenshot(const core::files::Path& path) {
-    if (needsRedraw())
+    if (needsRedraw() || !m_frameIsCurrent)
         render();
     auto png = display().show(m_frame)->encodePng();
     if (!png)

@@ -47,7 +47,13 @@ public:
     // Lays the tree out and draws the window into the frame (reused between calls; copy it to keep
     // a picture).
     const std::shared_ptr<gfx::Image>& render();
+    // Lays the tree out and draws the window into `target`, pixels of the frame's size and scale
+    // that are not the host's (the desktop window's own, shown without a copy). frame() keeps the
+    // picture drawn before until the next render().
+    void renderInto(gfx::Image& target);
     const std::shared_ptr<gfx::Image>& frame() const { return m_frame; }
+    // Whether frame() holds the last picture drawn: none went elsewhere since.
+    bool frameIsCurrent() const { return m_frameIsCurrent; }
     // How the desktop window shows the frame now: the landscape shape, turned, while the
     // interface is landscape.
     TurnedDisplay display() const;
@@ -126,10 +132,12 @@ private:
     void send(LifecycleEvent event);
     void keepPixelsReady();
     void setDeviceOrientation(ui::InterfaceOrientation orientation);
+    void drawWindow(gfx::Image& target);
 
     HostOptions m_options;
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<gfx::Image> m_frame;
+    bool m_frameIsCurrent{false};
     double timeOf(std::optional<double> time) const;
 
     bool m_mouseDown{false};

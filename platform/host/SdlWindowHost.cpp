@@ -445,12 +445,49 @@ void SdlWindowHost::present() {
 void SdlWindowHost::drawFrame() {
     if (m_frameLog)
         m_frameLog->drawStarted();
-    m_host.render();
+    m_drawnInWindow = drawInWindowSurface();
+    if (!m_drawnInWindow)
+        m_host.render();
     if (m_frameLog)
         m_frameLog->drawEnded();
 }
 
+bool SdlWindowHost::drawInWindowSurface() {
+    // A turned interface is drawn upright, then turned into the window.
+    if (m_host.display().isTurned())
+        return false;
+    // The software renderer's window surface: its pixels are what SDL_UpdateWindowSurface shows.
+    // They stay the window's until its size changes, so none is kept past this frame's drawing.
+    SDL_Surface* const surface = SDL_GetWindowSurface(m_window.get());
+    const gfx::Image& frame = *m_host.frame();
+    if (!surface || surface->w != frame.pixelWidth() || surface->h != frame.pixelHeight() ||
+        SDL_MUSTLOCK(surface) ||
+        (surface->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+         surface->format->format != SDL_PIXELFORMAT_RGB888))
+        return false;
+    const auto target = gfx::Image::adopt(
+        cairo_image_surface_create_for_data(static_cast<unsigned char*>(surface->pixels), CAIRO_FORMAT_ARGB32,
+                                            surface->w, surface->h, surface->pitch),
+        frame.scale());
+    if (!target || cairo_surface_status(target->surface()) != CAIRO_STATUS_SUCCESS)
+        return false;
+    m_host.renderInto(*target);
+    cairo_surface_flush(target->surface());
+    return true;
+}
+
 void SdlWindowHost::showFrame() {
+    // Drawn in the window's pixels, the frame is shown as it stands, unless the window took a new
+    // shape since: then those pixels are no longer the ones it shows.
+    if (std::exchange(m_drawnInWindow, false)) {
+        if (SDL_UpdateWindowSurface(m_window.get()) == 0) {
+            ++m_framesDrawnInWindow;
+            framePresented();
+            return;
+        }
+    }
+    if (!m_host.frameIsCurrent())
+        m_host.render();
     std::shared_ptr<gfx::Image> frame = m_host.frame();
     cairo_surface_flush(frame->surface());
     SDL_Texture* texture = m_texture.get();
@@ -474,15 +511,17 @@ void SdlWindowHost::showFrame() {
             texture = m_turnedTexture.get();
         }
     }
-    if (copyToWindowSurface(*frame)) {
-        ++m_framesCopiedOnce;
-    } else {
+    if (!copyToWindowSurface(*frame)) {
         SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame->surface()),
                           cairo_image_surface_get_stride(frame->surface()));
         // The frame, turned or not, is copied over the whole window without blending: no clear before.
         SDL_RenderCopy(m_renderer.get(), texture, nullptr, nullptr);
         SDL_RenderPresent(m_renderer.get());
     }
+    framePresented();
+}
+
+void SdlWindowHost::framePresented() {
     if (m_frameLog)
         m_frameLog->presented();
     ++m_framesPresented;
@@ -554,6 +593,9 @@ bool SdlWindowHost::pump(double maxWait) {
         m_lastBusy = std::chrono::steady_clock::now();
     }
     const bool reshaped = fitShape();
+    // A frame drawn in the window's pixels of the old shape is drawn again for the new one.
+    if (reshaped)
+        m_drawnInWindow = false;
     updateTextInput();
     if (due || reshaped)
         showFrame();

@@ -45,8 +45,8 @@ public:
     bool pump(double maxWait);
     bool isClosed() const { return m_closed; }
     int framesPresented() const { return m_framesPresented; }
-    // Of those, the frames copied once, straight into the window's surface (not through a texture).
-    int framesCopiedOnce() const { return m_framesCopiedOnce; }
+    // Of those, the frames drawn straight into the window's own pixels, shown with no copy.
+    int framesDrawnInWindow() const { return m_framesDrawnInWindow; }
 
     // The pixels the window shows, read back from the renderer.
     core::Result<std::shared_ptr<gfx::Image>> readBack() const;
@@ -59,8 +59,13 @@ private:
     // Draws the frame and shows it.
     void present();
     void drawFrame();
+    // Draws the frame straight into the window's surface, where that has the frame's size and
+    // pixel layout and the interface is upright; answers no, having drawn nothing, otherwise.
+    bool drawInWindowSurface();
     // Shows the frame last drawn in the window's shape: turned, in a landscape interface.
     void showFrame();
+    // Counts a frame shown, tells the frame watcher and onPresented.
+    void framePresented();
     // Desktop text input follows the first responder; the input method's box follows its caret.
     void updateTextInput();
     gfx::Point toPoints(int x, int y) const;
@@ -97,7 +102,9 @@ private:
     // only once the window has been quiet a while.
     std::chrono::steady_clock::time_point m_lastBusy{};
     int m_framesPresented{0};
-    int m_framesCopiedOnce{0};
+    int m_framesDrawnInWindow{0};
+    // The frame last drawn went into the window's surface, not the host's own frame.
+    bool m_drawnInWindow{false};
     bool m_textInputOn{false};
     // The modifiers as of the last key event handled: SDL's own state may be ahead of the event
     // being handled (a Ctrl let go before the queue is read), and a text event carries none.

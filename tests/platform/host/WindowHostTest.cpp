@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
@@ -91,8 +93,8 @@ TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
     if (!opened)
         GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
     EXPECT_EQ(window.framesPresented(), 1);
-    // Copied once, straight into the window's own pixels.
-    EXPECT_EQ(window.framesCopiedOnce(), 1);
+    // Drawn straight into the window's own pixels: no copy of the frame.
+    EXPECT_EQ(window.framesDrawnInWindow(), 1);
     auto shown = window.readBack();
     ASSERT_TRUE(shown.ok()) << shown.error().describe();
     int differing = 0;
@@ -107,7 +109,62 @@ TEST_F(DemoTest, WindowShowsTheHeadlessPicture) {
     screen->insertText("x");
     window.pump(0);
     EXPECT_EQ(window.framesPresented(), 2);
-    EXPECT_EQ(window.framesCopiedOnce(), 2);
+    EXPECT_EQ(window.framesDrawnInWindow(), 2);
+}
+
+// Frames drawn in the window's own pixels: the window shows each one, through turns that give the
+// window a new shape (and new pixels) and back, and the host's screenshot is of the frame shown,
+// never of an older one left in the host's own pixels.
+TEST_F(DemoTest, FramesDrawnInTheWindowShowTheScreenAsItIsThroughTurns) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    host::Host h({gfx::Idiom::Phone, 1});
+    auto screen = show(h);
+    host::SdlWindowHost window(h);
+    if (auto opened = window.open("Dorvella"); !opened)
+        GTEST_SKIP() << "no SDL video here: " << opened.error().describe();
+    const auto differingPixels = [](const gfx::Image& a, const gfx::Image& b) {
+        if (a.pixelWidth() != b.pixelWidth() || a.pixelHeight() != b.pixelHeight())
+            return -1;
+        int differing = 0;
+        for (int y = 0; y < a.pixelHeight(); ++y)
+            for (int x = 0; x < a.pixelWidth(); ++x)
+                differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+        return differing;
+    };
+    const auto settle = [&] {
+        for (int i = 0; i < 30; ++i) {
+            loop.runFor(0.05);
+            window.pump(0);
+        }
+    };
+    const auto screenshot = std::filesystem::path(::testing::TempDir()) / "drawn-in-window.png";
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        bool drawnInWindow;
+    } steps[] = {
+        {"typed", [&] { screen->insertText("ab"); }, true},
+        {"turned to landscape", [&] { h.key({host::Key::F3}); }, false},
+        {"typed while turned", [&] { screen->insertText("c"); }, false},
+        // The turn's frame is drawn before the window takes its new shape: in the host's pixels.
+        {"turned back", [&] { h.key({host::Key::F3}); }, false},
+        {"typed upright again", [&] { screen->insertText("d"); }, true},
+    };
+    for (const auto& step : steps) {
+        const int drawnBefore = window.framesDrawnInWindow();
+        step.act();
+        settle();
+        const auto headless = h.display().show(dvtest::renderView(*h.window(), 1, std::nullopt));
+        const auto shown = window.readBack();
+        ASSERT_TRUE(shown.ok()) << step.step << ": " << shown.error().describe();
+        EXPECT_EQ(differingPixels(**shown, *headless), 0) << step.step;
+        // An upright frame of the window's size is drawn where it is shown; a turned one is not.
+        EXPECT_EQ(window.framesDrawnInWindow() > drawnBefore, step.drawnInWindow) << step.step;
+        ASSERT_TRUE(h.saveScreenshot(screenshot).ok()) << step.step;
+        const auto saved = gfx::Image::load(screenshot);
+        ASSERT_TRUE(saved.ok()) << step.step;
+        EXPECT_EQ(differingPixels(**saved, *headless), 0) << step.step;
+    }
 }
 
 // Sets environment variables for a scope and puts back what was there.
