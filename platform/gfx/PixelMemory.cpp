@@ -375,6 +375,10 @@ bool preparePixelsStep() {
     return SmallSurfaceHeap::shared().prepareStep();
 }
 
+void makePixelsReady() {
+    SparePixels::shared().startMakingReady();
+}
+
 void waitForPixelsMadeReady() {
     SparePixels::shared().waitUntilMade();
 }
