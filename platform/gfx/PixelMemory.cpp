@@ -375,10 +375,6 @@ bool preparePixelsStep() {
     return SmallSurfaceHeap::shared().prepareStep();
 }
 
-void makePixelsReady() {
-    SparePixels::shared().startMakingReady();
-}
-
 void waitForPixelsMadeReady() {
     SparePixels::shared().waitUntilMade();
 }

@@ -39,14 +39,7 @@ void keepPixelsReady(std::size_t bytes);
 // main thread's heap by a piece, a fraction of a millisecond. Answers whether more of the heap
 // remains to be made; the worker's part ends on its own. Main thread.
 bool preparePixelsStep();
-// Has a worker of the background pool make what is missing of the pixels kept ready now, unless
-// one is at it or none is missing: for the frame that ends a transition (the sign-in, a document
-// gone back to the list, the return from the background), which took pixels the next tap may need
-// before the window has been quiet a while. The main thread's heap waits for a quiet moment.
-// Any thread.
-void makePixelsReady();
-// Waits until the worker has made the pixels preparePixelsStep or makePixelsReady asked of it
-// (tests, benchmarks).
+// Waits until the worker has made the pixels preparePixelsStep asked of it (tests, benchmarks).
 void waitForPixelsMadeReady();
 // How many large surfaces were given pixels no surface used before (diagnostics and tests).
 std::uint64_t newPixelMappings();

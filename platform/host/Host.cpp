@@ -59,9 +59,6 @@ void Host::drawWindow(gfx::Image& target) {
         ui::Renderer::draw(*m_window, context);
     }
     m_window->didRedraw();
-    // The last frame of a transition: what it took of the pixels kept ready is made again at once.
-    if (m_active && !m_inBackground && !m_terminated && !needsRedraw() && !ui::Animator::main().isAnimating())
-        gfx::makePixelsReady();
 }
 
 TurnedDisplay Host::display() const {

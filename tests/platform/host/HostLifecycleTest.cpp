@@ -1,16 +1,12 @@
 #include "platform/core/RunLoop.h"
-#include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
-#include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Make.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <cairo.h>
-#include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -296,46 +292,6 @@ TEST_F(HostLifecycle, ResizingTheTabletWindowTurnsTheDevice) {
     core::RunLoop::main().runFor(1);
     EXPECT_EQ(host.window()->interfaceOrientation(), ui::InterfaceOrientation::Portrait);
     gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
-}
-
-// The frame that ends a transition (nothing animates after it) has a worker make again what the
-// transition took of the pixels kept ready, without the window standing quiet first: a tap right
-// after it finds them. The frames of an animation leave them to that last frame.
-TEST_F(HostLifecycle, TheFrameThatEndsATransitionHasThePixelsItTookMadeReadyAgain) {
-    ui::Animator::main().resetForTesting();
-    // A making of pixels that an earlier window began would be let go with the release below.
-    gfx::waitForPixelsMadeReady();
-    gfx::releaseSparePixels();
-    host::Host host(options(gfx::Idiom::Pad));
-    const std::size_t frameBytes = std::size_t{4} * static_cast<std::size_t>(host.frame()->pixelWidth()) *
-                                   static_cast<std::size_t>(host.frame()->pixelHeight());
-    const std::size_t ready = host::Host::kFramesOfPixelsKeptReady * frameBytes;
-    host.activate();
-    int steps = 0;
-    while (host.prepareWhileQuiet() || (host.needsRedraw() && host.render()))
-        ASSERT_LT(++steps, 1000);
-    gfx::waitForPixelsMadeReady();
-    ASSERT_GE(gfx::sparePixelBytes(), ready);
-
-    auto faded = ui::View::create(host.window()->bounds());
-    host.window()->addSubview(faded);
-    // A transition's frame takes pixels: a layer of the window's size.
-    cairo_surface_t* layer =
-        gfx::createImageSurface(CAIRO_FORMAT_ARGB32, host.frame()->pixelWidth(), host.frame()->pixelHeight());
-    ui::View::animate(0.25, [&] { faded->setAlpha(0.5); });
-    core::RunLoop::main().runFor(0.1);
-    host.render();
-    gfx::waitForPixelsMadeReady();
-    EXPECT_LT(gfx::sparePixelBytes(), ready) << "made again in the middle of the animation";
-
-    core::RunLoop::main().runFor(0.2);
-    host.render();
-    EXPECT_FALSE(ui::Animator::main().isAnimating());
-    gfx::waitForPixelsMadeReady();
-    EXPECT_GE(gfx::sparePixelBytes(), ready) << "not made again by the frame that ended it";
-
-    cairo_surface_destroy(layer);
-    gfx::releaseSparePixels();
 }
 
 } // namespace
