@@ -166,11 +166,7 @@ TEST(MyDocumentsViewControllerTest, EscapeClosesTheOpenDocumentAsItsCloseButtonD
     for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
         ListHarness harness(idiom);
-        harness.folder->addDocuments({sample("0-full.json")});
-        harness.skipBackupReminder();
-        harness.showList();
-        harness.host().tap(harness.itemCenter(0));
-        harness.settle(1);
+        ASSERT_TRUE(harness.openFirst({sample("0-full.json")}));
         ASSERT_TRUE(harness.list->documentPresented());
         const auto press = [&](ui::Key key) {
             ui::KeyPress keyPress;
