@@ -174,9 +174,15 @@ void PasswordViewController::setPositiveButtonTitle(const std::string& title) {
 void PasswordViewController::rebuildNegativeButton() {
     if (m_negativeButtonHidden) {
         navigationItem()->setLeftBarButtonItems({});
+        setEscapeAction({});
         return;
     }
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
+    // Escape is the left button, also while the field holds the keys.
+    setEscapeAction([weak] {
+        if (auto screen = std::static_pointer_cast<PasswordViewController>(weak.lock()))
+            screen->negativeButtonTap();
+    });
     navigationItem()->setLeftBarButtonItems(Theme::barButtonWithTitle(m_negativeButtonTitle, [weak] {
         if (auto screen = std::static_pointer_cast<PasswordViewController>(weak.lock()))
             screen->negativeButtonTap();

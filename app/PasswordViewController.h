@@ -59,7 +59,7 @@ public:
     // The delay between the last place of a full input and the automatic positive action.
     static constexpr double kAutomaticPositiveActionDelay = 0.1;
 
-    // -- bar buttons: a text button calling the action, or none while hidden
+    // -- bar buttons: a text button calling the action, or none while hidden; Escape is the left one
     bool negativeButtonHidden() const { return m_negativeButtonHidden; }
     void setNegativeButtonHidden(bool hidden);
     bool positiveButtonHidden() const { return m_positiveButtonHidden; }

@@ -1,5 +1,6 @@
 #include "editing/CreateDocumentView.h"
 
+#include "editing/CreateDocumentViewController.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/DropDownRowView.h"
 #include "foundation/ui/Theme.h"
@@ -149,6 +150,8 @@ void CreateDocumentView::dropDownViewWillAnimateCollapse(ZFDropDownView&) {
 }
 void CreateDocumentView::dropDownViewDidCollapse(ZFDropDownView&) {
     showExpandedArrows(false);
+    if (const auto screen = std::dynamic_pointer_cast<CreateDocumentViewController>(owningViewController()))
+        screen->takeKeysBack();
 }
 
 void CreateDocumentView::dropDownViewDidSelectView(ZFDropDownView&, ui::View& view, int) {

@@ -11,6 +11,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Window.h"
 #include "templates/core/DocumentPackage.h"
 #include "templates/core/DocumentPackageManager.h"
 #include "templates/core/DocumentTemplate.h"
@@ -51,6 +52,11 @@ void CreateDocumentViewController::loadView() {
 void CreateDocumentViewController::viewDidLoad() {
     DorvellaViewController::viewDidLoad();
     setCancelBarItem(false);
+    std::weak_ptr<CreateDocumentViewController> weak = selfAs<CreateDocumentViewController>(*this);
+    setEscapeAction([weak] {
+        if (const auto self = weak.lock())
+            self->cancel();
+    });
     navigationItem()->setBackBarButtonItem(Theme::backButton());
     setTitle(LocalizedStringForKey("screens.document.create.title"));
     if (!m_thumbnailBundle)
@@ -285,4 +291,10 @@ void CreateDocumentViewController::documentsCollectionViewDidDismissVariationsGa
     DocumentsCollectionView&) {
     if (const auto view = createView())
         view->setContainBlurView(false);
+    takeKeysBack();
+}
+
+void CreateDocumentViewController::takeKeysBack() {
+    if (const auto* held = window(); held && !held->firstResponder())
+        becomeFirstResponder();
 }

@@ -41,6 +41,9 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
     void prepareForAskPassword() override;
+    // The band and the unfolded package list hold the keys while they are up; when they let them
+    // go the screen takes them back, so that Escape is Cancel again.
+    void takeKeysBack();
 
     // Reads the installed packages, chooses the one to show and shows it.
     void updateViewComponents();

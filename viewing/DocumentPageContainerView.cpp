@@ -89,7 +89,10 @@ void DocumentPageContainerView::layoutSubviews() {
         m_rotationIconImageView->setFrame({5, size.height - 15 - icon.height, icon.width, icon.height});
     }
     if (m_textView && !m_textViewContainer) {
-        m_textView->setFrame(bounds());
+        // On the phone the text stands over the pages only while turned. Upright again it fades
+        // away as it stood: rows wrapped anew for the narrow width would jump while they fade.
+        if (size.width > size.height)
+            m_textView->setFrame(bounds());
     } else if (m_textView) {
         m_textViewContainer->setFrame(bounds());
         m_textView->setFrame({size.width / 2 - kPadTextWidth / 2, 74, kPadTextWidth, size.height - 64 - 20});

@@ -94,6 +94,13 @@ void DocumentPageContainerViewController::viewDidLoad() {
         views.push_back(page->view());
     }
     containerView()->setPages(std::move(views), m_page2EmergingWidth);
+    // Escape is the bar's Close; the phone turned to the text shows no bar, and no way out.
+    const std::weak_ptr<DocumentPageContainerViewController> weakSelf = self;
+    setEscapeAction([weakSelf] {
+        const auto screen = weakSelf.lock();
+        if (screen && (IsIpad() || !ui::isLandscape(screen->interfaceOrientation())))
+            screen->requestDismiss();
+    });
     if (const auto scansPage = std::dynamic_pointer_cast<ScansPageViewController>(m_pages.front())) {
         const auto weak = weakOf(*this);
         scansPage->addTapOnEmptySpaceRecognizer(

@@ -53,7 +53,7 @@ TEST(DorvellaAlerts, ShowTheTextsOfTheTablesInTheInterfaceLanguage) {
         {"ru",
          [] { return alerts::showBackupNoFoundAlertView("Dropbox"); },
          {"Восстановление из Dropbox",
-          "В Dropbox не найдена резервная копия. Проверьте, что вы вошли в ту же учетную запись Dropbox, с "
+          "В Dropbox не найдена резервная копия. Проверьте, что вы вошли в ту же учётную запись Dropbox, с "
           "которой "
           "создавали копию.",
           {"Закрыть"}}},

@@ -148,7 +148,7 @@ TEST(PasswordStates, PresetsTable) {
         {"repeat pin", PasswordViewController::repeatPinPasswordViewController(), true,
          "Повторите пароль для подтверждения", true, ui::ReturnKeyType::Next, 4, 4, true},
         {"hint", PasswordViewController::hintPasswordViewController(), false,
-         "Подсказка поможет вспомнить пароль. Ее можно оставить пустой.", false, ui::ReturnKeyType::Done, 0,
+         "Подсказка поможет вспомнить пароль. Её можно оставить пустой.", false, ui::ReturnKeyType::Done, 0,
          85, false},
     };
     for (const auto& p : presets) {

@@ -200,6 +200,49 @@ TEST(SecuritySettingsFlow, CancelOnTheBusyHintScreenKeepsTheOldPassword) {
     EXPECT_TRUE(s.app.waitForTop<FirstRunViewControllerOld>()) << "the old PIN still opens the account";
 }
 
+// Escape on any screen of a change is its Cancel: back to the security page, the old password and
+// the switch as they were, and a new change can start.
+TEST(SecuritySettingsFlow, EscapeOnEveryScreenOfAChangeCancelsIt) {
+    struct Case {
+        const char* name;
+        bool fromSwitch;
+        std::vector<std::string> entered;
+    };
+    const Case cases[] = {
+        {"old password", false, {}},
+        {"new password", false, {"1234"}},
+        {"repeat", false, {"1234", "5555"}},
+        {"hint", false, {"1234", "5555", "5555"}},
+        {"old PIN, from the switch", true, {}},
+        {"new master password, from the switch", true, {"1234"}},
+        {"its repeat, from the switch", true, {"1234", "long enough"}},
+    };
+    SignedIn s;
+    ASSERT_TRUE(s.security);
+    const auto view = s.security->securityView();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        tapCentre(s.app, c.fromSwitch ? static_cast<const ui::View&>(*view->pinPasswordSwitchButton()->switchControl())
+                                      : static_cast<const ui::View&>(*view->changePasswordButton()));
+        AppHarness::settle(0.5);
+        for (const auto& text : c.entered)
+            s.app.enter(text);
+        const auto screen = s.app.topAs<PasswordViewController>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(s.security->navigationController()->viewControllers().size(), 3 + c.entered.size());
+        s.app.host().pressKey(host::Key::Escape);
+        AppHarness::settle();
+        EXPECT_EQ(s.app.top(), s.security);
+        EXPECT_FALSE(s.app.delegate->changePasswordSequence()->active());
+        EXPECT_TRUE(view->isPinPasswordOptionSwitchOn()) << "still a PIN account";
+        EXPECT_EQ(s.app.signedInAccount()->passwordType(), 1);
+        EXPECT_EQ(s.app.signedInAccount()->passwordHint(), std::optional<std::string>("digits"));
+    }
+    s.app.host().pressKey(host::Key::Escape);
+    AppHarness::settle();
+    EXPECT_TRUE(s.app.topAs<SettingsViewController>()) << "and Escape on the security page goes back a level";
+}
+
 TEST(SecuritySettingsFlow, IntervalAndSelfDestructionAreWrittenToTheAccount) {
     SignedIn s;
     ASSERT_TRUE(s.security);
@@ -294,7 +337,7 @@ TEST(SecuritySettingsFlow, AChangeOverADamagedScanGoesThroughAndSaysHowManyStaye
     s.app.domain()->queue()->drain();
     AppHarness::settle();
     EXPECT_EQ(alertMessage(),
-              "Пароль изменен. Поврежденные ранее сканы (1 скан) не открываются, они оставлены как были.");
+              "Пароль изменён. Повреждённые ранее сканы (1 скан) не открываются, они оставлены как были.");
     AppHarness::dismissAlert();
     EXPECT_EQ(s.app.top(), s.security) << "the change is over";
     EXPECT_TRUE(std::filesystem::exists(damaged) && std::filesystem::file_size(damaged) == 0);

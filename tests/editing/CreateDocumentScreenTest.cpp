@@ -151,15 +151,13 @@ TEST(CreateDocumentScreen, TheDropDownSwitchesThePackageAndRemembersIt) {
 }
 
 // No field has the keyboard on this screen: the unfolded list itself must hear Escape, which folds
-// it as a tap on its header does, choosing nothing; folded, it lets keys go by again.
-TEST(CreateDocumentScreen, EscapeFoldsTheDropDownWithoutChoosing) {
+// it as a tap on its header does, choosing nothing; folded, it gives the keys back to the screen,
+// where Escape is Cancel.
+TEST(CreateDocumentScreen, EscapeFoldsTheDropDownWithoutChoosingAndThenLeavesAsCancelDoes) {
     for (const Look look : kLooks) {
         CreateScreen create(look, {0, 1});
         const auto dropDown = create.screen->createView()->dropDownView();
         auto& host = *create.app.host;
-        host.pressKey(ui::Key::Escape);
-        EditorHarness::settle(1);
-        EXPECT_TRUE(dropDown->isCollapsed()) << look.suffix();
         for (int round = 0; round < 2; ++round) {
             create.user().tap(dropDown->headerView());
             EditorHarness::settle(1);
@@ -169,6 +167,8 @@ TEST(CreateDocumentScreen, EscapeFoldsTheDropDownWithoutChoosing) {
             EditorHarness::settle(1);
             EXPECT_TRUE(dropDown->isCollapsed()) << look.suffix() << " round " << round;
             EXPECT_FALSE(dropDown->isFirstResponder()) << look.suffix();
+            EXPECT_TRUE(create.screen->isFirstResponder()) << look.suffix();
+            EXPECT_TRUE(create.screen->navigationController()) << "one Escape, one step: the screen stays";
             EXPECT_EQ(create.screen->shownPackage(), 0) << look.suffix();
             EXPECT_EQ(dvtest::shownText(*dropDown->headerView()),
                       look.language == std::string("uk") ? "Росія" : "Россия");
@@ -179,8 +179,12 @@ TEST(CreateDocumentScreen, EscapeFoldsTheDropDownWithoutChoosing) {
         create.user().tap(std::static_pointer_cast<ui::View>(dropDown->rowViews().at(1)));
         EditorHarness::settle(1);
         EXPECT_TRUE(dropDown->isCollapsed());
-        EXPECT_FALSE(host.window()->firstResponder()) << look.suffix();
+        EXPECT_TRUE(create.screen->isFirstResponder()) << look.suffix() << ": the keys are back with the screen";
         EXPECT_EQ(create.screen->shownPackage(), 1);
+        EXPECT_TRUE(create.screen->createView()->dropDownView()->isCollapsed());
+        host.pressKey(ui::Key::Escape);
+        EditorHarness::settle(1);
+        EXPECT_FALSE(create.screen->navigationController()) << look.suffix() << ": Escape is Cancel";
     }
 }
 

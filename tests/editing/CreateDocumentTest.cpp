@@ -321,8 +321,9 @@ TEST(CreateDocumentVariationsTest, TheBlurUnderTheBandCoversTheTurnedTablet) {
 }
 
 // The screen has no field, so the band itself hears Escape: it closes as Close does, choosing
-// nothing, and lets the keyboard go; with no band up Escape does nothing.
-TEST(CreateDocumentVariationsTest, EscapeClosesTheBandWithoutChoosing) {
+// nothing, and gives the keys back to the screen, which stays; with no band up Escape is the
+// screen's Cancel.
+TEST(CreateDocumentVariationsTest, EscapeClosesTheBandWithoutChoosingAndThenLeavesAsCancelDoes) {
     using T = model::DDocumentType;
     CreateScreenWithRussianTypes create;
     const auto collection = create.screen->collectionView();
@@ -331,8 +332,6 @@ TEST(CreateDocumentVariationsTest, EscapeClosesTheBandWithoutChoosing) {
         host.pressKey(ui::Key::Escape);
         EditorHarness::settle();
     };
-    escape();
-    EXPECT_TRUE(findText(host.window(), LocalizedStringForKey("screens.document.create.title")));
     for (const auto& type : {T::ruDrivingLicenseNewType(), T::ruMedicalInsurancePolicyPaperType()}) {
         SCOPED_TRACE(type->name());
         create.tapType(type);
@@ -347,11 +346,12 @@ TEST(CreateDocumentVariationsTest, EscapeClosesTheBandWithoutChoosing) {
             << "the card is let go";
         EXPECT_TRUE(findText(host.window(), LocalizedStringForKey("screens.document.create.title")));
         EXPECT_TRUE(findText(host.window(), LocalizedStringForKey("option.cancel")));
-        EXPECT_FALSE(host.window()->firstResponder()) << "the keyboard is free again";
-        escape();
-        EXPECT_TRUE(create.screen->navigationController()) << "the screen stays";
+        EXPECT_TRUE(create.screen->isFirstResponder()) << "the keys are back with the screen";
+        EXPECT_TRUE(create.screen->navigationController()) << "one Escape, one step: the screen stays";
     }
     EXPECT_TRUE(create.askedEditors.empty()) << "nothing was chosen";
+    escape();
+    EXPECT_FALSE(create.screen->navigationController()) << "with no band up Escape is Cancel";
 }
 
 TEST(CreateDocumentVariationsTest, ThePolicyOffersThreeAndOtherTypesOpenTheirEditorAtOnce) {

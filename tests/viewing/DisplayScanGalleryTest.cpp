@@ -440,7 +440,7 @@ TEST(DisplayScanGallery, FailuresAreSaidAndNothingIsWritten) {
     opened.chooseFromSaveSheet("Скопировать в буфер обмена");
     EXPECT_FALSE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
     expectFailureAlertStays(
-        opened, "Не удалось скопировать скан. Скан не удается показать: его файл поврежден.", "copy");
+        opened, "Не удалось скопировать скан. Скан не удаётся показать: его файл повреждён.", "copy");
     EXPECT_TRUE(opened.files("album").empty());
 }
 
@@ -557,7 +557,7 @@ TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
         flow.stack.navigation()->topViewController());
     ASSERT_TRUE(viewer);
     flow.stack.settle(2);
-    const std::string message = "Скан не удается показать: его файл поврежден.";
+    const std::string message = "Скан не удаётся показать: его файл повреждён.";
     const auto expectTile = [&](const char* when) {
         const auto& page = viewer->currentPage();
         ASSERT_TRUE(page) << when;
@@ -586,7 +586,7 @@ TEST(DisplayScanGallery, ADamagedScanSaysItCannotBeShown) {
 TEST(DisplayScanGallery, PrintAlbumSaveAndCopyOfADamagedScanSayItsCause) {
     Viewer opened(1, 0);
     damageScanFile(opened.flow, 0);
-    const std::string damaged = "Скан не удается показать: его файл поврежден.";
+    const std::string damaged = "Скан не удаётся показать: его файл повреждён.";
     opened.chooseFromSaveSheet("Напечатать");
     expectFailureAlertStays(opened, damaged, "print");
     EXPECT_FALSE(services::PrintInteractionController::sharedPrintController()->panel());

@@ -51,6 +51,16 @@ public:
     static void skipBackupReminder() {
         Environment::sharedEnvironment()->setBackupReminderActionCompleted(true);
     }
+    // Shows the list of these documents, the backup reminder given, and opens the first with a tap.
+    std::shared_ptr<DocumentPageContainerViewController>
+    openFirst(const std::vector<std::shared_ptr<model::DDocument>>& documents) {
+        folder->addDocuments(documents);
+        skipBackupReminder();
+        showList();
+        host().tap(itemCenter(0));
+        settle(1);
+        return std::dynamic_pointer_cast<DocumentPageContainerViewController>(list->presentedContainer());
+    }
     std::shared_ptr<ui::CollectionView> grid() const { return list->collectionView()->collectionView(); }
     gfx::Point itemCenter(int row) const {
         const auto frame = grid()->frameForItem({0, row});

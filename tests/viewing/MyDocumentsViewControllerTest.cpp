@@ -160,6 +160,34 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
         << "the list's own items are back";
 }
 
+// Escape is the open document's ✕, in both idioms; the phone turned to the text shows no bar and
+// Escape leaves the text in place, until it is turned back.
+TEST(MyDocumentsViewControllerTest, EscapeClosesTheOpenDocumentAsItsCloseButtonDoes) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        ListHarness harness(idiom);
+        ASSERT_TRUE(harness.openFirst({sample("0-full.json")}));
+        ASSERT_TRUE(harness.list->documentPresented());
+        const auto press = [&](ui::Key key) {
+            ui::KeyPress keyPress;
+            keyPress.key = key;
+            harness.host().key(keyPress);
+            harness.settle(1);
+        };
+        if (idiom == gfx::Idiom::Phone) {
+            press(ui::Key::F3);
+            press(ui::Key::Escape);
+            EXPECT_TRUE(harness.list->documentPresented()) << "turned, the text stays";
+            press(ui::Key::F3);
+        }
+        press(ui::Key::Escape);
+        EXPECT_FALSE(harness.list->documentPresented());
+        EXPECT_FALSE(harness.list->isContainBlurView());
+        press(ui::Key::Escape);
+        EXPECT_TRUE(harness.list->navigationController()) << "the list itself stays";
+    }
+}
+
 // The list's own bar: its title, the gear and "+" (on the tablet both at the left), and "+" opens
 // the create screen.
 void expectTheListsOwnBar(ListHarness& harness) {

@@ -138,6 +138,45 @@ TEST(OpenDocumentTurn, TheLandscapeTextShowsEveryRowWholeToTheLast) {
     }
 }
 
+// Turned back upright, the document's text fades away as it stood: its rows keep the width and the
+// wrapping of the landscape text until it is gone, rather than wrapping again for the narrow screen
+// while they fade. Turned once more, it is laid out anew for the wide screen.
+TEST(OpenDocumentTurn, TheTextKeepsItsRowsWhileItFadesBackUpright) {
+    ListHarness harness(gfx::Idiom::Phone, "ru");
+    const auto container = openFirstDocument(harness, {sample("114-full.json")});
+    ASSERT_TRUE(container);
+    const auto rows = [](const DocumentLandscapeView& text) {
+        std::vector<gfx::Rect> frames{text.frame()};
+        for (const auto& cell : text.tableView()->visibleCells())
+            for (const auto& label : dvtest::ViewFinder(cell->contentView()).allOfClass<ui::Label>())
+                frames.push_back(label->convertRectToView(label->bounds(), text.tableView().get()));
+        return frames;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        pressKey(harness, ui::Key::F3);
+        const auto text = container->containerView()->documentTextDescriptionView();
+        ASSERT_TRUE(text);
+        const auto landscape = rows(*text);
+        ASSERT_GT(landscape.size(), 10u) << "the text shows its rows";
+        EXPECT_GT(landscape.front().width(), landscape.front().height());
+
+        ui::KeyPress press;
+        press.key = ui::Key::F3;
+        harness.host().key(press);
+        int looks = 0;
+        for (int step = 0; step < 100 && container->containerView()->documentTextDescriptionView(); ++step) {
+            EXPECT_EQ(rows(*text), landscape) << "at " << step * 10 << " ms of the fade";
+            ++looks;
+            harness.settle(0.01);
+        }
+        EXPECT_GT(looks, 0);
+        EXPECT_FALSE(container->containerView()->documentTextDescriptionView()) << "it goes";
+        const gfx::Size upright = container->containerView()->bounds().size;
+        EXPECT_LT(upright.width, upright.height);
+    }
+}
+
 // On the tablet, drags between the scans page and the first drawn page, slow and quick, each
 // leave the pager resting on a page, the one the drag asked for.
 TEST(OpenDocumentPager, DragsBetweenTheScansPageAndTheDrawnPageLandOnAPage) {
@@ -416,3 +455,4 @@ TEST(OpenDocumentTurn, BackFromAScreenTurnedAboveTheTextShowsNoBarOverIt) {
 }
 
 } // namespace
+
