@@ -36,8 +36,7 @@ gfx::AttributedString AppUpdateSequence::formatInstallButtonTitleWithPackageType
     attributes.font = Theme::lightFontWithSize(FirstRunScreen::kButtonFontSize);
     attributes.color = Theme::grayTextColor();
     gfx::AttributedString title(LocalizedStringForKey("screens.update.2.button.title.1"), attributes);
-    // The same quotes as the annotation above the button uses for the name.
-    const auto name = "«" + PackageTypeDisplayName(packageType).value_or(std::string()) + "»";
+    const auto name = "\"" + PackageTypeDisplayName(packageType).value_or(std::string()) + "\"";
     const auto range = attributedStrings::replaceFirstOccurenceOfString(title, "$", name);
     if (range != core::text::Range::notFound())
         title.addFont(Theme::mediumFontWithSize(FirstRunScreen::kButtonFontSize), range);

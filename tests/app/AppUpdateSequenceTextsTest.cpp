@@ -56,7 +56,7 @@ TEST(AppUpdateSequenceTexts, TheActivityMessageNamesThePackage) {
 TEST(AppUpdateSequenceTexts, TheInstallTitleQuotesThePackageNameInTheMediumFace) {
     StackHarness stack;
     const auto title = AppUpdateSequence::formatInstallButtonTitleWithPackageType(1);
-    EXPECT_EQ(title.string(), "Установить пакет «Украина»") << "quoted as the annotation quotes it";
+    EXPECT_EQ(title.string(), "Установить пакет \"Украина\"");
     const auto runs = title.runs();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[0].range, (core::text::Range{0, 17}));
