@@ -45,10 +45,11 @@ public:
     // -- drawing
     bool needsRedraw() const { return m_window->needsRedraw(); }
     // Lays the tree out and draws the window into the frame (reused between calls; copy it to keep
-    // a picture).
+    // a picture). The frame is as the desktop window shows it: of the landscape shape, the
+    // interface upright in it, while the interface is landscape.
     const std::shared_ptr<gfx::Image>& render();
     const std::shared_ptr<gfx::Image>& frame() const { return m_frame; }
-    // How the desktop window shows the frame now: the landscape shape, turned, while the
+    // How the desktop window shows the screen now: the landscape shape, turned, while the
     // interface is landscape.
     TurnedDisplay display() const;
     // Renders when something changed and writes the frame as PNG, as the window shows it.
