@@ -106,6 +106,20 @@ protected:
         p.key = k;
         return p;
     }
+    // A screen turning as `mask` allows, shown in the host, then the keys pressed a second apart.
+    std::shared_ptr<Turning> showTurning(host::Host& host, unsigned mask, const std::vector<host::Key>& keys) {
+        auto top = ui::make<Turning>();
+        top->mask = mask;
+        top->log = log;
+        host.window()->setRootViewController(top);
+        host.activate();
+        core::RunLoop::main().runUntilIdle();
+        for (const auto pressed : keys) {
+            host.key(key(pressed));
+            core::RunLoop::main().runFor(1);
+        }
+        return top;
+    }
 
     std::shared_ptr<Log> log{std::make_shared<Log>()};
 };
@@ -223,16 +237,7 @@ TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
     };
     for (const auto& c : cases) {
         host::Host host(options(c.idiom));
-        auto top = ui::make<Turning>();
-        top->mask = c.mask;
-        top->log = log;
-        host.window()->setRootViewController(top);
-        host.activate();
-        core::RunLoop::main().runUntilIdle();
-        for (const auto pressed : c.keys) {
-            host.key(key(pressed));
-            core::RunLoop::main().runFor(1);
-        }
+        showTurning(host, c.mask, c.keys);
         EXPECT_EQ(host.window()->interfaceOrientation(), c.expected) << c.what;
         // The screen stays portrait with its view turned inside it; the desktop window takes
         // the interface's shape.
@@ -262,16 +267,7 @@ TEST_F(HostLifecycle, ATurnedInterfaceIsDrawnUprightAndKeptInAFrameOfTheWindowsS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         host::Host host(options(c.idiom));
-        auto top = ui::make<Turning>();
-        top->mask = ui::OrientationMask::All;
-        top->log = log;
-        host.window()->setRootViewController(top);
-        host.activate();
-        core::RunLoop::main().runUntilIdle();
-        for (const auto pressed : c.keys) {
-            host.key(key(pressed));
-            core::RunLoop::main().runFor(1);
-        }
+        const auto top = showTurning(host, ui::OrientationMask::All, c.keys);
         const auto painted = Painted::create(gfx::Rect(0, 0, 40, 30));
         top->view()->addSubview(painted);
         core::RunLoop::main().runUntilIdle();
