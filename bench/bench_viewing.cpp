@@ -42,6 +42,7 @@
 #include "viewing/DocumentScanCollectionViewCellModel.h"
 #include "viewing/DocumentScanGalleryDataSource.h"
 #include "viewing/DocumentsCollectionView.h"
+#include "viewing/ZFImageGalleryPage.h"
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
@@ -371,6 +372,79 @@ void ViewerPageOfAPhotoFloorDecryptAndReducedDecodeAlone(benchmark::State& state
     viewerPageFloor(state, stored().photoRef);
 }
 BENCHMARK(ViewerPageOfAPhotoFloorDecryptAndReducedDecodeAlone)->Unit(benchmark::kMillisecond);
+
+// A frame of the viewer's zoom into a camera photograph: the program's own page, its picture as
+// the viewer reads it (1.2 screens), zoomed about its middle from fitting the screen to three
+// times and back, 60 frames each way, each drawn into a phone window's frame. Against the same
+// frames by the plainest means: the screen filled black, the picture painted at the frame's scale
+// about the screen's middle, filtered as the program filters pictures (Cairo's "good": averaged
+// where shrunk, bilinear where grown), cut to the screen. Goal: every frame well inside 16.7 ms.
+double zoomOfFrame(int frame) {
+    constexpr int kSteps = 60;
+    const int k = frame % (2 * kSteps);
+    const double t = static_cast<double>(k < kSteps ? k : 2 * kSteps - k) / kSteps;
+    return 1 + 2 * t;
+}
+
+std::shared_ptr<const gfx::Image> viewerPicture() {
+    auto& scans = stored();
+    gfx::Screen::main().configure(gfx::Idiom::Phone, kScale);
+    const auto cover = DisplayScanGalleryViewController::decodeCover(kScreen, kScale);
+    return DisplayScanGalleryViewController::resizeImage(decodeStored(*scans.store, scans.photoRef, cover),
+                                                         kScreen);
+}
+
+void ViewerZoomFrame(benchmark::State& state) {
+    core::RunLoop::main().bindToCurrentThread();
+    const auto picture = viewerPicture();
+    auto window = ui::Window::create(gfx::Rect({0, 0}, kScreen));
+    window->setBackgroundColor(gfx::Color::black());
+    auto page = ZFImageGalleryPage::create(window->bounds());
+    window->addSubview(page);
+    window->runLayoutPass();
+    page->setImage(picture, false);
+    window->runLayoutPass();
+    const double fit = page->zoomScale();
+    auto target = gfx::Image::create(static_cast<int>(kScreen.width * kScale),
+                                     static_cast<int>(kScreen.height * kScale), kScale);
+    const gfx::Point middle{picture->size().width / 2, picture->size().height / 2};
+    int frame = 0;
+    for (auto _ : state) {
+        page->zoomToScale(fit * zoomOfFrame(frame++), middle, false);
+        window->runLayoutPass();
+        gfx::Context context(*target);
+        ui::Renderer::draw(*window, context);
+        benchmark::DoNotOptimize(target->surface());
+    }
+    state.counters["fit"] = fit;
+    core::RunLoop::main().resetForTesting();
+}
+BENCHMARK(ViewerZoomFrame)->Unit(benchmark::kMillisecond);
+
+void ViewerZoomFrameFloorPlainCairo(benchmark::State& state) {
+    const auto picture = viewerPicture();
+    const double fit = std::min(kScreen.width / picture->size().width, kScreen.height / picture->size().height);
+    auto target = gfx::Image::create(static_cast<int>(kScreen.width * kScale),
+                                     static_cast<int>(kScreen.height * kScale), kScale);
+    int frame = 0;
+    for (auto _ : state) {
+        // Points of the picture to device pixels: its middle on the screen's.
+        const double pixels = kScale * fit * zoomOfFrame(frame++) / picture->scale();
+        cairo_t* cr = cairo_create(target->surface());
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        cairo_translate(cr, kScreen.width * kScale / 2, kScreen.height * kScale / 2);
+        cairo_scale(cr, pixels, pixels);
+        cairo_translate(cr, -picture->pixelWidth() / 2.0, -picture->pixelHeight() / 2.0);
+        cairo_set_source_surface(cr, picture->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD); // as the program filters pictures
+        cairo_rectangle(cr, 0, 0, picture->pixelWidth(), picture->pixelHeight());
+        cairo_fill(cr);
+        cairo_destroy(cr);
+        benchmark::DoNotOptimize(target->surface());
+    }
+}
+BENCHMARK(ViewerZoomFrameFloorPlainCairo)->Unit(benchmark::kMillisecond);
 
 constexpr int kPagePhotos = 50;
 

@@ -379,9 +379,14 @@ void paintImagePart(cairo_t* cr, const Image& image, const Rect& source, const R
                     const Rect& clip, double alpha, bool tinted) {
     if (source.isEmpty() || destination.isEmpty() || clip.isEmpty())
         return;
-    // A sub-surface keeps the edge pixels of other parts out of the filter's reach.
-    cairo_surface_t* part = cairo_surface_create_for_rectangle(image.surface(), source.x(), source.y(),
-                                                               source.width(), source.height());
+    // A sub-surface keeps the edge pixels of other parts out of the filter's reach. The whole
+    // picture needs none, and Cairo copies a sub-surface's pixels afresh at every paint whose
+    // filter reaches its edge: a camera photograph's at every frame of a zoom.
+    const bool whole = source.x() == 0 && source.y() == 0 && source.width() == image.pixelWidth() &&
+                       source.height() == image.pixelHeight();
+    cairo_surface_t* part = whole ? cairo_surface_reference(image.surface())
+                                  : cairo_surface_create_for_rectangle(image.surface(), source.x(), source.y(),
+                                                                       source.width(), source.height());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
     cairo_matrix_t m;
     cairo_matrix_init_scale(&m, source.width() / destination.width(), source.height() / destination.height());

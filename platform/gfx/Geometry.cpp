@@ -133,8 +133,11 @@ Rect Rect::floored() const {
 }
 
 AffineTransform AffineTransform::rotation(double radians) {
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
+    // A quarter turn is exact: cos(pi / 2) is not quite 0, and a turn with that noise left in is
+    // not upright when undone, so what it holds could neither be kept nor found covered.
+    const auto exact = [](double v) { return std::abs(v) < 1e-12 ? 0.0 : v; };
+    const double c = exact(std::cos(radians));
+    const double s = exact(std::sin(radians));
     return {c, s, -s, c, 0, 0};
 }
 

@@ -40,6 +40,9 @@ double FrameLog::threadSeconds() {
 void FrameLog::drawStarted() {
     m_drawStart = Clock::now();
     m_drawCpuStart = threadSeconds();
+    // What the main thread did since the last frame (input, timers, work handed back from other
+    // threads) delays this one as much as its drawing does.
+    m_betweenCpu = m_frames > 0 ? m_drawCpuStart - m_presentedCpu : 0;
 }
 
 void FrameLog::drawEnded() {
@@ -50,16 +53,18 @@ void FrameLog::drawEnded() {
 
 void FrameLog::presented() {
     const auto now = Clock::now();
+    const double presentedCpu = threadSeconds();
     const auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
     // The first frame has none before it.
     const double since = m_frames > 0 ? ms(now - m_lastPresented) : 0;
     std::fprintf(m_file ? m_file : stderr,
                  "frame %ld at %.1f ms: %.1f ms after the last, drawn in %.2f ms (cpu %.2f ms), presented in "
-                 "%.2f ms (cpu %.2f ms)\n",
+                 "%.2f ms (cpu %.2f ms), cpu %.2f ms before it since the last\n",
                  m_frames, ms(now - m_start), since, ms(m_drawEnd - m_drawStart), m_drawCpu * 1000,
-                 ms(now - m_drawEnd), (threadSeconds() - m_presentCpuStart) * 1000);
+                 ms(now - m_drawEnd), (presentedCpu - m_presentCpuStart) * 1000, m_betweenCpu * 1000);
     std::fflush(m_file ? m_file : stderr);
     m_lastPresented = now;
+    m_presentedCpu = presentedCpu;
     ++m_frames;
 }
 

@@ -10,7 +10,7 @@ namespace host {
 
 // The window's frame watcher: one line per frame presented, with the time since the frame before,
 // how long the frame took to draw and to present (wall clock and the main thread's processor time
-// of each), and one line per press or release of a mouse button or key, so that the wait from a
+// of each), the main thread's processor time between the frame before and this one's drawing, and one line per press or release of a mouse button or key, so that the wait from a
 // tap to the frame that answers it can be read. DORVELLA_FRAME_LOG=<file> turns it on ("-" writes
 // to the standard error); bench/frame_log_summary.py turns the lines into frames per second and
 // the taps' waits for each burst of frames.
@@ -43,6 +43,8 @@ private:
     double m_drawCpuStart{0};
     double m_drawCpu{0};
     double m_presentCpuStart{0};
+    double m_presentedCpu{0};
+    double m_betweenCpu{0};
     long m_frames{0};
 };
 

@@ -27,19 +27,25 @@ namespace {
 
 // Whether the window's own background covers every pixel of the frame, leaving nothing of the
 // last frame to clear: opaque, square, shown in full and ending on whole pixels.
-bool coversTheFrame(const ui::Window& window, const gfx::Image& frame) {
-    const gfx::Rect bounds = window.presentationBounds();
+bool coversTheFrame(const ui::Window& window, const gfx::Image& frame, const TurnedDisplay& display) {
+    // Laid in the window's shape: a landscape interface swaps the screen's sides.
+    const gfx::Size shown = display.fromScreen(window.presentationBounds()).size;
     const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-9; };
     return !window.isHidden() && window.presentationAlpha() >= 1.0 &&
            window.presentationBackgroundColor().alpha >= 1.0 && window.cornerRadius() <= 0 &&
-           whole(bounds.width() * frame.scale()) && whole(bounds.height() * frame.scale()) &&
-           std::lround(bounds.width() * frame.scale()) == frame.pixelWidth() &&
-           std::lround(bounds.height() * frame.scale()) == frame.pixelHeight();
+           whole(shown.width * frame.scale()) && whole(shown.height * frame.scale()) &&
+           std::lround(shown.width * frame.scale()) == frame.pixelWidth() &&
+           std::lround(shown.height * frame.scale()) == frame.pixelHeight();
 }
 
 } // namespace
 
 const std::shared_ptr<gfx::Image>& Host::render() {
+    const TurnedDisplay shown = display();
+    const int width = static_cast<int>(std::lround(shown.size().width * m_options.scale));
+    const int height = static_cast<int>(std::lround(shown.size().height * m_options.scale));
+    if (m_frame->pixelWidth() != width || m_frame->pixelHeight() != height)
+        m_frame = gfx::Image::create(width, height, m_options.scale);
     drawWindow(*m_frame);
     m_frameIsCurrent = true;
     return m_frame;
@@ -53,8 +59,15 @@ void Host::renderInto(gfx::Image& target) {
 void Host::drawWindow(gfx::Image& target) {
     m_window->runLayoutPass();
     {
+        // The frame has the desktop window's shape, and a turned interface is drawn upright in it:
+        // drawn turned, nothing of it could be kept between frames, nothing covered be skipped,
+        // and every picture went through a general turn of its pixels, then the frame through one
+        // more to be shown.
+        const TurnedDisplay shown = display();
         gfx::Context context(target);
-        if (!coversTheFrame(*m_window, target))
+        if (shown.isTurned())
+            context.concat(shown.screenToWindow());
+        if (!coversTheFrame(*m_window, target, shown))
             context.clearAll();
         ui::Renderer::draw(*m_window, context);
     }
@@ -68,7 +81,7 @@ TurnedDisplay Host::display() const {
 core::Status Host::saveScreenshot(const core::files::Path& path) {
     if (needsRedraw() || !m_frameIsCurrent)
         render();
-    auto png = display().show(m_frame)->encodePng();
+    auto png = m_frame->encodePng();
     if (!png)
         return png.error();
     return core::files::writeFileAtomically(path, *png);

@@ -45,7 +45,8 @@ public:
     // -- drawing
     bool needsRedraw() const { return m_window->needsRedraw(); }
     // Lays the tree out and draws the window into the frame (reused between calls; copy it to keep
-    // a picture).
+    // a picture). The frame is as the desktop window shows it: of the landscape shape, the
+    // interface upright in it, while the interface is landscape.
     const std::shared_ptr<gfx::Image>& render();
     // Lays the tree out and draws the window into `target`, pixels of the frame's size and scale
     // that are not the host's (the desktop window's own, shown without a copy). frame() keeps the
@@ -54,7 +55,7 @@ public:
     const std::shared_ptr<gfx::Image>& frame() const { return m_frame; }
     // Whether frame() holds the last picture drawn: none went elsewhere since.
     bool frameIsCurrent() const { return m_frameIsCurrent; }
-    // How the desktop window shows the frame now: the landscape shape, turned, while the
+    // How the desktop window shows the screen now: the landscape shape, turned, while the
     // interface is landscape.
     TurnedDisplay display() const;
     // Renders when something changed and writes the frame as PNG, as the window shows it.

@@ -491,25 +491,15 @@ void SdlWindowHost::showFrame() {
     std::shared_ptr<gfx::Image> frame = m_host.frame();
     cairo_surface_flush(frame->surface());
     SDL_Texture* texture = m_texture.get();
-    const TurnedDisplay display = m_host.display();
-    if (display.isTurned()) {
-        // Turned here, a quarter turn moving whole pixels: the renderer's own turn of a texture
-        // is a slow general one, which cost a landscape frame a few tenths of a second.
-        const bool landscape = ui::isLandscape(display.orientation());
-        const int width = landscape ? frame->pixelHeight() : frame->pixelWidth();
-        const int height = landscape ? frame->pixelWidth() : frame->pixelHeight();
-        if (!m_turnedFrame || m_turnedFrame->pixelWidth() != width || m_turnedFrame->pixelHeight() != height)
-            m_turnedFrame = gfx::Image::create(width, height, frame->scale());
-        display.drawTurned(*frame, *m_turnedFrame);
-        frame = m_turnedFrame;
-        if (landscape) {
-            if (!m_turnedTexture) {
-                m_turnedTexture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
-                                                        SDL_TEXTUREACCESS_STREAMING, width, height));
-                SDL_SetTextureBlendMode(m_turnedTexture.get(), SDL_BLENDMODE_NONE);
-            }
-            texture = m_turnedTexture.get();
+    // The frame has the window's shape already, a landscape interface drawn upright in it.
+    if (ui::isLandscape(m_host.display().orientation())) {
+        if (!m_turnedTexture) {
+            m_turnedTexture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                                    SDL_TEXTUREACCESS_STREAMING, frame->pixelWidth(),
+                                                    frame->pixelHeight()));
+            SDL_SetTextureBlendMode(m_turnedTexture.get(), SDL_BLENDMODE_NONE);
         }
+        texture = m_turnedTexture.get();
     }
     if (!copyToWindowSurface(*frame)) {
         SDL_UpdateTexture(texture, nullptr, cairo_image_surface_get_data(frame->surface()),

@@ -89,8 +89,7 @@ private:
     std::unique_ptr<SDL_Window, Deleters> m_window;
     std::unique_ptr<SDL_Renderer, Deleters> m_renderer;
     std::unique_ptr<SDL_Texture, Deleters> m_texture;
-    // A landscape interface's frame turned, and the texture of the landscape window it goes to.
-    std::shared_ptr<gfx::Image> m_turnedFrame;
+    // The texture of the landscape window, whose frame has the landscape shape.
     std::unique_ptr<SDL_Texture, Deleters> m_turnedTexture;
     // What other clients on the X display may put into the window's event queue (X only).
     std::unique_ptr<X11EventGate> m_eventGate;

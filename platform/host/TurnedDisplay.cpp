@@ -1,6 +1,5 @@
 #include "platform/host/TurnedDisplay.h"
 
-#include <cairo.h>
 #include <cmath>
 #include <numbers>
 
@@ -41,28 +40,11 @@ gfx::Rect TurnedDisplay::fromScreen(const gfx::Rect& screenRect) const {
     return gfx::Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
 }
 
-std::shared_ptr<gfx::Image> TurnedDisplay::show(const std::shared_ptr<gfx::Image>& frame) const {
-    if (!isTurned() || !frame)
-        return frame;
-    const bool swap = ui::isLandscape(m_orientation);
-    auto shown = gfx::Image::create(swap ? frame->pixelHeight() : frame->pixelWidth(),
-                                    swap ? frame->pixelWidth() : frame->pixelHeight(), frame->scale());
-    drawTurned(*frame, *shown);
-    return shown;
-}
-
-void TurnedDisplay::drawTurned(const gfx::Image& frame, gfx::Image& shown) const {
-    cairo_t* cr = cairo_create(shown.surface());
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    // About the centres, in pixels: quarter turns map pixels one to one.
-    cairo_translate(cr, shown.pixelWidth() / 2.0, shown.pixelHeight() / 2.0);
-    cairo_rotate(cr, -m_angle);
-    cairo_translate(cr, -frame.pixelWidth() / 2.0, -frame.pixelHeight() / 2.0);
-    cairo_set_source_surface(cr, frame.surface(), 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(shown.surface());
+gfx::AffineTransform TurnedDisplay::screenToWindow() const {
+    const gfx::Size shown = size();
+    return gfx::AffineTransform::translation(-m_screen.width / 2, -m_screen.height / 2)
+        .concatenated(gfx::AffineTransform::rotation(-m_angle))
+        .concatenated(gfx::AffineTransform::translation(shown.width / 2, shown.height / 2));
 }
 
 } // namespace host

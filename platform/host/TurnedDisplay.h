@@ -1,16 +1,13 @@
 #pragma once
 
 #include "platform/gfx/Geometry.h"
-#include "platform/gfx/Image.h"
 #include "platform/ui/Orientation.h"
-
-#include <memory>
 
 namespace host {
 
 // How the desktop window shows the device's portrait screen: in a landscape interface the window
-// takes the landscape shape and shows the portrait frame turned, so that the interface always
-// reads upright. Maps the window's points back onto the screen's for the mouse.
+// takes the landscape shape and shows the screen turned, so that the interface always reads
+// upright. Maps the window's points back onto the screen's for the mouse.
 class TurnedDisplay final {
 public:
     // `screen`: the portrait screen in points; `orientation`: the interface's.
@@ -27,11 +24,9 @@ public:
     gfx::Point fromScreen(gfx::Point screenPoint) const;
     // The bounding box, in the window, of a rectangle of the screen.
     gfx::Rect fromScreen(const gfx::Rect& screenRect) const;
-    // The portrait frame as the window shows it (the frame itself when it is not turned).
-    std::shared_ptr<gfx::Image> show(const std::shared_ptr<gfx::Image>& frame) const;
-    // Draws the portrait frame turned into `shown`, a picture of the window's shape in pixels
-    // (the frame's sides swapped in a landscape interface), which the window can show as it is.
-    void drawTurned(const gfx::Image& frame, gfx::Image& shown) const;
+    // fromScreen as a transform: drawing the screen through it lays a turned interface upright in
+    // a picture of the window's shape, where what it draws can be kept and what it covers skipped.
+    gfx::AffineTransform screenToWindow() const;
 
 private:
     gfx::Size m_screen;

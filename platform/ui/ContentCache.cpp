@@ -126,6 +126,23 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
     }
 }
 
+bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context, const gfx::Rect& bounds,
+                                   std::optional<double> clipRadius) {
+    const gfx::AffineTransform m = context.deviceTransform();
+    const bool rescaled = (m_valid || m_inPlace) && bounds == m_key.bounds && clipRadius == m_key.clipRadius &&
+                          (m.a != m_key.scaleX || m.d != m_key.scaleY);
+    const auto sole = rescaled ? view.soleImage(bounds) : std::nullopt;
+    m_inPlace = sole && sole->image;
+    if (!m_inPlace)
+        return false;
+    m_key.scaleX = m.a;
+    m_key.scaleY = m.d;
+    m_valid = false; // drawn anew once the scale holds
+    m_drawn.reset();
+    m_shown.reset();
+    return true;
+}
+
 bool ContentCache::showSoleImage(const View& view, const Key& key, int width, int height) {
     const auto sole = view.soleImage(key.bounds);
     if (!sole || !sole->image)

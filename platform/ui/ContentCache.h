@@ -45,6 +45,16 @@ public:
     bool composeScaled(gfx::Context& context, const gfx::Rect& bounds,
                        std::optional<double> clipRadius) const;
 
+    // Whether the view's picture alone (its soleImage) is asked for at another scale than the one
+    // it was last drawn at, in the same bounds: a zoom under way, where keeping it would draw the
+    // whole picture anew at every frame, at a deep zoom many screens of pixels for one. Then
+    // nothing is kept (the caller draws in place, cut to what shows) until a frame keeps the
+    // scale of the one before.
+    bool rescalesPicture(const View& view, const gfx::Context& context, const gfx::Rect& bounds,
+                         std::optional<double> clipRadius);
+    // The last frame drew the view in place, rescaled.
+    bool drawsInPlace() const { return m_inPlace; }
+
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_shown; }
     // Changes whenever the content is drawn anew; no two drawings of any caches share one.
@@ -77,6 +87,7 @@ private:
     gfx::Rect m_ink;
     Key m_key;
     bool m_valid{false};
+    bool m_inPlace{false};
     std::uint64_t m_generation{0};
 };
 

@@ -127,6 +127,8 @@ ContentCache* Renderer::keptContent(View& view, const gfx::Context& context, con
     // The view's own clip goes where its content is drawn, so that an edge is cut once.
     const std::optional<double> clip =
         view.clipsToBounds() ? std::optional(view.cornerRadius()) : std::nullopt;
+    if (view.m_drawnContent && view.m_drawnContent->rescalesPicture(view, context, bounds, clip))
+        return nullptr;
     if (!view.m_drawnContent)
         view.m_drawnContent = std::make_unique<ContentCache>();
     view.m_drawnContent->update(view, context, bounds, clip, stale);
@@ -166,6 +168,8 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
         return;
     if (view.clipsToBounds())
         context.clipToRoundedRect(bounds, view.cornerRadius());
+    else if (view.m_drawnContent && view.m_drawnContent->drawsInPlace())
+        context.clipToRect(bounds); // as its kept drawing is cut
     view.drawRect(context, bounds);
 }
 

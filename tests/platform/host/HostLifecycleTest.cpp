@@ -1,4 +1,5 @@
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Context.h"
 #include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
@@ -62,6 +63,22 @@ private:
     std::shared_ptr<Log> m_heard;
 };
 
+// Counts its drawings; red, with a white mark at its top-left corner.
+class Painted final : public ui::View {
+public:
+    static std::shared_ptr<Painted> create(gfx::Rect frame) { return ui::make<Painted>(frame); }
+    int drawings{0};
+    void drawRect(gfx::Context& context, const gfx::Rect& rect) override {
+        ++drawings;
+        context.fillRect(rect, gfx::Color::rgb(1, 0, 0));
+        context.fillRect(gfx::Rect(0, 0, 2, 2), gfx::Color::white());
+    }
+
+private:
+    friend ui::MakeAccess;
+    using View::View;
+};
+
 class HostLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -88,6 +105,20 @@ protected:
         host::KeyPress p;
         p.key = k;
         return p;
+    }
+    // A screen turning as `mask` allows, shown in the host, then the keys pressed a second apart.
+    std::shared_ptr<Turning> showTurning(host::Host& host, unsigned mask, const std::vector<host::Key>& keys) {
+        auto top = ui::make<Turning>();
+        top->mask = mask;
+        top->log = log;
+        host.window()->setRootViewController(top);
+        host.activate();
+        core::RunLoop::main().runUntilIdle();
+        for (const auto pressed : keys) {
+            host.key(key(pressed));
+            core::RunLoop::main().runFor(1);
+        }
+        return top;
     }
 
     std::shared_ptr<Log> log{std::make_shared<Log>()};
@@ -206,16 +237,7 @@ TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
     };
     for (const auto& c : cases) {
         host::Host host(options(c.idiom));
-        auto top = ui::make<Turning>();
-        top->mask = c.mask;
-        top->log = log;
-        host.window()->setRootViewController(top);
-        host.activate();
-        core::RunLoop::main().runUntilIdle();
-        for (const auto pressed : c.keys) {
-            host.key(key(pressed));
-            core::RunLoop::main().runFor(1);
-        }
+        showTurning(host, c.mask, c.keys);
         EXPECT_EQ(host.window()->interfaceOrientation(), c.expected) << c.what;
         // The screen stays portrait with its view turned inside it; the desktop window takes
         // the interface's shape.
@@ -224,6 +246,50 @@ TEST_F(HostLifecycle, F3AndF4TurnTheInterfaceWhereTheTopScreenAllows) {
         const gfx::Size shape =
             ui::isLandscape(c.expected) ? gfx::Size{portrait.height, portrait.width} : portrait;
         EXPECT_EQ(host.display().size(), shape) << c.what;
+    }
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+}
+
+// A turned interface is drawn upright into a frame of the desktop window's shape: its top-left
+// corner at the frame's, and what its views drew kept from frame to frame, as in portrait.
+TEST_F(HostLifecycle, ATurnedInterfaceIsDrawnUprightAndKeptInAFrameOfTheWindowsShape) {
+    using K = host::Key;
+    const struct {
+        const char* what;
+        gfx::Idiom idiom;
+        std::vector<host::Key> keys;
+    } cases[] = {
+        {"phone, portrait", gfx::Idiom::Phone, {}},
+        {"phone, landscape", gfx::Idiom::Phone, {K::F3}},
+        {"tablet, turned to the right", gfx::Idiom::Pad, {K::F4}},
+        {"tablet, upside down", gfx::Idiom::Pad, {K::F4, K::F4}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::Host host(options(c.idiom));
+        const auto top = showTurning(host, ui::OrientationMask::All, c.keys);
+        const auto painted = Painted::create(gfx::Rect(0, 0, 40, 30));
+        top->view()->addSubview(painted);
+        core::RunLoop::main().runUntilIdle();
+        const auto& frame = host.render();
+        const gfx::Size shape = host.display().size();
+        ASSERT_EQ(frame->pixelWidth(), static_cast<int>(shape.width));
+        ASSERT_EQ(frame->pixelHeight(), static_cast<int>(shape.height));
+        // Upright: the mark at the top-left, red to its right and below it.
+        EXPECT_EQ(frame->pixel(0, 0), 0xFFFFFFFFu);
+        EXPECT_EQ(frame->pixel(1, 1), 0xFFFFFFFFu);
+        EXPECT_EQ(frame->pixel(3, 0), 0xFFFF0000u);
+        EXPECT_EQ(frame->pixel(0, 3), 0xFFFF0000u);
+        EXPECT_EQ(frame->pixel(39, 29), 0xFFFF0000u);
+        EXPECT_NE(frame->pixel(41, 31), 0xFFFF0000u);
+        const int drawings = painted->drawings;
+        EXPECT_GE(drawings, 1);
+        // Another frame for something else: the view's drawing is shown again, not made again.
+        top->view()->setBackgroundColor(gfx::Color::rgb(0, 0, 1));
+        core::RunLoop::main().runUntilIdle();
+        ASSERT_TRUE(host.needsRedraw());
+        EXPECT_EQ(host.render()->pixel(39, 29), 0xFFFF0000u);
+        EXPECT_EQ(painted->drawings, drawings);
     }
     gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
 }

@@ -37,32 +37,40 @@ TEST(TurnedDisplay, TheWindowsCornersLandOnTheInterfacesCorners) {
     }
 }
 
-// The shown picture puts each pixel of the frame where toScreen says it is.
-TEST(TurnedDisplay, ShowsTheFrameTurnedPixelForPixel) {
-    auto frame = gfx::Image::create(40, 60, 2); // 20 x 30 points
-    {
-        gfx::Context context(*frame);
-        context.fillRect(gfx::Rect(0, 0, 20, 30), gfx::Color::white());
-        context.fillRect(gfx::Rect(0, 0, 1, 1), gfx::Color::rgb(1, 0, 0)); // the screen's top-left point
-    }
+// Drawn through screenToWindow, each point of the screen lands in the window's picture where
+// fromScreen says it is, and a quarter turn stays upright enough to lay whole pixels.
+TEST(TurnedDisplay, DrawsTheScreenTurnedPixelForPixel) {
     for (const auto orientation :
          {InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeRight,
           InterfaceOrientation::LandscapeLeft, InterfaceOrientation::PortraitUpsideDown}) {
         SCOPED_TRACE(static_cast<int>(orientation));
         const host::TurnedDisplay display({20, 30}, orientation);
-        const auto shown = display.show(frame);
-        ASSERT_EQ(shown->pixelWidth(), static_cast<int>(display.size().width * 2));
-        ASSERT_EQ(shown->pixelHeight(), static_cast<int>(display.size().height * 2));
-        // The red point's centre, seen in the window.
+        const gfx::AffineTransform m = display.screenToWindow();
+        EXPECT_EQ(m.a * m.b, 0); // a quarter turn without rounding noise
+        EXPECT_EQ(m.c * m.d, 0);
+        auto shown = gfx::Image::create(static_cast<int>(display.size().width * 2),
+                                        static_cast<int>(display.size().height * 2), 2);
+        {
+            gfx::Context context(*shown);
+            context.concat(m);
+            context.fillRect(gfx::Rect(0, 0, 20, 30), gfx::Color::white());
+            context.fillRect(gfx::Rect(0, 0, 1, 1), gfx::Color::rgb(1, 0, 0)); // the screen's top-left point
+        }
+        for (const Point corner : {Point{0, 0}, Point{20, 30}})
+            EXPECT_EQ(m.apply(corner), display.fromScreen(corner));
+        // The red point's centre, seen in the window, and its neighbour beyond the point.
         const Point at = display.fromScreen(Point{0.5, 0.5});
+        const Point beyond = display.fromScreen(Point{1.5, 1.5});
         cairo_surface_flush(shown->surface());
         const auto* data = cairo_image_surface_get_data(shown->surface());
         const int stride = cairo_image_surface_get_stride(shown->surface());
-        const int px = static_cast<int>(at.x * 2), py = static_cast<int>(at.y * 2);
-        const auto* pixel = data + py * stride + px * 4; // BGRA
-        EXPECT_EQ(pixel[2], 255);
-        EXPECT_EQ(pixel[1], 0);
-        EXPECT_EQ(pixel[0], 0);
+        const auto pixel = [&](Point p) {
+            return data + static_cast<int>(p.y * 2) * stride + static_cast<int>(p.x * 2) * 4; // BGRA
+        };
+        EXPECT_EQ(pixel(at)[2], 255);
+        EXPECT_EQ(pixel(at)[1], 0);
+        EXPECT_EQ(pixel(at)[0], 0);
+        EXPECT_EQ(pixel(beyond)[1], 255); // white: the point covers its own pixels only
         EXPECT_EQ(display.isTurned(), orientation != InterfaceOrientation::Portrait);
     }
 }

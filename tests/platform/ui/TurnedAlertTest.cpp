@@ -77,9 +77,7 @@ protected:
         platform->host().tap(bubble.convertPointToView(bubble.itemRect(copy).center(), nullptr));
     }
     // The window as the desktop shows it (turned upright in landscape).
-    std::shared_ptr<gfx::Image> shown() const {
-        return platform->host().display().show(platform->host().render());
-    }
+    std::shared_ptr<gfx::Image> shown() const { return platform->host().render(); }
 
     std::unique_ptr<dvtest::HostHarness> platform;
     std::shared_ptr<ui::ViewController> screen;
