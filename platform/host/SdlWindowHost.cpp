@@ -453,7 +453,8 @@ void SdlWindowHost::drawFrame() {
 }
 
 bool SdlWindowHost::drawInWindowSurface() {
-    // A turned interface is drawn upright, then turned into the window.
+    // A turned interface goes through the host's own frame: while the window takes its new shape,
+    // its surface may still have the old one.
     if (m_host.display().isTurned())
         return false;
     // The software renderer's window surface: its pixels are what SDL_UpdateWindowSurface shows.
