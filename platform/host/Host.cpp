@@ -64,6 +64,7 @@ void Host::drawWindow(gfx::Image& target) {
         // and every picture went through a general turn of its pixels, then the frame through one
         // more to be shown.
         const TurnedDisplay shown = display();
+        m_drawnOrientation = shown.orientation();
         gfx::Context context(target);
         if (shown.isTurned())
             context.concat(shown.screenToWindow());

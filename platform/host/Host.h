@@ -43,7 +43,11 @@ public:
     const std::shared_ptr<ui::Window>& window() const { return m_window; }
 
     // -- drawing
-    bool needsRedraw() const { return m_window->needsRedraw(); }
+    // Something changed, or the interface turned since the last frame: that frame has the other
+    // shape.
+    bool needsRedraw() const {
+        return m_window->needsRedraw() || m_window->interfaceOrientation() != m_drawnOrientation;
+    }
     // Lays the tree out and draws the window into the frame (reused between calls; copy it to keep
     // a picture). The frame is as the desktop window shows it: of the landscape shape, the
     // interface upright in it, while the interface is landscape.
@@ -139,6 +143,8 @@ private:
     std::shared_ptr<ui::Window> m_window;
     std::shared_ptr<gfx::Image> m_frame;
     bool m_frameIsCurrent{false};
+    // The interface's orientation as the last frame was drawn.
+    ui::InterfaceOrientation m_drawnOrientation{ui::InterfaceOrientation::Portrait};
     double timeOf(std::optional<double> time) const;
 
     bool m_mouseDown{false};

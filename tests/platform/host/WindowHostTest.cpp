@@ -1,13 +1,16 @@
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/Context.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/Renderer.h"
 #include "support/ui/PictureTest.h"
 
 #include <SDL.h>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -137,6 +140,19 @@ TEST_F(DemoTest, FramesDrawnInTheWindowShowTheScreenAsItIsThroughTurns) {
             window.pump(0);
         }
     };
+    // The screen drawn headless as the window shows it: a turned interface upright in a picture of
+    // the window's shape.
+    const auto headlessPicture = [&] {
+        const host::TurnedDisplay shown = h.display();
+        if (!shown.isTurned())
+            return dvtest::renderView(*h.window(), 1, std::nullopt);
+        auto picture = gfx::Image::create(static_cast<int>(std::lround(shown.size().width)),
+                                          static_cast<int>(std::lround(shown.size().height)), 1);
+        gfx::Context context(*picture);
+        context.concat(shown.screenToWindow());
+        ui::Renderer::draw(*h.window(), context);
+        return picture;
+    };
     const auto screenshot = std::filesystem::path(::testing::TempDir()) / "drawn-in-window.png";
     const struct {
         const char* step;
@@ -154,7 +170,7 @@ TEST_F(DemoTest, FramesDrawnInTheWindowShowTheScreenAsItIsThroughTurns) {
         const int drawnBefore = window.framesDrawnInWindow();
         step.act();
         settle();
-        const auto headless = h.display().show(dvtest::renderView(*h.window(), 1, std::nullopt));
+        const auto headless = headlessPicture();
         const auto shown = window.readBack();
         ASSERT_TRUE(shown.ok()) << step.step << ": " << shown.error().describe();
         EXPECT_EQ(differingPixels(**shown, *headless), 0) << step.step;
