@@ -4,6 +4,7 @@
 #include <string>
 
 namespace {
+namespace queue_bound {
 
 using host::XEventSummary;
 using host::XQueueBound;
@@ -70,4 +71,5 @@ TEST(XQueueBound, AnAnswerPastTheBoundIsTakenOnlyWhileItsReadLasts) {
     EXPECT_FALSE(bound.admits(event(x::kSelectionNotify, true, 0), XQueueBound::kMostQueued));
 }
 
+} // namespace queue_bound
 } // namespace
