@@ -86,6 +86,12 @@ public:
         XConvertSelection(m_display, m_clipboard, atom(target), m_property, m_window, CurrentTime);
         XFlush(m_display);
     }
+    // Sends the request and waits until the server took it: one asked next, from another
+    // connection, reaches the holder after it.
+    void askInTurn(const char* target) {
+        ask(target);
+        XSync(m_display, False);
+    }
     // The answer to the request sent; `afterFirstPiece` runs once the first piece of a transfer in
     // pieces was taken (the next is asked for, not yet taken).
     Answer receive(const std::function<void()>& afterFirstPiece = {}) {
@@ -575,16 +581,18 @@ TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound
     // Every connection is made before the first request goes: made one by one between the
     // requests, on a loaded machine they took long enough for the PNG to be finished before the
     // last requests came, and then no request waits for it.
-    const auto askingAll = [](const char* target) {
+    const auto askingAll = [](const char* target, bool inTurn) {
         std::vector<std::unique_ptr<Requestor>> flood;
         for (int i = 0; i < 100; ++i)
             flood.push_back(std::make_unique<Requestor>());
+        // In turn where the order counts: the server reads the connections in an order of its
+        // own, and which transfer gives way to which follows the order the holder heard them in.
         for (const auto& asking : flood)
-            asking->ask(target);
+            inTurn ? asking->askInTurn(target) : asking->ask(target);
         return flood;
     };
 
-    const auto forJpeg = askingAll("image/jpeg");
+    const auto forJpeg = askingAll("image/jpeg", true);
     int announced = 0;
     for (const auto& asking : forJpeg) {
         // The answer only: an announcement of pieces is left untaken.
@@ -609,7 +617,7 @@ TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound
     clipboard->writeData("public.jpeg", noisyJpeg(4000, 3000));
     int given = 0;
     int refused = 0;
-    for (const auto& asking : askingAll("image/png")) {
+    for (const auto& asking : askingAll("image/png", false)) {
         const auto answer = asking->firstAnswer();
         ASSERT_TRUE(answer.answered);
         (answer.given ? given : refused) += 1;
