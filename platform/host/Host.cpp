@@ -301,8 +301,9 @@ void Host::toggleLandscape() {
 }
 
 void Host::setDeviceOrientation(ui::InterfaceOrientation orientation) {
-    m_deviceOrientation = orientation;
-    m_window->deviceDidRotate(m_deviceOrientation);
+    // A turn the window does not take leaves the device as it was, so that the next F3 turns it.
+    m_window->deviceDidRotate(orientation);
+    m_deviceOrientation = m_window->deviceOrientation();
 }
 
 void Host::windowResized(gfx::Size points) {

@@ -5,8 +5,10 @@
 #include "platform/core/Text.h"
 #include "platform/host/PngConversion.h"
 #include "platform/host/XErrors.h"
+#include "platform/host/XQueueBound.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <climits>
 #include <condition_variable>
@@ -21,7 +23,11 @@
 // Last: Xlib's macros (Status, None, Bool...) would clash with the names of the headers above.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xlibint.h>
 #include <X11/extensions/Xfixes.h>
+// Xlib's internal header makes these macros; std::min and std::max are meant below.
+#undef min
+#undef max
 
 namespace host {
 
@@ -77,13 +83,103 @@ std::string latin1Of(std::string_view utf8) {
     return out;
 }
 
-// The text cut to at most `bytes`, at the end of a character.
 int millisecondsUntil(Clock::time_point when) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(when - Clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 0, INT_MAX));
 }
 
+using WireToEvent = Bool (*)(Display*, XEvent*, xEvent*);
+
+// Puts an XQueueBound between the server and one connection's queue: each event is judged as Xlib
+// reads it off the wire, before it takes a place (and memory) there. Made and ended by the thread
+// that reads the connection (or once it ended), while the display is open.
+class QueueGate final {
+public:
+    // Judges the core events and the extension's event `extensionType` (0: none).
+    QueueGate(Display* display, const XQueueBound& bound, int extensionType);
+    ~QueueGate();
+    QueueGate(const QueueGate&) = delete;
+    QueueGate& operator=(const QueueGate&) = delete;
+
+    XQueueBound& bound() { return m_bound; }
+
+private:
+    // Xlib's hook carries the display only: the gates installed, by display.
+    static std::mutex& registryMutex();
+    static std::vector<QueueGate*>& registry();
+    static Bool fromWire(Display* display, XEvent* event, xEvent* wire);
+    std::vector<int> types() const;
+
+    Display* m_display;
+    XQueueBound m_bound;
+    int m_extensionType;
+    // The converters the gate wraps, by event type (Xlib has 128).
+    std::array<WireToEvent, 128> m_converters{};
+};
+
+QueueGate::QueueGate(Display* display, const XQueueBound& bound, int extensionType)
+    : m_display(display), m_bound(bound), m_extensionType(extensionType) {
+    {
+        const std::lock_guard lock(registryMutex());
+        registry().push_back(this);
+    }
+    for (const int type : types())
+        m_converters[static_cast<std::size_t>(type)] = XESetWireToEvent(display, type, fromWire);
+}
+
+QueueGate::~QueueGate() {
+    for (const int type : types())
+        XESetWireToEvent(m_display, type, m_converters[static_cast<std::size_t>(type)]);
+    const std::lock_guard lock(registryMutex());
+    std::erase(registry(), this);
+}
+
+std::vector<int> QueueGate::types() const {
+    std::vector<int> types;
+    for (int type = KeyPress; type < LASTEvent; ++type)
+        types.push_back(type);
+    if (m_extensionType >= LASTEvent && m_extensionType < static_cast<int>(std::tuple_size_v<decltype(m_converters)>))
+        types.push_back(m_extensionType);
+    return types;
+}
+
+std::mutex& QueueGate::registryMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<QueueGate*>& QueueGate::registry() {
+    static std::vector<QueueGate*> gates;
+    return gates;
+}
+
+Bool QueueGate::fromWire(Display* display, XEvent* event, xEvent* wire) {
+    QueueGate* gate = nullptr;
+    {
+        const std::lock_guard lock(registryMutex());
+        for (QueueGate* installed : registry())
+            if (installed->m_display == display)
+                gate = installed;
+    }
+    if (!gate)
+        return False;
+    const WireToEvent convert = gate->m_converters[static_cast<std::size_t>(wire->u.u.type & 0x7f)];
+    if (!convert || !convert(display, event, wire))
+        return False;
+    XEventSummary summary;
+    summary.type = event->type;
+    summary.synthetic = event->xany.send_event != 0;
+    summary.window = event->xany.window;
+    if (event->type == PropertyNotify)
+        summary.atom = event->xproperty.atom;
+    return gate->m_bound.admits(summary, static_cast<std::size_t>(std::max(0, XQLength(display)))) ? True : False;
+}
+
 } // namespace
+
+static_assert(xcodes::kSelectionClear == SelectionClear && xcodes::kSelectionRequest == SelectionRequest &&
+              xcodes::kSelectionNotify == SelectionNotify && xcodes::kPropertyNotify == PropertyNotify &&
+              xcodes::kLastEvent == LASTEvent);
 
 struct X11Clipboard::Connection {
     Connection(DisplayPointer display, core::FileDescriptor wake, const Options& options);
@@ -164,6 +260,8 @@ private:
     void endRead();
 
     DisplayPointer m_display;
+    // Before the display closes, once the thread ended.
+    std::unique_ptr<QueueGate> m_gate;
     const Options m_options;
     core::FileDescriptor m_wake;
     // Woken since the connection last looked at the program's asks (a copy, a withdrawal, a read)
@@ -255,7 +353,10 @@ void X11Clipboard::Connection::setUp() {
                atoms[5], atoms[6], atoms[7], atoms[8], atoms[9]};
     int fixesEvents = 0;
     int fixesErrors = 0;
-    if (XFixesQueryExtension(d, &fixesEvents, &fixesErrors)) {
+    const bool fixes = XFixesQueryExtension(d, &fixesEvents, &fixesErrors);
+    m_gate = std::make_unique<QueueGate>(d, XQueueBound(m_window, m_atoms.stamp),
+                                         fixes ? fixesEvents + XFixesSelectionNotify : 0);
+    if (fixes) {
         m_fixesEvents = fixesEvents;
         XFixesSelectSelectionInput(d, m_window, m_atoms.clipboard,
                                    XFixesSetSelectionOwnerNotifyMask |
@@ -752,6 +853,7 @@ void X11Clipboard::Connection::startRead(std::uint64_t copy) {
     XSelectInput(d, window, PropertyChangeMask);
     XConvertSelection(d, m_atoms.clipboard, m_atoms.utf8, m_atoms.readInto, window, CurrentTime);
     m_read = Read{copy, window, Clock::now() + m_options.readTimeout};
+    m_gate->bound().setReadWindow(window);
 }
 
 void X11Clipboard::Connection::selectionArrived(const XSelectionEvent& event) {
@@ -827,6 +929,7 @@ void X11Clipboard::Connection::endRead() {
     // Whatever the holder sends into it from now on goes nowhere.
     XDestroyWindow(m_display.get(), m_read->window);
     m_read.reset();
+    m_gate->bound().setReadWindow(0);
 }
 
 std::shared_ptr<X11Clipboard> X11Clipboard::connect() {

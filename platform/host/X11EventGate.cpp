@@ -20,7 +20,8 @@ static_assert(xcodes::kKeyPress == KeyPress && xcodes::kKeyRelease == KeyRelease
               xcodes::kFocusOut == FocusOut && xcodes::kKeymapNotify == KeymapNotify &&
               xcodes::kExpose == Expose && xcodes::kGraphicsExpose == GraphicsExpose &&
               xcodes::kNoExpose == NoExpose && xcodes::kConfigureNotify == ConfigureNotify &&
-              xcodes::kPropertyNotify == PropertyNotify && xcodes::kSelectionNotify == SelectionNotify &&
+              xcodes::kPropertyNotify == PropertyNotify && xcodes::kSelectionClear == SelectionClear &&
+              xcodes::kSelectionRequest == SelectionRequest && xcodes::kSelectionNotify == SelectionNotify &&
               xcodes::kClientMessage == ClientMessage && xcodes::kLastEvent == LASTEvent);
 
 namespace {

@@ -23,6 +23,8 @@ inline constexpr int kGraphicsExpose = 13;
 inline constexpr int kNoExpose = 14;
 inline constexpr int kConfigureNotify = 22;
 inline constexpr int kPropertyNotify = 28;
+inline constexpr int kSelectionClear = 29;
+inline constexpr int kSelectionRequest = 30;
 inline constexpr int kSelectionNotify = 31;
 inline constexpr int kClientMessage = 33;
 // One past the last core event; extension events come after.

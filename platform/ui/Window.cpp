@@ -223,14 +223,20 @@ void Window::placeInterfaceViews() {
 void Window::deviceDidRotate(InterfaceOrientation orientation) {
     if (orientation == InterfaceOrientation::Unknown)
         return;
-    m_deviceOrientation = orientation;
-    if (orientation == m_interfaceOrientation)
+    if (orientation == m_interfaceOrientation) {
+        m_deviceOrientation = orientation;
         return;
+    }
     const auto top = topViewController();
-    if (top &&
-        (!top->shouldAutorotate() || !(top->supportedInterfaceOrientations() & orientationBit(orientation))))
+    const bool refused =
+        top && (!top->shouldAutorotate() || !(top->supportedInterfaceOrientations() & orientationBit(orientation)));
+    // While a hold lasts the screen over it (the password's) stands alone: a turn it refuses is not
+    // kept for the screens behind, which would otherwise turn as it goes.
+    if (refused && m_modalHold->isOn())
         return;
-    turnInterface(orientation);
+    m_deviceOrientation = orientation;
+    if (!refused)
+        turnInterface(orientation);
 }
 
 void Window::attemptRotationToDeviceOrientation() {

@@ -135,6 +135,8 @@ public:
     gfx::Rect convertRectToInterface(const gfx::Rect& windowRect) const;
     // The device turned: when the top controller allows the orientation, the interface follows
     // (will-rotate, new bounds and layout, will-animate-rotation inside the turn, did-rotate after).
+    // While a modal hold lasts, a turn the top controller refuses is not taken at all: the device
+    // stays as it was, for the screens behind too.
     void deviceDidRotate(InterfaceOrientation orientation);
     InterfaceOrientation deviceOrientation() const { return m_deviceOrientation; }
     // Turns the interface as the top screen's rotation policy asks now: to the device's

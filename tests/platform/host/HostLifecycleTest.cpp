@@ -4,6 +4,7 @@
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Make.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -290,6 +291,45 @@ TEST_F(HostLifecycle, ATurnedInterfaceIsDrawnUprightAndKeptInAFrameOfTheWindowsS
         ASSERT_TRUE(host.needsRedraw());
         EXPECT_EQ(host.render()->pixel(39, 29), 0xFFFF0000u);
         EXPECT_EQ(painted->drawings, drawings);
+    }
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+}
+
+// F3 while a screen that stays portrait stands over a modal hold (the password screen over an open
+// document that turns): the device is not turned, so the screen behind is as it was left once the
+// covering screen goes, and the next F3 turns it. Without a hold the turn is the device's, and the
+// screen behind takes it when uncovered.
+TEST_F(HostLifecycle, AnF3TheScreenOverAHoldRefusesIsNotKeptForTheScreensBehind) {
+    using ui::InterfaceOrientation;
+    for (const bool held : {true, false}) {
+        SCOPED_TRACE(held ? "under a hold" : "without a hold");
+        host::Host host(options(gfx::Idiom::Phone));
+        auto document = ui::make<Turning>();
+        document->mask = ui::OrientationMask::AllButUpsideDown;
+        document->log = log;
+        host.window()->setRootViewController(document);
+        host.activate();
+        core::RunLoop::main().runUntilIdle();
+        auto cover = ui::make<Turning>();
+        cover->log = log;
+        auto hold = held ? host.window()->modalHold().hold() : ui::ModalHold::Token();
+        document->presentViewController(cover, false);
+        core::RunLoop::main().runUntilIdle();
+
+        host.key(key(host::Key::F3));
+        core::RunLoop::main().runFor(1);
+        EXPECT_EQ(host.window()->interfaceOrientation(), InterfaceOrientation::Portrait);
+        hold.release();
+        document->dismissViewController(false);
+        core::RunLoop::main().runFor(1);
+        EXPECT_EQ(host.window()->interfaceOrientation(),
+                  held ? InterfaceOrientation::Portrait : InterfaceOrientation::LandscapeRight);
+
+        host.key(key(host::Key::F3));
+        core::RunLoop::main().runFor(1);
+        EXPECT_EQ(host.window()->interfaceOrientation(),
+                  held ? InterfaceOrientation::LandscapeRight : InterfaceOrientation::Portrait)
+            << "the next F3 turns the screen";
     }
     gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
 }

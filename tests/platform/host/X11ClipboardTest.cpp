@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/gfx/Image.h"
 #include "platform/host/XErrors.h"
+#include "platform/host/XQueueBound.h"
 #include "tests/support/VirtualDisplay.h"
 
 #include <algorithm>
@@ -84,6 +85,12 @@ public:
     void ask(const char* target) {
         XConvertSelection(m_display, m_clipboard, atom(target), m_property, m_window, CurrentTime);
         XFlush(m_display);
+    }
+    // Sends the request and waits until the server took it: one asked next, from another
+    // connection, reaches the holder after it.
+    void askInTurn(const char* target) {
+        ask(target);
+        XSync(m_display, False);
     }
     // The answer to the request sent; `afterFirstPiece` runs once the first piece of a transfer in
     // pieces was taken (the next is asked for, not yet taken).
@@ -574,16 +581,18 @@ TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound
     // Every connection is made before the first request goes: made one by one between the
     // requests, on a loaded machine they took long enough for the PNG to be finished before the
     // last requests came, and then no request waits for it.
-    const auto askingAll = [](const char* target) {
+    const auto askingAll = [](const char* target, bool inTurn) {
         std::vector<std::unique_ptr<Requestor>> flood;
         for (int i = 0; i < 100; ++i)
             flood.push_back(std::make_unique<Requestor>());
+        // In turn where the order counts: the server reads the connections in an order of its
+        // own, and which transfer gives way to which follows the order the holder heard them in.
         for (const auto& asking : flood)
-            asking->ask(target);
+            inTurn ? asking->askInTurn(target) : asking->ask(target);
         return flood;
     };
 
-    const auto forJpeg = askingAll("image/jpeg");
+    const auto forJpeg = askingAll("image/jpeg", true);
     int announced = 0;
     for (const auto& asking : forJpeg) {
         // The answer only: an announcement of pieces is left untaken.
@@ -608,7 +617,7 @@ TEST_F(X11ClipboardTest, AFloodOfRequestorsThatTakeNothingIsAnsweredWithinABound
     clipboard->writeData("public.jpeg", noisyJpeg(4000, 3000));
     int given = 0;
     int refused = 0;
-    for (const auto& asking : askingAll("image/png")) {
+    for (const auto& asking : askingAll("image/png", false)) {
         const auto answer = asking->firstAnswer();
         ASSERT_TRUE(answer.answered);
         (answer.given ? given : refused) += 1;
@@ -652,6 +661,59 @@ TEST_F(X11ClipboardTest, AFloodOfRequestsDoesNotHoldTheWithdrawalBack) {
     EXPECT_EQ(std::find(firstRefused, given.end(), true), given.end())
         << "the scan went out after the withdrawal";
     EXPECT_EQ(requestor->owner(), static_cast<Window>(None));
+}
+
+// Requests that come faster than their answers go out take a bounded place in the holder's queue:
+// here another program holds the server while it asks three times the bound, so that not one
+// answer goes out meanwhile (as under a flood that outruns them) and every request reaches the
+// holder first. Past the bound they go unanswered; the rest are answered, and the clipboard
+// serves on.
+TEST_F(X11ClipboardTest, RequestsThatOutrunTheirAnswersTakeABoundedPlace) {
+    auto clipboard = host::X11Clipboard::connect();
+    ASSERT_TRUE(clipboard);
+    // Small enough to go whole in every answer.
+    clipboard->writeData("public.jpeg", noisyJpeg(8, 8));
+    ASSERT_TRUE(requestor->waitForOwnerOtherThan(None));
+    ASSERT_TRUE(requestor->convert("image/jpeg").given);
+
+    constexpr std::size_t kRequests = 3 * host::XQueueBound::kMostQueued;
+    const std::unique_ptr<Display, int (*)(Display*)> flooder(XOpenDisplay(nullptr), XCloseDisplay);
+    ASSERT_TRUE(flooder);
+    Display* d = flooder.get();
+    const Window window = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboardAtom = XInternAtom(d, "CLIPBOARD", False);
+    const Atom jpeg = XInternAtom(d, "image/jpeg", False);
+    const Atom property = XInternAtom(d, "PASTED", False);
+    XGrabServer(d);
+    for (std::size_t i = 0; i < kRequests; ++i)
+        XConvertSelection(d, clipboardAtom, jpeg, property, window, CurrentTime);
+    XSync(d, False);
+    // Every request is in the holder's hands (or its connection's) before it may answer one.
+    std::this_thread::sleep_for(500ms);
+    XUngrabServer(d);
+    XFlush(d);
+
+    // Answered in order: once a later request is, every one above was (one coming while the
+    // queue is still full goes unanswered, and is asked again).
+    bool served = false;
+    for (int attempt = 0; attempt < 30 && !served; ++attempt)
+        served = requestor->convert("TARGETS").given;
+    EXPECT_TRUE(served) << "the clipboard serves on after the flood";
+    XSync(d, False);
+    std::size_t answered = 0;
+    std::size_t given = 0;
+    while (XPending(d) > 0) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == SelectionNotify) {
+            ++answered;
+            given += event.xselection.property != None ? 1 : 0;
+        }
+    }
+    EXPECT_GT(given, 0u);
+    EXPECT_EQ(given, answered) << "an answer is the scan, or none comes";
+    // A few hundred may be answered before the holder's writes back up.
+    EXPECT_LE(answered, host::XQueueBound::kMostQueued + 4096) << "of " << kRequests << " requests";
 }
 
 // A requestor whose window is gone before its answer makes each answer fail on the server: a
