@@ -110,6 +110,10 @@ public:
     // large under a picture's name never stands in memory whole. A read that fails does not open.
     using PieceReader = std::function<core::Status(const std::function<core::Status(core::ByteView)>&)>;
     static bool pictureOpens(const PieceReader& read, std::string_view password);
+    // The same, telling a file that does not open (false) from one `read` refused or failed to read
+    // (its error): a restore refuses a backup for a link or a pipe in a picture's place, and counts a
+    // picture that does not open as lost.
+    static core::Result<bool> checkPicture(const PieceReader& read, std::string_view password);
     // The reader of the picture file `name` of `folder`, taken as readEntry takes an entry.
     static PieceReader pictureReader(const core::files::OpenFolder& folder, std::string name);
 

@@ -2,8 +2,11 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/OpenFolder.h"
+#include "platform/core/RemovalBudget.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
@@ -35,16 +38,25 @@ Result<ScratchFolder> ScratchFolder::make(const Path& root, std::string_view pre
     return Error::posix(EAGAIN, "make a folder of this process's own in " + root.string());
 }
 
-Status ScratchFolder::removeAbandoned(const Path& root) {
+Status ScratchFolder::removeAbandoned(const Path& root, std::uint64_t mostSteps) {
     auto folder = OpenFolder::open(root);
     if (!folder) {
         if (folder.error().code == ENOENT)
             return success();
         return folder.error();
     }
-    auto names = folder->names();
+    RemovalBudget budget(mostSteps);
+    // Each entry removed takes a step at least: more names than steps could not be taken now, and
+    // one name past them says that something is left.
+    const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(mostSteps, SIZE_MAX - 1)) + 1;
+    auto names = folder->names(most);
     if (!names)
         return names.error();
+    const auto leftForLater = [&root, mostSteps] {
+        return Error::posix(EAGAIN, "remove the leftovers in " + root.string() +
+                                        ": the rest is left for later, the " + std::to_string(mostSteps) +
+                                        " steps given taken");
+    };
     Status result = success();
     for (const auto& name : *names) {
         // Held while it is removed, so that nobody takes it up meanwhile.
@@ -54,9 +66,17 @@ Status ScratchFolder::removeAbandoned(const Path& root) {
                 continue; // a living process works in it
             abandoned = std::move(child).value();
         }
-        if (auto removed = removeAll(*folder, name); !removed && removed.error().code != ENOENT)
+        if (budget.left() == 0)
+            return leftForLater();
+        if (auto removed = removeAll(*folder, name, budget); !removed && removed.error().code != ENOENT) {
+            if (budget.left() == 0)
+                return removed;
             result = removed;
+        }
     }
+    // The names were cut off at the bound: more may stand behind them.
+    if (result && names->size() == most)
+        return leftForLater();
     return result;
 }
 

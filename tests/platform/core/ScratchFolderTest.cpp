@@ -109,4 +109,56 @@ TEST(ScratchFolder, WhatAKilledProcessLeftGoesAndWhatALivingOneHoldsStays) {
     EXPECT_TRUE(ScratchFolder::removeAbandoned(dir / "missing").ok());
 }
 
+// Every entry at any depth below `root`, links counted and never followed.
+std::size_t entriesBelow(const files::Path& root) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        ++count;
+    return count;
+}
+
+// The sweep runs before the first frame, on a folder anyone with the user's rights may fill: it
+// went through all it found at once (100,000 planted entries held the start two seconds). Each
+// start now takes a bounded share, entries straight under the root and those of one large folder
+// alike, says that it left the rest, and the starts after it take the rest.
+TEST(ScratchFolder, EachStartsSweepTakesABoundedShareAndTheNextTheRest) {
+    testing_support::TemporaryDirectory dir;
+    const auto root = dir / "Downloads";
+    auto living = ScratchFolder::make(root, "download");
+    ASSERT_TRUE(living.ok());
+    ASSERT_TRUE(files::writeFileAtomically(living->path() / "download-1.part", std::string("x")).ok());
+    ASSERT_TRUE(files::createDirectories(dir / "outside").ok());
+    ASSERT_TRUE(files::writeFileAtomically(dir / "outside" / "kept", std::string("kept")).ok());
+    std::filesystem::create_directory_symlink(dir / "outside", root / "link");
+    const auto plant = [](const files::Path& folder, int count) {
+        ASSERT_TRUE(files::createDirectories(folder).ok());
+        for (int i = 0; i < count; ++i)
+            ASSERT_TRUE(
+                files::writeFileAtomically(folder / ("planted-" + std::to_string(i)), std::string("x")).ok());
+    };
+    plant(root, 150);
+    plant(root / "download-old", 300);
+    constexpr std::uint64_t kSteps = 100;
+
+    int starts = 0;
+    for (;;) {
+        ++starts;
+        ASSERT_LE(starts, 10) << "the sweep never ends";
+        const auto before = entriesBelow(root);
+        const auto swept = ScratchFolder::removeAbandoned(root, kSteps);
+        const auto after = entriesBelow(root);
+        EXPECT_LE(before - after, kSteps) << "start " << starts << " took more than its share";
+        if (swept.ok())
+            break;
+        EXPECT_EQ(swept.error().code, EAGAIN) << swept.error().describe();
+        EXPECT_LT(after, before) << "start " << starts << " took nothing";
+    }
+    EXPECT_GE(starts, 5) << "452 entries in shares of 100";
+    EXPECT_EQ(entriesBelow(root), 2u) << "the living folder and its file stay";
+    EXPECT_TRUE(files::isFile(living->path() / "download-1.part"));
+    EXPECT_EQ(testing_support::contentOf(dir / "outside" / "kept"), "kept");
+}
+
 } // namespace
