@@ -129,11 +129,11 @@ public:
     };
 
     // The downloaded backup in `staging` ("ob", "im" and the sealed list) against its password,
-    // before a restore: the store must open and load, the list must verify (leftOutExcusing), every
-    // picture file
-    // must be an entry of its own (else the refusal naming it), and pictures the store does not
-    // name (left by a backup cut off) are dropped from the staging. The answer says which named
-    // pictures will come back without content. The password itself must have been checked already.
+    // before a restore: the store must open and load, the list must verify (leftOutExcusing), the
+    // picture folder and every picture file must be entries of their own (else the refusal naming
+    // it; each picture is checked a piece at a time), and pictures the store does not name (left
+    // by a backup cut off) are dropped from the staging. The answer says which named pictures will
+    // come back without content. The password itself must have been checked already.
     static core::Result<Checked> checkDownloaded(const Path& staging, std::string_view password);
 };
 
