@@ -13,12 +13,41 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace core::files {
+
+namespace {
+
+// The root holds this process's folder, which is then used by its path: someone else who owns the
+// root (one made in the shared temporary folder before the program came) could swap the folder for
+// a link to a folder of theirs and read everything staged. The root must be the user's own folder,
+// no link; one of the user's that others may write into is made theirs alone, through its own
+// descriptor.
+Status checkOwnRoot(const Path& root) {
+    const FileDescriptor fd(
+        ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+        const int error = errno;
+        return Error::posix(error, "use " + root.string() +
+                                       " for folders of this process: it is a link or no folder");
+    }
+    if (info.st_uid != ::geteuid())
+        return Error::posix(EACCES,
+                            "use " + root.string() + " for folders of this process: another user owns it");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::fchmod(fd.get(), info.st_mode & 07755) != 0)
+        return Error::posix(errno, "make " + root.string() + " the user's alone");
+    return success();
+}
+
+} // namespace
 
 Result<ScratchFolder> ScratchFolder::make(const Path& root, std::string_view prefix) {
     if (auto made = createDirectories(root); !made)
         return made.error();
+    if (auto own = checkOwnRoot(root); !own)
+        return own.error();
     // Another start's removeAbandoned may take a folder between its making and its locking: then
     // the lock is not had, or had on a folder no longer at its path, and another is made.
     constexpr int kAttempts = 8;

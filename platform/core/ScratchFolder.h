@@ -19,7 +19,9 @@ class ScratchFolder final {
 public:
     using Path = std::filesystem::path;
 
-    // A new folder "<prefix>-XXXXXX" under `root` (made, 0700, when missing), locked.
+    // A new folder "<prefix>-XXXXXX" under `root` (made, 0700, when missing), locked. A root that
+    // is a link or another user's is refused (naming it); one of the user's that
+    // others may write into loses their write rights first.
     static Result<ScratchFolder> make(const Path& root, std::string_view prefix);
     // Removes every entry of `root` that no living ScratchFolder holds, without following a link
     // (core::files::removeAll). A missing root is nothing to do. It runs at the start, before the

@@ -109,6 +109,40 @@ TEST(ScratchFolder, WhatAKilledProcessLeftGoesAndWhatALivingOneHoldsStays) {
     EXPECT_TRUE(ScratchFolder::removeAbandoned(dir / "missing").ok());
 }
 
+// A root another user made first (the shared temporary folder's, which the Dropbox client falls
+// back to) let them swap this process's folder for a link to a folder of theirs and read what was
+// staged there: the encrypted backup, whose PIN is four digits. Such a root, or a link in its
+// place, is refused and nothing is made there; the user's own root that others may write into
+// loses their write rights.
+TEST(ScratchFolder, OnlyARootOfTheUsersOwnTakesFolders) {
+    testing_support::TemporaryDirectory dir;
+    const auto shared = dir / "shared";
+    ASSERT_TRUE(files::createDirectories(shared).ok());
+    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+    const auto made = ScratchFolder::make(shared, "client");
+    ASSERT_TRUE(made.ok()) << made.error().describe();
+    struct stat info {};
+    ASSERT_EQ(::stat(shared.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0755u) << "no one else writes into it";
+
+    const auto refused = [](const files::Path& root) {
+        const auto taken = ScratchFolder::make(root, "client");
+        ASSERT_FALSE(taken.ok());
+        EXPECT_NE(taken.error().message.find(root.string()), std::string::npos) << taken.error().describe();
+        EXPECT_EQ(entriesIn(root), 0u) << "nothing is made there";
+    };
+    ASSERT_TRUE(files::createDirectories(dir / "mine").ok());
+    std::filesystem::create_directory_symlink(dir / "mine", dir / "linked");
+    refused(dir / "linked");
+
+    const auto foreign = dir / "foreign";
+    ASSERT_TRUE(files::createDirectories(foreign).ok());
+    ASSERT_EQ(::chmod(foreign.c_str(), 0777), 0);
+    if (::geteuid() != 0 || ::chown(foreign.c_str(), 12345, 12345) != 0)
+        GTEST_SKIP() << "a folder of another user: this process cannot give one away";
+    refused(foreign);
+}
+
 // Every entry at any depth below `root`, links counted and never followed.
 std::size_t entriesBelow(const files::Path& root) {
     std::size_t count = 0;
