@@ -1,12 +1,16 @@
 // The costs under every save and every completion: posting to the main loop, writing a file
-// atomically against a plain write of the same bytes, and JSON of a store-sized tree.
+// atomically against a plain write of the same bytes, and JSON of a store-sized tree; and the
+// start's sweep of scratch leftovers against a plain removal.
 #include "platform/core/Files.h"
 #include "platform/core/Json.h"
 #include "platform/core/RunLoop.h"
+#include "platform/core/ScratchFolder.h"
 
 #include <benchmark/benchmark.h>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
@@ -92,5 +96,90 @@ void BM_JsonParse(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_JsonParse)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+namespace {
+
+// The start's sweep of what killed runs left under a scratch root (the partial downloads in
+// Caches/Downloads, the Dropbox client's staging), with 100,000 entries planted there: as files
+// straight under the root (range 0), or all in one abandoned folder (range 1). It runs before the
+// first frame, so one start's sweep is timed ("taken": the entries it removed; the rest waits for
+// later starts). Floor: std::filesystem::remove_all of all the entries, one by one under the root.
+constexpr int kPlantedEntries = 100000;
+
+void plantEntries(const files::Path& root, bool inOneFolder) {
+    std::filesystem::create_directories(root);
+    const files::Path folder = inOneFolder ? root / "download-planted" : root;
+    std::filesystem::create_directories(folder);
+    for (int i = 0; i < kPlantedEntries; ++i) {
+        const int fd = ::open((folder / ("planted-" + std::to_string(i))).c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+// Every entry at any depth below `root`.
+std::size_t entriesBelow(const files::Path& root) {
+    std::size_t count = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        ++count;
+    return count;
+}
+
+void BM_SweepOfPlantedScratch(benchmark::State& state) {
+    const auto dir = files::makeTemporaryDirectory("dv-bench-sweep").value();
+    const files::Path root = dir / "Downloads";
+    std::size_t taken = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        (void)files::removeAll(root);
+        plantEntries(root, state.range(0) == 1);
+        const auto planted = entriesBelow(root);
+        state.ResumeTiming();
+        const auto swept = files::ScratchFolder::removeAbandoned(root);
+        state.PauseTiming();
+        taken = planted - entriesBelow(root);
+        // A sweep that stopped at its bound says so; any other failure, or one that took nothing, is wrong.
+        if ((!swept && swept.error().code != EAGAIN) || taken == 0)
+            state.SkipWithError("the sweep failed");
+        state.ResumeTiming();
+    }
+    state.counters["planted"] = kPlantedEntries;
+    state.counters["taken"] = static_cast<double>(taken);
+    (void)files::removeAll(dir);
+}
+BENCHMARK(BM_SweepOfPlantedScratch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+void BM_PlainRemovalOfPlantedScratch(benchmark::State& state) {
+    const auto dir = files::makeTemporaryDirectory("dv-bench-sweep").value();
+    const files::Path root = dir / "Downloads";
+    for (auto _ : state) {
+        state.PauseTiming();
+        plantEntries(root, state.range(0) == 1);
+        state.ResumeTiming();
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(root))
+            std::filesystem::remove_all(entry.path(), ec);
+        if (ec)
+            state.SkipWithError("the removal failed");
+    }
+    state.counters["entries"] = kPlantedEntries;
+    (void)files::removeAll(dir);
+}
+BENCHMARK(BM_PlainRemovalOfPlantedScratch)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

@@ -3,14 +3,24 @@
 // calls on the calling thread (the source moved into a staging folder, copied to a partial file
 // beside the target, the partial file renamed over the target, the staged file removed).
 
+#include "model/account/DAccount.h"
+#include "model/account/Domain.h"
 #include "model/backup/BackupContents.h"
+#include "model/backup/BackupRestore.h"
 #include "model/backup/DropboxBackupDownload.h"
 #include "model/backup/ICloudBackup.h"
+#include "model/documents/DFolder.h"
+#include "model/documents/DImage.h"
+#include "model/documents/DRuPassport.h"
+#include "model/documents/DScan.h"
+#include "model/documents/DUser.h"
 #include "model/store/PCryptor.h"
+#include "model/store/PPassword.h"
 #include "platform/core/Files.h"
 #include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/core/Uuid.h"
+#include "platform/gfx/Image.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxAccount.h"
 #include "platform/services/DropboxContentHash.h"
@@ -158,6 +168,14 @@ Path plantPicture(const Path& folder) {
     return picture;
 }
 
+// The planted file begins with a picture's own first bytes (its version, its options, salts and
+// IV) for `password`, so that nothing short of its end refuses it.
+void beginAsAPicture(const Path& planted, const std::string& password) {
+    const auto sealed = model::PCryptor::encryptData(core::bytesOf("scan"), password);
+    std::fstream out(planted, std::ios::binary | std::ios::in | std::ios::out);
+    out.write(reinterpret_cast<const char*>(sealed->data()), model::PCryptor::kHeaderLength);
+}
+
 void BM_DropboxRestoreOfAPlantedPicture(benchmark::State& state) {
     Folder folder;
     core::RunLoop::main().bindToCurrentThread();
@@ -226,12 +244,7 @@ void BM_ICloudKeepOfAPlantedPicture(benchmark::State& state) {
     const std::string password = "2468";
     const auto cloud = model::ICloudBackup::backupFolderURL(container);
     const Path planted = plantPicture(*cloud / "im");
-    {
-        // A picture's own first bytes: its version, its options, salts and IV.
-        const auto sealed = model::PCryptor::encryptData(core::bytesOf("scan"), password);
-        std::fstream out(planted, std::ios::binary | std::ios::in | std::ios::out);
-        out.write(reinterpret_cast<const char*>(sealed->data()), model::PCryptor::kHeaderLength);
-    }
+    beginAsAPicture(planted, password);
     writeSource(*cloud / "ob", 4096);
     const Path archive = folder.path / "Staging";
     (void)core::files::createDirectories(archive);
@@ -262,5 +275,73 @@ void BM_ICloudKeepOfAPlantedPicture(benchmark::State& state) {
     core::RunLoop::main().resetForTesting();
 }
 BENCHMARK(BM_ICloudKeepOfAPlantedPicture)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A restore of a downloaded backup (no one signed in) whose one scan someone replaced with a file
+// of 400 MB beginning as a picture of the account's does: the peak resident memory the restore's
+// check of the pictures adds ("peak_MB"), until it answers that the backup lacks that scan.
+// Floor: the plain copy above. Read whole, the file stood in memory at its full size.
+void BM_RestoreCheckOfAPlantedPicture(benchmark::State& state) {
+    Folder folder;
+    core::RunLoop::main().bindToCurrentThread();
+    const std::string password = "2468";
+    std::string scanName;
+    {
+        // The account that made the backup, in a data directory of its own.
+        const auto maker = model::Domain::create(folder.path / "maker");
+        maker->queue()->sync([&] {
+            auto account = model::DAccount::createAccountWithPassword(
+                               model::PPassword::pinPassword(password, ""), maker->accountsURL(), maker)
+                               .value();
+            auto image = model::DImage::initWithImage(
+                gfx::Image::solid(gfx::Color{0.3, 0.4, 0.5, 1}, gfx::Size{16, 12}));
+            auto passport = std::make_shared<model::DRuPassport>();
+            passport->setScans({std::make_shared<model::DScan>(image)});
+            const auto documents = account->user()->folders().front();
+            documents->addDocuments({passport});
+            (void)documents->saveWithError().value();
+            const auto saved =
+                core::files::listNames(account->accountURL() / model::DAccount::kImagesDirectoryName);
+            if (saved && saved->size() == 1)
+                scanName = saved->front();
+            const auto staging = folder.path / "restorer" / "Backup";
+            (void)core::files::createDirectories(staging / model::DAccount::kImagesDirectoryName);
+            (void)core::files::copy(account->accountURL() / model::DAccount::kStoreFileName,
+                                    staging / model::DAccount::kStoreFileName);
+            (void)account->signOutWithError();
+        });
+        maker->queue()->drain();
+    }
+    if (scanName.empty()) {
+        state.SkipWithError("the account saved no scan");
+        return;
+    }
+    const auto domain = model::Domain::create(folder.path / "restorer");
+    const Path images = domain->backupURL() / model::DAccount::kImagesDirectoryName;
+    const Path planted = plantPicture(images);
+    beginAsAPicture(planted, password);
+    std::filesystem::rename(planted, images / scanName);
+    double peak = 0;
+    std::string failure; // outlives the benchmark's look at it
+    for (auto _ : state) {
+        const double start = statusMegabytes("VmRSS");
+        resetPeak();
+        std::optional<core::Error> answer;
+        model::BackupRestore::syncInWithPassword(
+            domain, password, {}, [&answer](bool, std::optional<core::Error> error) {
+                answer = error.value_or(core::Error::posix(0, "no error"));
+            });
+        domain->queue()->drain();
+        core::RunLoop::main().runUntilIdle();
+        peak = std::max(peak, statusMegabytes("VmHWM") - start);
+        if (!answer || !answer->is(model::Domain::kErrorDomain, model::Domain::kBackupLacksPictures)) {
+            failure = answer ? answer->describe() : "the restore did not answer";
+            state.SkipWithError(failure.c_str());
+        }
+    }
+    state.counters["peak_MB"] = peak;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPlantedBytes));
+    core::RunLoop::main().resetForTesting();
+}
+BENCHMARK(BM_RestoreCheckOfAPlantedPicture)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -188,8 +188,25 @@ bool BackupContents::pictureOpens(core::ByteView container, std::string_view pas
 }
 
 bool BackupContents::pictureOpens(const PieceReader& read, std::string_view password) {
+    const auto opens = checkPicture(read, password);
+    return opens && *opens;
+}
+
+core::Result<bool> BackupContents::checkPicture(const PieceReader& read, std::string_view password) {
     PCryptor::ContainerCheck check(password);
-    return read([&check](core::ByteView piece) { return check.add(piece); }) && check.finish();
+    // The check ends the read at the first piece that cannot belong to a picture of this password.
+    bool refusedByCheck = false;
+    const auto readWhole = read([&](core::ByteView piece) {
+        auto added = check.add(piece);
+        refusedByCheck = !added;
+        return added;
+    });
+    if (!readWhole) {
+        if (refusedByCheck)
+            return false;
+        return readWhole.error();
+    }
+    return check.finish().ok();
 }
 
 BackupContents::PieceReader BackupContents::pictureReader(const core::files::OpenFolder& folder,
@@ -296,21 +313,30 @@ core::Result<BackupContents::Checked> BackupContents::checkDownloaded(const Path
     for (auto& name : missing)
         (leftOut->contains(name) ? checked.leftOut : checked.lost).push_back(std::move(name));
     if (core::files::isDirectory(images)) {
+        // The picture folder held open, never through a link, before anything in it is removed.
+        const std::string imagesName = DAccount::kImagesDirectoryName;
+        auto top = core::files::OpenFolder::open(staging);
+        if (!top)
+            return top.error();
+        auto pictures = top->child(imagesName);
+        if (!pictures)
+            return refusedRead(imagesName, pictures.error());
         // A backup cut off leaves pictures its store does not name yet: they are not part of it.
         const PLeftovers leftovers(store, images, staging / DAccount::kPasswordChangeDirectoryName);
         if (auto removed = leftovers.removeUnnamedPictures(data); !removed)
             return removed.error();
-        auto names = core::files::listNames(images);
+        auto names = pictures->names();
         if (!names)
             return names.error();
-        const std::string imagesName = DAccount::kImagesDirectoryName;
         for (const auto& name : *names) {
             if (!core::isUuidString(name))
                 continue;
-            auto container = core::files::readRegularFileNoFollow(images / name, PImageStore::kFileLimit);
-            if (!container)
-                return refusedRead(imagesName + "/" + name, container.error());
-            if (!pictureOpens(*container, password)) {
+            // A piece at a time: a file planted large under a picture's name never stands in
+            // memory whole.
+            const auto opens = checkPicture(pictureReader(*pictures, name), password);
+            if (!opens)
+                return refusedRead(imagesName + "/" + name, opens.error());
+            if (!*opens) {
                 core::logLine("restore: picture " + imagesName + "/" + name +
                               " does not open with the backup's password");
                 checked.lost.push_back(name);

@@ -110,6 +110,10 @@ public:
     // large under a picture's name never stands in memory whole. A read that fails does not open.
     using PieceReader = std::function<core::Status(const std::function<core::Status(core::ByteView)>&)>;
     static bool pictureOpens(const PieceReader& read, std::string_view password);
+    // The same, telling a file that does not open (false) from one `read` refused or failed to read
+    // (its error): a restore refuses a backup for a link or a pipe in a picture's place, and counts a
+    // picture that does not open as lost.
+    static core::Result<bool> checkPicture(const PieceReader& read, std::string_view password);
     // The reader of the picture file `name` of `folder`, taken as readEntry takes an entry.
     static PieceReader pictureReader(const core::files::OpenFolder& folder, std::string name);
 
@@ -125,11 +129,11 @@ public:
     };
 
     // The downloaded backup in `staging` ("ob", "im" and the sealed list) against its password,
-    // before a restore: the store must open and load, the list must verify (leftOutExcusing), every
-    // picture file
-    // must be an entry of its own (else the refusal naming it), and pictures the store does not
-    // name (left by a backup cut off) are dropped from the staging. The answer says which named
-    // pictures will come back without content. The password itself must have been checked already.
+    // before a restore: the store must open and load, the list must verify (leftOutExcusing), the
+    // picture folder and every picture file must be entries of their own (else the refusal naming
+    // it; each picture is checked a piece at a time), and pictures the store does not name (left
+    // by a backup cut off) are dropped from the staging. The answer says which named pictures will
+    // come back without content. The password itself must have been checked already.
     static core::Result<Checked> checkDownloaded(const Path& staging, std::string_view password);
 };
 

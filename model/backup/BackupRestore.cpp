@@ -15,14 +15,34 @@ namespace {
 
 // A picture the backup cannot give back that the signed-in account still holds, under the same
 // name and opening with the backup's password, is the same picture: it is kept, never replaced by
-// an empty one.
-bool keepAccountPicture(const core::files::Path& held, const core::files::Path& staged,
-                        std::string_view password) {
-    auto container = core::files::readRegularFileNoFollow(held, PImageStore::kFileLimit);
-    if (!container || !BackupContents::pictureOpens(*container, password))
+// an empty one. It is checked and copied a piece at a time, never whole in memory.
+bool keepAccountPicture(const core::files::OpenFolder& held, const core::files::Path& stagedImages,
+                        const std::string& name, std::string_view password) {
+    if (!BackupContents::pictureOpens(BackupContents::pictureReader(held, name), password))
         return false;
-    return core::files::createDirectories(staged.parent_path()).ok() &&
-           core::files::writeFileAtomically(staged, *container).ok();
+    if (!core::files::createDirectories(stagedImages).ok())
+        return false;
+    auto staged = core::files::OpenFolder::open(stagedImages);
+    if (!staged)
+        return false;
+    // The backup's own file of that name, when it has one, is the copy that does not open.
+    if (auto there = staged->status(name); !there || (*there && !core::files::removeAll(*staged, name).ok()))
+        return false;
+    return core::files::copyRegularFileNoFollow(held, name, *staged, name, PImageStore::kFileLimit).ok();
+}
+
+// The pictures the backup lacks (or holds damaged) that keepAccountPicture keeps.
+std::set<std::string> keptAccountPictures(const DAccount& account, const BackupContents::Checked& checked,
+                                          const core::files::Path& stagedImages, std::string_view password) {
+    std::set<std::string> kept;
+    const auto held = core::files::OpenFolder::open(account.accountURL() / DAccount::kImagesDirectoryName);
+    if (!held)
+        return kept;
+    for (const auto& names : {checked.leftOut, checked.lost})
+        for (const auto& name : names)
+            if (keepAccountPicture(*held, stagedImages, name, password))
+                kept.insert(name);
+    return kept;
 }
 
 void dropKept(BackupContents::Checked& checked, const std::set<std::string>& kept) {
@@ -68,12 +88,7 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
         const auto images = staging / DAccount::kImagesDirectoryName;
         const auto account = domain->signedInAccount();
         if (account) {
-            std::set<std::string> kept;
-            for (const auto& names : {checked->leftOut, checked->lost})
-                for (const auto& name : names)
-                    if (keepAccountPicture(account->accountURL() / DAccount::kImagesDirectoryName / name,
-                                           images / name, password))
-                        kept.insert(name);
+            const auto kept = keptAccountPictures(*account, *checked, images, password);
             if (!kept.empty())
                 core::logLine("restore keeps " + std::to_string(kept.size()) +
                               " pictures of the account that the backup lacks");

@@ -1,6 +1,7 @@
 #include "platform/core/Files.h"
 
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/RemovalBudget.h"
 #include "platform/core/Uuid.h"
 
 #include <algorithm>
@@ -327,7 +328,9 @@ Result<std::optional<OpenFolder>> takeOrOpen(const OpenFolder& folder, const std
 // and entry moved up counts a step; past `mostSteps` someone keeps adding, and the removal gives up
 // (EAGAIN, naming it) rather than go on for ever. With FolderRights::Regain a folder of the tree
 // that refuses its owner (EACCES) gets its owner's rights back and is tried once more.
-Status removeEntry(const OpenFolder& folder, const std::string& name, const Removal& removal) {
+// `steps` counts the steps taken, for a caller that shares a budget among removals.
+Status removeEntry(const OpenFolder& folder, const std::string& name, const Removal& removal,
+                   std::uint64_t& steps) {
     if (::unlinkat(folder.descriptor(), name.c_str(), 0) == 0)
         return success();
     if (errno == ENOENT)
@@ -340,7 +343,6 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, const Remo
     };
     std::vector<Level> levels;
     levels.reserve(kDeepestTree);
-    std::uint64_t steps = 0;
     const std::uint64_t mostSteps = removal.mostSteps;
     // A call into a folder of the tree, made once more after its rights came back when it refused.
     const auto withRights = [&removal](const OpenFolder& held, const auto& call) {
@@ -433,6 +435,11 @@ Status removeEntry(const OpenFolder& folder, const std::string& name, const Remo
         if (!again)
             return success();
     }
+}
+
+Status removeEntry(const OpenFolder& folder, const std::string& name, const Removal& removal) {
+    std::uint64_t steps = 0;
+    return removeEntry(folder, name, removal, steps);
 }
 
 Status removeEntry(const OpenFolder& folder, const std::string& name, std::uint64_t mostSteps) {
@@ -771,6 +778,25 @@ Status removeAll(const OpenFolder& folder, std::string_view name, std::uint64_t 
     if (auto valid = folder.checkName(name); !valid)
         return valid;
     return removeEntry(folder, std::string(name), Removal{mostSteps, rights});
+}
+
+Status removeAll(const OpenFolder& folder, std::string_view name, RemovalBudget& budget,
+                 FolderRights rights) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    const std::uint64_t allowed = budget.left();
+    const auto putOff = [&] {
+        return Error::posix(EAGAIN, "remove " + folder.pathOf(name).string() + ": left for later, the " +
+                                        std::to_string(allowed) + " steps it was given taken");
+    };
+    if (allowed == 0)
+        return putOff();
+    std::uint64_t steps = 0;
+    auto removed = removeEntry(folder, std::string(name), Removal{allowed, rights}, steps);
+    budget.spend(std::max<std::uint64_t>(steps, 1));
+    if (!removed && removed.error().code == EAGAIN && steps > allowed)
+        return putOff();
+    return removed;
 }
 
 Status move(const Path& from, const Path& to) {

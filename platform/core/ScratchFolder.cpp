@@ -2,20 +2,52 @@
 
 #include "platform/core/Files.h"
 #include "platform/core/OpenFolder.h"
+#include "platform/core/RemovalBudget.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace core::files {
+
+namespace {
+
+// The root holds this process's folder, which is then used by its path: someone else who owns the
+// root (one made in the shared temporary folder before the program came) could swap the folder for
+// a link to a folder of theirs and read everything staged. The root must be the user's own folder,
+// no link; one of the user's that others may write into is made theirs alone, through its own
+// descriptor.
+Status checkOwnRoot(const Path& root) {
+    const FileDescriptor fd(
+        ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    struct stat info {};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+        const int error = errno;
+        return Error::posix(error, "use " + root.string() +
+                                       " for folders of this process: it is a link or no folder");
+    }
+    if (info.st_uid != ::geteuid())
+        return Error::posix(EACCES,
+                            "use " + root.string() + " for folders of this process: another user owns it");
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0 && ::fchmod(fd.get(), info.st_mode & 07755) != 0)
+        return Error::posix(errno, "make " + root.string() + " the user's alone");
+    return success();
+}
+
+} // namespace
 
 Result<ScratchFolder> ScratchFolder::make(const Path& root, std::string_view prefix) {
     if (auto made = createDirectories(root); !made)
         return made.error();
+    if (auto own = checkOwnRoot(root); !own)
+        return own.error();
     // Another start's removeAbandoned may take a folder between its making and its locking: then
     // the lock is not had, or had on a folder no longer at its path, and another is made.
     constexpr int kAttempts = 8;
@@ -35,16 +67,25 @@ Result<ScratchFolder> ScratchFolder::make(const Path& root, std::string_view pre
     return Error::posix(EAGAIN, "make a folder of this process's own in " + root.string());
 }
 
-Status ScratchFolder::removeAbandoned(const Path& root) {
+Status ScratchFolder::removeAbandoned(const Path& root, std::uint64_t mostSteps) {
     auto folder = OpenFolder::open(root);
     if (!folder) {
         if (folder.error().code == ENOENT)
             return success();
         return folder.error();
     }
-    auto names = folder->names();
+    RemovalBudget budget(mostSteps);
+    // Each entry removed takes a step at least: more names than steps could not be taken now, and
+    // one name past them says that something is left.
+    const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(mostSteps, SIZE_MAX - 1)) + 1;
+    auto names = folder->names(most);
     if (!names)
         return names.error();
+    const auto leftForLater = [&root, mostSteps] {
+        return Error::posix(EAGAIN, "remove the leftovers in " + root.string() +
+                                        ": the rest is left for later, the " + std::to_string(mostSteps) +
+                                        " steps given taken");
+    };
     Status result = success();
     for (const auto& name : *names) {
         // Held while it is removed, so that nobody takes it up meanwhile.
@@ -54,9 +95,17 @@ Status ScratchFolder::removeAbandoned(const Path& root) {
                 continue; // a living process works in it
             abandoned = std::move(child).value();
         }
-        if (auto removed = removeAll(*folder, name); !removed && removed.error().code != ENOENT)
+        if (budget.left() == 0)
+            return leftForLater();
+        if (auto removed = removeAll(*folder, name, budget); !removed && removed.error().code != ENOENT) {
+            if (budget.left() == 0)
+                return removed;
             result = removed;
+        }
     }
+    // The names were cut off at the bound: more may stand behind them.
+    if (result && names->size() == most)
+        return leftForLater();
     return result;
 }
 

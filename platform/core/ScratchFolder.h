@@ -3,6 +3,7 @@
 #include "platform/core/FileDescriptor.h"
 #include "platform/core/Result.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -18,11 +19,19 @@ class ScratchFolder final {
 public:
     using Path = std::filesystem::path;
 
-    // A new folder "<prefix>-XXXXXX" under `root` (made, 0700, when missing), locked.
+    // A new folder "<prefix>-XXXXXX" under `root` (made, 0700, when missing), locked. A root that
+    // is a link or another user's is refused (naming it); one of the user's that
+    // others may write into loses their write rights first.
     static Result<ScratchFolder> make(const Path& root, std::string_view prefix);
     // Removes every entry of `root` that no living ScratchFolder holds, without following a link
-    // (core::files::removeAll). A missing root is nothing to do.
-    static Status removeAbandoned(const Path& root);
+    // (core::files::removeAll). A missing root is nothing to do. It runs at the start, before the
+    // first frame, on a folder anyone with the user's rights may fill: it takes at most `mostSteps`
+    // steps (an entry removed, a folder entered), and past them leaves the rest for a later start
+    // (EAGAIN, naming where it stopped). A run killed mid-download leaves a few files; 100,000
+    // planted entries held the start for two seconds and more on busy cores, up to 60 microseconds
+    // a step, so a start spends about 60 ms on them at most.
+    static constexpr std::uint64_t kMostSweepSteps = 1024;
+    static Status removeAbandoned(const Path& root, std::uint64_t mostSteps = kMostSweepSteps);
 
     ~ScratchFolder();
     ScratchFolder(ScratchFolder&& other) noexcept = default;

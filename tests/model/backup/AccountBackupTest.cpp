@@ -803,6 +803,83 @@ TEST_F(AccountBackupTest, ABackupThatLeftADamagedScanOutRestoresWithoutIt) {
     EXPECT_EQ(contentsOf(created->accountURL() / "im"), before) << "the account is as it was";
 }
 
+// The downloaded backup waiting in the data directory is checked again before it replaces the
+// account: anything other than files of its own in the picture folder stops the restore, naming
+// it, and nothing is read, removed or taken through a link. The picture folder itself as a link to a
+// folder elsewhere had its unnamed pictures removed there, and the restore then went through it.
+TEST_F(AccountBackupTest, TheDownloadedBackupIsCheckedForFilesOfItsOwnBeforeARestore) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    const auto accountPictures = files::listNames(account->accountURL() / "im").valueOr({});
+    ASSERT_EQ(accountPictures.size(), 1u);
+    const auto outside = cloud.path() / "outside";
+    const auto outsideFile = cloud.path() / "hostname";
+    ASSERT_TRUE(files::writeFileAtomically(outsideFile, std::string("box")).ok());
+
+    struct Case {
+        const char* name;
+        // Plants into the staged picture folder, given the name of its one picture.
+        std::function<void(const files::Path& images, const std::string& picture)> plant;
+        std::string refused; // the entry the refusal names
+    };
+    const auto inPlaceOf = [](std::function<void(const files::Path&)> make) {
+        return [make](const files::Path& images, const std::string& picture) {
+            ASSERT_TRUE(files::removeAll(images / picture).ok());
+            make(images / picture);
+        };
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         inPlaceOf([&](const files::Path& at) { std::filesystem::create_symlink(outsideFile, at); }), "im/"},
+        {"a pipe", inPlaceOf([](const files::Path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }), "im/"},
+        {"a folder", inPlaceOf([](const files::Path& at) { ASSERT_TRUE(files::createDirectories(at).ok()); }),
+         "im/"},
+        {"a sparse file", inPlaceOf([](const files::Path& at) {
+             ASSERT_TRUE(files::writeFileAtomically(at, std::string("x")).ok());
+             std::filesystem::resize_file(at, model::PImageStore::kFileLimit.bytes / 2);
+         }),
+         "im/"},
+        {"a file larger than any picture",
+         [](const files::Path& images, const std::string& picture) {
+             std::filesystem::resize_file(images / picture, model::PImageStore::kFileLimit.bytes + 1);
+         },
+         "im/"},
+        {"the picture folder as a link to a folder elsewhere",
+         [&](const files::Path& images, const std::string&) {
+             ASSERT_TRUE(files::move(images, outside).ok());
+             // A picture the store does not name, which a restore removes from its own folder.
+             ASSERT_TRUE(files::writeFileAtomically(outside / core::makeUuidString(), std::string("x")).ok());
+             std::filesystem::create_symlink(outside, images);
+         },
+         "im"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(download().result);
+        const auto images = domain->backupURL() / "im";
+        const auto staged = files::listNames(images).valueOr({});
+        ASSERT_EQ(staged.size(), 1u);
+        c.plant(images, staged[0]);
+        const auto outsideBefore = contentsOf(outside);
+
+        const auto restored = restore("2468");
+        EXPECT_EQ(restored.calls, 1);
+        EXPECT_FALSE(restored.result);
+        ASSERT_TRUE(restored.error);
+        EXPECT_TRUE(restored.error->is(Domain::kErrorDomain, Domain::kBackupEntryRefused))
+            << restored.error->describe();
+        EXPECT_EQ(model::BackupContents::refusedEntry(*restored.error).rfind(c.refused, 0), 0u)
+            << restored.error->describe();
+        EXPECT_EQ(contentsOf(outside), outsideBefore) << "nothing elsewhere is removed";
+        EXPECT_EQ(testing_support::contentOf(outsideFile), "box");
+        EXPECT_EQ(domain->signedInAccount(), account);
+        EXPECT_EQ(files::listNames(account->accountURL() / "im").valueOr({}), accountPictures)
+            << "the account is as it was";
+        EXPECT_TRUE(files::isDirectory(account->accountURL() / "im"));
+        (void)files::removeAll(outside);
+    }
+}
+
 // The list comes from the same open folder as the rest of the backup and is taken as they are.
 TEST_F(AccountBackupTest, TheListOfLeftOutPicturesIsRefusedWhenItIsNoFileOfTheBackup) {
     const auto account = accountWithPassport();
