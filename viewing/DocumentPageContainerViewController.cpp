@@ -94,6 +94,11 @@ void DocumentPageContainerViewController::viewDidLoad() {
         views.push_back(page->view());
     }
     containerView()->setPages(std::move(views), m_page2EmergingWidth);
+    // Escape closes the document as the bar's close button does.
+    setEscapeAction([weak = weakOf(*this)] {
+        if (const auto self = weak.lock())
+            self->requestDismiss();
+    });
     if (const auto scansPage = std::dynamic_pointer_cast<ScansPageViewController>(m_pages.front())) {
         const auto weak = weakOf(*this);
         scansPage->addTapOnEmptySpaceRecognizer(

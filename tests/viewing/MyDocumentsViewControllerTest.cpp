@@ -160,6 +160,31 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
         << "the list's own items are back";
 }
 
+// An open document has no field: Escape closes it as ✕ does, on both devices, and the list's
+// own bar comes back; a second Escape on the list opens nothing.
+TEST(MyDocumentsViewControllerTest, EscapeClosesTheOpenDocument) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
+        ListHarness harness(idiom);
+        harness.folder->addDocuments({sample("0-full.json")});
+        harness.skipBackupReminder();
+        harness.showList();
+        const auto ownTitle = harness.list->navigationItem()->titleView();
+        harness.host().tap(harness.itemCenter(0));
+        harness.settle(1);
+        ASSERT_TRUE(harness.list->presentedContainer());
+        harness.host().pressKey(host::Key::Escape);
+        harness.settle(1);
+        EXPECT_FALSE(harness.list->documentPresented());
+        EXPECT_FALSE(harness.list->presentedContainer());
+        EXPECT_FALSE(harness.list->isContainBlurView());
+        EXPECT_EQ(harness.list->navigationItem()->titleView(), ownTitle) << "the list's own bar";
+        harness.host().pressKey(host::Key::Escape);
+        harness.settle(1);
+        EXPECT_FALSE(harness.list->presentedContainer());
+    }
+}
+
 // The list's own bar: its title, the gear and "+" (on the tablet both at the left), and "+" opens
 // the create screen.
 void expectTheListsOwnBar(ListHarness& harness) {
