@@ -94,9 +94,11 @@ void DocumentPageContainerViewController::viewDidLoad() {
         views.push_back(page->view());
     }
     containerView()->setPages(std::move(views), m_page2EmergingWidth);
-    // Escape closes the document as the bar's close button does.
+    // Escape closes the document as the bar's close button does; a copy bubble or lit row of the
+    // text, or the opened send panel, folds first, as a tap beside it does.
     setEscapeAction([weak = weakOf(*this)] {
-        if (const auto self = weak.lock())
+        const auto self = weak.lock();
+        if (self && !self->foldCopyBubbleOrSendPanel())
             self->requestDismiss();
     });
     if (const auto scansPage = std::dynamic_pointer_cast<ScansPageViewController>(m_pages.front())) {
@@ -253,6 +255,23 @@ void DocumentPageContainerViewController::requestDismiss() {
         return;
     if (const auto delegate = this->delegate())
         delegate->documentPageContainerViewControllerDidRequestDismiss(*this);
+}
+
+bool DocumentPageContainerViewController::foldCopyBubbleOrSendPanel() {
+    const auto view = containerView();
+    if (!view)
+        return false;
+    const auto& text = view->documentTextDescriptionView();
+    if (const auto source = text ? text->dataSource() : nullptr;
+        source && (source->popover() || source->copyResponderIndexPath())) {
+        source->resignCopyResponderAnimated(true);
+        return true;
+    }
+    if (const auto& panel = view->sendPanel(); panel && panel->opened()) {
+        panel->toggle();
+        return true;
+    }
+    return false;
 }
 
 void DocumentPageContainerViewController::documentPageContainerViewDidTapOutside(DocumentPageContainerView&) {

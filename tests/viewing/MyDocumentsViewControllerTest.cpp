@@ -2,6 +2,7 @@
 #include "foundation/core/Environment.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/PageControlTitleView.h"
+#include "foundation/ui/ZTSegmentedImageControl.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DUser.h"
@@ -13,11 +14,16 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/TableView.h"
 #include "support/ImageDifference.h"
 #include "support/ui/PictureTest.h"
+#include "support/ui/ViewFinder.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentThumbnailCell.h"
 #include "templates/pages/DocumentThumbnailView.h"
+#include "viewing/DocumentAttributeGroupDataSource.h"
+#include "viewing/DocumentLandscapeView.h"
+#include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentsCollectionView.h"
 #include "viewing/MyDocumentsFooterView.h"
 #include "viewing/MyDocumentsPlaceholderView.h"
@@ -161,27 +167,85 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
 }
 
 // An open document has no field: Escape closes it as ✕ does, on both devices, and the list's
-// own bar comes back; a second Escape on the list opens nothing.
-TEST(MyDocumentsViewControllerTest, EscapeClosesTheOpenDocument) {
+// own bar comes back; a second Escape on the list opens nothing. What stands over its pages folds
+// first, the document staying open: a copy bubble over its text (the phone's turned text, the
+// tablet's by the switch) with its lit row, or the opened send panel.
+enum class OverTheDocument { Nothing, CopyBubble, SendPanel };
+
+void putOver(ListHarness& harness, DocumentPageContainerViewController& container, OverTheDocument what) {
+    if (what == OverTheDocument::SendPanel) {
+        const auto panel = container.containerView()->sendPanel();
+        harness.host().tap(panel->convertPointToView({10, 10}, nullptr));
+        harness.settle(1);
+        ASSERT_TRUE(panel->opened());
+        return;
+    }
+    if (gfx::Screen::main().idiom() == gfx::Idiom::Phone) {
+        harness.host().key({host::Key::F3, 0, false, false, false});
+    } else {
+        const auto switches = dvtest::ViewFinder(harness.host().window()).allOfClass<ZTSegmentedImageControl>();
+        ASSERT_EQ(switches.size(), 1u);
+        const auto& control = *switches.front();
+        harness.host().tap(
+            control.convertPointToView({control.bounds().width() / 4, control.bounds().height() / 2}, nullptr));
+    }
+    harness.settle(1);
+    const auto text = container.containerView()->documentTextDescriptionView();
+    ASSERT_TRUE(text && text->window());
+    const auto& table = text->tableView();
+    const auto row = table->rectForRow({0, 0});
+    ASSERT_TRUE(row);
+    harness.host().tap(table->convertPointToView({20, row->midY()}, nullptr));
+    harness.settle(1);
+    ASSERT_TRUE(text->dataSource()->popover());
+}
+
+void expectFolded(DocumentPageContainerViewController& container, OverTheDocument what) {
+    if (what == OverTheDocument::SendPanel) {
+        EXPECT_FALSE(container.containerView()->sendPanel()->opened()) << "the panel folds first";
+        return;
+    }
+    const auto text = container.containerView()->documentTextDescriptionView();
+    EXPECT_FALSE(text->dataSource()->popover()) << "the bubble goes first";
+    EXPECT_TRUE(text->tableView()->indexPathsForSelectedRows().empty()) << "no row stays lit";
+}
+
+TEST(MyDocumentsViewControllerTest, EscapeFoldsWhatStandsOverTheOpenDocumentThenClosesIt) {
     for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
-        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
-        ListHarness harness(idiom);
-        harness.folder->addDocuments({sample("0-full.json")});
-        harness.skipBackupReminder();
-        harness.showList();
-        const auto ownTitle = harness.list->navigationItem()->titleView();
-        harness.host().tap(harness.itemCenter(0));
-        harness.settle(1);
-        ASSERT_TRUE(harness.list->presentedContainer());
-        harness.host().pressKey(host::Key::Escape);
-        harness.settle(1);
-        EXPECT_FALSE(harness.list->documentPresented());
-        EXPECT_FALSE(harness.list->presentedContainer());
-        EXPECT_FALSE(harness.list->isContainBlurView());
-        EXPECT_EQ(harness.list->navigationItem()->titleView(), ownTitle) << "the list's own bar";
-        harness.host().pressKey(host::Key::Escape);
-        harness.settle(1);
-        EXPECT_FALSE(harness.list->presentedContainer());
+        for (const auto what : {OverTheDocument::Nothing, OverTheDocument::CopyBubble, OverTheDocument::SendPanel}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Phone ? "phone" : "tablet") + ", " +
+                         (what == OverTheDocument::Nothing      ? "nothing over it"
+                          : what == OverTheDocument::CopyBubble ? "the copy bubble"
+                                                                : "the send panel"));
+            ListHarness harness(idiom);
+            harness.folder->addDocuments({sample("0-full.json")});
+            harness.skipBackupReminder();
+            harness.showList();
+            const auto ownTitle = harness.list->navigationItem()->titleView();
+            harness.host().tap(harness.itemCenter(0));
+            harness.settle(1);
+            const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+                harness.list->presentedContainer());
+            ASSERT_TRUE(container);
+            if (what != OverTheDocument::Nothing) {
+                putOver(harness, *container, what);
+                if (HasFatalFailure())
+                    return;
+                harness.host().pressKey(host::Key::Escape);
+                harness.settle(1);
+                expectFolded(*container, what);
+                ASSERT_EQ(harness.list->presentedContainer(), container) << "the document stays open";
+            }
+            harness.host().pressKey(host::Key::Escape);
+            harness.settle(1);
+            EXPECT_FALSE(harness.list->documentPresented());
+            EXPECT_FALSE(harness.list->presentedContainer());
+            EXPECT_FALSE(harness.list->isContainBlurView());
+            EXPECT_EQ(harness.list->navigationItem()->titleView(), ownTitle) << "the list's own bar";
+            harness.host().pressKey(host::Key::Escape);
+            harness.settle(1);
+            EXPECT_FALSE(harness.list->presentedContainer());
+        }
     }
 }
 
