@@ -2,7 +2,6 @@
 #include "foundation/core/Environment.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/PageControlTitleView.h"
-#include "foundation/ui/ZTSegmentedImageControl.h"
 #include "model/account/DAccount.h"
 #include "model/account/Domain.h"
 #include "model/documents/DUser.h"
@@ -14,16 +13,12 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
-#include "platform/ui/TableView.h"
 #include "support/ImageDifference.h"
 #include "support/ui/PictureTest.h"
-#include "support/ui/ViewFinder.h"
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentThumbnailCell.h"
 #include "templates/pages/DocumentThumbnailView.h"
 #include "viewing/DocumentAttributeGroupDataSource.h"
-#include "viewing/DocumentLandscapeView.h"
-#include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentsCollectionView.h"
 #include "viewing/MyDocumentsFooterView.h"
 #include "viewing/MyDocumentsPlaceholderView.h"
@@ -180,23 +175,8 @@ void putOver(ListHarness& harness, DocumentPageContainerViewController& containe
         ASSERT_TRUE(panel->opened());
         return;
     }
-    if (gfx::Screen::main().idiom() == gfx::Idiom::Phone) {
-        harness.host().key({host::Key::F3, 0, false, false, false});
-    } else {
-        const auto switches = dvtest::ViewFinder(harness.host().window()).allOfClass<ZTSegmentedImageControl>();
-        ASSERT_EQ(switches.size(), 1u);
-        const auto& control = *switches.front();
-        harness.host().tap(
-            control.convertPointToView({control.bounds().width() / 4, control.bounds().height() / 2}, nullptr));
-    }
-    harness.settle(1);
-    const auto text = container.containerView()->documentTextDescriptionView();
-    ASSERT_TRUE(text && text->window());
-    const auto& table = text->tableView();
-    const auto row = table->rectForRow({0, 0});
-    ASSERT_TRUE(row);
-    harness.host().tap(table->convertPointToView({20, row->midY()}, nullptr));
-    harness.settle(1);
+    const auto text = harness.tapTheTextsFirstRow(container);
+    ASSERT_TRUE(text);
     ASSERT_TRUE(text->dataSource()->popover());
 }
 
