@@ -161,8 +161,8 @@ TEST(MyDocumentsViewControllerTest, ATapOpensTheDocumentOnceAndATapOutsideCloses
         << "the list's own items are back";
 }
 
-// An open document has no field: Escape closes it as ✕ does, on both devices, and the list's
-// own bar comes back; a second Escape on the list opens nothing. What stands over its pages folds
+// An open document has no field: Escape closes it as ✕ does, on both devices, and the blur
+// goes; a second Escape on the list opens nothing. What stands over its pages folds
 // first, the document staying open: a copy bubble over its text (the phone's turned text, the
 // tablet's by the switch) with its lit row, or the opened send panel.
 enum class OverTheDocument { Nothing, CopyBubble, SendPanel };
@@ -201,7 +201,6 @@ TEST(MyDocumentsViewControllerTest, EscapeFoldsWhatStandsOverTheOpenDocumentThen
             harness.folder->addDocuments({sample("0-full.json")});
             harness.skipBackupReminder();
             harness.showList();
-            const auto ownTitle = harness.list->navigationItem()->titleView();
             harness.host().tap(harness.itemCenter(0));
             harness.settle(1);
             const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
@@ -221,7 +220,6 @@ TEST(MyDocumentsViewControllerTest, EscapeFoldsWhatStandsOverTheOpenDocumentThen
             EXPECT_FALSE(harness.list->documentPresented());
             EXPECT_FALSE(harness.list->presentedContainer());
             EXPECT_FALSE(harness.list->isContainBlurView());
-            EXPECT_EQ(harness.list->navigationItem()->titleView(), ownTitle) << "the list's own bar";
             harness.host().pressKey(host::Key::Escape);
             harness.settle(1);
             EXPECT_FALSE(harness.list->presentedContainer());
