@@ -82,6 +82,20 @@ void DropboxLinkViewController::viewDidLoad() {
                                                           m_cancelButton};
     for (const auto& subview : subviews)
         view()->addSubview(subview);
+    // The page has no field: from the keyboard, Escape declines as Cancel does.
+    setEscapeAction([weak] {
+        if (const auto self = weak.lock())
+            self->cancel();
+    });
+}
+
+bool DropboxLinkViewController::keyDown(const ui::KeyPress& press) {
+    // Return gives the blue button's answer, as an alert's default button takes Return.
+    if (press.key == ui::Key::Return && !press.control && !press.alt && !m_answered) {
+        confirm();
+        return true;
+    }
+    return DorvellaViewController::keyDown(press);
 }
 
 void DropboxLinkViewController::viewDidLayoutSubviews() {

@@ -31,6 +31,8 @@ public:
 
     void confirm();
     void cancel() override;
+    // Return confirms; Escape (the screen's escape action) cancels.
+    bool keyDown(const ui::KeyPress& press) override;
 
     const std::shared_ptr<ui::Label>& folderLabel() const { return m_folderLabel; }
     const std::shared_ptr<ui::Button>& confirmButton() const { return m_confirmButton; }

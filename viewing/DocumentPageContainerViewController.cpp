@@ -94,12 +94,15 @@ void DocumentPageContainerViewController::viewDidLoad() {
         views.push_back(page->view());
     }
     containerView()->setPages(std::move(views), m_page2EmergingWidth);
-    // Escape is the bar's Close; the phone turned to the text shows no bar, and no way out.
-    const std::weak_ptr<DocumentPageContainerViewController> weakSelf = self;
-    setEscapeAction([weakSelf] {
-        const auto screen = weakSelf.lock();
-        if (screen && (IsIpad() || !ui::isLandscape(screen->interfaceOrientation())))
-            screen->requestDismiss();
+    // Escape closes the document as the bar's close button does; a copy bubble or lit row of the
+    // text, or the opened send panel, folds first, as a tap beside it does. The phone turned to the
+    // text shows no bar, and Escape closes nothing there.
+    setEscapeAction([weak = weakOf(*this)] {
+        const auto self = weak.lock();
+        if (!self || self->foldCopyBubbleOrSendPanel())
+            return;
+        if (IsIpad() || !ui::isLandscape(self->interfaceOrientation()))
+            self->requestDismiss();
     });
     if (const auto scansPage = std::dynamic_pointer_cast<ScansPageViewController>(m_pages.front())) {
         const auto weak = weakOf(*this);
@@ -255,6 +258,23 @@ void DocumentPageContainerViewController::requestDismiss() {
         return;
     if (const auto delegate = this->delegate())
         delegate->documentPageContainerViewControllerDidRequestDismiss(*this);
+}
+
+bool DocumentPageContainerViewController::foldCopyBubbleOrSendPanel() {
+    const auto view = containerView();
+    if (!view)
+        return false;
+    const auto& text = view->documentTextDescriptionView();
+    if (const auto source = text ? text->dataSource() : nullptr;
+        source && (source->popover() || source->copyResponderIndexPath())) {
+        source->resignCopyResponderAnimated(true);
+        return true;
+    }
+    if (const auto& panel = view->sendPanel(); panel && panel->opened()) {
+        panel->toggle();
+        return true;
+    }
+    return false;
 }
 
 void DocumentPageContainerViewController::documentPageContainerViewDidTapOutside(DocumentPageContainerView&) {

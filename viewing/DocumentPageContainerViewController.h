@@ -77,6 +77,9 @@ public:
     // The close: from its start, a request to close asks nothing more of the list.
     void animateOutWithAnimation(Block animation, Block completion);
     void requestDismiss();
+    // Takes away the text's copy bubble and its lit row, else folds the opened send panel; false
+    // when neither was up.
+    bool foldCopyBubbleOrSendPanel();
     bool isClosing() const { return m_closing; }
     Page currentPage() const;
     int navigationItemNumberOfPages() const { return static_cast<int>(m_pages.size()); }

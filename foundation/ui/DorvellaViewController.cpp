@@ -296,18 +296,20 @@ void DorvellaViewController::presentSettingsViewController(
 
     std::weak_ptr<DorvellaViewController> weakSettings = settings;
     std::weak_ptr<ui::ViewController> weakSelf = weak_from_this();
-    auto done = ui::BarButtonItem::withTitle(
+    const auto close = [weakSettings, weakSelf] {
+        const auto s = weakSettings.lock();
+        const auto self = std::dynamic_pointer_cast<DorvellaViewController>(weakSelf.lock());
+        if (!s)
+            return;
+        s->didClose();
+        if (self)
+            self->settingsViewControllerDidComplete(s);
+    };
+    settings->navigationItem()->setLeftBarButtonItem(ui::BarButtonItem::withTitle(
         LocalizedStringForKey("option.done"), ui::BarButtonItemStyle::Plain,
-        [weakSettings, weakSelf](ui::BarButtonItem&) {
-            const auto s = weakSettings.lock();
-            const auto self = std::dynamic_pointer_cast<DorvellaViewController>(weakSelf.lock());
-            if (!s)
-                return;
-            s->didClose();
-            if (self)
-                self->settingsViewControllerDidComplete(s);
-        });
-    settings->navigationItem()->setLeftBarButtonItem(done);
+        [close](ui::BarButtonItem&) { close(); }));
+    // Escape closes the sheet as its Done does.
+    settings->setEscapeAction(close);
 
     if (isPhone())
         Theme::setNavigationControllerStyleDefault(*navigation);

@@ -147,6 +147,26 @@ void ViewController::takeKeysForEscape() {
     becomeFirstResponder();
 }
 
+void ViewController::retakeKeysForEscape() {
+    const Window* w = window();
+    if (!w)
+        return;
+    if (const auto first = w->firstResponder())
+        for (const Responder* r = first.get(); r; r = r->nextResponder())
+            if (r == w)
+                return; // something shown holds them
+    ViewController* taker = nullptr;
+    std::function<void(ViewController&)> visit = [&](ViewController& controller) {
+        if (controller.m_escapeAction && controller.m_appearance == Appearance::Appeared)
+            taker = &controller;
+        for (const auto& child : controller.childrenForAppearance())
+            visit(*child);
+    };
+    visit(*this);
+    if (taker)
+        taker->becomeFirstResponder();
+}
+
 bool ViewController::canBecomeFirstResponder() const {
     return m_escapeAction && m_appearance == Appearance::Appeared;
 }
@@ -436,6 +456,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
                     (*it)->endAppearanceTransition();
                 }
                 target->endAppearanceTransition();
+                target->retakeKeysForEscape();
                 if (completion)
                     completion();
                 done();

@@ -200,6 +200,10 @@ private:
     void appearanceCallback(bool will, bool appearing, bool animated);
     // Takes the keys at its appearance unless something inside it already has them.
     void takeKeysForEscape();
+    // Once what this controller presented has gone and nothing in the window holds the keys, the
+    // innermost shown controller with an escape action takes them back: a sheet's closing leaves
+    // the screen under it appeared throughout, so no appearance gives them back.
+    void retakeKeysForEscape();
     void layoutWillRun();
     void layoutDidRun();
     // Where the presented view sits in the window's interface: the whole of it, or a centred sheet.

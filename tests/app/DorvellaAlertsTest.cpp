@@ -120,4 +120,35 @@ TEST(DorvellaAlerts, TheReminderOpensTheSyncSettingsOverItsInitiatorOnYes) {
                 stack.navigation()->presentedViewController());
 }
 
+// The sheet the reminder opens has Done and no field: Escape closes it as Done does, on both
+// devices, and the screen under it hears keys again.
+TEST(DorvellaAlerts, TheReminderSheetClosesOnEscape) {
+    const auto wired = DorvellaScreens::shared().makeSyncSettings;
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Phone ? "phone" : "tablet");
+        StackHarness stack(idiom);
+        std::weak_ptr<DorvellaViewController> opened;
+        DorvellaScreens::shared().makeSyncSettings = [&](std::weak_ptr<SettingsViewControllerDelegate>) {
+            auto screen = DorvellaViewController::create();
+            opened = screen;
+            return screen;
+        };
+        const auto alert = alerts::showBackupReminderAlertView(stack.stackRoot());
+        StackHarness::settle();
+        alert->pressButton(alert->firstOtherButtonIndex());
+        StackHarness::settle();
+        const auto presented = [&] {
+            return stack.stackRoot()->presentedViewController() ||
+                   stack.navigation()->presentedViewController();
+        };
+        ASSERT_TRUE(presented());
+        ASSERT_TRUE(opened.lock());
+        stack.host().pressKey(host::Key::Escape);
+        StackHarness::settle();
+        EXPECT_FALSE(presented()) << "Escape closes the sheet";
+        EXPECT_FALSE(opened.lock()) << "and lets the screen go";
+    }
+    DorvellaScreens::shared().makeSyncSettings = wired;
+}
+
 } // namespace

@@ -109,6 +109,31 @@ TEST(SyncSettingsFlow, DropboxAsShippedLinksThroughTheLinkPageIntoTheHomeFolder)
     EXPECT_FALSE(view->isDropboxOptionOn());
 }
 
+// The link page has no field, so the keyboard answers it: Return as the blue Allow, Escape as
+// Cancel; either closes the page, and only Return links.
+TEST(SyncSettingsFlow, TheLinkPageAnswersReturnAndEscape) {
+    struct Case {
+        const char* name;
+        host::Key key;
+        bool links;
+    };
+    for (const Case& c : {Case{"Return", host::Key::Return, true}, Case{"Escape", host::Key::Escape, false}}) {
+        SCOPED_TRACE(c.name);
+        OnSyncPage page(false);
+        ASSERT_TRUE(page.sync);
+        const auto view = page.sync->syncView();
+        tapCentre(page.app, *view->dropboxSwitchButton()->switchControl());
+        ASSERT_TRUE(page.app.waitForTop<DropboxLinkViewController>());
+        page.app.host().pressKey(c.key);
+        ASSERT_TRUE(AppHarness::waitFor([&] { return page.app.top() == page.sync; })) << "the page closes";
+        AppHarness::settle(0.5);
+        EXPECT_EQ(view->isDropboxOptionOn(), c.links);
+        EXPECT_EQ(services::dropbox::DropboxAccountManager::shared()->linkedAccount() != nullptr, c.links);
+        services::dropbox::DropboxAccountManager::shared()->unlink();
+        AppHarness::settle();
+    }
+}
+
 TEST(SyncSettingsFlow, ARestoreAsksFirstAndEndsWhenNoBackupIsFound) {
     OnSyncPage page(true);
     ASSERT_TRUE(page.sync);

@@ -132,26 +132,9 @@ TEST(BackgroundSheets, TheOpenDocumentsCopyBubbleGoesWithTheCover) {
         ListHarness harness(idiom);
         const auto container = openDocumentWithCover(harness);
         ASSERT_TRUE(container);
-        if (idiom == gfx::Idiom::Phone) {
-            ui::KeyPress turn;
-            turn.key = ui::Key::F3;
-            harness.host().key(turn);
-        } else {
-            const auto switches =
-                dvtest::ViewFinder(harness.host().window()).allOfClass<ZTSegmentedImageControl>();
-            ASSERT_EQ(switches.size(), 1u);
-            const auto& control = *switches.front();
-            harness.host().tap(control.convertPointToView(
-                {control.bounds().width() / 4, control.bounds().height() / 2}, nullptr));
-        }
-        harness.settle(1);
-        const auto text = container->containerView()->documentTextDescriptionView();
-        ASSERT_TRUE(text && text->window());
+        const auto text = harness.tapTheTextsFirstRow(*container);
+        ASSERT_TRUE(text);
         const auto& table = text->tableView();
-        const auto row = table->rectForRow({0, 0});
-        ASSERT_TRUE(row);
-        harness.host().tap(table->convertPointToView({20, row->midY()}, nullptr));
-        harness.settle(1);
         const auto bubble = text->dataSource()->popover();
         ASSERT_TRUE(bubble && bubble->view() && bubble->view()->window());
         ASSERT_FALSE(table->indexPathsForSelectedRows().empty());

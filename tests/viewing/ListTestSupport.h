@@ -3,13 +3,18 @@
 #include "app/AppScreenTestSupport.h"
 #include "foundation/core/Environment.h"
 #include "foundation/ui/DorvellaServices.h"
+#include "foundation/ui/ZTSegmentedImageControl.h"
 #include "model/documents/DDocument.h"
 #include "model/documents/DFolder.h"
+#include "platform/gfx/Screen.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "support/ui/ViewFinder.h"
 #include "templates/core/DocumentSample.h"
 #include "templates/pages/DocumentPageScreens.h"
+#include "viewing/DocumentLandscapeView.h"
+#include "viewing/DocumentPageContainerView.h"
 #include "viewing/DocumentPageContainerViewController.h"
 #include "viewing/MyDocumentsViewController.h"
 #include "viewing/ViewingWiring.h"
@@ -66,6 +71,36 @@ public:
         const auto frame = grid()->frameForItem({0, row});
         EXPECT_TRUE(frame.has_value()) << "item " << row;
         return grid()->convertRectToView(frame.value_or(gfx::Rect{}), nullptr).center();
+    }
+
+    // Shows the open document's text as a person does (the phone turned by F3, the tablet's switch
+    // in its bar) and taps its first row, which puts the copy bubble over it; the text, or null
+    // (with a failure) when it did not show.
+    std::shared_ptr<DocumentLandscapeView> tapTheTextsFirstRow(DocumentPageContainerViewController& container) {
+        if (gfx::Screen::main().idiom() == gfx::Idiom::Phone) {
+            host().key({host::Key::F3, 0, false, false, false});
+        } else {
+            const auto switches = dvtest::ViewFinder(host().window()).allOfClass<ZTSegmentedImageControl>();
+            EXPECT_EQ(switches.size(), 1u);
+            if (switches.size() != 1)
+                return nullptr;
+            const auto& control = *switches.front();
+            host().tap(control.convertPointToView({control.bounds().width() / 4, control.bounds().height() / 2},
+                                                  nullptr));
+        }
+        settle(1);
+        const auto text = container.containerView()->documentTextDescriptionView();
+        EXPECT_TRUE(text && text->window());
+        if (!text || !text->window())
+            return nullptr;
+        const auto& table = text->tableView();
+        const auto row = table->rectForRow({0, 0});
+        EXPECT_TRUE(row);
+        if (!row)
+            return nullptr;
+        host().tap(table->convertPointToView({20, row->midY()}, nullptr));
+        settle(1);
+        return text;
     }
 
     std::shared_ptr<model::DFolder> folder;

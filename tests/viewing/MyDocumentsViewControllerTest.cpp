@@ -18,6 +18,7 @@
 #include "templates/core/DocumentTemplateManager.h"
 #include "templates/pages/DocumentThumbnailCell.h"
 #include "templates/pages/DocumentThumbnailView.h"
+#include "viewing/DocumentAttributeGroupDataSource.h"
 #include "viewing/DocumentsCollectionView.h"
 #include "viewing/MyDocumentsFooterView.h"
 #include "viewing/MyDocumentsPlaceholderView.h"
@@ -185,6 +186,80 @@ TEST(MyDocumentsViewControllerTest, EscapeClosesTheOpenDocumentAsItsCloseButtonD
         EXPECT_FALSE(harness.list->isContainBlurView());
         press(ui::Key::Escape);
         EXPECT_TRUE(harness.list->navigationController()) << "the list itself stays";
+    }
+}
+
+// An open document has no field: Escape closes it as ✕ does, on both devices, and the blur
+// goes; a second Escape on the list opens nothing. What stands over its pages folds
+// first, the document staying open: a copy bubble over its text (the phone's turned text, the
+// tablet's by the switch) with its lit row, or the opened send panel.
+enum class OverTheDocument { Nothing, CopyBubble, SendPanel };
+
+void putOver(ListHarness& harness, DocumentPageContainerViewController& container, OverTheDocument what) {
+    if (what == OverTheDocument::SendPanel) {
+        const auto panel = container.containerView()->sendPanel();
+        harness.host().tap(panel->convertPointToView({10, 10}, nullptr));
+        harness.settle(1);
+        ASSERT_TRUE(panel->opened());
+        return;
+    }
+    const auto text = harness.tapTheTextsFirstRow(container);
+    ASSERT_TRUE(text);
+    ASSERT_TRUE(text->dataSource()->popover());
+}
+
+void expectFolded(DocumentPageContainerViewController& container, OverTheDocument what) {
+    if (what == OverTheDocument::SendPanel) {
+        EXPECT_FALSE(container.containerView()->sendPanel()->opened()) << "the panel folds first";
+        return;
+    }
+    const auto text = container.containerView()->documentTextDescriptionView();
+    EXPECT_FALSE(text->dataSource()->popover()) << "the bubble goes first";
+    EXPECT_TRUE(text->tableView()->indexPathsForSelectedRows().empty()) << "no row stays lit";
+}
+
+TEST(MyDocumentsViewControllerTest, EscapeFoldsWhatStandsOverTheOpenDocumentThenClosesIt) {
+    for (const auto idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        for (const auto what : {OverTheDocument::Nothing, OverTheDocument::CopyBubble, OverTheDocument::SendPanel}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Phone ? "phone" : "tablet") + ", " +
+                         (what == OverTheDocument::Nothing      ? "nothing over it"
+                          : what == OverTheDocument::CopyBubble ? "the copy bubble"
+                                                                : "the send panel"));
+            ListHarness harness(idiom);
+            harness.folder->addDocuments({sample("0-full.json")});
+            harness.skipBackupReminder();
+            harness.showList();
+            harness.host().tap(harness.itemCenter(0));
+            harness.settle(1);
+            const auto container = std::dynamic_pointer_cast<DocumentPageContainerViewController>(
+                harness.list->presentedContainer());
+            ASSERT_TRUE(container);
+            if (what != OverTheDocument::Nothing) {
+                putOver(harness, *container, what);
+                if (HasFatalFailure())
+                    return;
+                harness.host().pressKey(host::Key::Escape);
+                harness.settle(1);
+                expectFolded(*container, what);
+                ASSERT_EQ(harness.list->presentedContainer(), container) << "the document stays open";
+                if (idiom == gfx::Idiom::Phone && what == OverTheDocument::CopyBubble) {
+                    // Turned to the text the phone shows no bar: Escape closes nothing until turned back.
+                    harness.host().pressKey(host::Key::Escape);
+                    harness.settle(1);
+                    ASSERT_EQ(harness.list->presentedContainer(), container) << "turned, the text stays";
+                    harness.host().pressKey(host::Key::F3);
+                    harness.settle(1);
+                }
+            }
+            harness.host().pressKey(host::Key::Escape);
+            harness.settle(1);
+            EXPECT_FALSE(harness.list->documentPresented());
+            EXPECT_FALSE(harness.list->presentedContainer());
+            EXPECT_FALSE(harness.list->isContainBlurView());
+            harness.host().pressKey(host::Key::Escape);
+            harness.settle(1);
+            EXPECT_FALSE(harness.list->presentedContainer());
+        }
     }
 }
 

@@ -241,6 +241,61 @@ TEST_F(Controllers, EscapeTakesTheWayOutOfASheetALevelAtATime) {
     }
 }
 
+// A screen with a way out under a sheet stays shown while the sheet is up, so no appearance gives
+// it the keys back when the sheet goes: it takes them then, on either idiom, whether the sheet
+// closed by its own Escape or by its presenter; a field that holds the keys keeps them.
+TEST_F(Controllers, TheScreenUnderASheetTakesTheKeysBackWhenTheSheetGoes) {
+    for (const auto idiom : {gfx::Idiom::Pad, gfx::Idiom::Phone}) {
+        for (const bool byEscape : {true, false}) {
+            SCOPED_TRACE(std::string(idiom == gfx::Idiom::Pad ? "tablet" : "phone") +
+                         (byEscape ? ", closed by Escape" : ", closed by a tap"));
+            gfx::Screen::main().configure(idiom, 2);
+            makeWindow();
+            window->makeKeyAndVisible();
+            auto a = recorder("A");
+            int underEscapes = 0;
+            a->setEscapeAction([&underEscapes] { ++underEscapes; });
+            window->setRootViewController(a);
+            settle();
+            ASSERT_TRUE(a->isFirstResponder());
+            auto sheet = recorder("S");
+            sheet->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+            std::weak_ptr<Recorder> presenter = a;
+            sheet->setEscapeAction([presenter] {
+                if (const auto shown = presenter.lock())
+                    shown->dismissViewController(true);
+            });
+            a->presentViewController(sheet, false);
+            settle();
+            ASSERT_TRUE(sheet->isFirstResponder());
+            if (byEscape)
+                EXPECT_TRUE(window->sendKey({ui::Key::Escape}));
+            else
+                a->dismissViewController(true);
+            settle();
+            ASSERT_EQ(a->presentedViewController(), nullptr);
+            EXPECT_EQ(underEscapes, 0) << "the Escape that closed the sheet went no further";
+            EXPECT_TRUE(window->sendKey({ui::Key::Escape})) << "the screen under hears Escape again";
+            EXPECT_EQ(underEscapes, 1);
+
+            if (idiom == gfx::Idiom::Phone)
+                continue;
+            // On the tablet the screen under stays in view: a field of it that holds the keys as a
+            // sheet without a way out comes and goes keeps them.
+            auto field = ui::TextField::create(Rect(10, 80, 200, 30));
+            a->view()->addSubview(field);
+            ASSERT_TRUE(field->becomeFirstResponder());
+            auto plain = recorder("T");
+            plain->setModalPresentationStyle(ModalPresentationStyle::FormSheet);
+            a->presentViewController(plain, false);
+            settle();
+            a->dismissViewController(false);
+            settle();
+            EXPECT_TRUE(field->isFirstResponder());
+        }
+    }
+}
+
 // A form sheet that covers itself with a full-screen controller (a photo picker) comes back as
 // the same centred panel, over its dimming, when that controller leaves.
 TEST_F(Controllers, AFormSheetKeepsItsFrameAfterAFullScreenControllerItPresentedLeaves) {
