@@ -6,7 +6,11 @@
 #include "model/store/PPassword.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/OpenFolder.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RemovalBudget.h"
+
+#include <cerrno>
 
 namespace model {
 
@@ -95,21 +99,33 @@ core::Status Domain::finishInterruptedDeletions() const {
     return status;
 }
 
-core::Status Domain::removeBackupLeftovers() const {
-    core::Status status;
-    const auto remove = [&status](const Path& leftover) {
-        if (!core::files::exists(leftover))
-            return;
-        if (auto removed = core::files::removeAll(leftover); !removed)
-            status = removed;
+core::Status Domain::removeBackupLeftovers(std::uint64_t mostSteps) const {
+    auto data = core::files::OpenFolder::open(m_backupURL.parent_path());
+    if (!data)
+        return data.error().code == ENOENT ? core::success() : core::Status(data.error());
+    core::files::RemovalBudget budget(mostSteps);
+    core::Status status = core::files::removeAllAside(*data, m_backupURL.filename().string(), budget);
+    const auto keepFirstFailure = [&status](const core::Status& next) {
+        if (status && !next)
+            status = next;
     };
-    remove(m_backupURL);
-    if (auto names = core::files::listNames(m_accountsURL)) {
-        for (const auto& name : *names)
-            if (core::files::isDirectory(m_accountsURL / name))
-                remove(m_accountsURL / name / DAccount::kBackupStagingDirectoryName);
-    } else {
-        status = names.error();
+    auto accounts = data->child(m_accountsURL.filename().string());
+    if (!accounts) {
+        if (accounts.error().code != ENOENT)
+            keepFirstFailure(accounts.error());
+        return status;
+    }
+    auto names = accounts->names();
+    if (!names) {
+        keepFirstFailure(names.error());
+        return status;
+    }
+    for (const auto& name : *names) {
+        // A link or a stray file among the accounts is no account of this data directory.
+        auto account = accounts->child(name);
+        if (!account)
+            continue;
+        keepFirstFailure(core::files::removeAllAside(*account, DAccount::kBackupStagingDirectoryName, budget));
     }
     return status;
 }

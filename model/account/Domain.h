@@ -88,8 +88,14 @@ public:
     // Removes what backups and restores of an earlier run left: each account's backup staging
     // directory (a backup killed while it archived or handed over) and a downloaded backup never
     // restored (the PIN page cancelled or quit). For the start only, before any backup or restore
-    // can run; everything else is left alone.
-    core::Status removeBackupLeftovers() const;
+    // can run; everything else is left alone. Each is set aside under a hidden name in one rename
+    // before it is removed, so a kill half way never leaves part of a download under the name a
+    // restore reads. The removals take at most `mostSteps` steps in all (an entry removed, a folder
+    // entered), so that the first frame never waits long; the rest stays hidden for the next start
+    // (EAGAIN). Nothing is reached through a link: an account folder or an Accounts folder that is
+    // one is passed over.
+    static constexpr std::uint64_t kMostLeftoverSteps = 1024;
+    core::Status removeBackupLeftovers(std::uint64_t mostSteps = kMostLeftoverSteps) const;
 
     // The folders plain copies of documents were kept in for every account at once, before each
     // account kept its own (documents directory + "Outbox" and + "Print"). Which account made a

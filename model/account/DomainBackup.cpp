@@ -6,6 +6,8 @@
 #include "model/backup/ICloudBackupDownload.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/OpenFolder.h"
+#include "platform/core/RemovalBudget.h"
 
 namespace model {
 
@@ -42,7 +44,16 @@ void Domain::discardDownloadedBackup() {
         self->m_secondaryQueue->async([self, asked] {
             if (self->m_downloadsAsked.load() != asked || !core::files::exists(self->m_backupURL))
                 return;
-            if (auto removed = core::files::removeAll(self->m_backupURL); !removed)
+            // Set aside first: a kill half way leaves no part of it where a restore would look.
+            auto data = core::files::OpenFolder::open(self->m_backupURL.parent_path());
+            if (!data) {
+                core::logLine("the downloaded backup stays until the next start: " + data.error().describe());
+                return;
+            }
+            core::files::RemovalBudget budget(core::files::kMostRemovalSteps);
+            if (auto removed =
+                    core::files::removeAllAside(*data, self->m_backupURL.filename().string(), budget);
+                !removed)
                 core::logLine("the downloaded backup stays until the next start: " +
                               removed.error().describe());
         });

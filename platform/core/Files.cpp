@@ -799,6 +799,50 @@ Status removeAll(const OpenFolder& folder, std::string_view name, RemovalBudget&
     return removed;
 }
 
+namespace {
+
+constexpr std::string_view kSetAsideSuffix = ".removing";
+// How many set-aside names of one entry a call looks for: each call leaves at most one more.
+constexpr std::size_t kMostSetAsideAtOnce = 64;
+
+} // namespace
+
+bool isSetAsideForRemoval(std::string_view entry, std::string_view name) {
+    // "." + name + "." + UUID + suffix
+    constexpr std::size_t kUuidLength = 36;
+    if (entry.size() != 1 + name.size() + 1 + kUuidLength + kSetAsideSuffix.size())
+        return false;
+    if (entry.front() != '.' || entry.substr(1, name.size()) != name || entry[1 + name.size()] != '.' ||
+        !entry.ends_with(kSetAsideSuffix))
+        return false;
+    return isUuidString(entry.substr(name.size() + 2, kUuidLength));
+}
+
+Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    auto earlier = folder.select([name](std::string_view entry) { return isSetAsideForRemoval(entry, name); },
+                                 kMostSetAsideAtOnce);
+    if (!earlier && earlier.error().code != EOVERFLOW)
+        return earlier.error();
+    Status result = success();
+    if (earlier)
+        for (const auto& entry : earlier->wanted)
+            if (auto removed = removeAll(folder, entry, budget); !removed && removed.error().code != ENOENT)
+                result = removed;
+    const auto there = folder.status(name);
+    if (!there)
+        return there.error();
+    if (!*there)
+        return result;
+    const std::string aside = "." + std::string(name) + "." + makeUuidString() + std::string(kSetAsideSuffix);
+    if (const int error = renameNoReplace(folder, std::string(name), folder, aside); error != 0)
+        return Error::posix(error, "set " + folder.pathOf(name).string() + " aside for removal");
+    if (auto removed = removeAll(folder, aside, budget); !removed)
+        return removed;
+    return result;
+}
+
 Status move(const Path& from, const Path& to) {
     auto placed = placesOf("move", from, to);
     if (!placed)

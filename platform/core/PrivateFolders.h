@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/OpenFolder.h"
 #include "platform/core/Result.h"
 
 #include <filesystem>
@@ -9,7 +10,10 @@
 // The folders of the data directory that hold the user's documents or what is made of them: the
 // data directory itself, Accounts and each account in it, the caches, the installed templates
 // and the outbox. The program makes them 0700 (core::files::createDirectories); a data directory
-// written by an older build, or opened up by hand, is tightened to that at start.
+// written by an older build, or opened up by hand, is tightened to that at start. The data directory
+// and the outbox are reached as the user named them; every folder below the data directory is
+// opened from its parent without following a link, so a link planted there never carries the
+// change to a folder elsewhere.
 class PrivateFolders final {
 public:
     explicit PrivateFolders(std::filesystem::path dataDirectory,
@@ -22,6 +26,9 @@ public:
     core::Status tighten() const;
 
 private:
+    // Each folder of the list that exists now, held open.
+    std::vector<core::files::OpenFolder> open() const;
+
     std::filesystem::path m_dataDirectory;
     std::optional<std::filesystem::path> m_outbox;
 };

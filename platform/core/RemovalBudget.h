@@ -28,4 +28,15 @@ private:
 Status removeAll(const OpenFolder& folder, std::string_view name, RemovalBudget& budget,
                  FolderRights rights = FolderRights::Keep);
 
+// Removes the entry `name` of `folder` so that no instant, a kill's included, leaves part of it
+// under its name: it is first renamed, in one step, to a hidden name of its own
+// (".<name>.<unique>.removing"), and removed from there with `budget`'s steps. What an earlier call
+// left under such names (its budget run out, or the process killed half way) goes first, then
+// `name` itself; nothing at `name` is nothing to set aside. A budget that runs out leaves the rest
+// hidden for a later call (EAGAIN). The rename never follows a link: one at `name` is set aside and
+// removed itself.
+Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget);
+// Whether `entry` is a name removeAllAside gives `name` while it removes it.
+bool isSetAsideForRemoval(std::string_view entry, std::string_view name);
+
 } // namespace core::files

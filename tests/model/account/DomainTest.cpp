@@ -5,7 +5,9 @@
 #include "model/account/DAccount.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
+#include "platform/core/Files.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RemovalBudget.h"
 #include "platform/core/Text.h"
 #include "platform/core/Uuid.h"
 #include "support/FileTestSupport.h"
@@ -15,6 +17,7 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -203,6 +206,58 @@ TEST_F(DomainTest, TheStartRemovesWhatBackupsAndRestoresLeftBehind) {
     EXPECT_EQ(domain->accounts()->size(), 2u);
     // Nothing left: nothing to do, and no error.
     EXPECT_TRUE(domain->removeBackupLeftovers().ok());
+}
+
+// The start's removal of a download never leaves part of it under the name a restore reads, a
+// kill half way included (what it left hidden goes at the next start), takes no more steps than it
+// is given, and never follows a link planted among the accounts to a folder elsewhere.
+TEST_F(DomainTest, TheStartsRemovalOfLeftoversIsBoundedSetAsideAndStaysInTheDataDirectory) {
+    const auto account = signUp(PPassword::pinPassword("2580"));
+    ASSERT_TRUE(account);
+    const auto data = domain->backupURL().parent_path();
+    const auto download = [&](int pictures) {
+        ASSERT_TRUE(core::files::createDirectories(domain->backupURL() / "im").ok());
+        ASSERT_TRUE(core::files::writeFileAtomically(domain->backupURL() / "ob", std::string_view("down")).ok());
+        for (int i = 0; i < pictures; ++i)
+            ASSERT_TRUE(core::files::writeFileAtomically(domain->backupURL() / "im" / std::to_string(i),
+                                                         std::string_view("p"))
+                            .ok());
+    };
+    const auto setAside = [&] {
+        std::size_t count = 0;
+        const auto names = core::files::listNames(data);
+        EXPECT_TRUE(names.ok());
+        for (const auto& name : names.ok() ? *names : std::vector<std::string>{})
+            count += core::files::isSetAsideForRemoval(name, domain->backupURL().filename().string()) ? 1 : 0;
+        return count;
+    };
+
+    // A removal killed half way left a part of one download hidden; another download waits whole.
+    download(5);
+    const auto killed = data / (".Backup." + core::makeUuidString() + ".removing");
+    ASSERT_TRUE(core::files::move(domain->backupURL(), killed).ok());
+    ASSERT_TRUE(core::files::removeAll(killed / "ob").ok());
+    download(200);
+    const auto cut = domain->removeBackupLeftovers(50);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().code, EAGAIN) << cut.error().describe();
+    EXPECT_FALSE(core::files::exists(domain->backupURL()));
+    EXPECT_GE(setAside(), 1u);
+    ASSERT_TRUE(domain->removeBackupLeftovers().ok());
+    EXPECT_EQ(setAside(), 0u);
+
+    // A link among the accounts to a folder elsewhere that has a folder of the staging's name.
+    testing_support::TemporaryDirectory outside;
+    const auto outsideStaging = outside / DAccount::kBackupStagingDirectoryName;
+    ASSERT_TRUE(core::files::createDirectories(outsideStaging).ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(outsideStaging / "keep", std::string_view("mine")).ok());
+    ASSERT_EQ(::symlink(outside.path().c_str(), (domain->accountsURL() / "elsewhere").c_str()), 0);
+    ASSERT_TRUE(
+        core::files::createDirectories(account->accountURL() / DAccount::kBackupStagingDirectoryName).ok());
+    ASSERT_TRUE(domain->removeBackupLeftovers().ok());
+    EXPECT_FALSE(core::files::exists(account->accountURL() / DAccount::kBackupStagingDirectoryName));
+    EXPECT_TRUE(core::files::isFile(outsideStaging / "keep"));
+    EXPECT_TRUE(core::files::isFile(account->accountURL() / "ob"));
 }
 
 TEST_F(DomainTest, SignUpsRunInTurnAndEachSignsThePreviousOut) {

@@ -1,6 +1,7 @@
 #include "platform/core/Files.h"
 
 #include "platform/core/FileDescriptor.h"
+#include "platform/core/RemovalBudget.h"
 #include "platform/core/Uuid.h"
 #include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
@@ -280,6 +281,81 @@ TEST_F(FilesTest, ARemovalGivesUpPastItsStepsByName) {
     EXPECT_LT(left, 300u);
     EXPECT_TRUE(files::removeAll(*folder, "tree", 303).ok());
     EXPECT_FALSE(files::exists(dir / "tree"));
+}
+
+// A removal set aside first: from the first step nothing stands at the name, whatever the budget
+// leaves; the hidden rest goes with the next call, before a new entry of that name; a link at the
+// name goes itself and nothing it points at.
+TEST_F(FilesTest, ARemovalSetAsideNeverLeavesPartOfTheEntryUnderItsName) {
+    const auto fill = [this](const files::Path& tree, int count) {
+        ASSERT_TRUE(files::createDirectories(tree / "im").ok());
+        put(tree / "ob", "store");
+        for (int i = 0; i < count; ++i)
+            put(tree / "im" / std::to_string(i), "x");
+    };
+    const auto hidden = [this] {
+        std::vector<std::string> names;
+        for (const auto& name : sortedNames(dir.path()))
+            if (files::isSetAsideForRemoval(name, "Backup"))
+                names.push_back(name);
+        return names;
+    };
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+
+    fill(dir / "Backup", 300);
+    files::RemovalBudget small(100);
+    const auto cut = files::removeAllAside(*folder, "Backup", small);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().code, EAGAIN) << cut.error().describe();
+    EXPECT_EQ(small.left(), 0u);
+    EXPECT_FALSE(files::exists(dir / "Backup"));
+    ASSERT_EQ(hidden().size(), 1u);
+
+    // The next call finishes the hidden rest first, then takes the new entry.
+    fill(dir / "Backup", 3);
+    files::RemovalBudget enough(1000);
+    ASSERT_TRUE(files::removeAllAside(*folder, "Backup", enough).ok());
+    EXPECT_FALSE(files::exists(dir / "Backup"));
+    EXPECT_TRUE(hidden().empty());
+    // Nothing there is nothing to do.
+    EXPECT_TRUE(files::removeAllAside(*folder, "Backup", enough).ok());
+
+    // A budget spent already still sets the entry aside.
+    fill(dir / "Backup", 1);
+    files::RemovalBudget none(0);
+    EXPECT_FALSE(files::removeAllAside(*folder, "Backup", none).ok());
+    EXPECT_FALSE(files::exists(dir / "Backup"));
+    EXPECT_EQ(hidden().size(), 1u);
+    ASSERT_TRUE(files::removeAllAside(*folder, "Backup", enough).ok());
+    EXPECT_TRUE(hidden().empty());
+
+    TemporaryDirectory outside;
+    put(outside / "keep", "outside");
+    ASSERT_EQ(::symlink(outside.path().c_str(), (dir / "Backup").c_str()), 0);
+    ASSERT_TRUE(files::removeAllAside(*folder, "Backup", enough).ok());
+    EXPECT_FALSE(files::exists(dir / "Backup"));
+    EXPECT_EQ(contentOf(outside / "keep"), "outside");
+    EXPECT_TRUE(hidden().empty());
+}
+
+TEST_F(FilesTest, OnlyTheSetAsideShapeOfTheNameIsTakenForOne) {
+    const std::string uuid = "0B9E41D2-7C3A-4F6E-8D15-2A7B9C4E1F30";
+    const struct {
+        std::string entry;
+        bool setAside;
+    } cases[] = {
+        {".Backup." + uuid + ".removing", true},
+        {".Backup." + uuid + ".removin", false},
+        {"Backup." + uuid + ".removing", false},
+        {".Backups." + uuid + ".removing", false},
+        {".Temp." + uuid + ".removing", false},
+        {".Backup.not-a-uuid-at-all-but-36-characters!.removing", false},
+        {"Backup", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(files::isSetAsideForRemoval(c.entry, "Backup"), c.setAside) << c.entry;
 }
 
 // Folders that refuse their owner (no rights at all, no reading, no search, no writing) at the top

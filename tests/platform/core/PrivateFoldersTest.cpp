@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +52,30 @@ TEST(PrivateFolders, TightensTheFoldersAnOlderBuildLeftOpen) {
     for (const auto& folder : folders)
         EXPECT_EQ(modeOf(folder), 0700u) << folder;
     EXPECT_EQ(modeOf(store), 0600u);
+}
+
+// A link planted in the data directory in the place of a folder it tightens (an account, an
+// account's outbox, a cache, a template folder) carries no change to the folder it points at.
+TEST(PrivateFolders, LinksBelowTheDataDirectoryAreNotFollowed) {
+    testing_support::TemporaryDirectory root;
+    const auto data = root / "data";
+    const auto account = data / "Accounts" / "6F1C2A90-5E0B-4E7C-9A41-3D2F7C1B8E55";
+    ASSERT_TRUE(core::files::createDirectories(account).ok());
+    ASSERT_TRUE(core::files::createDirectories(data / "Caches").ok());
+    const auto shared = root / "shared";
+    ASSERT_TRUE(core::files::createDirectories(shared).ok());
+    ASSERT_EQ(::chmod(shared.c_str(), 0755), 0);
+    for (const auto& link : {data / "Accounts" / "elsewhere", account / "Outbox", data / "Caches" / "Images",
+                             data / "Template", data / "Print"})
+        ASSERT_EQ(::symlink(shared.c_str(), link.c_str()), 0) << link;
+    ASSERT_EQ(::chmod(account.c_str(), 0755), 0);
+
+    const PrivateFolders privateFolders(data);
+    EXPECT_TRUE(privateFolders.tighten().ok());
+    EXPECT_EQ(modeOf(shared), 0755u);
+    EXPECT_EQ(modeOf(account), 0700u);
+    // The data directory, Accounts, the account and Caches; none of the links.
+    EXPECT_EQ(privateFolders.existing().size(), 4u);
 }
 
 // What the program creates in a fresh data directory is private from the start, whatever umask.
