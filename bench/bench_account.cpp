@@ -2,7 +2,8 @@
 // can avoid, measured in the same run on the same store file: reading it, the two key derivations
 // of the container, its MAC and AES-256-CBC, and the JSON parse of the file and of the decrypted
 // data (OpenSSL and nlohmann-json alone; the file's "data" member found by a plain scan, the
-// decrypted data parsed whole). Goal: sign-in at most 1.30 times the floor.
+// decrypted data parsed whole). Goal: sign-in at most 1.30 times the floor. And the start's removal
+// of a leftover download against a plain removal of it.
 
 #include "StoreFileFloor.h"
 #include "model/account/DAccount.h"
@@ -20,6 +21,9 @@
 #include "platform/gfx/Image.h"
 
 #include <benchmark/benchmark.h>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -177,5 +181,71 @@ void BM_SignInFloor(benchmark::State& state) {
 
 BENCHMARK(BM_SignInFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SignIn)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A download a restore never took (killed, or its PIN page quit), left in the data directory: the
+// store and kLeftoverPictures pictures of kLeftoverPictureBytes each.
+constexpr int kLeftoverPictures = 2000;
+constexpr std::size_t kLeftoverPictureBytes = 256 * 1024;
+
+void plantLeftoverDownload(const core::files::Path& backup) {
+    const std::string bytes(kLeftoverPictureBytes, 'p');
+    (void)core::files::createDirectories(backup / "im");
+    (void)core::files::writeFileAtomically(backup / "ob", std::string_view(bytes));
+    for (int i = 0; i < kLeftoverPictures; ++i) {
+        const auto path = backup / "im" / core::makeUuidString();
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file == nullptr)
+            return;
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+// The start's removal of that download: Arg 0 its share of steps (what a start now does), Arg 1
+// with no bound (the whole download at once, as a start did before).
+void BM_StartRemovalOfALeftoverDownload(benchmark::State& state) {
+    const auto directory = core::files::makeTemporaryDirectory("dv-bench-leftover").value();
+    const auto domain = model::Domain::create(directory);
+    const std::uint64_t steps =
+        state.range(0) == 0 ? model::Domain::kMostLeftoverSteps : core::files::kMostRemovalSteps;
+    for (auto _ : state) {
+        state.PauseTiming();
+        plantLeftoverDownload(domain->backupURL());
+        state.ResumeTiming();
+        const auto removed = domain->removeBackupLeftovers(steps);
+        state.PauseTiming();
+        if ((!removed && removed.error().code != EAGAIN) || core::files::exists(domain->backupURL()))
+            state.SkipWithError("the download was not set aside");
+        // What a bounded start left hidden goes before the next round, untimed.
+        (void)domain->removeBackupLeftovers(core::files::kMostRemovalSteps);
+        state.ResumeTiming();
+    }
+    state.counters["pictures"] = kLeftoverPictures;
+    (void)core::files::removeAll(directory);
+}
+BENCHMARK(BM_StartRemovalOfALeftoverDownload)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The floor: the whole download removed by the standard library.
+void BM_PlainRemovalOfALeftoverDownload(benchmark::State& state) {
+    const auto directory = core::files::makeTemporaryDirectory("dv-bench-leftover").value();
+    const auto backup = directory / "Backup";
+    for (auto _ : state) {
+        state.PauseTiming();
+        plantLeftoverDownload(backup);
+        state.ResumeTiming();
+        std::error_code ec;
+        std::filesystem::remove_all(backup, ec);
+        if (ec)
+            state.SkipWithError("the removal failed");
+    }
+    state.counters["pictures"] = kLeftoverPictures;
+    (void)core::files::removeAll(directory);
+}
+BENCHMARK(BM_PlainRemovalOfALeftoverDownload)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
