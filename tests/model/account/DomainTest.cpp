@@ -209,9 +209,9 @@ TEST_F(DomainTest, TheStartRemovesWhatBackupsAndRestoresLeftBehind) {
 }
 
 // The start's removal of a download never leaves part of it under the name a restore reads, a
-// kill half way included (what it left hidden goes at the next start), takes no more steps than it
-// is given, and never follows a link planted among the accounts to a folder elsewhere.
-TEST_F(DomainTest, TheStartsRemovalOfLeftoversIsBoundedSetAsideAndStaysInTheDataDirectory) {
+// kill half way included (what it left hidden goes at the next start), and takes no more steps
+// than it is given.
+TEST_F(DomainTest, TheStartsRemovalOfLeftoversIsBoundedAndSetAsideFirst) {
     const auto account = signUp(PPassword::pinPassword("2580"));
     ASSERT_TRUE(account);
     const auto data = domain->backupURL().parent_path();
@@ -245,8 +245,14 @@ TEST_F(DomainTest, TheStartsRemovalOfLeftoversIsBoundedSetAsideAndStaysInTheData
     EXPECT_GE(setAside(), 1u);
     ASSERT_TRUE(domain->removeBackupLeftovers().ok());
     EXPECT_EQ(setAside(), 0u);
+    EXPECT_TRUE(core::files::isFile(account->accountURL() / "ob"));
+}
 
-    // A link among the accounts to a folder elsewhere that has a folder of the staging's name.
+// A link among the accounts to a folder elsewhere that has a folder of the staging's name carries
+// no removal there; the account's own staging goes.
+TEST_F(DomainTest, TheStartsRemovalOfLeftoversNeverFollowsALinkAmongTheAccounts) {
+    const auto account = signUp(PPassword::pinPassword("2580"));
+    ASSERT_TRUE(account);
     testing_support::TemporaryDirectory outside;
     const auto outsideStaging = outside / DAccount::kBackupStagingDirectoryName;
     ASSERT_TRUE(core::files::createDirectories(outsideStaging).ok());
