@@ -60,6 +60,15 @@ void DigitPasswordEditView::layoutSubviews() {
     }
 }
 
+gfx::Rect DigitPasswordEditView::readableFrame() const {
+    gfx::Rect frame = m_digits[0]->frame().unionWith(m_digits[kPlaces - 1]->frame());
+    if (const auto& hint = hintButton())
+        frame = frame.unionWith(hint->frame());
+    if (!m_placeholderLabel->text().empty())
+        frame = frame.unionWith(m_placeholderLabel->frame());
+    return frame;
+}
+
 void DigitPasswordEditView::setInputView(const std::shared_ptr<DorvellaInput>& inputView) {
     if (!inputView)
         return;

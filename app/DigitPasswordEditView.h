@@ -27,6 +27,7 @@ public:
     static constexpr double kDigitFontSize = 65;
 
     void layoutSubviews() override;
+    gfx::Rect readableFrame() const override;
 
     void setInputView(const std::shared_ptr<DorvellaInput>& inputView) override;
     void setBusy(bool busy) override;

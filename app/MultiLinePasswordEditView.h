@@ -28,6 +28,7 @@ public:
     void layoutSubviews() override;
 
     double editCenterLineY() const override { return kBackgroundPreferredHeight / 2; }
+    gfx::Rect readableFrame() const override { return {0, 0, bounds().width(), kBackgroundPreferredHeight}; }
     void setBusy(bool busy) override;
     void setInvalidStyle(bool invalid) override;
     void setText(const std::string& text) override;

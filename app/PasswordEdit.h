@@ -17,6 +17,9 @@ class PasswordEdit : public ui::View {
 public:
     // The y of the view's middle line in its own coordinates; the screen centres on it.
     virtual double editCenterLineY() const = 0;
+    // The part a person reads, in the view's coordinates: the field (or the row of places) with
+    // its hint button and the line under it; an alert about the field keeps it in sight.
+    virtual gfx::Rect readableFrame() const = 0;
     // The on-screen pad that types into this view (null: the system keyboard band).
     virtual void setInputView(const std::shared_ptr<DorvellaInput>& inputView) = 0;
     virtual void setDelegate(std::weak_ptr<PasswordEditDelegate> delegate) = 0;

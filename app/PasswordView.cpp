@@ -59,6 +59,15 @@ void PasswordView::setInputView(std::shared_ptr<DorvellaInput> inputView) {
     setNeedsLayout();
 }
 
+gfx::Rect PasswordView::questionFrame() const {
+    gfx::Rect frame = m_annotationLabel->text().empty() ? gfx::Rect::null() : m_annotationLabel->frame();
+    if (m_editView) {
+        const gfx::Rect field = m_editView->convertRectToView(m_editView->readableFrame(), this);
+        frame = frame.isNull() ? field : frame.unionWith(field);
+    }
+    return frame;
+}
+
 double PasswordView::keyboardCoverHeight() const {
     return ZFKeyboardObserver::sharedKeyboardObserver().keyboardFrameInViewCoordinates(*this).height();
 }

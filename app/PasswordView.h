@@ -32,6 +32,9 @@ public:
     void setInputView(std::shared_ptr<DorvellaInput> inputView);
     // What covers the bottom of the view: the pad above its top inset, else the keyboard band.
     double keyboardHeight() const;
+    // What a person reads, in the view's coordinates: the annotation and the edit view's field
+    // with its line; an alert about the password keeps it in sight.
+    gfx::Rect questionFrame() const;
 
     const std::shared_ptr<ui::Label>& annotationLabel() const { return m_annotationLabel; }
     const std::shared_ptr<ui::View>& inputBlockView() const { return m_inputBlockView; }

@@ -300,6 +300,16 @@ void PasswordViewController::showInvalidHint() {
     const ui::ModalHold::Exemption overTheCover;
     auto alert = ui::AlertView::create(LocalizedStringForKey("screens.password.hint.alert.title"),
                                        m_invalidHint, LocalizedStringForKey("option.ok"));
+    // On the tablet the hint stands beside the question, so the annotation, the field and its
+    // rejection line stay in sight; the phone's keyboard leaves no room for it there.
+    if (isPad()) {
+        alert->setKeepClearOf([weakView = std::weak_ptr<PasswordView>(passwordView())](const ui::View& card) {
+            const auto view = weakView.lock();
+            if (!view || !view->window())
+                return gfx::Rect::null();
+            return view->convertRectToView(view->questionFrame(), &card);
+        });
+    }
     alert->show();
     m_hintAlert = alert;
 }

@@ -28,6 +28,7 @@ public:
     static constexpr double kCaretHeight = 22;
 
     void layoutSubviews() override;
+    gfx::Rect readableFrame() const override { return {0, 0, bounds().width(), kFieldHeight}; }
 
     void setBusy(bool busy) override;
     void setInvalidStyle(bool invalid) override;

@@ -1,8 +1,11 @@
 #include "platform/ui/AlertCardView.h"
 
 #include "platform/gfx/TextMeasurer.h"
+#include "platform/ui/KeyboardBand.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ui {
 
@@ -57,6 +60,35 @@ double AlertCardView::textHeight(double cardWidth) const {
     return kTextTop + title + (title > 0 && message > 0 ? kTitleMessageGap : 0) + message + kTextTop;
 }
 
+double AlertCardView::centredCardY(double cardHeight) const {
+    const gfx::Rect b = bounds();
+    const double middle = (b.height() - cardHeight) / 2;
+    if (!m_content.keepClearOf)
+        return middle;
+    double keyboardTop = b.height();
+    if (Window* const w = window(); w && w->keyboardBand().isVisible())
+        keyboardTop = std::min(keyboardTop, convertRectFromView(w->keyboardBand().frame(), nullptr).y());
+    const gfx::Rect area = m_content.keepClearOf(*this);
+    if (area.isEmpty())
+        return keyboardTop >= cardHeight ? (keyboardTop - cardHeight) / 2 : middle;
+    const gfx::Rect clear = area.insetBy(0, -kKeepClearGap);
+    // The places in the order they are tried: the middle of the room the keyboard leaves, the
+    // room between the area and the keyboard, the middle of the window (over the dimmed
+    // keyboard), the room below the area, the room above it; each centred in its room.
+    std::vector<double> places{(keyboardTop - cardHeight) / 2};
+    if (keyboardTop - clear.maxY() >= cardHeight)
+        places.push_back(clear.maxY() + (keyboardTop - clear.maxY() - cardHeight) / 2);
+    places.push_back(middle);
+    if (b.height() - clear.maxY() >= cardHeight)
+        places.push_back(clear.maxY() + (b.height() - clear.maxY() - cardHeight) / 2);
+    if (clear.y() >= cardHeight)
+        places.push_back((clear.y() - cardHeight) / 2);
+    for (const double y : places)
+        if (y >= 0 && !clear.intersects({0, y, b.width(), cardHeight}))
+            return y;
+    return middle;
+}
+
 void AlertCardView::layoutSubviews() {
     const gfx::Rect b = bounds();
     const double width = cardWidth();
@@ -74,7 +106,7 @@ void AlertCardView::layoutSubviews() {
     const double cardHeight = text + rows * kButtonHeight;
 
     double x = (b.width() - width) / 2;
-    double y = (b.height() - cardHeight) / 2;
+    double y = centredCardY(cardHeight);
     if (m_content.placement == Placement::Bottom) {
         const double separateHeight = separate ? kButtonHeight + kSheetMargin : 0;
         y = b.height() - kSheetMargin - separateHeight - cardHeight;

@@ -41,6 +41,12 @@ public:
         // The indices Return and Escape press (-1: none).
         int defaultButton{-1};
         int cancelButton{-1};
+        // What a centred card keeps in sight, in the card view's coordinates (a null rectangle:
+        // nothing), read at each layout. Given one, the card stands in the middle of the room the
+        // keyboard band leaves; where it would cover the area there, in the room between the area
+        // and the keyboard, or in the middle of the window, or below the area, or above it: the
+        // first of them where it fits kKeepClearGap or more from the area (else in the middle).
+        std::function<gfx::Rect(const View& card)> keepClearOf;
     };
 
     static std::shared_ptr<AlertCardView> create(Content content) {
@@ -64,6 +70,8 @@ public:
     bool keyDown(const KeyPress& press) override;
 
     static constexpr double kButtonHeight = 44;
+    // Between a card and what it keeps in sight, so that the two do not read as one.
+    static constexpr double kKeepClearGap = 12;
 
 protected:
     explicit AlertCardView(Content content);
@@ -75,6 +83,8 @@ private:
     bool showsButton(int index) const;
     double cardWidth() const;
     double textHeight(double cardWidth) const;
+    // The top of a centred card of this height: in the middle, or beside what it keeps clear of.
+    double centredCardY(double cardHeight) const;
 
     Content m_content;
     gfx::Rect m_card;

@@ -43,6 +43,7 @@ std::shared_ptr<View> AlertView::makeView(Window& /*window*/) {
     content.twoAcross = numberOfButtons() == 2;
     content.defaultButton = defaultButtonIndex();
     content.cancelButton = m_cancelIndex;
+    content.keepClearOf = m_keepClearOf;
     std::vector<AlertCardView::Button> buttons;
     for (int i = 0; i < numberOfButtons(); ++i) {
         if (i == m_cancelIndex)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertBase.h"
 
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -27,6 +28,9 @@ public:
     // Makes Return press this button. A confirmation of something that cannot be undone prefers
     // its cancel button, so that a stray Return erases nothing.
     void setPreferredButtonIndex(int index) { m_preferredIndex = index; }
+    // What the card keeps in sight when there is room beside it (AlertCardView::Content), such as
+    // the field the alert is about; set before show.
+    void setKeepClearOf(std::function<gfx::Rect(const View& card)> area) { m_keepClearOf = std::move(area); }
 
 protected:
     AlertView(std::string title, std::string message)
@@ -36,6 +40,7 @@ protected:
 private:
     std::string m_message;
     int m_preferredIndex{-1};
+    std::function<gfx::Rect(const View& card)> m_keepClearOf;
 };
 
 } // namespace ui

@@ -1,4 +1,6 @@
 #include "PasswordTestSupport.h"
+#include "app/AbsPasswordEditView.h"
+#include "app/PasswordView.h"
 #include "app/DigitPasswordEditView.h"
 #include "app/MultiLinePasswordEditView.h"
 #include "app/PasswordViewControllerEmptyState.h"
@@ -7,6 +9,7 @@
 #include "app/SingleLinePasswordEditView.h"
 #include "foundation/ui/EditTextField.h"
 #include "foundation/ui/EditTextView.h"
+#include "platform/ui/AlertCardView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -14,6 +17,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
 
@@ -196,4 +200,80 @@ TEST(PasswordScreen, HintScreenTakesAnEmptyHintAndCutsALongPaste) {
     EXPECT_EQ(log.positives.front(), screen->input()) << "return confirms and inserts no line break";
 }
 
+} // namespace
+
+namespace {
+namespace hint_alert {
+
+// The card of the alert on screen, in window coordinates.
+gfx::Rect shownCardFrame() {
+    const auto alert = ui::AlertBase::visibleAlert();
+    if (!alert)
+        return gfx::Rect::null();
+    const auto& card = static_cast<ui::AlertCardView&>(*alert->shownView());
+    return card.convertRectToView(card.cardFrame(), nullptr);
+}
+
+TEST(PasswordScreen, HintAlertLeavesTheRejectedFieldInSightOnTheTablet) {
+    struct Case {
+        const char* what;
+        gfx::Idiom idiom;
+        bool pin;
+        bool landscape;
+        // The card stands between the field and the keyboard: there is room for it there.
+        bool aboveTheKeyboard;
+    };
+    const Case cases[] = {
+        {"master password, tablet portrait", gfx::Idiom::Pad, false, false, true},
+        // Too little room between the field and the keyboard: the card goes over the keyboard.
+        {"master password, tablet landscape", gfx::Idiom::Pad, false, true, false},
+        {"PIN, tablet portrait", gfx::Idiom::Pad, true, false, false},
+        {"PIN, tablet landscape", gfx::Idiom::Pad, true, true, false},
+        // The phone's keyboard leaves no room beside the field: the card stays in the middle.
+        {"master password, phone", gfx::Idiom::Phone, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScreenHarness harness{c.idiom};
+        auto screen = c.pin ? PasswordViewController::pinPasswordViewController()
+                            : PasswordViewController::masterPasswordViewController();
+        screen->setAnnotation("Введите пароль, чтобы открыть документы");
+        screen->setInvalidHint("Кличка первой собаки");
+        screen->setPositive([](const std::shared_ptr<PasswordViewController>&) {});
+        harness.push(screen);
+        harness.setLandscape(c.landscape);
+        screen->setInvalid(true);
+        ScreenHarness::settle(0.5);
+        const auto edit = std::dynamic_pointer_cast<AbsPasswordEditView>(screen->editView());
+        ASSERT_TRUE(edit && edit->hintButton());
+        harness.user().tap(edit->hintButton());
+        ScreenHarness::settle(0.5);
+        const gfx::Rect card = shownCardFrame();
+        ASSERT_FALSE(card.isEmpty()) << "the hint shows";
+        const gfx::Rect window = harness.window()->bounds();
+        if (c.idiom == gfx::Idiom::Phone) {
+            EXPECT_DOUBLE_EQ(card.midY(), window.midY());
+            continue;
+        }
+        const auto view = screen->passwordView();
+        const gfx::Rect question = view->convertRectToView(view->questionFrame(), nullptr);
+        EXPECT_TRUE(question.contains(edit->convertRectToView(edit->readableFrame(), nullptr)));
+        EXPECT_TRUE(question.contains(view->convertRectToView(view->annotationLabel()->frame(), nullptr)));
+        EXPECT_FALSE(card.intersects(question)) << "the annotation, the field and its line stay in sight";
+        EXPECT_TRUE(window.contains(card));
+        auto& band = harness.window()->keyboardBand();
+        EXPECT_EQ(band.isVisible(), !c.pin) << "the master password keeps its keyboard";
+        if (c.aboveTheKeyboard) {
+            EXPECT_GE(card.y(), question.maxY()) << "below the field";
+            EXPECT_LE(card.maxY(), band.frame().y()) << "above the keyboard";
+        }
+        // Turned with the card up, the card finds its place again beside the moved field.
+        harness.setLandscape(!c.landscape);
+        ScreenHarness::settle(0.5);
+        EXPECT_FALSE(shownCardFrame().intersects(view->convertRectToView(view->questionFrame(), nullptr)))
+            << "after the turn";
+    }
+}
+
+} // namespace hint_alert
 } // namespace

@@ -103,6 +103,51 @@ TEST_F(Modal, ATapSendsClickedThenWillDismissThenDidDismissAfterItLeft) {
     }
 }
 
+TEST_F(Modal, ACentredCardStandsBesideWhatItKeepsInSight) {
+    enum class Where { Middle, Below, Above };
+    struct Case {
+        const char* what;
+        Rect clear;
+        Where where;
+    };
+    // The phone's window is 568 points high; the card of a title, a line and a button some 110.
+    const Case cases[] = {
+        {"nothing to keep clear", Rect::null(), Where::Middle},
+        {"clear of the middle", {20, 70, 280, 40}, Where::Middle},
+        {"across the middle, room below", {20, 250, 280, 44}, Where::Below},
+        {"down to the bottom, room above only", {20, 250, 280, 280}, Where::Above},
+        {"nearly the whole window: no room either side", {0, 60, 320, 450}, Where::Middle},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto alert = ui::AlertView::create("Подсказка", "Кличка первой собаки", std::nullopt, {"OK"});
+        alert->setKeepClearOf([rect = c.clear](const ui::View&) { return rect; });
+        alert->show();
+        window->runLayoutPass();
+        const Rect card = static_cast<ui::AlertCardView&>(*alert->shownView()).cardFrame();
+        const double height = window->bounds().height();
+        switch (c.where) {
+        case Where::Middle:
+            EXPECT_DOUBLE_EQ(card.midY(), height / 2);
+            break;
+        case Where::Below: {
+            const double roomTop = c.clear.maxY() + ui::AlertCardView::kKeepClearGap;
+            EXPECT_GE(card.y(), roomTop);
+            EXPECT_NEAR(card.y() - roomTop, height - card.maxY(), 1e-9) << "centred in the room";
+            break;
+        }
+        case Where::Above: {
+            const double roomBottom = c.clear.y() - ui::AlertCardView::kKeepClearGap;
+            EXPECT_LE(card.maxY(), roomBottom);
+            EXPECT_NEAR(card.y(), roomBottom - card.maxY(), 1e-9) << "centred in the room";
+            break;
+        }
+        }
+        alert->dismissWithClickedButtonIndex(0, false);
+        core::RunLoop::main().runFor(1);
+    }
+}
+
 TEST_F(Modal, DismissingFromCodeSendsNoClick) {
     auto recorder = std::make_shared<Recording>(log);
     auto alert = ui::AlertView::create("Удалить?", "", "Отмена", {"Удалить"});
