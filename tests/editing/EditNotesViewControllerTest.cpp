@@ -161,8 +161,9 @@ TEST_P(NotesEditorTest, ANoteLongerThanTheScreenKeepsItsCaretInSightAsKeysMoveIt
             EditorHarness::settle();
             inSight(move.name);
         }
-        if (move.atStart)
+        if (move.atStart) {
             EXPECT_EQ(notes->selectedRange().location, 0u) << move.name;
+        }
     }
     EXPECT_EQ(notes->text(), text) << "moving the caret edits nothing";
 }
