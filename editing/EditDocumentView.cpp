@@ -7,6 +7,7 @@
 #include "foundation/ui/ViewExtensions.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextView.h"
 
 #include <algorithm>
 
@@ -98,6 +99,16 @@ void EditDocumentView::adjustLayoutContentOffsetForBottomEditControl(
         if (const auto scroll = weakScroll.lock())
             scroll->setContentOffset(offset, false);
     });
+}
+
+void EditDocumentView::keepCaretInSight(const ui::TextView& text) {
+    const auto caret = text.isFirstResponder() ? text.textInputRect() : std::nullopt;
+    if (!caret)
+        return;
+    const gfx::Point offset =
+        scrolls::contentOffsetRevealingRect(*m_scrollView, m_scrollView->convertRectFromView(*caret, nullptr));
+    if (offset.y != scrolls::contentOffsetY(*m_scrollView))
+        m_scrollView->setContentOffset(offset, false);
 }
 
 EditorLayout::View EditDocumentView::nextResponderAfter(const ui::View* control) {

@@ -9,6 +9,7 @@
 namespace ui {
 class Button;
 class ScrollView;
+class TextView;
 } // namespace ui
 
 class EditDocumentView;
@@ -57,6 +58,9 @@ public:
     void adjustLayoutContentOffset();
     // Brings the control's bottom to the bottom of the visible area when it is not visible.
     void adjustLayoutContentOffsetForBottomEditControl(const std::shared_ptr<ui::View>& control);
+    // Scrolls the least, at once, so the caret of the edited text view shows between the bars and
+    // the keyboard: a text taller than the screen keeps its caret in sight when keys move it.
+    void keepCaretInSight(const ui::TextView& text);
 
     // -- the layout's walks, with this view as the layout's delegate
     EditorLayout::View nextResponderAfter(const ui::View* control);

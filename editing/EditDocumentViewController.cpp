@@ -534,6 +534,11 @@ void EditDocumentViewController::textViewDidChange(ui::TextView&) {
         view->adjustLayoutContentOffset();
 }
 
+void EditDocumentViewController::textViewDidChangeSelection(ui::TextView& text) {
+    if (const auto view = editView())
+        view->keepCaretInSight(text);
+}
+
 void EditDocumentViewController::editAutoFillOptionsViewDidAutoFillOption(EditAutoFillOptionsView&,
                                                                           const PickerValue&) {
     if (const auto view = editView())

@@ -170,6 +170,7 @@ public:
     bool textViewShouldBeginEditing(ui::TextView& view) override;
     void textViewDidBeginEditing(ui::TextView& view) override;
     void textViewDidChange(ui::TextView& view) override;
+    void textViewDidChangeSelection(ui::TextView& view) override;
 
     // -- form view and strip
     double editDocumentViewPrefferedHeightForEditControl(const EditDocumentView& view,

@@ -117,6 +117,17 @@ std::optional<gfx::Rect> caretRectAtSelectionEnd(const ui::View& view) {
     return std::nullopt;
 }
 
+gfx::Point contentOffsetRevealingRect(const ui::ScrollView& view, const gfx::Rect& rect) {
+    const gfx::EdgeInsets inset = view.contentInset();
+    gfx::Point offset = view.contentOffset();
+    const double height = view.bounds().height();
+    if (rect.y() < offset.y + inset.top)
+        offset.y = rect.y() - inset.top;
+    else if (rect.maxY() > offset.y + height - inset.bottom)
+        offset.y = rect.maxY() - height + inset.bottom;
+    return offset;
+}
+
 std::shared_ptr<ui::View> firstResponder(const ui::ScrollView& view) {
     for (const auto& subview : view.subviews())
         if (subview->isFirstResponder())

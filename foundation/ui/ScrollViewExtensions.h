@@ -45,6 +45,11 @@ gfx::Point scrollContentOffsetForViewAtBottomPosition(const ui::ScrollView& scro
 // for other views.
 std::optional<gfx::Rect> caretRectAtSelectionEnd(const ui::View& view);
 
+// The content offset that brings a rectangle of the content (a caret) into the part the insets
+// leave visible (the bars above, the keyboard below), moving the least; the current offset while
+// the rectangle is in sight.
+gfx::Point contentOffsetRevealingRect(const ui::ScrollView& view, const gfx::Rect& rect);
+
 // The first direct subview, in subview order, that is first responder; deeper views are not
 // searched.
 std::shared_ptr<ui::View> firstResponder(const ui::ScrollView& view);

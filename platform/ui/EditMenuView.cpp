@@ -64,8 +64,14 @@ void EditMenuView::configure(std::vector<Item> items, const gfx::Rect& target, c
     const double x =
         std::clamp(centre - width / 2, within.x() + kBubbleMargin,
                    std::max(within.x() + kBubbleMargin, within.x() + within.width() - width - kBubbleMargin));
-    m_arrowUp = target.y() - height < within.y() + 20; // no room above: under the target
-    const double y = m_arrowUp ? target.y() + target.height() : target.y() - height;
+    const double top = within.y() + 20;
+    const bool roomAbove = target.y() - height >= top;
+    m_arrowUp = !roomAbove; // no room above: under the target
+    double y = roomAbove ? target.y() - height : target.maxY();
+    // A target taller than the room around it (all of a long note selected): the bubble stands at
+    // the top of the target's shown part rather than out of sight under it.
+    if (!roomAbove && y + height > within.maxY())
+        y = std::clamp(target.y(), top, std::max(top, within.maxY() - height));
     setFrame({x, y, width, height});
     m_arrowX = std::clamp(centre - x, 12.0, std::max(12.0, width - 12));
     layOutPage();

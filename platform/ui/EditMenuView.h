@@ -25,8 +25,8 @@ public:
     static std::shared_ptr<EditMenuView> create() { return make<EditMenuView>(); }
 
     // Sets the items and places the bubble for a target rectangle within the given bounds
-    // (window coordinates): above the target when there is room, else below it. Shows the first
-    // page.
+    // (window coordinates): above the target when there is room, else below it, else (a target
+    // taller than the room) at the top of its shown part. Shows the first page.
     void configure(std::vector<Item> items, const gfx::Rect& target, const gfx::Rect& within);
     const std::vector<Item>& items() const { return m_items; }
     // The frame of an item in the bubble's coordinates; empty while its page is not shown.

@@ -129,6 +129,45 @@ TEST_P(NotesEditorTest, TheTextReachesTwentyFivePointsAboveTheBottom) {
               view->bounds().height() - view->topLayoutGuideLength());
 }
 
+TEST_P(NotesEditorTest, ANoteLongerThanTheScreenKeepsItsCaretInSightAsKeysMoveIt) {
+    std::string text;
+    for (int line = 1; line <= 40; ++line)
+        text += "Строка " + std::to_string(line) + "\n";
+    app.present(editor, storeNote(app, "Длинная", text));
+    const auto view = editor->editView();
+    const auto notes = notesView(app);
+    ASSERT_TRUE(notes);
+    app.tap(*notes);
+    ASSERT_TRUE(notes->isFirstResponder());
+    ASSERT_GT(view->keyboardHeightInViewCoordinates(), 0);
+    // Between the bars and the keyboard band, in the form's own coordinates.
+    const auto inSight = [&](const char* where) {
+        const gfx::Rect caret = view->convertRectFromView(*notes->textInputRect(), nullptr);
+        EXPECT_GE(caret.y(), view->topLayoutGuideLength() - 0.5) << where;
+        EXPECT_LE(caret.maxY(), view->bounds().height() - view->keyboardHeightInViewCoordinates() + 0.5)
+            << where;
+    };
+    const struct {
+        const char* name;
+        ui::Key key;
+        int presses;
+        bool atStart;
+    } moves[] = {{"down to the end", ui::Key::Down, 45, false},
+                 {"up to the start", ui::Key::Up, 45, true},
+                 {"down again", ui::Key::Down, 20, false}};
+    for (const auto& move : moves) {
+        for (int press = 0; press < move.presses; ++press) {
+            app.host->pressKey(move.key);
+            EditorHarness::settle();
+            inSight(move.name);
+        }
+        if (move.atStart) {
+            EXPECT_EQ(notes->selectedRange().location, 0u) << move.name;
+        }
+    }
+    EXPECT_EQ(notes->text(), text) << "moving the caret edits nothing";
+}
+
 TEST_P(NotesEditorTest, TheScansRowCountsTheScansOrOffersToAdd) {
     app.present(editor);
     const auto& row = editor->documentEdit()->scans;

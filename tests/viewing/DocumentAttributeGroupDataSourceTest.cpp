@@ -2,6 +2,8 @@
 
 #include "ListTestSupport.h"
 #include "platform/services/Pasteboard.h"
+#include "platform/ui/EditMenu.h"
+#include "platform/ui/EditMenuView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "support/ui/ViewFinder.h"
@@ -165,6 +167,38 @@ TEST_F(TextViewFixture, AScrollEndsTheCopyState) {
     view->tableView()->setContentOffset({0, 10});
     harness.settle();
     EXPECT_FALSE(popoverRow());
+}
+
+// A note taller than the screen, selected whole by a tap on its row, offers Copy where it can be
+// seen and tapped: the menu stood under the selection, past the bottom of the screen.
+TEST(LongNoteCopy, ANoteTallerThanTheScreenOffersItsCopyOnTheScreen) {
+    ListHarness harness;
+    std::string note;
+    for (int line = 1; line <= 60; ++line)
+        note += "Строка " + std::to_string(line) + "\n";
+    auto notes = DocumentAttributeItem1Make("Заметки", note);
+    notes->setCanBecomeCopyResponder(true);
+    const auto view = DocumentLandscapeView::initWithAttributeGroups(
+        {DocumentAttributeGroupMake("", {DocumentAttributeItem1Make("Название", "Дом"), notes})});
+    const auto window = harness.host().window();
+    view->setFrame(window->bounds());
+    window->addSubview(view);
+    harness.settle();
+    services::Pasteboard::general().resetForTesting();
+    const auto row = *view->tableView()->rectForRow({0, 1});
+    ASSERT_GT(row.height(), window->bounds().height()) << "the note must be taller than the screen";
+    harness.host().tap(view->tableView()->convertPointToView({20, row.y() + 60}, nullptr));
+    harness.settle(1);
+    const auto bubble = std::dynamic_pointer_cast<ui::EditMenuView>(window->editMenu().view());
+    ASSERT_TRUE(bubble);
+    const gfx::Rect shown = bubble->convertRectToView(bubble->bounds(), nullptr);
+    EXPECT_TRUE(window->bounds().contains(shown.origin)) << "its top on the screen";
+    EXPECT_LE(shown.maxY(), window->bounds().height()) << "its bottom on the screen";
+    ASSERT_EQ(bubble->items().size(), 1u);
+    harness.host().tap(bubble->convertRectToView(bubble->itemRect(0), nullptr).center());
+    harness.settle(1);
+    EXPECT_EQ(services::Pasteboard::general().string(), note.substr(0, note.size() - 1)) << "the note, trimmed";
+    view->removeFromSuperview();
 }
 
 TEST(CopyPopoverPlacementTest, SitsAboveItsRowOrTurnedUnderItWithoutRoom) {

@@ -250,6 +250,35 @@ protected:
     ui::EditMenu& menu = host.window()->editMenu();
 };
 
+// The bubble stands above its target where there is room, under it where there is not, and over
+// the top of the target's shown part when the target fills the room (a long note selected whole in
+// the landscape text): always inside the bounds it is given.
+TEST(EditMenuViewPlacement, AboveUnderOrOverItsTargetAndAlwaysInSight) {
+    const gfx::Rect within{0, 0, 568, 320};
+    const double height = ui::EditMenuView::kBubbleHeight + ui::EditMenuView::kArrow;
+    const struct {
+        const char* name;
+        gfx::Rect target;
+        double y;
+    } cases[] = {
+        {"room above", {100, 200, 200, 20}, 200 - height},
+        {"no room above: under it", {100, 10, 200, 20}, 30},
+        {"taller than the room: over its top", {100, 39, 400, 900}, 39},
+        {"begun above the bounds: at their top", {100, -300, 400, 900}, 20},
+        {"no room above nor under a short target low down", {100, 25, 400, 280}, 25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto bubble = ui::EditMenuView::create();
+        bubble->configure({{EditAction::Copy, "Копировать"}}, c.target, within);
+        EXPECT_DOUBLE_EQ(bubble->frame().y(), c.y);
+        EXPECT_GE(bubble->frame().y(), within.y());
+        EXPECT_LE(bubble->frame().maxY(), within.maxY());
+        EXPECT_LT(bubble->frame().x(), c.target.maxX());
+        EXPECT_GT(bubble->frame().maxX(), c.target.x());
+    }
+}
+
 // Select and Select All chosen from the menu leave something to cut or copy: the menu comes back
 // over it with those items, as it does after a double click. Ctrl+A selects without a menu.
 TEST_F(EditMenuOnAField, SelectingFromTheMenuBringsTheMenuBackOverTheSelection) {
