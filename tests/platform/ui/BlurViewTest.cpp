@@ -122,6 +122,34 @@ TEST(BlurView, APictureForAFadeInIsBlurredAfterTheNextFrameAsAtOnce) {
     }
 }
 
+// A picture the layout asks for is blurred once a frame shows it: asked again before any frame
+// does (a turn lays the screen out, then its animation asks), the first is never blurred, and the
+// frame is the one a picture blurred at once gives.
+TEST(BlurView, APictureTakenAgainBeforeAnyFrameShowsItIsBlurredOnce) {
+    std::vector<std::uint32_t> atOnce;
+    {
+        BlurScene scene;
+        scene.screen->view()->addSubview(scene.holder);
+        dvtest::HostHarness::settle();
+        scene.blur->updateSnapshotLaidOut();
+        atOnce = nextFrame(scene);
+    }
+    BlurScene scene;
+    scene.screen->view()->addSubview(scene.holder);
+    dvtest::HostHarness::settle();
+    nextFrame(scene);
+    const int blurs = scene.blur->blurCount();
+    for (int asked = 0; asked < 2; ++asked) {
+        scene.blur->setNeedsSnapshot();
+        scene.platform.window()->runLayoutPass();
+    }
+    EXPECT_EQ(scene.blur->blurCount(), blurs) << "nothing blurred before a frame shows it";
+    EXPECT_TRUE(nextFrame(scene) == atOnce);
+    EXPECT_EQ(scene.blur->blurCount(), blurs + 1);
+    dvtest::HostHarness::settle();
+    EXPECT_EQ(scene.blur->blurCount(), blurs + 1) << "the picture replaced is not blurred after the frame";
+}
+
 TEST(BlurView, ThePictureIsTakenAgainOnlyWhenAsked) {
     BlurScene scene;
     scene.screen->view()->addSubview(scene.holder);
