@@ -66,21 +66,11 @@ void Application::enterBackground() {
     if (m_state == ApplicationState::Active)
         resignActive();
     m_state = ApplicationState::Background;
+    // Nothing is drawn in the background: the pixels kept for the next frames go back.
+    gfx::releaseSparePixels();
     if (m_delegate)
         m_delegate->didEnterBackground();
     post(kDidEnterBackgroundNotification);
-    // Nothing is drawn in the background but the cover put up just now: the pixels kept for the
-    // next frames go back once its frame has taken what it needs of them. In new pixels, touched
-    // page by page, the cover's first frame took 50 to 100 ms on the tablet.
-    const auto window = Window::keyWindow();
-    if (!window || !window->needsRedraw()) {
-        gfx::releaseSparePixels();
-        return;
-    }
-    window->afterNextRedraw([this] {
-        if (m_state == ApplicationState::Background)
-            gfx::releaseSparePixels();
-    });
 }
 
 void Application::enterForeground() {

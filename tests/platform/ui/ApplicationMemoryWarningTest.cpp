@@ -1,9 +1,7 @@
 #include "platform/core/Bundle.h"
-#include "platform/core/RunLoop.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/PixelMemory.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
 #include "support/FileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,35 +41,5 @@ TEST(ApplicationMemoryWarning, GivesBackTheSparePixels) {
     application.enterBackground();
     EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "in the background";
     application.resetForTesting();
-}
-
-// On the way to the background, with a window to draw the cover in, the frame that shows the cover
-// takes what it needs of them first (new pixels cost it a fault a page); the rest go once it is
-// drawn, unless the program came back meanwhile.
-TEST(ApplicationMemoryWarning, TheCoversFrameTakesTheSparePixelsBeforeTheyGoBack) {
-    auto& loop = core::RunLoop::main();
-    loop.resetForTesting();
-    loop.bindToCurrentThread();
-    auto& application = ui::Application::shared();
-    for (const bool backBeforeTheFrame : {false, true}) {
-        SCOPED_TRACE(backBeforeTheFrame ? "back before the frame" : "the frame drawn in the background");
-        application.resetForTesting();
-        application.launch();
-        const auto window = ui::Window::create(gfx::Rect(0, 0, 100, 100));
-        window->makeKeyAndVisible();
-        cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048));
-        ASSERT_GT(gfx::sparePixelBytes(), 0u);
-        window->setNeedsRedraw(); // the cover put up
-        application.enterBackground();
-        EXPECT_GT(gfx::sparePixelBytes(), 0u) << "kept for the cover's frame";
-        if (backBeforeTheFrame)
-            application.enterForeground();
-        window->didRedraw();
-        loop.runUntilIdle();
-        EXPECT_EQ(gfx::sparePixelBytes() > 0, backBeforeTheFrame);
-        gfx::releaseSparePixels();
-    }
-    application.resetForTesting();
-    loop.resetForTesting();
 }
 } // namespace
