@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <cstring>
 #include <sys/ipc.h>
+#include <sys/mman.h>
 #include <sys/shm.h>
 // Last: Xlib's macros (Status, None, Bool...) would clash with the names of the headers above.
 #include <SDL_syswm.h>
@@ -106,6 +107,9 @@ std::unique_ptr<X11SharedFrame> X11SharedFrame::create(SDL_Window* window, std::
     connection->segment.readOnly = False;
     bool attached = false;
     if (connection->segment.shmaddr != reinterpret_cast<char*>(-1)) {
+        // Made in memory in one call, where the first frame would fault its pages in one by one
+        // (an older system without the call leaves that to the frame).
+        madvise(connection->segment.shmaddr, bytes, MADV_POPULATE_WRITE);
         FailureTrap trap(display);
         XShmAttach(display, &connection->segment);
         attached = !trap.failed();
