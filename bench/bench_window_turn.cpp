@@ -39,16 +39,28 @@ testing_support::VirtualDisplay& display() {
     return server;
 }
 
-// The demonstration screen's frame as the window shows it in an orientation, drawn headless.
-std::shared_ptr<gfx::Image> frameOf(bool landscape) {
+// The loop on a manual clock, so that a turn's animation is run to its end at once.
+core::RunLoop& manualLoop() {
     auto& loop = core::RunLoop::main();
     loop.resetForTesting();
     loop.bindToCurrentThread();
     loop.useManualClock();
-    host::Host h(kTablet);
+    return loop;
+}
+
+// The toolkit's demonstration screen shown in the host's window.
+std::shared_ptr<host::DemoScreen> showDemo(host::Host& h) {
     auto screen = host::DemoScreen::create(h.window()->bounds());
     h.window()->addSubview(screen);
     screen->attach(h);
+    return screen;
+}
+
+// The demonstration screen's frame as the window shows it in an orientation, drawn headless.
+std::shared_ptr<gfx::Image> frameOf(bool landscape) {
+    auto& loop = manualLoop();
+    host::Host h(kTablet);
+    const auto screen = showDemo(h);
     if (landscape)
         h.key({host::Key::F3});
     loop.runFor(1);
@@ -69,15 +81,10 @@ void BM_WindowTurn(benchmark::State& state) {
         return;
     }
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    auto& loop = core::RunLoop::main();
-    loop.resetForTesting();
-    loop.bindToCurrentThread();
-    loop.useManualClock();
+    auto& loop = manualLoop();
     {
         host::Host h(kTablet);
-        auto screen = host::DemoScreen::create(h.window()->bounds());
-        h.window()->addSubview(screen);
-        screen->attach(h);
+        const auto screen = showDemo(h);
         host::SdlWindowHost window(h);
         if (auto opened = window.open("Dorvella"); !opened) {
             state.SkipWithError(("the window did not open: " + opened.error().describe()).c_str());
