@@ -512,8 +512,10 @@ void SdlWindowHost::showFrame() {
             m_frameLog->drawStarted();
             m_frameLog->drawEnded();
         }
-        if (m_sharedFrame->show())
-            ++m_framesDrawnInWindow;
+        // Nothing drawn yet, or refused by the server: nothing was shown.
+        if (!m_sharedFrame->show())
+            return;
+        ++m_framesDrawnInWindow;
         framePresented();
         return;
     }
