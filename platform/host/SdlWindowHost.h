@@ -49,7 +49,8 @@ public:
     // Of those, the frames drawn straight into the window's own pixels, shown with no copy.
     int framesDrawnInWindow() const { return m_framesDrawnInWindow; }
 
-    // The pixels the window shows, read back from the renderer.
+    // The pixels the window shows: a copy of the shared pixels last shown, or read back from the
+    // renderer.
     core::Result<std::shared_ptr<gfx::Image>> readBack() const;
 
     // Called after every frame presented.
