@@ -6,6 +6,7 @@
 #include "platform/host/SdlClipboard.h"
 #include "platform/host/X11Clipboard.h"
 #include "platform/host/X11EventGate.h"
+#include "platform/host/X11SharedFrame.h"
 #include "platform/host/XErrors.h"
 #include "platform/services/Pasteboard.h"
 
@@ -207,7 +208,8 @@ SdlWindowHost::SdlWindowHost(Host& host) : m_host(host) {}
 SdlWindowHost::~SdlWindowHost() {
     core::RunLoop::main().setWakeHandler(nullptr);
     m_host.window()->onNeedsRedraw = nullptr;
-    m_eventGate.reset(); // before SDL closes its display
+    m_sharedFrame.reset(); // before SDL closes its display
+    m_eventGate.reset();
     m_texture.reset();
     m_renderer.reset();
     m_window.reset();
@@ -258,17 +260,23 @@ core::Status SdlWindowHost::open(const std::string& title) {
     if (!m_window)
         return sdlError("cannot open the window");
     m_eventGate = X11EventGate::install(m_window.get());
-    // SDL's own software renderer: one copy of our pixels per frame needs no graphics driver, and
-    // the window then shows exactly the pixels we drew.
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
-    if (!m_renderer)
-        return sdlError("cannot draw in the window");
-    // Cairo's ARGB32 is SDL's ARGB8888 on the machines we build for (little-endian words).
-    m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      width, height));
-    if (!m_texture)
-        return sdlError("cannot make the window's texture");
-    SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
+    // On X the frame is drawn in pixels shared with the server that serve both of the window's
+    // shapes; elsewhere (SDL's offscreen drivers) in SDL's window surface, or through a texture.
+    m_sharedFrame = X11SharedFrame::create(m_window.get(), std::size_t{4} * static_cast<std::size_t>(width) *
+                                                               static_cast<std::size_t>(height));
+    if (!m_sharedFrame) {
+        // SDL's own software renderer: one copy of our pixels per frame needs no graphics driver,
+        // and the window then shows exactly the pixels we drew.
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+        if (!m_renderer)
+            return sdlError("cannot draw in the window");
+        // Cairo's ARGB32 is SDL's ARGB8888 on the machines we build for (little-endian words).
+        m_texture.reset(SDL_CreateTexture(m_renderer.get(), SDL_PIXELFORMAT_ARGB8888,
+                                          SDL_TEXTUREACCESS_STREAMING, width, height));
+        if (!m_texture)
+            return sdlError("cannot make the window's texture");
+        SDL_SetTextureBlendMode(m_texture.get(), SDL_BLENDMODE_NONE);
+    }
 
     // SDL stamps events in milliseconds since it started; the touches' times are on the loop's clock.
     m_timeOffset = core::RunLoop::main().now() - SDL_GetTicks() / 1000.0;
@@ -388,7 +396,12 @@ void SdlWindowHost::handle(const SDL_Event& event) {
             if (fitShape()) // a shape between the two snaps back to the device's
                 m_host.window()->setNeedsRedraw();
         } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            m_host.window()->setNeedsRedraw(); // the window system lost our pixels
+            // The window system lost our pixels: the shared ones still hold them (a turn's new
+            // shape exposes the window as well), SDL's are drawn again.
+            if (m_sharedFrame)
+                m_showAgain = true;
+            else
+                m_host.window()->setNeedsRedraw();
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
@@ -453,6 +466,19 @@ void SdlWindowHost::drawFrame() {
 }
 
 bool SdlWindowHost::drawInWindowSurface() {
+    if (m_sharedFrame) {
+        // The shared pixels serve either shape: the frame is drawn there, turned or not, before
+        // the window takes the shape it has.
+        const TurnedDisplay display = m_host.display();
+        const double scale = m_host.options().scale;
+        const auto target = m_sharedFrame->pixels(static_cast<int>(std::lround(display.size().width * scale)),
+                                                  static_cast<int>(std::lround(display.size().height * scale)),
+                                                  scale);
+        if (!target)
+            return false;
+        m_host.renderInto(*target);
+        return true;
+    }
     // A turned interface goes through the host's own frame: while the window takes its new shape,
     // its surface may still have the old one.
     if (m_host.display().isTurned())
@@ -478,6 +504,21 @@ bool SdlWindowHost::drawInWindowSurface() {
 }
 
 void SdlWindowHost::showFrame() {
+    if (m_sharedFrame) {
+        // The shared pixels hold the last frame drawn, whatever shape the window took since; shown
+        // again with nothing drawn (the window exposed), to the frame watcher it is a frame drawn
+        // in no time.
+        if (!std::exchange(m_drawnInWindow, false) && m_frameLog) {
+            m_frameLog->drawStarted();
+            m_frameLog->drawEnded();
+        }
+        // Nothing drawn yet, or refused by the server: nothing was shown.
+        if (!m_sharedFrame->show())
+            return;
+        ++m_framesDrawnInWindow;
+        framePresented();
+        return;
+    }
     // Drawn in the window's pixels, the frame is shown as it stands, unless the window took a new
     // shape since: then those pixels are no longer the ones it shows.
     if (std::exchange(m_drawnInWindow, false)) {
@@ -584,11 +625,12 @@ bool SdlWindowHost::pump(double maxWait) {
         m_lastBusy = std::chrono::steady_clock::now();
     }
     const bool reshaped = fitShape();
-    // A frame drawn in the window's pixels of the old shape is drawn again for the new one.
-    if (reshaped)
+    // A frame drawn in the window's pixels of the old shape is drawn again for the new one (the
+    // shared pixels have no shape of their own).
+    if (reshaped && !m_sharedFrame)
         m_drawnInWindow = false;
     updateTextInput();
-    if (due || reshaped)
+    if (due || reshaped || std::exchange(m_showAgain, false))
         showFrame();
     return true;
 }
@@ -601,6 +643,11 @@ void SdlWindowHost::run() {
 }
 
 core::Result<std::shared_ptr<gfx::Image>> SdlWindowHost::readBack() const {
+    if (m_sharedFrame) {
+        if (auto shown = m_sharedFrame->copy())
+            return shown;
+        return core::Error(kWindowErrorDomain, 2, "the window has shown nothing yet");
+    }
     if (!m_renderer)
         return core::Error(kWindowErrorDomain, 2, "the window is not open");
     int width = 0, height = 0;

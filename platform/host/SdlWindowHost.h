@@ -20,6 +20,7 @@ namespace host {
 
 class FrameLog;
 class X11EventGate;
+class X11SharedFrame;
 
 // The desktop window (SDL2) around a Host: a window of the idiom's size at the scale that shows the
 // rendered view tree and redraws only when something changed, and turns the mouse, wheel, keys and
@@ -48,7 +49,8 @@ public:
     // Of those, the frames drawn straight into the window's own pixels, shown with no copy.
     int framesDrawnInWindow() const { return m_framesDrawnInWindow; }
 
-    // The pixels the window shows, read back from the renderer.
+    // The pixels the window shows: a copy of the shared pixels last shown, or read back from the
+    // renderer.
     core::Result<std::shared_ptr<gfx::Image>> readBack() const;
 
     // Called after every frame presented.
@@ -59,7 +61,8 @@ private:
     // Draws the frame and shows it.
     void present();
     void drawFrame();
-    // Draws the frame straight into the window's surface, where that has the frame's size and
+    // Draws the frame straight into the pixels the window shows: the pixels shared with the X
+    // server, turned or not, or else the window's surface where that has the frame's size and
     // pixel layout and the interface is upright; answers no, having drawn nothing, otherwise.
     bool drawInWindowSurface();
     // Shows the frame last drawn in the window's shape: turned, in a landscape interface.
@@ -93,6 +96,11 @@ private:
     std::unique_ptr<SDL_Texture, Deleters> m_turnedTexture;
     // What other clients on the X display may put into the window's event queue (X only).
     std::unique_ptr<X11EventGate> m_eventGate;
+    // The window's pixels shared with the X server, for both shapes (X only); otherwise the
+    // renderer and its textures show the frame.
+    std::unique_ptr<X11SharedFrame> m_sharedFrame;
+    // The window was exposed: the shared pixels are shown again, nothing drawn.
+    bool m_showAgain{false};
     std::uint32_t m_wakeEvent{0};
     double m_timeOffset{0};
     bool m_closed{false};

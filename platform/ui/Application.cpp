@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/core/NotificationCenter.h"
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/StretchedImageCache.h"
@@ -66,11 +67,16 @@ void Application::enterBackground() {
     if (m_state == ApplicationState::Active)
         resignActive();
     m_state = ApplicationState::Background;
-    // Nothing is drawn in the background: the pixels kept for the next frames go back.
-    gfx::releaseSparePixels();
     if (m_delegate)
         m_delegate->didEnterBackground();
     post(kDidEnterBackgroundNotification);
+    // Nothing is drawn in the background but the cover put up now: the pixels kept for the next
+    // frames go back once its first frames have taken what they need of them (in new pixels,
+    // touched page by page, they took 50 to 110 ms on the tablet).
+    core::RunLoop::main().postAfter(kSparePixelsKeptInTheBackground, [this] {
+        if (m_state == ApplicationState::Background)
+            gfx::releaseSparePixels();
+    });
 }
 
 void Application::enterForeground() {

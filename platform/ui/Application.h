@@ -43,7 +43,10 @@ public:
     // -- driven by the host
     // Finishes launching and becomes active; a URL given at start is handed over after that.
     void launch(std::optional<std::string> openURL = std::nullopt);
+    // In the background the pixels kept ready for the next frames go back, kSparePixelsKeptInTheBackground
+    // seconds later: the cover's first frames take theirs first.
     void enterBackground();
+    static constexpr double kSparePixelsKeptInTheBackground = 1.0;
     void enterForeground();
     void terminate();
     // Hands a URL to the delegate; answers its reply (no when there is no delegate).

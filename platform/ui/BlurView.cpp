@@ -389,6 +389,7 @@ void BlurView::makeShown() const {
         if (!m_tint) {
             m_shown = m_snapshot;
         } else {
+            m_shown.reset(); // its pixels serve the new picture
             auto image = gfx::Image::create(m_shownWidth, m_shownHeight, m_snapshot->scale());
             gfx::Context context(*image);
             const gfx::Rect all({0, 0}, m_snapshot->size());
@@ -405,6 +406,10 @@ void BlurView::makeShown() const {
             gfx::Context context(*small);
             context.fillRect(gfx::Rect({0, 0}, small->size()), tintOverPicture(*m_tint));
         }
+        // The picture it replaces goes first: its pixels, kept for the next surface of their size,
+        // are the new one's (pixels never touched cost a fault a page, about 50 ms for a tablet's
+        // window).
+        m_shown.reset();
         auto image = gfx::Image::create(m_shownWidth, m_shownHeight, m_snapshot->scale() * m_reduction);
         stretchInto(*small, *image, m_reduction);
         m_shown = std::move(image);
@@ -449,8 +454,11 @@ void BlurView::setNeedsSnapshot() {
         if (!self || !self->m_snapshotPending)
             return;
         self->m_snapshotPending = false;
+        // Blurred once the picture is first shown (or after the next frame): one taken again
+        // before any frame shows it (a turn lays the screen out, then its animation asks again)
+        // is never blurred, a window's worth of pixels stretched for nothing.
         if (self->window())
-            self->updateSnapshot();
+            self->takeSnapshot(Blurring::AfterNextFrame);
     });
 }
 

@@ -20,7 +20,8 @@ namespace testing_support {
 // it while the object lives.
 class VirtualDisplay final {
 public:
-    VirtualDisplay() {
+    // `screen`: the screen's size and depth, as Xvfb takes it.
+    explicit VirtualDisplay(const char* screen = "64x64x24") {
         int ends[2];
         if (pipe(ends) != 0)
             return;
@@ -28,7 +29,7 @@ public:
         core::FileDescriptor writing(ends[1]);
         const std::string fd = std::to_string(writing.get());
         const char* argv[] = {"Xvfb",    "-displayfd", fd.c_str(), "-nolisten", "tcp",
-                              "-screen", "0",          "64x64x24", nullptr};
+                              "-screen", "0",          screen,     nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, reading.get());

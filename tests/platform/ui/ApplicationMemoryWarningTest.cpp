@@ -1,4 +1,5 @@
 #include "platform/core/Bundle.h"
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/NamedImages.h"
 #include "platform/gfx/PixelMemory.h"
 #include "platform/ui/Application.h"
@@ -26,8 +27,14 @@ TEST(ApplicationMemoryWarning, DropsTheNamedImagesNobodyHolds) {
     gfx::forgetNamedImages();
 }
 
-// The memory warning and the way to the background give back the pixels kept for the next frames.
+// The memory warning gives back the pixels kept for the next frames at once; the way to the
+// background a moment later, once the cover's first frames have taken theirs (new pixels cost them a
+// fault a page), unless the program came back meanwhile.
 TEST(ApplicationMemoryWarning, GivesBackTheSparePixels) {
+    auto& loop = core::RunLoop::main();
+    loop.resetForTesting();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
     auto& application = ui::Application::shared();
     application.resetForTesting();
     application.launch();
@@ -36,10 +43,20 @@ TEST(ApplicationMemoryWarning, GivesBackTheSparePixels) {
     application.sendMemoryWarning();
     EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "after a memory warning";
 
-    cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048));
-    ASSERT_GT(gfx::sparePixelBytes(), 0u);
-    application.enterBackground();
-    EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "in the background";
+    for (const bool backMeanwhile : {false, true}) {
+        SCOPED_TRACE(backMeanwhile ? "back in the foreground meanwhile" : "staying in the background");
+        cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048));
+        ASSERT_GT(gfx::sparePixelBytes(), 0u);
+        application.enterBackground();
+        EXPECT_GT(gfx::sparePixelBytes(), 0u) << "kept for the cover's first frames";
+        if (backMeanwhile)
+            application.enterForeground();
+        loop.runFor(ui::Application::kSparePixelsKeptInTheBackground + 0.1);
+        EXPECT_EQ(gfx::sparePixelBytes() > 0, backMeanwhile);
+        if (backMeanwhile)
+            gfx::releaseSparePixels();
+    }
     application.resetForTesting();
+    loop.resetForTesting();
 }
 } // namespace

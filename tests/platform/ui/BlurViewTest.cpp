@@ -92,18 +92,20 @@ std::vector<std::uint32_t> nextFrame(const BlurScene& scene) {
     return pixels;
 }
 
+// The frame of the scene whose picture was taken and blurred at once.
+std::vector<std::uint32_t> frameOfAPictureBlurredAtOnce() {
+    BlurScene scene;
+    scene.screen->view()->addSubview(scene.holder);
+    dvtest::HostHarness::settle();
+    scene.blur->updateSnapshotLaidOut();
+    return nextFrame(scene);
+}
+
 // A blur that fades in from nothing has what lies under it drawn at once and blurred after the
 // window's next frame, which does not show it; a frame that shows it first blurs it itself. Either
 // way it is blurred once, into the picture a blur made at once shows.
 TEST(BlurView, APictureForAFadeInIsBlurredAfterTheNextFrameAsAtOnce) {
-    std::vector<std::uint32_t> atOnce;
-    {
-        BlurScene scene;
-        scene.screen->view()->addSubview(scene.holder);
-        dvtest::HostHarness::settle();
-        scene.blur->updateSnapshotLaidOut();
-        atOnce = nextFrame(scene);
-    }
+    const std::vector<std::uint32_t> atOnce = frameOfAPictureBlurredAtOnce();
     for (const bool shownByTheFrame : {false, true}) {
         SCOPED_TRACE(shownByTheFrame ? "shown by the next frame" : "not shown by the next frame");
         BlurScene scene;
@@ -120,6 +122,27 @@ TEST(BlurView, APictureForAFadeInIsBlurredAfterTheNextFrameAsAtOnce) {
         scene.blur->setAlpha(1);
         EXPECT_TRUE(nextFrame(scene) == atOnce) << "the picture of a blur made at once";
     }
+}
+
+// A picture the layout asks for is blurred once a frame shows it: asked again before any frame
+// does (a turn lays the screen out, then its animation asks), the first is never blurred, and the
+// frame is the one a picture blurred at once gives.
+TEST(BlurView, APictureTakenAgainBeforeAnyFrameShowsItIsBlurredOnce) {
+    const std::vector<std::uint32_t> atOnce = frameOfAPictureBlurredAtOnce();
+    BlurScene scene;
+    scene.screen->view()->addSubview(scene.holder);
+    dvtest::HostHarness::settle();
+    nextFrame(scene);
+    const int blurs = scene.blur->blurCount();
+    for (int asked = 0; asked < 2; ++asked) {
+        scene.blur->setNeedsSnapshot();
+        scene.platform.window()->runLayoutPass();
+    }
+    EXPECT_EQ(scene.blur->blurCount(), blurs) << "nothing blurred before a frame shows it";
+    EXPECT_TRUE(nextFrame(scene) == atOnce);
+    EXPECT_EQ(scene.blur->blurCount(), blurs + 1);
+    dvtest::HostHarness::settle();
+    EXPECT_EQ(scene.blur->blurCount(), blurs + 1) << "the picture replaced is not blurred after the frame";
 }
 
 TEST(BlurView, ThePictureIsTakenAgainOnlyWhenAsked) {
