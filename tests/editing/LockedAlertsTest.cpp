@@ -177,6 +177,14 @@ struct SignedIn {
         app.host().key({host::Key::F2, 0, false, false, false});
         AppHarness::settle();
     }
+    // The iCloud backup tapped and F2 at once: the backup goes on behind the cover, to its end.
+    void backUpAsTheWindowGoes(SyncSettingsViewController& sync) {
+        const auto& button = *sync.syncView()->iCloudArchiveButton();
+        app.host().tap(button.convertPointToView(button.bounds().center(), nullptr));
+        pressF2();
+        app.domain()->queue()->drain();
+        AppHarness::settle(1);
+    }
 
     AppHarness app;
     std::shared_ptr<FirstRunViewControllerOld> home;
@@ -291,12 +299,8 @@ TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage)
         const auto sync = in.openSyncPage();
         ASSERT_TRUE(sync);
         in.refuseWrites();
-        const auto& button = *sync->syncView()->iCloudArchiveButton();
-        // The tap and F2 at once: the backup runs on and fails behind the cover.
-        in.app.host().tap(button.convertPointToView(button.bounds().center(), nullptr));
-        in.pressF2();
-        in.app.domain()->queue()->drain();
-        AppHarness::settle(1);
+        // The backup runs on and fails behind the cover.
+        in.backUpAsTheWindowGoes(*sync);
         EXPECT_FALSE(ui::AlertBase::visibleAlert());
         in.allowWrites();
         in.pressF2();
@@ -314,6 +318,34 @@ TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage)
         ASSERT_TRUE(in.app.tapAlertButton(alert->indexOfButtonWithTitle(LocalizedStringForKey("to Repeat"))));
         ASSERT_TRUE(AppHarness::waitFor([&] { return core::files::exists(backup); }))
             << "unlocked, the repeat backs up";
+    }
+}
+
+// The backup ends well behind the cover: its "done" is not spent unseen under the cover but said
+// over the sync page once the right PIN is in.
+TEST(LockedAlerts, ABackupThatEndsWellWhileLockedSaysDoneAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        const auto saysDone = [&] {
+            return sync->hasProgressHUD() && sync->progressHUD()->isShown() &&
+                   sync->progressHUD()->labelText() == LocalizedStringForKey("option.done");
+        };
+        in.backUpAsTheWindowGoes(*sync);
+        AppHarness::settle(2);
+        EXPECT_TRUE(core::files::exists(services::CloudContainer::shared().folder() / "Dorvella" / "ob"))
+            << "the backup ended behind the cover";
+        EXPECT_FALSE(saysDone());
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(saysDone()) << "not under the PIN screen";
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == sync; }));
+        EXPECT_TRUE(AppHarness::waitFor(saysDone)) << "said now";
+        EXPECT_FALSE(ui::AlertBase::visibleAlert());
     }
 }
 
