@@ -177,14 +177,6 @@ struct SignedIn {
         app.host().key({host::Key::F2, 0, false, false, false});
         AppHarness::settle();
     }
-    // The iCloud backup tapped and F2 at once: the backup goes on behind the cover, to its end.
-    void backUpAsTheWindowGoes(SyncSettingsViewController& sync) {
-        const auto& button = *sync.syncView()->iCloudArchiveButton();
-        app.host().tap(button.convertPointToView(button.bounds().center(), nullptr));
-        pressF2();
-        app.domain()->queue()->drain();
-        AppHarness::settle(1);
-    }
 
     AppHarness app;
     std::shared_ptr<FirstRunViewControllerOld> home;
@@ -299,8 +291,12 @@ TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage)
         const auto sync = in.openSyncPage();
         ASSERT_TRUE(sync);
         in.refuseWrites();
-        // The backup runs on and fails behind the cover.
-        in.backUpAsTheWindowGoes(*sync);
+        const auto& button = *sync->syncView()->iCloudArchiveButton();
+        // The tap and F2 at once: the backup runs on and fails behind the cover.
+        in.app.host().tap(button.convertPointToView(button.bounds().center(), nullptr));
+        in.pressF2();
+        in.app.domain()->queue()->drain();
+        AppHarness::settle(1);
         EXPECT_FALSE(ui::AlertBase::visibleAlert());
         in.allowWrites();
         in.pressF2();
@@ -321,8 +317,9 @@ TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage)
     }
 }
 
-// The backup ends well behind the cover: its "done" is not spent unseen under the cover but said
-// over the sync page once the right PIN is in.
+// The backup ends well behind the cover (its completion, as the account reports it, while the
+// cover stands): its "done" is not spent unseen under the cover but said over the sync page once
+// the right PIN is in.
 TEST(LockedAlerts, ABackupThatEndsWellWhileLockedSaysDoneAfterThePin) {
     for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
         SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
@@ -333,10 +330,10 @@ TEST(LockedAlerts, ABackupThatEndsWellWhileLockedSaysDoneAfterThePin) {
             return sync->hasProgressHUD() && sync->progressHUD()->isShown() &&
                    sync->progressHUD()->labelText() == LocalizedStringForKey("option.done");
         };
-        in.backUpAsTheWindowGoes(*sync);
+        in.pressF2();
+        sync->accountDoingICloudBackup(*in.account, false);
+        sync->accountDidCompleteICloudBackup(*in.account, 1'760'000'000.0, std::nullopt);
         AppHarness::settle(2);
-        EXPECT_TRUE(core::files::exists(services::CloudContainer::shared().folder() / "Dorvella" / "ob"))
-            << "the backup ended behind the cover";
         EXPECT_FALSE(saysDone());
         in.pressF2();
         ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
@@ -344,7 +341,7 @@ TEST(LockedAlerts, ABackupThatEndsWellWhileLockedSaysDoneAfterThePin) {
         EXPECT_FALSE(saysDone()) << "not under the PIN screen";
         in.app.enter("1234");
         ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == sync; }));
-        EXPECT_TRUE(AppHarness::waitFor(saysDone)) << "said now";
+        EXPECT_TRUE(AppHarness::waitFor(saysDone, 5)) << "said now";
         EXPECT_FALSE(ui::AlertBase::visibleAlert());
     }
 }

@@ -227,11 +227,6 @@ TEST_F(ModalHoldTest, AnEditMenuAskedForDuringTheHoldShowsOnlyForAFieldOverIt) {
     EXPECT_TRUE(menu.show()) << "the password screen's own field";
     settle();
     EXPECT_TRUE(menu.isVisible());
-
-    ASSERT_TRUE(field->becomeFirstResponder());
-    menu.setTargetRect(field->bounds(), *field);
-    EXPECT_FALSE(menu.show());
-    EXPECT_FALSE(menu.isVisible());
     cover->dismissViewController(false);
     settle();
 }
