@@ -51,9 +51,9 @@ void AskPasswordRun::check(std::string password) {
 }
 
 void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Error> error) {
-    m_checking = false;
     const auto screen = m_screen.lock();
     if (correct == true) {
+        m_checking = false;
         m_waitingAttempts.clear();
         if (auto reset = m_account->resetFailedPasswordAttempts(); !reset)
             core::logLine("failed attempts not cleared: " + reset.error().describe());
@@ -61,17 +61,20 @@ void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Err
             m_completion(true);
         return;
     }
-    if (!screen)
-        return;
-    if (correct == false && !error) {
-        rejected(*screen);
-        if (!m_erasing && !m_waitingAttempts.empty()) {
-            std::string next = std::move(m_waitingAttempts.front());
-            m_waitingAttempts.pop_front();
-            check(std::move(next));
-        }
+    if (!screen) {
+        m_checking = false;
         return;
     }
+    if (correct == false && !error) {
+        // Still checking until the failure is kept: an attempt typed meanwhile waits its turn.
+        const std::weak_ptr<AskPasswordRun> weak = weak_from_this();
+        m_account->recordFailedPasswordAttempt([weak](model::DAccount::RecordedAttempt recorded) {
+            if (const auto self = weak.lock())
+                self->rejected(recorded);
+        });
+        return;
+    }
+    m_checking = false;
     // The user is told below and tries again: attempts made meanwhile are not checked.
     m_waitingAttempts.clear();
     // The password could not be checked (an unreadable store, a cancelled check): not a failed
@@ -89,24 +92,31 @@ void AskPasswordRun::answer(std::optional<bool> correct, std::optional<core::Err
     }
 }
 
-void AskPasswordRun::rejected(PasswordViewController& screen) {
-    // Kept before the rejection shows, so that ending the process now loses nothing.
-    int attempts = m_account->failedPasswordAttempts() + 1;
-    if (auto recorded = m_account->recordFailedPasswordAttempt())
-        attempts = *recorded;
-    else
-        core::logLine("failed attempt not kept: " + recorded.error().describe());
+void AskPasswordRun::rejected(const model::DAccount::RecordedAttempt& recorded) {
+    m_checking = false;
+    if (recorded.error)
+        core::logLine("failed attempt not kept: " + recorded.error->describe());
+    const auto screen = m_screen.lock();
+    if (!screen)
+        return;
     ++m_failures;
-    screen.setBusy(false);
+    screen->setBusy(false);
     // Digits typed since the attempt (a screen that stays usable) are the next one's: kept.
-    const std::string typedSince = m_busyDuringOperation ? std::string() : screen.input();
-    screen.setInvalid(true);
+    const std::string typedSince = m_busyDuringOperation ? std::string() : screen->input();
+    screen->setInvalid(true);
     if (!typedSince.empty())
-        screen.setInput(typedSince);
+        screen->setInput(typedSince);
     if (m_failures == AskPasswordSequence::kHintAttempt && m_hint && !m_hint->empty())
-        screen.showInvalidHint();
-    if (m_account->shouldSelfDestructAfterPasswordAttempts(attempts))
+        screen->showInvalidHint();
+    if (m_account->shouldSelfDestructAfterPasswordAttempts(recorded.attempts)) {
         selfDestruct();
+        return;
+    }
+    if (!m_waitingAttempts.empty()) {
+        std::string next = std::move(m_waitingAttempts.front());
+        m_waitingAttempts.pop_front();
+        check(std::move(next));
+    }
 }
 
 void AskPasswordRun::selfDestruct() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AskPasswordSequence.h"
+#include "model/account/DAccount.h"
 
 #include <deque>
 #include <memory>
@@ -33,7 +34,9 @@ public:
 private:
     void check(std::string password);
     void answer(std::optional<bool> correct, std::optional<core::Error> error);
-    void rejected(PasswordViewController& screen);
+    // The failure kept (off the main thread): the rejection shows, then self-destruction or the
+    // next attempt typed meanwhile.
+    void rejected(const model::DAccount::RecordedAttempt& recorded);
     void selfDestruct();
     void erase();
 

@@ -464,6 +464,16 @@ void DorvellaViewController::showCompleteProgressHUDWithMessage(const std::strin
         const auto self = std::dynamic_pointer_cast<DorvellaViewController>(weak.lock());
         if (!self)
             return;
+        // Behind the password cover the message would come and go unseen (a backup that ended
+        // while the program was away): it is said once the person is past the cover.
+        const auto window = ui::Window::keyWindow();
+        if (window && window->modalHold().holdsBack()) {
+            window->modalHold().afterHold([weak, message] {
+                if (const auto self = std::dynamic_pointer_cast<DorvellaViewController>(weak.lock()))
+                    self->showCompleteProgressHUDWithMessage(message);
+            });
+            return;
+        }
         const auto& hud = self->progressHUD();
         hud->setMode(ui::ProgressOverlayMode::Text);
         hud->setLabelText(message);

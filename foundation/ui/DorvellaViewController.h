@@ -119,7 +119,8 @@ public:
     void showProgressHUD();
     void showProgressHUDWithText(const std::string& text);
     void setProgressHUDProgress(double progress);
-    // 0.7 s later: the message alone, hidden 0.7 s after it shows (the minimum time still holds).
+    // 0.7 s later: the message alone, hidden 0.7 s after it shows (the minimum time still holds);
+    // while the password cover stands, once it has gone.
     void showCompleteProgressHUDWithMessage(const std::string& message);
     void hideProgressHUD();
     bool hasProgressHUD() const { return m_progressHUD != nullptr; }

@@ -15,6 +15,7 @@
 #include "platform/core/FileLimits.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
+#include "platform/core/Queues.h"
 #include "platform/core/Uuid.h"
 
 #include <charconv>
@@ -415,13 +416,30 @@ int DAccount::failedPasswordAttempts() const {
     return readAttempts(failedAttemptsURL());
 }
 
-core::Result<int> DAccount::recordFailedPasswordAttempt() {
+DAccount::RecordedAttempt DAccount::keepFailedAttempt() {
     std::lock_guard lock(m_attemptsMutex);
-    const int count = readAttempts(failedAttemptsURL()) + 1;
-    if (auto written = core::files::writeFileAtomically(failedAttemptsURL(), std::to_string(count) + "\n");
-        !written)
-        return written.error();
-    return count;
+    RecordedAttempt recorded;
+    recorded.attempts = readAttempts(failedAttemptsURL()) + 1;
+    const std::string text = std::to_string(recorded.attempts) + "\n";
+    if (auto written = core::files::writeFileAtomically(failedAttemptsURL(), text); !written)
+        recorded.error = written.error();
+    return recorded;
+}
+
+core::Result<int> DAccount::recordFailedPasswordAttempt() {
+    auto recorded = keepFailedAttempt();
+    if (recorded.error)
+        return *recorded.error;
+    return recorded.attempts;
+}
+
+void DAccount::recordFailedPasswordAttempt(std::function<void(RecordedAttempt)> completion) {
+    // An ordinary block: a quit still keeps the count.
+    core::BackgroundPool::shared().async([self = shared_from_this(), completion = std::move(completion)] {
+        auto recorded = self->keepFailedAttempt();
+        if (completion)
+            dispatch::doOnUi([completion, recorded = std::move(recorded)] { completion(recorded); });
+    });
 }
 
 core::Status DAccount::resetFailedPasswordAttempts() {

@@ -166,6 +166,14 @@ public:
     // Adds one and writes the new count atomically before answering it; the write's error when the
     // count could not be kept.
     core::Result<int> recordFailedPasswordAttempt();
+    // The same off the calling thread (the shared background pool), so that a write waiting for a
+    // busy disk never holds the password screen's frames and keys up; the answer comes on the main
+    // loop: the count this attempt makes, with the write's error when it could not be kept.
+    struct RecordedAttempt {
+        int attempts{0};
+        std::optional<core::Error> error;
+    };
+    void recordFailedPasswordAttempt(std::function<void(RecordedAttempt)> completion);
     // After a right password: the count goes back to 0 (the file is removed).
     core::Status resetFailedPasswordAttempts();
 
@@ -215,6 +223,8 @@ private:
     std::shared_ptr<DContext> context() const;
     std::shared_ptr<Domain> domain() const { return m_domain.lock(); }
     Path failedAttemptsURL() const { return m_accountURL / kFailedAttemptsFileName; }
+    // One more failed attempt written, under m_attemptsMutex.
+    RecordedAttempt keepFailedAttempt();
 
     const Path m_accountURL;
     const std::weak_ptr<Domain> m_domain;

@@ -2,6 +2,8 @@
 
 #include "platform/core/Locale.h"
 #include "platform/ui/EditMenuView.h"
+#include "platform/ui/ModalHold.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -20,6 +22,20 @@ constexpr Titles kTitles[] = {
     {"ru", {"Вырезать", "Скопировать", "Вставить", "Удалить", "Выбрать", "Выбрать все"}},
     {"uk", {"Вирізати", "Скопіювати", "Вставити", "Видалити", "Вибрати", "Вибрати все"}},
 };
+
+// Whether the view stands in a screen shown over the window's hold (the password screen over its
+// cover), found through the controllers that own it and those that present them.
+bool standsOverHold(const View* view) {
+    for (; view; view = view->superview().get()) {
+        for (auto controller = view->owningViewController(); controller;) {
+            if (controller->presentedOverHold())
+                return true;
+            auto parent = controller->parentViewController();
+            controller = parent ? parent : controller->presentingViewController();
+        }
+    }
+    return false;
+}
 
 } // namespace
 
@@ -55,7 +71,12 @@ std::vector<EditAction> EditMenu::offeredActions() const {
 
 bool EditMenu::show() {
     const auto actions = offeredActions();
-    if (actions.empty()) {
+    // A menu asked for by a hidden screen (a copy's delayed menu as the window went away) would
+    // stand over the password cover.
+    const auto first = m_window.firstResponder();
+    const auto* responderView = dynamic_cast<const View*>(first.get());
+    const bool hidden = m_window.modalHold().holdsBack() && !standsOverHold(responderView);
+    if (actions.empty() || hidden) {
         hide();
         return false;
     }

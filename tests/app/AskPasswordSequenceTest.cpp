@@ -7,11 +7,14 @@
 #include "model/account/Domain.h"
 #include "model/store/PPassword.h"
 #include "platform/core/Files.h"
+#include "platform/core/Queues.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 #include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sys/mount.h>
 #include <thread>
 
@@ -68,6 +71,8 @@ protected:
         auto result = std::move(pending);
         pending = nullptr;
         result(correct, std::move(error));
+        // A failure is kept off the main thread before it shows.
+        core::BackgroundPool::shared().waitUntilIdle();
         StackHarness::settle();
     }
 
@@ -134,6 +139,58 @@ TEST_F(AskPassword, ASecondSubmitWhileTheCheckRunsIsIgnored) {
     EXPECT_EQ(typed.size(), 1u);
     answer(false);
     EXPECT_EQ(account->failedPasswordAttempts(), 1) << "one check, one failure";
+}
+
+// The failure is written off the main thread (a disk busy with other work must not hold the
+// screen's frames and keys up), yet shows only once kept, and an attempt typed while it is written
+// waits its turn: each attempt counts once, one check at a time.
+TEST_F(AskPassword, AFailureShowsOnlyOnceKeptOffTheMainThreadAndTheNextAttemptWaitsForIt) {
+    start(false);
+    // Every worker of the shared pool held, so that the write waits.
+    auto& pool = core::BackgroundPool::shared();
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+    for (unsigned i = 0; i < pool.threadCount(); ++i)
+        pool.async([&] {
+            std::unique_lock lock(mutex);
+            opened.wait(lock, [&] { return open; });
+        });
+    const auto release = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            open = true;
+        }
+        opened.notify_all();
+        pool.waitUntilIdle();
+        StackHarness::settle();
+    };
+
+    type("1111");
+    if (!pending) {
+        release();
+        FAIL() << "no check started";
+    }
+    auto result = std::move(pending);
+    pending = nullptr;
+    result(false, std::nullopt);
+    StackHarness::settle();
+    EXPECT_FALSE(screen->invalid()) << "not shown before it is kept";
+    EXPECT_EQ(account->failedPasswordAttempts(), 0);
+    type("2222");
+    EXPECT_EQ(typed, std::vector<std::string>{"1111"}) << "no second check while the first is kept";
+    EXPECT_FALSE(pending);
+
+    release();
+    EXPECT_EQ(account->failedPasswordAttempts(), 1);
+    EXPECT_TRUE(screen->invalid());
+    EXPECT_EQ(typed, (std::vector<std::string>{"1111", "2222"})) << "then the waiting attempt, once";
+    answer(false);
+    EXPECT_EQ(account->failedPasswordAttempts(), 2);
+    type("4321");
+    answer(true);
+    EXPECT_EQ(completions, std::vector<bool>{true});
+    EXPECT_EQ(account->failedPasswordAttempts(), 0);
 }
 
 TEST_F(AskPassword, TheHintShowsAtTheThirdFailureOfTheRunOnly) {

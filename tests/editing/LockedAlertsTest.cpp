@@ -317,6 +317,35 @@ TEST(LockedAlerts, ABackupThatFailsWhileLockedWaitsForThePinAndShowsOverItsPage)
     }
 }
 
+// The backup ends well behind the cover (its completion, as the account reports it, while the
+// cover stands): its "done" is not spent unseen under the cover but said over the sync page once
+// the right PIN is in.
+TEST(LockedAlerts, ABackupThatEndsWellWhileLockedSaysDoneAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        const auto saysDone = [&] {
+            return sync->hasProgressHUD() && sync->progressHUD()->isShown() &&
+                   sync->progressHUD()->labelText() == LocalizedStringForKey("option.done");
+        };
+        in.pressF2();
+        sync->accountDoingICloudBackup(*in.account, false);
+        sync->accountDidCompleteICloudBackup(*in.account, 1'760'000'000.0, std::nullopt);
+        AppHarness::settle(2);
+        EXPECT_FALSE(saysDone());
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(saysDone()) << "not under the PIN screen";
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == sync; }));
+        EXPECT_TRUE(AppHarness::waitFor(saysDone, 5)) << "said now";
+        EXPECT_FALSE(ui::AlertBase::visibleAlert());
+    }
+}
+
 // The backup fails behind the cover and the account destroys itself at the PIN screen (the hint,
 // the password screen's own, shows over the cover meanwhile): the welcome page comes, and the
 // erased account's alert never shows.

@@ -206,6 +206,31 @@ TEST_F(ModalHoldTest, AHeldPopupItsOwnerHidesNeverShows) {
     EXPECT_FALSE(popup.isShowing());
 }
 
+// An edit menu asked for while the hold lasts (a copy's menu comes a moment after the copy, and
+// the window may have gone away meanwhile) shows only for a field of a screen over the hold.
+TEST_F(ModalHoldTest, AnEditMenuAskedForDuringTheHoldShowsOnlyForAFieldOverIt) {
+    auto& menu = window().editMenu();
+    const auto token = hold().hold();
+    menu.setTargetRect(field->bounds(), *field);
+    EXPECT_FALSE(menu.show()) << "the covered screen's field";
+    settle();
+    EXPECT_FALSE(menu.isVisible());
+
+    const auto cover = ui::ViewController::create();
+    screen->presentViewController(cover, false);
+    settle();
+    const auto over = ui::TextField::create(Rect(20, 100, 280, 44));
+    over->setText("5678");
+    cover->view()->addSubview(over);
+    ASSERT_TRUE(over->becomeFirstResponder());
+    menu.setTargetRect(over->bounds(), *over);
+    EXPECT_TRUE(menu.show()) << "the password screen's own field";
+    settle();
+    EXPECT_TRUE(menu.isVisible());
+    cover->dismissViewController(false);
+    settle();
+}
+
 // The hidden screens' own changes: a sheet's work ends behind the cover (presented over the hold)
 // and its screen dismisses it and presents another. Neither may take the cover away or show over
 // it; both happen once the cover went by itself and the hold ended, or never when what was held is
