@@ -377,8 +377,9 @@ BENCHMARK(ViewerPageOfAPhotoFloorDecryptAndReducedDecodeAlone)->Unit(benchmark::
 // the viewer reads it (1.2 screens), zoomed about its middle from fitting the screen to three
 // times and back, 60 frames each way, each drawn into a phone window's frame. Against the same
 // frames by the plainest means: the screen filled black, the picture painted at the frame's scale
-// about the screen's middle, filtered as the program filters pictures (Cairo's "good": averaged
-// where shrunk, bilinear where grown), cut to the screen. Goal: every frame well inside 16.7 ms.
+// about the screen's middle, filtered as the program filters pictures in motion (shrunk more than
+// the good filter takes bilinearly: bilinear, from a copy halved once where shrunk more than
+// twice; else Cairo's "good"), cut to the screen. Goal: every frame well inside 16.7 ms.
 double zoomOfFrame(int frame) {
     constexpr int kSteps = 60;
     const int k = frame % (2 * kSteps);
@@ -414,6 +415,9 @@ void ViewerZoomFrame(benchmark::State& state) {
         window->runLayoutPass();
         gfx::Context context(*target);
         ui::Renderer::draw(*window, context);
+        // What waits for the frame runs after it, as in the program.
+        window->didRedraw();
+        core::RunLoop::main().runUntilIdle();
         benchmark::DoNotOptimize(target->surface());
     }
     state.counters["fit"] = fit;
@@ -426,19 +430,33 @@ void ViewerZoomFrameFloorPlainCairo(benchmark::State& state) {
     const double fit = std::min(kScreen.width / picture->size().width, kScreen.height / picture->size().height);
     auto target = gfx::Image::create(static_cast<int>(kScreen.width * kScale),
                                      static_cast<int>(kScreen.height * kScale), kScale);
+    // The picture halved each way, once: each pixel the mean of two by two.
+    auto half = gfx::Image::create(picture->pixelWidth() / 2, picture->pixelHeight() / 2);
+    {
+        cairo_t* cr = cairo_create(half->surface());
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_set_source_surface(cr, picture->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+    }
     int frame = 0;
     for (auto _ : state) {
         // Points of the picture to device pixels: its middle on the screen's.
         const double pixels = kScale * fit * zoomOfFrame(frame++) / picture->scale();
+        const bool fromHalf = 1 / pixels > 2;
         cairo_t* cr = cairo_create(target->surface());
         cairo_set_source_rgb(cr, 0, 0, 0);
         cairo_paint(cr);
         cairo_translate(cr, kScreen.width * kScale / 2, kScreen.height * kScale / 2);
         cairo_scale(cr, pixels, pixels);
         cairo_translate(cr, -picture->pixelWidth() / 2.0, -picture->pixelHeight() / 2.0);
-        cairo_set_source_surface(cr, picture->surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD); // as the program filters pictures
-        cairo_rectangle(cr, 0, 0, picture->pixelWidth(), picture->pixelHeight());
+        if (fromHalf)
+            cairo_scale(cr, 2, 2);
+        cairo_set_source_surface(cr, fromHalf ? half->surface() : picture->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), 1 / pixels > 4.0 / 3 ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD);
+        cairo_rectangle(cr, 0, 0, picture->pixelWidth() / (fromHalf ? 2.0 : 1.0),
+                        picture->pixelHeight() / (fromHalf ? 2.0 : 1.0));
         cairo_fill(cr);
         cairo_destroy(cr);
         benchmark::DoNotOptimize(target->surface());

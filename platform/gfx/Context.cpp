@@ -373,10 +373,25 @@ void Context::strokeRectInside(const Rect& rect, const Color& color, double widt
 
 namespace {
 
+// Shrinking more than this, Cairo's good filter averages every stored pixel a device pixel covers
+// (a convolution, many times the bilinear filter's work); below it, it is the bilinear filter.
+constexpr double kConvolvedShrink = 4.0 / 3.0;
+// In motion, a picture is drawn from the largest of its halved copies shrunk no more than this.
+constexpr double kMostShrinkInMotion = 2.0;
+
+// How many stored pixels (along each side, on average) one device pixel shows when the source
+// part is stretched to the destination under the context's transform.
+double shrinkOf(cairo_t* cr, const Rect& source, const Rect& destination) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    const double deviceArea = std::abs(m.xx * m.yy - m.xy * m.yx) * destination.width() * destination.height();
+    return deviceArea > 0 ? std::sqrt(source.width() * source.height() / deviceArea) : 1.0;
+}
+
 // The source part of the image stretched to the destination, drawn within the clip: painted, or
 // as a mask of the tint (already set as the source, with its alpha) when tinted.
 void paintImagePart(cairo_t* cr, const Image& image, const Rect& source, const Rect& destination,
-                    const Rect& clip, double alpha, bool tinted) {
+                    const Rect& clip, double alpha, bool tinted, bool inMotion) {
     if (source.isEmpty() || destination.isEmpty() || clip.isEmpty())
         return;
     // A sub-surface keeps the edge pixels of other parts out of the filter's reach. The whole
@@ -384,16 +399,36 @@ void paintImagePart(cairo_t* cr, const Image& image, const Rect& source, const R
     // filter reaches its edge: a camera photograph's at every frame of a zoom.
     const bool whole = source.x() == 0 && source.y() == 0 && source.width() == image.pixelWidth() &&
                        source.height() == image.pixelHeight();
-    cairo_surface_t* part = whole ? cairo_surface_reference(image.surface())
+    // In motion, a whole picture shrunk so far that the good filter would convolve is drawn from
+    // a halved copy, bilinearly: a few times quicker; a zoom's frame at rest draws it as ever.
+    const Image* drawn = &image;
+    double levelScale = 1;
+    cairo_filter_t filter = CAIRO_FILTER_GOOD;
+    if (inMotion && whole) {
+        double shrink = shrinkOf(cr, source, destination);
+        if (shrink > kConvolvedShrink) {
+            filter = CAIRO_FILTER_BILINEAR;
+            while (shrink > kMostShrinkInMotion) {
+                const auto& half = drawn->halved();
+                if (!half)
+                    break;
+                levelScale /= 2; // each of its pixels is two by two stored ones, from the corner
+                drawn = half.get();
+                shrink /= 2;
+            }
+        }
+    }
+    cairo_surface_t* part = whole ? cairo_surface_reference(drawn->surface())
                                   : cairo_surface_create_for_rectangle(image.surface(), source.x(), source.y(),
                                                                        source.width(), source.height());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
     cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, source.width() / destination.width(), source.height() / destination.height());
+    cairo_matrix_init_scale(&m, levelScale * source.width() / destination.width(),
+                            levelScale * source.height() / destination.height());
     cairo_matrix_translate(&m, -destination.x(), -destination.y());
     cairo_pattern_set_matrix(pattern, &m);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_pattern_set_filter(pattern, filter);
 
     cairo_save(cr);
     cairo_rectangle(cr, clip.x(), clip.y(), clip.width(), clip.height());
@@ -415,7 +450,8 @@ void Context::drawImagePart(const Image& image, const Rect& source, const Rect& 
                             const std::optional<Color>& tint) {
     if (tint)
         setColor(tint->withAlpha(tint->alpha * alpha));
-    paintImagePart(m_cr, image, source, destination, destination, alpha * this->alpha(), tint.has_value());
+    paintImagePart(m_cr, image, source, destination, destination, alpha * this->alpha(), tint.has_value(),
+                   m_picturesInMotion);
 }
 
 void Context::drawImage(const Image& image, const Rect& rect, double alpha, std::optional<Color> tint) {
@@ -505,7 +541,7 @@ void Context::drawImage(const Image& image, const Rect& rect, double alpha, std:
                            Rect(sx[column], sy[row], sx[column + 1] - sx[column], sy[row + 1] - sy[row]),
                            Rect(dx[column], dy[row], dx[column + 1] - dx[column], dy[row + 1] - dy[row]),
                            Rect(cx[column], cy[row], cx[column + 1] - cx[column], cy[row + 1] - cy[row]),
-                           alpha * this->alpha(), tint.has_value());
+                           alpha * this->alpha(), tint.has_value(), false);
 }
 
 void Context::drawImageTiled(const Image& image, const Rect& rect) {

@@ -82,6 +82,11 @@ public:
     void strokeRectInside(const Rect& rect, const Color& color, double width, double cornerRadius = 0);
 
     // -- images
+    // While on, a picture drawn much smaller than its pixels is drawn quickly from a copy with
+    // fewer of them (Image::halved), filtered bilinearly: a little coarser than at rest, for the
+    // frames of a zoom under way, which a frame at rest follows.
+    void setPicturesInMotion(bool inMotion) { m_picturesInMotion = inMotion; }
+    bool picturesInMotion() const { return m_picturesInMotion; }
     // Stretched to the rectangle; stretchable images keep their caps; `tint` fills the image's
     // alpha with a colour (template images).
     void drawImage(const Image& image, const Rect& rect, double alpha = 1.0, std::optional<Color> tint = {});
@@ -110,6 +115,7 @@ private:
     double m_scale;
     std::vector<double> m_alpha{1.0};
     std::vector<double> m_layerAlpha;
+    bool m_picturesInMotion{false};
 };
 
 } // namespace gfx

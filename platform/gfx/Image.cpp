@@ -798,6 +798,30 @@ std::shared_ptr<const Image> Image::upright() const {
     return image;
 }
 
+std::shared_ptr<const Image> Image::halved() const {
+    std::call_once(m_halvedOnce, [this] {
+        const int w = pixelWidth() / 2, h = pixelHeight() / 2;
+        if (w == 0 || h == 0)
+            return;
+        auto image = create(w, h, m_scale / 2);
+        cairo_t* cr = cairo_create(image->surface());
+        cairo_scale(cr, 0.5, 0.5);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, m_surface, 0, 0);
+        // At exactly half, each new pixel's centre lies on the corner of four stored ones: the
+        // bilinear filter averages those four.
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(image->surface());
+        image->m_orientation = m_orientation;
+        image->m_renderingMode = m_renderingMode;
+        image->m_opacity = m_opacity.load();
+        m_halved = std::move(image);
+    });
+    return m_halved;
+}
+
 std::shared_ptr<const Image> Image::withScale(double scale) const {
     auto copy = sharingPixels();
     copy->m_scale = scale > 0 ? scale : 1.0;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -100,6 +101,11 @@ public:
     std::shared_ptr<const Image> centreCropped(Size aspect) const;
     // The colour wherever the image has ink, with the image's alpha.
     std::shared_ptr<const Image> tinted(const Color& color) const;
+    // The stored pixels averaged two by two (an odd last row or column left out), at half the
+    // scale and the same orientation, so that it shows at the same size in points: for drawing the
+    // picture much smaller while it moves. Made when first asked and kept with this image; null
+    // for a picture under two pixels either way.
+    std::shared_ptr<const Image> halved() const;
 
     // -- stretching and rendering
     // Stretchable with the phone's cap widths: the caps keep their size, the one column after the
@@ -144,6 +150,8 @@ private:
     // Whether the pixels were found opaque: not looked at yet, or the answer.
     enum class Opacity : std::uint8_t { Unknown, Opaque, Translucent };
     mutable std::atomic<Opacity> m_opacity{Opacity::Unknown};
+    mutable std::once_flag m_halvedOnce;
+    mutable std::shared_ptr<const Image> m_halved;
 };
 
 } // namespace gfx

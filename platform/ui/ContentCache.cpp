@@ -137,6 +137,7 @@ bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context
         return false;
     m_key.scaleX = m.a;
     m_key.scaleY = m.d;
+    ++m_rescaledFrames;
     m_valid = false; // drawn anew once the scale holds
     m_drawn.reset();
     m_shown.reset();

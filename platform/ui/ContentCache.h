@@ -54,6 +54,8 @@ public:
                          std::optional<double> clipRadius);
     // The last frame drew the view in place, rescaled.
     bool drawsInPlace() const { return m_inPlace; }
+    // Counts the frames drawn in place, rescaled: unchanged since a frame means none since.
+    std::uint64_t rescaledFrames() const { return m_rescaledFrames; }
 
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_shown; }
@@ -88,6 +90,7 @@ private:
     Key m_key;
     bool m_valid{false};
     bool m_inPlace{false};
+    std::uint64_t m_rescaledFrames{0};
     std::uint64_t m_generation{0};
 };
 

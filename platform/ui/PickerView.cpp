@@ -12,6 +12,7 @@ namespace {
 
 const gfx::Color kLine = gfx::Color::hex(0xC8C7CC);
 const gfx::Font kRowFont("HelveticaNeue", 21);
+constexpr double kSizeStepsPerRow = 8;
 // A row that cannot be had now: light grey, so it reads as there but out of reach.
 const gfx::Color kUnavailableRow = gfx::Color::hex(0xB4B4B9);
 constexpr double kDragSlop = 4;
@@ -235,8 +236,12 @@ void PickerView::drawRect(gfx::Context& context, const gfx::Rect& /*rect*/) {
             const double distance = std::abs(row - position);
             const double y = middleY() + (row - position) * wheel.rowHeight;
             const std::string title = delegate->titleForRow(*this, row, c);
-            // Rows away from the middle fade and shrink, as on a turning drum.
-            const double size = kRowFont.pointSize() * std::max(0.7, 1 - 0.08 * distance);
+            // Rows away from the middle fade and shrink, as on a turning drum. The size goes by
+            // eighths of a row: a turning wheel then asks for a few sizes of the face, each looked
+            // up and its glyphs made once, not a new one for every row of every frame; a wheel at
+            // rest draws the sizes it always did.
+            const double steppedDistance = std::round(distance * kSizeStepsPerRow) / kSizeStepsPerRow;
+            const double size = kRowFont.pointSize() * std::max(0.7, 1 - 0.08 * steppedDistance);
             const gfx::Font font = kRowFont.withSize(size);
             const double height = std::ceil(font.lineHeight());
             const double fade = std::max(0.25, 1 - 0.28 * distance);

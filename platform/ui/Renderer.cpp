@@ -1,5 +1,6 @@
 #include "platform/ui/Renderer.h"
 
+#include "platform/core/RunLoop.h"
 #include "platform/ui/ContentCache.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
@@ -12,6 +13,9 @@
 namespace ui {
 
 namespace {
+
+// How long a zoom rests before its picture, drawn for motion, is drawn at rest.
+constexpr double kRestAfterZoom = 0.1;
 
 bool isUpright(const gfx::AffineTransform& m) {
     return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0;
@@ -166,11 +170,28 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
     view.m_needsDisplay = false;
     if (!view.drawsOwnContent())
         return;
+    const bool rescaling = view.m_drawnContent && view.m_drawnContent->drawsInPlace();
     if (view.clipsToBounds())
         context.clipToRoundedRect(bounds, view.cornerRadius());
-    else if (view.m_drawnContent && view.m_drawnContent->drawsInPlace())
+    else if (rescaling)
         context.clipToRect(bounds); // as its kept drawing is cut
+    if (!rescaling) {
+        view.drawRect(context, bounds);
+        return;
+    }
+    // A picture between two scales of a zoom is drawn as for motion. Once the zoom has rested a
+    // moment, wherever it stopped, a frame draws it at rest (not between two steps of a zoom
+    // under way, which would draw it whole at every other frame).
+    context.setPicturesInMotion(true);
     view.drawRect(context, bounds);
+    context.setPicturesInMotion(false);
+    const std::uint64_t rescaled = view.m_drawnContent->rescaledFrames();
+    core::RunLoop::main().postAfter(kRestAfterZoom, [weak = view.weak_from_this(), rescaled] {
+        const auto drawn = weak.lock();
+        if (drawn && drawn->m_drawnContent && drawn->m_drawnContent->drawsInPlace() &&
+            drawn->m_drawnContent->rescaledFrames() == rescaled)
+            drawn->setNeedsDisplay();
+    });
 }
 
 void Renderer::snapToDevicePixels(gfx::Context& context) {

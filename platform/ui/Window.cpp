@@ -494,8 +494,19 @@ bool Window::sendKey(const KeyPress& press) {
     }
     if (const auto responder = keyboardResponder())
         return responder->keyDown(press);
-    const auto modal = modalView();
-    return modal && modal->keyDown(press);
+    if (const auto modal = modalView())
+        return modal->keyDown(press);
+    // Nothing holds the keys (a field gave them up: a wheel put away by Escape or its Done): the
+    // innermost screen shown with a way out takes them, as it does when it appears.
+    if (!m_firstResponder.lock() && m_rootViewController) {
+        auto top = m_rootViewController;
+        while (auto presented = top->presentedViewController())
+            top = std::move(presented);
+        top->retakeKeysForEscape();
+        if (const auto responder = keyboardResponder())
+            return responder->keyDown(press);
+    }
+    return false;
 }
 
 bool Window::sendText(const std::string& text) {

@@ -345,3 +345,54 @@ TEST(Image, PicturesPastTheLimitsAreTooLargeNotDamaged) {
             << c.name << ": " << decoded.error().describe();
     }
 }
+
+// The halved copy a moving picture is drawn from: each pixel the mean of two by two stored ones
+// (an odd last row or column left out), at half the scale and the same orientation, made once and
+// kept; none for a picture too small to halve.
+TEST(Image, TheHalvedCopyAveragesTwoByTwoAndIsKept) {
+    struct Case {
+        const char* name;
+        int width, height;
+        int halfWidth, halfHeight; // 0: no copy
+    };
+    const Case cases[] = {
+        {"even sides", 6, 4, 3, 2},
+        {"odd sides lose their last row and column", 7, 5, 3, 2},
+        {"one pixel wide", 1, 8, 0, 0},
+        {"one pixel high", 8, 1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto image = gfx::Image::create(c.width, c.height, 2);
+        unsigned char* data = cairo_image_surface_get_data(image->surface());
+        const int stride = cairo_image_surface_get_stride(image->surface());
+        // Opaque grey levels 10 * (x + y): the mean of a two-by-two block is 10 * (2i + 2j + 1).
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const std::uint32_t level = static_cast<std::uint32_t>(10 * (x + y));
+                reinterpret_cast<std::uint32_t*>(data + y * stride)[x] =
+                    0xFF000000u | level << 16 | level << 8 | level;
+            }
+        cairo_surface_mark_dirty(image->surface());
+        const std::shared_ptr<const gfx::Image> turned = image->withOrientation(gfx::ImageOrientation::Right);
+        const auto half = turned->halved();
+        if (c.halfWidth == 0) {
+            EXPECT_EQ(half, nullptr);
+            continue;
+        }
+        ASSERT_NE(half, nullptr);
+        EXPECT_EQ(half->pixelWidth(), c.halfWidth);
+        EXPECT_EQ(half->pixelHeight(), c.halfHeight);
+        EXPECT_EQ(half->scale(), 1);
+        EXPECT_EQ(half->orientation(), gfx::ImageOrientation::Right);
+        if (c.width % 2 == 0 && c.height % 2 == 0) {
+            EXPECT_EQ(half->size(), turned->size()) << "the same size in points";
+        }
+        for (int j = 0; j < c.halfHeight; ++j)
+            for (int i = 0; i < c.halfWidth; ++i) {
+                const std::uint32_t level = static_cast<std::uint32_t>(10 * (2 * i + 2 * j + 1));
+                EXPECT_EQ(half->pixel(i, j), 0xFF000000u | level << 16 | level << 8 | level) << i << "," << j;
+            }
+        EXPECT_EQ(turned->halved(), half) << "made once";
+    }
+}

@@ -520,3 +520,66 @@ TEST(ThreeAxisScale, XAndYAreTheTransformAndZIsKept) {
 }
 
 } // namespace
+
+namespace {
+
+// Opaque fine stripes, so that a coarser filter shows.
+std::shared_ptr<const gfx::Image> finePicture(int width, int height) {
+    auto image = gfx::Image::create(width, height, 1);
+    cairo_t* cr = cairo_create(image->surface());
+    for (int x = 0; x < width; ++x) {
+        cairo_set_source_rgb(cr, (x * 37 % 11) / 10.0, (x * 13 % 7) / 6.0, 0.4);
+        cairo_rectangle(cr, x, 0, 1, height);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(image->surface());
+    return image;
+}
+
+} // namespace
+
+// A picture shown much smaller than its pixels, zoomed from one frame to the next, is drawn in
+// motion from its halved copy; the frame after the zoom stops asks for itself and shows it
+// exactly as a picture at rest at that scale.
+TEST(DisplayPass, AZoomedPictureIsDrawnInMotionUntilItRestsAndThenAsEver) {
+    core::RunLoop::main().bindToCurrentThread();
+    const auto picture = finePicture(900, 600); // three stored pixels to a device pixel at scale 2
+    auto scene = [&](double zoom) {
+        auto window = ui::Window::create(Rect(0, 0, 160, 120));
+        window->setBackgroundColor(Color::black());
+        auto view = ui::ImageView::create(picture);
+        view->setFrame(Rect(0, 0, 150, 100));
+        view->setContentMode(ui::ContentMode::ScaleToFill);
+        window->addSubview(view);
+        view->setTransform(gfx::AffineTransform::scale(zoom, zoom));
+        return std::make_pair(window, view);
+    };
+    const auto atRest = [&](double zoom) {
+        auto [window, view] = scene(zoom);
+        ui::Renderer::render(*window, 2);
+        return ui::Renderer::render(*window, 2);
+    };
+    auto& loop = core::RunLoop::main();
+    loop.useManualClock();
+    auto [window, view] = scene(1.0);
+    ui::Renderer::render(*window, 2);
+    // Two steps of a zoom, a frame apart: each drawn in motion, and no frame at rest between them.
+    view->setTransform(gfx::AffineTransform::scale(1.02, 1.02));
+    const auto firstStep = ui::Renderer::render(*window, 2);
+    window->didRedraw();
+    loop.runFor(0.016);
+    EXPECT_FALSE(window->needsRedraw()) << "no frame at rest asked for while the zoom goes on";
+    view->setTransform(gfx::AffineTransform::scale(1.05, 1.05));
+    const auto moving = ui::Renderer::render(*window, 2);
+    window->didRedraw();
+    EXPECT_GT(dvtest::largestDifference(*firstStep, *atRest(1.02)), 8) << "in motion, from the halved copy";
+    EXPECT_GT(dvtest::largestDifference(*moving, *atRest(1.05)), 8);
+    // The zoom stops: a moment later a frame is asked for, which shows the picture at rest.
+    loop.runFor(0.09);
+    EXPECT_FALSE(window->needsRedraw()) << "the first step's wait, over, found the zoom moved on";
+    loop.runFor(0.02);
+    EXPECT_TRUE(window->needsRedraw()) << "a frame at rest follows the zoom";
+    EXPECT_EQ(dvtest::largestDifference(*ui::Renderer::render(*window, 2), *atRest(1.05)), 0);
+    loop.resetForTesting();
+}

@@ -2,13 +2,16 @@
 
 #include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/FontSystem.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/KeyboardBand.h"
 #include "platform/ui/TextField.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -161,6 +164,39 @@ TEST_F(PickerViewTest, CustomRowViewsAreReusedAsTheWheelTurns) {
     host.tap(onWheel(1, 1));
     loop.runUntilIdle();
     EXPECT_EQ(picker->selectedRow(1), 1);
+}
+
+TEST_F(PickerViewTest, ATurningWheelDrawsItsRowsInAFewSizesAndAtRestInTheSameAsEver) {
+    auto& fonts = gfx::FontSystem::shared();
+    const auto rowSizes = [&] {
+        std::set<double> sizes;
+        for (const auto& font : fonts.usedFonts())
+            if (font.name() == "HelveticaNeue")
+                sizes.insert(font.pointSize());
+        return sizes;
+    };
+    host.render();
+    const auto before = rowSizes();
+    // At rest the rows shrink by 8 % a row away from the middle, to 70 %.
+    for (const int away : {0, 1, 2, 3, 4})
+        EXPECT_TRUE(before.count(21 * std::max(0.7, 1 - 0.08 * away))) << away;
+    // A slow drag over three rows, a frame drawn at each of its 120 steps.
+    host.mouseDown(onWheel(0, 0));
+    for (int i = 1; i <= 120; ++i) {
+        host.mouseDragged(onWheel(0, -3.0 * i / 120));
+        host.render();
+    }
+    host.mouseUp(onWheel(0, -3));
+    loop.runFor(1);
+    host.render();
+    std::set<double> added;
+    for (const double size : rowSizes())
+        if (!before.count(size))
+            added.insert(size);
+    // Eighths of a row over the distances that still shrink (to 3.75 rows): 30 sizes at most;
+    // a size for every row of every frame would be hundreds.
+    EXPECT_LE(added.size(), 30u);
+    EXPECT_EQ(picker->selectedRow(0), 3);
 }
 
 TEST_F(PickerViewTest, AWheelTurnsOntoItsRowWithTheBlockAnimations) {

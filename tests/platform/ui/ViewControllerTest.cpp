@@ -72,6 +72,19 @@ protected:
 
     void makeWindow() { window = ui::Window::create(gfx::Screen::main().bounds()); }
 
+    // A screen pushed on the stack, settled, whose way out goes back a level.
+    std::shared_ptr<Recorder> pushWithWayBack(ui::NavigationController& stack) {
+        auto pushed = recorder("P");
+        std::weak_ptr<ui::NavigationController> held =
+            std::static_pointer_cast<ui::NavigationController>(stack.shared_from_this());
+        pushed->setEscapeAction([held] {
+            if (const auto nav = held.lock())
+                nav->popViewController(true);
+        });
+        stack.pushViewController(pushed, false);
+        settle();
+        return pushed;
+    }
     std::shared_ptr<Recorder> recorder(const std::string& name) {
         auto c = ui::make<Recorder>();
         c->name = name;
@@ -201,14 +214,7 @@ TEST_F(Controllers, EscapeTakesTheWayOutOfASheetALevelAtATime) {
         settle();
         ASSERT_TRUE(root->isFirstResponder()) << "nothing inside held the keys, so the screen does";
 
-        auto pushed = recorder("P");
-        std::weak_ptr<ui::NavigationController> held = stack;
-        pushed->setEscapeAction([held] {
-            if (const auto nav = held.lock())
-                nav->popViewController(true);
-        });
-        stack->pushViewController(pushed, false);
-        settle();
+        auto pushed = pushWithWayBack(*stack);
         EXPECT_FALSE(root->isFirstResponder()) << "the pushed screen hears its own keys";
         ASSERT_TRUE(pushed->isFirstResponder());
         // A field of the pushed screen holds the keys: its Escape travels up to the screen.
@@ -239,6 +245,32 @@ TEST_F(Controllers, EscapeTakesTheWayOutOfASheetALevelAtATime) {
         EXPECT_FALSE(root->isFirstResponder());
         EXPECT_FALSE(window->sendKey({ui::Key::Escape})) << "the screen under names no way out";
     }
+}
+
+// A field that gives the keys up while its screen stays shown (a wheel put away by Escape or its
+// Done) leaves them to the screen: the next Escape takes the screen's way out, not nothing.
+TEST_F(Controllers, AFieldThatGivesUpTheKeysLeavesThemToItsScreen) {
+    gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+    makeWindow();
+    window->makeKeyAndVisible();
+    auto a = shownRoot();
+    auto root = recorder("S");
+    auto stack = ui::NavigationController::create(root);
+    int rootEscapes = 0;
+    root->setEscapeAction([&rootEscapes] { ++rootEscapes; });
+    a->presentViewController(stack, false);
+    settle();
+    auto pushed = pushWithWayBack(*stack);
+    auto field = ui::TextField::create(Rect(10, 80, 200, 30));
+    pushed->view()->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    ASSERT_TRUE(field->resignFirstResponder());
+    EXPECT_TRUE(window->sendKey({ui::Key::Escape}));
+    settle();
+    EXPECT_EQ(stack->topViewController(), root) << "the pushed screen went back";
+    EXPECT_EQ(rootEscapes, 0);
+    EXPECT_TRUE(window->sendKey({ui::Key::Escape}));
+    EXPECT_EQ(rootEscapes, 1);
 }
 
 // A screen with a way out under a sheet stays shown while the sheet is up, so no appearance gives
