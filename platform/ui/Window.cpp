@@ -497,8 +497,9 @@ bool Window::sendKey(const KeyPress& press) {
     if (const auto modal = modalView())
         return modal->keyDown(press);
     // Nothing holds the keys (a field gave them up: a wheel put away by Escape or its Done): the
-    // innermost screen shown with a way out takes them, as it does when it appears.
-    if (!m_firstResponder.lock() && m_rootViewController) {
+    // innermost screen shown with a way out takes them, as it does when it appears. Not while a
+    // hold lasts: the screens are then hidden behind the password cover, which may not be up yet.
+    if (!m_firstResponder.lock() && m_rootViewController && !m_modalHold->isOn()) {
         auto top = m_rootViewController;
         while (auto presented = top->presentedViewController())
             top = std::move(presented);

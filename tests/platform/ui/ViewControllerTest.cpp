@@ -3,6 +3,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Screen.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -265,6 +266,13 @@ TEST_F(Controllers, AFieldThatGivesUpTheKeysLeavesThemToItsScreen) {
     pushed->view()->addSubview(field);
     ASSERT_TRUE(field->becomeFirstResponder());
     ASSERT_TRUE(field->resignFirstResponder());
+    {
+        // While the screens are held behind the cover, a key nobody holds reaches none of them.
+        auto hold = window->modalHold().hold();
+        EXPECT_FALSE(window->sendKey({ui::Key::Escape}));
+        settle();
+        EXPECT_EQ(stack->topViewController(), pushed) << "a held screen went back";
+    }
     EXPECT_TRUE(window->sendKey({ui::Key::Escape}));
     settle();
     EXPECT_EQ(stack->topViewController(), root) << "the pushed screen went back";
