@@ -29,6 +29,8 @@ void DorvellaBackgroundView::initBackground() {
     m_backgroundImage = ui::ImageView::create(gfx::imageNamed("background"));
     m_backgroundImage->setContentMode(ui::ContentMode::ScaleAspectFill);
     m_backgroundImage->setClipsToBounds(true);
+    // Every screen shows the picture at the window's size: scaled there once for them all.
+    m_backgroundImage->setSharesScaledDrawing(true);
     // The veil lightens the picture of style 0; the plain style keeps its own colour.
     const double alpha = whiteLayerAlpha();
     if (m_style == 0 && alpha > 0) {

@@ -13,7 +13,14 @@ StretchedImageCache& StretchedImageCache::shared() {
 
 std::shared_ptr<const Image> StretchedImageCache::drawing(const std::shared_ptr<const Image>& image,
                                                           Size size, double scale) {
-    if (!image || !image->isStretchable() || scale <= 0)
+    if (!image || !image->isStretchable())
+        return nullptr;
+    return placedDrawing(image, size, Rect(0, 0, size.width, size.height), scale);
+}
+
+std::shared_ptr<const Image> StretchedImageCache::placedDrawing(const std::shared_ptr<const Image>& image,
+                                                                Size size, const Rect& where, double scale) {
+    if (!image || scale <= 0)
         return nullptr;
     constexpr double kTolerance = 1e-6;
     const double pixelWidth = size.width * scale, pixelHeight = size.height * scale;
@@ -24,7 +31,7 @@ std::shared_ptr<const Image> StretchedImageCache::drawing(const std::shared_ptr<
         return nullptr;
     const auto sameImage = [&](const Entry& entry) {
         return entry.source->surface() == image->surface() && entry.source->scale() == image->scale() &&
-               entry.source->orientation() == image->orientation() && entry.caps == image->capInsets() &&
+               entry.source->orientation() == image->orientation() && entry.caps == image->capInsets() && entry.where == where &&
                entry.width == width && entry.height == height && entry.scale == scale;
     };
     const std::lock_guard lock(m_mutex);
@@ -39,7 +46,7 @@ std::shared_ptr<const Image> StretchedImageCache::drawing(const std::shared_ptr<
     auto drawn = Image::create(width, height, scale);
     {
         Context context(*drawn);
-        context.drawImage(*image, Rect(0, 0, size.width, size.height));
+        context.drawImage(*image, where);
     }
     ++m_drawn;
     const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
@@ -50,7 +57,7 @@ std::shared_ptr<const Image> StretchedImageCache::drawing(const std::shared_ptr<
         m_entries.erase(m_entries.begin());
     }
     if (bytes <= kByteLimit) {
-        m_entries.push_back({image, image->capInsets(), width, height, scale, drawn});
+        m_entries.push_back({image, image->capInsets(), where, width, height, scale, drawn});
         m_bytes += bytes;
     }
     return drawn;

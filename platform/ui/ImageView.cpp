@@ -81,15 +81,32 @@ std::optional<View::SoleImage> ImageView::soleImage(const gfx::Rect& bounds) con
     const auto& image = shownImage();
     if (!image || image->renderingMode() == gfx::ImageRenderingMode::AlwaysTemplate)
         return std::nullopt;
-    if (!image->isStretchable())
-        return SoleImage{image, placement(contentMode(), image->size(), bounds)};
+    const double scale = gfx::Screen::main().scale();
+    if (!image->isStretchable()) {
+        const gfx::Rect where = placement(contentMode(), image->size(), bounds);
+        if (!m_sharesScaledDrawing || where.size == image->size())
+            return SoleImage{image, where};
+        // Scaled into the bounds once for every view that shows it there (a screen's background at
+        // each screen's first frame); a box not on whole device pixels keeps the picture itself.
+        auto scaled = gfx::StretchedImageCache::shared().placedDrawing(
+            image, bounds.size, where.offsetBy(-bounds.x(), -bounds.y()), scale);
+        if (!scaled)
+            return SoleImage{image, where};
+        return SoleImage{std::move(scaled), bounds};
+    }
     // Stretched at the window's scale once for every view that shows it at this size (a page's
     // paper at every open); at another size of pixels it is drawn.
-    auto stretched =
-        gfx::StretchedImageCache::shared().drawing(image, bounds.size, gfx::Screen::main().scale());
+    auto stretched = gfx::StretchedImageCache::shared().drawing(image, bounds.size, scale);
     if (!stretched)
         return std::nullopt;
     return SoleImage{std::move(stretched), bounds};
+}
+
+void ImageView::setSharesScaledDrawing(bool shares) {
+    if (m_sharesScaledDrawing == shares)
+        return;
+    m_sharesScaledDrawing = shares;
+    setNeedsDisplay();
 }
 
 bool ImageView::isOpaqueOverBounds() const {

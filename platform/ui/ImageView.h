@@ -22,12 +22,18 @@ public:
     void setHighlightedImage(std::shared_ptr<const gfx::Image> image);
     bool isHighlighted() const { return m_highlighted; }
     void setHighlighted(bool highlighted);
+    // Whether an image scaled by the content mode is drawn once at the window's scale for every
+    // view that shows it at the same size (gfx::StretchedImageCache), rather than into each view's
+    // own kept pixels: for a picture that many screens show at the window's size, their background.
+    bool sharesScaledDrawing() const { return m_sharesScaledDrawing; }
+    void setSharesScaledDrawing(bool shares);
 
     // The point size of the image shown.
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     // The image shown, untinted; a stretchable one as drawn stretched to the bounds at the window's
-    // scale, kept for every view that shows it at that size (gfx::StretchedImageCache). A subclass
+    // scale, kept for every view that shows it at that size (gfx::StretchedImageCache), and so a
+    // scaled one when the view shares scaled drawings. A subclass
     // that draws more than the image in drawRect answers none.
     std::optional<SoleImage> soleImage(const gfx::Rect& bounds) const override;
     // Also when an opaque image, untinted, covers the bounds by the content mode (a background
@@ -47,6 +53,7 @@ private:
     std::shared_ptr<const gfx::Image> m_image;
     std::shared_ptr<const gfx::Image> m_highlightedImage;
     bool m_highlighted{false};
+    bool m_sharesScaledDrawing{false};
 };
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/StretchedImageCache.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Renderer.h"
@@ -503,6 +504,50 @@ TEST(DisplayPass, AnImageShownFromItsOwnPixelsLooksAsDrawn) {
         };
         EXPECT_LE(dvtest::largestDifference(*scene(true), *scene(false)), c.tolerance);
     }
+}
+
+// A picture that fills each screen, scaled to the window (a background), is drawn once for every
+// screen that shows it at that size, and looks the same to the pixel as the picture drawn into each
+// screen's own kept pixels; another size is drawn anew. Whatever the content mode scales, cut or not.
+TEST(DisplayPass, AScaledPictureSharedByScreensIsDrawnOnceAndLooksAsDrawn) {
+    const struct {
+        const char* name;
+        ui::ContentMode mode;
+        bool clips;
+    } cases[] = {{"filled, cut", ui::ContentMode::ScaleAspectFill, true},
+                 {"filled, not cut", ui::ContentMode::ScaleAspectFill, false},
+                 {"fitted", ui::ContentMode::ScaleAspectFit, true},
+                 {"stretched", ui::ContentMode::ScaleToFill, true}};
+    auto& cache = gfx::StretchedImageCache::shared();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cache.clear();
+        const auto picture = pictureOf(60, 40, 2, true);
+        auto screen = [&](bool shares, const Rect& frame) {
+            auto window = ui::Window::create(Rect(0, 0, 80, 60));
+            auto view = ui::ImageView::create(picture);
+            view->setContentMode(c.mode);
+            view->setClipsToBounds(c.clips);
+            view->setSharesScaledDrawing(shares);
+            view->setFrame(frame);
+            window->addSubview(view);
+            ui::Renderer::render(*window, 2);
+            return ui::Renderer::render(*window, 2);
+        };
+        const Rect whole(0, 0, 80, 60);
+        const std::size_t before = cache.drawnCount();
+        const auto own = screen(false, whole);
+        EXPECT_EQ(cache.drawnCount(), before) << "a view that does not share keeps its own drawing";
+        const auto first = screen(true, whole);
+        const auto second = screen(true, whole);
+        EXPECT_EQ(cache.drawnCount(), before + 1);
+        EXPECT_EQ(dvtest::largestDifference(*first, *own), 0);
+        EXPECT_EQ(dvtest::largestDifference(*second, *own), 0);
+        const auto turned = screen(true, Rect(0, 0, 60, 80));
+        EXPECT_EQ(cache.drawnCount(), before + 2);
+        EXPECT_EQ(dvtest::largestDifference(*turned, *screen(false, Rect(0, 0, 60, 80))), 0);
+    }
+    cache.clear();
 }
 
 TEST(ThreeAxisScale, XAndYAreTheTransformAndZIsKept) {
