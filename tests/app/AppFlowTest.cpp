@@ -157,7 +157,10 @@ TEST(AppFlow, TheLockAnswersThePinWhileTheAccountQueueIsBusy) {
     const auto account = app.signedInAccount();
     ASSERT_TRUE(account);
     app.enter("7531");
-    EXPECT_EQ(account->failedPasswordAttempts(), 1) << "the wrong PIN was answered";
+    // The count is kept off the main thread, on the shared pool, not the held account queue.
+    EXPECT_TRUE(app.waitFor([&] { return app.topAs<PasswordViewController>()->invalid(); }, 5))
+        << "the wrong PIN was answered";
+    EXPECT_EQ(account->failedPasswordAttempts(), 1);
     EXPECT_TRUE(covered(app));
     app.enter("1357");
     EXPECT_TRUE(app.waitFor([&] { return !covered(app); }, 5)) << "the right PIN opened the lock";
