@@ -9,6 +9,7 @@
 #include "support/OddEntries.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -514,7 +515,7 @@ TEST_F(ICloudBackupTest, AHugeOldBackupHoldsNeitherTheSaveBehindTheBackupNorItsC
     container.advanceTransfers(100000);
     constexpr std::size_t kPlanted = 20 * ICloudBackup::kOldBackupRemovalShare;
     for (std::size_t i = 0; i < kPlanted; ++i)
-        ASSERT_TRUE(files::writeFileAtomically(folder() / "im" / ("p" + std::to_string(i)), std::string("x")).ok());
+        ASSERT_TRUE(std::ofstream(folder() / "im" / ("p" + std::to_string(i))).good());
     const auto setAsideEntries = [&]() -> std::optional<std::size_t> {
         for (const auto& name : files::listNames(top).valueOr({}))
             if (files::isSetAsideForRemoval(name, ICloudBackup::kFolderName))
