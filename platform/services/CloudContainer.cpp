@@ -127,6 +127,11 @@ core::Result<ContainerEntry> entryOutside(const fs::path& item) {
     return ContainerEntry{std::move(folder).value(), item.filename().string()};
 }
 
+// For work on what may stand at an entry: no folder on the way to it is nothing to do.
+core::Status nothingOnTheWayIsNothingToDo(const core::Error& error) {
+    return error.domain == core::kPosixErrorDomain && error.code == ENOENT ? core::success() : core::Status(error);
+}
+
 // A download that arrived: the placeholder of the file `key` takes the file's own name.
 core::Status arrive(const fs::path& top, const std::string& key) {
     auto entry = entryInside(top, key, core::files::OpenFolder::Missing::Fail);
@@ -323,9 +328,7 @@ core::Status CloudContainer::removeSetAside(const Path& target, std::uint64_t mo
     // The folder `target` lies in; `target` itself need not be there.
     auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
     if (!entry)
-        return entry.error().domain == core::kPosixErrorDomain && entry.error().code == ENOENT
-                   ? core::success()
-                   : core::Status(entry.error());
+        return nothingOnTheWayIsNothingToDo(entry.error());
     core::files::RemovalBudget budget(mostSteps);
     return core::files::removeSetAside(entry->folder, entry->name, budget, kRemovedFolderRights);
 }
@@ -339,9 +342,7 @@ core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
         std::lock_guard coordination(m_coordination);
         auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
         if (!entry)
-            return entry.error().domain == core::kPosixErrorDomain && entry.error().code == ENOENT
-                       ? core::success()
-                       : core::Status(entry.error());
+            return nothingOnTheWayIsNothingToDo(entry.error());
         auto finished =
             core::files::finishInterruptedReplace(entry->folder, entry->name, kRemovedFolderRights);
         if (!finished)

@@ -40,6 +40,15 @@ std::vector<std::string> sortedNames(const files::Path& directory) {
     return sorted;
 }
 
+// The names in `directory` that a removal set aside gave `name`.
+std::vector<std::string> setAsideNames(const files::Path& directory, std::string_view name) {
+    std::vector<std::string> names;
+    for (const auto& entry : sortedNames(directory))
+        if (files::isSetAsideForRemoval(entry, name))
+            names.push_back(entry);
+    return names;
+}
+
 // While alive, no write may make a file larger than `bytes`: the write fails with EFBIG half-way.
 class ScopedFileSizeLimit final {
 public:
@@ -293,13 +302,7 @@ TEST_F(FilesTest, ARemovalSetAsideNeverLeavesPartOfTheEntryUnderItsName) {
         for (int i = 0; i < count; ++i)
             put(tree / "im" / std::to_string(i), "x");
     };
-    const auto hidden = [this] {
-        std::vector<std::string> names;
-        for (const auto& name : sortedNames(dir.path()))
-            if (files::isSetAsideForRemoval(name, "Backup"))
-                names.push_back(name);
-        return names;
-    };
+    const auto hidden = [this] { return setAsideNames(dir.path(), "Backup"); };
     const auto folder = files::OpenFolder::open(dir.path());
     ASSERT_TRUE(folder.ok());
 
@@ -343,13 +346,7 @@ TEST_F(FilesTest, ARemovalSetAsideNeverLeavesPartOfTheEntryUnderItsName) {
 // is in place at once, the old one stands under the hidden name only, and a bounded removal takes it
 // a share at a time, leaving the new item alone.
 TEST_F(FilesTest, AReplaceThatSetsTheOldItemAsideLeavesItForABoundedRemoval) {
-    const auto hidden = [this] {
-        std::vector<std::string> names;
-        for (const auto& name : sortedNames(dir.path()))
-            if (files::isSetAsideForRemoval(name, "Backup"))
-                names.push_back(name);
-        return names;
-    };
+    const auto hidden = [this] { return setAsideNames(dir.path(), "Backup"); };
     const auto folder = files::OpenFolder::open(dir.path());
     ASSERT_TRUE(folder.ok());
     ASSERT_TRUE(files::createDirectories(dir / "Backup" / "im").ok());
