@@ -1,9 +1,11 @@
 #include "model/backup/ZFUbiquityMetadataQuery.h"
 #include "platform/core/Files.h"
+#include "platform/core/OpenFolder.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/CloudContainer.h"
 
 #include <benchmark/benchmark.h>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -76,5 +78,52 @@ void BM_QueryUpdateWithPendingUploads(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (state.range(0) + 1));
 }
 BENCHMARK(BM_QueryUpdateWithPendingUploads)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
+
+// The hand-over of a new backup over an old one someone filled with as many files as the first
+// argument, as the account queue sees it. The second argument: 0 is the container's replace (the
+// old backup set aside in one rename); 1 is the replace that removes the old backup whole, as
+// before. The floor does the same hand-over by the plainest means: two renames (old aside, new in
+// place).
+void handOverOverPlantedOldBackup(benchmark::State& state, bool floor) {
+    const auto planted = static_cast<int>(state.range(0));
+    const auto root = files::makeTemporaryDirectory("dv-bench-icloud-old").valueOr({});
+    services::CloudContainer container;
+    container.setFolder(root / "container");
+    const auto top = root / "container";
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(top);
+        (void)files::createDirectories(top / "Dorvella" / "im");
+        (void)files::createDirectories(top / "Dorvella.incoming" / "im");
+        (void)files::writeFileAtomically(top / "Dorvella.incoming" / "ob", std::string(2000, 'o'));
+        for (int i = 0; i < planted; ++i)
+            (void)files::writeFileAtomically(top / "Dorvella" / "im" / ("p" + std::to_string(i)), "x");
+        state.ResumeTiming();
+        if (floor) {
+            std::filesystem::rename(top / "Dorvella", top / ".Dorvella.old");
+            std::filesystem::rename(top / "Dorvella.incoming", top / "Dorvella");
+        } else if (state.range(1) == 0) {
+            benchmark::DoNotOptimize(container.replaceItem(top / "Dorvella", top / "Dorvella.incoming"));
+        } else {
+            const auto folder = files::OpenFolder::open(top);
+            benchmark::DoNotOptimize(files::replaceItem(*folder, "Dorvella", *folder, "Dorvella.incoming"));
+        }
+    }
+    (void)files::removeAll(root);
+}
+
+void BM_HandOverOverPlantedOldBackup(benchmark::State& state) {
+    handOverOverPlantedOldBackup(state, false);
+}
+BENCHMARK(BM_HandOverOverPlantedOldBackup)
+    ->Args({100000, 0})
+    ->Args({100000, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_HandOverOverPlantedOldBackupFloor(benchmark::State& state) {
+    handOverOverPlantedOldBackup(state, true);
+}
+BENCHMARK(BM_HandOverOverPlantedOldBackupFloor)->Args({100000, 0})->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -153,6 +153,7 @@ void ICloudBackup::backupArchiveAtURL(const Path& archiveURL,
         std::lock_guard lock(m_mutex);
         m_handOverDate = core::WallClock::now();
     }
+    removeOldBackup(*folder, progressQueue, kMostOldBackupSteps);
 
     auto query = ZFUbiquityMetadataQuery::newQuery(m_container);
     query->setSearchScopes({services::MetadataQuery::kUbiquitousDataScope});
@@ -167,6 +168,22 @@ void ICloudBackup::backupArchiveAtURL(const Path& archiveURL,
     query->startQuery([self](const auto& results) { self->uploadDidUpdate(results); }, nullptr,
                       [self](float progress) { self->uploadDidProgress(progress); });
     watchForStall(m_changes.load());
+}
+
+void ICloudBackup::removeOldBackup(Path folder, std::shared_ptr<core::SerialQueue> queue,
+                                   std::uint64_t stepsLeft) {
+    queue->async([self = shared_from_this(), folder = std::move(folder), queue, stepsLeft]() mutable {
+        const auto share = std::min(stepsLeft, kOldBackupRemovalShare);
+        const auto removed = self->m_container.removeSetAside(folder, share);
+        if (removed)
+            return;
+        if (removed.error().domain == core::kPosixErrorDomain && removed.error().code == EAGAIN &&
+            stepsLeft > share) {
+            self->removeOldBackup(std::move(folder), std::move(queue), stepsLeft - share);
+            return;
+        }
+        core::logLine("the old iCloud backup is left for the next backup: " + removed.error().describe());
+    });
 }
 
 void ICloudBackup::uploadDidProgress(float progress) {

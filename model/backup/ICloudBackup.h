@@ -6,6 +6,7 @@
 #include "platform/services/NetworkActivity.h"
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -52,6 +53,12 @@ public:
     // Progress this close to the whole counts as the whole (rounding of large sizes in float).
     static constexpr float kProgressTolerance = 1e-6f;
     static constexpr double kDefaultStallTimeout = 120.0;
+    // The old backup a new one replaces is set aside in one rename and removed this many steps (an
+    // entry removed, a folder entered) at a time on the progress queue, so neither the account's
+    // queue nor the upload's reports wait for whatever was put in it; past kMostOldBackupSteps in
+    // all, the rest waits for the next backup.
+    static constexpr std::uint64_t kOldBackupRemovalShare = 1024;
+    static constexpr std::uint64_t kMostOldBackupSteps = std::uint64_t{1} << 22;
 
     static std::shared_ptr<ICloudBackup>
     create(services::CloudContainer& container = services::CloudContainer::shared());
@@ -84,6 +91,7 @@ public:
 
 private:
     core::Status handOver(const Path& archiveURL, const Path& folder);
+    void removeOldBackup(Path folder, std::shared_ptr<core::SerialQueue> queue, std::uint64_t stepsLeft);
     void uploadDidProgress(float progress);
     void uploadDidUpdate(const std::vector<services::CloudItem>& results);
     void watchForStall(std::uint64_t seenChanges);

@@ -805,6 +805,10 @@ constexpr std::string_view kSetAsideSuffix = ".removing";
 // How many set-aside names of one entry a call looks for: each call leaves at most one more.
 constexpr std::size_t kMostSetAsideAtOnce = 64;
 
+std::string setAsideName(std::string_view name) {
+    return "." + std::string(name) + "." + makeUuidString() + std::string(kSetAsideSuffix);
+}
+
 } // namespace
 
 bool isSetAsideForRemoval(std::string_view entry, std::string_view name) {
@@ -818,7 +822,8 @@ bool isSetAsideForRemoval(std::string_view entry, std::string_view name) {
     return isUuidString(entry.substr(name.size() + 2, kUuidLength));
 }
 
-Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget) {
+Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget,
+                      FolderRights rights) {
     if (auto valid = folder.checkName(name); !valid)
         return valid;
     auto earlier = folder.select([name](std::string_view entry) { return isSetAsideForRemoval(entry, name); },
@@ -828,14 +833,21 @@ Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBu
     Status result = success();
     if (earlier)
         for (const auto& entry : earlier->wanted)
-            if (auto removed = removeAll(folder, entry, budget); !removed && removed.error().code != ENOENT)
+            if (auto removed = removeAll(folder, entry, budget, rights); !removed && removed.error().code != ENOENT)
                 result = removed;
+    return result;
+}
+
+Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    const Status result = removeSetAside(folder, name, budget);
     const auto there = folder.status(name);
     if (!there)
         return there.error();
     if (!*there)
         return result;
-    const std::string aside = "." + std::string(name) + "." + makeUuidString() + std::string(kSetAsideSuffix);
+    const std::string aside = setAsideName(name);
     if (const int error = renameNoReplace(folder, std::string(name), folder, aside); error != 0)
         return Error::posix(error, "set " + folder.pathOf(name).string() + " aside for removal");
     if (auto removed = removeAll(folder, aside, budget); !removed)
@@ -1073,8 +1085,24 @@ Status replaceItem(const Path& target, const Path& replacement) {
                        placedReplacement->name);
 }
 
+namespace {
+
+// The old item of a replace, at `name` of `from`: removed, or set aside under `target`'s hidden
+// name in `folder` for a later bounded removal.
+void disposeOfReplaced(const OpenFolder& from, const std::string& name, const OpenFolder& folder,
+                       std::string_view target, const Removal& removal, ReplacedItem replaced) {
+    if (replaced == ReplacedItem::SetAside && renameNoReplace(from, name, folder, setAsideName(target)) == 0) {
+        (void)folder.sync();
+        return;
+    }
+    // The new item is in place; a leftover is only wasted space.
+    (void)removeEntry(from, name, removal);
+}
+
+} // namespace
+
 Status replaceItem(const OpenFolder& folder, std::string_view target, const OpenFolder& replacementFolder,
-                   std::string_view replacement, FolderRights rights) {
+                   std::string_view replacement, FolderRights rights, ReplacedItem replaced) {
     if (auto valid = folder.checkName(target); !valid)
         return valid;
     if (auto valid = replacementFolder.checkName(replacement); !valid)
@@ -1118,8 +1146,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
         }
         if (auto synced = folder.sync(); !synced)
             return synced;
-        // The new item is in place; a leftover is only wasted space.
-        (void)removeEntry(replacementFolder, replacementName, removal);
+        disposeOfReplaced(replacementFolder, replacementName, folder, targetName, removal, replaced);
         return success();
     }
     if (errno != EINVAL && errno != ENOSYS)
@@ -1144,7 +1171,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     }
     if (auto synced = folder.sync(); !synced)
         return synced;
-    (void)removeEntry(folder, aside, removal);
+    disposeOfReplaced(folder, aside, folder, targetName, removal, replaced);
     return success();
 }
 

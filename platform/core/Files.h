@@ -171,9 +171,15 @@ std::optional<std::string> temporaryFileTarget(std::string_view name);
 // naming both). The folder
 // form puts the entry `replacement` of `replacementFolder` in the place of the entry `target` of
 // `folder`.
+// With ReplacedItem::SetAside the old target is not removed here: it is renamed, in one step within
+// `folder`, to the hidden name removeAllAside gives `target` (".<target>.<unique>.removing"), for
+// removeSetAside to take a bounded share at a time (an old item of any size costs the caller one
+// rename). Should that rename fail, it is removed here as with ReplacedItem::Remove.
+enum class ReplacedItem { Remove, SetAside };
 Status replaceItem(const Path& target, const Path& replacement);
 Status replaceItem(const OpenFolder& folder, std::string_view target, const OpenFolder& replacementFolder,
-                   std::string_view replacement, FolderRights rights = FolderRights::Keep);
+                   std::string_view replacement, FolderRights rights = FolderRights::Keep,
+                   ReplacedItem replaced = ReplacedItem::Remove);
 // Finishes a replaceItem cut off between its two renames where the file system cannot swap: with
 // nothing at `target`, the old item set aside takes its name again; with the replacement in place,
 // the old item goes. Nothing set aside: nothing to do. Answers whether the old item came back. A

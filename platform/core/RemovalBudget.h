@@ -36,6 +36,11 @@ Status removeAll(const OpenFolder& folder, std::string_view name, RemovalBudget&
 // hidden for a later call (EAGAIN). The rename never follows a link: one at `name` is set aside and
 // removed itself.
 Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget);
+// Removes only what was set aside for removal under `name`'s hidden names (by removeAllAside, or by
+// replaceItem's ReplacedItem::SetAside), with `budget`'s steps; `name` itself is left alone. A
+// budget that runs out leaves the rest for a later call (EAGAIN).
+Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget,
+                      FolderRights rights = FolderRights::Keep);
 // Whether `entry` is a name removeAllAside gives `name` while it removes it.
 bool isSetAsideForRemoval(std::string_view entry, std::string_view name);
 

@@ -5,6 +5,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/NotificationCenter.h"
 #include "platform/core/Paths.h"
+#include "platform/core/RemovalBudget.h"
 #include "platform/core/RunLoop.h"
 
 #include <algorithm>
@@ -124,6 +125,11 @@ core::Result<ContainerEntry> entryOutside(const fs::path& item) {
     if (!folder)
         return folder.error();
     return ContainerEntry{std::move(folder).value(), item.filename().string()};
+}
+
+// For work on what may stand at an entry: no folder on the way to it is nothing to do.
+core::Status nothingOnTheWayIsNothingToDo(const core::Error& error) {
+    return error.domain == core::kPosixErrorDomain && error.code == ENOENT ? core::success() : core::Status(error);
 }
 
 // A download that arrived: the placeholder of the file `key` takes the file's own name.
@@ -301,7 +307,7 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
         if (!incoming)
             return incoming.error();
         if (auto replaced = core::files::replaceItem(old->folder, old->name, incoming->folder, incoming->name,
-                                                     kRemovedFolderRights);
+                                                     kRemovedFolderRights, core::files::ReplacedItem::SetAside);
             !replaced)
             return replaced;
         std::lock_guard lock(m_mutex);
@@ -313,6 +319,20 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
     return core::success();
 }
 
+core::Status CloudContainer::removeSetAside(const Path& target, std::uint64_t mostSteps) {
+    const auto key = keyOf(target);
+    if (key.empty())
+        return core::Error::posix(EINVAL, "remove what was set aside of " + target.string() +
+                                              " outside the cloud container");
+    std::lock_guard coordination(m_coordination);
+    // The folder `target` lies in; `target` itself need not be there.
+    auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
+    if (!entry)
+        return nothingOnTheWayIsNothingToDo(entry.error());
+    core::files::RemovalBudget budget(mostSteps);
+    return core::files::removeSetAside(entry->folder, entry->name, budget, kRemovedFolderRights);
+}
+
 core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
     const auto key = keyOf(target);
     if (key.empty())
@@ -322,9 +342,7 @@ core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
         std::lock_guard coordination(m_coordination);
         auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
         if (!entry)
-            return entry.error().domain == core::kPosixErrorDomain && entry.error().code == ENOENT
-                       ? core::success()
-                       : core::Status(entry.error());
+            return nothingOnTheWayIsNothingToDo(entry.error());
         auto finished =
             core::files::finishInterruptedReplace(entry->folder, entry->name, kRemovedFolderRights);
         if (!finished)

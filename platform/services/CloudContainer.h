@@ -114,9 +114,14 @@ public:
     // downloaded and not uploaded, with its content-change date now. Out of it (`item` inside,
     // `destination` outside): the item leaves the container's bookkeeping.
     core::Status setUbiquitous(bool ubiquitous, const Path& item, const Path& destination);
-    // Puts `replacement` (inside the container) at `target` (inside) by renames only, the old
-    // target removed last; states travel with the files.
+    // Puts `replacement` (inside the container) at `target` (inside) by renames only; states
+    // travel with the files. The old target is set aside under a hidden name beside `target` in
+    // one rename, whatever it holds, for removeSetAside.
     core::Status replaceItem(const Path& target, const Path& replacement);
+    // Removes what replaceItem set aside of `target` (inside), at most `mostSteps` steps (an entry
+    // removed, a folder entered): EAGAIN when some is left for a later call. Nothing in it is
+    // opened or followed; `target` itself is left alone.
+    core::Status removeSetAside(const Path& target, std::uint64_t mostSteps);
     // Finishes a replaceItem of `target` (inside) cut off half way where the file system cannot
     // swap two entries (core::files::finishInterruptedReplace): the old item comes back when the
     // replacement never took its place. Readers of a replaced item call it before they look; no

@@ -3,12 +3,15 @@
 #include "model/backup/ZFUbiquityMetadataQuery.h"
 #include "platform/core/Clock.h"
 #include "platform/core/Files.h"
+#include "platform/core/RemovalBudget.h"
 #include "platform/core/RunLoop.h"
 #include "support/FileTestSupport.h"
 #include "support/OddEntries.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <mutex>
@@ -224,9 +227,13 @@ class Recorder final : public model::ICloudBackupDelegate {
 public:
     void iCloudBackupDidComplete(ICloudBackup&, std::optional<double> result,
                                  std::optional<core::Error> error) override {
-        std::lock_guard lock(mutex);
-        events.push_back("complete");
-        completions.emplace_back(result, error);
+        {
+            std::lock_guard lock(mutex);
+            events.push_back("complete");
+            completions.emplace_back(result, error);
+        }
+        if (onComplete)
+            onComplete();
     }
     void iCloudBackupDidProgress(ICloudBackup&, float progress) override {
         std::lock_guard lock(mutex);
@@ -238,6 +245,8 @@ public:
     std::vector<std::string> events;
     std::vector<float> progressValues;
     std::vector<std::pair<std::optional<double>, std::optional<core::Error>>> completions;
+    // Runs at the completion, where the completion is reported.
+    std::function<void()> onComplete;
 };
 
 class ICloudBackupTest : public CloudFixture {
@@ -493,6 +502,55 @@ TEST_F(ICloudBackupTest, FoldersPlantedWithoutTheirOwnersRightsStopNoLaterBackup
         EXPECT_EQ(files::listNames(top).valueOr({}), std::vector<std::string>{ICloudBackup::kFolderName});
         EXPECT_EQ(files::listNames(folder() / "im").valueOr({}), std::vector<std::string>{"B1"});
     }
+}
+
+// An old backup someone filled with a hundred thousand files once held the account queue while the
+// new backup removed it whole (seconds, minutes with more planted), and a save queued behind the
+// backup waited that long. The old backup is set aside in one rename and removed a share at a time
+// on the progress queue: a save right after the hand-over finds all of it still there, the
+// completion comes long before its end, and in the end nothing but the backup folder is left.
+TEST_F(ICloudBackupTest, AHugeOldBackupHoldsNeitherTheSaveBehindTheBackupNorItsCompletion) {
+    const auto top = root / "container";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("earlier", 10), folder()).ok());
+    container.advanceTransfers(100000);
+    constexpr std::size_t kPlanted = 20 * ICloudBackup::kOldBackupRemovalShare;
+    for (std::size_t i = 0; i < kPlanted; ++i)
+        ASSERT_TRUE(std::ofstream(folder() / "im" / ("p" + std::to_string(i))).good());
+    const auto setAsideEntries = [&]() -> std::optional<std::size_t> {
+        for (const auto& name : files::listNames(top).valueOr({}))
+            if (files::isSetAsideForRemoval(name, ICloudBackup::kFolderName))
+                return files::listNames(top / name / "im").valueOr({}).size();
+        return std::nullopt;
+    };
+    std::optional<std::size_t> leftAtCompletion;
+    recorder->onComplete = [&] { leftAtCompletion = setAsideEntries(); };
+
+    // The progress queue held until the save has looked: whatever runs there cannot be what the
+    // save saw done.
+    std::promise<void> release;
+    queue->async([held = release.get_future().share()] { held.wait(); });
+    const auto account = std::make_shared<core::SerialQueue>("account");
+    const auto backup = ICloudBackup::create(container);
+    backup->setDelegate(recorder);
+    account->sync([&] { backup->backupArchiveAtURL(makeArchive("Temp", 20), queue); });
+    std::optional<std::size_t> leftAtSave;
+    account->sync([&] { leftAtSave = setAsideEntries(); });
+    release.set_value();
+
+    EXPECT_EQ(testing_support::readBytes(folder() / "ob").valueOr({}).size(), 20u);
+    EXPECT_EQ(files::listNames(folder() / "im").valueOr({}), std::vector<std::string>{"B1"});
+    EXPECT_EQ(leftAtSave, kPlanted + 1) << "the old backup was not removed on the account queue";
+
+    container.advanceTransfers(100000);
+    pump();
+    ASSERT_EQ(recorder->completions.size(), 1u);
+    EXPECT_TRUE(recorder->completions[0].first);
+    ASSERT_TRUE(leftAtCompletion.has_value()) << "the completion waited for the whole removal";
+    EXPECT_GT(*leftAtCompletion, 0u);
+
+    for (std::size_t i = 0; i < kPlanted && setAsideEntries(); ++i)
+        pump();
+    EXPECT_EQ(files::listNames(top).valueOr({}), std::vector<std::string>{ICloudBackup::kFolderName});
 }
 
 } // namespace

@@ -40,6 +40,15 @@ std::vector<std::string> sortedNames(const files::Path& directory) {
     return sorted;
 }
 
+// The names in `directory` that a removal set aside gave `name`.
+std::vector<std::string> setAsideNames(const files::Path& directory, std::string_view name) {
+    std::vector<std::string> names;
+    for (const auto& entry : sortedNames(directory))
+        if (files::isSetAsideForRemoval(entry, name))
+            names.push_back(entry);
+    return names;
+}
+
 // While alive, no write may make a file larger than `bytes`: the write fails with EFBIG half-way.
 class ScopedFileSizeLimit final {
 public:
@@ -293,13 +302,7 @@ TEST_F(FilesTest, ARemovalSetAsideNeverLeavesPartOfTheEntryUnderItsName) {
         for (int i = 0; i < count; ++i)
             put(tree / "im" / std::to_string(i), "x");
     };
-    const auto hidden = [this] {
-        std::vector<std::string> names;
-        for (const auto& name : sortedNames(dir.path()))
-            if (files::isSetAsideForRemoval(name, "Backup"))
-                names.push_back(name);
-        return names;
-    };
+    const auto hidden = [this] { return setAsideNames(dir.path(), "Backup"); };
     const auto folder = files::OpenFolder::open(dir.path());
     ASSERT_TRUE(folder.ok());
 
@@ -337,6 +340,42 @@ TEST_F(FilesTest, ARemovalSetAsideNeverLeavesPartOfTheEntryUnderItsName) {
     EXPECT_FALSE(files::exists(dir / "Backup"));
     EXPECT_EQ(contentOf(outside / "keep"), "outside");
     EXPECT_TRUE(hidden().empty());
+}
+
+// A replace that sets the old item aside costs one rename whatever the old item holds: the new item
+// is in place at once, the old one stands under the hidden name only, and a bounded removal takes it
+// a share at a time, leaving the new item alone.
+TEST_F(FilesTest, AReplaceThatSetsTheOldItemAsideLeavesItForABoundedRemoval) {
+    const auto hidden = [this] { return setAsideNames(dir.path(), "Backup"); };
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    ASSERT_TRUE(files::createDirectories(dir / "Backup" / "im").ok());
+    for (int i = 0; i < 300; ++i)
+        put(dir / "Backup" / "im" / std::to_string(i), "old");
+    ASSERT_TRUE(files::createDirectories(dir / "incoming").ok());
+    put(dir / "incoming" / "ob", "new");
+
+    ASSERT_TRUE(files::replaceItem(*folder, "Backup", *folder, "incoming", files::FolderRights::Keep,
+                                   files::ReplacedItem::SetAside)
+                    .ok());
+    EXPECT_EQ(contentOf(dir / "Backup" / "ob"), "new");
+    EXPECT_FALSE(files::exists(dir / "incoming"));
+    const auto aside = hidden();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(sortedNames(dir / aside[0] / "im").size(), 300u) << "nothing of the old item was removed yet";
+
+    files::RemovalBudget small(100);
+    const auto cut = files::removeSetAside(*folder, "Backup", small);
+    ASSERT_FALSE(cut.ok());
+    EXPECT_EQ(cut.error().code, EAGAIN) << cut.error().describe();
+    const auto left = sortedNames(dir / aside[0] / "im").size();
+    EXPECT_GT(left, 190u);
+    EXPECT_LT(left, 300u);
+    files::RemovalBudget enough(1000);
+    ASSERT_TRUE(files::removeSetAside(*folder, "Backup", enough).ok());
+    EXPECT_TRUE(hidden().empty());
+    EXPECT_EQ(sortedNames(dir.path()), std::vector<std::string>{"Backup"});
+    EXPECT_EQ(contentOf(dir / "Backup" / "ob"), "new");
 }
 
 TEST_F(FilesTest, OnlyTheSetAsideShapeOfTheNameIsTakenForOne) {
