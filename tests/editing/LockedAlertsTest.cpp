@@ -372,6 +372,8 @@ TEST(LockedAlerts, WhatWaitedBehindTheCoverIsNeverSeenWhenTheAccountDestroysItse
                    in.app.topAs<apptest::FakeFirstRunScreen>();
         })) << attempt;
         if (attempt == 3) {
+            // The count is on disk before the main loop hears of it and shows the hint.
+            AppHarness::waitFor([&] { return static_cast<bool>(shownAlert()); });
             AppHarness::settle();
             const auto hint = shownAlert();
             ASSERT_TRUE(hint) << "the hint shows over the cover";
