@@ -339,14 +339,19 @@ void DocumentPageContainerViewController::hideTextDescriptionViewForDocument(boo
 
 void DocumentPageContainerViewController::willAnimateRotationToInterfaceOrientationIphone(
     ui::InterfaceOrientation orientation, double duration) {
-    if (ui::isLandscape(orientation)) {
-        showTextDescriptionViewForDocument(true, duration);
-        if (const auto analytics = DorvellaAnalytics::sharedAnalytics())
-            analytics->trackButtonTapEventWithLabel("Rotate to landscape some document");
-    } else {
-        hideTextDescriptionViewForDocument(true, duration);
+    const auto view = viewIfLoaded();
+    // Under a screen pushed over the list (the scan viewer) the bar is that screen's: the text
+    // and the bar are set for the orientation when the document shows again.
+    if (view && view->window()) {
+        if (ui::isLandscape(orientation)) {
+            showTextDescriptionViewForDocument(true, duration);
+            if (const auto analytics = DorvellaAnalytics::sharedAnalytics())
+                analytics->trackButtonTapEventWithLabel("Rotate to landscape some document");
+        } else {
+            hideTextDescriptionViewForDocument(true, duration);
+        }
     }
-    if (const auto view = viewIfLoaded(); view && view->superview())
+    if (view && view->superview())
         view->setFrame(view->superview()->bounds());
 }
 

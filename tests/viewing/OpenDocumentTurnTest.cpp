@@ -433,9 +433,7 @@ TEST(OpenDocumentTurn, BackFromAScreenTurnedAboveTheTextShowsNoBarOverIt) {
     ASSERT_EQ(navigation->topViewController(), viewer);
     pressKey(harness, ui::Key::F3);
     ASSERT_TRUE(ui::isLandscape(harness.window()->interfaceOrientation())) << "turned above the list";
-    // The viewer's bars come back at a tap, turned or not.
-    navigation->setNavigationBarHidden(false, true);
-    harness.settle(1);
+    ASSERT_FALSE(navigation->isNavigationBarHidden()) << "the viewer keeps its bar through the turn";
     navigation->popViewController(true);
     harness.settle(1);
     ASSERT_EQ(navigation->topViewController(), harness.list);
@@ -454,5 +452,29 @@ TEST(OpenDocumentTurn, BackFromAScreenTurnedAboveTheTextShowsNoBarOverIt) {
     EXPECT_EQ(navigation->navigationBar()->alpha(), 1);
 }
 
-} // namespace
+// The scan viewer pushed over the list owns the bar: turning the phone there, either way, leaves
+// the bar as the viewer has it (shown, or hidden by a tap), though the open document beneath
+// shows its text alone when turned.
+TEST(OpenDocumentTurn, TheDocumentUnderAPushedScreenLeavesThatScreensBarAsItIs) {
+    for (const bool barHidden : {false, true}) {
+        SCOPED_TRACE(barHidden ? "bar hidden by the viewer" : "bar shown");
+        ListHarness harness(gfx::Idiom::Phone, "ru");
+        const auto container = openFirstDocument(harness);
+        ASSERT_TRUE(container);
+        const auto navigation = harness.navigation();
+        const auto viewer = ui::make<TurningScreen>();
+        navigation->pushViewController(viewer, true);
+        harness.settle(1);
+        ASSERT_EQ(navigation->topViewController(), viewer);
+        navigation->setNavigationBarHidden(barHidden, true);
+        harness.settle(1);
+        for (const char* turn : {"to landscape", "back upright"}) {
+            SCOPED_TRACE(turn);
+            pressKey(harness, ui::Key::F3);
+            EXPECT_EQ(navigation->isNavigationBarHidden(), barHidden);
+            EXPECT_EQ(navigation->navigationBar()->isHidden(), barHidden);
+        }
+    }
+}
 
+} // namespace
