@@ -70,7 +70,7 @@ const std::vector<RoundTripRow> kMarriageRows = edittest::joined({
          }),
          "13.06.2015", "13 июня 2015", 1},
         edittest::typedRow(
-            "Место государственной регистрации", "Отдел ЗАГС г. Твери",
+            "Место гос. регистрации", "Отдел ЗАГС г. Твери",
             stored<DRuMarriageCertificate>([](const auto& d) { return d.registrationPlace(); })),
     },
 });
@@ -110,7 +110,7 @@ const std::vector<RoundTripRow> kBirthRows = edittest::joined({
              return field(d.dates(), &model::DDates::delivery);
          }),
          "10.02.2017", "10 февраля 2017", 1},
-        edittest::typedRow("Место государственной регистрации", "Отдел ЗАГС г. Твери",
+        edittest::typedRow("Место гос. регистрации", "Отдел ЗАГС г. Твери",
                            stored<DRuBirthSertificate>([](const auto& d) { return d.registrationPlace(); })),
     },
 });
@@ -257,14 +257,14 @@ const edittest::FieldShape kMarriageShapes[] = {
     {"Номер записи акта", ui::KeyboardType::NumberPad, 10L},
     {"Фамилия", ui::KeyboardType::Default, 30L, false, 0},
     {"Место рождения", ui::KeyboardType::Default, 150L, false, 1},
-    {"Место государственной регистрации", ui::KeyboardType::Default, 150L},
+    {"Место гос. регистрации", ui::KeyboardType::Default, 150L},
 };
 const edittest::FieldShape kBirthShapes[] = {
     {"Серия", ui::KeyboardType::Default, 7L, true},
     {"Номер", ui::KeyboardType::NumberPad, 6L},
     {"Номер записи", ui::KeyboardType::NumberPad, 10L},
     {"Отчество", ui::KeyboardType::Default, 30L, false, 2},
-    {"Место государственной регистрации", ui::KeyboardType::Default, 150L},
+    {"Место гос. регистрации", ui::KeyboardType::Default, 150L},
 };
 
 TEST(CertificateEditors, FieldsAreShapedAsTheFormsSay) {
