@@ -1,10 +1,14 @@
 #include "foundation/core/ErrorExtensions.h"
 
+#include "foundation/core/LocalizedStrings.h"
 #include "platform/core/Paths.h"
 #include "support/OwnStringTables.h"
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -41,6 +45,45 @@ TEST_F(ErrorExtensionsTest, AFullDiskIsSaidAsASentenceOfItsOwn) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(errors::failureMessage(c.key, c.error), c.expected) << c.key;
+}
+
+// The program's own failure texts, joined with its full-disk sentence, never say one clause twice
+// ("try again" in both halves read as a stutter), in either language.
+TEST(ErrorExtensions, TheProgramsFailureTextsWithAFullDiskRepeatNoClause) {
+    const char* const keys[] = {
+        "screens.documenteditor.save.failed.message",      "screens.signup.error.message",
+        "screens.settings.security.password.change.error", "screens.update.error.install.message",
+        "screens.scans.save.error.message",                "screens.documentlist.reorder.error.message",
+    };
+    const auto clauses = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::string clause;
+        for (const char c : text) {
+            if (c == '.' || c == ',' || c == ':' || c == ';') {
+                out.push_back(clause);
+                clause.clear();
+            } else if (c != ' ' || !clause.empty()) {
+                clause.push_back(c);
+            }
+        }
+        if (!clause.empty())
+            out.push_back(clause);
+        return out;
+    };
+    for (const char* language : {"ru", "uk"}) {
+        core::locale::setPreferredLanguagesForTesting(std::vector<std::string>{language});
+        core::string_tables::clearCacheForTesting();
+        for (const char* key : keys) {
+            const auto message = errors::failureMessage(key, core::Error::posix(ENOSPC, "write x"));
+            ASSERT_NE(message.find(LocalizedStringForKey("errors.disk.full")), std::string::npos) << message;
+            std::set<std::string> seen;
+            for (const auto& clause : clauses(message))
+                if (!clause.empty())
+                    EXPECT_TRUE(seen.insert(clause).second) << language << ": " << message;
+        }
+    }
+    core::locale::resetForTesting();
+    core::string_tables::clearCacheForTesting();
 }
 
 } // namespace
