@@ -552,7 +552,14 @@ void ViewerFrameAtRestAfterZoom(benchmark::State& state) {
     }
     loop.resetForTesting();
 }
-BENCHMARK(ViewerFrameAtRestAfterZoom)->Args({0, 3})->Args({0, 1})->Args({1, 3})->Args({1, 1})->Unit(benchmark::kMillisecond);
+// Each timed frame follows twenty untimed ones: a few rounds tell.
+BENCHMARK(ViewerFrameAtRestAfterZoom)
+    ->Args({0, 3})
+    ->Args({0, 1})
+    ->Args({1, 3})
+    ->Args({1, 1})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
 
 void ViewerFrameAtRestAfterZoomFloorPlainCairo(benchmark::State& state) {
     const bool zoomIn = state.range(1) == 3;
@@ -560,17 +567,19 @@ void ViewerFrameAtRestAfterZoomFloorPlainCairo(benchmark::State& state) {
     auto target = viewer.target();
     const double width = target->pixelWidth(), height = target->pixelHeight();
     auto paint = [&](cairo_t* cr, double pixels) {
-        cairo_save(cr);
-        cairo_translate(cr, width / 2, height / 2);
-        cairo_scale(cr, pixels, pixels);
-        cairo_translate(cr, -viewer.picture->pixelWidth() / 2.0, -viewer.picture->pixelHeight() / 2.0);
-        cairo_set_source_surface(cr, viewer.picture->surface(), 0, 0);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-        cairo_rectangle(cr, 0, 0, viewer.picture->pixelWidth(), viewer.picture->pixelHeight());
-        cairo_restore(cr);
-        cairo_clip(cr);
-        cairo_paint(cr);
-        cairo_reset_clip(cr);
+        // The picture's middle on the screen's, at `pixels` device pixels to a stored one.
+        const double left = width / 2 - pixels * viewer.picture->pixelWidth() / 2;
+        const double top = height / 2 - pixels * viewer.picture->pixelHeight() / 2;
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(viewer.picture->surface());
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, 1 / pixels, 1 / pixels);
+        cairo_matrix_translate(&m, -left, -top);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_set_source(cr, pattern);
+        cairo_rectangle(cr, left, top, pixels * viewer.picture->pixelWidth(), pixels * viewer.picture->pixelHeight());
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
     };
     // The fitted drawing, made once.
     auto fitted = gfx::Image::create(static_cast<int>(width), static_cast<int>(height));
