@@ -198,6 +198,8 @@ void ContentCache::drawPart(View& view, const gfx::AffineTransform& m, double sc
                        : fits(m_spare)      ? std::move(m_spare)
                                             : gfx::Image::create(width, height, scale);
         drawBox(view, *drawn.pixels, m, scale, key, part.origin, gfx::Rect(0, 0, width, height), used);
+        if (!fits(m_spare))
+            m_spare.reset(); // of another size: not worth its memory
     } else {
         const bool used = fits(m_spare);
         drawn.pixels = used ? std::move(m_spare) : gfx::Image::create(width, height, scale);
@@ -256,6 +258,7 @@ void ContentCache::drawBox(View& view, gfx::Image& pixels, const gfx::AffineTran
 void ContentCache::forgetDrawings() {
     m_drawn.image.reset();
     m_before = {};
+    m_spare.reset();
 }
 
 bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context, const gfx::Rect& bounds,

@@ -96,8 +96,8 @@ private:
     // Draws `part` of the drawing into m_drawn, moving what pixels of the same drawing hold of it.
     void drawPart(View& view, const gfx::AffineTransform& m, double scale, const Key& key, const gfx::Rect& part,
                   const std::optional<Source>& source);
-    // The view asked to be drawn anew: no pixels drawn before are shown again (their memory is
-    // reused).
+    // The view asked to be drawn anew: no pixels drawn before are shown again (the last ones'
+    // memory is reused).
     void forgetDrawings();
     // Draws the view into `pixels`, whose first pixel is `corner` of the drawing's, within `box`
     // of them (cleared first when `clear`).
