@@ -464,6 +464,152 @@ void ViewerZoomFrameFloorPlainCairo(benchmark::State& state) {
 }
 BENCHMARK(ViewerZoomFrameFloorPlainCairo)->Unit(benchmark::kMillisecond);
 
+// The frame at rest after a zoom of the viewer (phone: 0, tablet: 1): the program's page with its
+// picture as the viewer reads it (1.2 screens), zoomed by ten frames in motion (not timed) from
+// fitting to three times about its middle, or from there back to fitting; timed, the frame that
+// the zoom's rest asks for. Zoomed in, the scale alternates between 3 and 2.9 times, so that each
+// frame draws the picture at a scale new to it. Against: by plain Cairo, the screen filled black
+// and the picture painted at that scale about the screen's middle with Cairo's good filter, cut to
+// the screen; at fitting, a drawing of the fitted picture made once, copied onto the black screen.
+// Goal: the frame at rest well inside 16.7 ms on both.
+constexpr gfx::Size kPadScreen{768, 1024};
+
+struct ViewerAt {
+    gfx::Size screen;
+    std::shared_ptr<const gfx::Image> picture;
+    explicit ViewerAt(bool pad) : screen(pad ? kPadScreen : kScreen) {
+        auto& scans = stored();
+        gfx::Screen::main().configure(pad ? gfx::Idiom::Pad : gfx::Idiom::Phone, kScale);
+        const auto cover = DisplayScanGalleryViewController::decodeCover(screen, kScale);
+        picture = DisplayScanGalleryViewController::resizeImage(decodeStored(*scans.store, scans.photoRef, cover),
+                                                                screen);
+    }
+    ~ViewerAt() { gfx::Screen::main().configure(gfx::Idiom::Phone, kScale); }
+    std::shared_ptr<gfx::Image> target() const {
+        return gfx::Image::create(static_cast<int>(screen.width * kScale), static_cast<int>(screen.height * kScale),
+                                  kScale);
+    }
+    // Device pixels to one of the picture's stored pixels at `zoom` times fitting.
+    double pixelsAt(double zoom) const {
+        const double fit = std::min(screen.width / picture->size().width, screen.height / picture->size().height);
+        return kScale * fit * zoom / picture->scale();
+    }
+};
+
+void ViewerFrameAtRestAfterZoom(benchmark::State& state) {
+    const bool zoomIn = state.range(1) == 3;
+    auto& loop = core::RunLoop::main();
+    loop.bindToCurrentThread();
+    loop.useManualClock();
+    const ViewerAt viewer(state.range(0) == 1);
+    auto window = ui::Window::create(gfx::Rect({0, 0}, viewer.screen));
+    window->setBackgroundColor(gfx::Color::black());
+    auto page = ZFImageGalleryPage::create(window->bounds());
+    window->addSubview(page);
+    window->runLayoutPass();
+    page->setImage(viewer.picture, false);
+    window->runLayoutPass();
+    const double fit = page->zoomScale();
+    auto target = viewer.target();
+    const gfx::Point middle{viewer.picture->size().width / 2, viewer.picture->size().height / 2};
+    auto frame = [&] {
+        gfx::Context context(*target);
+        ui::Renderer::draw(*window, context);
+        window->didRedraw();
+        loop.runUntilIdle();
+    };
+    // In motion, then the rest's wait (its frame not drawn).
+    auto zoom = [&](double from, double to) {
+        for (int i = 1; i <= 10; ++i) {
+            page->zoomToScale(fit * (from + (to - from) * i / 10), middle, false);
+            window->runLayoutPass();
+            frame();
+        }
+        loop.runFor(0.2);
+        window->runLayoutPass();
+    };
+    frame();
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const double in = round++ % 2 ? 2.9 : 3;
+        if (zoomIn) {
+            zoom(1, in);
+        } else {
+            zoom(1, in);
+            frame();
+            zoom(in, 1);
+        }
+        state.ResumeTiming();
+        frame();
+        state.PauseTiming();
+        if (zoomIn) {
+            zoom(in, 1);
+            frame();
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(target->surface());
+    }
+    loop.resetForTesting();
+}
+// Each timed frame follows twenty untimed ones: a few rounds tell.
+BENCHMARK(ViewerFrameAtRestAfterZoom)
+    ->Args({0, 3})
+    ->Args({0, 1})
+    ->Args({1, 3})
+    ->Args({1, 1})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+void ViewerFrameAtRestAfterZoomFloorPlainCairo(benchmark::State& state) {
+    const bool zoomIn = state.range(1) == 3;
+    const ViewerAt viewer(state.range(0) == 1);
+    auto target = viewer.target();
+    const double width = target->pixelWidth(), height = target->pixelHeight();
+    auto paint = [&](cairo_t* cr, double pixels) {
+        // The picture's middle on the screen's, at `pixels` device pixels to a stored one.
+        const double left = width / 2 - pixels * viewer.picture->pixelWidth() / 2;
+        const double top = height / 2 - pixels * viewer.picture->pixelHeight() / 2;
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(viewer.picture->surface());
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, 1 / pixels, 1 / pixels);
+        cairo_matrix_translate(&m, -left, -top);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_set_source(cr, pattern);
+        cairo_rectangle(cr, left, top, pixels * viewer.picture->pixelWidth(), pixels * viewer.picture->pixelHeight());
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+    };
+    // The fitted drawing, made once.
+    auto fitted = gfx::Image::create(static_cast<int>(width), static_cast<int>(height));
+    {
+        cairo_t* cr = cairo_create(fitted->surface());
+        paint(cr, viewer.pixelsAt(1));
+        cairo_destroy(cr);
+    }
+    int round = 0;
+    for (auto _ : state) {
+        cairo_t* cr = cairo_create(target->surface());
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        if (zoomIn) {
+            paint(cr, viewer.pixelsAt(round++ % 2 ? 2.9 : 3));
+        } else {
+            cairo_set_source_surface(cr, fitted->surface(), 0, 0);
+            cairo_paint(cr);
+        }
+        cairo_destroy(cr);
+        benchmark::DoNotOptimize(target->surface());
+    }
+}
+BENCHMARK(ViewerFrameAtRestAfterZoomFloorPlainCairo)
+    ->Args({0, 3})
+    ->Args({0, 1})
+    ->Args({1, 3})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
 constexpr int kPagePhotos = 50;
 
 benchphotos::PhotoAccount& photoAccount() {

@@ -75,6 +75,8 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
     const double pixelLeft = std::floor(left);
     const double pixelTop = std::floor(top);
     const Key key{bounds, m.a, m.d, left - pixelLeft, top - pixelTop, clipRadius};
+    const int width = static_cast<int>(std::ceil(left + m.a * bounds.width() - pixelLeft));
+    const int height = static_cast<int>(std::ceil(top + m.d * bounds.height() - pixelTop));
 
     bool redraw = stale || !m_valid;
     if (!redraw && !(key == m_key)) {
@@ -82,52 +84,187 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
         // again at its new place so that it keeps the look of drawing in place.
         const bool movedOnly = key.bounds == m_key.bounds && key.scaleX == m_key.scaleX &&
                                key.scaleY == m_key.scaleY && key.clipRadius == m_key.clipRadius;
-        redraw = !(movedOnly && !m_shown);
+        redraw = !(movedOnly && !m_shown && !m_cut);
     }
-    if (redraw) {
-        static std::atomic<std::uint64_t> drawings{0};
-        m_generation = ++drawings;
-        m_key = key;
-        m_valid = true;
-        const int width = static_cast<int>(std::ceil(left + m.a * bounds.width() - pixelLeft));
-        const int height = static_cast<int>(std::ceil(top + m.d * bounds.height() - pixelTop));
-        m_shown.reset();
-        if (width <= 0 || height <= 0) {
-            m_drawn.reset();
-            return;
-        }
-        if (showSoleImage(view, key, width, height)) {
-            m_drawn.reset();
-            return;
-        }
-        if (m_drawn && m_drawn->pixelWidth() == width && m_drawn->pixelHeight() == height) {
-            gfx::Context clear(*m_drawn);
-            clear.clearAll();
-        } else {
-            m_drawn = gfx::Image::create(width, height, context.scale());
-        }
-        {
-            // The same mapping as the target's, shifted by whole pixels to the image's corner.
-            std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(m_drawn->surface()));
-            const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - pixelLeft, m.ty - pixelTop};
-            cairo_set_matrix(cr.get(), &shifted);
-            gfx::Context drawing(cr.get(), context.scale());
-            if (clipRadius)
-                drawing.clipToRoundedRect(bounds, *clipRadius);
-            view.drawRect(drawing, bounds);
-        }
-        m_origin = {0, 0};
-        if (const auto ink = inkBox(*m_drawn)) {
-            m_ink = *ink;
-            m_shown = m_drawn;
-        } else {
-            m_drawn.reset();
-        }
+    // A picture kept where it showed is drawn again once more of it shows.
+    if (!redraw && m_cut)
+        redraw = !m_part.contains(keptPart(context, key, width, height));
+    if (!redraw)
+        return;
+    static std::atomic<std::uint64_t> drawings{0};
+    m_generation = ++drawings;
+    m_key = key;
+    m_valid = true;
+    m_shown.reset();
+    m_cut = false;
+    if (stale)
+        forgetDrawings();
+    if (width <= 0 || height <= 0) {
+        m_drawn = {};
+        return;
+    }
+    const auto sole = view.soleImage(bounds);
+    const std::optional<Source> source =
+        sole && sole->image ? std::optional(Source{sole->image, sole->where}) : std::nullopt;
+    if (showSoleImage(source, key, width, height)) {
+        m_drawn = {};
+        m_before = {};
+        m_spare.reset();
+        return;
+    }
+    const gfx::Rect whole(0, 0, width, height);
+    m_part = source ? keptPart(context, key, width, height) : whole;
+    m_cut = !(m_part == whole);
+    if (m_part.isEmpty())
+        return; // nothing shows; what was drawn stays for a part that does
+    drawPart(view, m, context.scale(), key, m_part, source);
+    m_origin = {m_part.x(), m_part.y()};
+    if (const auto ink = inkBox(*m_drawn.pixels)) {
+        m_ink = ink->offsetBy(m_part.x(), m_part.y());
+        m_shown = m_drawn.pixels;
+    } else {
+        m_drawn = {};
     }
 }
 
+gfx::Rect ContentCache::keptPart(const gfx::Context& context, const Key& key, int width, int height) {
+    const gfx::Rect whole(0, 0, width, height);
+    cairo_surface_t* target = cairo_get_group_target(context.cairo());
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
+        return whole;
+    // Up to the target's own number of pixels, a picture is kept whole: a list scrolled or a page
+    // slid by shows more of it at every frame.
+    const double targetPixels =
+        static_cast<double>(cairo_image_surface_get_width(target)) * cairo_image_surface_get_height(target);
+    if (static_cast<double>(width) * height <= targetPixels)
+        return whole;
+    const gfx::Rect clip = context.clipBounds();
+    if (clip.isNull())
+        return gfx::Rect(0, 0, 0, 0);
+    const gfx::AffineTransform m = context.deviceTransform();
+    const gfx::Rect device = m.apply(clip);
+    const double cornerX = std::floor(m.a * key.bounds.x() + m.tx);
+    const double cornerY = std::floor(m.d * key.bounds.y() + m.ty);
+    // Edges within a millionth of a pixel of a whole one are on it.
+    constexpr double kTolerance = 1e-6;
+    const double left = std::max(0.0, std::floor(device.minX() - cornerX + kTolerance));
+    const double top = std::max(0.0, std::floor(device.minY() - cornerY + kTolerance));
+    const double right = std::min<double>(width, std::ceil(device.maxX() - cornerX - kTolerance));
+    const double bottom = std::min<double>(height, std::ceil(device.maxY() - cornerY - kTolerance));
+    if (right <= left || bottom <= top)
+        return gfx::Rect(0, 0, 0, 0);
+    return gfx::Rect(left, top, right - left, bottom - top);
+}
+
+bool ContentCache::Drawing::isOf(const std::optional<Source>& source) const {
+    return pixels && source && where == source->where && image.lock() == source->image;
+}
+
+void ContentCache::drawPart(View& view, const gfx::AffineTransform& m, double scale, const Key& key,
+                            const gfx::Rect& part, const std::optional<Source>& source) {
+    const int width = static_cast<int>(part.width());
+    const int height = static_cast<int>(part.height());
+    auto fits = [&](const std::shared_ptr<gfx::Image>& pixels) {
+        return pixels && pixels->pixelWidth() == width && pixels->pixelHeight() == height;
+    };
+    auto overlap = [&](const Drawing& drawing) {
+        const gfx::Rect shared = drawing.isOf(source) && drawing.key == key
+                                     ? drawing.part.intersection(part)
+                                     : gfx::Rect::null();
+        return shared.isNull() || shared.isEmpty() ? 0.0 : shared.width() * shared.height();
+    };
+    // The pixels of this drawing already at hand, most of them.
+    Drawing* from = overlap(m_drawn) >= overlap(m_before) ? &m_drawn : &m_before;
+    if (overlap(*from) == 0)
+        from = nullptr;
+    if (from && from->part == part) {
+        if (from == &m_before)
+            std::swap(m_drawn, m_before); // back at the scale a zoom left
+        return;
+    }
+    Drawing drawn{nullptr, part, key, source ? source->image : nullptr, source ? source->where : gfx::Rect()};
+    if (!from) {
+        // The picture at another scale stays aside; anything else gives its pixels up.
+        if (m_drawn.isOf(source)) {
+            if (fits(m_before.pixels))
+                m_spare = std::move(m_before.pixels);
+            m_before = std::move(m_drawn);
+        } else {
+            m_before = {};
+        }
+        // New pixels come blank; pixels used before are cleared where drawn.
+        const bool used = fits(m_drawn.pixels) || fits(m_spare);
+        drawn.pixels = fits(m_drawn.pixels) ? std::move(m_drawn.pixels)
+                       : fits(m_spare)      ? std::move(m_spare)
+                                            : gfx::Image::create(width, height, scale);
+        drawBox(view, *drawn.pixels, m, scale, key, part.origin, gfx::Rect(0, 0, width, height), used);
+        if (!fits(m_spare))
+            m_spare.reset(); // of another size: not worth its memory
+    } else {
+        const bool used = fits(m_spare);
+        drawn.pixels = used ? std::move(m_spare) : gfx::Image::create(width, height, scale);
+        const gfx::Rect kept = from->part.intersection(part);
+        {
+            std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(drawn.pixels->surface()));
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_surface(cr.get(), from->pixels->surface(), from->part.x() - part.x(),
+                                     from->part.y() - part.y());
+            cairo_rectangle(cr.get(), kept.x() - part.x(), kept.y() - part.y(), kept.width(), kept.height());
+            cairo_fill(cr.get());
+        }
+        // What comes into sight: the rows above and below the moved ones, and beside them.
+        const gfx::Rect moved = kept.offsetBy(-part.x(), -part.y());
+        const gfx::Rect boxes[] = {
+            gfx::Rect(0, 0, width, moved.minY()),
+            gfx::Rect(0, moved.maxY(), width, height - moved.maxY()),
+            gfx::Rect(0, moved.minY(), moved.minX(), moved.height()),
+            gfx::Rect(moved.maxX(), moved.minY(), width - moved.maxX(), moved.height()),
+        };
+        for (const gfx::Rect& box : boxes)
+            drawBox(view, *drawn.pixels, m, scale, key, part.origin, box, used);
+        if (from == &m_before)
+            std::swap(m_drawn, m_before); // the other scale's stays aside
+        m_spare = std::move(m_drawn.pixels);
+    }
+    m_drawn = std::move(drawn);
+}
+
+void ContentCache::drawBox(View& view, gfx::Image& pixels, const gfx::AffineTransform& m, double scale,
+                           const Key& key, gfx::Point corner, const gfx::Rect& box, bool clear) {
+    if (box.isEmpty())
+        return;
+    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(pixels.surface()));
+    if (box.width() < pixels.pixelWidth() || box.height() < pixels.pixelHeight()) {
+        cairo_rectangle(cr.get(), box.x(), box.y(), box.width(), box.height());
+        cairo_clip(cr.get());
+    }
+    if (clear) {
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    }
+    // The same mapping as the target's, shifted by whole pixels to the pixels' corner.
+    const double pixelLeft = std::floor(m.a * key.bounds.x() + m.tx) + corner.x;
+    const double pixelTop = std::floor(m.d * key.bounds.y() + m.ty) + corner.y;
+    const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - pixelLeft, m.ty - pixelTop};
+    cairo_set_matrix(cr.get(), &shifted);
+    gfx::Context drawing(cr.get(), scale);
+    if (key.clipRadius)
+        drawing.clipToRoundedRect(key.bounds, *key.clipRadius);
+    view.drawRect(drawing, key.bounds);
+    m_pixelsDrawn += static_cast<std::uint64_t>(box.width() * box.height());
+}
+
+void ContentCache::forgetDrawings() {
+    m_drawn.image.reset();
+    m_before = {};
+    m_spare.reset();
+}
+
 bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context, const gfx::Rect& bounds,
-                                   std::optional<double> clipRadius) {
+                                   std::optional<double> clipRadius, bool stale) {
+    if (stale)
+        forgetDrawings();
     const gfx::AffineTransform m = context.deviceTransform();
     const bool rescaled = (m_valid || m_inPlace) && bounds == m_key.bounds && clipRadius == m_key.clipRadius &&
                           (m.a != m_key.scaleX || m.d != m_key.scaleY);
@@ -139,14 +276,12 @@ bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context
     m_key.scaleY = m.d;
     ++m_rescaledFrames;
     m_valid = false; // drawn anew once the scale holds
-    m_drawn.reset();
-    m_shown.reset();
+    m_shown.reset(); // its pixels stay for a zoom that comes back to their scale
     return true;
 }
 
-bool ContentCache::showSoleImage(const View& view, const Key& key, int width, int height) {
-    const auto sole = view.soleImage(key.bounds);
-    if (!sole || !sole->image)
+bool ContentCache::showSoleImage(const std::optional<Source>& sole, const Key& key, int width, int height) {
+    if (!sole)
         return false;
     const gfx::Image& image = *sole->image;
     // The image's pixels are the device's when its box is at its own size, only moved: by whole

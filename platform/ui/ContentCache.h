@@ -19,6 +19,9 @@ class View;
 // are shown, so a kept content looks exactly as if it had been drawn in place. A view's sole image
 // at its own scale is never drawn into kept pixels: it is composed from its own pixels, filtered
 // only where it lands between device pixels (a scrolled list moves it there at every frame).
+// A picture drawn larger than the window's pixels (a zoomed photograph) is kept only where it
+// shows: a scroll draws what comes into sight and moves what stays, and a zoom that comes back to
+// the scale it left finds its pixels kept.
 class ContentCache final {
 public:
     // Whether content can be kept for the context's current transform: only a scale with a
@@ -49,9 +52,9 @@ public:
     // it was last drawn at, in the same bounds: a zoom under way, where keeping it would draw the
     // whole picture anew at every frame, at a deep zoom many screens of pixels for one. Then
     // nothing is kept (the caller draws in place, cut to what shows) until a frame keeps the
-    // scale of the one before.
+    // scale of the one before. `stale`: the view asked to be drawn anew.
     bool rescalesPicture(const View& view, const gfx::Context& context, const gfx::Rect& bounds,
-                         std::optional<double> clipRadius);
+                         std::optional<double> clipRadius, bool stale);
     // The last frame drew the view in place, rescaled.
     bool drawsInPlace() const { return m_inPlace; }
     // Counts the frames drawn in place, rescaled: unchanged since a frame means none since.
@@ -59,6 +62,9 @@ public:
 
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_shown; }
+    // Device pixels drawn anew so far (whatever was drawn into kept pixels; a picture shown from its
+    // own pixels draws none).
+    std::uint64_t pixelsDrawn() const { return m_pixelsDrawn; }
     // Changes whenever the content is drawn anew; no two drawings of any caches share one.
     std::uint64_t generation() const { return m_generation; }
 
@@ -73,12 +79,54 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
+    // The picture a sole-image view's drawing is made of, and where: the same picture at the same
+    // place, scale and fraction of a pixel draws the same pixels.
+    struct Source {
+        std::shared_ptr<const gfx::Image> image;
+        gfx::Rect where;
+    };
+
     // Shows the view's sole image itself when it is shown at its own scale, upright; answers no
     // when it must be drawn.
-    bool showSoleImage(const View& view, const Key& key, int width, int height);
+    bool showSoleImage(const std::optional<Source>& source, const Key& key, int width, int height);
+    // The part of a picture's drawing (from the whole-pixel corner of the bounds, `width` by
+    // `height` pixels in all) to keep: all of it, or when it has more pixels than the window, what
+    // the context's clip shows of it.
+    static gfx::Rect keptPart(const gfx::Context& context, const Key& key, int width, int height);
+    // Draws `part` of the drawing into m_drawn, moving what pixels of the same drawing hold of it.
+    void drawPart(View& view, const gfx::AffineTransform& m, double scale, const Key& key, const gfx::Rect& part,
+                  const std::optional<Source>& source);
+    // The view asked to be drawn anew: no pixels drawn before are shown again (the last ones'
+    // memory is reused).
+    void forgetDrawings();
+    // Draws the view into `pixels`, whose first pixel is `corner` of the drawing's, within `box`
+    // of them (cleared first when `clear`).
+    void drawBox(View& view, gfx::Image& pixels, const gfx::AffineTransform& m, double scale, const Key& key,
+                 gfx::Point corner, const gfx::Rect& box, bool clear);
 
-    // What drawRect drew, reused for the next drawing of the same size.
-    std::shared_ptr<gfx::Image> m_drawn;
+    // Pixels drawRect drew: `part` of the drawing for `key`, of `image` placed at `where` when the
+    // view is a sole picture's (not kept alive by them).
+    struct Drawing {
+        std::shared_ptr<gfx::Image> pixels;
+        gfx::Rect part;
+        Key key;
+        std::weak_ptr<const gfx::Image> image;
+        gfx::Rect where;
+        // Whether they are of the picture at that place (at any scale).
+        bool isOf(const std::optional<Source>& source) const;
+    };
+    // The last drawing, reused for the next of the same size, and its pixels moved into the next of
+    // the same picture at the same scale.
+    Drawing m_drawn;
+    // The drawing of the same picture before the last at another scale: a zoom that comes back to
+    // it shows it again.
+    Drawing m_before;
+    // Pixels given up by a drawing, reused for the next part of that size.
+    std::shared_ptr<gfx::Image> m_spare;
+    // The part of the drawing's pixels kept for m_key, and whether it is less than all of them.
+    gfx::Rect m_part;
+    bool m_cut{false};
+    std::uint64_t m_pixelsDrawn{0};
     // What is composed: the drawn pixels or the view's sole image; null when nothing shows.
     std::shared_ptr<const gfx::Image> m_shown;
     // Where m_shown's first pixel lies from the whole-pixel corner of the view's bounds, in device

@@ -131,7 +131,7 @@ ContentCache* Renderer::keptContent(View& view, const gfx::Context& context, con
     // The view's own clip goes where its content is drawn, so that an edge is cut once.
     const std::optional<double> clip =
         view.clipsToBounds() ? std::optional(view.cornerRadius()) : std::nullopt;
-    if (view.m_drawnContent && view.m_drawnContent->rescalesPicture(view, context, bounds, clip))
+    if (view.m_drawnContent && view.m_drawnContent->rescalesPicture(view, context, bounds, clip, stale))
         return nullptr;
     if (!view.m_drawnContent)
         view.m_drawnContent = std::make_unique<ContentCache>();
@@ -181,7 +181,8 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
     }
     // A picture between two scales of a zoom is drawn as for motion. Once the zoom has rested a
     // moment, wherever it stopped, a frame draws it at rest (not between two steps of a zoom
-    // under way, which would draw it whole at every other frame).
+    // under way, which would draw it whole at every other frame). The view's content has not
+    // changed: its pixels kept at a scale the zoom comes back to show again.
     context.setPicturesInMotion(true);
     view.drawRect(context, bounds);
     context.setPicturesInMotion(false);
@@ -190,7 +191,7 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
         const auto drawn = weak.lock();
         if (drawn && drawn->m_drawnContent && drawn->m_drawnContent->drawsInPlace() &&
             drawn->m_drawnContent->rescaledFrames() == rescaled)
-            drawn->setNeedsDisplay();
+            drawn->invalidate();
     });
 }
 

@@ -628,3 +628,147 @@ TEST(DisplayPass, AZoomedPictureIsDrawnInMotionUntilItRestsAndThenAsEver) {
     EXPECT_EQ(dvtest::largestDifference(*ui::Renderer::render(*window, 2), *atRest(1.05)), 0);
     loop.resetForTesting();
 }
+
+namespace {
+
+// A picture view that counts the device pixels it is asked to draw (its clip's), and may declare
+// no sole picture, so that its drawing is kept whole as any other content's.
+class CountedPicture : public ui::ImageView {
+public:
+    static std::shared_ptr<CountedPicture> create(std::shared_ptr<const gfx::Image> image, bool sole) {
+        auto view = ui::make<CountedPicture>(std::move(image));
+        view->m_sole = sole;
+        return view;
+    }
+    std::optional<SoleImage> soleImage(const Rect& bounds) const override {
+        return m_sole ? ImageView::soleImage(bounds) : std::nullopt;
+    }
+    void drawRect(gfx::Context& context, const Rect& rect) override {
+        const Rect clip = context.deviceTransform().apply(context.clipBounds());
+        drawnPixels += std::lround(clip.width()) * std::lround(clip.height());
+        ImageView::drawRect(context, rect);
+    }
+    long drawnPixels{0};
+
+protected:
+    using ImageView::ImageView;
+
+private:
+    bool m_sole{true};
+};
+
+// A photograph shrunk to fit, zoomed three times in a window: 900 x 600 device pixels of drawing,
+// 320 x 240 of window.
+struct ZoomedPicture {
+    static constexpr long kWindowPixels = 320 * 240;
+    std::shared_ptr<const gfx::Image> picture = pictureOf(600, 400, 1, true);
+    std::shared_ptr<ui::Window> window = ui::Window::create(Rect(0, 0, 160, 120));
+    std::shared_ptr<CountedPicture> view;
+    explicit ZoomedPicture(bool sole) : view(CountedPicture::create(picture, sole)) {
+        window->setBackgroundColor(Color::black());
+        view->setFrame(Rect(0, 0, 150, 100));
+        view->setContentMode(ui::ContentMode::ScaleToFill);
+        window->addSubview(view);
+    }
+    // The window at rest with the view zoomed by `zoom` about its middle, moved by `offset`.
+    std::shared_ptr<gfx::Image> atRest(double zoom, gfx::Point offset) {
+        place(zoom, offset);
+        ui::Renderer::render(*window, 2);
+        return ui::Renderer::render(*window, 2);
+    }
+    void place(double zoom, gfx::Point offset) {
+        view->setTransform(gfx::AffineTransform::scale(zoom, zoom));
+        view->setCenter({75 + offset.x, 50 + offset.y});
+    }
+    // A zoom by steps, a frame each, to `zoom`; then the frame its rest asks for.
+    std::shared_ptr<gfx::Image> zoomTo(std::initializer_list<double> steps, gfx::Point offset) {
+        auto& loop = core::RunLoop::main();
+        for (const double zoom : steps) {
+            place(zoom, offset);
+            ui::Renderer::render(*window, 2);
+            window->didRedraw();
+            loop.runFor(0.016);
+        }
+        loop.runFor(0.2);
+        EXPECT_TRUE(window->needsRedraw()) << "a frame at rest follows the zoom";
+        view->drawnPixels = 0;
+        return ui::Renderer::render(*window, 2);
+    }
+};
+
+// A picture zoomed larger than the window is drawn at rest only where it shows, looking as the whole
+// drawing kept does; a scroll draws only what comes into sight, a sub-pixel one all that shows; a
+// zoom back to a scale it left draws nothing; a new picture draws all that shows. Cairo keeps its
+// rounded inverse scale exact at the middle of what a paint covers, so a box of the drawing may
+// differ from the whole by a level or two of 255; a pixel out of place differs by far more here.
+TEST(DisplayPass, AZoomedPictureLargerThanTheWindowIsDrawnOnlyWhereItShowsAndLooksAsEver) {
+    constexpr int kRounding = 2;
+    core::RunLoop::main().bindToCurrentThread();
+    auto& loop = core::RunLoop::main();
+    loop.useManualClock();
+    ZoomedPicture zoomed(true);
+    zoomed.atRest(1, {});
+    ZoomedPicture whole(false);
+    const auto zoomedIn = zoomed.zoomTo({1.5, 2.2, 3}, {});
+    EXPECT_GT(zoomed.view->drawnPixels, 0);
+    EXPECT_LE(zoomed.view->drawnPixels, ZoomedPicture::kWindowPixels) << "900 x 600 drawn, not cut";
+    EXPECT_LE(dvtest::largestDifference(*zoomedIn, *whole.atRest(3, {})), kRounding);
+
+    // Scrolled by whole device pixels (half points), each way: only the pixels coming into sight.
+    const struct {
+        const char* name;
+        gfx::Point offset;
+        long mostPixels;
+    } scrolls[] = {
+        {"left", {-7.5, 0}, 15 * 240},
+        {"right", {10, 0}, 35 * 240},
+        {"up", {10, -6}, 12 * 320},
+        {"down", {10, 3}, 18 * 320},
+        {"both ways", {4, 8.5}, 12 * 240 + 11 * 320},
+    };
+    for (const auto& scroll : scrolls) {
+        SCOPED_TRACE(scroll.name);
+        zoomed.place(3, scroll.offset);
+        zoomed.view->drawnPixels = 0;
+        const auto scrolled = ui::Renderer::render(*zoomed.window, 2);
+        EXPECT_GT(zoomed.view->drawnPixels, 0);
+        EXPECT_LE(zoomed.view->drawnPixels, scroll.mostPixels);
+        EXPECT_LE(dvtest::largestDifference(*scrolled, *whole.atRest(3, scroll.offset)), kRounding);
+    }
+
+    // Back to fitting where it was, through a zoom: the pixels kept from before it show again.
+    const gfx::Point last = scrolls[std::size(scrolls) - 1].offset;
+    const auto zoomedOut = zoomed.zoomTo({2, 1.4, 1}, {});
+    EXPECT_EQ(zoomed.view->drawnPixels, 0);
+    EXPECT_EQ(dvtest::largestDifference(*zoomedOut, *whole.atRest(1, {})), 0);
+    // And in again: the scale left before shows again where it showed.
+    const auto again = zoomed.zoomTo({2, 3}, last);
+    EXPECT_EQ(zoomed.view->drawnPixels, 0);
+    EXPECT_LE(dvtest::largestDifference(*again, *whole.atRest(3, last)), kRounding);
+
+    // Moved within a device pixel: drawn anew where it shows.
+    zoomed.place(3, {last.x + 0.25, last.y});
+    zoomed.view->drawnPixels = 0;
+    const auto moved = ui::Renderer::render(*zoomed.window, 2);
+    EXPECT_EQ(zoomed.view->drawnPixels, ZoomedPicture::kWindowPixels);
+    EXPECT_LE(dvtest::largestDifference(*moved, *whole.atRest(3, {last.x + 0.25, last.y})), kRounding);
+
+    // A new picture, or the same one asked to be drawn anew, is drawn wherever it shows.
+    const auto other = pictureOf(600, 400, 1, false);
+    for (const bool newPicture : {true, false}) {
+        SCOPED_TRACE(newPicture ? "a new picture" : "drawn anew");
+        zoomed.view->drawnPixels = 0;
+        if (newPicture)
+            zoomed.view->setImage(other);
+        else
+            zoomed.view->setNeedsDisplay();
+        const auto redrawn = ui::Renderer::render(*zoomed.window, 2);
+        EXPECT_GT(zoomed.view->drawnPixels, ZoomedPicture::kWindowPixels / 2);
+        EXPECT_LE(zoomed.view->drawnPixels, ZoomedPicture::kWindowPixels);
+        whole.view->setImage(other);
+        EXPECT_LE(dvtest::largestDifference(*redrawn, *whole.atRest(3, {last.x + 0.25, last.y})), kRounding);
+    }
+    loop.resetForTesting();
+}
+
+} // namespace
