@@ -320,6 +320,11 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
 }
 
 core::Status CloudContainer::removeSetAside(const Path& target, std::uint64_t mostSteps) {
+    core::files::RemovalBudget budget(mostSteps);
+    return removeSetAside(target, budget);
+}
+
+core::Status CloudContainer::removeSetAside(const Path& target, core::files::RemovalBudget& budget) {
     const auto key = keyOf(target);
     if (key.empty())
         return core::Error::posix(EINVAL, "remove what was set aside of " + target.string() +
@@ -329,7 +334,6 @@ core::Status CloudContainer::removeSetAside(const Path& target, std::uint64_t mo
     auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
     if (!entry)
         return nothingOnTheWayIsNothingToDo(entry.error());
-    core::files::RemovalBudget budget(mostSteps);
     return core::files::removeSetAside(entry->folder, entry->name, budget, kRemovedFolderRights);
 }
 
@@ -344,7 +348,8 @@ core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
         if (!entry)
             return nothingOnTheWayIsNothingToDo(entry.error());
         auto finished =
-            core::files::finishInterruptedReplace(entry->folder, entry->name, kRemovedFolderRights);
+            core::files::finishInterruptedReplace(entry->folder, entry->name, kRemovedFolderRights,
+                                                  core::files::ReplacedItem::SetAside);
         if (!finished)
             return finished.error();
         if (!*finished)
@@ -393,6 +398,27 @@ core::Status CloudContainer::evictUbiquitousItem(const Path& url) {
             return moved;
         std::lock_guard lock(m_mutex);
         m_entries.erase(key);
+    }
+    announce();
+    return core::success();
+}
+
+core::Status CloudContainer::setAside(const Path& item, const Path& under) {
+    const auto key = keyOf(item);
+    if (key.empty() || keyOf(under).empty() || item.parent_path() != under.parent_path())
+        return core::Error::posix(EINVAL, "set " + item.string() + " aside beside " + under.string() +
+                                              ": not in one folder of the cloud container");
+    {
+        std::lock_guard coordination(m_coordination);
+        auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
+        if (!entry)
+            return nothingOnTheWayIsNothingToDo(entry.error());
+        if (auto aside = core::files::setAsideForRemoval(entry->folder, entry->name, under.filename().string());
+            !aside)
+            return aside;
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_entries.begin(); it != m_entries.end();)
+            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
     }
     announce();
     return core::success();
