@@ -465,6 +465,11 @@ TEST_F(ICloudBackupTest, ALeftoverHandOverGoesWhereItIsWhateverItHolds) {
     pump();
     ASSERT_EQ(recorder->completions.size(), 1u);
     EXPECT_TRUE(recorder->completions[0].first);
+    // The copy was set aside in one rename and goes a share at a time on the progress queue.
+    for (int round = 0; round < 1000 && files::listNames(top).valueOr({}).size() > 1; ++round)
+        pump();
+    EXPECT_EQ(files::listNames(top).valueOr({}), std::vector<std::string>{ICloudBackup::kFolderName});
+    EXPECT_EQ(files::listNames(elsewhere).valueOr({}), std::vector<std::string>{"kept"});
 }
 
 // Folders planted in the backup that refuse their owner (no rights, no writing, no search), and in
