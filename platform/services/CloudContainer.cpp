@@ -132,6 +132,13 @@ core::Status nothingOnTheWayIsNothingToDo(const core::Error& error) {
     return error.domain == core::kPosixErrorDomain && error.code == ENOENT ? core::success() : core::Status(error);
 }
 
+// The states of the item `key` and of all below it go.
+template <typename Entries>
+void forgetUnder(Entries& entries, const std::string& key) {
+    for (auto it = entries.begin(); it != entries.end();)
+        it = isUnder(it->first, key) ? entries.erase(it) : std::next(it);
+}
+
 // A download that arrived: the placeholder of the file `key` takes the file's own name.
 core::Status arrive(const fs::path& top, const std::string& key) {
     auto entry = entryInside(top, key, core::files::OpenFolder::Missing::Fail);
@@ -272,8 +279,7 @@ core::Status CloudContainer::setUbiquitous(bool ubiquitous, const Path& item, co
         if (auto moved = core::files::move(from.folder, from.name, to.folder, to.name); !moved)
             return moved;
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, key);
         if (ubiquitous) {
             const double now = core::WallClock::now();
             const auto top = m_folder ? *m_folder : defaultFolder();
@@ -311,8 +317,7 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
             !replaced)
             return replaced;
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, targetKey) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, targetKey);
         rekeyLocked(replacementKey, targetKey);
     }
     announce();
@@ -355,8 +360,7 @@ core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
         if (!*finished)
             return core::success();
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, key);
     }
     announce();
     return core::success();
@@ -417,8 +421,7 @@ core::Status CloudContainer::setAside(const Path& item, const Path& under) {
             !aside)
             return aside;
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, key);
     }
     announce();
     return core::success();
@@ -438,8 +441,7 @@ core::Status CloudContainer::removeItem(const Path& url) {
             !removed)
             return removed;
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, key);
     }
     announce();
     return core::success();
