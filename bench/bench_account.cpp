@@ -17,6 +17,7 @@
 #include "model/store/PStore.h"
 #include "platform/core/Bytes.h"
 #include "platform/core/Files.h"
+#include "platform/services/CloudContainer.h"
 #include "platform/core/Uuid.h"
 #include "platform/gfx/Image.h"
 
@@ -206,18 +207,21 @@ void plantLeftoverDownload(const core::files::Path& backup) {
 void BM_StartRemovalOfALeftoverDownload(benchmark::State& state) {
     const auto directory = core::files::makeTemporaryDirectory("dv-bench-leftover").value();
     const auto domain = model::Domain::create(directory);
+    // A container never made: no old iCloud backup to take a share of.
+    services::CloudContainer container;
+    container.setFolder(directory / "iCloud");
     const std::uint64_t steps =
         state.range(0) == 0 ? model::Domain::kMostLeftoverSteps : core::files::kMostRemovalSteps;
     for (auto _ : state) {
         state.PauseTiming();
         plantLeftoverDownload(domain->backupURL());
         state.ResumeTiming();
-        const auto removed = domain->removeBackupLeftovers(steps);
+        const auto removed = domain->removeBackupLeftovers(container, steps);
         state.PauseTiming();
         if ((!removed && removed.error().code != EAGAIN) || core::files::exists(domain->backupURL()))
             state.SkipWithError("the download was not set aside");
         // What a bounded start left hidden goes before the next round, untimed.
-        (void)domain->removeBackupLeftovers(core::files::kMostRemovalSteps);
+        (void)domain->removeBackupLeftovers(container, core::files::kMostRemovalSteps);
         state.ResumeTiming();
     }
     state.counters["pictures"] = kLeftoverPictures;

@@ -5,8 +5,11 @@
 #include "platform/services/CloudContainer.h"
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -83,7 +86,8 @@ BENCHMARK(BM_QueryUpdateWithPendingUploads)->Arg(100)->Arg(2000)->Unit(benchmark
 // argument, as the account queue sees it. The second argument: 0 is the container's replace (the
 // old backup set aside in one rename); 1 is the replace that removes the old backup whole, as
 // before. The floor does the same hand-over by the plainest means: two renames (old aside, new in
-// place).
+// place) and the folder flushed, as the replace flushes it. The planted files are made plainly
+// (nothing flushed), untimed.
 void handOverOverPlantedOldBackup(benchmark::State& state, bool floor) {
     const auto planted = static_cast<int>(state.range(0));
     const auto root = files::makeTemporaryDirectory("dv-bench-icloud-old").valueOr({});
@@ -97,11 +101,14 @@ void handOverOverPlantedOldBackup(benchmark::State& state, bool floor) {
         (void)files::createDirectories(top / "Dorvella.incoming" / "im");
         (void)files::writeFileAtomically(top / "Dorvella.incoming" / "ob", std::string(2000, 'o'));
         for (int i = 0; i < planted; ++i)
-            (void)files::writeFileAtomically(top / "Dorvella" / "im" / ("p" + std::to_string(i)), "x");
+            std::ofstream(top / "Dorvella" / "im" / ("p" + std::to_string(i))) << 'x';
         state.ResumeTiming();
         if (floor) {
             std::filesystem::rename(top / "Dorvella", top / ".Dorvella.old");
             std::filesystem::rename(top / "Dorvella.incoming", top / "Dorvella");
+            const int folder = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+            ::fsync(folder);
+            ::close(folder);
         } else if (state.range(1) == 0) {
             benchmark::DoNotOptimize(container.replaceItem(top / "Dorvella", top / "Dorvella.incoming"));
         } else {

@@ -96,9 +96,11 @@ std::size_t firstPageOption(const host::CommandLine& line) {
 }
 
 // What backups and restores of the last run left (a killed backup's staging, a download never
-// restored, the files a killed Dropbox upload had staged) goes before anything could start another.
+// restored, an old iCloud backup set aside, the files a killed Dropbox upload had staged) goes
+// before anything could start another. The container's settings are applied already.
 void removeBackupLeftovers() {
-    if (auto removed = model::Domain::sharedDomain()->removeBackupLeftovers(); !removed)
+    if (auto removed = model::Domain::sharedDomain()->removeBackupLeftovers(services::CloudContainer::shared());
+        !removed)
         core::logLine("backup leftovers stay: " + removed.error().describe());
     if (auto removed = services::dropbox::DropboxFileSystem::removeStagingLeftovers(); !removed)
         core::logLine("Dropbox staging leftovers stay: " + removed.error().describe());
@@ -239,14 +241,14 @@ int main(int argc, char** argv) {
     // The partial downloads of a run that was killed; those of another running instance stay.
     if (auto swept = services::DownloadSessionEngine::removeAbandonedScratch(); !swept)
         core::logLine("download leftovers stay: " + swept.error().describe());
+    // The document container's switch and folder are settings of the user defaults.
+    services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     removeBackupLeftovers();
     useProjectFonts(*bundle);
     // The start screen's background decodes once; later starts read its kept pixels.
     gfx::keepDecodedImagesIn(core::paths::dataDirectory() / "Caches" / "Images");
     // Those of templates removed or replaced by a release that left them.
     gfx::pruneKeptDecodedImages();
-    // The document container's switch and folder are settings of the user defaults.
-    services::CloudContainer::shared().applySettings(*core::Defaults::standard());
     // Every slot of the lower libraries filled by the higher ones.
     program::wireProgram();
 

@@ -3,6 +3,7 @@
 #include "foundation/core/Dispatch.h"
 #include "foundation/core/ErrorExtensions.h"
 #include "model/account/DAccount.h"
+#include "model/backup/ICloudBackup.h"
 #include "model/store/PPassword.h"
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
@@ -99,11 +100,18 @@ core::Status Domain::finishInterruptedDeletions() const {
     return status;
 }
 
-core::Status Domain::removeBackupLeftovers(std::uint64_t mostSteps) const {
+core::Status Domain::removeBackupLeftovers(services::CloudContainer& container, std::uint64_t mostSteps) const {
+    core::files::RemovalBudget budget(mostSteps);
+    core::Status status = removeDataLeftovers(budget);
+    if (auto removed = ICloudBackup::removeSetAsideOldBackups(container, budget); status && !removed)
+        status = removed;
+    return status;
+}
+
+core::Status Domain::removeDataLeftovers(core::files::RemovalBudget& budget) const {
     auto data = core::files::OpenFolder::open(m_backupURL.parent_path());
     if (!data)
         return data.error().code == ENOENT ? core::success() : core::Status(data.error());
-    core::files::RemovalBudget budget(mostSteps);
     core::Status status = core::files::removeAllAside(*data, m_backupURL.filename().string(), budget);
     const auto keepFirstFailure = [&status](const core::Status& next) {
         if (status && !next)

@@ -18,6 +18,14 @@
 #include <string>
 #include <vector>
 
+namespace core::files {
+class RemovalBudget;
+}
+
+namespace services {
+class CloudContainer;
+}
+
 namespace model {
 
 class DAccount;
@@ -93,9 +101,11 @@ public:
     // restore reads. The removals take at most `mostSteps` steps in all (an entry removed, a folder
     // entered), so that the first frame never waits long; the rest stays hidden for the next start
     // (EAGAIN). Nothing is reached through a link: an account folder or an Accounts folder that is
-    // one is passed over.
+    // one is passed over. What is left of the budget then goes to what backups set aside of old
+    // backups in `container`, so that one nobody replaces again goes too.
     static constexpr std::uint64_t kMostLeftoverSteps = 1024;
-    core::Status removeBackupLeftovers(std::uint64_t mostSteps = kMostLeftoverSteps) const;
+    core::Status removeBackupLeftovers(services::CloudContainer& container,
+                                       std::uint64_t mostSteps = kMostLeftoverSteps) const;
 
     // The folders plain copies of documents were kept in for every account at once, before each
     // account kept its own (documents directory + "Outbox" and + "Print"). Which account made a
@@ -156,6 +166,9 @@ public:
     Domain& operator=(const Domain&) = delete;
 
 private:
+    // The data directory's part of removeBackupLeftovers, with `budget`'s steps.
+    core::Status removeDataLeftovers(core::files::RemovalBudget& budget) const;
+
     std::shared_ptr<core::SerialQueue> m_queue;
     std::shared_ptr<core::SerialQueue> m_secondaryQueue;
     Path m_accountsURL;

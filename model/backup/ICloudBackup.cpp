@@ -32,6 +32,14 @@ std::optional<ICloudBackup::Path> ICloudBackup::backupFolderURL(const services::
     return *top / kFolderName;
 }
 
+core::Status ICloudBackup::removeSetAsideOldBackups(services::CloudContainer& container,
+                                                    core::files::RemovalBudget& budget) {
+    const auto folder = backupFolderURL(container);
+    if (!folder)
+        return core::success();
+    return container.removeSetAside(*folder, budget);
+}
+
 void ICloudBackup::setDelegate(std::weak_ptr<ICloudBackupDelegate> delegate) {
     std::lock_guard lock(m_mutex);
     m_delegate = std::move(delegate);
@@ -47,11 +55,11 @@ core::Status ICloudBackup::handOver(const Path& archiveURL, const Path& folder) 
     const auto incoming = folder.parent_path() / kIncomingFolderName;
     if (core::files::exists(scratch))
         (void)core::files::removeAll(scratch);
-    // A hand-over cut off earlier may have left its copy; it is no backup of anyone's. It goes
-    // where it is: nothing in it is opened or followed, whatever anyone put there.
-    if (core::files::exists(incoming))
-        if (auto removed = m_container.removeItem(incoming); !removed)
-            return removed;
+    // A hand-over cut off earlier may have left its copy; it is no backup of anyone's. It is set
+    // aside where it is in one rename (anyone may have filled it) and goes with the old backup's
+    // bounded removal: nothing in it is opened or followed, whatever anyone put there.
+    if (auto aside = m_container.setAside(incoming, folder); !aside)
+        return aside;
 
     if (auto moved = m_container.setUbiquitous(true, archiveURL, incoming); !moved)
         return moved;

@@ -69,6 +69,11 @@ public:
 
     // The backup folder: <container>/Dorvella; nullopt without a container.
     static std::optional<Path> backupFolderURL(const services::CloudContainer& container);
+    // What hand-overs set aside of old backups, removed with `budget`'s steps: for the start, so
+    // that an old backup nobody replaces again does not stay hidden in the container for ever.
+    // Nothing to do without a container; EAGAIN when some is left for a later call.
+    static core::Status removeSetAsideOldBackups(services::CloudContainer& container,
+                                                 core::files::RemovalBudget& budget);
 
     // Runs the hand-over on the calling thread (the account queue), then follows the upload with
     // results processed on `progressQueue`. Called once; the delegate gets exactly one completion.

@@ -826,15 +826,24 @@ Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBu
                       FolderRights rights) {
     if (auto valid = folder.checkName(name); !valid)
         return valid;
-    auto earlier = folder.select([name](std::string_view entry) { return isSetAsideForRemoval(entry, name); },
-                                 kMostSetAsideAtOnce);
-    if (!earlier && earlier.error().code != EOVERFLOW)
+    // The first kMostSetAsideAtOnce of them, whatever follows: names of that shape planted by the
+    // hundred in a folder anyone writes into must not make every call skip the lot.
+    std::size_t seen = 0;
+    auto earlier = folder.select(
+        [name, &seen](std::string_view entry) {
+            return isSetAsideForRemoval(entry, name) && seen++ < kMostSetAsideAtOnce;
+        },
+        kMostSetAsideAtOnce);
+    if (!earlier)
         return earlier.error();
     Status result = success();
-    if (earlier)
-        for (const auto& entry : earlier->wanted)
-            if (auto removed = removeAll(folder, entry, budget, rights); !removed && removed.error().code != ENOENT)
-                result = removed;
+    for (const auto& entry : earlier->wanted)
+        if (auto removed = removeAll(folder, entry, budget, rights); !removed && removed.error().code != ENOENT)
+            result = removed;
+    if (result && seen > kMostSetAsideAtOnce)
+        return Error::posix(EAGAIN, "remove what was set aside of " + folder.pathOf(name).string() +
+                                        ": more than " + std::to_string(kMostSetAsideAtOnce) +
+                                        " entries, the rest left for later");
     return result;
 }
 
@@ -853,6 +862,17 @@ Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBu
     if (auto removed = removeAll(folder, aside, budget); !removed)
         return removed;
     return result;
+}
+
+Status setAsideForRemoval(const OpenFolder& folder, std::string_view name, std::string_view under) {
+    if (auto valid = folder.checkName(name); !valid)
+        return valid;
+    if (auto valid = folder.checkName(under); !valid)
+        return valid;
+    if (const int error = renameNoReplace(folder, std::string(name), folder, setAsideName(under));
+        error != 0 && error != ENOENT)
+        return Error::posix(error, "set " + folder.pathOf(name).string() + " aside for removal");
+    return folder.sync();
 }
 
 Status move(const Path& from, const Path& to) {
@@ -1110,7 +1130,7 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     const std::string targetName(target);
     const std::string replacementName(replacement);
     const Path shown = folder.pathOf(targetName);
-    if (auto finished = finishInterruptedReplace(folder, targetName, rights); !finished)
+    if (auto finished = finishInterruptedReplace(folder, targetName, rights, replaced); !finished)
         return finished.error();
     const Removal removal{kMostRemovalSteps, rights};
     const auto incoming = replacementFolder.status(replacementName);
@@ -1175,8 +1195,8 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
     return success();
 }
 
-Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target,
-                                      FolderRights rights) {
+Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target, FolderRights rights,
+                                      ReplacedItem replaced) {
     if (auto valid = folder.checkName(target); !valid)
         return valid.error();
     const std::string targetName(target);
@@ -1190,6 +1210,14 @@ Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view
     if (!current)
         return current.error();
     if (*current) {
+        // Anyone who writes into the folder may have put a huge tree under the old item's name:
+        // set aside, it costs one rename here.
+        if (replaced == ReplacedItem::SetAside &&
+            renameNoReplace(folder, aside, folder, setAsideName(targetName)) == 0) {
+            if (auto synced = folder.sync(); !synced)
+                return synced.error();
+            return false;
+        }
         if (auto removed = removeAll(folder, aside, kMostRemovalSteps, rights); !removed)
             return removed.error();
         return false;

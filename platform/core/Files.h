@@ -182,10 +182,12 @@ Status replaceItem(const OpenFolder& folder, std::string_view target, const Open
                    ReplacedItem replaced = ReplacedItem::Remove);
 // Finishes a replaceItem cut off between its two renames where the file system cannot swap: with
 // nothing at `target`, the old item set aside takes its name again; with the replacement in place,
-// the old item goes. Nothing set aside: nothing to do. Answers whether the old item came back. A
-// reader of an item replaced this way calls it before looking, or the item set aside looks lost.
+// the old item goes (with ReplacedItem::SetAside it is renamed to a hidden name for removeSetAside
+// instead, in one step). Nothing set aside: nothing to do. Answers whether the old item came back.
+// A reader of an item replaced this way calls it before looking, or the item set aside looks lost.
 Result<bool> finishInterruptedReplace(const OpenFolder& folder, std::string_view target,
-                                      FolderRights rights = FolderRights::Keep);
+                                      FolderRights rights = FolderRights::Keep,
+                                      ReplacedItem replaced = ReplacedItem::Remove);
 
 // Names of the direct entries, hidden ones included, in the file system's order.
 Result<std::vector<std::string>> listNames(const Path& directory);

@@ -36,9 +36,15 @@ Status removeAll(const OpenFolder& folder, std::string_view name, RemovalBudget&
 // hidden for a later call (EAGAIN). The rename never follows a link: one at `name` is set aside and
 // removed itself.
 Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget);
+// Renames the entry `name` of `folder`, in one step and never through a link, to a hidden name of
+// `under`'s (".<under>.<unique>.removing"), where removeSetAside(folder, `under`) takes it: a
+// leftover of any size put out of the way for the cost of one rename, and removed a bounded share
+// at a time later. Nothing at `name` is nothing to do.
+Status setAsideForRemoval(const OpenFolder& folder, std::string_view name, std::string_view under);
 // Removes only what was set aside for removal under `name`'s hidden names (by removeAllAside, or by
 // replaceItem's ReplacedItem::SetAside), with `budget`'s steps; `name` itself is left alone. A
-// budget that runs out leaves the rest for a later call (EAGAIN).
+// budget that runs out, or more such names than one call takes (64), leaves the rest for a later
+// call (EAGAIN).
 Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget,
                       FolderRights rights = FolderRights::Keep);
 // Whether `entry` is a name removeAllAside gives `name` while it removes it.

@@ -132,6 +132,13 @@ core::Status nothingOnTheWayIsNothingToDo(const core::Error& error) {
     return error.domain == core::kPosixErrorDomain && error.code == ENOENT ? core::success() : core::Status(error);
 }
 
+// The states of the item `key` and of all below it go.
+template <typename Entries>
+void forgetUnder(Entries& entries, const std::string& key) {
+    for (auto it = entries.begin(); it != entries.end();)
+        it = isUnder(it->first, key) ? entries.erase(it) : std::next(it);
+}
+
 // A download that arrived: the placeholder of the file `key` takes the file's own name.
 core::Status arrive(const fs::path& top, const std::string& key) {
     auto entry = entryInside(top, key, core::files::OpenFolder::Missing::Fail);
@@ -272,8 +279,7 @@ core::Status CloudContainer::setUbiquitous(bool ubiquitous, const Path& item, co
         if (auto moved = core::files::move(from.folder, from.name, to.folder, to.name); !moved)
             return moved;
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, key);
         if (ubiquitous) {
             const double now = core::WallClock::now();
             const auto top = m_folder ? *m_folder : defaultFolder();
@@ -311,8 +317,7 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
             !replaced)
             return replaced;
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, targetKey) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, targetKey);
         rekeyLocked(replacementKey, targetKey);
     }
     announce();
@@ -320,6 +325,11 @@ core::Status CloudContainer::replaceItem(const Path& target, const Path& replace
 }
 
 core::Status CloudContainer::removeSetAside(const Path& target, std::uint64_t mostSteps) {
+    core::files::RemovalBudget budget(mostSteps);
+    return removeSetAside(target, budget);
+}
+
+core::Status CloudContainer::removeSetAside(const Path& target, core::files::RemovalBudget& budget) {
     const auto key = keyOf(target);
     if (key.empty())
         return core::Error::posix(EINVAL, "remove what was set aside of " + target.string() +
@@ -329,7 +339,6 @@ core::Status CloudContainer::removeSetAside(const Path& target, std::uint64_t mo
     auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
     if (!entry)
         return nothingOnTheWayIsNothingToDo(entry.error());
-    core::files::RemovalBudget budget(mostSteps);
     return core::files::removeSetAside(entry->folder, entry->name, budget, kRemovedFolderRights);
 }
 
@@ -344,14 +353,14 @@ core::Status CloudContainer::finishInterruptedReplacement(const Path& target) {
         if (!entry)
             return nothingOnTheWayIsNothingToDo(entry.error());
         auto finished =
-            core::files::finishInterruptedReplace(entry->folder, entry->name, kRemovedFolderRights);
+            core::files::finishInterruptedReplace(entry->folder, entry->name, kRemovedFolderRights,
+                                                  core::files::ReplacedItem::SetAside);
         if (!finished)
             return finished.error();
         if (!*finished)
             return core::success();
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, key);
     }
     announce();
     return core::success();
@@ -398,6 +407,26 @@ core::Status CloudContainer::evictUbiquitousItem(const Path& url) {
     return core::success();
 }
 
+core::Status CloudContainer::setAside(const Path& item, const Path& under) {
+    const auto key = keyOf(item);
+    if (key.empty() || keyOf(under).empty() || item.parent_path() != under.parent_path())
+        return core::Error::posix(EINVAL, "set " + item.string() + " aside beside " + under.string() +
+                                              ": not in one folder of the cloud container");
+    {
+        std::lock_guard coordination(m_coordination);
+        auto entry = entryInside(folder(), key, core::files::OpenFolder::Missing::Fail);
+        if (!entry)
+            return nothingOnTheWayIsNothingToDo(entry.error());
+        if (auto aside = core::files::setAsideForRemoval(entry->folder, entry->name, under.filename().string());
+            !aside)
+            return aside;
+        std::lock_guard lock(m_mutex);
+        forgetUnder(m_entries, key);
+    }
+    announce();
+    return core::success();
+}
+
 core::Status CloudContainer::removeItem(const Path& url) {
     const auto key = keyOf(url);
     if (key.empty())
@@ -412,8 +441,7 @@ core::Status CloudContainer::removeItem(const Path& url) {
             !removed)
             return removed;
         std::lock_guard lock(m_mutex);
-        for (auto it = m_entries.begin(); it != m_entries.end();)
-            it = isUnder(it->first, key) ? m_entries.erase(it) : std::next(it);
+        forgetUnder(m_entries, key);
     }
     announce();
     return core::success();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/Defaults.h"
+#include "platform/core/RemovalBudget.h"
 #include "platform/core/Result.h"
 
 #include <condition_variable>
@@ -122,9 +123,12 @@ public:
     // removed, a folder entered): EAGAIN when some is left for a later call. Nothing in it is
     // opened or followed; `target` itself is left alone.
     core::Status removeSetAside(const Path& target, std::uint64_t mostSteps);
+    // The same, its steps taken from `budget`, for a caller that shares one bound among removals.
+    core::Status removeSetAside(const Path& target, core::files::RemovalBudget& budget);
     // Finishes a replaceItem of `target` (inside) cut off half way where the file system cannot
     // swap two entries (core::files::finishInterruptedReplace): the old item comes back when the
-    // replacement never took its place. Readers of a replaced item call it before they look; no
+    // replacement never took its place, and is set aside for removeSetAside (one rename, whatever
+    // it holds) when it did. Readers of a replaced item call it before they look; no
     // container, or nothing on the way to `target`, is nothing to finish.
     core::Status finishInterruptedReplacement(const Path& target);
     // Asks for a file that is not on the device (a placeholder, or a state set by hand); it is then
@@ -133,6 +137,10 @@ public:
     // The file (inside, on the device) leaves the device and stays in the cloud: it becomes its
     // placeholder, not downloaded, until a download brings it back.
     core::Status evictUbiquitousItem(const Path& url);
+    // Puts the item (inside) out of the way in one rename, whatever it holds, under a hidden name
+    // of `under` (inside, in the same folder) that removeSetAside(`under`) takes; its states go.
+    // Nothing there is nothing to do. Never through a link.
+    core::Status setAside(const Path& item, const Path& under);
     // Removes the item (inside) with all it holds, and its states. Nothing in it is opened, and no
     // link in it or on the way to it is followed (core::files::removeAll).
     core::Status removeItem(const Path& url);

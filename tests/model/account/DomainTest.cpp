@@ -3,6 +3,7 @@
 #include "AccountTestSupport.h"
 #include "foundation/core/ErrorExtensions.h"
 #include "model/account/DAccount.h"
+#include "model/backup/ICloudBackup.h"
 #include "model/store/PProtocol.h"
 #include "model/store/PStore.h"
 #include "platform/core/Files.h"
@@ -10,9 +11,11 @@
 #include "platform/core/RemovalBudget.h"
 #include "platform/core/Text.h"
 #include "platform/core/Uuid.h"
+#include "platform/services/CloudContainer.h"
 #include "support/FileTestSupport.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <gtest/gtest.h>
@@ -26,7 +29,19 @@ using model::DAccount;
 using model::Domain;
 using model::PPassword;
 
-class DomainTest : public accounttest::DomainTest {};
+// With a document container of its own, for the start's removal of what backups left there.
+class DomainTest : public accounttest::DomainTest {
+protected:
+    void SetUp() override {
+        accounttest::DomainTest::SetUp();
+        ASSERT_TRUE(core::files::createDirectories(cloud()).ok());
+        container.setFolder(cloud());
+    }
+
+    core::files::Path cloud() const { return documents.path() / "cloud"; }
+
+    services::CloudContainer container;
+};
 
 TEST_F(DomainTest, AFirstLaunchCreatesTheAccountsDirectoryAndListsNoAccount) {
     EXPECT_EQ(domain->accountsURL(), documents.path() / "Accounts");
@@ -195,7 +210,7 @@ TEST_F(DomainTest, TheStartRemovesWhatBackupsAndRestoresLeftBehind) {
     ASSERT_TRUE(
         core::files::writeFileAtomically(domain->accountsURL() / "stray", std::string_view("x")).ok());
 
-    ASSERT_TRUE(domain->removeBackupLeftovers().ok());
+    ASSERT_TRUE(domain->removeBackupLeftovers(container).ok());
     EXPECT_FALSE(core::files::exists(staging(first)));
     EXPECT_FALSE(core::files::exists(domain->backupURL()));
     for (const auto& account : {first, second}) {
@@ -205,7 +220,7 @@ TEST_F(DomainTest, TheStartRemovesWhatBackupsAndRestoresLeftBehind) {
     EXPECT_TRUE(core::files::isFile(domain->accountsURL() / "stray"));
     EXPECT_EQ(domain->accounts()->size(), 2u);
     // Nothing left: nothing to do, and no error.
-    EXPECT_TRUE(domain->removeBackupLeftovers().ok());
+    EXPECT_TRUE(domain->removeBackupLeftovers(container).ok());
 }
 
 // The start's removal of a download never leaves part of it under the name a restore reads, a
@@ -238,12 +253,12 @@ TEST_F(DomainTest, TheStartsRemovalOfLeftoversIsBoundedAndSetAsideFirst) {
     ASSERT_TRUE(core::files::move(domain->backupURL(), killed).ok());
     ASSERT_TRUE(core::files::removeAll(killed / "ob").ok());
     download(200);
-    const auto cut = domain->removeBackupLeftovers(50);
+    const auto cut = domain->removeBackupLeftovers(container, 50);
     ASSERT_FALSE(cut.ok());
     EXPECT_EQ(cut.error().code, EAGAIN) << cut.error().describe();
     EXPECT_FALSE(core::files::exists(domain->backupURL()));
     EXPECT_GE(setAside(), 1u);
-    ASSERT_TRUE(domain->removeBackupLeftovers().ok());
+    ASSERT_TRUE(domain->removeBackupLeftovers(container).ok());
     EXPECT_EQ(setAside(), 0u);
     EXPECT_TRUE(core::files::isFile(account->accountURL() / "ob"));
 }
@@ -260,10 +275,59 @@ TEST_F(DomainTest, TheStartsRemovalOfLeftoversNeverFollowsALinkAmongTheAccounts)
     ASSERT_EQ(::symlink(outside.path().c_str(), (domain->accountsURL() / "elsewhere").c_str()), 0);
     ASSERT_TRUE(
         core::files::createDirectories(account->accountURL() / DAccount::kBackupStagingDirectoryName).ok());
-    ASSERT_TRUE(domain->removeBackupLeftovers().ok());
+    ASSERT_TRUE(domain->removeBackupLeftovers(container).ok());
     EXPECT_FALSE(core::files::exists(account->accountURL() / DAccount::kBackupStagingDirectoryName));
     EXPECT_TRUE(core::files::isFile(outsideStaging / "keep"));
     EXPECT_TRUE(core::files::isFile(account->accountURL() / "ob"));
+}
+
+// An old iCloud backup a hand-over set aside was removed only by the next backup: whoever never
+// backs up again kept it for ever. Each start now takes a share of it with what the data
+// directory's leftovers left of the start's steps, never more in all; the backup in place, other
+// hidden entries of the container, and whatever a link in the shape of a set-aside name points
+// at, stay.
+TEST_F(DomainTest, TheStartsRemovalTakesAShareOfAnOldICloudBackupSetAside) {
+    const auto backup = cloud() / model::ICloudBackup::kFolderName;
+    ASSERT_TRUE(core::files::createDirectories(backup / "im").ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(backup / "ob", std::string_view("now")).ok());
+    const std::string folderName = model::ICloudBackup::kFolderName;
+    const auto old = cloud() / ("." + folderName + "." + core::makeUuidString() + ".removing");
+    constexpr std::size_t kOldPictures = 3000;
+    ASSERT_TRUE(core::files::createDirectories(old / "im").ok());
+    for (std::size_t i = 0; i < kOldPictures; ++i)
+        ASSERT_TRUE(std::ofstream(old / "im" / std::to_string(i)).good());
+    constexpr std::size_t kDownloadPictures = 300;
+    ASSERT_TRUE(core::files::createDirectories(domain->backupURL() / "im").ok());
+    for (std::size_t i = 0; i < kDownloadPictures; ++i)
+        ASSERT_TRUE(std::ofstream(domain->backupURL() / "im" / std::to_string(i)).good());
+    testing_support::TemporaryDirectory outside;
+    ASSERT_TRUE(core::files::createDirectories(outside / "im").ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(outside / "im" / "keep", std::string_view("mine")).ok());
+    const auto planted = cloud() / ("." + folderName + "." + core::makeUuidString() + ".removing");
+    ASSERT_EQ(::symlink(outside.path().c_str(), planted.c_str()), 0);
+    const auto other = cloud() / (".Other." + core::makeUuidString() + ".removing");
+    ASSERT_TRUE(core::files::createDirectories(other).ok());
+    const auto oldLeft = [&] { return core::files::listNames(old / "im").valueOr({}).size(); };
+
+    const auto first = domain->removeBackupLeftovers(container);
+    ASSERT_FALSE(first.ok());
+    EXPECT_EQ(first.error().code, EAGAIN) << first.error().describe();
+    EXPECT_FALSE(core::files::exists(domain->backupURL()));
+    EXPECT_LT(oldLeft(), kOldPictures) << "the start took no share of the old backup";
+    EXPECT_GE(kDownloadPictures + (kOldPictures - oldLeft()), Domain::kMostLeftoverSteps - 16)
+        << "the start's steps were not all used";
+    EXPECT_LE(kDownloadPictures + (kOldPictures - oldLeft()), Domain::kMostLeftoverSteps)
+        << "the start took more steps than it is given";
+
+    core::Status later = first;
+    for (int start = 0; start < 10 && !later.ok(); ++start)
+        later = domain->removeBackupLeftovers(container);
+    EXPECT_TRUE(later.ok()) << later.error().describe();
+    EXPECT_FALSE(core::files::exists(old));
+    EXPECT_FALSE(core::files::exists(planted));
+    EXPECT_TRUE(core::files::isFile(outside / "im" / "keep"));
+    EXPECT_TRUE(core::files::isDirectory(other));
+    EXPECT_TRUE(core::files::isFile(backup / "ob"));
 }
 
 TEST_F(DomainTest, SignUpsRunInTurnAndEachSignsThePreviousOut) {

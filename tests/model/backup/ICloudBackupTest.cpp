@@ -465,6 +465,11 @@ TEST_F(ICloudBackupTest, ALeftoverHandOverGoesWhereItIsWhateverItHolds) {
     pump();
     ASSERT_EQ(recorder->completions.size(), 1u);
     EXPECT_TRUE(recorder->completions[0].first);
+    // The copy was set aside in one rename and goes a share at a time on the progress queue.
+    for (int round = 0; round < 1000 && files::listNames(top).valueOr({}).size() > 1; ++round)
+        pump();
+    EXPECT_EQ(files::listNames(top).valueOr({}), std::vector<std::string>{ICloudBackup::kFolderName});
+    EXPECT_EQ(files::listNames(elsewhere).valueOr({}), std::vector<std::string>{"kept"});
 }
 
 // Folders planted in the backup that refuse their owner (no rights, no writing, no search), and in
@@ -506,51 +511,69 @@ TEST_F(ICloudBackupTest, FoldersPlantedWithoutTheirOwnersRightsStopNoLaterBackup
 
 // An old backup someone filled with a hundred thousand files once held the account queue while the
 // new backup removed it whole (seconds, minutes with more planted), and a save queued behind the
-// backup waited that long. The old backup is set aside in one rename and removed a share at a time
-// on the progress queue: a save right after the hand-over finds all of it still there, the
-// completion comes long before its end, and in the end nothing but the backup folder is left.
+// backup waited that long; so did a copy a cut-off hand-over left under the incoming name, filled
+// the same way. Each is set aside in one rename and removed a share at a time on the progress
+// queue: a save right after the hand-over finds all of it still there, the completion comes long
+// before its end, and in the end nothing but the backup folder is left.
 TEST_F(ICloudBackupTest, AHugeOldBackupHoldsNeitherTheSaveBehindTheBackupNorItsCompletion) {
-    const auto top = root / "container";
-    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("earlier", 10), folder()).ok());
-    container.advanceTransfers(100000);
     constexpr std::size_t kPlanted = 20 * ICloudBackup::kOldBackupRemovalShare;
-    for (std::size_t i = 0; i < kPlanted; ++i)
-        ASSERT_TRUE(std::ofstream(folder() / "im" / ("p" + std::to_string(i))).good());
-    const auto setAsideEntries = [&]() -> std::optional<std::size_t> {
-        for (const auto& name : files::listNames(top).valueOr({}))
-            if (files::isSetAsideForRemoval(name, ICloudBackup::kFolderName))
-                return files::listNames(top / name / "im").valueOr({}).size();
-        return std::nullopt;
+    const struct {
+        const char* where;
+        const char* filled; // the folder filled, in the container
+    } cases[] = {
+        {"the old backup", ICloudBackup::kFolderName},
+        {"a cut-off hand-over's copy", ICloudBackup::kIncomingFolderName},
     };
-    std::optional<std::size_t> leftAtCompletion;
-    recorder->onComplete = [&] { leftAtCompletion = setAsideEntries(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        const auto top = root / (std::string("container of ") + c.where);
+        ASSERT_TRUE(files::createDirectories(top).ok());
+        container.setFolder(top);
+        const auto backupFolder = top / ICloudBackup::kFolderName;
+        ASSERT_TRUE(container.setUbiquitous(true, makeArchive("earlier", 10), backupFolder).ok());
+        container.advanceTransfers(100000);
+        ASSERT_TRUE(files::createDirectories(top / c.filled / "im").ok());
+        for (std::size_t i = 0; i < kPlanted; ++i)
+            ASSERT_TRUE(std::ofstream(top / c.filled / "im" / ("p" + std::to_string(i))).good());
+        // The pictures of everything set aside: the old backup's one and the planted ones.
+        const auto setAsideEntries = [&]() -> std::optional<std::size_t> {
+            std::optional<std::size_t> entries;
+            for (const auto& name : files::listNames(top).valueOr({}))
+                if (files::isSetAsideForRemoval(name, ICloudBackup::kFolderName))
+                    entries = entries.value_or(0) + files::listNames(top / name / "im").valueOr({}).size();
+            return entries;
+        };
+        recorder = std::make_shared<Recorder>();
+        std::optional<std::size_t> leftAtCompletion;
+        recorder->onComplete = [&] { leftAtCompletion = setAsideEntries(); };
 
-    // The progress queue held until the save has looked: whatever runs there cannot be what the
-    // save saw done.
-    std::promise<void> release;
-    queue->async([held = release.get_future().share()] { held.wait(); });
-    const auto account = std::make_shared<core::SerialQueue>("account");
-    const auto backup = ICloudBackup::create(container);
-    backup->setDelegate(recorder);
-    account->sync([&] { backup->backupArchiveAtURL(makeArchive("Temp", 20), queue); });
-    std::optional<std::size_t> leftAtSave;
-    account->sync([&] { leftAtSave = setAsideEntries(); });
-    release.set_value();
+        // The progress queue held until the save has looked: whatever runs there cannot be what the
+        // save saw done.
+        std::promise<void> release;
+        queue->async([held = release.get_future().share()] { held.wait(); });
+        const auto account = std::make_shared<core::SerialQueue>("account");
+        const auto backup = ICloudBackup::create(container);
+        backup->setDelegate(recorder);
+        account->sync([&] { backup->backupArchiveAtURL(makeArchive("Temp", 20), queue); });
+        std::optional<std::size_t> leftAtSave;
+        account->sync([&] { leftAtSave = setAsideEntries(); });
+        release.set_value();
 
-    EXPECT_EQ(testing_support::readBytes(folder() / "ob").valueOr({}).size(), 20u);
-    EXPECT_EQ(files::listNames(folder() / "im").valueOr({}), std::vector<std::string>{"B1"});
-    EXPECT_EQ(leftAtSave, kPlanted + 1) << "the old backup was not removed on the account queue";
+        EXPECT_EQ(testing_support::readBytes(backupFolder / "ob").valueOr({}).size(), 20u);
+        EXPECT_EQ(files::listNames(backupFolder / "im").valueOr({}), std::vector<std::string>{"B1"});
+        EXPECT_EQ(leftAtSave, kPlanted + 1) << "what was planted was removed on the account queue";
 
-    container.advanceTransfers(100000);
-    pump();
-    ASSERT_EQ(recorder->completions.size(), 1u);
-    EXPECT_TRUE(recorder->completions[0].first);
-    ASSERT_TRUE(leftAtCompletion.has_value()) << "the completion waited for the whole removal";
-    EXPECT_GT(*leftAtCompletion, 0u);
-
-    for (std::size_t i = 0; i < kPlanted && setAsideEntries(); ++i)
+        container.advanceTransfers(100000);
         pump();
-    EXPECT_EQ(files::listNames(top).valueOr({}), std::vector<std::string>{ICloudBackup::kFolderName});
+        ASSERT_EQ(recorder->completions.size(), 1u);
+        EXPECT_TRUE(recorder->completions[0].first);
+        ASSERT_TRUE(leftAtCompletion.has_value()) << "the completion waited for the whole removal";
+        EXPECT_GT(*leftAtCompletion, 0u);
+
+        for (std::size_t i = 0; i < kPlanted && setAsideEntries(); ++i)
+            pump();
+        EXPECT_EQ(files::listNames(top).valueOr({}), std::vector<std::string>{ICloudBackup::kFolderName});
+    }
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <sys/resource.h>
@@ -376,6 +377,73 @@ TEST_F(FilesTest, AReplaceThatSetsTheOldItemAsideLeavesItForABoundedRemoval) {
     EXPECT_TRUE(hidden().empty());
     EXPECT_EQ(sortedNames(dir.path()), std::vector<std::string>{"Backup"});
     EXPECT_EQ(contentOf(dir / "Backup" / "ob"), "new");
+}
+
+// Names of the set-aside shape planted by the hundred beside the real one (in a folder anyone
+// writes into) once made every call skip them all, the real one with them: each call now takes the
+// first ones it finds and says more is left, so a few calls take everything.
+TEST_F(FilesTest, SetAsideNamesPlantedByTheHundredNeverHideTheRealOne) {
+    const auto folder = files::OpenFolder::open(dir.path());
+    ASSERT_TRUE(folder.ok());
+    constexpr int kPlanted = 200;
+    for (int i = 0; i < kPlanted; ++i)
+        put(dir / (".Backup." + core::makeUuidString() + ".removing"), "");
+    const auto real = dir / (".Backup." + core::makeUuidString() + ".removing");
+    ASSERT_TRUE(files::createDirectories(real / "im").ok());
+    put(real / "ob", "old");
+    put(dir / "Backup", "kept");
+
+    files::RemovalBudget budget(100000);
+    const auto first = files::removeSetAside(*folder, "Backup", budget);
+    ASSERT_FALSE(first.ok());
+    EXPECT_EQ(first.error().code, EAGAIN) << first.error().describe();
+    EXPECT_LT(setAsideNames(dir.path(), "Backup").size(), kPlanted + 1u) << "the call took none of them";
+    auto later = first;
+    for (int call = 0; call < 5 && !later.ok(); ++call)
+        later = files::removeSetAside(*folder, "Backup", budget);
+    EXPECT_TRUE(later.ok()) << later.error().describe();
+    EXPECT_FALSE(files::exists(real));
+    EXPECT_EQ(sortedNames(dir.path()), std::vector<std::string>{"Backup"});
+    EXPECT_EQ(contentOf(dir / "Backup"), "kept");
+}
+
+// A leftover set aside under another entry's hidden name, whatever stands there: it is renamed
+// itself (a link too, never what it points at), and the removal of what was set aside of that entry
+// takes it.
+TEST_F(FilesTest, ALeftoverSetAsideUnderAnotherNameGoesWithThatNamesRemoval) {
+    TemporaryDirectory outside;
+    put(outside / "keep", "outside");
+    const struct {
+        const char* what;
+        std::function<void(const files::Path&)> make;
+        std::size_t setAside;
+    } cases[] = {
+        {"a file", [this](const files::Path& at) { put(at, "left"); }, 1},
+        {"a folder",
+         [this](const files::Path& at) {
+             ASSERT_TRUE(files::createDirectories(at / "im").ok());
+             put(at / "im" / "x", "left");
+         },
+         1},
+        {"a link out", [&](const files::Path& at) { ASSERT_EQ(::symlink(outside.path().c_str(), at.c_str()), 0); },
+         1},
+        {"nothing", [](const files::Path&) {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = dir / c.what;
+        ASSERT_TRUE(files::createDirectories(folder / "Backup").ok());
+        c.make(folder / "Backup.incoming");
+        const auto open = files::OpenFolder::open(folder);
+        ASSERT_TRUE(open.ok());
+        ASSERT_TRUE(files::setAsideForRemoval(*open, "Backup.incoming", "Backup").ok());
+        EXPECT_EQ(setAsideNames(folder, "Backup").size(), c.setAside);
+        EXPECT_FALSE(files::exists(folder / "Backup.incoming"));
+        files::RemovalBudget enough(100);
+        ASSERT_TRUE(files::removeSetAside(*open, "Backup", enough).ok());
+        EXPECT_EQ(sortedNames(folder), std::vector<std::string>{"Backup"});
+        EXPECT_EQ(sortedNames(outside.path()), std::vector<std::string>{"keep"});
+    }
 }
 
 TEST_F(FilesTest, OnlyTheSetAsideShapeOfTheNameIsTakenForOne) {
@@ -1294,31 +1362,49 @@ TEST_F(FilesTest, FailedReplaceLeavesTheTargetWhole) {
 // the target and the old one under a hidden name of its own that nothing looked for: an iCloud
 // backup cut there was lost to every restore. Whoever comes next finishes it: the old item comes
 // back while the replacement never took its place, and goes once it has.
+// Where the replacement took the name, the old item goes, or (when asked to) is set aside whole in
+// one rename for a bounded removal: one planted huge under the old item's name by someone who
+// writes into the folder once held whoever came next for as long as its removal took.
 TEST_F(FilesTest, AReplaceCutBetweenItsRenamesIsFinishedByWhoeverComesNext) {
     struct Case {
         const char* state;
         bool replacementLanded;
+        files::ReplacedItem replaced;
         const char* found;
+        std::size_t setAside; // entries left under the set-aside name
     };
     const Case cases[] = {
-        {"cut after the old item went aside", false, "old"},
-        {"cut after the replacement took the name", true, "new"},
+        {"cut after the old item went aside", false, files::ReplacedItem::Remove, "old", 0},
+        {"cut after the replacement took the name", true, files::ReplacedItem::Remove, "new", 0},
+        {"cut before the name, old items set aside", false, files::ReplacedItem::SetAside, "old", 0},
+        {"cut after the name, old items set aside", true, files::ReplacedItem::SetAside, "new", 302},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
         const auto folder = dir / c.state;
-        ASSERT_TRUE(files::createDirectories(folder / ".backup.replaced").ok());
+        ASSERT_TRUE(files::createDirectories(folder / ".backup.replaced" / "im").ok());
         put(folder / ".backup.replaced" / "ob", "old");
+        for (int i = 0; i < 300; ++i)
+            put(folder / ".backup.replaced" / "im" / std::to_string(i), "");
         if (c.replacementLanded) {
             ASSERT_TRUE(files::createDirectories(folder / "backup").ok());
             put(folder / "backup" / "ob", "new");
         }
         auto open = files::OpenFolder::open(folder);
         ASSERT_TRUE(open.ok());
-        const auto finished = files::finishInterruptedReplace(*open, "backup");
+        const auto finished = files::finishInterruptedReplace(*open, "backup", files::FolderRights::Keep, c.replaced);
         ASSERT_TRUE(finished.ok());
         EXPECT_EQ(*finished, !c.replacementLanded) << "it answers whether the old item came back";
         EXPECT_EQ(contentOf(folder / "backup" / "ob"), c.found);
+        const auto aside = setAsideNames(folder, "backup");
+        ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u);
+        if (c.setAside) {
+            EXPECT_EQ(sortedNames(folder / aside[0]).size() + sortedNames(folder / aside[0] / "im").size(),
+                      c.setAside)
+                << "the old item was removed, not set aside";
+            files::RemovalBudget enough(1000);
+            ASSERT_TRUE(files::removeSetAside(*open, "backup", enough).ok());
+        }
         EXPECT_EQ(sortedNames(folder), (std::vector<std::string>{"backup"}));
         EXPECT_EQ(files::finishInterruptedReplace(*open, "backup").valueOr(true), false)
             << "nothing left to finish";

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <fcntl.h>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <optional>
@@ -242,6 +243,34 @@ TEST_F(CloudContainerTest, ReplacingSwapsInTheNewItemWithItsStates) {
 
     EXPECT_FALSE(container.replaceItem(target, root / "outside" / "nothing").ok());
     EXPECT_EQ(container.items(target.string() + "/").size(), 2u) << "a failed replacement keeps the target";
+}
+
+// An old backup under the name a cut-off replace leaves it at, while the backup is in place, is
+// anyone's to plant, and was removed whole by whoever looked at the backup next (the account queue
+// asking the last backup's date, the next hand-over), for as long as it took. It is set aside in one
+// rename, whatever it holds, for the bounded removal; the backup stays.
+TEST_F(CloudContainerTest, AnOldItemLeftByACutReplaceIsSetAsideForTheBoundedRemoval) {
+    const auto target = root / "container" / "Dorvella";
+    ASSERT_TRUE(container.setUbiquitous(true, makeArchive("now", 10), target).ok());
+    const auto planted = root / "container" / ".Dorvella.replaced";
+    constexpr std::size_t kPlanted = 2000;
+    ASSERT_TRUE(files::createDirectories(planted).ok());
+    for (std::size_t i = 0; i < kPlanted; ++i)
+        ASSERT_TRUE(std::ofstream(planted / std::to_string(i)).good());
+
+    ASSERT_TRUE(container.finishInterruptedReplacement(target).ok());
+    EXPECT_FALSE(files::exists(planted));
+    std::vector<std::string> aside;
+    for (const auto& name : files::listNames(root / "container").valueOr({}))
+        if (files::isSetAsideForRemoval(name, "Dorvella"))
+            aside.push_back(name);
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(files::listNames(root / "container" / aside[0]).valueOr({}).size(), kPlanted)
+        << "the old item was removed where it was found";
+    EXPECT_EQ(container.items(target.string() + "/").size(), 2u) << "the backup in place stays";
+
+    ASSERT_TRUE(container.removeSetAside(target, 3 * kPlanted).ok());
+    EXPECT_EQ(files::listNames(root / "container").valueOr({}), std::vector<std::string>{"Dorvella"});
 }
 
 // What a hand-over cut off earlier left in the container, with whatever anyone put in it: removed
