@@ -179,8 +179,9 @@ TEST(PrintInteractionController, APanelTakenAwayWhileItsJobRunsSaysItsEndOnceThe
         core::BackgroundPool::shared().waitUntilIdle();
         dvtest::HostHarness::settle(1);
         EXPECT_FALSE(screen->presentedViewController()) << "nothing over the hold";
-        if (c.printPressed && c.folderWorks)
+        if (c.printPressed && c.folderWorks) {
             EXPECT_TRUE(core::files::isFile(sink->pdf)) << "the PDF kept";
+        }
 
         hold.release();
         dvtest::HostHarness::settle(1);
@@ -193,9 +194,10 @@ TEST(PrintInteractionController, APanelTakenAwayWhileItsJobRunsSaysItsEndOnceThe
         const bool says = std::any_of(texts.begin(), texts.end(),
                                       [&](const std::string& t) { return t.starts_with(c.said); });
         EXPECT_TRUE(says) << testing::PrintToString(texts);
-        if (c.folderWorks)
+        if (c.folderWorks) {
             EXPECT_TRUE(dvtest::ViewFinder(*panel).showsText(std::string(c.said) + "\n" + sink->pdf.string()))
                 << testing::PrintToString(texts);
+        }
         printer->cancel(); // its Done
         dvtest::HostHarness::settle(1);
         EXPECT_FALSE(screen->presentedViewController());
