@@ -159,6 +159,11 @@ core::Status MailOutbox::removeTakenMessages(const core::files::Path& folder) {
     const std::string_view suffix = kTakenSuffix;
     core::Status status;
     for (const auto& name : *names) {
+        if (core::files::temporaryFileTarget(name)) {
+            if (auto removed = core::files::removeAll(folder / name); !removed)
+                status = removed;
+            continue;
+        }
         if (name.size() <= suffix.size() ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             continue;
@@ -224,18 +229,32 @@ std::string MailOutbox::mimeText(const MailMessage& message, const std::string& 
     return text;
 }
 
-core::Result<MailOutbox::Sent> MailOutbox::send(const MailMessage& message) const {
+std::optional<MailOutbox::Letter> MailOutbox::letter() const {
     if (!canSendMail())
+        return std::nullopt;
+    const auto outbox = folder();
+    if (!outbox)
+        return std::nullopt;
+    return Letter{*outbox, m_handOff};
+}
+
+core::Result<MailOutbox::Sent> MailOutbox::send(const MailMessage& message) const {
+    const auto way = letter();
+    if (!way)
         return core::Error(kMailErrorDomain, 1, "the outbox cannot be written");
+    return way->write(message);
+}
+
+core::Result<MailOutbox::Sent> MailOutbox::Letter::write(const MailMessage& message) const {
     const std::string id = core::makeUuidString();
-    const core::files::Path path = *folder() / (id + ".eml");
+    const core::files::Path path = folder / (id + ".eml");
     const MailEnvelope envelope{senderAddress(), std::chrono::system_clock::now(), id + "@" + hostName()};
     // Written owner-only (the atomic write makes its files 0600): the mail holds the user's documents.
     const auto written =
         core::files::writeFileAtomically(path, mimeText(message, "dorvella-" + id, envelope));
     if (!written.ok())
         return core::Error(kMailErrorDomain, 1, "the mail could not be written: " + written.error().message);
-    Sent sent{path, m_handOff && m_handOff(path)};
+    Sent sent{path, handOff && handOff(path)};
     if (sent.taken) {
         // Unmarked, the message is kept: the worst a failed mark does.
         const auto mark = path.parent_path() / (path.filename().string() + kTakenSuffix);

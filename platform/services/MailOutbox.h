@@ -75,12 +75,24 @@ public:
     // the message); not taken when there is no opener or it fails.
     static HandOff desktopHandOff(std::string program = "xdg-open",
                                   std::chrono::milliseconds grace = std::chrono::milliseconds(1500));
-    // Removes from the folder every message marked as taken, and its mark.
+    // Removes from the folder every message marked as taken, and its mark, and what a write cut
+    // short left under a hidden name (a plain copy of a mail nobody was told of).
     static core::Status removeTakenMessages(const core::files::Path& folder);
 
+    // One mail's way out, taken on the thread that asks (the folder source reads the signed-in
+    // account): its write touches nothing else, so it may run on any thread.
+    struct Letter {
+        core::files::Path folder;
+        HandOff handOff;
+        // Writes the mail as a new .eml file (from the user at this host, dated now; never seen cut
+        // under its name) and hands it off; a failure to write is an error of kMailErrorDomain.
+        core::Result<Sent> write(const MailMessage& message) const;
+    };
+
     bool canSendMail() const;
-    // Writes the mail as a new .eml file (from the user at this host, dated now) and hands it off;
-    // a failure to write is an error of kMailErrorDomain.
+    // The way out for a mail; none when no mail can be sent.
+    std::optional<Letter> letter() const;
+    // letter() and its write at once.
     core::Result<Sent> send(const MailMessage& message) const;
     // The MIME text of a mail, CRLF lines: the envelope's headers, UTF-8 headers as encoded
     // words, the body, base64 attachments, multipart when there are attachments.

@@ -14,18 +14,23 @@
 #include "editing/EditingWiring.h"
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/SettingsButton.h"
+#include "foundation/ui/ZDPopupView.h"
 #include "model/account/DSettings.h"
 #include "model/documents/DDocumentType.h"
 #include "model/documents/DNotes.h"
 #include "model/documents/DRuPassport.h"
 #include "model/documents/DScan.h"
+#include "platform/core/Queues.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/CloudContainer.h"
 #include "platform/services/DropboxAccountManager.h"
+#include "platform/services/MailOutbox.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ModalHold.h"
+#include "platform/ui/PopupPresenter.h"
+#include "platform/ui/system/MailComposeViewController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Switch.h"
 #include "support/FakeClipboard.h"
@@ -39,6 +44,7 @@
 #include "viewing/ScanWiring.h"
 #include "viewing/ScansPageViewController.h"
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <future>
@@ -343,6 +349,59 @@ TEST(LockedAlerts, ABackupThatEndsWellWhileLockedSaysDoneAfterThePin) {
         ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == sync; }));
         EXPECT_TRUE(AppHarness::waitFor(saysDone, 5)) << "said now";
         EXPECT_FALSE(ui::AlertBase::visibleAlert());
+    }
+}
+
+// Send, and at once F2: the mail is written behind the cover (its write does not hold the F2 up),
+// the composer goes with the background, and where the mail was kept is said once the PIN is in,
+// never over the cover or the PIN screen.
+TEST(LockedAlerts, AMailSentAsTheWindowGoesAwaySaysWhereItWasKeptAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        auto& outbox = services::MailOutbox::shared();
+        const auto folder = in.app.dataDirectory() / "outbox";
+        outbox.setFolder(folder);
+        // The mail program is slow to say it did not take the mail.
+        std::promise<void> gate;
+        outbox.setHandOff([opened = gate.get_future().share()](const core::files::Path&) {
+            opened.wait_for(std::chrono::seconds(10));
+            return false;
+        });
+        const auto popup = [] {
+            return std::dynamic_pointer_cast<ZDPopupView>(ui::PopupPresenter::shared().shownContent());
+        };
+        in.home->toSettings();
+        AppHarness::settle();
+        const auto settings = in.app.topAs<SettingsViewController>();
+        ASSERT_TRUE(settings);
+        in.app.user().tap(settings->settingsView()->contactButton());
+        AppHarness::settle();
+        const auto composer = in.app.topAs<services::MailComposeViewController>();
+        ASSERT_TRUE(composer);
+        composer->send();
+        in.pressF2();
+        EXPECT_TRUE(in.app.topAs<AppResumeViewController>()) << "the cover, while the mail is written";
+        gate.set_value();
+        core::BackgroundPool::shared().waitUntilIdle();
+        AppHarness::settle(2);
+        EXPECT_FALSE(popup()) << "nothing over the cover";
+        in.pressF2();
+        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+        EXPECT_FALSE(popup()) << "nor over the PIN screen";
+        in.typeWrongPin();
+        in.app.enter("1234");
+        ASSERT_TRUE(in.app.waitFor([&] { return in.app.top() == settings; })) << "back where it was";
+        ASSERT_TRUE(AppHarness::waitFor([&] { return popup() != nullptr; })) << "said now";
+        const auto names = core::files::listNames(folder).valueOr({});
+        ASSERT_EQ(names.size(), 1u) << "the mail kept";
+        EXPECT_NE(popup()->message().find((folder / names.front()).string()), std::string::npos)
+            << popup()->message();
+        ui::PopupPresenter::shared().hide(false);
+        AppHarness::settle();
+        outbox.setHandOff(nullptr);
+        outbox.setFolder(std::nullopt);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ScansFlowSupport.h"
 #include "foundation/core/LocalizedStrings.h"
+#include "platform/core/Queues.h"
 #include "platform/gfx/Screen.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/services/Pasteboard.h"
@@ -370,6 +371,7 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     auto printer = services::PrintInteractionController::sharedPrintController();
     ASSERT_TRUE(printer->panel());
     printer->print();
+    core::BackgroundPool::shared().waitUntilIdle(); // printed off the main thread
     opened.flow.settle();
     ASSERT_EQ(opened.sink->jobs.size(), 1u);
     EXPECT_EQ(opened.sink->jobs[0].jobName, "Dorvella. Document copy print job");
@@ -392,6 +394,7 @@ TEST(DisplayScanGallery, SaveCopyPrintAndMailTheScanInView) {
     EXPECT_EQ(composer->message().attachments[0].fileName, "DocumentCopy.jpg");
     EXPECT_EQ(composer->message().attachments[0].mimeType, "image/jpeg");
     composer->send();
+    core::BackgroundPool::shared().waitUntilIdle(); // the mail is written off the main thread
     opened.flow.settle();
     EXPECT_EQ(opened.files("outbox").size(), 1u);
     EXPECT_FALSE(opened.flow.stack.navigation()->presentedViewController());
@@ -465,6 +468,7 @@ TEST(DisplayScanGallery, OnAFullDiskTheAlbumAndThePrintSayTheDiskIsFull) {
     auto printer = services::PrintInteractionController::sharedPrintController();
     ASSERT_TRUE(printer->panel());
     printer->print();
+    core::BackgroundPool::shared().waitUntilIdle(); // printed off the main thread
     opened.flow.settle();
     EXPECT_TRUE(opened.sink->jobs.empty());
     EXPECT_TRUE(dvtest::ViewFinder(*printer->panel())
@@ -496,6 +500,7 @@ TEST(DisplayScanGallery, AnAlbumOrPrintFolderThatRefusesIsNamed) {
     auto printer = services::PrintInteractionController::sharedPrintController();
     ASSERT_TRUE(printer->panel());
     printer->print();
+    core::BackgroundPool::shared().waitUntilIdle(); // printed off the main thread
     opened.flow.settle();
     EXPECT_TRUE(dvtest::ViewFinder(*printer->panel())
                     .showsText("Не удалось напечатать: папка для PDF-файлов недоступна:\n" + print.string()))

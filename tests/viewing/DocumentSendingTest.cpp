@@ -3,6 +3,7 @@
 #include "foundation/ui/UIUtility.h"
 #include "model/documents/DScan.h"
 #include "platform/core/Files.h"
+#include "platform/core/Queues.h"
 #include "platform/gfx/Image.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/ActionSheet.h"
@@ -91,6 +92,7 @@ TEST_F(SendingFixture, TextOnlyMailHasTheSubjectTheEscapedTextAndTheFooter) {
     EXPECT_TRUE(message.body.ends_with(UIUtility::sendMessageFooter()));
 
     composer->send();
+    core::BackgroundPool::shared().waitUntilIdle(); // the mail is written off the main thread
     harness.settle(1);
     const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
     ASSERT_TRUE(alert);
@@ -128,6 +130,7 @@ TEST_F(SendingFixture, AMailNoMailProgramTookIsToldAsSavedWithItsPlace) {
     const auto composer = chooseMail(0);
     ASSERT_TRUE(composer);
     composer->send();
+    core::BackgroundPool::shared().waitUntilIdle(); // the mail is written off the main thread
     harness.settle(1);
     const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
     ASSERT_TRUE(alert);
@@ -146,6 +149,7 @@ TEST_F(SendingFixture, AFailedWriteIsToldAsFailed) {
     std::filesystem::remove_all(outbox);
     ASSERT_TRUE(core::files::writeFileAtomically(outbox, std::string("not a folder")));
     composer->send();
+    core::BackgroundPool::shared().waitUntilIdle(); // the mail is written off the main thread
     harness.settle(1);
     const auto alert = std::dynamic_pointer_cast<ui::AlertView>(ui::AlertBase::visibleAlert());
     ASSERT_TRUE(alert);

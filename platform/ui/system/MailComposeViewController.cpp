@@ -1,6 +1,8 @@
 #include "platform/ui/system/MailComposeViewController.h"
 
 #include "platform/core/Locale.h"
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextView.h"
@@ -12,25 +14,32 @@
 
 namespace services {
 
+MailMessage& MailComposeViewController::editableMessage() {
+    if (m_message.use_count() > 1)
+        m_message = std::make_shared<MailMessage>(*m_message);
+    return *m_message;
+}
+
 void MailComposeViewController::setToRecipients(std::vector<std::string> recipients) {
-    m_message.toRecipients = std::move(recipients);
+    editableMessage().toRecipients = std::move(recipients);
     showMessage();
 }
 
 void MailComposeViewController::setSubject(std::string subject) {
-    m_message.subject = std::move(subject);
+    editableMessage().subject = std::move(subject);
     showMessage();
 }
 
 void MailComposeViewController::setMessageBody(std::string body, bool isHTML) {
-    m_message.body = std::move(body);
-    m_message.bodyIsHTML = isHTML;
+    auto& message = editableMessage();
+    message.body = std::move(body);
+    message.bodyIsHTML = isHTML;
     showMessage();
 }
 
 void MailComposeViewController::addAttachmentData(core::Bytes data, std::string mimeType,
                                                   std::string fileName) {
-    m_message.attachments.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
+    editableMessage().attachments.push_back({std::move(data), std::move(mimeType), std::move(fileName)});
     showMessage();
 }
 
@@ -72,16 +81,17 @@ void MailComposeViewController::loadView() {
 void MailComposeViewController::showMessage() {
     if (!m_header)
         return;
+    const MailMessage& message = *m_message;
     std::string header;
-    for (const auto& recipient : m_message.toRecipients)
+    for (const auto& recipient : message.toRecipients)
         header += (header.empty() ? "" : ", ") + recipient;
     if (!header.empty())
         header += "\n";
-    header += m_message.subject;
-    for (const auto& attachment : m_message.attachments)
+    header += message.subject;
+    for (const auto& attachment : message.attachments)
         header += "\n• " + attachment.fileName;
     m_header->setText(header);
-    m_body->setText(m_message.bodyIsHTML ? readableHtml(m_message.body) : m_message.body);
+    m_body->setText(message.bodyIsHTML ? readableHtml(message.body) : message.body);
     // The body starts below however many lines the header needs.
     const double width = view()->bounds().width();
     const double headerHeight = m_header->sizeThatFits({width - 20, 10000}).height;
@@ -131,9 +141,27 @@ std::string MailComposeViewController::readableHtml(std::string_view html) {
 }
 
 void MailComposeViewController::send() {
-    if (m_finished)
+    if (m_finished || m_sending)
         return; // one result per composer, and no mail after it
-    const auto sent = m_outbox.send(m_message);
+    const auto letter = m_outbox.letter();
+    if (!letter) {
+        finish(MailComposeResult::Failed, core::Error(kMailErrorDomain, 1, "the outbox cannot be written"));
+        return;
+    }
+    m_sending = true;
+    // Kept alive until it has told its delegate, whoever lets it go meanwhile.
+    const auto self = std::static_pointer_cast<MailComposeViewController>(shared_from_this());
+    core::BackgroundPool::shared().async(
+        [self, letter = *letter, message = std::shared_ptr<const MailMessage>(m_message)]() mutable {
+            auto sent = letter.write(*message);
+            // The screen is let go on the main thread only.
+            core::RunLoop::main().post(
+                [self = std::move(self), sent = std::move(sent)] { self->sendEnded(sent); });
+        });
+}
+
+void MailComposeViewController::sendEnded(const core::Result<MailOutbox::Sent>& sent) {
+    m_sending = false;
     if (!sent) {
         finish(MailComposeResult::Failed, sent.error());
         return;
@@ -147,6 +175,8 @@ void MailComposeViewController::send() {
 }
 
 void MailComposeViewController::cancel() {
+    if (m_sending)
+        return; // the mail is on its way: its result is the answer
     finish(MailComposeResult::Cancelled, std::nullopt);
 }
 

@@ -32,9 +32,12 @@ public:
 };
 
 // The desktop's mail composer: shows the recipients, subject, body and attachments with Send and
-// Cancel; Send writes the mail into the outbox and hands it to the mail program: Sent when it took
-// it, Saved when it is only in the outbox. It never dismisses itself: its delegate hears the
-// result and dismisses it.
+// Cancel; Send writes the mail into the outbox and hands it to the mail program, off the main
+// thread (a scan makes a mail of megabytes, and the mail program may take a second to start):
+// Sent when it took it, Saved when it is only in the outbox. Meanwhile Send and Cancel do nothing
+// and the message stays as it was sent. The delegate hears the result on the main thread, even if
+// the composer was taken off the screen meanwhile (the program went to the background); it never
+// dismisses itself: its delegate dismisses it.
 class MailComposeViewController : public ui::ViewController {
 public:
     static std::shared_ptr<MailComposeViewController>
@@ -51,7 +54,9 @@ public:
     void setSubject(std::string subject);
     void setMessageBody(std::string body, bool isHTML);
     void addAttachmentData(core::Bytes data, std::string mimeType, std::string fileName);
-    const MailMessage& message() const { return m_message; }
+    const MailMessage& message() const { return *m_message; }
+    // Send was pressed and the mail is being written.
+    bool isSending() const { return m_sending; }
     // Where a mail the mail program did not take was saved; none before that.
     const std::optional<core::files::Path>& savedMessage() const { return m_savedMessage; }
     // The text the composer shows for an HTML body: line breaks and paragraph ends as new lines,
@@ -69,10 +74,15 @@ protected:
 
 private:
     void finish(MailComposeResult result, const std::optional<core::Error>& error);
+    void sendEnded(const core::Result<MailOutbox::Sent>& sent);
     void showMessage();
+    // The message to change: a copy of its own while the one sent is being written.
+    MailMessage& editableMessage();
 
     const MailOutbox& m_outbox;
-    MailMessage m_message;
+    // Shared with the write under way, which only reads it.
+    std::shared_ptr<MailMessage> m_message{std::make_shared<MailMessage>()};
+    bool m_sending{false};
     std::optional<core::files::Path> m_savedMessage;
     std::weak_ptr<MailComposeDelegate> m_delegate;
     bool m_finished{false};

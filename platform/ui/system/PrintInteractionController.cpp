@@ -185,6 +185,14 @@ public:
             false);
     }
     const std::shared_ptr<ui::Label>& status() const { return m_status; }
+    void viewDidDisappear(bool animated) override {
+        ViewController::viewDidDisappear(animated);
+        // Known for sure once the dismissal that hid it has ended.
+        core::RunLoop::main().post([owner = m_owner] {
+            if (auto controller = owner.lock())
+                controller->panelTakenAway();
+        });
+    }
 
 protected:
     explicit PrintPanelViewController(std::weak_ptr<PrintInteractionController> owner)
@@ -349,6 +357,8 @@ core::Status PrintInteractionController::runLp(const std::string& printer, const
 void PrintInteractionController::presentAnimated(bool animated, Completion completion) {
     m_completion = std::move(completion);
     m_printing = false;
+    m_panelAway = false;
+    ++m_panelNumber;
     m_finishedJob = false;
     m_failure.reset();
     m_printer.reset();
@@ -357,6 +367,7 @@ void PrintInteractionController::presentAnimated(bool animated, Completion compl
     panel->setStatus(text("searching"));
     auto navigation = ui::NavigationController::create(panel);
     navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
+    m_panelStack = navigation;
     if (const auto presenter = topController())
         presenter->presentViewController(navigation, animated);
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
@@ -372,7 +383,8 @@ void PrintInteractionController::presentAnimated(bool animated, Completion compl
             if (!controller || !controller->m_panel)
                 return;
             controller->m_printer = printer;
-            controller->showStatus(printer ? text("printer") + *printer : text("none"), false);
+            if (!controller->m_printing)
+                controller->showStatus(printer ? text("printer") + *printer : text("none"), false);
         });
     });
 }
@@ -387,59 +399,102 @@ void PrintInteractionController::showStatus(const std::string& status, bool done
 void PrintInteractionController::print() {
     if (m_printing || !m_panel)
         return;
-    auto decoded = gfx::Image::decode(core::ByteView(m_item.data(), m_item.size()));
-    if (!decoded.ok() || !*decoded) {
-        m_failure = printError(7, "The picture cannot be read.");
-        showStatus(text("failed") + m_failure->message, true);
-        return;
-    }
-    const auto folder = outboxFolder();
-    auto pdf = writePdf(**decoded, folder);
-    if (!pdf.ok()) {
-        m_failure = pdf.error();
-        showStatus(text("failed") + failureText(*m_failure, folder), true);
-        return;
-    }
     std::shared_ptr<PrintSink> sink;
     {
         const std::scoped_lock lock(g_printLock);
         sink = g_sink;
     }
-    PrintJob job{m_info.jobName, m_item, *pdf, m_printer};
+    m_printing = true;
+    // Asked here: the folder's source reads the signed-in account.
+    const auto folder = outboxFolder();
+    const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
+    core::BackgroundPool::shared().async(
+        [weak, number = m_panelNumber, job = PrintJob{m_info.jobName, m_item, {}, m_printer}, folder, sink] {
+            auto outcome = printAway(job, folder, sink);
+            core::RunLoop::main().post([weak, number, outcome = std::move(outcome)] {
+                const auto controller = weak.lock();
+                if (controller && controller->m_panelNumber == number)
+                    controller->printEnded(outcome);
+            });
+        });
+}
+
+PrintInteractionController::Outcome PrintInteractionController::printAway(PrintJob job,
+                                                                          const core::files::Path& folder,
+                                                                          const std::shared_ptr<PrintSink>& sink) {
+    auto decoded = gfx::Image::decode(core::ByteView(job.data.data(), job.data.size()));
+    if (!decoded.ok() || !*decoded) {
+        auto failure = printError(7, "The picture cannot be read.");
+        return {false, text("failed") + failure.message, failure};
+    }
+    auto pdf = writePdf(**decoded, folder);
+    if (!pdf.ok())
+        return {false, text("failed") + failureText(pdf.error(), folder), pdf.error()};
+    job.pdf = *pdf;
     if (sink) {
         sink->printJob(job);
-        if (m_printer) {
-            finish(true, std::nullopt, true);
-            return;
-        }
+        if (job.printer)
+            return {true, {}, std::nullopt};
     }
-    if (!m_printer) {
-        // No printer: the PDF stays in the outbox and the panel says where.
-        m_finishedJob = true;
-        showStatus(text("saved") + pdf->string(), true);
+    // No printer: the PDF stays in the outbox and the panel says where.
+    if (!job.printer)
+        return {false, text("saved") + pdf->string(), std::nullopt};
+    const auto status = runLp(*job.printer, job.jobName, job.pdf);
+    if (status.ok()) {
+        // Queued, the job is the print system's: no plain copy of the scan is left behind.
+        if (::unlink(job.pdf.c_str()) != 0)
+            core::logLine("a printed PDF is kept: " + job.pdf.string() + ": " + std::strerror(errno));
+        return {true, {}, std::nullopt};
+    }
+    return {false, text("failed") + status.error().message + text("kept") + job.pdf.string(), status.error()};
+}
+
+void PrintInteractionController::printEnded(const Outcome& outcome) {
+    m_printing = false;
+    if (outcome.printed) {
+        finish(true, std::nullopt, true);
         return;
     }
-    m_printing = true;
+    m_failure = outcome.failure;
+    m_finishedJob = !outcome.failure;
+    showStatus(outcome.status, true);
+    if (m_panelAway)
+        presentPanelAgain();
+}
+
+void PrintInteractionController::panelTakenAway() {
+    if (!m_panel || !m_panelStack)
+        return; // finished: its own dismissal
+    if (m_panelStack->presentingViewController())
+        return; // still shown (only covered a moment)
+    if (m_printing) {
+        m_panelAway = true;
+        return;
+    }
+    if (m_finishedJob || m_failure) {
+        // What it said may not have been read: it says it again.
+        presentPanelAgain();
+        return;
+    }
+    finish(false, std::nullopt, false);
+}
+
+void PrintInteractionController::presentPanelAgain() {
+    m_panelAway = false;
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
-    core::BackgroundPool::shared().async([weak, job] {
-        const auto status = runLp(*job.printer, job.jobName, job.pdf);
-        // Queued, the job is the print system's: no plain copy of the scan is left behind.
-        if (status.ok() && ::unlink(job.pdf.c_str()) != 0)
-            core::logLine("a printed PDF is kept: " + job.pdf.string() + ": " + std::strerror(errno));
-        core::RunLoop::main().post([weak, status, pdf = job.pdf] {
-            auto controller = weak.lock();
-            if (!controller)
-                return;
-            controller->m_printing = false;
-            if (status.ok()) {
-                controller->finish(true, std::nullopt, true);
-                return;
-            }
-            controller->m_failure = status.error();
-            controller->showStatus(text("failed") + status.error().message + text("kept") + pdf.string(),
-                                   true);
-        });
-    });
+    auto present = [weak, number = m_panelNumber] {
+        const auto controller = weak.lock();
+        if (!controller || controller->m_panelNumber != number || !controller->m_panel)
+            return;
+        const auto& navigation = controller->m_panelStack;
+        const auto presenter = topController();
+        if (navigation && presenter && !navigation->presentingViewController())
+            presenter->presentViewController(navigation, true);
+    };
+    if (const auto window = ui::Window::keyWindow())
+        window->modalHold().afterHold(std::move(present));
+    else
+        present();
 }
 
 void PrintInteractionController::cancel() {
@@ -452,8 +507,9 @@ void PrintInteractionController::cancel() {
 }
 
 void PrintInteractionController::finish(bool completed, std::optional<core::Error> error, bool jobDone) {
-    auto panel = std::move(m_panel);
     m_panel = nullptr;
+    const auto stack = std::move(m_panelStack);
+    m_panelStack = nullptr;
     auto completion = std::move(m_completion);
     m_completion = nullptr;
     const auto self = shared_from_this();
@@ -464,8 +520,8 @@ void PrintInteractionController::finish(bool completed, std::optional<core::Erro
             if (auto delegate = self->m_delegate.lock())
                 delegate->printInteractionControllerDidFinishJob(*self);
     };
-    if (panel && panel->navigationController() && panel->navigationController()->presentingViewController())
-        panel->navigationController()->presentingViewController()->dismissViewController(true, done);
+    if (const auto presenter = stack ? stack->presentingViewController() : nullptr)
+        presenter->dismissViewController(true, done);
     else
         done();
 }

@@ -60,7 +60,12 @@ public:
 // one PDF page in the print outbox, and hands it to `lp` with the job name when there is a
 // printer (started with an argument list, never through a shell), then removes the PDF once `lp`
 // has queued it; without a printer, or when `lp` fails, the PDF is kept and the panel says where
-// it is. Cancel completes with completed = no.
+// it is. The picture is decoded, drawn, written and handed to `lp` off the main thread; meanwhile
+// the panel's buttons do nothing. Cancel completes with completed = no.
+// A panel taken off the screen by someone else (the program going to the background) is a Cancel
+// when it had nothing to say yet; a job under way then ends unseen, and what the panel has to say
+// (where the PDF was kept, a failure) comes back in it once the window's hold on its screens has
+// ended (past the password).
 class PrintInteractionController final : public std::enable_shared_from_this<PrintInteractionController> {
 public:
     using Completion = std::function<void(bool completed, std::optional<core::Error> error)>;
@@ -113,9 +118,22 @@ public:
 
     PrintInteractionController() = default;
 
+    // The panel went off the screen (main thread; the panel tells it).
+    void panelTakenAway();
+
 private:
+    // How a job ended, and what the panel says of it.
+    struct Outcome {
+        bool printed{false};
+        std::string status;
+        std::optional<core::Error> failure;
+    };
+    static Outcome printAway(PrintJob job, const core::files::Path& folder, const std::shared_ptr<PrintSink>& sink);
+    void printEnded(const Outcome& outcome);
     void finish(bool completed, std::optional<core::Error> error, bool jobDone);
     void showStatus(const std::string& text, bool done);
+    // The panel back over the top screen, once nothing holds the window's screens back.
+    void presentPanelAgain();
 
     PrintInfo m_info;
     bool m_showsPageRange{false};
@@ -123,8 +141,14 @@ private:
     std::weak_ptr<PrintInteractionControllerDelegate> m_delegate;
     Completion m_completion;
     std::shared_ptr<ui::ViewController> m_panel;
+    // The panel's stack, kept while the panel is taken off the screen, to show it again.
+    std::shared_ptr<ui::ViewController> m_panelStack;
     std::optional<std::string> m_printer;
     bool m_printing{false};
+    // The panel was taken off the screen while its job ran.
+    bool m_panelAway{false};
+    // Counts the panels shown: a job's end reaches only its own.
+    unsigned m_panelNumber{0};
     bool m_finishedJob{false};
     std::optional<core::Error> m_failure;
 };

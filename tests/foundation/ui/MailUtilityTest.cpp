@@ -3,6 +3,7 @@
 #include "foundation/ui/UtilityMFMailComposeViewControllerDelegate.h"
 #include "foundation/ui/ZDPopupView.h"
 #include "platform/core/Files.h"
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/PopupPresenter.h"
@@ -67,6 +68,7 @@ TEST_F(Mail, TheResultIsToldOnlyAfterTheComposerIsGone) {
         else
             composer->cancel();
         EXPECT_FALSE(shownPopup()) << "not while the composer is up";
+        core::BackgroundPool::shared().waitUntilIdle(); // the mail is written off the main thread
         loop.runFor(2);
         EXPECT_EQ(screen->presentedViewController(), nullptr);
         const auto popup = shownPopup();

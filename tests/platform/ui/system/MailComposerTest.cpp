@@ -1,3 +1,4 @@
+#include "platform/core/Queues.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/system/MailComposeViewController.h"
@@ -8,7 +9,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <future>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -170,6 +174,11 @@ TEST(MailOutbox, OnlyTheMailTheMailProgramTookIsRemovedLater) {
     ASSERT_TRUE(core::files::writeFileAtomically(dir / "outbox" / "note.txt", std::string_view("x")).ok());
     // A mark whose message is gone already is cleared too.
     ASSERT_TRUE(core::files::writeFileAtomically(dir / "outbox" / "gone.eml.taken", std::string_view()).ok());
+    // And the hidden start of a mail whose write was cut short (the program killed): a plain copy
+    // of documents nobody was told of. A hidden file of another shape stays.
+    const std::string cut = "." + kept->message.filename().string() + ".0f8fad5b-d9cb-469f-a165-70867728950e.tmp";
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "outbox" / cut, std::string_view("MIME-Vers")).ok());
+    ASSERT_TRUE(core::files::writeFileAtomically(dir / "outbox" / ".hidden.tmp", std::string_view("x")).ok());
 
     ASSERT_TRUE(MailOutbox::removeTakenMessages(dir / "outbox").ok());
     EXPECT_FALSE(core::files::exists(taken->message));
@@ -178,7 +187,7 @@ TEST(MailOutbox, OnlyTheMailTheMailProgramTookIsRemovedLater) {
     ASSERT_TRUE(names.ok());
     std::vector<std::string> left(names->begin(), names->end());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{kept->message.filename().string(), "note.txt"}));
+    EXPECT_EQ(left, (std::vector<std::string>{".hidden.tmp", kept->message.filename().string(), "note.txt"}));
 }
 
 // The desktop's opener took the mail when it ended well or still runs; not when it is missing or
@@ -241,14 +250,19 @@ class Recorder : public services::MailComposeDelegate {
 public:
     std::vector<MailComposeResult> results;
     std::vector<bool> errors;
-    void mailComposeControllerDidFinish(services::MailComposeViewController&, MailComposeResult result,
+    std::optional<core::files::Path> saved;
+    void mailComposeControllerDidFinish(services::MailComposeViewController& composer, MailComposeResult result,
                                         const std::optional<core::Error>& error) override {
         results.push_back(result);
         errors.push_back(error.has_value());
+        saved = composer.savedMessage();
     }
 };
 
-TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
+// Send writes and hands off the mail off the main thread; until that ends Send and Cancel do
+// nothing and the delegate hears nothing, then it hears once, even if nobody kept the composer
+// (the program went to the background and took it off the screen).
+TEST(MailComposer, SendWritesTheMailOffTheMainThreadAndReportsOnceCancelWritesNothing) {
     core::RunLoop::main().resetForTesting();
     core::RunLoop::main().bindToCurrentThread();
     testing_support::TemporaryDirectory dir;
@@ -258,18 +272,29 @@ TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
         bool send;
         bool folderWorks;
         bool taken; // by the mail program
+        bool composerLetGo;
         MailComposeResult result;
         std::size_t written;
-    } cases[] = {{true, true, true, MailComposeResult::Sent, 1},
-                 {true, true, false, MailComposeResult::Saved, 1},
-                 {false, true, true, MailComposeResult::Cancelled, 0},
-                 {true, false, true, MailComposeResult::Failed, 0}};
+    } cases[] = {{true, true, true, false, MailComposeResult::Sent, 1},
+                 {true, true, false, false, MailComposeResult::Saved, 1},
+                 {true, true, false, true, MailComposeResult::Saved, 1},
+                 {false, true, true, false, MailComposeResult::Cancelled, 0},
+                 {true, false, true, false, MailComposeResult::Failed, 0}};
     ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocker", std::string_view("x")).ok());
+    const auto mainThread = std::this_thread::get_id();
     for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.result));
         std::filesystem::remove_all(dir / "outbox");
         // A file in the way of the folder makes the write fail.
         outbox.setFolder(c.folderWorks ? dir / "outbox" : dir / "blocker" / "outbox");
-        outbox.setHandOff([taken = c.taken](const core::files::Path&) { return taken; });
+        std::promise<void> gate;
+        std::optional<std::thread::id> handedOffOn;
+        outbox.setHandOff([taken = c.taken, &handedOffOn, opened = gate.get_future().share()](
+                              const core::files::Path&) {
+            handedOffOn = std::this_thread::get_id();
+            opened.wait_for(std::chrono::seconds(10));
+            return taken;
+        });
         auto recorder = std::make_shared<Recorder>();
         auto composer = services::MailComposeViewController::create(outbox);
         composer->setMailComposeDelegate(recorder);
@@ -282,16 +307,36 @@ TEST(MailComposer, SendWritesTheMailAndReportsOnceCancelWritesNothing) {
             composer->send();
         else
             composer->cancel();
-        composer->send(); // a finished composer reports nothing more
+        const bool writes = c.send && c.folderWorks;
+        if (writes) {
+            EXPECT_TRUE(composer->isSending());
+            composer->cancel();
+            composer->send();
+            core::RunLoop::main().runUntilIdle();
+            EXPECT_TRUE(recorder->results.empty()) << "nothing told before the mail is written";
+            if (c.composerLetGo)
+                composer.reset();
+        }
+        gate.set_value();
+        core::BackgroundPool::shared().waitUntilIdle();
+        core::RunLoop::main().runUntilIdle();
+        if (composer)
+            composer->send(); // a finished composer reports nothing more
+        core::BackgroundPool::shared().waitUntilIdle();
+        core::RunLoop::main().runUntilIdle();
         EXPECT_EQ(recorder->results, std::vector<MailComposeResult>{c.result});
         EXPECT_EQ(recorder->errors, std::vector<bool>{c.result == MailComposeResult::Failed});
         EXPECT_EQ(mails(dir / "outbox").size(), c.written);
+        if (writes) {
+            ASSERT_TRUE(handedOffOn);
+            EXPECT_NE(*handedOffOn, mainThread) << "written and handed off off the main thread";
+        }
         // Only a mail that was not sent is reported as saved, with its place.
         if (c.result == MailComposeResult::Saved) {
-            ASSERT_TRUE(composer->savedMessage().has_value());
-            EXPECT_TRUE(core::files::isFile(*composer->savedMessage()));
+            ASSERT_TRUE(recorder->saved.has_value());
+            EXPECT_TRUE(core::files::isFile(*recorder->saved));
         } else {
-            EXPECT_FALSE(composer->savedMessage().has_value());
+            EXPECT_FALSE(recorder->saved.has_value());
         }
     }
     core::RunLoop::main().resetForTesting();

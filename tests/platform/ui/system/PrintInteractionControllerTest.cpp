@@ -1,12 +1,21 @@
 #include "platform/ui/system/PrintInteractionController.h"
 
+#include "platform/core/Queues.h"
 #include "platform/gfx/Image.h"
+#include "platform/ui/ModalHold.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "support/CutOffWrite.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedTmpfs.h"
+#include "support/ui/HostHarness.h"
+#include "support/ui/ViewFinder.h"
 
+#include <algorithm>
 #include <cairo.h>
 #include <cerrno>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -94,6 +103,110 @@ TEST(PrintInteractionController, AFailingOrMissingLpIsAnError) {
         PrintInteractionController::runLp("dorvella-no-such-printer", "job", dir / "none.pdf");
     EXPECT_FALSE(status.ok());
     EXPECT_EQ(status.error().domain, services::kPrintErrorDomain);
+}
+
+// A sink that holds each job until the test lets it go, so that the job is under way when the
+// panel is taken away.
+class GatedSink final : public services::PrintSink {
+public:
+    explicit GatedSink(std::shared_future<void> opened) : m_opened(std::move(opened)) {}
+    void printJob(const services::PrintJob& job) override {
+        pdf = job.pdf;
+        m_opened.wait_for(std::chrono::seconds(10));
+    }
+    core::files::Path pdf; // read once the pool is idle
+
+private:
+    std::shared_future<void> m_opened;
+};
+
+// The program goes to the background with the print panel up, which takes the panel off the
+// screen while the window holds its screens back (the password cover). Untouched, the panel
+// is a Cancel at once; with a job under way, the job ends unseen and what the panel has to say
+// (the PDF kept, a failure) comes back in it only once the hold ends. Nothing is presented over
+// the hold meanwhile.
+TEST(PrintInteractionController, APanelTakenAwayWhileItsJobRunsSaysItsEndOnceTheHoldEnds) {
+    const struct {
+        const char* name;
+        bool printPressed;
+        bool folderWorks;
+        const char* said; // the start of what the panel says when it comes back; none: it does not
+    } cases[] = {
+        {"untouched", false, true, nullptr},
+        {"kept as a PDF", true, true, "Принтер не найден. PDF-файл сохранён:"},
+        {"failed", true, false, "Не удалось напечатать: папка для PDF-файлов недоступна:"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dvtest::HostHarness platform;
+        const auto screen = ui::ViewController::create();
+        platform.showRoot(screen);
+        dvtest::HostHarness::settle(1);
+        testing_support::TemporaryDirectory dir;
+        ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocked", std::string_view("x")).ok());
+        PrintInteractionController::setOutboxFolder(c.folderWorks ? dir / "print" : dir / "blocked" / "print");
+        std::promise<void> gate;
+        const auto sink = std::make_shared<GatedSink>(gate.get_future().share());
+        PrintInteractionController::setSinkForTesting(sink);
+
+        const auto printer = PrintInteractionController::sharedPrintController();
+        ASSERT_TRUE(printer);
+        printer->setPrintingItem(*gfx::Image::solid(gfx::Color::black(), {40, 30})->encodeJpeg(90));
+        std::vector<bool> completions;
+        printer->presentAnimated(false, [&](bool completed, std::optional<core::Error>) {
+            completions.push_back(completed);
+        });
+        core::BackgroundPool::shared().waitUntilIdle(); // the printer looked for
+        dvtest::HostHarness::settle(1);
+        const auto panel = printer->panel();
+        ASSERT_TRUE(panel);
+        const auto navigation = panel->navigationController();
+        ASSERT_TRUE(navigation && navigation->presentingViewController());
+        if (c.printPressed)
+            printer->print();
+
+        // Away: the hold first, then the panel taken off the screen as an outside screen is.
+        auto hold = platform.window()->modalHold().hold();
+        navigation->dismissViewController(false);
+        dvtest::HostHarness::settle(1);
+        if (!c.said) {
+            EXPECT_EQ(completions, std::vector<bool>{false}) << "a Cancel";
+            EXPECT_FALSE(printer->panel());
+        } else {
+            EXPECT_TRUE(completions.empty()) << "the job runs on";
+        }
+        gate.set_value();
+        core::BackgroundPool::shared().waitUntilIdle();
+        dvtest::HostHarness::settle(1);
+        EXPECT_FALSE(screen->presentedViewController()) << "nothing over the hold";
+        if (c.printPressed && c.folderWorks) {
+            EXPECT_TRUE(core::files::isFile(sink->pdf)) << "the PDF kept";
+        }
+
+        hold.release();
+        dvtest::HostHarness::settle(1);
+        if (!c.said) {
+            EXPECT_FALSE(screen->presentedViewController());
+            continue;
+        }
+        ASSERT_EQ(screen->presentedViewController(), navigation) << "the panel back";
+        const auto texts = dvtest::ViewFinder(*panel).texts();
+        const bool says = std::any_of(texts.begin(), texts.end(),
+                                      [&](const std::string& t) { return t.starts_with(c.said); });
+        EXPECT_TRUE(says) << testing::PrintToString(texts);
+        if (c.folderWorks) {
+            EXPECT_TRUE(dvtest::ViewFinder(*panel).showsText(std::string(c.said) + "\n" + sink->pdf.string()))
+                << testing::PrintToString(texts);
+        }
+        printer->cancel(); // its Done
+        dvtest::HostHarness::settle(1);
+        EXPECT_FALSE(screen->presentedViewController());
+        EXPECT_EQ(completions.size(), 1u);
+        PrintInteractionController::setSinkForTesting(nullptr);
+        PrintInteractionController::setOutboxFolder(std::nullopt);
+    }
+    PrintInteractionController::setSinkForTesting(nullptr);
+    PrintInteractionController::setOutboxFolder(std::nullopt);
 }
 
 } // namespace
