@@ -4,6 +4,7 @@
 #include "foundation/core/SharedGraphics.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Screen.h"
+#include "platform/gfx/StretchedImageCache.h"
 #include "platform/ui/Label.h"
 #include "support/ui/PictureTest.h"
 
@@ -188,6 +189,29 @@ TEST_F(BackgroundView, BothStylesInBothIdioms) {
             }
         }
     }
+}
+
+// The picture drawn ahead at the window's size is the one the first screen shows: on the tablet it
+// is drawn once, ahead, and the screen draws it no more; on the phone the window is the picture's
+// own size and nothing is drawn.
+TEST_F(BackgroundView, ThePictureDrawnAheadIsTheOneTheFirstScreenShows) {
+    auto guides = std::make_shared<Guides>();
+    auto& drawings = gfx::StretchedImageCache::shared();
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        const bool pad = idiom == gfx::Idiom::Pad;
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        gfx::Screen::main().configure(idiom, 2);
+        drawings.clear();
+        const gfx::Rect bounds = gfx::Screen::main().bounds();
+        const std::size_t before = drawings.drawnCount();
+        DorvellaBackgroundView::drawBackgroundAhead(bounds.size);
+        auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>(guides, 0);
+        view->setFrame(bounds);
+        const auto picture = dvtest::renderView(*view, 2);
+        EXPECT_EQ(drawings.drawnCount(), before + (pad ? 1 : 0));
+        EXPECT_TRUE(dvtest::matchesPicture(*picture, std::string("background-style0-") + (pad ? "ipad" : "iphone")));
+    }
+    drawings.clear();
 }
 
 TEST_F(BackgroundView, BlurSwitchesOnceAndOff) {
