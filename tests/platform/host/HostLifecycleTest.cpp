@@ -1,5 +1,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
@@ -9,8 +10,13 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -80,6 +86,22 @@ private:
     using View::View;
 };
 
+// How many whole pages of a new heap block of `bytes` are not in memory before anything writes
+// to them: pages the process must fault in as it draws there.
+std::size_t nonResidentPages(std::size_t bytes) {
+    auto* const block = static_cast<unsigned char*>(std::malloc(bytes));
+    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(pageSize - 1);
+    std::vector<unsigned char> resident(end > first ? (end - first) / pageSize : 0);
+    std::size_t missing = resident.size();
+    if (!resident.empty() && mincore(reinterpret_cast<void*>(first), end - first, resident.data()) == 0)
+        missing = static_cast<std::size_t>(std::count_if(resident.begin(), resident.end(),
+                                                         [](unsigned char page) { return (page & 1) == 0; }));
+    std::free(block);
+    return missing;
+}
+
 class HostLifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -148,6 +170,37 @@ TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
     host.terminate();
     EXPECT_EQ(*log, (Log{"terminate"}));
     EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Terminated);
+}
+
+// Back from the background, the large pixels it gave back are made again at once on a worker, not
+// at the first quiet moment: the frames of the return (the PIN screen a third of a second on) take
+// them, none newly mapped. The heap's free pages were kept: a key's or a label's pixels find pages
+// in memory. Each trip gives the large ones back again.
+TEST_F(HostLifecycle, TheReturnFromTheBackgroundFindsItsPixelsReady) {
+    host::Host host(options(gfx::Idiom::Pad));
+    host.activate();
+    host.render();
+    while (host.prepareWhileQuiet()) {
+    }
+    const std::size_t frameBytes = std::size_t{4} * 768 * 1024;
+    for (int trip = 0; trip < 2; ++trip) {
+        SCOPED_TRACE(trip);
+        host.key(key(host::Key::F2));
+        core::RunLoop::main().runFor(ui::Application::kSparePixelsKeptInTheBackground + 0.1);
+        gfx::waitForPixelsMadeReady();
+        ASSERT_EQ(gfx::sparePixelBytes(), 0u) << "the large ones given back in the background";
+        host.key(key(host::Key::F2));
+        gfx::waitForPixelsMadeReady();
+        EXPECT_GE(gfx::sparePixelBytes(), host::Host::kFramesOfPixelsKeptReady * frameBytes);
+        const auto newBefore = gfx::newPixelMappings();
+        cairo_surface_t* frames[] = {gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 768, 1024),
+                                     gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1024, 768)};
+        EXPECT_EQ(gfx::newPixelMappings(), newBefore);
+        for (auto* frame : frames)
+            cairo_surface_destroy(frame);
+        EXPECT_EQ(nonResidentPages(512 * 1024), 0u);
+    }
+    gfx::releaseSparePixels();
 }
 
 // Sent to the background, the window's screens hear nothing: a key held across F2 goes on
