@@ -27,6 +27,7 @@
 #include "platform/core/StringTable.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/Screen.h"
 #include "platform/gfx/StretchedImageCache.h"
 #include "platform/host/Host.h"
@@ -165,8 +166,8 @@ void BM_TabletLaunchToTheWelcomePagesFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_TabletLaunchToTheWelcomePagesFirstFrame)->Unit(benchmark::kMillisecond);
 
 // The background picture scaled to the tablet's window as the screens share it, drawn afresh each
-// time (the start's one drawing of it), against the floor of plain Cairo drawing the same picture
-// into the same pixels with the same filter.
+// time in new pixels (the start's one drawing of it), against the floor of plain Cairo drawing the
+// same picture into as many new pixels with the same filter.
 // The background picture and where it lies in the tablet's window, for as long as it lives.
 struct TabletBackground {
     TabletBackground() {
@@ -193,6 +194,8 @@ void BM_TabletBackgroundScaledToTheWindow(benchmark::State& state) {
         benchmark::DoNotOptimize(drawings.placedDrawing(background.picture, background.bounds.size, background.where, 2));
         state.PauseTiming();
         drawings.clear();
+        // In new pixels, as at the start (and as the floor's are).
+        gfx::releaseSparePixels();
         settle();
         state.ResumeTiming();
     }
