@@ -271,7 +271,9 @@ public:
         release();
         m_ready = false;
         malloc_trim(0);
+        ++m_releases;
     }
+    std::uint64_t releases() const { return m_releases; }
 
 private:
     void release() {
@@ -283,6 +285,7 @@ private:
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::vector<unsigned char*> m_pieces;
     bool m_ready{false};
+    std::uint64_t m_releases{0};
 };
 
 void giveBackPixels(void* data) {
@@ -393,6 +396,10 @@ void makePixelsReadyNow() {
 
 void waitForPixelsMadeReady() {
     SparePixels::shared().waitUntilMade();
+}
+
+std::uint64_t heapReleases() {
+    return SmallSurfaceHeap::shared().releases();
 }
 
 std::uint64_t newPixelMappings() {

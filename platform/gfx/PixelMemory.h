@@ -49,6 +49,8 @@ bool preparePixelsStep();
 void makePixelsReadyNow();
 // Waits until the worker has made the pixels preparePixelsStep asked of it (tests, benchmarks).
 void waitForPixelsMadeReady();
+// How many times the heap's free pages were given back (diagnostics and tests).
+std::uint64_t heapReleases();
 // How many large surfaces were given pixels no surface used before (diagnostics and tests).
 std::uint64_t newPixelMappings();
 // How many pixels the transparency layers this thread began held (Context::beginTransparencyLayer),

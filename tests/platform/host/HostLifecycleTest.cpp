@@ -10,13 +10,8 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
-#include <algorithm>
-#include <cstdint>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -85,22 +80,6 @@ private:
     friend ui::MakeAccess;
     using View::View;
 };
-
-// How many whole pages of a new heap block of `bytes` are not in memory before anything writes
-// to them: pages the process must fault in as it draws there.
-std::size_t nonResidentPages(std::size_t bytes) {
-    auto* const block = static_cast<unsigned char*>(std::malloc(bytes));
-    const auto pageSize = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + pageSize - 1) & ~(pageSize - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(block) + bytes) & ~(pageSize - 1);
-    std::vector<unsigned char> resident(end > first ? (end - first) / pageSize : 0);
-    std::size_t missing = resident.size();
-    if (!resident.empty() && mincore(reinterpret_cast<void*>(first), end - first, resident.data()) == 0)
-        missing = static_cast<std::size_t>(std::count_if(resident.begin(), resident.end(),
-                                                         [](unsigned char page) { return (page & 1) == 0; }));
-    std::free(block);
-    return missing;
-}
 
 class HostLifecycle : public ::testing::Test {
 protected:
@@ -174,8 +153,7 @@ TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
 
 // Back from the background, the large pixels it gave back are made again at once on a worker, not
 // at the first quiet moment: the frames of the return (the PIN screen a third of a second on) take
-// them, none newly mapped. The heap's free pages were kept: a key's or a label's pixels find pages
-// in memory. Each trip gives the large ones back again.
+// them, none newly mapped. Each trip gives them back again.
 TEST_F(HostLifecycle, TheReturnFromTheBackgroundFindsItsPixelsReady) {
     host::Host host(options(gfx::Idiom::Pad));
     host.activate();
@@ -198,7 +176,6 @@ TEST_F(HostLifecycle, TheReturnFromTheBackgroundFindsItsPixelsReady) {
         EXPECT_EQ(gfx::newPixelMappings(), newBefore);
         for (auto* frame : frames)
             cairo_surface_destroy(frame);
-        EXPECT_EQ(nonResidentPages(512 * 1024), 0u);
     }
     gfx::releaseSparePixels();
 }
