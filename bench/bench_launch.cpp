@@ -8,12 +8,15 @@
 // what the program keeps on disk for its next start (decoded pixels of large images) serves the
 // next launch; the first launch after installing has none. The launches and the floor alike start
 // after the same idle pause, as a program starts on an idle machine: measured back to back, the
-// floor would find its memory in the processor's caches, where no start finds it.
+// floor would find its memory in the processor's caches, where no start finds it. The tablet's
+// launch draws the background picture scaled to its window while the launch runs, as main does;
+// that drawing alone is measured against plain Cairo drawing the same picture the same way.
 #include "MainLoopWaker.h"
 #include "app/AppDelegate.h"
 #include "app/AppStartViewController.h"
 #include "app/FirstRunViewController.h"
 #include "foundation/core/Environment.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
 #include "platform/core/Files.h"
@@ -24,13 +27,18 @@
 #include "platform/core/StringTable.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/gfx/PixelMemory.h"
+#include "platform/gfx/Screen.h"
+#include "platform/gfx/StretchedImageCache.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "program/Wiring.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -39,6 +47,7 @@
 namespace {
 
 const host::HostOptions kPhone{gfx::Idiom::Phone, 2};
+const host::HostOptions kPad{gfx::Idiom::Pad, 2};
 
 struct Setting {
     Setting() {
@@ -85,7 +94,7 @@ std::string welcomeNotDrawn(const AppDelegate& delegate, const host::Host& host)
 // directory holds no decoded pixels kept by an earlier start, as after installing (they are
 // removed between launches); otherwise the first iteration keeps them and the others read them, as
 // every later start of the program does.
-void launch(benchmark::State& state, bool firstStart) {
+void launch(benchmark::State& state, bool firstStart, const host::HostOptions& window = kPhone) {
     setting();
     bench_window::MainLoopWaker waker;
     waker.install();
@@ -96,7 +105,9 @@ void launch(benchmark::State& state, bool firstStart) {
         const auto begun = std::chrono::steady_clock::now();
         // As the program's main does before the application launches.
         program::wireProgram();
-        host::Host host(kPhone);
+        host::Host host(window);
+        // As main does: the background picture drawn at the window's size while the launch runs.
+        DorvellaBackgroundView::drawBackgroundAhead(host.window()->bounds().size);
         AppDelegate::Options options;
         options.domain = model::Domain::create(setting().data.path());
         options.window = host.window();
@@ -147,6 +158,75 @@ void BM_FirstLaunchAfterInstalling(benchmark::State& state) {
     launch(state, true);
 }
 BENCHMARK(BM_FirstLaunchAfterInstalling)->Unit(benchmark::kMillisecond);
+
+// The tablet's launch: its start screen shows the background picture scaled to the window.
+void BM_TabletLaunchToTheWelcomePagesFirstFrame(benchmark::State& state) {
+    launch(state, false, kPad);
+}
+BENCHMARK(BM_TabletLaunchToTheWelcomePagesFirstFrame)->Unit(benchmark::kMillisecond);
+
+// The background picture scaled to the tablet's window as the screens share it, drawn afresh each
+// time in new pixels (the start's one drawing of it), against the floor of plain Cairo drawing the
+// same picture into as many new pixels with the same filter.
+// The background picture and where it lies in the tablet's window, for as long as it lives.
+struct TabletBackground {
+    TabletBackground() {
+        setting();
+        gfx::Screen::main().configure(gfx::Idiom::Pad, 2);
+        gfx::forgetNamedImages();
+        picture = gfx::imageNamed("background");
+        bounds = gfx::Screen::main().bounds();
+        where = ui::ImageView::placement(ui::ContentMode::ScaleAspectFill, picture->size(), bounds);
+    }
+    ~TabletBackground() {
+        gfx::Screen::main().configure(gfx::Idiom::Phone, 2);
+        gfx::forgetNamedImages();
+    }
+    std::shared_ptr<const gfx::Image> picture;
+    gfx::Rect bounds;
+    gfx::Rect where;
+};
+
+void BM_TabletBackgroundScaledToTheWindow(benchmark::State& state) {
+    const TabletBackground background;
+    auto& drawings = gfx::StretchedImageCache::shared();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(drawings.placedDrawing(background.picture, background.bounds.size, background.where, 2));
+        state.PauseTiming();
+        drawings.clear();
+        // In new pixels, as at the start (and as the floor's are).
+        gfx::releaseSparePixels();
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TabletBackgroundScaledToTheWindow)->Unit(benchmark::kMillisecond);
+
+void BM_FloorTabletBackgroundPlainCairo(benchmark::State& state) {
+    const TabletBackground background;
+    const auto& picture = background.picture;
+    const auto& bounds = background.bounds;
+    const auto& where = background.where;
+    for (auto _ : state) {
+        cairo_surface_t* target = cairo_image_surface_create(
+            CAIRO_FORMAT_ARGB32, static_cast<int>(bounds.width() * 2), static_cast<int>(bounds.height() * 2));
+        cairo_t* cr = cairo_create(target);
+        cairo_scale(cr, 2, 2);
+        cairo_translate(cr, where.x(), where.y());
+        cairo_scale(cr, where.width() / picture->pixelWidth(), where.height() / picture->pixelHeight());
+        cairo_set_source_surface(cr, picture->surface(), 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(target);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(target));
+        state.PauseTiming();
+        cairo_surface_destroy(target);
+        settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FloorTabletBackgroundPlainCairo)->Unit(benchmark::kMillisecond);
 
 // The floor: the same window, its first frame filled by one view.
 void BM_FloorOneFilledFrame(benchmark::State& state) {

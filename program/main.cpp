@@ -12,6 +12,7 @@
 #include "app/AppDelegate.h"
 #include "app/PlainCopies.h"
 #include "foundation/core/Environment.h"
+#include "foundation/ui/DorvellaBackgroundView.h"
 #include "foundation/ui/ZFKeyboardObserver.h"
 #include "model/account/Domain.h"
 #include "platform/core/Bundle.h"
@@ -127,6 +128,8 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
         host.window()->addSubview(screen);
         screen->attach(host);
     } else {
+        // Drawn while the window opens and the application launches.
+        DorvellaBackgroundView::drawBackgroundAhead(host.window()->bounds().size);
         AppDelegate::Options options;
         options.window = host.window();
         ui::Application::shared().setDelegate(std::make_shared<AppDelegate>(std::move(options)));

@@ -23,11 +23,21 @@ double DorvellaBackgroundView::bottomLayoutGuideLength() const {
     return delegate ? delegate->mainViewBottomLayoutGuide(*this) : 0;
 }
 
+namespace {
+constexpr const char* kBackgroundPicture = "background";
+constexpr ui::ContentMode kBackgroundPlacement = ui::ContentMode::ScaleAspectFill;
+} // namespace
+
+void DorvellaBackgroundView::drawBackgroundAhead(gfx::Size windowSize) {
+    ui::ImageView::drawSharedScaledDrawingAhead(gfx::imageNamed(kBackgroundPicture), kBackgroundPlacement,
+                                                windowSize);
+}
+
 void DorvellaBackgroundView::initBackground() {
     if (!hasImageBackground())
         return;
-    m_backgroundImage = ui::ImageView::create(gfx::imageNamed("background"));
-    m_backgroundImage->setContentMode(ui::ContentMode::ScaleAspectFill);
+    m_backgroundImage = ui::ImageView::create(gfx::imageNamed(kBackgroundPicture));
+    m_backgroundImage->setContentMode(kBackgroundPlacement);
     m_backgroundImage->setClipsToBounds(true);
     // Every screen shows the picture at the window's size: scaled there once for them all.
     m_backgroundImage->setSharesScaledDrawing(true);

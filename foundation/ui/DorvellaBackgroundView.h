@@ -42,6 +42,10 @@ public:
         return ui::make<T>(std::move(delegate), style, std::forward<Args>(args)...);
     }
     void init() override;
+    // Starts drawing the picture of style 0 at the window's size off the calling thread, so that
+    // the start's first screen with it finds it drawn (on the tablet, scaling it took 30 to 45 ms
+    // of that screen's first frame). Before the window opens, as the start goes on.
+    static void drawBackgroundAhead(gfx::Size windowSize);
 
     int style() const { return m_style; }
     std::weak_ptr<DorvellaMainViewDelegate> delegate() const { return m_delegate; }

@@ -27,6 +27,8 @@ constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // caches filled: some 400 first touches in the frame that drew it, 10 ms and more on a busy
 // virtual machine.
 constexpr std::size_t kSmallestMappedPixels = std::size_t{1} << 20;
+// Pixels kept ready are made in parts of this size, each kept as soon as it is made.
+constexpr std::size_t kReadyPart = std::size_t{8} << 20;
 // Larger pixels (a whole photograph decoded) are given back at once: they are rare, and one of
 // them would take all the room of the spares.
 constexpr std::size_t kLargestSpare = std::size_t{32} << 20;
@@ -155,17 +157,23 @@ private:
         MappedPixels block = mapPixels(missing, PageSize::Huge);
         if (!block.start)
             return;
-        // Where the system gave a huge page, the first write took it; elsewhere each page is written.
-        auto* const pages = static_cast<volatile unsigned char*>(block.start);
-        for (std::size_t offset = 0; offset < block.length; offset += 4096)
-            pages[offset] = 0;
-        std::lock_guard lock(m_mutex);
-        if (releases != m_releases) {
-            munmap(block.start, block.length);
-            return;
+        // A part at a time, each spare as soon as it is made: a frame that comes meanwhile (the
+        // return from the background, a third of a second on) takes what is made, not new pages.
+        auto* const start = static_cast<char*>(block.start);
+        for (std::size_t made = 0; made < block.length;) {
+            const std::size_t length = std::min(kReadyPart, block.length - made);
+            // Where the system gave a huge page, the first write took it; elsewhere each page is written.
+            auto* const pages = reinterpret_cast<volatile unsigned char*>(start + made);
+            for (std::size_t offset = 0; offset < length; offset += 4096)
+                pages[offset] = 0;
+            std::lock_guard lock(m_mutex);
+            if (releases != m_releases) {
+                munmap(start + made, block.length - made);
+                return;
+            }
+            addLocked({start + made, length, Clock::now()});
+            made += length;
         }
-        block.keptAt = Clock::now();
-        addLocked(block);
     }
     // Told under the lock: a waiter (the destructor among them) goes on only once it is free.
     void finishMaking() {
@@ -263,7 +271,9 @@ public:
         release();
         m_ready = false;
         malloc_trim(0);
+        ++m_releases;
     }
+    std::uint64_t releases() const { return m_releases; }
 
 private:
     void release() {
@@ -275,6 +285,7 @@ private:
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
     std::vector<unsigned char*> m_pieces;
     bool m_ready{false};
+    std::uint64_t m_releases{0};
 };
 
 void giveBackPixels(void* data) {
@@ -355,8 +366,12 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
 }
 
 void releaseSparePixels() {
-    SparePixels::shared().releaseAll();
+    releaseLargeSparePixels();
     SmallSurfaceHeap::shared().releaseAll();
+}
+
+void releaseLargeSparePixels() {
+    SparePixels::shared().releaseAll();
 }
 
 std::size_t sparePixelBytes() {
@@ -375,8 +390,16 @@ bool preparePixelsStep() {
     return SmallSurfaceHeap::shared().prepareStep();
 }
 
+void makePixelsReadyNow() {
+    SparePixels::shared().startMakingReady();
+}
+
 void waitForPixelsMadeReady() {
     SparePixels::shared().waitUntilMade();
+}
+
+std::uint64_t heapReleases() {
+    return SmallSurfaceHeap::shared().releases();
 }
 
 std::uint64_t newPixelMappings() {

@@ -20,9 +20,13 @@ namespace gfx {
 cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height);
 
 // Gives every kept spare back to the system, and the heap's free pages, and keeps none ready any
-// more (a memory warning, the program going to the background: what they hold was drawn, the
-// account's pages among it). Main thread.
+// more (a memory warning). Main thread.
 void releaseSparePixels();
+// Gives the spares of large surfaces back and keeps none ready any more, but keeps the heap's free
+// pages (the program going to the background: the spares hold what was drawn, the account's pages
+// among it, and are the bulk; the heap's pages, given back too, cost the return's first screen some
+// eight hundred faults, 16 to 33 ms on the tablet). Main thread.
+void releaseLargeSparePixels();
 // What the spares hold now, in bytes.
 std::size_t sparePixelBytes();
 
@@ -39,8 +43,14 @@ void keepPixelsReady(std::size_t bytes);
 // main thread's heap by a piece, a fraction of a millisecond. Answers whether more of the heap
 // remains to be made; the worker's part ends on its own. Main thread.
 bool preparePixelsStep();
+// Has a worker of the background pool make what is missing of the pixels kept ready now, as
+// preparePixelsStep does, without the heap: for frames that come before any quiet moment (the
+// return from the background). Each part is kept as soon as it is made. Any thread.
+void makePixelsReadyNow();
 // Waits until the worker has made the pixels preparePixelsStep asked of it (tests, benchmarks).
 void waitForPixelsMadeReady();
+// How many times the heap's free pages were given back (diagnostics and tests).
+std::uint64_t heapReleases();
 // How many large surfaces were given pixels no surface used before (diagnostics and tests).
 std::uint64_t newPixelMappings();
 // How many pixels the transparency layers this thread began held (Context::beginTransparencyLayer),

@@ -4,8 +4,10 @@
 #include "platform/gfx/Image.h"
 
 #include <cstddef>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace gfx {
@@ -32,29 +34,55 @@ public:
     // it. Null for a box that is not whole device pixels.
     std::shared_ptr<const Image> placedDrawing(const std::shared_ptr<const Image>& image, Size size,
                                                const Rect& where, double scale);
-    // Lets every drawing go (a memory warning).
+    // Starts placedDrawing's drawing on a thread of its own, at the caller's priority (a start's
+    // first screen must not wait for a worker ranked below busy programs), unless it is kept or
+    // under way: the first view that asks for it finds it drawn, or waits for the rest of it rather
+    // than drawing it again. Nothing for a box that is not whole device pixels.
+    void drawAhead(const std::shared_ptr<const Image>& image, Size size, const Rect& where, double scale);
+    // Lets every drawing go (a memory warning); one under way is let go of once done.
     void clear();
 
     // How many drawings were made (for tests and diagnostics).
     std::size_t drawnCount() const;
 
 private:
-    struct Entry {
-        // Held so that its pixels, by which the entry is found, stay the same.
+    // What a drawing is found by.
+    struct Key {
+        // Held so that its pixels, by which the drawing is found, stay the same.
         std::shared_ptr<const Image> source;
         EdgeInsets caps;
         Rect where;
         int width{0};
         int height{0};
         double scale{0};
+        // The same pixels (whichever copy of the image holds them) drawn the same way.
+        bool matches(const Key& other) const;
+    };
+    struct Entry {
+        Key key;
         std::shared_ptr<const Image> drawing;
     };
+    struct Ahead {
+        Key key;
+        // Its thread is joined when the last copy goes.
+        std::shared_future<std::shared_ptr<const Image>> drawing;
+        bool kept{true};
+    };
+    // The key of the image drawn into `where` in a box of whole device pixels; none otherwise.
+    static std::optional<Key> keyFor(const std::shared_ptr<const Image>& image, Size size, const Rect& where,
+                                     double scale);
+    static std::shared_ptr<const Image> draw(const Key& key);
+    // Those drawn ahead and done join the drawings kept.
+    void keepDrawnAheadLocked();
+    void keepLocked(Entry entry);
 
     mutable std::mutex m_mutex;
     // The most recently asked last.
     std::vector<Entry> m_entries;
     std::size_t m_bytes{0};
     std::size_t m_drawn{0};
+    // Last, so that it goes first: its threads, joined as it goes, end with the lock and the count.
+    std::vector<Ahead> m_ahead;
 };
 
 } // namespace gfx

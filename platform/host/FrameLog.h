@@ -34,6 +34,8 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     static double threadSeconds();
+    // The calling thread's page faults so far: a frame drawn in pages new to the process shows here.
+    static long threadPageFaults();
 
     std::FILE* m_file;
     Clock::time_point m_start{Clock::now()};
@@ -42,6 +44,8 @@ private:
     Clock::time_point m_lastPresented{};
     double m_drawCpuStart{0};
     double m_drawCpu{0};
+    long m_drawFaultsStart{0};
+    long m_drawFaults{0};
     double m_presentCpuStart{0};
     double m_presentedCpu{0};
     double m_betweenCpu{0};

@@ -255,6 +255,9 @@ void Host::enterForeground() {
     m_active = true;
     send(LifecycleEvent::DidBecomeActive);
     keepPixelsReady();
+    // Those the background gave back: the PIN screen (or the screens behind the cover) is drawn a
+    // third of a second on, before any quiet moment would make them.
+    gfx::makePixelsReadyNow();
 }
 
 void Host::keepPixelsReady() {

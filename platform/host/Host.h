@@ -107,7 +107,8 @@ public:
     bool isInBackground() const { return m_inBackground; }
     // Resign active, then enter the background.
     void enterBackground();
-    // Enter the foreground, then become active.
+    // Enter the foreground, then become active; the pixels the background gave back are made
+    // again at once (gfx::makePixelsReadyNow), for the return's first screen.
     void enterForeground();
     void toggleBackground();
     void terminate();

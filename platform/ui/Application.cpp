@@ -72,10 +72,11 @@ void Application::enterBackground() {
     post(kDidEnterBackgroundNotification);
     // Nothing is drawn in the background but the cover put up now: the pixels kept for the next
     // frames go back once its first frames have taken what they need of them (in new pixels,
-    // touched page by page, they took 50 to 110 ms on the tablet).
+    // touched page by page, they took 50 to 110 ms on the tablet). The heap's free pages stay for
+    // the return's first screen; a memory warning gives them back.
     core::RunLoop::main().postAfter(kSparePixelsKeptInTheBackground, [this] {
         if (m_state == ApplicationState::Background)
-            gfx::releaseSparePixels();
+            gfx::releaseLargeSparePixels();
     });
 }
 

@@ -43,8 +43,9 @@ public:
     // -- driven by the host
     // Finishes launching and becomes active; a URL given at start is handed over after that.
     void launch(std::optional<std::string> openURL = std::nullopt);
-    // In the background the pixels kept ready for the next frames go back, kSparePixelsKeptInTheBackground
-    // seconds later: the cover's first frames take theirs first.
+    // In the background the large pixels kept ready for the next frames go back,
+    // kSparePixelsKeptInTheBackground seconds later (the cover's first frames take theirs first);
+    // the heap's free pages stay until a memory warning.
     void enterBackground();
     static constexpr double kSparePixelsKeptInTheBackground = 1.0;
     void enterForeground();

@@ -84,7 +84,7 @@ std::optional<View::SoleImage> ImageView::soleImage(const gfx::Rect& bounds) con
     const double scale = gfx::Screen::main().scale();
     if (!image->isStretchable()) {
         const gfx::Rect where = placement(contentMode(), image->size(), bounds);
-        if (!m_sharesScaledDrawing || where.size == image->size())
+        if (!m_sharesScaledDrawing || !isScaled(*image, where))
             return SoleImage{image, where};
         // Scaled into the bounds once for every view that shows it there (a screen's background at
         // each screen's first frame); a box not on whole device pixels keeps the picture itself.
@@ -100,6 +100,19 @@ std::optional<View::SoleImage> ImageView::soleImage(const gfx::Rect& bounds) con
     if (!stretched)
         return std::nullopt;
     return SoleImage{std::move(stretched), bounds};
+}
+
+bool ImageView::isScaled(const gfx::Image& image, const gfx::Rect& where) {
+    return where.size != image.size();
+}
+
+void ImageView::drawSharedScaledDrawingAhead(const std::shared_ptr<const gfx::Image>& image, ContentMode mode,
+                                             gfx::Size size) {
+    if (!image || image->isStretchable() || image->renderingMode() == gfx::ImageRenderingMode::AlwaysTemplate)
+        return;
+    const gfx::Rect where = placement(mode, image->size(), gfx::Rect(0, 0, size.width, size.height));
+    if (isScaled(*image, where))
+        gfx::StretchedImageCache::shared().drawAhead(image, size, where, gfx::Screen::main().scale());
 }
 
 void ImageView::setSharesScaledDrawing(bool shares) {

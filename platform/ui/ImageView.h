@@ -27,6 +27,11 @@ public:
     // own kept pixels: for a picture that many screens show at the window's size, their background.
     bool sharesScaledDrawing() const { return m_sharesScaledDrawing; }
     void setSharesScaledDrawing(bool shares);
+    // Starts, off the calling thread, the drawing that such a view shows for `image` in bounds of
+    // `size` at the window's scale (gfx::StretchedImageCache::drawAhead): the first screen that
+    // shows it finds it drawn. Nothing where such a view would show the image itself.
+    static void drawSharedScaledDrawingAhead(const std::shared_ptr<const gfx::Image>& image, ContentMode mode,
+                                             gfx::Size size);
 
     // The point size of the image shown.
     gfx::Size sizeThatFits(gfx::Size size) const override;
@@ -49,6 +54,8 @@ protected:
 
 private:
     const std::shared_ptr<const gfx::Image>& shownImage() const;
+    // Whether the image placed at `where` is drawn at another size than its own.
+    static bool isScaled(const gfx::Image& image, const gfx::Rect& where);
 
     std::shared_ptr<const gfx::Image> m_image;
     std::shared_ptr<const gfx::Image> m_highlightedImage;

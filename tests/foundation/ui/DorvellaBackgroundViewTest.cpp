@@ -2,11 +2,18 @@
 
 #include "foundation/core/Environment.h"
 #include "foundation/core/SharedGraphics.h"
+#include "platform/core/Bundle.h"
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/NamedImages.h"
 #include "platform/gfx/Screen.h"
+#include "platform/gfx/StretchedImageCache.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
+#include "support/ImageDifference.h"
 #include "support/ui/PictureTest.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -188,6 +195,39 @@ TEST_F(BackgroundView, BothStylesInBothIdioms) {
             }
         }
     }
+}
+
+// The picture drawn ahead at the window's size is the one the first screen shows: on the tablet it
+// is drawn once (drawn ahead for another size or place, the screen would draw it a second time);
+// on the phone the window is the picture's own size and nothing is drawn.
+TEST_F(BackgroundView, ThePictureDrawnAheadIsTheOneTheFirstScreenShows) {
+    core::Bundle::setMainResourcesDirectory(std::filesystem::path(DV_SOURCE_DIR) / "resources");
+    gfx::forgetNamedImages();
+    ASSERT_TRUE(gfx::imageNamed("background"));
+    auto guides = std::make_shared<Guides>();
+    auto& drawings = gfx::StretchedImageCache::shared();
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        const bool pad = idiom == gfx::Idiom::Pad;
+        SCOPED_TRACE(pad ? "tablet" : "phone");
+        gfx::Screen::main().configure(idiom, 2);
+        drawings.clear();
+        const gfx::Rect bounds = gfx::Screen::main().bounds();
+        const std::size_t before = drawings.drawnCount();
+        DorvellaBackgroundView::drawBackgroundAhead(bounds.size);
+        auto window = ui::Window::create(bounds);
+        auto view = DorvellaBackgroundView::initAndBuildLayoutWithDelegate<Sample>(guides, 0);
+        view->setFrame(bounds);
+        window->addSubview(view);
+        const auto shown = ui::Renderer::render(*window, 2);
+        EXPECT_EQ(drawings.drawnCount(), before + (pad ? 1 : 0));
+        // As the view draws the picture itself, to the pixel.
+        view->backgroundImageView()->setSharesScaledDrawing(false);
+        EXPECT_EQ(dvtest::largestDifference(*shown, *ui::Renderer::render(*window, 2)), 0);
+        EXPECT_EQ(drawings.drawnCount(), before + (pad ? 1 : 0));
+    }
+    drawings.clear();
+    core::Bundle::setMainResourcesDirectory(std::nullopt);
+    gfx::forgetNamedImages();
 }
 
 TEST_F(BackgroundView, BlurSwitchesOnceAndOff) {

@@ -3,6 +3,7 @@
 #include "platform/gfx/Context.h"
 
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 namespace stretched_image_cache {
@@ -133,6 +134,60 @@ TEST(StretchedImageCache, KeepsTheMostRecentlyAskedWithinItsLimit) {
     const auto huge = cache.drawing(stretchable, {1024, whole}, 1);
     ASSERT_TRUE(huge);
     EXPECT_NE(cache.drawing(stretchable, {1024, whole}, 1), huge);
+}
+
+// A drawing started ahead is the one the first ask is given, drawn once, whether the ask comes
+// while it is under way or after; as the context draws it there, scaled up or down. One kept or
+// under way is not started again; once the drawings are cleared the next ask draws anew; a box
+// that is not whole device pixels starts nothing.
+TEST(StretchedImageCache, ADrawingMadeAheadServesTheFirstAskAndIsDrawnOnce) {
+    const auto picture = framedPicture();
+    const struct {
+        const char* what;
+        Size size;
+        Rect where;
+        bool waitsForIt;
+    } cases[] = {{"scaled up, asked at once", {30, 40}, Rect(-5, 0, 40, 40), false},
+                 {"scaled up, asked once drawn", {30, 40}, Rect(-5, 0, 40, 40), true},
+                 {"scaled down", {6, 4}, Rect(0, -1, 6, 6), false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StretchedImageCache cache;
+        cache.drawAhead(picture, c.size, c.where, 2);
+        cache.drawAhead(picture, c.size, c.where, 2);
+        cache.drawAhead(picture, {c.size.width + 0.25, c.size.height}, c.where, 2);
+        cache.drawAhead(nullptr, c.size, c.where, 2);
+        while (c.waitsForIt && cache.drawnCount() == 0)
+            std::this_thread::yield();
+        const auto drawing = cache.placedDrawing(picture, c.size, c.where, 2);
+        ASSERT_TRUE(drawing);
+        EXPECT_EQ(cache.drawnCount(), 1u);
+        cache.drawAhead(picture, c.size, c.where, 2);
+        EXPECT_EQ(cache.placedDrawing(picture, c.size, c.where, 2), drawing);
+        EXPECT_EQ(cache.drawnCount(), 1u);
+
+        auto expected = Image::create(static_cast<int>(c.size.width * 2), static_cast<int>(c.size.height * 2), 2);
+        {
+            Context context(*expected);
+            context.drawImage(*picture, c.where);
+        }
+        EXPECT_TRUE(samePixels(*drawing, *expected));
+
+        cache.clear();
+        EXPECT_NE(cache.placedDrawing(picture, c.size, c.where, 2), drawing);
+        EXPECT_EQ(cache.drawnCount(), 2u);
+    }
+}
+
+// A drawing under way when the drawings are cleared is not kept once done.
+TEST(StretchedImageCache, ADrawingUnderWayWhenClearedIsNotKept) {
+    StretchedImageCache cache;
+    const auto picture = framedPicture();
+    cache.drawAhead(picture, {30, 40}, Rect(0, 0, 30, 40), 2);
+    cache.clear();
+    const auto drawing = cache.placedDrawing(picture, {30, 40}, Rect(0, 0, 30, 40), 2);
+    ASSERT_TRUE(drawing);
+    EXPECT_NE(cache.placedDrawing(picture, {30, 40}, Rect(0, 0, 30, 40), 2), drawing);
 }
 
 } // namespace stretched_image_cache

@@ -1,5 +1,6 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/Screen.h"
 #include "platform/host/Host.h"
 #include "platform/ui/Application.h"
@@ -148,6 +149,35 @@ TEST_F(HostLifecycle, F2AndClosingDriveTheDelegateInThePhonesOrder) {
     host.terminate();
     EXPECT_EQ(*log, (Log{"terminate"}));
     EXPECT_EQ(ui::Application::shared().state(), ui::ApplicationState::Terminated);
+}
+
+// Back from the background, the large pixels it gave back are made again at once on a worker, not
+// at the first quiet moment: the frames of the return (the PIN screen a third of a second on) take
+// them, none newly mapped. Each trip gives them back again.
+TEST_F(HostLifecycle, TheReturnFromTheBackgroundFindsItsPixelsReady) {
+    host::Host host(options(gfx::Idiom::Pad));
+    host.activate();
+    host.render();
+    while (host.prepareWhileQuiet()) {
+    }
+    const std::size_t frameBytes = std::size_t{4} * 768 * 1024;
+    for (int trip = 0; trip < 2; ++trip) {
+        SCOPED_TRACE(trip);
+        host.key(key(host::Key::F2));
+        core::RunLoop::main().runFor(ui::Application::kSparePixelsKeptInTheBackground + 0.1);
+        gfx::waitForPixelsMadeReady();
+        ASSERT_EQ(gfx::sparePixelBytes(), 0u) << "the large ones given back in the background";
+        host.key(key(host::Key::F2));
+        gfx::waitForPixelsMadeReady();
+        EXPECT_GE(gfx::sparePixelBytes(), host::Host::kFramesOfPixelsKeptReady * frameBytes);
+        const auto newBefore = gfx::newPixelMappings();
+        cairo_surface_t* frames[] = {gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 768, 1024),
+                                     gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1024, 768)};
+        EXPECT_EQ(gfx::newPixelMappings(), newBefore);
+        for (auto* frame : frames)
+            cairo_surface_destroy(frame);
+    }
+    gfx::releaseSparePixels();
 }
 
 // Sent to the background, the window's screens hear nothing: a key held across F2 goes on

@@ -27,9 +27,10 @@ TEST(ApplicationMemoryWarning, DropsTheNamedImagesNobodyHolds) {
     gfx::forgetNamedImages();
 }
 
-// The memory warning gives back the pixels kept for the next frames at once; the way to the
-// background a moment later, once the cover's first frames have taken theirs (new pixels cost them a
-// fault a page), unless the program came back meanwhile.
+// The memory warning gives back the pixels kept for the next frames at once, and the heap's free
+// pages; the way to the background gives back the large ones a moment later, once the cover's
+// first frames have taken theirs (new pixels cost them a fault a page), unless the program came
+// back meanwhile, and keeps the heap's for the return's first screen.
 TEST(ApplicationMemoryWarning, GivesBackTheSparePixels) {
     auto& loop = core::RunLoop::main();
     loop.resetForTesting();
@@ -40,8 +41,10 @@ TEST(ApplicationMemoryWarning, GivesBackTheSparePixels) {
     application.launch();
     cairo_surface_destroy(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 1536, 2048));
     ASSERT_GT(gfx::sparePixelBytes(), 0u);
+    const auto heapReleases = gfx::heapReleases();
     application.sendMemoryWarning();
     EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "after a memory warning";
+    EXPECT_EQ(gfx::heapReleases(), heapReleases + 1);
 
     for (const bool backMeanwhile : {false, true}) {
         SCOPED_TRACE(backMeanwhile ? "back in the foreground meanwhile" : "staying in the background");
@@ -53,6 +56,7 @@ TEST(ApplicationMemoryWarning, GivesBackTheSparePixels) {
             application.enterForeground();
         loop.runFor(ui::Application::kSparePixelsKeptInTheBackground + 0.1);
         EXPECT_EQ(gfx::sparePixelBytes() > 0, backMeanwhile);
+        EXPECT_EQ(gfx::heapReleases(), heapReleases + 1) << "the heap's pages kept";
         if (backMeanwhile)
             gfx::releaseSparePixels();
     }
