@@ -3,6 +3,7 @@
 // hidden, in the same run; a still frame, where the bar's blur is reused; and the blur alone.
 // Then the program's own settings screens, pushed and popped over their background picture: the
 // frames a person sees after the gear, then "Безопасность".
+#include "ThreadCounters.h"
 #include "WindowThread.h"
 #include "app/SecuritySettingsViewController.h"
 #include "app/SettingsViewController.h"
@@ -28,9 +29,11 @@
 #include "platform/ui/Window.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <sys/resource.h>
+#include <thread>
 
 namespace {
 
@@ -150,6 +153,50 @@ void BM_BarBlurOfAChangedBackdrop(benchmark::State& state) {
     state.counters["blurs"] = benchmark::Counter(blur.blurCount(), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_BarBlurOfAChangedBackdrop)->Unit(benchmark::kMillisecond);
+
+// A blur fading in over a tablet's window of rows, as the list's under an opening document: what
+// lies under it drawn at once, then the fade's first two frames, a frame's time apart as the window
+// paces them: the first does not show it, the second shows it at a tenth. Its picture made on the
+// blur's thread beside the frames (0), or on the main thread, at once (1, the plainest way and the
+// program's before). The time is the frames' wall clock (the pause between them left out);
+// main_cpu_ms the main thread's processor time of the whole; main_blurs the pictures the main
+// thread made, an iteration.
+void BM_BlurFadeInFirstFrames(benchmark::State& state) {
+    static Setting setting;
+    const bool atOnce = state.range(0) != 0;
+    host::Host host({gfx::Idiom::Pad, 2});
+    const auto screen = page("Документы");
+    host.window()->setRootViewController(screen);
+    const auto blur = ui::BlurView::create(screen->view()->bounds());
+    blur->setTintColor(gfx::Color::black());
+    screen->view()->addSubview(blur);
+    host.activate();
+    host.render();
+    auto& loop = core::RunLoop::main();
+    double cpu = 0;
+    for (auto _ : state) {
+        blur->setAlpha(0);
+        const double cpuBefore = bench_counters::threadSeconds();
+        auto start = std::chrono::steady_clock::now();
+        blur->updateSnapshotLaidOut(atOnce ? ui::BlurView::Blurring::Now
+                                           : ui::BlurView::Blurring::AfterNextFrame);
+        benchmark::DoNotOptimize(host.render());
+        loop.runFor(0);
+        double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::this_thread::sleep_for(std::chrono::duration<double>(kFrameSeconds));
+        start = std::chrono::steady_clock::now();
+        blur->setAlpha(0.1);
+        benchmark::DoNotOptimize(host.render());
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += bench_counters::threadSeconds() - cpuBefore;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["main_cpu_ms"] = benchmark::Counter(1000 * cpu, benchmark::Counter::kAvgIterations);
+    state.counters["main_blurs"] =
+        benchmark::Counter(blur->blurCountOnTheMainThread(), benchmark::Counter::kAvgIterations);
+    endRun();
+}
+BENCHMARK(BM_BlurFadeInFirstFrames)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // Minor page faults of the process so far: each is a page of a buffer mapped afresh.
 long minorFaults() {

@@ -327,7 +327,7 @@ MappedPixels mapPixels(std::size_t length, PageSize pages) {
 
 } // namespace
 
-cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height) {
+cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height, NewPixels newPixels) {
     width = std::max(width, 0);
     height = std::max(height, 0);
     const int stride = cairo_format_stride_for_width(format, width);
@@ -336,7 +336,7 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
     if (bytes < kSmallestMappedPixels)
         return cairo_image_surface_create(format, width, height);
     const std::size_t length = (bytes + kHugePage - 1) & ~(kHugePage - 1);
-    MappedPixels pixels = SparePixels::shared().take(length, bytes);
+    MappedPixels pixels = SparePixels::shared().take(length, newPixels == NewPixels::Cleared ? bytes : 0);
     if (!pixels.start) {
         // On the thread that asks, which may be drawing a frame: ordinary pages, never a wait
         // for a huge one. The pixels kept ready are what spares a frame these faults; here the

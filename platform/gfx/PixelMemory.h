@@ -17,7 +17,11 @@ namespace gfx {
 // mapped in ordinary pages, never huge ones (the thread that asks may be drawing a frame, and the
 // system may make a thread that faults in a huge page wait while it compacts memory), and made in
 // memory as they are mapped, in one call. Any thread.
-cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height);
+// Pixels: zero, or, for a caller that writes every one before any is read, whatever spare pixels
+// held (a picture drawn earlier), saving a pass over them (a tablet's window: 3 to 5 ms).
+enum class NewPixels { Cleared, Overwritten };
+cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height,
+                                    NewPixels pixels = NewPixels::Cleared);
 
 // Gives every kept spare back to the system, and the heap's free pages, and keeps none ready any
 // more (a memory warning). Main thread.

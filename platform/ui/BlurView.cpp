@@ -1,6 +1,9 @@
 #include "platform/ui/BlurView.h"
 
+#include "platform/core/Queues.h"
+#include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/Screen.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
@@ -8,8 +11,11 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace ui {
@@ -310,6 +316,43 @@ std::shared_ptr<gfx::Image> copyOf(const gfx::Image& image) {
     return copy;
 }
 
+// The blurred picture as shown: tinted, at the device's pixels. A picture blurred at a fraction of
+// them is tinted at that size (the tint is the same blend of every pixel, which the stretch's blends
+// keep), then stretched over the device's pixels once; one at the device's pixels without a tint is
+// shown as it is.
+std::shared_ptr<const gfx::Image> shownPicture(const std::shared_ptr<const gfx::Image>& snapshot,
+                                               const std::optional<gfx::Color>& tint, int reduction,
+                                               int width, int height) {
+    if (reduction == 1) {
+        if (!tint)
+            return snapshot;
+        auto image = gfx::Image::create(width, height, snapshot->scale());
+        gfx::Context context(*image);
+        const gfx::Rect all({0, 0}, snapshot->size());
+        context.drawImage(*snapshot, all);
+        context.fillRect(all, tintOverPicture(*tint));
+        return image;
+    }
+    std::shared_ptr<gfx::Image> small = copyOf(*snapshot);
+    if (tint) {
+        gfx::Context context(*small);
+        context.fillRect(gfx::Rect({0, 0}, small->size()), tintOverPicture(*tint));
+    }
+    // The stretch writes every pixel: they need no clearing first.
+    auto image = gfx::Image::adopt(
+        gfx::createImageSurface(CAIRO_FORMAT_ARGB32, width, height, gfx::NewPixels::Overwritten),
+        snapshot->scale() * reduction);
+    stretchInto(*small, *image, reduction);
+    return image;
+}
+
+// The thread that makes the pictures of blurs fading in, beside the frames: one of its own, at the
+// main thread's priority (a pool's workers run below it and would come last on busy processors).
+core::SerialQueue& blurQueue() {
+    static core::SerialQueue queue("blur");
+    return queue;
+}
+
 bool samePixels(gfx::Image& a, gfx::Image& b) {
     const Pixels pa = pixelsOf(a), pb = pixelsOf(b);
     if (pa.width != pb.width || pa.height != pb.height)
@@ -322,6 +365,81 @@ bool samePixels(gfx::Image& a, gfx::Image& b) {
 }
 
 } // namespace
+
+// What lies under a blur, drawn, blurred and made into the picture shown: by the blur's thread, or
+// by the main thread when it needs the picture before that thread has begun it.
+class BlurView::Making final {
+public:
+    struct Made {
+        std::shared_ptr<const gfx::Image> snapshot;
+        std::shared_ptr<const gfx::Image> shown;
+        std::optional<gfx::Color> tint;
+        bool onTheMainThread{false};
+    };
+
+    Making(std::shared_ptr<gfx::Image> unblurred, int box, std::optional<gfx::Color> tint, int reduction,
+           int width, int height)
+        : m_unblurred(std::move(unblurred)), m_box(box), m_reduction(reduction), m_width(width),
+          m_height(height) {
+        m_made.tint = std::move(tint);
+    }
+
+    // The blur's thread: makes it unless the main thread began it or it was dropped.
+    void makeIfWaiting() {
+        if (begin())
+            make();
+    }
+    // The main thread: the picture, made here when no thread began it, else once it is made.
+    Made take() {
+        if (begin()) {
+            m_made.onTheMainThread = true;
+            make();
+            return m_made;
+        }
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_state == State::Made; });
+        return m_made;
+    }
+    bool isMade() const {
+        std::lock_guard lock(m_mutex);
+        return m_state == State::Made;
+    }
+    // Nobody will take it: not begun yet, it is never made.
+    void drop() {
+        std::lock_guard lock(m_mutex);
+        if (m_state == State::Waiting)
+            m_state = State::Dropped;
+    }
+
+private:
+    enum class State { Waiting, Making, Made, Dropped };
+
+    bool begin() {
+        std::lock_guard lock(m_mutex);
+        if (m_state != State::Waiting)
+            return false;
+        m_state = State::Making;
+        return true;
+    }
+    void make() {
+        boxBlur(*m_unblurred, m_box);
+        m_made.snapshot = std::exchange(m_unblurred, nullptr);
+        m_made.shown = shownPicture(m_made.snapshot, m_made.tint, m_reduction, m_width, m_height);
+        std::lock_guard lock(m_mutex);
+        m_state = State::Made;
+        m_done.notify_all();
+    }
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_done;
+    State m_state{State::Waiting};
+    std::shared_ptr<gfx::Image> m_unblurred;
+    const int m_box;
+    const int m_reduction;
+    const int m_width;
+    const int m_height;
+    Made m_made;
+};
 
 void BackdropBlur::apply(gfx::Context& context, const gfx::Rect& rect, double radius) {
     cairo_t* cr = context.cairo();
@@ -375,7 +493,7 @@ void BlurView::setTintColor(std::optional<gfx::Color> color) {
 }
 
 void BlurView::updateShown() {
-    if (m_unblurred)
+    if (m_unblurred || m_making)
         finishBlur();
     else
         makeShown();
@@ -383,47 +501,65 @@ void BlurView::updateShown() {
 }
 
 void BlurView::makeShown() const {
-    if (!m_snapshot) {
-        m_shown.reset();
-    } else if (m_reduction == 1) {
-        if (!m_tint) {
-            m_shown = m_snapshot;
-        } else {
-            m_shown.reset(); // its pixels serve the new picture
-            auto image = gfx::Image::create(m_shownWidth, m_shownHeight, m_snapshot->scale());
-            gfx::Context context(*image);
-            const gfx::Rect all({0, 0}, m_snapshot->size());
-            context.drawImage(*m_snapshot, all);
-            context.fillRect(all, tintOverPicture(*m_tint));
-            m_shown = std::move(image);
-        }
-    } else {
-        // A picture blurred at a fraction of the device's pixels: tinted at that size (the tint
-        // is the same blend of every pixel, which the stretch's blends keep), then stretched over
-        // the device's pixels once.
-        std::shared_ptr<gfx::Image> small = copyOf(*m_snapshot);
-        if (m_tint) {
-            gfx::Context context(*small);
-            context.fillRect(gfx::Rect({0, 0}, small->size()), tintOverPicture(*m_tint));
-        }
-        // The picture it replaces goes first: its pixels, kept for the next surface of their size,
-        // are the new one's (pixels never touched cost a fault a page, about 50 ms for a tablet's
-        // window).
-        m_shown.reset();
-        auto image = gfx::Image::create(m_shownWidth, m_shownHeight, m_snapshot->scale() * m_reduction);
-        stretchInto(*small, *image, m_reduction);
-        m_shown = std::move(image);
-    }
+    // The picture it replaces goes first: its pixels, kept for the next surface of their size, are
+    // the new one's (pixels never touched cost a fault a page, about 50 ms for a tablet's window).
+    m_shown.reset();
+    if (m_snapshot)
+        m_shown = shownPicture(m_snapshot, m_tint, m_reduction, m_shownWidth, m_shownHeight);
 }
 
 void BlurView::finishBlur() const {
+    if (m_making) {
+        const Making::Made made = std::exchange(m_making, nullptr)->take();
+        ++m_blurs;
+        if (made.onTheMainThread)
+            ++m_blursOnTheMainThread;
+        m_snapshot = made.snapshot;
+        if (made.tint == m_tint)
+            m_shown = made.shown;
+        else
+            makeShown(); // the tint changed while it was made
+        return;
+    }
     if (!m_unblurred)
         return;
     const auto image = std::exchange(m_unblurred, nullptr);
     boxBlur(*image, m_unblurredBox);
     ++m_blurs;
+    ++m_blursOnTheMainThread;
     m_snapshot = image;
     makeShown();
+}
+
+void BlurView::startMakingElsewhere() {
+    if (!m_unblurred)
+        return;
+    // Every use of the pictures takes the new one first: the old ones' pixels serve the new.
+    m_snapshot.reset();
+    m_shown.reset();
+    m_making = std::make_shared<Making>(std::exchange(m_unblurred, nullptr), m_unblurredBox, m_tint,
+                                        m_reduction, m_shownWidth, m_shownHeight);
+    std::weak_ptr<View> weak = weak_from_this();
+    blurQueue().async([making = m_making, weak = std::move(weak)] {
+        making->makeIfWaiting();
+        // Taken at once when made, so that the pictures being made never outlast their use.
+        core::RunLoop::main().post([making, weak] {
+            const auto self = std::static_pointer_cast<BlurView>(weak.lock());
+            if (self && self->m_making == making && making->isMade())
+                self->finishBlur();
+        });
+    });
+}
+
+int BlurView::blurCount() const {
+    if (m_making)
+        finishBlur();
+    return m_blurs;
+}
+
+BlurView::~BlurView() {
+    if (m_making)
+        m_making->drop();
 }
 
 const std::shared_ptr<const gfx::Image>& BlurView::snapshot() const {
@@ -477,6 +613,8 @@ void BlurView::takeSnapshot(Blurring blurring) {
     const auto parent = superview();
     const gfx::Rect b = bounds();
     m_unblurred.reset();
+    if (m_making)
+        std::exchange(m_making, nullptr)->drop();
     if (!parent || b.isEmpty()) {
         m_snapshot.reset();
         updateShown();
@@ -524,7 +662,7 @@ void BlurView::takeSnapshot(Blurring blurring) {
     std::weak_ptr<View> weak = weak_from_this();
     shownIn->afterNextRedraw([weak] {
         if (const auto self = std::static_pointer_cast<BlurView>(weak.lock()))
-            self->finishBlur();
+            self->startMakingElsewhere();
     });
 }
 

@@ -26,8 +26,10 @@ public:
     void setTintColor(std::optional<gfx::Color> color);
 
     // When what lies under it, drawn at once, is blurred into the picture: at once, or after the
-    // window's next frame (at the latest when the picture is first needed), for a blur that fades
-    // in from nothing: that frame does not show it and need not wait for it.
+    // window's next frame, for a blur that fades in from nothing: that frame does not show it and
+    // need not wait for it. After the frame the picture is made on a thread of its own, beside the
+    // next frames; the first that needs it takes it, made or, when that thread has not begun it,
+    // making it itself.
     enum class Blurring { Now, AfterNextFrame };
 
     // Takes the picture again now.
@@ -42,8 +44,12 @@ public:
     // fraction of the device's pixels (its size in points is the view's all the same); what the
     // view shows is that picture tinted and stretched over the device's pixels.
     const std::shared_ptr<const gfx::Image>& snapshot() const;
-    // How many pictures were blurred so far.
-    int blurCount() const { return m_blurs; }
+    // How many pictures were blurred so far (waiting for one being made beside the frames), and
+    // how many of them were made on the main thread.
+    int blurCount() const;
+    int blurCountOnTheMainThread() const { return m_blursOnTheMainThread; }
+    // Whether a picture handed to the blur's thread is not taken yet.
+    bool isBeingMadeElsewhere() const { return m_making != nullptr; }
 
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
     // The picture as shown, the tint laid on: shown as it is where it has the device's pixels,
@@ -55,13 +61,19 @@ public:
     static constexpr double kDefaultRadius = 25;
     static constexpr double kTintStrength = 0.3;
 
+    ~BlurView() override;
+
 protected:
     using View::View;
     void didMoveToWindow() override;
     void boundsSizeDidChange() override;
 
 private:
+    class Making;
+
     void takeSnapshot(Blurring blurring);
+    // Hands what lies under it, drawn and not blurred yet, to the blur's own thread.
+    void startMakingElsewhere();
     // Blurs what lies under it as drawn last into the snapshot and makes the picture shown, when
     // that waits; the accessors of the pictures call it first.
     void finishBlur() const;
@@ -76,6 +88,9 @@ private:
     mutable std::shared_ptr<gfx::Image> m_unblurred;
     mutable int m_unblurredBox{1};
     mutable int m_blurs{0};
+    mutable int m_blursOnTheMainThread{0};
+    // The picture being made beside the frames, once the frame that did not show it is over.
+    mutable std::shared_ptr<Making> m_making;
     mutable std::shared_ptr<const gfx::Image> m_snapshot;
     // The snapshot with the tint laid on, at the device's pixels (the snapshot itself without a
     // tint, where it has them).

@@ -88,6 +88,50 @@ bool clearBytes(cairo_surface_t* surface, int rows) {
     return true;
 }
 
+// A surface whose every pixel its maker writes takes a spare's pixels as they are, no pass over them;
+// one asked for cleared after it, the same pixels cleared, and a small one (from the heap) cleared
+// either way.
+TEST(PixelMemory, PixelsToBeOverwrittenAreTakenAsTheyWere) {
+    gfx::releaseSparePixels();
+    const auto filled = [](cairo_format_t format, int width, int height) {
+        cairo_surface_t* surface = gfx::createImageSurface(format, width, height);
+        const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) * height;
+        for (std::size_t i = 0; i < bytes; ++i)
+            cairo_image_surface_get_data(surface)[i] = 0xA5;
+        return surface;
+    };
+    const struct {
+        const char* what;
+        int width;
+        int height;
+        gfx::NewPixels asked;
+        bool keepsTheOldPixels;
+    } cases[] = {
+        {"a tablet's window to be overwritten", 1536, 2048, gfx::NewPixels::Overwritten, true},
+        {"a tablet's window cleared", 1536, 2048, gfx::NewPixels::Cleared, false},
+        {"a small one to be overwritten", 64, 64, gfx::NewPixels::Overwritten, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        cairo_surface_t* old = filled(CAIRO_FORMAT_ARGB32, c.width, c.height);
+        unsigned char* const pixels = cairo_image_surface_get_data(old);
+        cairo_surface_destroy(old);
+        const std::uint64_t newBefore = gfx::newPixelMappings();
+        cairo_surface_t* next = gfx::createImageSurface(CAIRO_FORMAT_ARGB32, c.width, c.height, c.asked);
+        if (c.width * c.height * 4 >= 1 << 20) {
+            EXPECT_EQ(cairo_image_surface_get_data(next), pixels) << "the spare's pixels";
+            EXPECT_EQ(gfx::newPixelMappings(), newBefore);
+        }
+        const unsigned char* const data = cairo_image_surface_get_data(next);
+        const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(next)) * c.height;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            kept += data[i] == 0xA5;
+        EXPECT_EQ(kept, c.keepsTheOldPixels ? bytes : 0u);
+        cairo_surface_destroy(next);
+    }
+}
+
 // A large surface's pixels, once it goes, serve the next surface of about their size cleared;
 // what is kept so is bounded, and all of it goes back to the system when asked.
 TEST(PixelMemory, PixelsOfASurfaceThatWentServeTheNextClearedAndAreBounded) {

@@ -145,6 +145,41 @@ TEST(BlurView, APictureTakenAgainBeforeAnyFrameShowsItIsBlurredOnce) {
     EXPECT_EQ(scene.blur->blurCount(), blurs + 1) << "the picture replaced is not blurred after the frame";
 }
 
+// After the frame that does not show it, a fading-in blur's picture is made on the blur's own
+// thread, beside the next frames, into the picture a blur made at once shows. One taken again
+// meanwhile (what lies under it changed) stands: the picture being made is never shown.
+TEST(BlurView, APictureForAFadeInIsMadeBesideTheNextFramesAsAtOnce) {
+    const std::vector<std::uint32_t> atOnce = frameOfAPictureBlurredAtOnce();
+    for (const bool takenAgain : {false, true}) {
+        SCOPED_TRACE(takenAgain ? "taken again while it is made" : "made");
+        BlurScene scene;
+        scene.screen->view()->addSubview(scene.holder);
+        dvtest::HostHarness::settle();
+        const int blurs = scene.blur->blurCount();
+        const int onTheMainThread = scene.blur->blurCountOnTheMainThread();
+        scene.blur->setAlpha(0);
+        scene.blur->updateSnapshotLaidOut(ui::BlurView::Blurring::AfterNextFrame);
+        nextFrame(scene);
+        EXPECT_FALSE(scene.blur->isBeingMadeElsewhere()) << "nothing begun before the frame is over";
+        dvtest::HostHarness::settle(0.01);
+        if (takenAgain) {
+            scene.cards->setHidden(true);
+            scene.blur->updateSnapshotLaidOut();
+            EXPECT_FALSE(scene.blur->isBeingMadeElsewhere());
+            EXPECT_LT(scene.greenInTheMiddle(), 10) << "what lies under it now";
+            // Time for the picture dropped to be made, had it been.
+            dvtest::HostHarness::waitFor([] { return false; }, 0.3);
+            EXPECT_LT(scene.greenInTheMiddle(), 10) << "the dropped picture never replaces it";
+            continue;
+        }
+        ASSERT_TRUE(dvtest::HostHarness::waitFor([&] { return !scene.blur->isBeingMadeElsewhere(); }));
+        EXPECT_EQ(scene.blur->blurCount(), blurs + 1);
+        EXPECT_EQ(scene.blur->blurCountOnTheMainThread(), onTheMainThread) << "made on the blur's thread";
+        scene.blur->setAlpha(1);
+        EXPECT_TRUE(nextFrame(scene) == atOnce) << "the picture of a blur made at once";
+    }
+}
+
 TEST(BlurView, ThePictureIsTakenAgainOnlyWhenAsked) {
     BlurScene scene;
     scene.screen->view()->addSubview(scene.holder);
