@@ -77,9 +77,11 @@ TEST(ErrorExtensions, TheProgramsFailureTextsWithAFullDiskRepeatNoClause) {
             const auto message = errors::failureMessage(key, core::Error::posix(ENOSPC, "write x"));
             ASSERT_NE(message.find(LocalizedStringForKey("errors.disk.full")), std::string::npos) << message;
             std::set<std::string> seen;
-            for (const auto& clause : clauses(message))
-                if (!clause.empty())
+            for (const auto& clause : clauses(message)) {
+                if (!clause.empty()) {
                     EXPECT_TRUE(seen.insert(clause).second) << language << ": " << message;
+                }
+            }
         }
     }
     core::locale::resetForTesting();
