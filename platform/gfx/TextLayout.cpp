@@ -3,6 +3,7 @@
 #include "platform/gfx/FontSystem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <optional>
 #include <pango/pangocairo.h>
@@ -110,8 +111,17 @@ std::optional<std::size_t> ellipsisStart(PangoLayoutLine* line) {
 
 } // namespace
 
+namespace {
+std::atomic<std::uint64_t> g_builtLayouts{0};
+} // namespace
+
 TextLayout::TextLayout(const AttributedString& text, const TextLayoutOptions& options) {
+    g_builtLayouts.fetch_add(1, std::memory_order_relaxed);
     build(text, options);
+}
+
+std::uint64_t TextLayout::builtCount() {
+    return g_builtLayouts.load(std::memory_order_relaxed);
 }
 
 TextLayout::~TextLayout() {

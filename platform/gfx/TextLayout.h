@@ -3,6 +3,7 @@
 #include "platform/gfx/AttributedString.h"
 #include "platform/gfx/Geometry.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ public:
     TextLayout& operator=(TextLayout&&) noexcept;
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
+
+    // How many layouts of text this process has built: shaping is the dear part of drawing text,
+    // and a view that keeps its layouts between frames builds none while nothing changes.
+    static std::uint64_t builtCount();
 
     // Width of the widest line shown and height from the first line's top to the last one's
     // bottom; zero for empty text.

@@ -15,6 +15,18 @@ namespace {
 
 constexpr const char* kBullet = "\u2022";
 const gfx::Color kPlaceholderColor = gfx::Color::white(0.7);
+// Shown texts longer than this are cut at rest from their start alone, and how many code points
+// past the field's edge that start reaches (glyphs near the cut may shape with their neighbours).
+constexpr std::size_t kLongShownBytes = 4096;
+constexpr int kCodePointsPastTheCut = 64;
+
+// The byte where the UTF-8 sequence after the one at `at` starts.
+std::size_t nextCodePoint(const std::string& text, std::size_t at) {
+    ++at;
+    while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+        ++at;
+    return at;
+}
 
 } // namespace
 
@@ -71,7 +83,7 @@ void TextField::setTextColor(const gfx::Color& color) {
     if (color == m_textColor)
         return;
     m_textColor = color;
-    m_layoutValid = false;
+    forgetLayouts();
     setNeedsDisplay();
 }
 
@@ -215,6 +227,39 @@ const gfx::TextLayout* TextField::shownLayout() const {
     return m_layout ? &*m_layout : nullptr;
 }
 
+void TextField::forgetLayouts() {
+    m_layoutValid = false;
+    m_cutLayout.reset();
+    m_cutWidth = -1;
+}
+
+const gfx::TextLayout& TextField::cutLayout(double width) const {
+    if (m_cutLayout && m_cutWidth == width)
+        return *m_cutLayout;
+    gfx::TextLayoutOptions options;
+    options.maximumLines = 1;
+    options.width = width;
+    options.lineBreakMode = gfx::LineBreakMode::TruncateTail;
+    options.defaultFont = m_font;
+    options.defaultColor = m_textColor;
+    const std::string shown = shownText();
+    m_cutLayout.reset();
+    // A long text (a big paste) is cut from the part that reaches a little past the width: the
+    // ellipsis stands where it would in the whole, without shaping thousands of hidden characters.
+    if (const gfx::TextLayout* whole = shownLayout(); whole && shown.size() > kLongShownBytes) {
+        std::size_t end = text::byteOffset(shown, whole->indexAtPoint({width, whole->size().height / 2}));
+        for (int i = 0; i < kCodePointsPastTheCut && end < shown.size(); ++i)
+            end = nextCodePoint(shown, end);
+        gfx::TextLayout part(gfx::AttributedString(shown.substr(0, end), {m_font, m_textColor}), options);
+        if (part.isTruncated())
+            m_cutLayout.emplace(std::move(part));
+    }
+    if (!m_cutLayout)
+        m_cutLayout.emplace(gfx::AttributedString(shown, {m_font, m_textColor}), options);
+    m_cutWidth = width;
+    return *m_cutLayout;
+}
+
 // Where the shown line starts in the field: by the alignment when it fits, else scrolled.
 double TextField::lineX(const gfx::TextLayout* layout, const gfx::Rect& area) const {
     const double width = layout ? layout->size().width : 0;
@@ -296,7 +341,7 @@ void TextField::scrollToCaret() {
 }
 
 void TextField::textDidChange() {
-    m_layoutValid = false;
+    forgetLayouts();
     scrollToCaret();
     setNeedsDisplay();
 }
@@ -399,7 +444,7 @@ void TextField::editingChanged() {
 
 bool TextField::insertText(const std::string& value) {
     m_state.unmarkText();
-    m_layoutValid = false;
+    forgetLayouts();
     if (!applyUserChange(m_state.replacingSelection(value), true))
         setNeedsDisplay(); // the composition is gone even when its commit is refused
     return true;
@@ -601,13 +646,7 @@ void TextField::drawRect(gfx::Context& context, const gfx::Rect& rect) {
         }
     } else if (!m_editing && layout->size().width > area.width()) {
         // At rest a text longer than its field ends with an ellipsis, never with half a letter.
-        gfx::TextLayoutOptions options;
-        options.maximumLines = 1;
-        options.width = area.width();
-        options.lineBreakMode = gfx::LineBreakMode::TruncateTail;
-        options.defaultFont = m_font;
-        options.defaultColor = m_textColor;
-        const gfx::TextLayout cut(gfx::AttributedString(shownText(), {m_font, m_textColor}), options);
+        const gfx::TextLayout& cut = cutLayout(area.width());
         context.drawText(cut, {area.x(), area.y() + (area.height() - cut.size().height) / 2});
     } else {
         const double x = lineX(layout, area);

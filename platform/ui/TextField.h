@@ -165,6 +165,10 @@ private:
     // The text as drawn: the composition in place, bullets for secure entry.
     std::string shownText() const;
     const gfx::TextLayout* shownLayout() const;
+    // The shown text at rest, ended with an ellipsis in the width.
+    const gfx::TextLayout& cutLayout(double width) const;
+    // The text, its font or its colour changed: the kept layouts are stale.
+    void forgetLayouts();
     double lineX(const gfx::TextLayout* layout, const gfx::Rect& area) const;
     double caretXInShown(std::size_t shownIndex) const;
     std::size_t indexAt(gfx::Point point) const;
@@ -191,6 +195,9 @@ private:
     double m_scrollX{0};
     mutable std::optional<gfx::TextLayout> m_layout;
     mutable bool m_layoutValid{false};
+    // Kept between frames with the width it was cut to, as laying out a long text is dear.
+    mutable std::optional<gfx::TextLayout> m_cutLayout;
+    mutable double m_cutWidth{-1};
     bool m_dragging{false};
     bool m_pressOnCaret{false};
     // A touch began on the field while it was not editing: it takes focus if the touch lifts inside

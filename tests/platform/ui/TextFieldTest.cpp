@@ -1,9 +1,13 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/core/RunLoop.h"
+#include "platform/gfx/TextLayout.h"
 #include "platform/host/Host.h"
 #include "platform/services/Pasteboard.h"
+#include "support/ImageDifference.h"
 
+#include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -494,6 +498,77 @@ TEST_F(TextFieldTest, SecureEntryOffersNoCopyAndHiddenFieldsStillType) {
     host.typeText("234");
     EXPECT_EQ(field->text(), "1234");
     EXPECT_FALSE(field->showsInputBand());
+}
+
+// Words of a big paste, Latin and Cyrillic, repeated to about `units` UTF-16 units.
+std::string pastedText(std::size_t units) {
+    const std::string words = "Lorem ipsum dolor sit amet, Быстрая бурая лиса прыгает. ";
+    std::string text;
+    while (text.size() < units)
+        text += words;
+    return text;
+}
+
+// Shaping a huge text is what makes a frame slow: the field lays it out again only when the text,
+// the font or the width changes, never for a frame, a redraw or a view over it.
+TEST_F(TextFieldTest, AHugeTextIsLaidOutAgainOnlyWhenItOrTheFieldChanges) {
+    const std::string huge = pastedText(200000);
+    auto cover = ui::View::create(gfx::Rect(0, 10, 320, 20));
+    cover->setBackgroundColor(gfx::Color::white());
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        std::uint64_t layouts;
+    };
+    const Step steps[] = {
+        {"text set at rest (the whole and its start cut)", [&] { field->setText(huge); }, 2},
+        {"frame at rest", [] {}, 0},
+        {"redraw at rest", [&] { field->setNeedsDisplay(); }, 0},
+        {"cover", [&] { host.window()->addSubview(cover); }, 0},
+        {"uncover", [&] { cover->removeFromSuperview(); field->setNeedsDisplay(); }, 0},
+        {"narrower at rest (the start cut again)", [&] { field->setFrame({0, 0, 310, 44}); }, 1},
+        {"focus", [&] { focus(); }, 1},
+        {"frame editing", [] {}, 0},
+        {"caret blink", [&] { field->setNeedsDisplay(); }, 0},
+        {"key", [&] { host.typeText("x"); }, 1},
+        {"frame after the key", [&] { field->setNeedsDisplay(); }, 0},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        host.render();
+        const std::uint64_t before = gfx::TextLayout::builtCount();
+        step.act();
+        host.render();
+        EXPECT_EQ(gfx::TextLayout::builtCount() - before, step.layouts);
+    }
+    EXPECT_EQ(field->text().size(), huge.size() + 1);
+}
+
+// A long text at rest is cut from its start alone; what shows is what the whole text cut shows.
+TEST_F(TextFieldTest, ALongTextAtRestShowsAsTheWholeTextCut) {
+    const std::string texts[] = {
+        pastedText(9000),
+        // combining marks, a family emoji, right-to-left words
+        [] {
+            std::string t;
+            while (t.size() < 9000)
+                t += kAcuteE + "te " + kFamily + " שלום עולם " + "ﻣﺮﺣﺒﺎ abc ";
+            return t;
+        }(),
+    };
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text.substr(0, 40));
+        // Well past the field's width, yet short enough to be cut whole.
+        std::size_t end = 3000;
+        while ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            --end;
+        const std::string shorter = text.substr(0, end);
+        field->setText(text);
+        const auto whole = host.render()->cropped({0, 0, 320, 44});
+        field->setText(shorter);
+        const auto start = host.render()->cropped({0, 0, 320, 44});
+        EXPECT_EQ(dvtest::largestDifference(*whole, *start), 0);
+    }
 }
 
 } // namespace
