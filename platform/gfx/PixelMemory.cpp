@@ -251,11 +251,11 @@ public:
             mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapBytesReady));
         }
         if (m_pieces.size() * kPiece < kHeapBytesReady) {
-            auto* const piece = static_cast<unsigned char*>(std::malloc(kPiece));
+            Piece piece(static_cast<unsigned char*>(std::malloc(kPiece)));
             if (!piece)
                 return false;
-            m_pieces.push_back(piece);
-            auto* const pages = static_cast<volatile unsigned char*>(piece);
+            auto* const pages = static_cast<volatile unsigned char*>(piece.get());
+            m_pieces.push_back(std::move(piece));
             for (std::size_t offset = 0; offset < kPiece; offset += 4096)
                 pages[offset] = 0;
             return true;
@@ -276,14 +276,15 @@ public:
     std::uint64_t releases() const { return m_releases; }
 
 private:
-    void release() {
-        for (auto* piece : m_pieces)
-            std::free(piece);
-        m_pieces.clear();
-    }
+    void release() { m_pieces.clear(); }
     static constexpr std::size_t kHeapBytesReady = std::size_t{16} << 20;
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
-    std::vector<unsigned char*> m_pieces;
+    struct FreePiece {
+        void operator()(unsigned char* piece) const { std::free(piece); }
+    };
+    // Owned, so that a quit in the middle of the growing frees what was grown.
+    using Piece = std::unique_ptr<unsigned char, FreePiece>;
+    std::vector<Piece> m_pieces;
     bool m_ready{false};
     std::uint64_t m_releases{0};
 };
