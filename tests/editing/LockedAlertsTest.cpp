@@ -107,15 +107,20 @@ struct SignedIn {
         passport->setName(std::string("Паспорт"));
         passport->setScans({model::DScan::initWithImage(gfx::Image::solid(gfx::Color::white(), {60, 80})),
                             model::DScan::initWithImage(gfx::Image::solid(gfx::Color::black(), {60, 80}))});
-        const auto folder = DorvellaServices::shared().defaultFolder();
-        folder->addDocuments({note, passport});
-        bool saved = false;
-        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
-        EXPECT_TRUE(AppHarness::waitFor([&] { return saved; }));
+        EXPECT_TRUE(addAndSave({note, passport}));
     }
     ~SignedIn() {
         allowWrites();
         services::CloudContainer::shared().resetForTesting();
+    }
+
+    // The documents added to the account's folder and saved: whether the save answered.
+    static bool addAndSave(const std::vector<std::shared_ptr<model::DDocument>>& documents) {
+        const auto folder = DorvellaServices::shared().defaultFolder();
+        folder->addDocuments(documents);
+        bool saved = false;
+        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+        return AppHarness::waitFor([&] { return saved; });
     }
 
     // The account's folder refuses every write, as a folder made immutable does (it is moved
@@ -190,6 +195,34 @@ struct SignedIn {
         for (const auto& name : core::files::listNames(account->accountURL() / "im").valueOr({}))
             copy(std::filesystem::path("im") / name);
         services::CloudContainer::shared().startTransfers(1e9, 50.0);
+    }
+    // From the sync page: the iCloud restore asked for and confirmed, up to the backup's PIN screen.
+    void askForTheRestore(SyncSettingsViewController& sync) {
+        app.user().tap(sync.syncView()->iCloudUnarchiveButton());
+        AppHarness::settle();
+        ASSERT_TRUE(shownAlert()) << "a restore asks first";
+        ASSERT_TRUE(app.tapAlertButton(shownAlert()->firstOtherButtonIndex()));
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+    }
+    // The backup's PIN, given on its screen: the restore is put on the registry's queue.
+    void typeTheBackupPin() {
+        app.host().typeText("1234");
+        if (!app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
+            app.host().pressKey(host::Key::Return);
+        AppHarness::settle();
+    }
+    // Back from the background: the PIN asked over the cover, and given.
+    void returnWithThePin() {
+        pressF2();
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(app.topAs<PasswordViewController>()) << "and stays asked";
+        app.enter("1234");
+        ASSERT_TRUE(app.waitFor([&] {
+            return !app.topAs<PasswordViewController>() && !app.topAs<AppResumeViewController>();
+        })) << "past the PIN, the restored account's screens";
+        AppHarness::settle(1);
     }
     // F2, as the desktop sends it.
     void pressF2() {
@@ -471,12 +504,7 @@ TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterTh
         const auto sync = in.openSyncPage();
         ASSERT_TRUE(sync);
         in.placeBackupOfTheAccount();
-        in.app.user().tap(sync->syncView()->iCloudUnarchiveButton());
-        AppHarness::settle();
-        ASSERT_TRUE(shownAlert()) << "a restore asks first";
-        ASSERT_TRUE(in.app.tapAlertButton(shownAlert()->firstOtherButtonIndex()));
-        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
-        AppHarness::settle(1);
+        ASSERT_NO_FATAL_FAILURE(in.askForTheRestore(*sync));
 
         // What the restored account's screens are asked to show (the tablet's documents list
         // reloads itself; the phone's settings stack becomes the root).
@@ -490,10 +518,7 @@ TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterTh
         // runs whole and its answer is posted, and F2 comes before the screens hear it.
         std::promise<void> gate;
         in.app.domain()->queue()->async([opened = gate.get_future().share()] { opened.wait(); });
-        in.app.host().typeText("1234");
-        if (!in.app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
-            in.app.host().pressKey(host::Key::Return);
-        AppHarness::settle();
+        in.typeTheBackupPin();
         gate.set_value();
         in.app.domain()->queue()->drain();
         in.app.host().key({host::Key::F2, 0, false, false, false});
@@ -502,15 +527,7 @@ TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterTh
         EXPECT_EQ(in.app.window()->rootViewController(), root);
         EXPECT_EQ(reloads, 0);
 
-        in.pressF2();
-        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
-        AppHarness::settle(1);
-        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
-        in.app.enter("1234");
-        ASSERT_TRUE(in.app.waitFor([&] {
-            return !in.app.topAs<PasswordViewController>() && !in.app.topAs<AppResumeViewController>();
-        })) << "past the PIN, the restored account's screens";
-        AppHarness::settle(1);
+        ASSERT_NO_FATAL_FAILURE(in.returnWithThePin());
         if (idiom == gfx::Idiom::Pad) {
             EXPECT_EQ(reloads, 1) << "the list reloaded";
             EXPECT_FALSE(sync->view()->window()) << "the settings made way";
@@ -532,20 +549,11 @@ TEST(LockedAlerts, ARestoreThatTheWindowLeavesAsItReplacesTheAccountShowsItsDocu
         ASSERT_TRUE(sync);
         in.placeBackupOfTheAccount();
         // A document the backup lacks: gone again once the restore went through.
-        const auto folder = DorvellaServices::shared().defaultFolder();
-        folder->addDocuments({std::make_shared<model::DNotes>()});
-        bool saved = false;
-        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
-        ASSERT_TRUE(AppHarness::waitFor([&] { return saved; }));
+        ASSERT_TRUE(in.addAndSave({std::make_shared<model::DNotes>()}));
         const auto documents = [&] { return in.account->user()->folders().front()->documents().size(); };
         ASSERT_EQ(documents(), 3u);
 
-        in.app.user().tap(sync->syncView()->iCloudUnarchiveButton());
-        AppHarness::settle();
-        ASSERT_TRUE(shownAlert()) << "a restore asks first";
-        ASSERT_TRUE(in.app.tapAlertButton(shownAlert()->firstOtherButtonIndex()));
-        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
-        AppHarness::settle(1);
+        ASSERT_NO_FATAL_FAILURE(in.askForTheRestore(*sync));
 
         int reloads = 0;
         DorvellaScreens::shared().reloadIfDocumentsList = [&](ui::ViewController&) {
@@ -560,10 +568,7 @@ TEST(LockedAlerts, ARestoreThatTheWindowLeavesAsItReplacesTheAccountShowsItsDocu
         // account's files are being replaced.
         std::promise<void> gate;
         in.app.domain()->queue()->async([opened = gate.get_future().share()] { opened.wait(); });
-        in.app.host().typeText("1234");
-        if (!in.app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
-            in.app.host().pressKey(host::Key::Return);
-        AppHarness::settle();
+        in.typeTheBackupPin();
         std::atomic<bool> ran{false};
         in.app.domain()->queue()->async([&ran] { ran = true; });
         const auto store = in.app.domain()->backupURL() / model::DAccount::kStoreFileName;
@@ -577,13 +582,7 @@ TEST(LockedAlerts, ARestoreThatTheWindowLeavesAsItReplacesTheAccountShowsItsDocu
         ASSERT_TRUE(in.app.topAs<AppResumeViewController>()) << "the cover stays";
         EXPECT_EQ(reloads, 0);
 
-        in.pressF2();
-        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
-        in.app.enter("1234");
-        ASSERT_TRUE(in.app.waitFor([&] {
-            return !in.app.topAs<PasswordViewController>() && !in.app.topAs<AppResumeViewController>();
-        })) << "past the PIN";
-        AppHarness::settle(1);
+        ASSERT_NO_FATAL_FAILURE(in.returnWithThePin());
         EXPECT_EQ(documents(), 2u) << "restored";
         EXPECT_FALSE(in.app.topAs<SyncSettingsViewController>()) << "not the backup page";
         if (idiom == gfx::Idiom::Pad) {
