@@ -131,7 +131,9 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             core::logLine("restored; " + leftOut->message);
         }
 
-        // The last moment to call it off: from here the account's files and password are replaced.
+        // The last moment to call it off: from here the account's files and password are replaced,
+        // and the answer says what was done even if the restore is called off meanwhile (the
+        // program going to the background): a restore that went through must show its documents.
         if (FinishIfFutureCancelled<bool>(future, completion, false, nullptr))
             return;
         if (account) {
@@ -139,20 +141,19 @@ std::shared_ptr<DFuture> BackupRestore::syncInWithPassword(const std::shared_ptr
             // The data moved into the account; what is left of the download must not be restored again.
             if (restored.ok() && core::files::exists(staging))
                 (void)core::files::removeAll(staging);
-            return FinishFuture<bool>(future, completion, restored.ok(),
+            return AnswerOnMain<bool>(completion, restored.ok(),
                                       restored.ok() ? leftOut : std::optional(restored.error()));
         }
 
         const auto created = DAccount::createAccountWithBaseURL(domain->accountsURL(), staging, domain);
         if (!created)
-            return FinishFuture<bool>(future, completion, false, created.error());
+            return AnswerOnMain<bool>(completion, false, created.error());
         if (!*created)
-            return FinishFuture<bool>(future, completion, false,
-                                      Domain::errorWithCode(Domain::kBackupNotFound));
+            return AnswerOnMain<bool>(completion, false, Domain::errorWithCode(Domain::kBackupNotFound));
         const auto signedIn = (*created)->signInWithPassword(password);
         if (!signedIn)
-            return FinishFuture<bool>(future, completion, false, signedIn.error());
-        FinishFuture<bool>(future, completion, *signedIn, *signedIn ? leftOut : std::nullopt);
+            return AnswerOnMain<bool>(completion, false, signedIn.error());
+        AnswerOnMain<bool>(completion, *signedIn, *signedIn ? leftOut : std::nullopt);
     });
     return future;
 }

@@ -54,6 +54,17 @@ bool FinishIfFutureCancelled(const std::shared_ptr<DFuture>& future, const DComp
     return true;
 }
 
+// Answers (result, error) on the main thread, whether or not the future was cancelled meanwhile:
+// for work past the point where it could be called off, whose answer must say what it did.
+template <class R>
+void AnswerOnMain(const DCompletion<R>& completion, R result, std::optional<core::Error> error) {
+    if (completion)
+        core::RunLoop::main().post(
+            [completion, result = std::move(result), error = std::move(error)]() mutable {
+                completion(std::move(result), std::move(error));
+            });
+}
+
 // The one way an operation answers: (R{}, user-cancelled) after the cancel clean-up when the future
 // was cancelled, else the done clean-up here and (result, error) on the main thread. The completion
 // never runs before this returns.
@@ -66,11 +77,7 @@ void FinishFutureWithCleanups(const std::shared_ptr<DFuture>& future, const DCom
         return;
     if (doneCleanup)
         doneCleanup();
-    if (completion)
-        core::RunLoop::main().post(
-            [completion, result = std::move(result), error = std::move(error)]() mutable {
-                completion(std::move(result), std::move(error));
-            });
+    AnswerOnMain<R>(completion, std::move(result), std::move(error));
 }
 
 template <class R>

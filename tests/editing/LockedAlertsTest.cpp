@@ -15,6 +15,7 @@
 #include "foundation/core/LocalizedStrings.h"
 #include "foundation/ui/SettingsButton.h"
 #include "foundation/ui/ZDPopupView.h"
+#include "model/account/DAccount.h"
 #include "model/account/DSettings.h"
 #include "model/documents/DDocumentType.h"
 #include "model/documents/DNotes.h"
@@ -44,6 +45,7 @@
 #include "viewing/ScanWiring.h"
 #include "viewing/ScansPageViewController.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -51,6 +53,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Locked means locked: a failure alert up when the program goes to the background (F2, through
@@ -110,15 +113,20 @@ struct SignedIn {
         passport->setName(std::string("Паспорт"));
         passport->setScans({model::DScan::initWithImage(gfx::Image::solid(gfx::Color::white(), {60, 80})),
                             model::DScan::initWithImage(gfx::Image::solid(gfx::Color::black(), {60, 80}))});
-        const auto folder = DorvellaServices::shared().defaultFolder();
-        folder->addDocuments({note, passport});
-        bool saved = false;
-        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
-        EXPECT_TRUE(AppHarness::waitFor([&] { return saved; }));
+        EXPECT_TRUE(addAndSave({note, passport}));
     }
     ~SignedIn() {
         allowWrites();
         services::CloudContainer::shared().resetForTesting();
+    }
+
+    // The documents added to the account's folder and saved: whether the save answered.
+    static bool addAndSave(const std::vector<std::shared_ptr<model::DDocument>>& documents) {
+        const auto folder = DorvellaServices::shared().defaultFolder();
+        folder->addDocuments(documents);
+        bool saved = false;
+        folder->saveWithCompletion([&](bool, std::optional<core::Error>) { saved = true; });
+        return AppHarness::waitFor([&] { return saved; });
     }
 
     // The account's folder refuses every write, as a folder made immutable does (it is moved
@@ -177,6 +185,50 @@ struct SignedIn {
         EXPECT_TRUE(AppHarness::waitFor([&] { return pin->invalid(); }))
             << "the PIN typed reached the PIN screen";
         EXPECT_EQ(account->failedPasswordAttempts(), 1) << "and counted";
+    }
+    // A backup of the account as it is: its folder's "ob" and "im", copied into the container's
+    // folder (how a backup gets there is not what this is about); its download goes through.
+    void placeBackupOfTheAccount() {
+        const auto backup = services::CloudContainer::shared().folder() / "Dorvella";
+        ASSERT_TRUE(core::files::createDirectories(backup / "im").ok());
+        const auto copy = [&](const std::filesystem::path& relative) {
+            ASSERT_TRUE(core::files::writeFileAtomically(
+                            backup / relative,
+                            testing_support::readBytes(account->accountURL() / relative).valueOr({}))
+                            .ok());
+        };
+        copy("ob");
+        for (const auto& name : core::files::listNames(account->accountURL() / "im").valueOr({}))
+            copy(std::filesystem::path("im") / name);
+        services::CloudContainer::shared().startTransfers(1e9, 50.0);
+    }
+    // From the sync page: the iCloud restore asked for and confirmed, up to the backup's PIN screen.
+    void askForTheRestore(SyncSettingsViewController& sync) {
+        app.user().tap(sync.syncView()->iCloudUnarchiveButton());
+        AppHarness::settle();
+        ASSERT_TRUE(shownAlert()) << "a restore asks first";
+        ASSERT_TRUE(app.tapAlertButton(shownAlert()->firstOtherButtonIndex()));
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>());
+        AppHarness::settle(1);
+    }
+    // The backup's PIN, given on its screen: the restore is put on the registry's queue.
+    void typeTheBackupPin() {
+        app.host().typeText("1234");
+        if (!app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
+            app.host().pressKey(host::Key::Return);
+        AppHarness::settle();
+    }
+    // Back from the background: the PIN asked over the cover, and given.
+    void returnWithThePin() {
+        pressF2();
+        ASSERT_TRUE(app.waitForTop<PasswordViewController>()) << "the PIN is asked";
+        AppHarness::settle(1);
+        EXPECT_TRUE(app.topAs<PasswordViewController>()) << "and stays asked";
+        app.enter("1234");
+        ASSERT_TRUE(app.waitFor([&] {
+            return !app.topAs<PasswordViewController>() && !app.topAs<AppResumeViewController>();
+        })) << "past the PIN, the restored account's screens";
+        AppHarness::settle(1);
     }
     // F2, as the desktop sends it.
     void pressF2() {
@@ -477,6 +529,7 @@ TEST(LockedAlerts, ASaveThatEndsBehindTheCoverChangesTheScreensOnlyAfterThePin) 
             }
         ASSERT_TRUE(added);
         in.app.host().key({host::Key::F2, 0, false, false, false});
+        AppHarness::settle();
         in.app.domain()->queue()->drain();
         AppHarness::settle(1);
         EXPECT_EQ(folder->documents().size(), notes + 1) << "saved";
@@ -509,27 +562,8 @@ TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterTh
         SignedIn in(idiom);
         const auto sync = in.openSyncPage();
         ASSERT_TRUE(sync);
-        // A backup of the account as it is: its folder's "ob" and "im", copied into the
-        // container's folder (how a backup gets there is not what this is about).
-        const auto backup = services::CloudContainer::shared().folder() / "Dorvella";
-        ASSERT_TRUE(core::files::createDirectories(backup / "im").ok());
-        for (const auto& name : {std::string("ob")})
-            ASSERT_TRUE(
-                core::files::writeFileAtomically(
-                    backup / name, testing_support::readBytes(in.account->accountURL() / name).valueOr({}))
-                    .ok());
-        for (const auto& name : core::files::listNames(in.account->accountURL() / "im").valueOr({}))
-            ASSERT_TRUE(core::files::writeFileAtomically(
-                            backup / "im" / name,
-                            testing_support::readBytes(in.account->accountURL() / "im" / name).valueOr({}))
-                            .ok());
-        services::CloudContainer::shared().startTransfers(1e9, 50.0); // the download goes through
-        in.app.user().tap(sync->syncView()->iCloudUnarchiveButton());
-        AppHarness::settle();
-        ASSERT_TRUE(shownAlert()) << "a restore asks first";
-        ASSERT_TRUE(in.app.tapAlertButton(shownAlert()->firstOtherButtonIndex()));
-        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>());
-        AppHarness::settle(1);
+        in.placeBackupOfTheAccount();
+        ASSERT_NO_FATAL_FAILURE(in.askForTheRestore(*sync));
 
         // What the restored account's screens are asked to show (the tablet's documents list
         // reloads itself; the phone's settings stack becomes the root).
@@ -543,10 +577,7 @@ TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterTh
         // runs whole and its answer is posted, and F2 comes before the screens hear it.
         std::promise<void> gate;
         in.app.domain()->queue()->async([opened = gate.get_future().share()] { opened.wait(); });
-        in.app.host().typeText("1234");
-        if (!in.app.topAs<PasswordViewController>()->automaticPositiveActionWhenMaximumInput())
-            in.app.host().pressKey(host::Key::Return);
-        AppHarness::settle();
+        in.typeTheBackupPin();
         gate.set_value();
         in.app.domain()->queue()->drain();
         in.app.host().key({host::Key::F2, 0, false, false, false});
@@ -555,20 +586,69 @@ TEST(LockedAlerts, ARestoreThatEndsAsTheWindowGoesAwayShowsItsScreensOnlyAfterTh
         EXPECT_EQ(in.app.window()->rootViewController(), root);
         EXPECT_EQ(reloads, 0);
 
-        in.pressF2();
-        ASSERT_TRUE(in.app.waitForTop<PasswordViewController>()) << "the PIN is asked";
-        AppHarness::settle(1);
-        EXPECT_TRUE(in.app.topAs<PasswordViewController>()) << "and stays asked";
-        in.app.enter("1234");
-        ASSERT_TRUE(in.app.waitFor([&] {
-            return !in.app.topAs<PasswordViewController>() && !in.app.topAs<AppResumeViewController>();
-        })) << "past the PIN, the restored account's screens";
-        AppHarness::settle(1);
+        ASSERT_NO_FATAL_FAILURE(in.returnWithThePin());
         if (idiom == gfx::Idiom::Pad) {
             EXPECT_EQ(reloads, 1) << "the list reloaded";
             EXPECT_FALSE(sync->view()->window()) << "the settings made way";
         } else {
             EXPECT_NE(in.app.window()->rootViewController(), root) << "the settings stack became the root";
+        }
+    }
+}
+
+// F2 while the restore replaces the account: the restore goes through all the same, and once the
+// PIN is given the restored documents show, as after a restore that ended in sight.
+class RestoredDocumentsList : public DorvellaViewController {};
+
+TEST(LockedAlerts, ARestoreThatTheWindowLeavesAsItReplacesTheAccountShowsItsDocumentsAfterThePin) {
+    for (const gfx::Idiom idiom : {gfx::Idiom::Phone, gfx::Idiom::Pad}) {
+        SCOPED_TRACE(idiom == gfx::Idiom::Pad ? "tablet" : "phone");
+        SignedIn in(idiom);
+        const auto sync = in.openSyncPage();
+        ASSERT_TRUE(sync);
+        in.placeBackupOfTheAccount();
+        // A document the backup lacks: gone again once the restore went through.
+        ASSERT_TRUE(in.addAndSave({std::make_shared<model::DNotes>()}));
+        const auto documents = [&] { return in.account->user()->folders().front()->documents().size(); };
+        ASSERT_EQ(documents(), 3u);
+
+        ASSERT_NO_FATAL_FAILURE(in.askForTheRestore(*sync));
+
+        int reloads = 0;
+        DorvellaScreens::shared().reloadIfDocumentsList = [&](ui::ViewController&) {
+            return ++reloads, true;
+        };
+        DorvellaScreens::shared().makeDocumentsList = [] {
+            return std::static_pointer_cast<DorvellaViewController>(std::make_shared<RestoredDocumentsList>());
+        };
+
+        // The restore waits behind a gate on the registry's queue until its PIN is in. F2 comes
+        // as soon as the backup's store has left the download folder, which it does only as the
+        // account's files are being replaced.
+        std::promise<void> gate;
+        in.app.domain()->queue()->async([opened = gate.get_future().share()] { opened.wait(); });
+        in.typeTheBackupPin();
+        std::atomic<bool> ran{false};
+        in.app.domain()->queue()->async([&ran] { ran = true; });
+        const auto store = in.app.domain()->backupURL() / model::DAccount::kStoreFileName;
+        ASSERT_TRUE(core::files::isFile(store)) << "downloaded";
+        gate.set_value();
+        while (!ran.load() && core::files::exists(store))
+            std::this_thread::yield();
+        in.app.host().key({host::Key::F2, 0, false, false, false});
+        in.app.domain()->queue()->drain();
+        AppHarness::settle(1);
+        ASSERT_TRUE(in.app.topAs<AppResumeViewController>()) << "the cover stays";
+        EXPECT_EQ(reloads, 0);
+
+        ASSERT_NO_FATAL_FAILURE(in.returnWithThePin());
+        EXPECT_EQ(documents(), 2u) << "restored";
+        EXPECT_FALSE(in.app.topAs<SyncSettingsViewController>()) << "not the backup page";
+        if (idiom == gfx::Idiom::Pad) {
+            EXPECT_EQ(reloads, 1) << "the list reloaded";
+            EXPECT_FALSE(sync->view()->window()) << "the settings made way";
+        } else {
+            EXPECT_TRUE(in.app.topAs<RestoredDocumentsList>()) << "the restored documents";
         }
     }
 }

@@ -22,6 +22,7 @@
 #include "support/OddEntries.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fcntl.h>
 #include <future>
@@ -31,6 +32,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -1020,6 +1022,42 @@ TEST_F(AccountBackupTest, ARestoreCalledOffBeforeItRunsLeavesTheAccountAsItWas) 
     ASSERT_TRUE(reopened.ok());
     EXPECT_TRUE(signIn(*reopened, "1357").result);
     EXPECT_EQ(documentCount(*reopened), 2u);
+}
+
+// Called off once the account's files are being replaced (the program went to the background as
+// the restore ran), the restore goes through: its answer must say so, or the screens take the
+// restored account for the old one and never show its documents.
+TEST_F(AccountBackupTest, ARestoreCalledOffWhileItReplacesTheAccountSaysItRestored) {
+    const auto account = accountWithPassport();
+    backUp(account, std::make_shared<Screen>());
+    ASSERT_TRUE(download().result);
+    addDocuments(account, {std::make_shared<model::DNotes>()});
+    ASSERT_EQ(documentCount(account), 2u);
+
+    std::promise<void> release;
+    domain->queue()->async([held = release.get_future().share()] { held.wait(); });
+    Answer<bool> answer;
+    const auto future = BackupRestore::syncInWithPassword(domain, "2468", {}, answer.recorder());
+    // The backup's store leaves the download folder only once the account is being replaced.
+    const auto store = domain->backupURL() / DAccount::kStoreFileName;
+    ASSERT_TRUE(files::isFile(store));
+    std::atomic<bool> answered{false};
+    std::thread callOff([&] {
+        while (!answered.load() && files::exists(store))
+            std::this_thread::yield();
+        future->cancel();
+    });
+    release.set_value();
+    domain->queue()->drain();
+    answered = true;
+    callOff.join();
+    pump();
+
+    ASSERT_TRUE(future->isCancelled());
+    EXPECT_EQ(answer.calls, 1);
+    EXPECT_TRUE(answer.result) << "restored";
+    EXPECT_FALSE(answer.error) << answer.error->describe();
+    EXPECT_EQ(documentCount(account), 1u) << "the backup's data";
 }
 
 TEST_F(AccountBackupTest, ARestoreWhoseUserCannotBeLoadedSignsTheAccountOut) {
