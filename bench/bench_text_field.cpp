@@ -53,8 +53,17 @@ struct Screen {
     ui::Renderer::draw(window, context);
 }
 
+// Lets a layout go under the font system's lock, as every use of Pango here.
+struct UnrefLayout {
+    void operator()(PangoLayout* layout) const {
+        const auto guard = gfx::FontSystem::shared().lock();
+        g_object_unref(layout);
+    }
+};
+using PlainLayout = std::unique_ptr<PangoLayout, UnrefLayout>;
+
 // The text laid out by Pango alone in the field's font; cut with an ellipsis to `width` when given.
-PangoLayout* plainLayout(const std::string& text, double width) {
+PlainLayout plainLayout(const std::string& text, double width) {
     auto& fonts = gfx::FontSystem::shared();
     const auto guard = fonts.lock();
     PangoLayout* layout = pango_layout_new(fonts.context());
@@ -68,7 +77,7 @@ PangoLayout* plainLayout(const std::string& text, double width) {
     }
     PangoRectangle logical{};
     pango_layout_get_extents(layout, nullptr, &logical);
-    return layout;
+    return PlainLayout(layout);
 }
 
 // A cleared frame with the layout drawn in the field's place, clipped to it, ending at its right
@@ -106,15 +115,18 @@ void BM_HugeTextFieldRedrawAtRest(benchmark::State& state) {
 }
 BENCHMARK(BM_HugeTextFieldRedrawAtRest)->Unit(benchmark::kMillisecond);
 
-void BM_HugeTextFieldRedrawAtRestFloor(benchmark::State& state) {
+// The floors of a redraw: the text laid out once, drawn again every round.
+void redrawPlain(benchmark::State& state, double width, bool toEnd) {
     auto frame = gfx::Image::create(kPixelWidth, kPixelHeight, kScale);
-    PangoLayout* layout = plainLayout(pastedText(), kFieldFrame.width());
+    const auto layout = plainLayout(pastedText(), width);
     for (auto _ : state) {
-        drawPlain(layout, false, *frame);
+        drawPlain(layout.get(), toEnd, *frame);
         benchmark::DoNotOptimize(frame->surface());
     }
-    const auto guard = gfx::FontSystem::shared().lock();
-    g_object_unref(layout);
+}
+
+void BM_HugeTextFieldRedrawAtRestFloor(benchmark::State& state) {
+    redrawPlain(state, kFieldFrame.width(), false);
 }
 BENCHMARK(BM_HugeTextFieldRedrawAtRestFloor)->Unit(benchmark::kMillisecond);
 
@@ -136,14 +148,7 @@ void BM_HugeTextFieldRedrawWhileEditing(benchmark::State& state) {
 BENCHMARK(BM_HugeTextFieldRedrawWhileEditing)->Unit(benchmark::kMillisecond);
 
 void BM_HugeTextFieldRedrawWhileEditingFloor(benchmark::State& state) {
-    auto frame = gfx::Image::create(kPixelWidth, kPixelHeight, kScale);
-    PangoLayout* layout = plainLayout(pastedText(), 0);
-    for (auto _ : state) {
-        drawPlain(layout, true, *frame);
-        benchmark::DoNotOptimize(frame->surface());
-    }
-    const auto guard = gfx::FontSystem::shared().lock();
-    g_object_unref(layout);
+    redrawPlain(state, 0, true);
 }
 BENCHMARK(BM_HugeTextFieldRedrawWhileEditingFloor)->Unit(benchmark::kMillisecond);
 
@@ -181,10 +186,7 @@ void BM_HugeTextFieldKeystrokeFloor(benchmark::State& state) {
         else
             text += 'x';
         typed = !typed;
-        PangoLayout* layout = plainLayout(text, 0);
-        drawPlain(layout, true, *frame);
-        const auto guard = gfx::FontSystem::shared().lock();
-        g_object_unref(layout);
+        drawPlain(plainLayout(text, 0).get(), true, *frame);
         benchmark::DoNotOptimize(frame->surface());
     }
 }
