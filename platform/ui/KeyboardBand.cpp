@@ -74,11 +74,13 @@ double KeyboardBand::fillBand(Responder& responder) {
     const bool landscape = bounds.width() > bounds.height();
     auto input = responder.inputView();
     if (!input) {
-        if (!m_picture)
+        if (!m_picture) {
             m_picture = KeyboardPictureView::create();
+            // It starts in the interface's language; one chosen with its globe key stays.
+            m_picture->setLanguage(core::locale::applicationLanguage());
+        }
         m_picture->setTraits(responder.textInputTraits());
         m_picture->reset(); // focus moved (or the field changed): a fresh start
-        m_picture->setLanguage(core::locale::applicationLanguage());
         m_picture->setFrame({0, 0, bounds.width(), keyboardHeight(gfx::Screen::main().idiom(), landscape)});
         input = m_picture;
     } else {

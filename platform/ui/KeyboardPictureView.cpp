@@ -3,7 +3,9 @@
 #include "platform/core/Text.h"
 #include "platform/ui/Window.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,34 @@ const KeyNames& namesFor(const std::string& language) {
         if (language == names.language)
             return names;
     return kNames[0];
+}
+
+// The language the globe key turns to: the next of the keyboards, round to the first.
+std::string languageAfter(const std::string& language) {
+    const std::size_t count = std::size(kNames);
+    for (std::size_t i = 0; i < count; ++i)
+        if (language == kNames[i].language)
+            return kNames[(i + 1) % count].language;
+    return kNames[0].language;
+}
+
+// The globe the phone draws on the key that changes the keyboard's language: a ring, a meridian
+// and two parallels.
+void drawGlobe(gfx::Context& context, const gfx::Rect& key, const gfx::Color& face) {
+    const double d = std::round(std::min(key.width(), key.height()) * 0.42);
+    const gfx::Rect globe{std::round(key.midX() - d / 2), std::round(key.midY() - d / 2), d, d};
+    const double line = 1.2;
+    context.fillEllipse(globe, kInk);
+    context.fillEllipse(globe.insetBy(line, line), face);
+    const gfx::Rect meridian{globe.midX() - d * 0.22, globe.y(), d * 0.44, d};
+    context.fillEllipse(meridian, kInk);
+    context.fillEllipse(meridian.insetBy(line, line), face);
+    context.strokeLine({globe.midX(), globe.y()}, {globe.midX(), globe.maxY()}, kInk, line);
+    context.strokeLine({globe.x(), globe.midY()}, {globe.maxX(), globe.midY()}, kInk, line);
+    const double parallel = d * 0.27;
+    const double half = std::sqrt(d * d / 4 - (d / 2 - parallel) * (d / 2 - parallel));
+    for (const double y : {globe.y() + parallel, globe.maxY() - parallel})
+        context.strokeLine({globe.midX() - half, y}, {globe.midX() + half, y}, kInk, line);
 }
 
 // One line of text centred in a rectangle.
@@ -162,7 +192,10 @@ void KeyboardPictureView::addBottomRow(std::vector<KeyCap>& keys, double y, doub
     const double w = bounds().width();
     const double gap = 6;
     const double side = std::round(w * 0.25);
-    keys.push_back({KeyKind::ModeSwitch, {3, y, side - gap, height}, switchTitle, "", true, false, 15});
+    // The page key and the globe share the left quarter, as on the phone.
+    const double half = std::round(side / 2);
+    keys.push_back({KeyKind::ModeSwitch, {3, y, half - gap, height}, switchTitle, "", true, false, 15});
+    keys.push_back({KeyKind::NextLanguage, {half, y, side - half - gap + 3, height}, "", "", true, false, 15});
     const std::string& space = namesFor(m_language).space;
     keys.push_back({KeyKind::Space, {side, y, w - 2 * side, height}, space, " ", false, false, 15});
     keys.push_back({KeyKind::Return,
@@ -288,7 +321,9 @@ void KeyboardPictureView::drawKey(gfx::Context& context, const KeyCap& key, bool
         context.fillRoundedRect({r.x(), r.y() + 1, r.width(), r.height()}, 5, kKeyShadow);
         context.fillRoundedRect(r, 5, face);
     }
-    if (!key.title.empty())
+    if (key.kind == KeyKind::NextLanguage)
+        drawGlobe(context, key.rect, face);
+    else if (!key.title.empty())
         drawCentred(context, key.title, key.rect, key.fontSize);
 }
 
@@ -378,6 +413,9 @@ void KeyboardPictureView::press(const KeyCap& key) {
     case KeyKind::ModeSwitch:
         m_otherPage = !m_otherPage;
         setNeedsDisplay();
+        break;
+    case KeyKind::NextLanguage:
+        setLanguage(languageAfter(m_language));
         break;
     case KeyKind::Inert:
         break;

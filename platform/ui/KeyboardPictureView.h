@@ -16,15 +16,16 @@ namespace ui {
 // window's first responder through the same path as the physical keyboard: a letter or digit
 // types itself, the shift key shifts the next letter, the delete key deletes backwards, the space
 // bar and the return key do what they say, and the mode key switches between the letters and the
-// numbers. A key types when the finger comes up on it; sliding off it types nothing, nor does a
-// finger that lands while screens slide.
+// numbers, and the globe key turns to the letters of the other language, which stay for the fields
+// that follow, as the phone keeps the keyboard last chosen. A key types when the finger comes up on
+// it; sliding off it types nothing, nor does a finger that lands while screens slide.
 class KeyboardPictureView : public View {
 public:
     static std::shared_ptr<KeyboardPictureView> create(const gfx::Rect& frame = {}) {
         return make<KeyboardPictureView>(frame);
     }
 
-    enum class KeyKind { Character, Shift, Delete, ModeSwitch, Space, Return, Inert };
+    enum class KeyKind { Character, Shift, Delete, ModeSwitch, NextLanguage, Space, Return, Inert };
     // One key as drawn: where it stands in the view, what it does and what it shows.
     struct KeyCap {
         KeyKind kind{KeyKind::Inert};

@@ -1,3 +1,4 @@
+#include "platform/core/Locale.h"
 #include "platform/core/RunLoop.h"
 #include "platform/host/SdlWindowHost.h"
 #include "platform/ui/Button.h"
@@ -178,6 +179,52 @@ TEST_F(WindowBandInputTest, ClicksOnTheLetterKeysTypeShiftDeleteAndSwitchPages) 
               0xFFFFFFu);
     clickKey("5");
     EXPECT_EQ(digits->text(), "5");
+}
+
+// A Ukrainian document's fields under the Russian interface: its letters are a click on the
+// globe away, and the keyboard stays in the language chosen until the globe turns it back.
+TEST_F(WindowBandInputTest, TheGlobeKeyTurnsTheLettersToTheOtherLanguageForTheFieldsThatFollow) {
+    core::locale::setLanguageOverride("ru");
+    struct Reset {
+        ~Reset() { core::locale::setLanguageOverride(""); }
+    } reset;
+    auto issuer = field(100);
+    auto street = field(160);
+    ASSERT_TRUE(issuer->becomeFirstResponder());
+    window->pump(0);
+    const auto& picture = h->window()->keyboardBand().keyboardPicture();
+    ASSERT_EQ(picture->language(), "ru");
+    const auto shows = [&](const std::string& title) {
+        for (const auto& key : picture->keys())
+            if (key.title == title)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(picture->isShifted()); // a new field starts with a capital
+    EXPECT_FALSE(shows("І"));
+    clickKey("", Kind::NextLanguage);
+    EXPECT_EQ(picture->language(), "uk");
+    for (const char* letter : {"І", "Ї", "Є"})
+        EXPECT_TRUE(shows(letter)) << letter;
+    EXPECT_FALSE(shows("Ы"));
+    for (const char* letter : {"Ї", "ж", "і"})
+        clickKey(letter);
+    clickKey("Пробіл", Kind::Space);
+    clickKey("є");
+    EXPECT_EQ(issuer->text(), "Їжі є");
+
+    // The next field, and the numbers page and back, keep the language chosen.
+    ASSERT_TRUE(street->becomeFirstResponder());
+    window->pump(0);
+    EXPECT_EQ(picture->language(), "uk");
+    clickKey("123", Kind::ModeSwitch);
+    clickKey("АБВ", Kind::ModeSwitch);
+    clickKey("Ї");
+    EXPECT_EQ(street->text(), "Ї");
+    clickKey("", Kind::NextLanguage);
+    EXPECT_EQ(picture->language(), "ru");
+    clickKey("ы");
+    EXPECT_EQ(street->text(), "Їы");
 }
 
 class Months : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
