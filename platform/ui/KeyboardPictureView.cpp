@@ -26,17 +26,21 @@ struct KeyNames {
     const char* rows[3];
     const char* space;
     const char* returnKeys[6]; // default, go, next, search, send, done
+    // Letters off the rows, each typed by holding the letter before it in the pair.
+    const char* held[2][2];
 };
 
 constexpr KeyNames kNames[] = {
     {"ru",
      {"йцукенгшщзх", "фывапролджэ", "ячсмитьбю"},
      "Пробел",
-     {"Ввод", "Перейти", "Далее", "Найти", "Отправить", "Готово"}},
+     {"Ввод", "Перейти", "Далее", "Найти", "Отправить", "Готово"},
+     {{"е", "ё"}, {"ь", "ъ"}}},
     {"uk",
      {"йцукенгшщзхї", "фівапролджє", "ячсмитьбю"},
      "Пробіл",
-     {"Ввід", "Перейти", "Далі", "Пошук", "Надіслати", "Готово"}},
+     {"Ввід", "Перейти", "Далі", "Пошук", "Надіслати", "Готово"},
+     {{"г", "ґ"}, {nullptr, nullptr}}},
 };
 
 const KeyNames& namesFor(const std::string& language) {
@@ -44,6 +48,14 @@ const KeyNames& namesFor(const std::string& language) {
         if (language == names.language)
             return names;
     return kNames[0];
+}
+
+// The letter a held key types instead of its own, or nothing.
+std::string heldAlternate(const KeyNames& names, const std::string& letter) {
+    for (const auto& pair : names.held)
+        if (pair[0] && letter == pair[0])
+            return pair[1];
+    return {};
 }
 
 // The language the globe key turns to: the next of the keyboards, round to the first.
@@ -110,6 +122,7 @@ void KeyboardPictureView::setTraits(const TextInputTraits& traits) {
 
 void KeyboardPictureView::reset() {
     const bool shifted = m_traits.capitalization != Capitalization::None;
+    endHold();
     m_pressed.reset();
     m_downOn.reset();
     if (shifted == m_shifted && !m_otherPage)
@@ -177,6 +190,12 @@ std::vector<KeyboardPictureView::KeyCap> KeyboardPictureView::keys() const {
         addLetters(keys);
         break;
     }
+    // The letter held long enough shows, and types, its other form.
+    if (m_holdShowsAlternate && m_downOn && *m_downOn < keys.size()) {
+        KeyCap& held = keys[*m_downOn];
+        held.title = held.alternate;
+        held.text = held.alternate;
+    }
     return keys;
 }
 
@@ -224,13 +243,17 @@ void KeyboardPictureView::addLetters(std::vector<KeyCap>& keys) const {
         double x = (w - pitch * static_cast<double>(letters.size())) / 2;
         for (const auto& letter : letters) {
             const std::string shown = m_shifted ? core::text::uppercase(letter) : letter;
+            std::string held = heldAlternate(names, letter);
+            if (m_shifted)
+                held = core::text::uppercase(held);
             keys.push_back({KeyKind::Character,
                             {x + gap / 2, y, pitch - gap, keyHeight},
                             shown,
                             shown,
                             false,
                             false,
-                            std::round(keyHeight * 0.55)});
+                            std::round(keyHeight * 0.55),
+                            held});
             x += pitch;
         }
         if (row == 2) {
@@ -340,6 +363,8 @@ void KeyboardPictureView::track(gfx::Point point) {
         if (all[i].rect.contains(point))
             under = i;
     const std::optional<std::size_t> pressed = under == m_downOn ? under : std::nullopt;
+    if (!pressed)
+        endHold();
     if (pressed != m_pressed) {
         m_pressed = pressed;
         setNeedsDisplay();
@@ -358,6 +383,24 @@ void KeyboardPictureView::touchesBegan(const Touch& touch) {
         if (all[i].rect.contains(point))
             m_downOn = i;
     track(point);
+    endHold();
+    if (m_downOn && !all[*m_downOn].alternate.empty()) {
+        m_holdTimer = core::RunLoop::main().scheduleTimer(
+            kHoldForAlternate, false, [weak = weak_from_this()](core::Timer&) {
+                const auto self = std::static_pointer_cast<KeyboardPictureView>(weak.lock());
+                if (!self || !self->m_pressed || self->m_pressed != self->m_downOn)
+                    return;
+                self->m_holdShowsAlternate = true;
+                self->setNeedsDisplay();
+            });
+    }
+}
+
+void KeyboardPictureView::endHold() {
+    if (m_holdTimer)
+        std::exchange(m_holdTimer, nullptr)->invalidate();
+    if (std::exchange(m_holdShowsAlternate, false))
+        setNeedsDisplay();
 }
 
 void KeyboardPictureView::touchesMoved(const Touch& touch) {
@@ -366,17 +409,18 @@ void KeyboardPictureView::touchesMoved(const Touch& touch) {
 
 void KeyboardPictureView::touchesEnded(const Touch& touch) {
     track(touch.locationIn(this));
+    // The keys as the finger leaves them: a letter held long enough is its other form.
+    const auto all = keys();
     const auto pressed = std::exchange(m_pressed, std::nullopt);
+    endHold();
     m_downOn.reset();
     setNeedsDisplay();
-    if (!pressed)
-        return;
-    const auto all = keys();
-    if (*pressed < all.size())
+    if (pressed && *pressed < all.size())
         press(all[*pressed]);
 }
 
 void KeyboardPictureView::touchesCancelled(const Touch& /*touch*/) {
+    endHold();
     m_downOn.reset();
     if (std::exchange(m_pressed, std::nullopt))
         setNeedsDisplay();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/RunLoop.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/View.h"
 
@@ -17,8 +18,10 @@ namespace ui {
 // types itself, the shift key shifts the next letter, the delete key deletes backwards, the space
 // bar and the return key do what they say, and the mode key switches between the letters and the
 // numbers, and the globe key turns to the letters of the other language, which stay for the fields
-// that follow, as the phone keeps the keyboard last chosen. A key types when the finger comes up on
-// it; sliding off it types nothing, nor does a finger that lands while screens slide.
+// that follow, as the phone keeps the keyboard last chosen. A letter held down a moment shows and
+// types its other form where the language has one off the rows (ё, ъ; ґ), as the phone's does. A key
+// types when the finger comes up on it; sliding off it types nothing, nor does a finger that lands
+// while screens slide.
 class KeyboardPictureView : public View {
 public:
     static std::shared_ptr<KeyboardPictureView> create(const gfx::Rect& frame = {}) {
@@ -38,6 +41,8 @@ public:
         // The digit pads' keys are flat cells; the others rounded keys with a shadow.
         bool flat{false};
         double fontSize{15};
+        // What a letter held down a moment shows and types instead, if it has another form.
+        std::string alternate;
     };
 
     const TextInputTraits& traits() const { return m_traits; }
@@ -64,6 +69,9 @@ public:
     void touchesEnded(const Touch& touch) override;
     void touchesCancelled(const Touch& touch) override;
 
+    // How long a letter is held before it shows its other form.
+    static constexpr double kHoldForAlternate = 0.5;
+
     // The return key's name for a type in a language.
     static std::string returnKeyTitle(ReturnKeyType type, const std::string& language);
 
@@ -81,6 +89,8 @@ private:
     void drawKey(gfx::Context& context, const KeyCap& key, bool pressed) const;
     // The key under the finger, by its place in keys(), while it is held there.
     void track(gfx::Point point);
+    // Stops waiting for a held letter and puts its own form back.
+    void endHold();
     void press(const KeyCap& key);
 
     TextInputTraits m_traits;
@@ -91,6 +101,9 @@ private:
     std::optional<std::size_t> m_pressed;
     // The key the finger went down on; it types only if the finger comes up on it.
     std::optional<std::size_t> m_downOn;
+    // While a letter with another form is held: the wait, then whether that form is shown.
+    std::shared_ptr<core::Timer> m_holdTimer;
+    bool m_holdShowsAlternate{false};
 };
 
 } // namespace ui

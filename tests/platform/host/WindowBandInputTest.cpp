@@ -227,6 +227,59 @@ TEST_F(WindowBandInputTest, TheGlobeKeyTurnsTheLettersToTheOtherLanguageForTheFi
     EXPECT_EQ(street->text(), "Їы");
 }
 
+// Letters off the rows come from holding the letter they go with, as on the phone: a short
+// press types the letter itself, a hold shows and types the other form, and a finger slid off
+// after the hold types nothing.
+TEST_F(WindowBandInputTest, AHeldLetterTypesItsOtherForm) {
+    struct Reset {
+        ~Reset() { core::locale::setLanguageOverride(""); }
+    } reset;
+    const struct {
+        const char* language;
+        const char* key;
+        double seconds;
+        bool slideOff;
+        const char* typed;
+    } cases[] = {
+        {"ru", "е", 0.1, false, "е"}, {"ru", "е", 0.6, false, "ё"}, {"ru", "ь", 0.6, false, "ъ"},
+        {"ru", "о", 0.6, false, "о"}, {"uk", "г", 0.6, false, "ґ"}, {"uk", "ь", 0.6, false, "ь"},
+        {"ru", "е", 0.6, true, ""},
+    };
+    core::locale::setLanguageOverride("ru");
+    auto f = field(100);
+    f->setCapitalization(ui::Capitalization::None);
+    ASSERT_TRUE(f->becomeFirstResponder());
+    window->pump(0);
+    const auto& picture = h->window()->keyboardBand().keyboardPicture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.key);
+        f->setText("");
+        if (picture->language() != c.language)
+            clickKey("", Kind::NextLanguage);
+        ASSERT_EQ(picture->language(), c.language);
+        const Point at = keyCentre(c.key);
+        push(mouse(SDL_MOUSEBUTTONDOWN, at));
+        window->pump(0);
+        loop.runFor(c.seconds);
+        window->pump(0);
+        if (std::string(c.typed) != c.key && !c.slideOff) {
+            // The held key shows the form it will type.
+            bool shown = false;
+            for (const auto& key : picture->keys())
+                shown = shown || (key.title == c.typed && key.rect.contains(picture->convertPointFromView(at, nullptr)));
+            EXPECT_TRUE(shown);
+        }
+        const Point up = c.slideOff ? Point{at.x, at.y - 120} : at;
+        if (c.slideOff) {
+            push(mouse(SDL_MOUSEMOTION, up));
+            window->pump(0);
+        }
+        push(mouse(SDL_MOUSEBUTTONUP, up));
+        window->pump(0);
+        EXPECT_EQ(f->text(), c.typed);
+    }
+}
+
 class Months : public ui::PickerViewDataSource, public ui::PickerViewDelegate {
 public:
     int numberOfComponents(ui::PickerView&) override { return 1; }
