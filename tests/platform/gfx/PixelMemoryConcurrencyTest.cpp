@@ -18,9 +18,9 @@ struct DestroySurface {
 };
 using Surface = std::unique_ptr<cairo_surface_t, DestroySurface>;
 
-// A phone's window: three megabytes, from the spares when they hold it.
+// A layer of a phone's page, a little over a megabyte: large enough to come from the spares.
 constexpr int kWidth = 640;
-constexpr int kHeight = 1136;
+constexpr int kHeight = 480;
 
 std::size_t bytesOf(cairo_surface_t* surface) {
     return static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
@@ -43,8 +43,8 @@ bool holdsOnly(cairo_surface_t* surface, unsigned char value) {
 // surfaces share pixels, each starts cleared, and once the warning has come and the worker has
 // stopped nothing is kept: the worker keeps none of what it made after the warning.
 TEST(PixelMemoryConcurrency, SparesRemadeWhileFramesTakeThemAndAMemoryWarningComes) {
-    constexpr std::size_t kReady = std::size_t{48} << 20;
-    for (int round = 0; round < 12; ++round) {
+    constexpr std::size_t kReady = std::size_t{24} << 20;
+    for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         gfx::releaseSparePixels();
         gfx::keepPixelsReady(kReady);

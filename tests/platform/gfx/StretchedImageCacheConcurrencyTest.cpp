@@ -50,10 +50,11 @@ bool samePixels(const Image& a, const Image& b) {
     return true;
 }
 
-// The start draws the background ahead on a thread of its own while the first screen asks for it
-// (from the main thread and, for a page's paper, a worker), a memory warning clears the drawings
-// midway, or the cache goes (the program's end) with the drawing under way. Each asker is given
-// the picture as the context draws it; without a clearing it is one drawing, drawn once.
+// The start draws the background ahead on a thread of its own while the first screens ask for it
+// (from the main thread and, for a page's paper, a worker), again and again, memory warnings clear
+// the drawings meanwhile, or the cache goes (the program's end) with the drawing under way. Each
+// ask is given the picture as the context draws it; without a clearing it is one drawing, drawn
+// once, and each clearing costs one drawing more at the most.
 TEST(StretchedImageCacheConcurrency, ADrawingAheadAskedClearedOrDroppedWhileUnderWay) {
     const auto picture = quarters();
     auto expected = Image::create(static_cast<int>(kBox.width * kScale), static_cast<int>(kBox.height * kScale), kScale);
@@ -61,55 +62,59 @@ TEST(StretchedImageCacheConcurrency, ADrawingAheadAskedClearedOrDroppedWhileUnde
         Context context(*expected);
         context.drawImage(*picture, kWhere);
     }
+    constexpr int kAsks = 6;
     const struct {
         const char* what;
         int askers;
-        bool cleared;
+        int clearings;
         bool dropped;
     } cases[] = {
-        {"asked from two threads", 2, false, false},
-        {"asked while a memory warning clears", 2, true, false},
-        {"dropped under way", 0, false, true},
+        {"asked from two threads", 2, 0, false},
+        {"asked while memory warnings clear", 2, 3, false},
+        {"dropped under way", 0, 0, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         for (int round = 0; round < 8; ++round) {
+            SCOPED_TRACE(round);
             auto cache = std::make_unique<StretchedImageCache>();
             cache->drawAhead(picture, kBox, kWhere, kScale);
-            std::vector<std::shared_ptr<const Image>> given(static_cast<std::size_t>(c.askers));
+            std::vector<std::vector<std::shared_ptr<const Image>>> given(static_cast<std::size_t>(c.askers));
             std::vector<std::thread> askers;
-            for (int i = 0; i < c.askers; ++i)
-                askers.emplace_back([&, i] { given[static_cast<std::size_t>(i)] = cache->placedDrawing(picture, kBox, kWhere, kScale); });
+            for (auto& own : given)
+                askers.emplace_back([&] {
+                    for (int ask = 0; ask < kAsks; ++ask)
+                        own.push_back(cache->placedDrawing(picture, kBox, kWhere, kScale));
+                });
             // Later rounds clear or drop later: before the drawing ends, or after.
             for (int spins = 0; spins < round * 200 && cache->drawnCount() == 0; ++spins)
                 std::this_thread::yield();
-            if (c.cleared)
-                cache->clear();
             if (c.dropped) {
                 cache.reset();
                 continue;
             }
-            const auto own = cache->placedDrawing(picture, kBox, kWhere, kScale);
+            for (int clearing = 0; clearing < c.clearings; ++clearing) {
+                cache->clear();
+                for (int spins = 0; spins < round * 50; ++spins)
+                    std::this_thread::yield();
+            }
+            const auto first = cache->placedDrawing(picture, kBox, kWhere, kScale);
             for (auto& asker : askers)
                 asker.join();
-            ASSERT_TRUE(own);
-            EXPECT_TRUE(samePixels(*own, *expected)) << "round " << round;
-            for (const auto& drawing : given) {
-                ASSERT_TRUE(drawing);
-                EXPECT_TRUE(samePixels(*drawing, *expected)) << "round " << round;
-                if (!c.cleared) {
-                    EXPECT_EQ(drawing, own) << "one drawing for every asker, round " << round;
+            ASSERT_TRUE(first);
+            EXPECT_TRUE(samePixels(*first, *expected));
+            for (const auto& asks : given)
+                for (const auto& drawing : asks) {
+                    ASSERT_TRUE(drawing);
+                    EXPECT_TRUE(samePixels(*drawing, *expected));
+                    if (c.clearings == 0) {
+                        EXPECT_EQ(drawing, first) << "one drawing for every ask";
+                    }
                 }
-            }
-            if (c.cleared) {
-                // The drawing ahead, and once more for the first ask after it was let go.
-                EXPECT_LE(cache->drawnCount(), 2u);
-                EXPECT_EQ(cache->placedDrawing(picture, kBox, kWhere, kScale),
-                          cache->placedDrawing(picture, kBox, kWhere, kScale))
-                    << "kept again once asked after the clearing, round " << round;
-            } else {
-                EXPECT_EQ(cache->drawnCount(), 1u) << "drawn once, round " << round;
-            }
+            EXPECT_LE(cache->drawnCount(), 1u + static_cast<std::size_t>(c.clearings));
+            EXPECT_EQ(cache->placedDrawing(picture, kBox, kWhere, kScale),
+                      cache->placedDrawing(picture, kBox, kWhere, kScale))
+                << "kept, once asked after the last clearing";
         }
     }
 }
