@@ -63,6 +63,7 @@ TEST(StretchedImageCacheConcurrency, ADrawingAheadAskedClearedOrDroppedWhileUnde
         context.drawImage(*picture, kWhere);
     }
     constexpr int kAsks = 6;
+    constexpr int kRounds = 8;
     const struct {
         const char* what;
         int askers;
@@ -75,7 +76,7 @@ TEST(StretchedImageCacheConcurrency, ADrawingAheadAskedClearedOrDroppedWhileUnde
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (int round = 0; round < 8; ++round) {
+        for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(round);
             auto cache = std::make_unique<StretchedImageCache>();
             cache->drawAhead(picture, kBox, kWhere, kScale);
@@ -86,17 +87,22 @@ TEST(StretchedImageCacheConcurrency, ADrawingAheadAskedClearedOrDroppedWhileUnde
                     for (int ask = 0; ask < kAsks; ++ask)
                         own.push_back(cache->placedDrawing(picture, kBox, kWhere, kScale));
                 });
-            // Later rounds clear or drop later: before the drawing ends, or after.
-            for (int spins = 0; spins < round * 200 && cache->drawnCount() == 0; ++spins)
-                std::this_thread::yield();
+            // Later rounds clear or drop later: before the drawing ends, or after (the last round
+            // waits for it). A look at the count, not a yield: on busy cores a yield can last a
+            // time slice.
+            if (round == kRounds - 1)
+                while (cache->drawnCount() == 0)
+                    std::this_thread::yield();
+            for (int looks = 0; looks < round * 2000 && cache->drawnCount() == 0; ++looks) {
+            }
             if (c.dropped) {
                 cache.reset();
                 continue;
             }
             for (int clearing = 0; clearing < c.clearings; ++clearing) {
                 cache->clear();
-                for (int spins = 0; spins < round * 50; ++spins)
-                    std::this_thread::yield();
+                for (int looks = 0; looks < round * 500; ++looks)
+                    (void)cache->drawnCount();
             }
             const auto first = cache->placedDrawing(picture, kBox, kWhere, kScale);
             for (auto& asker : askers)

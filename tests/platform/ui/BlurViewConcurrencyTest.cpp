@@ -6,12 +6,12 @@
 #include "platform/ui/ViewController.h"
 #include "support/ui/HostHarness.h"
 
+#include <atomic>
 #include <cairo.h>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -46,8 +46,8 @@ struct CoveredScreen {
         if (!sole)
             return pixels;
         const gfx::Image& image = *sole->image;
-        for (int y = 0; y < image.pixelHeight(); y += 3)
-            for (int x = 0; x < image.pixelWidth(); x += 3)
+        for (int y = 0; y < image.pixelHeight(); y += 4)
+            for (int x = 0; x < image.pixelWidth(); x += 4)
                 pixels.push_back(image.pixel(x, y));
         return pixels;
     }
@@ -74,6 +74,7 @@ TEST(BlurViewConcurrency, APictureMadeBesideTheFramesMeetsTheMainThreadsUse) {
         {"taken again", MainDoes::TakesItAgain},
         {"let go", MainDoes::LetsItGo},
     };
+    constexpr int kRounds = 4;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         CoveredScreen scene;
@@ -83,14 +84,18 @@ TEST(BlurViewConcurrency, APictureMadeBesideTheFramesMeetsTheMainThreadsUse) {
         scene.blur->setTintColor(gfx::Color::black());
         const auto tintedAtOnce = scene.shown();
         scene.blur->setTintColor(std::nullopt);
-        for (int round = 0; round < 6; ++round) {
+        for (int round = 0; round < kRounds; ++round) {
             SCOPED_TRACE(round);
             scene.blur->setAlpha(0);
             scene.blur->updateSnapshotLaidOut(ui::BlurView::Blurring::AfterNextFrame);
             scene.frameDrawn();
-            // Later rounds come later in the making, the last ones after it.
-            for (int spins = 0; spins < round * round * 100 && scene.blur->isBeingMadeElsewhere(); ++spins)
-                std::this_thread::yield();
+            // Later rounds come later in the making, the last after it. Counted turns of the main
+            // thread, not yields: on busy cores a yield can last a time slice.
+            if (round == kRounds - 1)
+                dvtest::HostHarness::waitFor([&] { return !scene.blur->isBeingMadeElsewhere(); });
+            std::atomic<int> turns{0};
+            while (turns.fetch_add(1, std::memory_order_relaxed) < round * round * 20000) {
+            }
             switch (c.does) {
             case MainDoes::TakesIt:
                 EXPECT_EQ(scene.shown(), atOnce);

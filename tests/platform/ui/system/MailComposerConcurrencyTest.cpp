@@ -102,9 +102,11 @@ TEST(MailComposerConcurrency, TheMessageEditedAndTheComposerLetGoWhileTheMailIsW
             if (c.editsOnceHandedOff) {
                 while (!handedOff.load(std::memory_order_relaxed))
                     std::this_thread::yield();
-                // The worker lets the message go after it hands the mail off.
-                for (int spins = 0; spins < 2000 * (round + 1); ++spins)
-                    std::this_thread::yield();
+                // The worker lets the message go after it hands the mail off: the main thread works
+                // on a while (counted turns, not yields: on busy cores a yield can last a time slice).
+                std::atomic<int> turns{0};
+                while (turns.fetch_add(1, std::memory_order_relaxed) < 100000 * (round + 1)) {
+                }
                 composer->setSubject("Edited subject");
                 composer->setMessageBody("Edited body", false);
             }
