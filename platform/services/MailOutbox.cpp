@@ -9,6 +9,7 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace services {
 
@@ -75,8 +76,12 @@ std::string hostName() {
     return safe.empty() ? std::string("localhost") : safe;
 }
 
+// Mails are written on several threads at once: the reentrant look-up, not getpwuid's shared record.
 std::string loginName() {
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_name)
+    std::vector<char> buffer(16384);
+    passwd record{};
+    passwd* entry = nullptr;
+    if (::getpwuid_r(::getuid(), &record, buffer.data(), buffer.size(), &entry) == 0 && entry && entry->pw_name)
         return entry->pw_name;
     if (const char* user = std::getenv("USER"))
         return user;

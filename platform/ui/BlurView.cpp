@@ -213,13 +213,45 @@ void stretchRow(const std::uint8_t* row, const std::vector<Tap>& taps,
     }
 }
 
-// The small picture stretched back over `image` (whose size it was shrunk from), bilinearly: each
-// row of the small picture stretched across once, then each output row the blend of two of them,
+// An output row of the stretch: the blend of two stretched rows by their weights (of 256 in all),
 // rounded once at the end (the sum of the four products, as a sample of the four pixels gives).
-// Its blend of two rows, a multiply of 32-bit values for every byte of the picture, is also made
-// for processors with AVX2, chosen as the program starts: half the time of the plain build's.
-__attribute__((target_clones("avx2", "default"))) void stretchInto(const gfx::Image& small, gfx::Image& image,
-                                                                   int factor) {
+[[gnu::always_inline]] inline void blendRowsInto(std::uint8_t* out, const std::uint32_t* upper,
+                                                 const std::uint32_t* lower, std::uint32_t above,
+                                                 std::uint32_t below, std::size_t values) {
+    for (std::size_t i = 0; i < values; ++i)
+        out[i] = static_cast<std::uint8_t>((upper[i] * above + lower[i] * below + (1u << 15)) >> 16);
+}
+
+// The blend, a multiply of 32-bit values for every byte of the picture, is also made for processors
+// with AVX2: half the time of the plain build's.
+[[gnu::target("avx2")]] void blendRowsWithAvx2(std::uint8_t* out, const std::uint32_t* upper,
+                                               const std::uint32_t* lower, std::uint32_t above,
+                                               std::uint32_t below, std::size_t values) {
+    blendRowsInto(out, upper, lower, above, below, values);
+}
+
+void blendRowsPlain(std::uint8_t* out, const std::uint32_t* upper, const std::uint32_t* lower,
+                    std::uint32_t above, std::uint32_t below, std::size_t values) {
+    blendRowsInto(out, upper, lower, above, below, values);
+}
+
+using BlendRows = void (*)(std::uint8_t*, const std::uint32_t*, const std::uint32_t*, std::uint32_t,
+                           std::uint32_t, std::size_t);
+
+// Chosen at the first stretch, not by an indirect function the loader resolves as the program
+// starts: that resolver runs before a sanitizer's runtime is set up, and its instrumented code
+// crashed every program linking the toolkit in the thread sanitizer's build.
+BlendRows blendRows() {
+    static const BlendRows chosen = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? &blendRowsWithAvx2 : &blendRowsPlain;
+    }();
+    return chosen;
+}
+
+// The small picture stretched back over `image` (whose size it was shrunk from), bilinearly: each
+// row of the small picture stretched across once, then each output row the blend of two of them.
+void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
     const Pixels from = pixelsOf(const_cast<gfx::Image&>(small));
     const Pixels to = pixelsOf(image);
     const auto across = taps(to.width, factor, from.width);
@@ -228,6 +260,7 @@ __attribute__((target_clones("avx2", "default"))) void stretchInto(const gfx::Im
     std::vector<std::uint32_t> upper, lower;
     int upperRow = -1, lowerRow = -1;
     const std::size_t values = static_cast<std::size_t>(to.width) * 4;
+    const BlendRows blend = blendRows();
     for (int y = 0; y < to.height; ++y) {
         const Tap& v = down[static_cast<std::size_t>(y)];
         if (v.first != upperRow) {
@@ -243,10 +276,7 @@ __attribute__((target_clones("avx2", "default"))) void stretchInto(const gfx::Im
             stretchRow(from.row(v.second), across, lower);
             lowerRow = v.second;
         }
-        std::uint8_t* const out = to.row(y);
-        const std::uint32_t above = 256 - v.weight, below = v.weight;
-        for (std::size_t i = 0; i < values; ++i)
-            out[i] = static_cast<std::uint8_t>((upper[i] * above + lower[i] * below + (1u << 15)) >> 16);
+        blend(to.row(y), upper.data(), lower.data(), 256 - v.weight, v.weight, values);
     }
     cairo_surface_mark_dirty(image.surface());
 }

@@ -229,6 +229,7 @@ const gfx::TextLayout* TextField::shownLayout() const {
 
 void TextField::forgetLayouts() {
     m_layoutValid = false;
+    m_keptCaret.reset();
     m_cutLayout.reset();
     m_cutWidth = -1;
 }
@@ -260,6 +261,12 @@ const gfx::TextLayout& TextField::cutLayout(double width) const {
     return *m_cutLayout;
 }
 
+std::optional<gfx::Rect> TextField::caretInShownLayout(const gfx::TextLayout& layout, std::size_t shownIndex) const {
+    if (!m_keptCaret || m_keptCaret->index != shownIndex)
+        m_keptCaret = KeptCaret{shownIndex, layout.caretRect(shownIndex)};
+    return m_keptCaret->rect;
+}
+
 // Where the shown line starts in the field: by the alignment when it fits, else scrolled.
 double TextField::lineX(const gfx::TextLayout* layout, const gfx::Rect& area) const {
     const double width = layout ? layout->size().width : 0;
@@ -283,7 +290,7 @@ double TextField::caretXInShown(std::size_t shownIndex) const {
     const double x0 = lineX(layout, area);
     if (!layout)
         return x0;
-    const auto caret = layout->caretRect(shownIndex);
+    const auto caret = caretInShownLayout(*layout, shownIndex);
     return x0 + (caret ? caret->x() : 0);
 }
 
@@ -330,7 +337,7 @@ void TextField::scrollToCaret() {
         m_scrollX = 0;
         return;
     }
-    const auto caret = layout->caretRect(m_state.displayCaret());
+    const auto caret = caretInShownLayout(*layout, m_state.displayCaret());
     const double x = caret ? caret->x() : 0;
     const double visible = area.width() - kCaretWidth;
     if (x - m_scrollX > visible)

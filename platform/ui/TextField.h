@@ -167,6 +167,9 @@ private:
     const gfx::TextLayout* shownLayout() const;
     // The shown text at rest, ended with an ellipsis in the width.
     const gfx::TextLayout& cutLayout(double width) const;
+    // The caret before a shown index in the shown layout, kept with it: Pango finds it by walking
+    // the whole line (a big paste: some 2 ms), and every frame and every key ask for it again.
+    std::optional<gfx::Rect> caretInShownLayout(const gfx::TextLayout& layout, std::size_t shownIndex) const;
     // The text, its font or its colour changed: the kept layouts are stale.
     void forgetLayouts();
     double lineX(const gfx::TextLayout* layout, const gfx::Rect& area) const;
@@ -198,6 +201,11 @@ private:
     // Kept between frames with the width it was cut to, as laying out a long text is dear.
     mutable std::optional<gfx::TextLayout> m_cutLayout;
     mutable double m_cutWidth{-1};
+    struct KeptCaret {
+        std::size_t index{0};
+        std::optional<gfx::Rect> rect;
+    };
+    mutable std::optional<KeptCaret> m_keptCaret;
     bool m_dragging{false};
     bool m_pressOnCaret{false};
     // A touch began on the field while it was not editing: it takes focus if the touch lifts inside

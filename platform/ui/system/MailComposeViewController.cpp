@@ -15,8 +15,12 @@
 namespace services {
 
 MailMessage& MailComposeViewController::editableMessage() {
-    if (m_message.use_count() > 1)
+    // Told by a flag of the main thread's, not by the message's count of holders: the count drops
+    // as the write lets the message go, with nothing that orders the write's reads before an edit.
+    if (m_messageHandedToWrite) {
         m_message = std::make_shared<MailMessage>(*m_message);
+        m_messageHandedToWrite = false;
+    }
     return *m_message;
 }
 
@@ -149,6 +153,7 @@ void MailComposeViewController::send() {
         return;
     }
     m_sending = true;
+    m_messageHandedToWrite = true;
     // Kept alive until it has told its delegate, whoever lets it go meanwhile.
     const auto self = std::static_pointer_cast<MailComposeViewController>(shared_from_this());
     core::BackgroundPool::shared().async(
@@ -162,6 +167,8 @@ void MailComposeViewController::send() {
 
 void MailComposeViewController::sendEnded(const core::Result<MailOutbox::Sent>& sent) {
     m_sending = false;
+    // The write's reads came before it posted its end here.
+    m_messageHandedToWrite = false;
     if (!sent) {
         finish(MailComposeResult::Failed, sent.error());
         return;

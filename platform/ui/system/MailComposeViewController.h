@@ -80,8 +80,9 @@ private:
     MailMessage& editableMessage();
 
     const MailOutbox& m_outbox;
-    // Shared with the write under way, which only reads it.
+    // Shared with the write under way, which only reads it: an edit meanwhile makes a copy first.
     std::shared_ptr<MailMessage> m_message{std::make_shared<MailMessage>()};
+    bool m_messageHandedToWrite{false};
     bool m_sending{false};
     std::optional<core::files::Path> m_savedMessage;
     std::weak_ptr<MailComposeDelegate> m_delegate;

@@ -544,6 +544,39 @@ TEST_F(TextFieldTest, AHugeTextIsLaidOutAgainOnlyWhenItOrTheFieldChanges) {
     EXPECT_EQ(field->text().size(), huge.size() + 1);
 }
 
+// The caret is found once for each shown text and kept between frames: after a change that leaves
+// it at the same index (a letter typed in place of another, the font, bullets, the text set from
+// code) it stands where a new field showing the same text puts it, not where it stood.
+TEST_F(TextFieldTest, TheCaretKeptBetweenFramesFollowsEveryChangeOfTheText) {
+    focus();
+    field->insertText("ab");
+    const struct {
+        const char* name;
+        std::function<void()> change;
+    } changes[] = {
+        {"a wider letter in place of the last", [&] { field->deleteBackward(); field->insertText("W"); }},
+        {"a larger font", [&] { field->setFont(gfx::Font("HelveticaNeue", 22)); }},
+        {"text of the same length set from code", [&] { field->setText("ii"); }},
+        {"bullets", [&] { field->setSecureTextEntry(true); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        host.render();
+        ASSERT_EQ(field->selectedRange().location, 2u);
+        const gfx::Rect before = field->caretRectForPosition(2);
+        c.change();
+        host.render();
+        ASSERT_EQ(field->selectedRange().location, 2u);
+        const auto fresh = ui::TextField::create(field->frame());
+        fresh->setFont(*field->font());
+        fresh->setSecureTextEntry(field->isSecureTextEntry());
+        fresh->setText(field->text());
+        const gfx::Rect after = field->caretRectForPosition(2);
+        EXPECT_NE(after.x(), before.x());
+        EXPECT_EQ(after, fresh->caretRectForPosition(2));
+    }
+}
+
 // A long text at rest is cut from its start alone; what shows is what the whole text cut shows.
 TEST_F(TextFieldTest, ALongTextAtRestShowsAsTheWholeTextCut) {
     const std::string texts[] = {
