@@ -1,6 +1,7 @@
 #include "platform/gfx/StretchedImageCache.h"
 
 #include "platform/gfx/Context.h"
+#include "platform/gfx/PixelMemory.h"
 
 #include <algorithm>
 #include <chrono>
@@ -9,6 +10,9 @@
 namespace gfx {
 
 StretchedImageCache& StretchedImageCache::shared() {
+    // The spare pixels that drawings take and give back are made first so that they go last: a
+    // drawing still under way at the program's end finishes, and is let go, while they are there.
+    [[maybe_unused]] static const std::size_t sparesFirst = sparePixelBytes();
     static StretchedImageCache cache;
     return cache;
 }
