@@ -357,10 +357,6 @@ core::Status PrintInteractionController::runLp(const std::string& printer, const
 }
 
 void PrintInteractionController::presentAnimated(bool animated, Completion completion) {
-    if (m_run && m_run->hasUnsaidEnd())
-        m_earlier.push_back(std::move(m_run)); // its end is said once this panel has gone
-    else if (m_run)
-        finish(m_run, false, std::nullopt, false); // never answered: a Cancel
     auto run = std::make_shared<Run>();
     run->number = ++m_panelNumber;
     run->completion = std::move(completion);
@@ -371,7 +367,12 @@ void PrintInteractionController::presentAnimated(bool animated, Completion compl
     auto navigation = ui::NavigationController::create(panel);
     navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
     run->panelStack = navigation;
-    m_run = run;
+    // The new run is the one shown before the earlier one is let go, so that nothing said of the
+    // earlier takes its place.
+    if (const auto earlier = std::exchange(m_run, run); earlier && earlier->hasUnsaidEnd())
+        m_earlier.push_back(earlier); // its end is said once this panel has gone
+    else if (earlier)
+        finish(earlier, false, std::nullopt, false); // never answered: a Cancel
     presentPanel(run, animated);
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
     const bool sink = [] {
