@@ -349,7 +349,17 @@ void DisplayScanGalleryViewController::saveScanToClipboard() {
             return;
         }
         board.setData(kJpegPasteboardType, std::move(*data));
-        viewer->showCompleteProgressHUDWithMessage(LocalizedStringForKey("option.done"));
+        // Said after the PIN when the program went away meanwhile; by then the lock may have taken
+        // the copy back, and "done" would send the person to paste nothing.
+        viewer->sayCompletionWhenSeen([weak, copied = board.changeCount()](DorvellaViewController&) {
+            const auto shown = weak.lock();
+            if (!shown)
+                return;
+            if (services::Pasteboard::general().wasWithdrawn(copied))
+                shown->showFailure(LocalizedStringForKey("screens.scan.gallery.copy.withdrawn.message"));
+            else
+                shown->showCompletionMessageNow(LocalizedStringForKey("option.done"));
+        });
     });
 }
 

@@ -459,8 +459,12 @@ void DorvellaViewController::setProgressHUDProgress(double progress) {
 }
 
 void DorvellaViewController::showCompleteProgressHUDWithMessage(const std::string& message) {
+    sayCompletionWhenSeen([message](DorvellaViewController& self) { self.showCompletionMessageNow(message); });
+}
+
+void DorvellaViewController::sayCompletionWhenSeen(std::function<void(DorvellaViewController&)> say) {
     std::weak_ptr<ui::ViewController> weak = weak_from_this();
-    core::RunLoop::main().postAfter(kCompletionDelay, [weak, message] {
+    core::RunLoop::main().postAfter(kCompletionDelay, [weak, say = std::move(say)] {
         const auto self = std::dynamic_pointer_cast<DorvellaViewController>(weak.lock());
         if (!self)
             return;
@@ -468,19 +472,23 @@ void DorvellaViewController::showCompleteProgressHUDWithMessage(const std::strin
         // while the program was away): it is said once the person is past the cover.
         const auto window = ui::Window::keyWindow();
         if (window && window->modalHold().holdsBack()) {
-            window->modalHold().afterHold([weak, message] {
+            window->modalHold().afterHold([weak, say] {
                 if (const auto self = std::dynamic_pointer_cast<DorvellaViewController>(weak.lock()))
-                    self->showCompleteProgressHUDWithMessage(message);
+                    self->sayCompletionWhenSeen(say);
             });
             return;
         }
-        const auto& hud = self->progressHUD();
-        hud->setMode(ui::ProgressOverlayMode::Text);
-        hud->setLabelText(message);
-        hud->setDetailsLabelText("");
-        hud->hide(true, kCompletionDelay);
-        hud->show(true);
+        say(*self);
     });
+}
+
+void DorvellaViewController::showCompletionMessageNow(const std::string& message) {
+    const auto& hud = progressHUD();
+    hud->setMode(ui::ProgressOverlayMode::Text);
+    hud->setLabelText(message);
+    hud->setDetailsLabelText("");
+    hud->hide(true, kCompletionDelay);
+    hud->show(true);
 }
 
 std::shared_ptr<ui::AlertView> DorvellaViewController::showFailureAlert(const std::string& message) {

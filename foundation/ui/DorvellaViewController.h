@@ -122,6 +122,12 @@ public:
     // 0.7 s later: the message alone, hidden 0.7 s after it shows (the minimum time still holds);
     // while the password cover stands, once it has gone.
     void showCompleteProgressHUDWithMessage(const std::string& message);
+    // When showCompleteProgressHUDWithMessage would show its message, runs `say` instead, so that
+    // what is said is what holds then: the lock meanwhile may have undone the work (a copy taken
+    // back). Not run once the screen is gone.
+    void sayCompletionWhenSeen(std::function<void(DorvellaViewController&)> say);
+    // The message alone in the overlay at once, hidden 0.7 s after it shows.
+    void showCompletionMessageNow(const std::string& message);
     void hideProgressHUD();
     bool hasProgressHUD() const { return m_progressHUD != nullptr; }
     // A failure stays on screen until the person has read it: the overlay goes, and an alert

@@ -28,8 +28,8 @@ void Pasteboard::takeDesktopText() {
     if (desktop == m_lastMirrored)
         return;
     m_lastMirrored = desktop;
-    if (!desktop)
-        return; // the desktop lost its text (its owner quit): keep ours
+    // The clipboard changed hands and its holder gives no text (it has none, it quit, or it has
+    // not answered yet): a paste now inserts nothing, never the text held before it.
     m_string = std::move(desktop);
     m_data.reset();
     m_dataType.clear();
@@ -59,6 +59,7 @@ void Pasteboard::setData(std::string type, core::Bytes data) {
 
 void Pasteboard::withdrawOwnCopy() {
     if (m_itemIsOurs) {
+        m_withdrawnChange = m_changeCount;
         m_string.reset();
         m_data.reset();
         m_dataType.clear();

@@ -21,8 +21,9 @@ public:
 
     // Replaces the item with the text.
     void setString(const std::string& text);
-    // The text of the item, or none. Text copied on the desktop since the program last set
-    // or read the pasteboard replaces the item first.
+    // The text of the item, or none. A copy made on the desktop since the program last set or
+    // read the pasteboard replaces the item first: with its text, or with nothing when its holder
+    // gives none (yet).
     std::optional<std::string> string();
     bool hasString() { return string().has_value(); }
     // Replaces the item with data under a type ("public.jpeg").
@@ -34,6 +35,9 @@ public:
     // program set it, and the desktop clipboard gives up the program's copy if it still holds
     // it. Text that came from another program stays, here and on the desktop.
     void withdrawOwnCopy();
+    // Whether the copy that made the item at `changeCount` was taken back by withdrawOwnCopy (a
+    // copy said to be made before the lock, and gone with it, must not be said to be there).
+    bool wasWithdrawn(int changeCount) const { return m_withdrawnChange == changeCount; }
 
     // While one lives, nothing the program copies reaches the pasteboard (setString and setData
     // leave it as it is): the account is locked, and a copy asked for before the lock and made
@@ -73,6 +77,8 @@ private:
     std::optional<core::Bytes> m_data;
     int m_changeCount{0};
     int m_seals{0};
+    // The change count of the last copy of ours withdrawn; none yet: -1 (counts start at 0).
+    int m_withdrawnChange{-1};
     // The item was set by the program, not taken from the desktop.
     bool m_itemIsOurs{false};
     std::shared_ptr<ClipboardMirror> m_mirror;

@@ -9,8 +9,10 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/KeyPress.h"
+#include "platform/ui/ModalHold.h"
 #include "platform/ui/ProgressOverlay.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/system/PrintInteractionController.h"
 #include "support/FileTestSupport.h"
 #include "support/ScopedTmpfs.h"
@@ -538,6 +540,59 @@ TEST(DisplayScanGallery, EveryCopyInARowShowsItsFeedback) {
         EXPECT_FALSE(overlayShown()) << "copy " << copy << ": gone again";
     }
     EXPECT_TRUE(services::Pasteboard::general().data(DisplayScanGalleryViewController::kJpegPasteboardType));
+}
+
+// A copy that ends after the window went away is said once the person is back past the PIN; the
+// lock meanwhile (the interval passing in the background) may have taken it back from the
+// clipboard, and then "done" would be false: what is said is what holds when it is said.
+TEST(DisplayScanGallery, ACopySaidAfterTheCoverSaysWhetherTheLockTookItBack) {
+    const struct {
+        const char* name;
+        bool locked;
+    } cases[] = {{"away, not locked", false}, {"locked while away", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Viewer opened(1, 0);
+        auto& board = services::Pasteboard::general();
+        opened.viewer->saveScanButtonTap();
+        opened.flow.stack.settle();
+        opened.viewer->saveSheet()->pressButton(
+            opened.viewer->saveSheet()->indexOfButtonWithTitle("Скопировать в буфер обмена"));
+        opened.flow.stack.settle(0.4);
+        ASSERT_FALSE(board.data(DisplayScanGalleryViewController::kJpegPasteboardType)) << "the scan is read";
+        // Away as the copy is made: the cover's hold on what the screens show.
+        auto away = opened.flow.stack.window()->modalHold().hold();
+        ASSERT_TRUE(dvtest::ScreenHarness::waitFor([&] {
+            opened.flow.account.queue->drain();
+            return board.data(DisplayScanGalleryViewController::kJpegPasteboardType).has_value();
+        })) << "the copy made behind the cover";
+        opened.flow.stack.settle(2);
+        services::Pasteboard::Seal lock;
+        if (c.locked)
+            lock = board.sealOwnCopies();
+        opened.flow.stack.settle(1);
+        EXPECT_FALSE(ui::AlertBase::visibleAlert()) << "nothing said behind the cover";
+        // Past the PIN: the seal goes, then what the screens held back shows.
+        lock.release();
+        away.release();
+        // Watched over the next two seconds, as long as "done" would be up.
+        bool saidDone = false;
+        for (int step = 0; step < 20; ++step) {
+            opened.flow.stack.settle(0.1);
+            for (const auto& overlay : dvtest::ViewFinder(*opened.viewer).allOfClass<ui::ProgressOverlay>())
+                saidDone = saidDone || (overlay->isShown() && overlay->labelText() == "Готово");
+        }
+        if (c.locked) {
+            EXPECT_FALSE(saidDone) << "the copy is not there";
+            EXPECT_FALSE(board.data(DisplayScanGalleryViewController::kJpegPasteboardType));
+            expectFailureAlertStays(opened, "Скан был скопирован, но при блокировке убран из буфера обмена",
+                                    "taken back");
+            continue;
+        }
+        EXPECT_TRUE(saidDone) << "the copy is there";
+        EXPECT_FALSE(ui::AlertBase::visibleAlert());
+        EXPECT_TRUE(board.data(DisplayScanGalleryViewController::kJpegPasteboardType));
+    }
 }
 
 // A scan whose file is damaged shows a grey tile saying so, not a spinner that turns for ever; the

@@ -132,8 +132,9 @@ core::Result<ProgramResult> runProgram(const std::vector<std::string>& args) {
 // The panel: what will happen, and Cancel and Print.
 class PrintPanelViewController : public ui::ViewController {
 public:
-    static std::shared_ptr<PrintPanelViewController> create(std::weak_ptr<PrintInteractionController> owner) {
-        return ui::make<PrintPanelViewController>(std::move(owner));
+    static std::shared_ptr<PrintPanelViewController> create(std::weak_ptr<PrintInteractionController> owner,
+                                                            unsigned number) {
+        return ui::make<PrintPanelViewController>(std::move(owner), number);
     }
     void viewDidLoad() override {
         ViewController::viewDidLoad();
@@ -188,18 +189,19 @@ public:
     void viewDidDisappear(bool animated) override {
         ViewController::viewDidDisappear(animated);
         // Known for sure once the dismissal that hid it has ended.
-        core::RunLoop::main().post([owner = m_owner] {
+        core::RunLoop::main().post([owner = m_owner, number = m_number] {
             if (auto controller = owner.lock())
-                controller->panelTakenAway();
+                controller->panelTakenAway(number);
         });
     }
 
 protected:
-    explicit PrintPanelViewController(std::weak_ptr<PrintInteractionController> owner)
-        : m_owner(std::move(owner)) {}
+    PrintPanelViewController(std::weak_ptr<PrintInteractionController> owner, unsigned number)
+        : m_owner(std::move(owner)), m_number(number) {}
 
 private:
     std::weak_ptr<PrintInteractionController> m_owner;
+    unsigned m_number;
     std::shared_ptr<ui::Label> m_status;
 };
 
@@ -355,66 +357,71 @@ core::Status PrintInteractionController::runLp(const std::string& printer, const
 }
 
 void PrintInteractionController::presentAnimated(bool animated, Completion completion) {
-    m_completion = std::move(completion);
-    m_printing = false;
-    m_panelAway = false;
-    ++m_panelNumber;
-    m_finishedJob = false;
-    m_failure.reset();
-    m_printer.reset();
-    auto panel = PrintPanelViewController::create(weak_from_this());
-    m_panel = panel;
+    auto run = std::make_shared<Run>();
+    run->number = ++m_panelNumber;
+    run->completion = std::move(completion);
+    run->delegate = m_delegate;
+    auto panel = PrintPanelViewController::create(weak_from_this(), run->number);
+    run->panel = panel;
     panel->setStatus(text("searching"));
     auto navigation = ui::NavigationController::create(panel);
     navigation->setModalPresentationStyle(ui::ModalPresentationStyle::FormSheet);
-    m_panelStack = navigation;
-    if (const auto presenter = topController())
-        presenter->presentViewController(navigation, animated);
+    run->panelStack = navigation;
+    // The new run is the one shown before the earlier one is let go, so that nothing said of the
+    // earlier takes its place.
+    if (const auto earlier = std::exchange(m_run, run); earlier && earlier->hasUnsaidEnd())
+        m_earlier.push_back(earlier); // its end is said once this panel has gone
+    else if (earlier)
+        finish(earlier, false, std::nullopt, false); // never answered: a Cancel
+    presentPanel(run, animated);
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
     const bool sink = [] {
         const std::scoped_lock lock(g_printLock);
         return g_sink != nullptr;
     }();
-    core::BackgroundPool::shared().async([weak, sink] {
+    const std::weak_ptr<Run> weakRun = run;
+    core::BackgroundPool::shared().async([weak, weakRun, sink] {
         // Tests print into the sink and look for no printer.
         auto printer = sink ? std::optional<std::string>() : findPrinter();
-        core::RunLoop::main().post([weak, printer] {
-            auto controller = weak.lock();
-            if (!controller || !controller->m_panel)
+        core::RunLoop::main().post([weak, weakRun, printer] {
+            const auto controller = weak.lock();
+            const auto run = weakRun.lock();
+            if (!controller || !run || !run->panel)
                 return;
-            controller->m_printer = printer;
-            if (!controller->m_printing)
-                controller->showStatus(printer ? text("printer") + *printer : text("none"), false);
+            run->printer = printer;
+            if (!run->printing && !run->finishedJob && !run->failure)
+                controller->showStatus(*run, printer ? text("printer") + *printer : text("none"), false);
         });
     });
 }
 
-void PrintInteractionController::showStatus(const std::string& status, bool done) {
-    if (auto panel = std::dynamic_pointer_cast<PrintPanelViewController>(m_panel)) {
+void PrintInteractionController::showStatus(Run& run, const std::string& status, bool done) {
+    if (auto panel = std::dynamic_pointer_cast<PrintPanelViewController>(run.panel)) {
         panel->setStatus(status);
         panel->setButtons(done);
     }
 }
 
 void PrintInteractionController::print() {
-    if (m_printing || !m_panel)
+    const auto run = m_run;
+    if (!run || run->printing || !run->panel || run->finishedJob || run->failure)
         return;
     std::shared_ptr<PrintSink> sink;
     {
         const std::scoped_lock lock(g_printLock);
         sink = g_sink;
     }
-    m_printing = true;
+    run->printing = true;
     // Asked here: the folder's source reads the signed-in account.
     const auto folder = outboxFolder();
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
+    // The run is held until its end is said: a panel set aside must still hear it.
     core::BackgroundPool::shared().async(
-        [weak, number = m_panelNumber, job = PrintJob{m_info.jobName, m_item, {}, m_printer}, folder, sink] {
+        [weak, run, job = PrintJob{m_info.jobName, m_item, {}, run->printer}, folder, sink] {
             auto outcome = printAway(job, folder, sink);
-            core::RunLoop::main().post([weak, number, outcome = std::move(outcome)] {
-                const auto controller = weak.lock();
-                if (controller && controller->m_panelNumber == number)
-                    controller->printEnded(outcome);
+            core::RunLoop::main().post([weak, run, outcome = std::move(outcome)] {
+                if (const auto controller = weak.lock())
+                    controller->printEnded(run, outcome);
             });
         });
 }
@@ -449,76 +456,111 @@ PrintInteractionController::Outcome PrintInteractionController::printAway(PrintJ
     return {false, text("failed") + status.error().message + text("kept") + job.pdf.string(), status.error()};
 }
 
-void PrintInteractionController::printEnded(const Outcome& outcome) {
-    m_printing = false;
+void PrintInteractionController::printEnded(const std::shared_ptr<Run>& run, const Outcome& outcome) {
+    run->printing = false;
     if (outcome.printed) {
-        finish(true, std::nullopt, true);
+        finish(run, true, std::nullopt, true);
         return;
     }
-    m_failure = outcome.failure;
-    m_finishedJob = !outcome.failure;
-    showStatus(outcome.status, true);
-    if (m_panelAway)
-        presentPanelAgain();
+    run->failure = outcome.failure;
+    run->finishedJob = !outcome.failure;
+    showStatus(*run, outcome.status, true);
+    if (run != m_run)
+        sayAnEarlierEnd();
+    else if (run->panelAway)
+        presentPanel(run, true);
 }
 
-void PrintInteractionController::panelTakenAway() {
-    if (!m_panel || !m_panelStack)
+void PrintInteractionController::panelTakenAway(unsigned number) {
+    const auto run = runNumbered(number);
+    if (!run || !run->panel || !run->panelStack)
         return; // finished: its own dismissal
-    if (m_panelStack->presentingViewController())
+    if (run->panelStack->presentingViewController())
         return; // still shown (only covered a moment)
-    if (m_printing) {
-        m_panelAway = true;
+    if (run->printing) {
+        run->panelAway = true;
         return;
     }
-    if (m_finishedJob || m_failure) {
+    if (run->finishedJob || run->failure) {
         // What it said may not have been read: it says it again.
-        presentPanelAgain();
+        if (run == m_run)
+            presentPanel(run, true);
         return;
     }
-    finish(false, std::nullopt, false);
+    finish(run, false, std::nullopt, false);
 }
 
-void PrintInteractionController::presentPanelAgain() {
-    m_panelAway = false;
+void PrintInteractionController::presentPanel(const std::shared_ptr<Run>& run, bool animated) {
+    run->panelAway = false;
     const std::weak_ptr<PrintInteractionController> weak = weak_from_this();
-    auto present = [weak, number = m_panelNumber] {
+    const std::weak_ptr<Run> weakRun = run;
+    auto present = [weak, weakRun, animated] {
         const auto controller = weak.lock();
-        if (!controller || controller->m_panelNumber != number || !controller->m_panel)
+        const auto run = weakRun.lock();
+        if (!controller || !run || controller->m_run != run || !run->panel)
             return;
-        const auto& navigation = controller->m_panelStack;
+        const auto& navigation = run->panelStack;
         const auto presenter = topController();
         if (navigation && presenter && !navigation->presentingViewController())
-            presenter->presentViewController(navigation, true);
+            presenter->presentViewController(navigation, animated);
     };
+    // Asked for behind the password cover (the scan read as the window went away), it shows once
+    // the person is back, over the screen that asked, never over the cover.
     if (const auto window = ui::Window::keyWindow())
         window->modalHold().afterHold(std::move(present));
     else
         present();
 }
 
-void PrintInteractionController::cancel() {
-    if (m_printing)
+void PrintInteractionController::sayAnEarlierEnd() {
+    if (m_run)
+        return; // said once this panel has gone
+    const auto ready = std::find_if(m_earlier.begin(), m_earlier.end(),
+                                    [](const auto& run) { return !run->printing; });
+    if (ready == m_earlier.end())
         return;
-    if (m_failure)
-        finish(false, m_failure, false);
-    else
-        finish(m_finishedJob, std::nullopt, m_finishedJob);
+    m_run = *ready;
+    m_earlier.erase(ready);
+    presentPanel(m_run, true);
 }
 
-void PrintInteractionController::finish(bool completed, std::optional<core::Error> error, bool jobDone) {
-    m_panel = nullptr;
-    const auto stack = std::move(m_panelStack);
-    m_panelStack = nullptr;
-    auto completion = std::move(m_completion);
-    m_completion = nullptr;
+std::shared_ptr<PrintInteractionController::Run> PrintInteractionController::runNumbered(unsigned number) const {
+    if (m_run && m_run->number == number)
+        return m_run;
+    for (const auto& run : m_earlier)
+        if (run->number == number)
+            return run;
+    return nullptr;
+}
+
+void PrintInteractionController::cancel() {
+    const auto run = m_run;
+    if (!run || run->printing)
+        return;
+    if (run->failure)
+        finish(run, false, run->failure, false);
+    else
+        finish(run, run->finishedJob, std::nullopt, run->finishedJob);
+}
+
+void PrintInteractionController::finish(const std::shared_ptr<Run>& run, bool completed,
+                                        std::optional<core::Error> error, bool jobDone) {
+    run->panel = nullptr;
+    const auto stack = std::move(run->panelStack);
+    run->panelStack = nullptr;
+    auto completion = std::move(run->completion);
+    run->completion = nullptr;
+    if (m_run == run)
+        m_run = nullptr;
+    std::erase(m_earlier, run);
     const auto self = shared_from_this();
-    auto done = [self, completed, error, jobDone, completion] {
+    auto done = [self, completed, error, jobDone, completion, delegate = run->delegate] {
         if (completion)
             completion(completed, error);
         if (jobDone)
-            if (auto delegate = self->m_delegate.lock())
-                delegate->printInteractionControllerDidFinishJob(*self);
+            if (auto told = delegate.lock())
+                told->printInteractionControllerDidFinishJob(*self);
+        self->sayAnEarlierEnd();
     };
     if (const auto presenter = stack ? stack->presentingViewController() : nullptr)
         presenter->dismissViewController(true, done);

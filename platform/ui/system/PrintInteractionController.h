@@ -65,7 +65,10 @@ public:
 // A panel taken off the screen by someone else (the program going to the background) is a Cancel
 // when it had nothing to say yet; a job under way then ends unseen, and what the panel has to say
 // (where the PDF was kept, a failure) comes back in it once the window's hold on its screens has
-// ended (past the password).
+// ended (past the password). A panel asked for while the window holds its screens back shows once
+// the hold ends. A new panel asked for while an earlier job still runs, or its end is still unsaid,
+// sets the earlier aside: each job's end completes its own panel, once; an end to say brings its
+// panel back once no other panel is up.
 class PrintInteractionController final : public std::enable_shared_from_this<PrintInteractionController> {
 public:
     using Completion = std::function<void(bool completed, std::optional<core::Error> error)>;
@@ -99,7 +102,7 @@ public:
     // The panel's buttons (tests press them too).
     void print();
     void cancel();
-    const std::shared_ptr<ui::ViewController>& panel() const { return m_panel; }
+    std::shared_ptr<ui::ViewController> panel() const { return m_run ? m_run->panel : nullptr; }
 
     // -- the parts, usable alone
     // A4 page, the picture upright and fitted inside the margins, written as a new file (0600) that
@@ -118,8 +121,8 @@ public:
 
     PrintInteractionController() = default;
 
-    // The panel went off the screen (main thread; the panel tells it).
-    void panelTakenAway();
+    // The panel of the showing `number` went off the screen (main thread; the panel tells it).
+    void panelTakenAway(unsigned number);
 
 private:
     // How a job ended, and what the panel says of it.
@@ -128,29 +131,44 @@ private:
         std::string status;
         std::optional<core::Error> failure;
     };
+    // One showing of the panel and the job it sent off.
+    struct Run {
+        unsigned number{0};
+        Completion completion;
+        std::weak_ptr<PrintInteractionControllerDelegate> delegate;
+        std::shared_ptr<ui::ViewController> panel;
+        // The panel's stack, kept while the panel is taken off the screen, to show it again.
+        std::shared_ptr<ui::ViewController> panelStack;
+        std::optional<std::string> printer;
+        bool printing{false};
+        // The panel was taken off the screen while its job ran.
+        bool panelAway{false};
+        bool finishedJob{false};
+        std::optional<core::Error> failure;
+        // Its job is under way or ended with something the panel has not had read yet.
+        bool hasUnsaidEnd() const { return printing || finishedJob || failure; }
+    };
     static Outcome printAway(PrintJob job, const core::files::Path& folder, const std::shared_ptr<PrintSink>& sink);
-    void printEnded(const Outcome& outcome);
-    void finish(bool completed, std::optional<core::Error> error, bool jobDone);
-    void showStatus(const std::string& text, bool done);
-    // The panel back over the top screen, once nothing holds the window's screens back.
-    void presentPanelAgain();
+    void printEnded(const std::shared_ptr<Run>& run, const Outcome& outcome);
+    void finish(const std::shared_ptr<Run>& run, bool completed, std::optional<core::Error> error, bool jobDone);
+    void showStatus(Run& run, const std::string& text, bool done);
+    // The run's panel over the top screen, once nothing holds the window's screens back, if it is
+    // still the run the buttons speak to.
+    void presentPanel(const std::shared_ptr<Run>& run, bool animated);
+    // An earlier run whose end is ready to be said becomes the one shown, when none is.
+    void sayAnEarlierEnd();
+    std::shared_ptr<Run> runNumbered(unsigned number) const;
 
     PrintInfo m_info;
     bool m_showsPageRange{false};
     core::Bytes m_item;
     std::weak_ptr<PrintInteractionControllerDelegate> m_delegate;
-    Completion m_completion;
-    std::shared_ptr<ui::ViewController> m_panel;
-    // The panel's stack, kept while the panel is taken off the screen, to show it again.
-    std::shared_ptr<ui::ViewController> m_panelStack;
-    std::optional<std::string> m_printer;
-    bool m_printing{false};
-    // The panel was taken off the screen while its job ran.
-    bool m_panelAway{false};
-    // Counts the panels shown: a job's end reaches only its own.
+    // The run the panel's buttons and panel() speak to; none between panels.
+    std::shared_ptr<Run> m_run;
+    // Runs set aside by a newer panel, their job's end not yet said, oldest first.
+    std::vector<std::shared_ptr<Run>> m_earlier;
+    // Counts the panels shown.
     unsigned m_panelNumber{0};
-    bool m_finishedJob{false};
-    std::optional<core::Error> m_failure;
 };
 
 } // namespace services

@@ -412,4 +412,37 @@ TEST_F(ResponderTest, PasteboardTakesNoCopyWhileSealed) {
     EXPECT_EQ(desktop->text, "45 06 123456");
 }
 
+// Another program takes the clipboard and gives no text: it holds none (a picture), it has not
+// answered yet, or it quit. A paste then inserts nothing, never the text the clipboard held
+// before it (ours, or a third program's); once the holder answers, its text pastes.
+TEST_F(ResponderTest, PasteboardNeverGivesTheTextBeforeACopyElsewhereThatGivesNone) {
+    const struct {
+        const char* name;
+        bool oursBefore; // the text before was the program's own copy, else a third program's
+    } cases[] = {{"our copy before", true}, {"a third program's before", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& board = services::Pasteboard::general();
+        board.resetForTesting();
+        auto desktop = std::make_shared<testing_support::FakeClipboard>();
+        board.setMirror(desktop);
+        if (c.oursBefore)
+            board.setString("4276 3800 1234 5678");
+        else
+            desktop->copyElsewhere("из третьей программы");
+        ASSERT_TRUE(board.string().has_value());
+
+        desktop->copyElsewhere("");
+        desktop->text.reset(); // taken by a holder that gives no text (yet)
+        const int before = board.changeCount();
+        EXPECT_EQ(board.string(), std::nullopt);
+        EXPECT_EQ(board.changeCount(), before + 1) << "the item changed hands";
+        EXPECT_EQ(board.string(), std::nullopt) << "asked again";
+        desktop->text = "ответ владельца";
+        EXPECT_EQ(board.string(), "ответ владельца") << "the holder's answer, once it comes";
+        board.setMirror(nullptr);
+    }
+    services::Pasteboard::general().resetForTesting();
+}
+
 } // namespace

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <chrono>
 #include <future>
+#include <map>
+#include <mutex>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -105,6 +107,14 @@ TEST(PrintInteractionController, AFailingOrMissingLpIsAnError) {
     EXPECT_EQ(status.error().domain, services::kPrintErrorDomain);
 }
 
+// A plain screen at the root of the harness's window, on screen.
+std::shared_ptr<ui::ViewController> showPlainRoot(dvtest::HostHarness& platform) {
+    auto screen = ui::ViewController::create();
+    platform.showRoot(screen);
+    dvtest::HostHarness::settle(1);
+    return screen;
+}
+
 // A sink that holds each job until the test lets it go, so that the job is under way when the
 // panel is taken away.
 class GatedSink final : public services::PrintSink {
@@ -139,9 +149,7 @@ TEST(PrintInteractionController, APanelTakenAwayWhileItsJobRunsSaysItsEndOnceThe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dvtest::HostHarness platform;
-        const auto screen = ui::ViewController::create();
-        platform.showRoot(screen);
-        dvtest::HostHarness::settle(1);
+        const auto screen = showPlainRoot(platform);
         testing_support::TemporaryDirectory dir;
         ASSERT_TRUE(core::files::writeFileAtomically(dir / "blocked", std::string_view("x")).ok());
         PrintInteractionController::setOutboxFolder(c.folderWorks ? dir / "print" : dir / "blocked" / "print");
@@ -207,6 +215,162 @@ TEST(PrintInteractionController, APanelTakenAwayWhileItsJobRunsSaysItsEndOnceThe
     }
     PrintInteractionController::setSinkForTesting(nullptr);
     PrintInteractionController::setOutboxFolder(std::nullopt);
+}
+
+// A sink holding each job, by its name, until the test lets that one go.
+class NamedGateSink final : public services::PrintSink {
+public:
+    NamedGateSink() {
+        m_gates["first"];
+        m_gates["second"];
+    }
+    void printJob(const services::PrintJob& job) override {
+        std::shared_future<void> gate;
+        {
+            const std::scoped_lock lock(m_mutex);
+            gate = m_gates.at(job.jobName).get_future().share();
+        }
+        gate.wait_for(std::chrono::seconds(10));
+        const std::scoped_lock lock(m_mutex);
+        m_pdfs[job.jobName] = job.pdf;
+    }
+    void open(const std::string& name) {
+        const std::scoped_lock lock(m_mutex);
+        m_gates.at(name).set_value();
+    }
+    // The PDF of a job the sink let go; none before.
+    std::optional<core::files::Path> pdf(const std::string& name) {
+        const std::scoped_lock lock(m_mutex);
+        const auto found = m_pdfs.find(name);
+        return found == m_pdfs.end() ? std::nullopt : std::optional(found->second);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::string, std::promise<void>> m_gates;
+    std::map<std::string, core::files::Path> m_pdfs;
+};
+
+// The first panel goes with the background while its job runs; back past the PIN, a second print is
+// asked for before the first job ends. Neither end is lost or said twice: each completes its own
+// panel once, and the first's panel comes back with what it has to say once no other panel is up,
+// whichever ends first.
+TEST(PrintInteractionController, ASecondPanelWhileTheFirstJobRunsLosesNeitherEnd) {
+    const struct {
+        const char* name;
+        bool secondPrints;
+        bool firstEndsFirst; // the first job ends before the second panel has gone
+    } cases[] = {
+        {"first ends under the untouched second", false, true},
+        {"first ends after the second's Cancel", false, false},
+        {"both print, the first ends first", true, true},
+        {"both print, the second ends first", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dvtest::HostHarness platform;
+        const auto screen = showPlainRoot(platform);
+        testing_support::TemporaryDirectory dir;
+        PrintInteractionController::setOutboxFolder(dir / "print");
+        const auto sink = std::make_shared<NamedGateSink>();
+        PrintInteractionController::setSinkForTesting(sink);
+        const auto printer = PrintInteractionController::sharedPrintController();
+        ASSERT_TRUE(printer);
+        std::vector<std::string> ends;
+        const auto present = [&](const std::string& name) {
+            printer->setPrintInfo({services::PrintInfo::OutputType::General, name, services::PrintInfo::Duplex::None});
+            printer->setPrintingItem(*gfx::Image::solid(gfx::Color::black(), {40, 30})->encodeJpeg(90));
+            printer->presentAnimated(false, [&ends, name](bool completed, std::optional<core::Error> error) {
+                ends.push_back(name + (error ? " failed" : completed ? " done" : " cancelled"));
+            });
+            dvtest::HostHarness::settle(1);
+            return printer->panel();
+        };
+        // The panel on screen is this one, saying where its job's PDF was kept.
+        const auto shownSaysItsPdf = [&](const std::shared_ptr<ui::ViewController>& panel, const std::string& name) {
+            const auto pdf = sink->pdf(name);
+            return pdf && printer->panel() == panel &&
+                   screen->presentedViewController() == panel->navigationController() &&
+                   dvtest::ViewFinder(*panel).showsText("Принтер не найден. PDF-файл сохранён:\n" + pdf->string());
+        };
+
+        const auto first = present("first");
+        ASSERT_TRUE(first);
+        printer->print();
+        {
+            auto away = platform.window()->modalHold().hold();
+            first->navigationController()->dismissViewController(false);
+            dvtest::HostHarness::settle(1);
+        }
+        dvtest::HostHarness::settle(1);
+        EXPECT_FALSE(screen->presentedViewController()) << "the first job still runs";
+
+        const auto second = present("second");
+        ASSERT_TRUE(second);
+        ASSERT_EQ(screen->presentedViewController(), second->navigationController());
+        if (c.secondPrints)
+            printer->print();
+        if (c.firstEndsFirst) {
+            sink->open("first");
+            ASSERT_TRUE(dvtest::HostHarness::waitFor([&] { return sink->pdf("first").has_value(); }, 10));
+            dvtest::HostHarness::settle(1);
+            EXPECT_EQ(screen->presentedViewController(), second->navigationController()) << "the second stays";
+            EXPECT_TRUE(ends.empty()) << testing::PrintToString(ends);
+        }
+        if (c.secondPrints) {
+            sink->open("second");
+            ASSERT_TRUE(dvtest::HostHarness::waitFor([&] { return shownSaysItsPdf(second, "second"); }, 10));
+        }
+        printer->cancel(); // the second's Cancel, or its Done
+        dvtest::HostHarness::settle(1);
+        EXPECT_EQ(ends, std::vector<std::string>{c.secondPrints ? "second done" : "second cancelled"});
+        if (!c.firstEndsFirst) {
+            EXPECT_FALSE(screen->presentedViewController()) << "nothing to say yet";
+            sink->open("first");
+        }
+        ASSERT_TRUE(dvtest::HostHarness::waitFor([&] { return shownSaysItsPdf(first, "first"); }, 10))
+            << "the first's panel back with its end";
+        printer->cancel(); // its Done
+        dvtest::HostHarness::settle(1);
+        core::BackgroundPool::shared().waitUntilIdle();
+        dvtest::HostHarness::settle(1);
+        EXPECT_FALSE(screen->presentedViewController());
+        ASSERT_EQ(ends.size(), 2u) << testing::PrintToString(ends);
+        EXPECT_EQ(ends[1], "first done") << "once, after the second";
+        EXPECT_TRUE(core::files::isFile(*sink->pdf("first"))) << "the PDF it names is there";
+        PrintInteractionController::setSinkForTesting(nullptr);
+        PrintInteractionController::setOutboxFolder(std::nullopt);
+    }
+}
+
+// A panel asked for behind the password cover (the scan read ended as the window went away) shows
+// only once the hold ends, over the screen that asked.
+TEST(PrintInteractionController, APanelAskedForWhileTheWindowIsHeldShowsAfterTheHold) {
+    dvtest::HostHarness platform;
+    const auto screen = showPlainRoot(platform);
+    const auto cover = ui::ViewController::create();
+    auto away = platform.window()->modalHold().hold();
+    screen->presentViewController(cover, false);
+    dvtest::HostHarness::settle(1);
+    ASSERT_EQ(screen->presentedViewController(), cover);
+    const auto printer = PrintInteractionController::sharedPrintController();
+    ASSERT_TRUE(printer);
+    printer->setPrintingItem(*gfx::Image::solid(gfx::Color::black(), {40, 30})->encodeJpeg(90));
+    int completions = 0;
+    printer->presentAnimated(false, [&](bool, std::optional<core::Error>) { ++completions; });
+    dvtest::HostHarness::settle(1);
+    EXPECT_FALSE(cover->presentedViewController()) << "nothing over the cover";
+    // Past the PIN: the cover goes, then the hold ends.
+    cover->dismissViewController(false);
+    dvtest::HostHarness::settle(1);
+    away.release();
+    dvtest::HostHarness::settle(1);
+    ASSERT_TRUE(printer->panel());
+    EXPECT_EQ(screen->presentedViewController(), printer->panel()->navigationController());
+    printer->cancel();
+    dvtest::HostHarness::settle(1);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(screen->presentedViewController());
 }
 
 } // namespace
