@@ -54,6 +54,9 @@ PangoAttrList* attributesOf(const AttributedString& text, const TextLayoutOption
     }
     if (defaultFontShows)
         fonts.noteUsed(options.defaultFont);
+    // A word broken for want of room gets no hyphen added: a login, code or password must read as
+    // it is typed.
+    insert(list, pango_attr_insert_hyphens_new(FALSE), 0, s.size());
     return list;
 }
 

@@ -219,6 +219,9 @@ bool TextView::applyUserChange(const TextChange& change, bool typing) {
     if (auto delegate = m_delegate.lock();
         delegate && !delegate->textViewShouldChangeText(*this, change.range, change.text)) {
         m_commands.recordUserEdit(before, typing);
+        // Text set in the edit's stead is still what the user typed: its caret stays in sight.
+        if (m_state.text() != before.text)
+            scrollRangeToVisible({m_state.caret(), 0});
         return false;
     }
     m_state.apply(change);

@@ -4,6 +4,7 @@
 #include "app/SingleLinePasswordEditView.h"
 #include "foundation/ui/EditTextField.h"
 #include "foundation/ui/EditTextView.h"
+#include "platform/core/Text.h"
 #include "platform/services/Pasteboard.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -151,6 +152,38 @@ TEST(PasswordEditFields, HintCutTakesItsTextToThePasteboard) {
     harness.host().pressControl('v');
     harness.host().pressControl('v');
     EXPECT_EQ(screen->input(), "ДругоеДругое");
+}
+
+// The hint field shows three lines; the screen sets each typed text itself, and the line being
+// typed must stay in sight however long the hint grows (a very long word wraps by letters).
+TEST(PasswordEditFields, HintLongerThanItsFieldKeepsTheLineBeingTypedInSight) {
+    const char* const cases[] = {
+        "Девичья фамилия матери бабушки по линии отца; Достопримечательностьвысокогорного селения",
+        "one two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen",
+    };
+    for (const char* typed : cases) {
+        SCOPED_TRACE(typed);
+        ScreenHarness harness{gfx::Idiom::Phone};
+        auto screen = PasswordViewController::hintPasswordViewController();
+        harness.push(screen);
+        auto edit = std::dynamic_pointer_cast<MultiLinePasswordEditView>(screen->editView());
+        ASSERT_TRUE(edit);
+        const auto& view = edit->textView();
+        harness.host().typeText(typed);
+        ScreenHarness::settle();
+        ASSERT_GT(view->contentHeight(), view->bounds().height()) << "the hint must outgrow its field";
+        const auto caret = view->caretRectForPosition(view->selectedRange().location);
+        EXPECT_EQ(view->selectedRange().location, core::text::length(screen->input()));
+        EXPECT_GE(caret.y(), 0);
+        EXPECT_LE(caret.maxY(), view->bounds().height());
+        // Deleting back to one line brings its start back in sight.
+        harness.host().pressControl('a');
+        harness.host().pressKey(ui::Key::Backspace);
+        harness.host().typeText("Dog");
+        ScreenHarness::settle();
+        EXPECT_EQ(screen->input(), "Dog");
+        EXPECT_DOUBLE_EQ(view->contentOffsetY(), 0);
+    }
 }
 
 TEST(PasswordEditFields, KeyboardOfEachKindShowsItsReturnKeyAndCapitals) {

@@ -172,6 +172,31 @@ TEST(TextLayout, TailTruncationEndsInAnEllipsisWithinTheWidth) {
     EXPECT_NEAR(fits.size().width, natural, 1e-3);
 }
 
+// A word wider than its box breaks between letters with nothing added: a login or a code shown on
+// two lines must not read as one with a hyphen in it.
+TEST(TextLayout, AWordBrokenForWantOfRoomGetsNoHyphen) {
+    auto& measurer = gfx::TextMeasurer::shared();
+    const struct {
+        const char* letter;
+        int count;
+        int perLine; // letters a line has room for
+    } cases[] = {{"ш", 24, 10}, {"w", 30, 12}, {"я", 17, 5}};
+    for (const auto& c : cases) {
+        const Font font("HelveticaNeue", 17);
+        std::string word, line;
+        for (int i = 0; i < c.count; ++i)
+            word += c.letter;
+        for (int i = 0; i < c.perLine; ++i)
+            line += c.letter;
+        const double letter = measurer.singleLineWidth(c.letter, font);
+        const double box = measurer.singleLineWidth(line, font) + letter / 2;
+        TextLayout layout(AttributedString(word), optionsFor(font, box));
+        EXPECT_EQ(layout.lineCount(), (c.count + c.perLine - 1) / c.perLine) << c.letter;
+        // The widest line is a full line of letters, not fewer letters and a hyphen.
+        EXPECT_NEAR(layout.size().width, measurer.singleLineWidth(line, font), 0.5) << c.letter;
+    }
+}
+
 // A cut never leaves a space before the ellipsis: it would read as a word missing, not a word cut.
 TEST(TextLayout, TailTruncationDropsTheSpacesBeforeTheEllipsis) {
     const Font font("HelveticaNeue", 14);
