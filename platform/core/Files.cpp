@@ -828,12 +828,14 @@ Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBu
         return valid;
     // The first kMostSetAsideAtOnce of them, whatever follows: names of that shape planted by the
     // hundred in a folder anyone writes into must not make every call skip the lot. The reading
-    // stops where the budget does: a folder filled by the million is never read whole.
+    // stops where the budget does: a folder filled by the million is never read whole. It takes at
+    // most half of what the budget has, so that what it finds can still be removed.
     std::vector<std::string> earlier;
     bool tooMany = false;
     bool unread = false;
+    const std::uint64_t keep = budget.left() / 2;
     const auto listed = folder.eachName([&](std::string_view entry) {
-        if (!budget.readName()) {
+        if (budget.left() <= keep || !budget.readName()) {
             unread = true;
             return false;
         }

@@ -408,8 +408,9 @@ TEST_F(FilesTest, SetAsideNamesPlantedByTheHundredNeverHideTheRealOne) {
 }
 
 // Names of any shape planted by the thousand beside the real set-aside copy: a charged budget pays
-// for the names it reads and stops reading where it runs out (saying the rest is left), so no number
-// of them holds a start up; a budget that reads for free, or one large enough, finds the real copy.
+// for the names it reads and stops reading where its share for reading runs out (saying the rest is
+// left), so no number of them holds a start up; a budget that reads for free, or one large enough,
+// finds the real copy and removes it.
 TEST_F(FilesTest, TheSearchForSetAsideNamesReadsOnlyWhatItsBudgetPaysFor) {
     constexpr std::uint64_t kPlanted = 2000;
     using Reading = files::RemovalBudget::Reading;
@@ -420,7 +421,8 @@ TEST_F(FilesTest, TheSearchForSetAsideNamesReadsOnlyWhatItsBudgetPaysFor) {
         bool finished;
     } cases[] = {
         {"a share too small to read them all", 16, Reading::Charged, false},
-        {"a share that pays for the reading", kPlanted / files::RemovalBudget::kNamesReadPerStep + 16,
+        // The reading takes at most half of a share.
+        {"a share that pays for the reading", 2 * (kPlanted / files::RemovalBudget::kNamesReadPerStep) + 16,
          Reading::Charged, true},
         {"free reading, few steps", 4, Reading::Free, true},
     };
@@ -445,7 +447,6 @@ TEST_F(FilesTest, TheSearchForSetAsideNamesReadsOnlyWhatItsBudgetPaysFor) {
         } else {
             ASSERT_FALSE(removed.ok());
             EXPECT_EQ(removed.error().code, EAGAIN) << removed.error().describe();
-            EXPECT_EQ(budget.left(), 0u);
         }
         EXPECT_EQ(sortedNames(folder).size(), kPlanted + (files::exists(real) ? 2 : 1));
     }
