@@ -64,7 +64,8 @@ Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBu
 Status setAsideForRemoval(const OpenFolder& folder, std::string_view name, std::string_view under);
 // Removes only what was set aside for removal under `name`'s hidden names (by removeAllAside, or by
 // replaceItem's ReplacedItem::SetAside), with `budget`'s steps, the reading of `folder`'s names
-// among them; `name` itself is left alone. A budget that runs out (in the reading too), or more
+// among them (at most half of what the budget has, so that what it finds can still be removed);
+// `name` itself is left alone. A budget that runs out (in the reading too), or more
 // such names than one call takes (64), leaves the rest for a later call (EAGAIN). The names are
 // read one at a time and only those of the hidden shape kept.
 Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget,
