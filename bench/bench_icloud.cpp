@@ -1,13 +1,17 @@
+#include "model/account/Domain.h"
 #include "model/backup/ZFUbiquityMetadataQuery.h"
 #include "platform/core/Files.h"
 #include "platform/core/OpenFolder.h"
+#include "platform/core/RemovalBudget.h"
 #include "platform/core/RunLoop.h"
 #include "platform/services/CloudContainer.h"
 
 #include <benchmark/benchmark.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 
@@ -132,5 +136,73 @@ void BM_HandOverOverPlantedOldBackupFloor(benchmark::State& state) {
     handOverOverPlantedOldBackup(state, true);
 }
 BENCHMARK(BM_HandOverOverPlantedOldBackupFloor)->Args({100000, 0})->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The cloud folder as anyone who writes into it may leave it: as many names as the argument (links
+// to a few empty files, made once, untimed) beside the backup, none of them set aside by us.
+// They go when the program ends.
+struct PlantedFolders {
+    std::map<std::int64_t, files::Path> tops;
+    ~PlantedFolders() {
+        for (const auto& [planted, top] : tops)
+            (void)files::removeAll(top.parent_path());
+    }
+};
+
+const files::Path& folderOfPlantedNames(std::int64_t planted) {
+    static PlantedFolders made;
+    auto& top = made.tops[planted];
+    if (!top.empty())
+        return top;
+    top = files::makeTemporaryDirectory("dv-bench-icloud-names").valueOr({}) / "container";
+    (void)files::createDirectories(top / "Dorvella");
+    // A file takes at most so many links.
+    constexpr std::int64_t kLinksAFile = 60000;
+    files::Path file;
+    for (std::int64_t i = 0; i < planted; ++i) {
+        const auto name = top / ("p" + std::to_string(i));
+        if (i % kLinksAFile == 0) {
+            file = name;
+            std::ofstream(file) << 'x';
+        } else {
+            (void)::link(file.c_str(), name.c_str());
+        }
+    }
+    return top;
+}
+
+// The start's look for old backups set aside in the cloud folder, over the planted names. The
+// second argument: 0 the start's share of steps, the names read paid from it (what a start now
+// does); 1 the same share with the reading free, which reads the whole folder as a start did before.
+void BM_StartsLookForSetAsideOverPlantedNames(benchmark::State& state) {
+    const auto& top = folderOfPlantedNames(state.range(0));
+    const auto folder = files::OpenFolder::open(top);
+    const auto reading = state.range(1) == 0 ? files::RemovalBudget::Reading::Charged
+                                             : files::RemovalBudget::Reading::Free;
+    for (auto _ : state) {
+        files::RemovalBudget budget(model::Domain::kMostLeftoverSteps, reading);
+        benchmark::DoNotOptimize(files::removeSetAside(*folder, "Dorvella", budget));
+    }
+}
+BENCHMARK(BM_StartsLookForSetAsideOverPlantedNames)
+    ->Args({1000000, 0})
+    ->Args({1000000, 1})
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
+// The floor: as many names as a start's share lets the look read (half of it), read by opendir and
+// readdir.
+void BM_StartsLookForSetAsideOverPlantedNamesFloor(benchmark::State& state) {
+    const auto& top = folderOfPlantedNames(state.range(0));
+    const std::uint64_t names = model::Domain::kMostLeftoverSteps / 2 * files::RemovalBudget::kNamesReadPerStep;
+    for (auto _ : state) {
+        DIR* directory = ::opendir(top.c_str());
+        std::uint64_t read = 0;
+        while (read < names && ::readdir(directory) != nullptr)
+            ++read;
+        ::closedir(directory);
+        benchmark::DoNotOptimize(read);
+    }
+}
+BENCHMARK(BM_StartsLookForSetAsideOverPlantedNamesFloor)->Args({1000000})->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace

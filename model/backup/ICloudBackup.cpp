@@ -182,7 +182,11 @@ void ICloudBackup::removeOldBackup(Path folder, std::shared_ptr<core::SerialQueu
                                    std::uint64_t stepsLeft) {
     queue->async([self = shared_from_this(), folder = std::move(folder), queue, stepsLeft]() mutable {
         const auto share = std::min(stepsLeft, kOldBackupRemovalShare);
-        const auto removed = self->m_container.removeSetAside(folder, share);
+        // Each share reads the folder anew from its first name: were the reading charged, names
+        // planted ahead of the old backup's would stop every share at the same place. Off the
+        // account queue nobody waits for it.
+        core::files::RemovalBudget budget(share, core::files::RemovalBudget::Reading::Free);
+        const auto removed = self->m_container.removeSetAside(folder, budget);
         if (removed)
             return;
         if (removed.error().domain == core::kPosixErrorDomain && removed.error().code == EAGAIN &&

@@ -827,23 +827,38 @@ Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBu
     if (auto valid = folder.checkName(name); !valid)
         return valid;
     // The first kMostSetAsideAtOnce of them, whatever follows: names of that shape planted by the
-    // hundred in a folder anyone writes into must not make every call skip the lot.
-    std::size_t seen = 0;
-    auto earlier = folder.select(
-        [name, &seen](std::string_view entry) {
-            return isSetAsideForRemoval(entry, name) && seen++ < kMostSetAsideAtOnce;
-        },
-        kMostSetAsideAtOnce);
-    if (!earlier)
-        return earlier.error();
+    // hundred in a folder anyone writes into must not make every call skip the lot. The reading
+    // stops where the budget does: a folder filled by the million is never read whole. It takes at
+    // most half of what the budget has, so that what it finds can still be removed.
+    std::vector<std::string> earlier;
+    bool tooMany = false;
+    bool unread = false;
+    const std::uint64_t keep = budget.left() / 2;
+    const auto listed = folder.eachName([&](std::string_view entry) {
+        if (budget.left() <= keep || !budget.readName()) {
+            unread = true;
+            return false;
+        }
+        if (!isSetAsideForRemoval(entry, name))
+            return true;
+        if (earlier.size() == kMostSetAsideAtOnce) {
+            tooMany = true;
+            return false;
+        }
+        earlier.emplace_back(entry);
+        return true;
+    });
+    if (!listed)
+        return listed;
     Status result = success();
-    for (const auto& entry : earlier->wanted)
+    for (const auto& entry : earlier)
         if (auto removed = removeAll(folder, entry, budget, rights); !removed && removed.error().code != ENOENT)
             result = removed;
-    if (result && seen > kMostSetAsideAtOnce)
-        return Error::posix(EAGAIN, "remove what was set aside of " + folder.pathOf(name).string() +
-                                        ": more than " + std::to_string(kMostSetAsideAtOnce) +
-                                        " entries, the rest left for later");
+    if (result && (tooMany || unread))
+        return Error::posix(EAGAIN, "remove what was set aside of " + folder.pathOf(name).string() + ": " +
+                                        (tooMany ? "more than " + std::to_string(kMostSetAsideAtOnce) + " entries"
+                                                 : std::string("the steps given taken before the folder was read")) +
+                                        ", the rest left for later");
     return result;
 }
 

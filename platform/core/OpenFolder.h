@@ -72,9 +72,11 @@ public:
     // A name this folder can take, or EINVAL naming it.
     Status checkName(std::string_view name) const;
 
-private:
-    // Hands each name (but "." and "..") to `take` as the folder is read, until it answers false.
+    // Hands each name (but "." and "..") to `take` as the folder is read, until it answers false:
+    // for a reader that decides as it goes when to stop.
     Status eachName(const std::function<bool(std::string_view)>& take) const;
+
+private:
 
     OpenFolder(FileDescriptor fd, Path path) : m_fd(std::move(fd)), m_path(std::move(path)) {}
 

@@ -11,15 +11,36 @@
 namespace core::files {
 
 // The steps several removals may take in all: for work that must end in a bounded time whatever
-// anyone put in its way (the start's sweep of leftovers, before the first frame).
+// anyone put in its way (the start's sweep of leftovers, before the first frame). Reading the names
+// of a folder anyone may fill by the million is work too: each kNamesReadPerStep names read take a
+// step (a name read costs about that share of an entry removed), unless the reading is Free, for
+// work off the way of anyone waiting that must see a whole folder to get anywhere.
 class RemovalBudget final {
 public:
-    explicit RemovalBudget(std::uint64_t steps) : m_left(steps) {}
+    static constexpr std::uint64_t kNamesReadPerStep = 32;
+    enum class Reading { Charged, Free };
+
+    explicit RemovalBudget(std::uint64_t steps, Reading reading = Reading::Charged)
+        : m_left(steps), m_reading(reading) {}
     std::uint64_t left() const { return m_left; }
     void spend(std::uint64_t steps) { m_left -= std::min(steps, m_left); }
+    // Pays for one more name read; false, paying nothing, when no step is left for it.
+    bool readName() {
+        if (m_reading == Reading::Free)
+            return true;
+        if (m_namesRead % kNamesReadPerStep == 0) {
+            if (m_left == 0)
+                return false;
+            --m_left;
+        }
+        ++m_namesRead;
+        return true;
+    }
 
 private:
     std::uint64_t m_left;
+    Reading m_reading;
+    std::uint64_t m_namesRead{0};
 };
 
 // Removes the entry `name` of `folder` as removeAll does (never through a link), its steps (an
@@ -42,9 +63,11 @@ Status removeAllAside(const OpenFolder& folder, std::string_view name, RemovalBu
 // at a time later. Nothing at `name` is nothing to do.
 Status setAsideForRemoval(const OpenFolder& folder, std::string_view name, std::string_view under);
 // Removes only what was set aside for removal under `name`'s hidden names (by removeAllAside, or by
-// replaceItem's ReplacedItem::SetAside), with `budget`'s steps; `name` itself is left alone. A
-// budget that runs out, or more such names than one call takes (64), leaves the rest for a later
-// call (EAGAIN).
+// replaceItem's ReplacedItem::SetAside), with `budget`'s steps, the reading of `folder`'s names
+// among them (at most half of what the budget has, so that what it finds can still be removed);
+// `name` itself is left alone. A budget that runs out (in the reading too), or more
+// such names than one call takes (64), leaves the rest for a later call (EAGAIN). The names are
+// read one at a time and only those of the hidden shape kept.
 Status removeSetAside(const OpenFolder& folder, std::string_view name, RemovalBudget& budget,
                       FolderRights rights = FolderRights::Keep);
 // Whether `entry` is a name removeAllAside gives `name` while it removes it.

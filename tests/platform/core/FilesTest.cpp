@@ -407,6 +407,51 @@ TEST_F(FilesTest, SetAsideNamesPlantedByTheHundredNeverHideTheRealOne) {
     EXPECT_EQ(contentOf(dir / "Backup"), "kept");
 }
 
+// Names of any shape planted by the thousand beside the real set-aside copy: a charged budget pays
+// for the names it reads and stops reading where its share for reading runs out (saying the rest is
+// left), so no number of them holds a start up; a budget that reads for free, or one large enough,
+// finds the real copy and removes it.
+TEST_F(FilesTest, TheSearchForSetAsideNamesReadsOnlyWhatItsBudgetPaysFor) {
+    constexpr std::uint64_t kPlanted = 2000;
+    using Reading = files::RemovalBudget::Reading;
+    const struct {
+        const char* what;
+        std::uint64_t steps;
+        Reading reading;
+        bool finished;
+    } cases[] = {
+        {"a share too small to read them all", 16, Reading::Charged, false},
+        // The reading takes at most half of a share.
+        {"a share that pays for the reading", 2 * (kPlanted / files::RemovalBudget::kNamesReadPerStep) + 16,
+         Reading::Charged, true},
+        {"free reading, few steps", 4, Reading::Free, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto folder = dir / c.what;
+        ASSERT_TRUE(files::createDirectories(folder).ok());
+        put(folder / "planted", "");
+        for (std::uint64_t i = 0; i < kPlanted; ++i)
+            ASSERT_EQ(::link((folder / "planted").c_str(), (folder / ("p" + std::to_string(i))).c_str()), 0);
+        const auto real = folder / (".Backup." + core::makeUuidString() + ".removing");
+        ASSERT_TRUE(files::createDirectories(real).ok());
+        put(real / "ob", "old");
+        const auto open = files::OpenFolder::open(folder);
+        ASSERT_TRUE(open.ok());
+
+        files::RemovalBudget budget(c.steps, c.reading);
+        const auto removed = files::removeSetAside(*open, "Backup", budget);
+        if (c.finished) {
+            EXPECT_TRUE(removed.ok()) << removed.error().describe();
+            EXPECT_FALSE(files::exists(real));
+        } else {
+            ASSERT_FALSE(removed.ok());
+            EXPECT_EQ(removed.error().code, EAGAIN) << removed.error().describe();
+        }
+        EXPECT_EQ(sortedNames(folder).size(), kPlanted + (files::exists(real) ? 2 : 1));
+    }
+}
+
 // A leftover set aside under another entry's hidden name, whatever stands there: it is renamed
 // itself (a link too, never what it points at), and the removal of what was set aside of that entry
 // takes it.
