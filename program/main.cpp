@@ -27,6 +27,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/Host.h"
@@ -128,8 +129,10 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
         host.window()->addSubview(screen);
         screen->attach(host);
     } else {
-        // Drawn while the window opens and the application launches.
+        // Drawn while the window opens and the application launches; the heap that the first
+        // screens' labels and keys take grown and touched meanwhile.
         DorvellaBackgroundView::drawBackgroundAhead(host.window()->bounds().size);
+        gfx::growHeapAhead();
         AppDelegate::Options options;
         options.window = host.window();
         ui::Application::shared().setDelegate(std::make_shared<AppDelegate>(std::move(options)));
