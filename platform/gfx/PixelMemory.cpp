@@ -249,7 +249,7 @@ public:
             return false;
         if (m_pieces.empty())
             keepsWhatIsFreed();
-        if (m_pieces.size() * kPiece < kHeapBytesReady) {
+        if ((m_pieces.size() + m_piecesGrownAhead) * kPiece < kHeapBytesReady) {
             Piece piece(static_cast<unsigned char*>(std::malloc(kPiece)));
             if (!piece)
                 return false;
@@ -262,20 +262,21 @@ public:
         m_ready = true;
         return false;
     }
-    // All of it at once: the pieces are taken from the heap here (the heap grows; no page is
-    // touched), and a thread of its own touches them and frees each as it is touched.
+    // What the first screens take, at once: the pieces are taken from the heap here (the heap
+    // grows; no page is touched), and a thread of its own touches them and frees each as it is
+    // touched. The quiet moments grow the rest.
     void growAhead() {
-        if (m_ready || !m_pieces.empty())
+        if (m_ready || !m_pieces.empty() || m_piecesGrownAhead > 0)
             return;
         keepsWhatIsFreed();
         std::vector<Piece> pieces;
-        while (pieces.size() * kPiece < kHeapBytesReady) {
+        while (pieces.size() * kPiece < kHeapBytesAhead) {
             Piece piece(static_cast<unsigned char*>(std::malloc(kPiece)));
             if (!piece)
                 break;
             pieces.push_back(std::move(piece));
         }
-        m_ready = true;
+        m_piecesGrownAhead = pieces.size();
         // At the caller's priority: the pool's workers, ten levels lower, would come last on busy
         // processors, after the first screens.
         m_growingAhead = std::async(std::launch::async, [pieces = std::move(pieces)]() mutable {
@@ -293,6 +294,7 @@ public:
     // next quiet moments make them again.
     void releaseAll() {
         waitForGrowingAhead();
+        m_piecesGrownAhead = 0;
         release();
         m_ready = false;
         malloc_trim(0);
@@ -314,6 +316,9 @@ private:
             pages[offset] = 0;
     }
     static constexpr std::size_t kHeapBytesReady = std::size_t{16} << 20;
+    // The start's PIN screen took some eleven hundred pages: a little more, so that the thread
+    // touching them takes little from the first frames' processors.
+    static constexpr std::size_t kHeapBytesAhead = std::size_t{6} << 20;
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
     struct FreePiece {
         void operator()(unsigned char* piece) const { std::free(piece); }
@@ -323,6 +328,7 @@ private:
     std::vector<Piece> m_pieces;
     bool m_ready{false};
     std::uint64_t m_releases{0};
+    std::size_t m_piecesGrownAhead{0};
     // The thread touching the pieces grown ahead (waited for as it goes, at the latest at exit).
     std::future<void> m_growingAhead;
 };

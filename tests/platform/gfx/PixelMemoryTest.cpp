@@ -289,14 +289,18 @@ long pageFaults(int who) {
 }
 
 #if !defined(__SANITIZE_ADDRESS__)
-// Small surfaces as a first screen makes them (keys, labels), four megabytes in all: the page
-// faults this thread took making and clearing them (the sanitizer's allocator keeps heaps of its
+// Small surfaces as a first screen makes and draws them (keys, labels), four megabytes in all:
+// the page faults this thread took (the sanitizer's allocator keeps heaps of its
 // own, which the heap grown ahead is not).
 long faultsMakingSmallSurfaces() {
     const long before = pageFaults(RUSAGE_THREAD);
     std::vector<cairo_surface_t*> made;
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         made.push_back(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 256, 250));
+        cairo_t* drawing = cairo_create(made.back());
+        cairo_paint(drawing);
+        cairo_destroy(drawing);
+    }
     const long faults = pageFaults(RUSAGE_THREAD) - before;
     for (cairo_surface_t* surface : made)
         cairo_surface_destroy(surface);
@@ -305,10 +309,10 @@ long faultsMakingSmallSurfaces() {
 #endif
 
 // The heap grown ahead of the start's first screens is touched by a thread of its own, not by
-// the one that grows it and draws them, and the quiet moments after do not grow it again.
+// the one that grows it and draws them, and the quiet moments after grow only the rest.
 TEST(PixelMemory, TheHeapGrownAheadIsTouchedOffTheMainThreadAndServesTheFirstSmallSurfaces) {
     gfx::releaseSparePixels();
-    constexpr long kPagesGrown = (std::size_t{16} << 20) / 4096;
+    constexpr long kPagesGrown = (std::size_t{6} << 20) / 4096;
 #if !defined(__SANITIZE_ADDRESS__)
     // With the heap's free pages given back, new small surfaces fault their pages in.
     EXPECT_GT(faultsMakingSmallSurfaces(), 500);
@@ -324,8 +328,12 @@ TEST(PixelMemory, TheHeapGrownAheadIsTouchedOffTheMainThreadAndServesTheFirstSma
 #if !defined(__SANITIZE_ADDRESS__)
     EXPECT_LT(faultsMakingSmallSurfaces(), 50) << "the first small surfaces took new pages";
 #endif
+    // The quiet moments grow the rest of what is kept ready, not all of it again.
     gfx::keepPixelsReady(std::size_t{8} << 20);
-    EXPECT_FALSE(gfx::preparePixelsStep()) << "the quiet moments grow the heap again";
+    int steps = 0;
+    while (gfx::preparePixelsStep() && steps < 100)
+        ++steps;
+    EXPECT_EQ(steps, 10);
     gfx::waitForPixelsMadeReady();
     gfx::releaseSparePixels();
 }
