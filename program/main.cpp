@@ -129,10 +129,11 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
         host.window()->addSubview(screen);
         screen->attach(host);
     } else {
-        // Drawn while the window opens and the application launches; the heap that the first
-        // screens' labels and keys take grown and touched meanwhile.
+        // Drawn while the window opens and the application launches.
         DorvellaBackgroundView::drawBackgroundAhead(host.window()->bounds().size);
-        gfx::growHeapAhead();
+        // The heap that the next screens' labels and keys take, grown and touched once the first
+        // frame is drawn: touched beside it, on two busy processors, it took that frame's time.
+        host.window()->afterNextRedraw([] { gfx::growHeapAhead(); });
         AppDelegate::Options options;
         options.window = host.window();
         ui::Application::shared().setDelegate(std::make_shared<AppDelegate>(std::move(options)));

@@ -55,7 +55,8 @@ void makePixelsReadyNow();
 // from it, no page touched), and has a thread of its own touch the pages and free them, each
 // usable once touched: the start's first screens, which come before any quiet moment, then draw
 // their labels and small pictures in pages the process has, where they took some eleven hundred
-// new ones (17 to 35 ms on a tablet). The quiet moments grow the rest. Main thread, before them.
+// new ones (17 to 35 ms on a tablet). The quiet moments grow the rest. Main thread, before them
+// (the program: once its first frame is drawn).
 void growHeapAhead();
 // Waits until that thread is done (tests).
 void waitForHeapGrownAhead();
