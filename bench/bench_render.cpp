@@ -1,7 +1,7 @@
 // Drawing a full phone screen at scale 2: 30 labels and 3 images through the view renderer,
 // against the floor of drawing the same texts and images with Pango and Cairo alone (each text and
 // each rounded picture drawn once into pixels of its own and composed at every frame, as the views
-// keep what they drew), in the same run.
+// keep what they drew), in the same run. Also a repeated strip drawn at a quarter of its pixels.
 #include "PlainLabels.h"
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/Context.h"
@@ -176,5 +176,52 @@ void BM_SameScreenWithPangoAndCairo(benchmark::State& state) {
     state.counters["texts"] = static_cast<double>(texts.size());
 }
 BENCHMARK(BM_SameScreenWithPangoAndCairo)->Unit(benchmark::kMillisecond);
+
+// A repeated strip drawn at a quarter of the device's pixels, as a blur's picture draws what lies
+// under it (the tablet's list footer: an 8 x 96 pixel picture at scale 2 repeated along 1024 x 48
+// points, at 0.5 pixels a point), through Context (/0), against the plainest way to the same pixels,
+// Cairo repeating the picture through its filter (/1, the program's before). Pixels the filter
+// worked over, a draw: filtered_pixels.
+void BM_RepeatedStripAtAQuarter(benchmark::State& state) {
+    const bool plainCairo = state.range(0) != 0;
+    auto pattern = gfx::Image::create(8, 96, 2);
+    {
+        gfx::Context context(*pattern);
+        context.fillRect(gfx::Rect(0, 0, 4, 48), gfx::Color::rgb(0.05, 0.35, 0.45));
+        context.fillRect(gfx::Rect(0, 0, 2, 48), gfx::Color::rgb(0.05, 0.30, 0.40, 0.8));
+        context.fillRect(gfx::Rect(0, 0, 4, 1), gfx::Color::rgb(0.3, 0.5, 0.6));
+    }
+    const gfx::Rect strip(0, 720, 1024, 48);
+    auto target = gfx::Image::create(512, 384, 0.5);
+    gfx::Context context(*target);
+    const std::uint64_t filteredBefore = gfx::repeatedPixelsFilteredOnThisThread();
+    for (auto _ : state) {
+        if (!plainCairo) {
+            context.drawImageTiled(*pattern, strip);
+        } else {
+            cairo_t* cr = context.cairo();
+            cairo_pattern_t* repeated = cairo_pattern_create_for_surface(pattern->surface());
+            cairo_matrix_t m;
+            cairo_matrix_init_scale(&m, pattern->scale(), pattern->scale());
+            cairo_matrix_translate(&m, -strip.x(), -strip.y());
+            cairo_pattern_set_matrix(repeated, &m);
+            cairo_pattern_set_extend(repeated, CAIRO_EXTEND_REPEAT);
+            cairo_save(cr);
+            cairo_rectangle(cr, strip.x(), strip.y(), strip.width(), strip.height());
+            cairo_clip(cr);
+            cairo_set_source(cr, repeated);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            cairo_pattern_destroy(repeated);
+        }
+        cairo_surface_flush(target->surface());
+        benchmark::DoNotOptimize(target->surface());
+    }
+    if (!plainCairo)
+        state.counters["filtered_pixels"] =
+            benchmark::Counter(static_cast<double>(gfx::repeatedPixelsFilteredOnThisThread() - filteredBefore),
+                               benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RepeatedStripAtAQuarter)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

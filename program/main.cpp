@@ -27,6 +27,7 @@
 #include "platform/core/RunLoop.h"
 #include "platform/gfx/FontSystem.h"
 #include "platform/gfx/NamedImages.h"
+#include "platform/gfx/PixelMemory.h"
 #include "platform/host/CommandLine.h"
 #include "platform/host/DemoScreen.h"
 #include "platform/host/Host.h"
@@ -130,6 +131,9 @@ int runWindow(const host::CommandLine& line, const host::HostOptions& options, c
     } else {
         // Drawn while the window opens and the application launches.
         DorvellaBackgroundView::drawBackgroundAhead(host.window()->bounds().size);
+        // The heap that the next screens' labels and keys take, grown and touched once the first
+        // frame is drawn: touched beside it, on two busy processors, it took that frame's time.
+        host.window()->afterNextRedraw([] { gfx::growHeapAhead(); });
         AppDelegate::Options options;
         options.window = host.window();
         ui::Application::shared().setDelegate(std::make_shared<AppDelegate>(std::move(options)));

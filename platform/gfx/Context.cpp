@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -88,11 +89,123 @@ SpareLayers& spareLayers() {
 }
 
 thread_local std::uint64_t g_layerPixels = 0;
+thread_local std::uint64_t g_repeatPixelsFiltered = 0;
+
+// One whole period of a repeated picture in the target's device pixels: where it starts and its
+// size. A picture drawn scaled and repeated is sampled through a filter at every pixel it covers
+// (Pixman's filtered fetch of a repeated picture: a tablet's footer strip at a quarter of its
+// pixels took 17 ms); drawn once over one period, the copies of that are the same pixels.
+struct DevicePeriod {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+// The picture's pixels (`pattern` maps user space to them) to the context's device pixels.
+std::optional<cairo_matrix_t> pictureToDevice(cairo_t* cr, const cairo_matrix_t& pattern) {
+    cairo_matrix_t toDevice = pattern;
+    if (cairo_matrix_invert(&toDevice) != CAIRO_STATUS_SUCCESS)
+        return std::nullopt;
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    cairo_matrix_multiply(&toDevice, &toDevice, &ctm);
+    return toDevice;
+}
+
+// Whether the picture's pixels land one to one on the device's (upright or in quarter turns):
+// drawn as a copy, through no filter.
+bool isPlainCopy(cairo_t* cr, const cairo_matrix_t& pattern) {
+    const auto toDevice = pictureToDevice(cr, pattern);
+    if (!toDevice)
+        return false;
+    const auto unit = [](double a, double b) {
+        return (std::abs(std::abs(a) - 1) < 1e-9 && std::abs(b) < 1e-9) ||
+               (std::abs(a) < 1e-9 && std::abs(std::abs(b) - 1) < 1e-9);
+    };
+    return unit(toDevice->xx, toDevice->xy) && unit(toDevice->yx, toDevice->yy);
+}
+
+// The period of a picture of `width` x `height` pixels repeated through `pattern` on a context:
+// known when its steps across and down land on whole device pixels along the device's axes (a
+// scale, a quarter turn) and the target's pixels lie on whole device pixels too.
+std::optional<DevicePeriod> devicePeriod(cairo_t* cr, const cairo_matrix_t& pattern, int width, int height) {
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double offsetX = 0, offsetY = 0, scaleX = 1, scaleY = 1;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_surface_get_device_scale(target, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1 || offsetX != std::round(offsetX) || offsetY != std::round(offsetY))
+        return std::nullopt;
+    const auto toDevice = pictureToDevice(cr, pattern);
+    if (!toDevice)
+        return std::nullopt;
+    double acrossX = width, acrossY = 0, downX = 0, downY = height;
+    cairo_matrix_transform_distance(&*toDevice, &acrossX, &acrossY);
+    cairo_matrix_transform_distance(&*toDevice, &downX, &downY);
+    const auto whole = [](double value) { return std::abs(value - std::round(value)) < 1e-9; };
+    if (!whole(acrossX) || !whole(acrossY) || !whole(downX) || !whole(downY))
+        return std::nullopt;
+    const bool alongTheAxes = (std::lround(acrossY) == 0 && std::lround(downX) == 0) ||
+                              (std::lround(acrossX) == 0 && std::lround(downY) == 0);
+    const long periodX = std::lround(std::abs(acrossX) + std::abs(downX));
+    const long periodY = std::lround(std::abs(acrossY) + std::abs(downY));
+    if (!alongTheAxes || periodX <= 0 || periodY <= 0 || periodX > 4096 || periodY > 4096)
+        return std::nullopt;
+    double originX = 0, originY = 0;
+    cairo_matrix_transform_point(&*toDevice, &originX, &originY);
+    return DevicePeriod{static_cast<int>(std::floor(originX)), static_cast<int>(std::floor(originY)),
+                        static_cast<int>(periodX), static_cast<int>(periodY)};
+}
+
+// The box of the context's clip in device pixels.
+struct DeviceBox {
+    double left{0};
+    double top{0};
+    double right{0};
+    double bottom{0};
+    double area() const { return (right - left) * (bottom - top); }
+};
+
+DeviceBox deviceClipBox(cairo_t* cr) {
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    cairo_identity_matrix(cr);
+    DeviceBox box;
+    cairo_clip_extents(cr, &box.left, &box.top, &box.right, &box.bottom);
+    cairo_set_matrix(cr, &ctm);
+    return box;
+}
+
+struct SurfaceReleaser {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using OwnedSurface = std::unique_ptr<cairo_surface_t, SurfaceReleaser>;
+
+// The pattern drawn over one period of it, as the context would draw it there.
+OwnedSurface periodDrawn(cairo_t* cr, cairo_pattern_t* pattern, const DevicePeriod& period) {
+    OwnedSurface tile(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, period.width, period.height));
+    cairo_t* tileCr = cairo_create(tile.get());
+    cairo_matrix_t ctm;
+    cairo_get_matrix(cr, &ctm);
+    ctm.x0 -= period.left;
+    ctm.y0 -= period.top;
+    cairo_set_matrix(tileCr, &ctm);
+    cairo_set_source(tileCr, pattern);
+    cairo_set_operator(tileCr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(tileCr);
+    cairo_destroy(tileCr);
+    cairo_surface_flush(tile.get());
+    return tile;
+}
 
 } // namespace
 
 std::uint64_t layerPixelsOnThisThread() {
     return g_layerPixels;
+}
+
+std::uint64_t repeatedPixelsFilteredOnThisThread() {
+    return g_repeatPixelsFiltered;
 }
 
 Context::Context(Image& target) : m_cr(cairo_create(target.surface())), m_scale(target.scale()) {
@@ -209,12 +322,10 @@ void Context::beginTransparencyLayer(double alpha, const std::optional<Rect>& re
     // earlier layer of the same size), drawn through a context of its own with the same mapping.
     cairo_matrix_t m;
     cairo_get_matrix(m_cr, &m);
-    cairo_identity_matrix(m_cr);
-    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-    cairo_clip_extents(m_cr, &x1, &y1, &x2, &y2);
-    cairo_set_matrix(m_cr, &m);
-    const int left = static_cast<int>(std::floor(x1)), top = static_cast<int>(std::floor(y1));
-    const int width = static_cast<int>(std::ceil(x2)) - left, height = static_cast<int>(std::ceil(y2)) - top;
+    const DeviceBox clip = deviceClipBox(m_cr);
+    const int left = static_cast<int>(std::floor(clip.left)), top = static_cast<int>(std::floor(clip.top));
+    const int width = static_cast<int>(std::ceil(clip.right)) - left;
+    const int height = static_cast<int>(std::ceil(clip.bottom)) - top;
     if (width <= 0 || height <= 0) {
         cairo_push_group(m_cr); // nothing shows: Cairo's own empty group
         return;
@@ -561,7 +672,22 @@ void Context::drawImageTiled(const Image& image, const Rect& rect) {
     const Rect r = rect.standardized();
     cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
     cairo_clip(m_cr);
-    cairo_set_source(m_cr, pattern);
+    const auto period = devicePeriod(m_cr, m, image.pixelWidth(), image.pixelHeight());
+    // Worth it where one period is smaller than what is drawn.
+    const double drawn = deviceClipBox(m_cr).area();
+    const bool filtered = !isPlainCopy(m_cr, m);
+    if (filtered && period && static_cast<double>(period->width) * period->height < drawn) {
+        g_repeatPixelsFiltered += static_cast<std::uint64_t>(period->width) * static_cast<std::uint64_t>(period->height);
+        const OwnedSurface tile = periodDrawn(m_cr, pattern, *period);
+        cairo_identity_matrix(m_cr);
+        cairo_set_source_surface(m_cr, tile.get(), period->left, period->top);
+        cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_NEAREST);
+    } else {
+        if (filtered)
+            g_repeatPixelsFiltered += static_cast<std::uint64_t>(std::max(0.0, drawn));
+        cairo_set_source(m_cr, pattern);
+    }
     cairo_paint_with_alpha(m_cr, alpha());
     cairo_restore(m_cr);
     cairo_pattern_destroy(pattern);

@@ -90,7 +90,9 @@ public:
     // Stretched to the rectangle; stretchable images keep their caps; `tint` fills the image's
     // alpha with a colour (template images).
     void drawImage(const Image& image, const Rect& rect, double alpha = 1.0, std::optional<Color> tint = {});
-    // Repeats the image at its point size from the rectangle's origin.
+    // Repeats the image at its point size from the rectangle's origin. Drawn at another size than
+    // its pixels', it is filtered over one period of its repetition where that falls on whole
+    // device pixels, and that period repeated (the same pixels).
     void drawImageTiled(const Image& image, const Rect& rect);
 
     // -- text
@@ -117,5 +119,9 @@ private:
     std::vector<double> m_layerAlpha;
     bool m_picturesInMotion{false};
 };
+
+// How many device pixels repeated pictures drawn on this thread were filtered over (a picture
+// repeated at another size than its pixels': the period drawn once, or every pixel covered) (tests).
+std::uint64_t repeatedPixelsFilteredOnThisThread();
 
 } // namespace gfx

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <malloc.h>
 #include <memory>
 #include <mutex>
@@ -246,18 +247,14 @@ public:
     bool prepareStep() {
         if (m_ready)
             return false;
-        if (m_pieces.empty()) {
-            mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
-            mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapBytesReady));
-        }
-        if (m_pieces.size() * kPiece < kHeapBytesReady) {
+        if (m_pieces.empty())
+            keepsWhatIsFreed();
+        if ((m_pieces.size() + m_piecesGrownAhead) * kPiece < kHeapBytesReady) {
             Piece piece(static_cast<unsigned char*>(std::malloc(kPiece)));
             if (!piece)
                 return false;
-            auto* const pages = static_cast<volatile unsigned char*>(piece.get());
+            touch(piece.get());
             m_pieces.push_back(std::move(piece));
-            for (std::size_t offset = 0; offset < kPiece; offset += 4096)
-                pages[offset] = 0;
             return true;
         }
         // Freed together, they join the heap's free top, which it now keeps.
@@ -265,9 +262,39 @@ public:
         m_ready = true;
         return false;
     }
+    // What the first screens take, at once: the pieces are taken from the heap here (the heap
+    // grows; no page is touched), and a thread of its own touches them and frees each as it is
+    // touched. The quiet moments grow the rest.
+    void growAhead() {
+        if (m_ready || !m_pieces.empty() || m_piecesGrownAhead > 0)
+            return;
+        keepsWhatIsFreed();
+        std::vector<Piece> pieces;
+        while (pieces.size() * kPiece < kHeapBytesAhead) {
+            Piece piece(static_cast<unsigned char*>(std::malloc(kPiece)));
+            if (!piece)
+                break;
+            pieces.push_back(std::move(piece));
+        }
+        m_piecesGrownAhead = pieces.size();
+        // At the caller's priority: the pool's workers, ten levels lower, would come last on busy
+        // processors, after the first screens.
+        m_growingAhead = std::async(std::launch::async, [pieces = std::move(pieces)]() mutable {
+            for (Piece& piece : pieces) {
+                touch(piece.get());
+                piece.reset();
+            }
+        });
+    }
+    void waitForGrowingAhead() {
+        if (m_growingAhead.valid())
+            m_growingAhead.get();
+    }
     // Gives the heap's free pages back to the system (what was drawn in them goes with them); the
     // next quiet moments make them again.
     void releaseAll() {
+        waitForGrowingAhead();
+        m_piecesGrownAhead = 0;
         release();
         m_ready = false;
         malloc_trim(0);
@@ -277,7 +304,21 @@ public:
 
 private:
     void release() { m_pieces.clear(); }
+    // Allocations up to a huge page come from the heap, whose free pages it keeps up to twice
+    // what is kept ready.
+    static void keepsWhatIsFreed() {
+        mallopt(M_MMAP_THRESHOLD, static_cast<int>(kHugePage));
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kHeapBytesReady));
+    }
+    static void touch(unsigned char* piece) {
+        auto* const pages = static_cast<volatile unsigned char*>(piece);
+        for (std::size_t offset = 0; offset < kPiece; offset += 4096)
+            pages[offset] = 0;
+    }
     static constexpr std::size_t kHeapBytesReady = std::size_t{16} << 20;
+    // The start's PIN screen took some eleven hundred pages: a little more, so that the thread
+    // touching them takes little from the first frames' processors.
+    static constexpr std::size_t kHeapBytesAhead = std::size_t{6} << 20;
     static constexpr std::size_t kPiece = std::size_t{1} << 20;
     struct FreePiece {
         void operator()(unsigned char* piece) const { std::free(piece); }
@@ -287,6 +328,9 @@ private:
     std::vector<Piece> m_pieces;
     bool m_ready{false};
     std::uint64_t m_releases{0};
+    std::size_t m_piecesGrownAhead{0};
+    // The thread touching the pieces grown ahead (waited for as it goes, at the latest at exit).
+    std::future<void> m_growingAhead;
 };
 
 void giveBackPixels(void* data) {
@@ -369,6 +413,14 @@ cairo_surface_t* createImageSurface(cairo_format_t format, int width, int height
 void releaseSparePixels() {
     releaseLargeSparePixels();
     SmallSurfaceHeap::shared().releaseAll();
+}
+
+void growHeapAhead() {
+    SmallSurfaceHeap::shared().growAhead();
+}
+
+void waitForHeapGrownAhead() {
+    SmallSurfaceHeap::shared().waitForGrowingAhead();
 }
 
 void releaseLargeSparePixels() {

@@ -51,6 +51,15 @@ bool preparePixelsStep();
 // preparePixelsStep does, without the heap: for frames that come before any quiet moment (the
 // return from the background). Each part is kept as soon as it is made. Any thread.
 void makePixelsReadyNow();
+// Grows the main thread's heap now by a part of what the quiet moments grow (the pieces taken
+// from it, no page touched), and has a thread of its own touch the pages and free them, each
+// usable once touched: the start's first screens, which come before any quiet moment, then draw
+// their labels and small pictures in pages the process has, where they took some eleven hundred
+// new ones (17 to 35 ms on a tablet). The quiet moments grow the rest. Main thread, before them
+// (the program: once its first frame is drawn).
+void growHeapAhead();
+// Waits until that thread is done (tests).
+void waitForHeapGrownAhead();
 // Waits until the worker has made the pixels preparePixelsStep asked of it (tests, benchmarks).
 void waitForPixelsMadeReady();
 // How many times the heap's free pages were given back (diagnostics and tests).

@@ -681,6 +681,7 @@ void BlurView::takeSnapshot(Blurring blurring) {
             context.restore();
         }
     }
+    ++m_snapshots;
     m_unblurred = std::move(image);
     m_unblurredBox = std::max(1, static_cast<int>(std::lround(static_cast<double>(box) / m_reduction)));
     Window* const shownIn = window();

@@ -48,6 +48,8 @@ public:
     // how many of them were made on the main thread.
     int blurCount() const;
     int blurCountOnTheMainThread() const { return m_blursOnTheMainThread; }
+    // How many times what lies under it was drawn for a picture.
+    int snapshotCount() const { return m_snapshots; }
     // Whether a picture handed to the blur's thread is not taken yet.
     bool isBeingMadeElsewhere() const { return m_making != nullptr; }
 
@@ -89,6 +91,7 @@ private:
     mutable int m_unblurredBox{1};
     mutable int m_blurs{0};
     mutable int m_blursOnTheMainThread{0};
+    int m_snapshots{0};
     // The picture being made beside the frames, once the frame that did not show it is over.
     mutable std::shared_ptr<Making> m_making;
     mutable std::shared_ptr<const gfx::Image> m_snapshot;

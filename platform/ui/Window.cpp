@@ -69,6 +69,13 @@ void Window::addSubviewAtLevel(std::shared_ptr<View> view, WindowLevel level) {
 
 namespace {
 
+// The layout of a pass alone, without what waits for it: a layout may ask for more layout (a
+// parent resizing its children); a few rounds settle it.
+void layOutViews(View& window) {
+    for (int round = 0; round < 8 && window.needsLayoutInSubtree(); ++round)
+        window.layoutIfNeeded();
+}
+
 // Adds the view to a list of views the window treats apart, once, dropping the ones gone.
 void remember(std::vector<std::weak_ptr<View>>& views, const std::shared_ptr<View>& view) {
     std::erase_if(views, [&](const auto& weak) {
@@ -274,7 +281,9 @@ void Window::turnInterface(InterfaceOrientation orientation) {
     m_editMenu->hide(); // what it points at moves
     placeInterfaceViews();
     m_keyboardBand->windowDidResize(); // the band turns with the interface and tells its new frame
-    runLayoutPass();
+    // What waits for a layout pass waits for the turn's end: the animation below lays out again,
+    // and a blur's picture taken now would be taken twice.
+    layOutViews(*this);
     std::weak_ptr<ViewController> weakRoot = root;
     std::weak_ptr<View> weakSelf = weak_from_this();
     runTransition(
@@ -306,9 +315,7 @@ void Window::setNeedsRedraw() {
 }
 
 void Window::runLayoutPass() {
-    // A layout may ask for more layout (a parent resizing its children); a few rounds settle it.
-    for (int round = 0; round < 8 && needsLayoutInSubtree(); ++round)
-        layoutIfNeeded();
+    layOutViews(*this);
     // Blocks asked for by these blocks wait for the next pass.
     for (const auto& block : std::exchange(m_afterLayoutPass, {}))
         block();

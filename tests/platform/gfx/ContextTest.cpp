@@ -2,7 +2,9 @@
 
 #include "platform/gfx/TextMeasurer.h"
 
+#include <cairo.h>
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 
@@ -224,6 +226,97 @@ TEST(Context, StretchedPartsMeetOnWholeDevicePixels) {
             for (int x = left; x < right; ++x)
                 uncovered += image->pixel(x, y) != kRed;
         EXPECT_EQ(uncovered, 0);
+    }
+}
+
+// A strip's pattern: stripes of colours and alphas, so that a filter's every tap shows.
+std::shared_ptr<Image> stripedPattern(int width, int height, double scale) {
+    auto pattern = Image::create(width, height, scale);
+    cairo_surface_t* surface = pattern->surface();
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t alpha = 128 + static_cast<std::uint32_t>((x * 37 + y * 11) % 128);
+            const std::uint32_t red = alpha * static_cast<std::uint32_t>(x) / static_cast<std::uint32_t>(width);
+            const std::uint32_t green = alpha * static_cast<std::uint32_t>(y) / static_cast<std::uint32_t>(height);
+            const std::uint32_t blue = (x + y) % 3 == 0 ? alpha : 0;
+            *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4) = alpha << 24 | red << 16 | green << 8 | blue;
+        }
+    cairo_surface_mark_dirty(surface);
+    return pattern;
+}
+
+TEST(Context, ARepeatedPictureDrawnAtAnotherSizeIsFilteredOverOnePeriodWithTheSamePixels) {
+    const auto pattern = stripedPattern(8, 96, 2); // a footer's strip: 4 x 48 points
+    const struct {
+        const char* name;
+        double scale;           // the canvas's pixels a point
+        double turn;            // a quarter turn of the drawing, or none
+        Rect rect;              // where it repeats
+        double alpha;
+        bool layer;             // drawn in a transparency layer (pixels with an offset)
+        bool onePeriodFiltered; // the filter's work is one period's, not the strip's
+    } cases[] = {
+        {"a quarter of the pixels (the blur's picture)", 0.5, 0, Rect(0, 40, 300, 48), 1, false, true},
+        {"turned a quarter", 0.5, M_PI / 2, Rect(0, 40, 300, 48), 1, false, true},
+        {"half the pixels, faded, in a layer", 1, 0, Rect(10, 30, 200, 60), 0.6, true, true},
+        {"an eighth", 0.25, 0, Rect(4, 8, 400, 96), 1, false, true},
+        {"from a corner between pixels", 0.5, 0, Rect(3.3, 40.7, 250, 47.5), 1, false, true},
+        {"a period not on whole pixels", 2.0 / 3.0, 0, Rect(0, 30, 300, 48), 1, false, false},
+        {"at its own pixels (a copy)", 2, 0, Rect(0, 40, 150, 48), 1, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto drawWith = [&](const std::function<void(Context&)>& tile) {
+            auto image = canvas(320, c.scale);
+            Context context(*image);
+            context.fillRect(Rect(0, 0, 320, 320), Color::rgb(0.2, 0.4, 0.6));
+            if (c.turn != 0) {
+                context.translate(320, 0);
+                context.rotate(c.turn);
+            }
+            if (c.layer)
+                context.beginTransparencyLayer(c.alpha);
+            else
+                context.setAlpha(c.alpha);
+            tile(context);
+            if (c.layer)
+                context.endTransparencyLayer();
+            return image;
+        };
+        const std::uint64_t filteredBefore = gfx::repeatedPixelsFilteredOnThisThread();
+        const auto drawn = drawWith([&](Context& context) { context.drawImageTiled(*pattern, c.rect); });
+        const std::uint64_t filtered = gfx::repeatedPixelsFilteredOnThisThread() - filteredBefore;
+        // Cairo alone: the picture repeated through its filter at every pixel.
+        const auto plain = drawWith([&](Context& context) {
+            cairo_t* cr = context.cairo();
+            cairo_pattern_t* repeated = cairo_pattern_create_for_surface(pattern->surface());
+            cairo_matrix_t m;
+            cairo_matrix_init_scale(&m, pattern->scale(), pattern->scale());
+            cairo_matrix_translate(&m, -c.rect.x(), -c.rect.y());
+            cairo_pattern_set_matrix(repeated, &m);
+            cairo_pattern_set_extend(repeated, CAIRO_EXTEND_REPEAT);
+            cairo_save(cr);
+            cairo_rectangle(cr, c.rect.x(), c.rect.y(), c.rect.width(), c.rect.height());
+            cairo_clip(cr);
+            cairo_set_source(cr, repeated);
+            cairo_paint_with_alpha(cr, c.layer ? 1 : c.alpha);
+            cairo_restore(cr);
+            cairo_pattern_destroy(repeated);
+        });
+        int differing = 0;
+        for (int y = 0; y < drawn->pixelHeight(); ++y)
+            for (int x = 0; x < drawn->pixelWidth(); ++x)
+                differing += drawn->pixel(x, y) != plain->pixel(x, y);
+        EXPECT_EQ(differing, 0);
+        const double stripPixels = c.rect.width() * c.rect.height() * c.scale * c.scale;
+        if (c.onePeriodFiltered) {
+            EXPECT_LT(static_cast<double>(filtered), stripPixels / 20);
+        } else if (c.scale != pattern->scale()) {
+            EXPECT_GT(static_cast<double>(filtered), stripPixels / 2);
+        }
     }
 }
 

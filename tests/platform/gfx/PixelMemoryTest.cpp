@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
+#include <vector>
 
 namespace {
 
@@ -278,6 +280,62 @@ TEST(PixelMemory, PixelsKeptReadyAreMadeAheadAndServeTheNextSurfaces) {
     EXPECT_FALSE(gfx::preparePixelsStep());
     gfx::waitForPixelsMadeReady();
     EXPECT_EQ(gfx::sparePixelBytes(), 0u) << "made after they were released";
+}
+
+long pageFaults(int who) {
+    rusage usage{};
+    getrusage(who, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Small surfaces as a first screen makes and draws them (keys, labels), four megabytes in all:
+// the page faults this thread took (the sanitizer's allocator keeps heaps of its
+// own, which the heap grown ahead is not).
+long faultsMakingSmallSurfaces() {
+    const long before = pageFaults(RUSAGE_THREAD);
+    std::vector<cairo_surface_t*> made;
+    for (int i = 0; i < 16; ++i) {
+        made.push_back(gfx::createImageSurface(CAIRO_FORMAT_ARGB32, 256, 250));
+        cairo_t* drawing = cairo_create(made.back());
+        cairo_paint(drawing);
+        cairo_destroy(drawing);
+    }
+    const long faults = pageFaults(RUSAGE_THREAD) - before;
+    for (cairo_surface_t* surface : made)
+        cairo_surface_destroy(surface);
+    return faults;
+}
+#endif
+
+// The heap grown ahead of the start's first screens is touched by a thread of its own, not by
+// the one that grows it and draws them, and the quiet moments after grow only the rest.
+TEST(PixelMemory, TheHeapGrownAheadIsTouchedOffTheMainThreadAndServesTheFirstSmallSurfaces) {
+    gfx::releaseSparePixels();
+    constexpr long kPagesGrown = (std::size_t{6} << 20) / 4096;
+#if !defined(__SANITIZE_ADDRESS__)
+    // With the heap's free pages given back, new small surfaces fault their pages in.
+    EXPECT_GT(faultsMakingSmallSurfaces(), 500);
+    gfx::releaseSparePixels();
+#endif
+    const long mainBefore = pageFaults(RUSAGE_THREAD), allBefore = pageFaults(RUSAGE_SELF);
+    gfx::growHeapAhead();
+    gfx::waitForHeapGrownAhead();
+    const long onTheMainThread = pageFaults(RUSAGE_THREAD) - mainBefore;
+    EXPECT_LT(onTheMainThread, kPagesGrown / 4) << "the main thread touched the heap grown ahead";
+    EXPECT_GT(pageFaults(RUSAGE_SELF) - allBefore - onTheMainThread, kPagesGrown * 9 / 10)
+        << "the heap grown ahead was never touched";
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LT(faultsMakingSmallSurfaces(), 50) << "the first small surfaces took new pages";
+#endif
+    // The quiet moments grow the rest of what is kept ready, not all of it again.
+    gfx::keepPixelsReady(std::size_t{8} << 20);
+    int steps = 0;
+    while (gfx::preparePixelsStep() && steps < 100)
+        ++steps;
+    EXPECT_EQ(steps, 10);
+    gfx::waitForPixelsMadeReady();
+    gfx::releaseSparePixels();
 }
 
 // Pixels no spare holds are mapped on the asking thread, which may be drawing a frame: never in

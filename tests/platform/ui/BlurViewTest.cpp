@@ -83,13 +83,17 @@ TEST(BlurView, APictureTakenAtOnceShowsTheLayoutAndStandsForTheOneAsked) {
 }
 
 // The window's next frame, pixel by pixel.
-std::vector<std::uint32_t> nextFrame(const BlurScene& scene) {
-    const auto& frame = scene.platform.host().render();
+std::vector<std::uint32_t> nextFrame(const dvtest::HostHarness& platform) {
+    const auto& frame = platform.host().render();
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < frame->pixelHeight(); ++y)
         for (int x = 0; x < frame->pixelWidth(); ++x)
             pixels.push_back(frame->pixel(x, y));
     return pixels;
+}
+
+std::vector<std::uint32_t> nextFrame(const BlurScene& scene) {
+    return nextFrame(scene.platform);
 }
 
 // The frame of the scene whose picture was taken and blurred at once.
@@ -177,6 +181,51 @@ TEST(BlurView, APictureForAFadeInIsMadeBesideTheNextFramesAsAtOnce) {
         EXPECT_EQ(scene.blur->blurCountOnTheMainThread(), onTheMainThread) << "made on the blur's thread";
         scene.blur->setAlpha(1);
         EXPECT_TRUE(nextFrame(scene) == atOnce) << "the picture of a blur made at once";
+    }
+}
+
+// A screen that asks for its blur's picture again as its turn's animation begins, as the screens
+// with a blur do.
+class ScreenRedrawingItsBlurAtATurn : public ui::ViewController {
+public:
+    static std::shared_ptr<ScreenRedrawingItsBlurAtATurn> create() { return ui::make<ScreenRedrawingItsBlurAtATurn>(); }
+    std::shared_ptr<ui::BlurView> blur;
+    void willAnimateRotationToInterfaceOrientation(ui::InterfaceOrientation orientation, double duration) override {
+        ViewController::willAnimateRotationToInterfaceOrientation(orientation, duration);
+        if (blur)
+            blur->setNeedsSnapshot();
+    }
+
+protected:
+    using ViewController::ViewController;
+};
+
+// A turn lays the screen out and its animation asks for the picture again: what lies under the
+// blur is drawn once for it, at the turn's end, and shows as a picture taken at once would.
+TEST(BlurView, ATurnDrawsWhatLiesUnderItOnceForItsPicture) {
+    dvtest::HostHarness platform({gfx::Idiom::Pad});
+    const auto screen = ScreenRedrawingItsBlurAtATurn::create();
+    platform.showRoot(screen);
+    const Rect whole = screen->view()->bounds();
+    const auto cards = CardLaidOutLater::create(whole);
+    const auto blur = ui::BlurView::create(whole);
+    for (const auto& view : std::vector<std::shared_ptr<ui::View>>{cards, blur}) {
+        view->setAutoresizingMask(ui::FlexibleWidth | ui::FlexibleHeight);
+        screen->view()->addSubview(view);
+    }
+    blur->setTintColor(gfx::Color::black());
+    screen->blur = blur;
+    dvtest::HostHarness::settle();
+    for (const bool landscape : {true, false}) {
+        SCOPED_TRACE(landscape ? "to landscape" : "back to portrait");
+        const int snapshots = blur->snapshotCount();
+        platform.setLandscape(landscape);
+        const std::vector<std::uint32_t> afterTheTurn = nextFrame(platform);
+        EXPECT_EQ(blur->snapshotCount(), snapshots + 1);
+        ASSERT_TRUE(blur->snapshot());
+        EXPECT_EQ(blur->snapshot()->size().width, blur->bounds().width());
+        blur->updateSnapshot();
+        EXPECT_TRUE(nextFrame(platform) == afterTheTurn) << "not the picture a picture taken at once shows";
     }
 }
 
