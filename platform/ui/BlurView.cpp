@@ -219,8 +219,14 @@ void stretchRow(const std::uint8_t* row, const std::vector<Tap>& taps,
 // rounded once at the end (the sum of the four products, as a sample of the four pixels gives).
 // Its blend of two rows, a multiply of 32-bit values for every byte of the picture, is also made
 // for processors with AVX2, chosen as the program starts: half the time of the plain build's.
+#ifdef __SANITIZE_THREAD__
+// One build only: ThreadSanitizer instruments the chooser of the build, which runs as the program
+// is loaded, before its runtime has started, and crashes every program that links this.
+void stretchInto(const gfx::Image& small, gfx::Image& image, int factor) {
+#else
 __attribute__((target_clones("avx2", "default"))) void stretchInto(const gfx::Image& small, gfx::Image& image,
                                                                    int factor) {
+#endif
     const Pixels from = pixelsOf(const_cast<gfx::Image&>(small));
     const Pixels to = pixelsOf(image);
     const auto across = taps(to.width, factor, from.width);
@@ -359,13 +365,6 @@ bool samePixels(gfx::Image& a, gfx::Image& b) {
 }
 
 } // namespace
-
-// The picture of a blur fading in, made beside the frames.
-struct BlurView::Made {
-    std::shared_ptr<const gfx::Image> snapshot;
-    std::shared_ptr<const gfx::Image> shown;
-    std::optional<gfx::Color> tint;
-};
 
 void BackdropBlur::apply(gfx::Context& context, const gfx::Rect& rect, double radius) {
     cairo_t* cr = context.cairo();

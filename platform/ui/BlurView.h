@@ -72,7 +72,12 @@ protected:
     void boundsSizeDidChange() override;
 
 private:
-    struct Made;
+    // A fading-in blur's picture made beside the frames, and the tint it was made with.
+    struct Made {
+        std::shared_ptr<const gfx::Image> snapshot;
+        std::shared_ptr<const gfx::Image> shown;
+        std::optional<gfx::Color> tint;
+    };
 
     void takeSnapshot(Blurring blurring);
     // Hands what lies under it, drawn and not blurred yet, to the blur's own thread.

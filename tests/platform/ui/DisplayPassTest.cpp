@@ -810,7 +810,8 @@ TEST(DisplayPass, APicturesDrawingAtRestIsMadeBesideTheFramesAndLooksAsEver) {
         bool made;
         bool differsInMotion;
     } steps[] = {
-        {"a picture's first frame, shrunk to fit", [&] { return beside.frame(); }, 1, true, true},
+        // Shrunk exactly twice, where bilinear filtering averages two by two as the good filter does.
+        {"a picture's first frame, shrunk to fit", [&] { return beside.frame(); }, 1, true, false},
         {"at rest at a scale not kept", [&] { return beside.zoomTo({1.1, 1.2}, {}); }, 1.2, true, true},
         {"zoomed in three times, cut to the window", [&] { return beside.zoomTo({1.5, 2.2, 3}, {}); }, 3, true,
          false},
