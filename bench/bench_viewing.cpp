@@ -34,6 +34,8 @@
 #include "platform/gfx/Screen.h"
 #include "platform/services/MailOutbox.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/MadeBeside.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "templates/pages/DocumentThumbnailCell.h"
@@ -46,7 +48,9 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <fcntl.h>
 #include <filesystem>
 #include <openssl/evp.h>
@@ -467,8 +471,9 @@ BENCHMARK(ViewerZoomFrameFloorPlainCairo)->Unit(benchmark::kMillisecond);
 // The frame at rest after a zoom of the viewer (phone: 0, tablet: 1): the program's page with its
 // picture as the viewer reads it (1.2 screens), zoomed by ten frames in motion (not timed) from
 // fitting to three times about its middle, or from there back to fitting; timed, the frame that
-// the zoom's rest asks for. Zoomed in, the scale alternates between 3 and 2.9 times, so that each
-// frame draws the picture at a scale new to it. Against: by plain Cairo, the screen filled black
+// the zoom's rest asks for (which hands a drawing at a new scale to the pictures' thread, as the
+// program does; that drawing is made and composed untimed). Zoomed in, the scale alternates between
+// 3 and 2.9 times, so that each frame draws the picture at a scale new to it. Against: by plain Cairo, the screen filled black
 // and the picture painted at that scale about the screen's middle with Cairo's good filter, cut to
 // the screen; at fitting, a drawing of the fitted picture made once, copied onto the black screen.
 // Goal: the frame at rest well inside 16.7 ms on both.
@@ -489,6 +494,22 @@ struct ViewerAt {
         return gfx::Image::create(static_cast<int>(screen.width * kScale), static_cast<int>(screen.height * kScale),
                                   kScale);
     }
+    // The picture's middle on the middle of a screen of `width` by `height` pixels, at `pixels`
+    // device pixels to a stored one, with the good filter, cut to the screen.
+    void paintAtRest(cairo_t* cr, double pixels, double width, double height) const {
+        const double left = width / 2 - pixels * picture->pixelWidth() / 2;
+        const double top = height / 2 - pixels * picture->pixelHeight() / 2;
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture->surface());
+        cairo_matrix_t m;
+        cairo_matrix_init_scale(&m, 1 / pixels, 1 / pixels);
+        cairo_matrix_translate(&m, -left, -top);
+        cairo_pattern_set_matrix(pattern, &m);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_set_source(cr, pattern);
+        cairo_rectangle(cr, left, top, pixels * picture->pixelWidth(), pixels * picture->pixelHeight());
+        cairo_fill(cr);
+        cairo_pattern_destroy(pattern);
+    }
     // Device pixels to one of the picture's stored pixels at `zoom` times fitting.
     double pixelsAt(double zoom) const {
         const double fit = std::min(screen.width / picture->size().width, screen.height / picture->size().height);
@@ -496,30 +517,44 @@ struct ViewerAt {
     }
 };
 
-void ViewerFrameAtRestAfterZoom(benchmark::State& state) {
-    const bool zoomIn = state.range(1) == 3;
-    auto& loop = core::RunLoop::main();
-    loop.bindToCurrentThread();
-    loop.useManualClock();
-    const ViewerAt viewer(state.range(0) == 1);
-    auto window = ui::Window::create(gfx::Rect({0, 0}, viewer.screen));
-    window->setBackgroundColor(gfx::Color::black());
-    auto page = ZFImageGalleryPage::create(window->bounds());
-    window->addSubview(page);
-    window->runLayoutPass();
-    page->setImage(viewer.picture, false);
-    window->runLayoutPass();
-    const double fit = page->zoomScale();
-    auto target = viewer.target();
-    const gfx::Point middle{viewer.picture->size().width / 2, viewer.picture->size().height / 2};
-    auto frame = [&] {
+// The program's page in a window of the viewer's screen, showing the viewer's picture fitted.
+struct ViewerPageScene {
+    core::RunLoop& loop = core::RunLoop::main();
+    const ViewerAt& viewer;
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ZFImageGalleryPage> page;
+    std::shared_ptr<gfx::Image> target;
+    gfx::Point middle;
+    double fit{1};
+
+    // `beside`: its drawings at rest made beside the frames, as in the program; else on the main
+    // thread in the frame, as before.
+    ViewerPageScene(const ViewerAt& shown, bool beside)
+        : viewer(shown), window(ui::Window::create(gfx::Rect({0, 0}, shown.screen))), target(shown.target()),
+          middle{shown.picture->size().width / 2, shown.picture->size().height / 2} {
+        loop.bindToCurrentThread();
+        loop.useManualClock();
+        window->setBackgroundColor(gfx::Color::black());
+        page = ZFImageGalleryPage::create(window->bounds());
+        page->imageView()->setDrawsAtRestBeside(beside);
+        window->addSubview(page);
+        window->runLayoutPass();
+        page->setImage(viewer.picture, false);
+        window->runLayoutPass();
+        fit = page->zoomScale();
+    }
+    ~ViewerPageScene() {
+        ready();
+        loop.resetForTesting();
+    }
+    void frame() {
         gfx::Context context(*target);
         ui::Renderer::draw(*window, context);
         window->didRedraw();
         loop.runUntilIdle();
-    };
+    }
     // In motion, then the rest's wait (its frame not drawn).
-    auto zoom = [&](double from, double to) {
+    void zoom(double from, double to) {
         for (int i = 1; i <= 10; ++i) {
             page->zoomToScale(fit * (from + (to - from) * i / 10), middle, false);
             window->runLayoutPass();
@@ -527,30 +562,48 @@ void ViewerFrameAtRestAfterZoom(benchmark::State& state) {
         }
         loop.runFor(0.2);
         window->runLayoutPass();
-    };
-    frame();
+    }
+    // What was handed to the pictures' thread is made, and the main thread told.
+    void ready() {
+        ui::picturesQueue().drain();
+        loop.runUntilIdle();
+    }
+};
+
+void ViewerFrameAtRestAfterZoom(benchmark::State& state) {
+    const bool zoomIn = state.range(1) == 3;
+    const ViewerAt viewer(state.range(0) == 1);
+    ViewerPageScene scene(viewer, true);
+    scene.frame();
+    scene.ready();
+    scene.frame();
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const double in = round++ % 2 ? 2.9 : 3;
         if (zoomIn) {
-            zoom(1, in);
+            scene.zoom(1, in);
         } else {
-            zoom(1, in);
-            frame();
-            zoom(in, 1);
+            scene.zoom(1, in);
+            scene.frame();
+            scene.ready();
+            scene.frame();
+            scene.zoom(in, 1);
         }
         state.ResumeTiming();
-        frame();
+        scene.frame();
         state.PauseTiming();
+        scene.ready();
+        scene.frame();
         if (zoomIn) {
-            zoom(in, 1);
-            frame();
+            scene.zoom(in, 1);
+            scene.frame();
+            scene.ready();
+            scene.frame();
         }
         state.ResumeTiming();
-        benchmark::DoNotOptimize(target->surface());
+        benchmark::DoNotOptimize(scene.target->surface());
     }
-    loop.resetForTesting();
 }
 // Each timed frame follows twenty untimed ones: a few rounds tell.
 BENCHMARK(ViewerFrameAtRestAfterZoom)
@@ -566,21 +619,7 @@ void ViewerFrameAtRestAfterZoomFloorPlainCairo(benchmark::State& state) {
     const ViewerAt viewer(state.range(0) == 1);
     auto target = viewer.target();
     const double width = target->pixelWidth(), height = target->pixelHeight();
-    auto paint = [&](cairo_t* cr, double pixels) {
-        // The picture's middle on the screen's, at `pixels` device pixels to a stored one.
-        const double left = width / 2 - pixels * viewer.picture->pixelWidth() / 2;
-        const double top = height / 2 - pixels * viewer.picture->pixelHeight() / 2;
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(viewer.picture->surface());
-        cairo_matrix_t m;
-        cairo_matrix_init_scale(&m, 1 / pixels, 1 / pixels);
-        cairo_matrix_translate(&m, -left, -top);
-        cairo_pattern_set_matrix(pattern, &m);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
-        cairo_set_source(cr, pattern);
-        cairo_rectangle(cr, left, top, pixels * viewer.picture->pixelWidth(), pixels * viewer.picture->pixelHeight());
-        cairo_fill(cr);
-        cairo_pattern_destroy(pattern);
-    };
+    auto paint = [&](cairo_t* cr, double pixels) { viewer.paintAtRest(cr, pixels, width, height); };
     // The fitted drawing, made once.
     auto fitted = gfx::Image::create(static_cast<int>(width), static_cast<int>(height));
     {
@@ -608,6 +647,96 @@ BENCHMARK(ViewerFrameAtRestAfterZoomFloorPlainCairo)
     ->Args({0, 1})
     ->Args({1, 3})
     ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A picture's drawing at rest made beside the frames (phone: 0, tablet: 1), the program's page
+// with its picture as the viewer reads it: the frame at rest at a scale not kept (1: 1.2 or 1.25
+// times fitting, alternately, where the good filter convolves, reached by ten frames in motion),
+// or a photograph's first frame (0: the page given a picture it has not shown). Timed: the main
+// thread's processor time of that frame, which draws the picture as in motion and hands its
+// drawing at rest to the pictures' thread. Counters: "ready", the wall time from that frame until
+// the drawing at rest is made; "shown", the main thread's time of the frame that composes it.
+// Third argument 1: the page's drawing at rest made on the main thread in its frame, as before.
+// Against: plain Cairo on one thread drawing what shows at that scale with the good filter onto a
+// black screen (ViewerDrawingAtRestFloorPlainCairo). Goal: the main thread's frames well inside
+// 16.7 ms, the drawing ready about as soon as the floor makes it.
+// The calling thread's processor time so far.
+double threadMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1000 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+void ViewerDrawingAtRestBeside(benchmark::State& state) {
+    const bool firstFrame = state.range(1) == 0;
+    const ViewerAt viewer(state.range(0) == 1);
+    ViewerPageScene scene(viewer, state.range(2) == 0);
+    scene.frame();
+    scene.ready();
+    scene.frame();
+    // Two pictures of the same pixels, each new to the page when it is given it, with their halved
+    // copies made as the viewer's reading makes them.
+    const std::shared_ptr<const gfx::Image> pictures[] = {viewer.picture->withScale(viewer.picture->scale()),
+                                                          viewer.picture->withScale(viewer.picture->scale())};
+    for (const auto& picture : pictures)
+        picture->halved();
+    double readyMs = 0, shownMs = 0;
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (firstFrame)
+            scene.page->setImage(pictures[round % 2], false);
+        else
+            scene.zoom(1, round % 2 ? 1.25 : 1.2);
+        scene.window->runLayoutPass();
+        ++round;
+        state.ResumeTiming();
+        scene.frame();
+        state.PauseTiming();
+        const auto asked = std::chrono::steady_clock::now();
+        scene.ready();
+        readyMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count();
+        const double composing = threadMs();
+        scene.frame();
+        shownMs += threadMs() - composing;
+        if (!firstFrame) {
+            scene.zoom(round % 2 ? 1.2 : 1.25, 1);
+            scene.frame();
+            scene.ready();
+            scene.frame();
+        }
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(scene.target->surface());
+    }
+    state.counters["ready"] = readyMs / static_cast<double>(state.iterations());
+    state.counters["shown"] = shownMs / static_cast<double>(state.iterations());
+}
+BENCHMARK(ViewerDrawingAtRestBeside)
+    ->ArgsProduct({{0, 1}, {1, 0}, {0, 1}})
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+void ViewerDrawingAtRestFloorPlainCairo(benchmark::State& state) {
+    const bool firstFrame = state.range(1) == 0;
+    const ViewerAt viewer(state.range(0) == 1);
+    auto target = viewer.target();
+    const double width = target->pixelWidth(), height = target->pixelHeight();
+    int round = 0;
+    for (auto _ : state) {
+        const double pixels = viewer.pixelsAt(firstFrame ? 1 : round++ % 2 ? 1.25 : 1.2);
+        cairo_t* cr = cairo_create(target->surface());
+        cairo_set_source_rgb(cr, 0, 0, 0);
+        cairo_paint(cr);
+        viewer.paintAtRest(cr, pixels, width, height);
+        cairo_destroy(cr);
+        benchmark::DoNotOptimize(target->surface());
+    }
+}
+BENCHMARK(ViewerDrawingAtRestFloorPlainCairo)
+    ->Args({0, 1})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({1, 0})
     ->Unit(benchmark::kMillisecond);
 
 constexpr int kPagePhotos = 50;

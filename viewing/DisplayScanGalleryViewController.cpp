@@ -170,7 +170,14 @@ void DisplayScanGalleryViewController::galleryAsyncImageAtIndex(
     model::scan_reading::imageWithPreprocessing(
         *m_documentScans[static_cast<std::size_t>(index)], model::scan_reading::Use::ShownOnly,
         decodeCover(screen, scale),
-        [screen](const model::DScan::Picture& picture) { return resizeImage(picture, screen); },
+        [screen](const model::DScan::Picture& picture) {
+            auto shown = resizeImage(picture, screen);
+            // Its first frames draw it from its halved copy until its drawing at rest is made
+            // beside them: the copy is made here, off the frames.
+            if (shown)
+                shown->halved();
+            return shown;
+        },
         [completion](model::DScan::Picture picture, std::optional<core::Error>) {
             completion(std::move(picture));
         });

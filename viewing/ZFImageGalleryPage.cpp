@@ -31,6 +31,9 @@ void ZFImageGalleryPage::init() {
     setDecelerationRate(ui::scrollphysics::kDecelerationFast);
     m_imageView = ui::ImageView::create();
     m_imageView->setContentMode(ui::ContentMode::Center);
+    // A photograph drawn at rest with the good filter takes longer than a frame: the frames show it
+    // as drawn in motion until that drawing is ready.
+    m_imageView->setDrawsAtRestBeside(true);
     addSubview(m_imageView);
     m_activityIndicator = ui::ActivityIndicatorView::create(ui::ActivityIndicatorStyle::WhiteLarge);
     m_activityIndicator->setHidesWhenStopped(true);

@@ -748,12 +748,16 @@ std::shared_ptr<const Image> Image::solid(const Color& color, Size size, double 
 
 std::shared_ptr<Image> Image::sharingPixels() const {
     auto copy = adopt(cairo_surface_reference(m_surface), m_scale);
-    copy->m_capInsets = m_capInsets;
-    copy->m_stretchable = m_stretchable;
-    copy->m_renderingMode = m_renderingMode;
-    copy->m_orientation = m_orientation;
-    copy->m_opacity = m_opacity.load();
+    copy->takeSettingsOf(*this);
     return copy;
+}
+
+void Image::takeSettingsOf(const Image& other) {
+    m_capInsets = other.m_capInsets;
+    m_stretchable = other.m_stretchable;
+    m_renderingMode = other.m_renderingMode;
+    m_orientation = other.m_orientation;
+    m_opacity = other.m_opacity.load();
 }
 
 bool Image::isOpaque() const {
@@ -768,6 +772,21 @@ bool Image::isOpaque() const {
     }
     m_opacity = opaque ? Opacity::Opaque : Opacity::Translucent;
     return opaque;
+}
+
+std::shared_ptr<const Image> Image::readableElsewhere(const std::shared_ptr<const Image>& image) {
+    cairo_surface_t* const own = image->m_surface;
+    cairo_surface_flush(own);
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(own), cairo_image_surface_get_format(own), image->pixelWidth(),
+        image->pixelHeight(), cairo_image_surface_get_stride(own));
+    // The pixels belong to `image`: it lives as long as the new surface.
+    static const cairo_user_data_key_t kOwner{};
+    cairo_surface_set_user_data(surface, &kOwner, new std::shared_ptr<const Image>(image),
+                                [](void* owner) { delete static_cast<std::shared_ptr<const Image>*>(owner); });
+    auto copy = adopt(surface, image->m_scale);
+    copy->takeSettingsOf(*image);
+    return copy;
 }
 
 std::shared_ptr<const Image> Image::withOrientation(ImageOrientation orientation) const {

@@ -106,6 +106,10 @@ public:
     // picture much smaller while it moves. Made when first asked and kept with this image; null
     // for a picture under two pixels either way.
     std::shared_ptr<const Image> halved() const;
+    // The same pixels and settings through a Cairo surface of its own, holding `image` alive: for
+    // drawing from on another thread while `image` is drawn from on this one (Cairo's objects are
+    // not safe to use from two threads; the pixels, which no longer change, are only read).
+    static std::shared_ptr<const Image> readableElsewhere(const std::shared_ptr<const Image>& image);
 
     // -- stretching and rendering
     // Stretchable with the phone's cap widths: the caps keep their size, the one column after the
@@ -140,6 +144,8 @@ private:
     Image(cairo_surface_t* surface, double scale) : m_surface(surface), m_scale(scale) {}
     // A new image over the same pixels (another reference to the surface), same settings.
     std::shared_ptr<Image> sharingPixels() const;
+    // Its caps, rendering mode, orientation and known opacity become the other's.
+    void takeSettingsOf(const Image& other);
 
     cairo_surface_t* m_surface; // owned; released in the destructor
     double m_scale;

@@ -6,6 +6,7 @@
 #include "platform/gfx/TextWarmup.h"
 #include "platform/ui/Animator.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ContentCache.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TypedCapitals.h"
 
@@ -57,6 +58,7 @@ void Host::renderInto(gfx::Image& target) {
 }
 
 void Host::drawWindow(gfx::Image& target) {
+    ui::ContentCache::frameBegins();
     m_window->runLayoutPass();
     {
         // The frame has the desktop window's shape, and a turned interface is drawn upright in it:

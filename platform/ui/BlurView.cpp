@@ -5,6 +5,7 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/PixelMemory.h"
 #include "platform/gfx/Screen.h"
+#include "platform/ui/MadeBeside.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 
@@ -376,13 +377,6 @@ std::shared_ptr<const gfx::Image> shownPicture(const std::shared_ptr<const gfx::
     return image;
 }
 
-// The thread that makes the pictures of blurs fading in, beside the frames: one of its own, at the
-// main thread's priority (a pool's workers run below it and would come last on busy processors).
-core::SerialQueue& blurQueue() {
-    static core::SerialQueue queue("blur");
-    return queue;
-}
-
 bool samePixels(gfx::Image& a, gfx::Image& b) {
     const Pixels pa = pixelsOf(a), pb = pixelsOf(b);
     if (pa.width != pb.width || pa.height != pb.height)
@@ -395,81 +389,6 @@ bool samePixels(gfx::Image& a, gfx::Image& b) {
 }
 
 } // namespace
-
-// What lies under a blur, drawn, blurred and made into the picture shown: by the blur's thread, or
-// by the main thread when it needs the picture before that thread has begun it.
-class BlurView::Making final {
-public:
-    struct Made {
-        std::shared_ptr<const gfx::Image> snapshot;
-        std::shared_ptr<const gfx::Image> shown;
-        std::optional<gfx::Color> tint;
-        bool onTheMainThread{false};
-    };
-
-    Making(std::shared_ptr<gfx::Image> unblurred, int box, std::optional<gfx::Color> tint, int reduction,
-           int width, int height)
-        : m_unblurred(std::move(unblurred)), m_box(box), m_reduction(reduction), m_width(width),
-          m_height(height) {
-        m_made.tint = std::move(tint);
-    }
-
-    // The blur's thread: makes it unless the main thread began it or it was dropped.
-    void makeIfWaiting() {
-        if (begin())
-            make();
-    }
-    // The main thread: the picture, made here when no thread began it, else once it is made.
-    Made take() {
-        if (begin()) {
-            m_made.onTheMainThread = true;
-            make();
-            return m_made;
-        }
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_state == State::Made; });
-        return m_made;
-    }
-    bool isMade() const {
-        std::lock_guard lock(m_mutex);
-        return m_state == State::Made;
-    }
-    // Nobody will take it: not begun yet, it is never made.
-    void drop() {
-        std::lock_guard lock(m_mutex);
-        if (m_state == State::Waiting)
-            m_state = State::Dropped;
-    }
-
-private:
-    enum class State { Waiting, Making, Made, Dropped };
-
-    bool begin() {
-        std::lock_guard lock(m_mutex);
-        if (m_state != State::Waiting)
-            return false;
-        m_state = State::Making;
-        return true;
-    }
-    void make() {
-        boxBlur(*m_unblurred, m_box);
-        m_made.snapshot = std::exchange(m_unblurred, nullptr);
-        m_made.shown = shownPicture(m_made.snapshot, m_made.tint, m_reduction, m_width, m_height);
-        std::lock_guard lock(m_mutex);
-        m_state = State::Made;
-        m_done.notify_all();
-    }
-
-    mutable std::mutex m_mutex;
-    std::condition_variable m_done;
-    State m_state{State::Waiting};
-    std::shared_ptr<gfx::Image> m_unblurred;
-    const int m_box;
-    const int m_reduction;
-    const int m_width;
-    const int m_height;
-    Made m_made;
-};
 
 void BackdropBlur::apply(gfx::Context& context, const gfx::Rect& rect, double radius) {
     cairo_t* cr = context.cairo();
@@ -540,9 +459,10 @@ void BlurView::makeShown() const {
 
 void BlurView::finishBlur() const {
     if (m_making) {
-        const Making::Made made = std::exchange(m_making, nullptr)->take();
+        const auto making = std::exchange(m_making, nullptr);
+        const Made made = making->take();
         ++m_blurs;
-        if (made.onTheMainThread)
+        if (making->wasMadeHere())
             ++m_blursOnTheMainThread;
         m_snapshot = made.snapshot;
         if (made.tint == m_tint)
@@ -567,18 +487,21 @@ void BlurView::startMakingElsewhere() {
     // Every use of the pictures takes the new one first: the old ones' pixels serve the new.
     m_snapshot.reset();
     m_shown.reset();
-    m_making = std::make_shared<Making>(std::exchange(m_unblurred, nullptr), m_unblurredBox, m_tint,
-                                        m_reduction, m_shownWidth, m_shownHeight);
-    std::weak_ptr<View> weak = weak_from_this();
-    blurQueue().async([making = m_making, weak = std::move(weak)] {
-        making->makeIfWaiting();
+    // The pixels it is made from go with the making: they become the snapshot.
+    m_making = MadeBeside<Made>::start(
+        [unblurred = std::exchange(m_unblurred, nullptr), box = m_unblurredBox, tint = m_tint,
+         reduction = m_reduction, width = m_shownWidth, height = m_shownHeight]() mutable {
+            boxBlur(*unblurred, box);
+            Made made{std::exchange(unblurred, nullptr), nullptr, tint};
+            made.shown = shownPicture(made.snapshot, tint, reduction, width, height);
+            return made;
+        },
         // Taken at once when made, so that the pictures being made never outlast their use.
-        core::RunLoop::main().post([making, weak] {
+        [weak = weak_from_this()](const std::shared_ptr<MadeBeside<Made>>& making) {
             const auto self = std::static_pointer_cast<BlurView>(weak.lock());
-            if (self && self->m_making == making && making->isMade())
+            if (self && self->m_making == making)
                 self->finishBlur();
         });
-    });
 }
 
 int BlurView::blurCount() const {

@@ -8,6 +8,9 @@
 
 namespace ui {
 
+template <class T>
+class MadeBeside;
+
 // Shows a blurred picture of what lies below it in its superview: the superview's background and
 // the subviews under this one (not this view, not the views above it). The picture is taken after
 // the window's layout pass that follows the view's coming into a window, a change of its size or a
@@ -71,7 +74,12 @@ protected:
     void boundsSizeDidChange() override;
 
 private:
-    class Making;
+    // A fading-in blur's picture made beside the frames, and the tint it was made with.
+    struct Made {
+        std::shared_ptr<const gfx::Image> snapshot;
+        std::shared_ptr<const gfx::Image> shown;
+        std::optional<gfx::Color> tint;
+    };
 
     void takeSnapshot(Blurring blurring);
     // Hands what lies under it, drawn and not blurred yet, to the blur's own thread.
@@ -93,7 +101,7 @@ private:
     mutable int m_blursOnTheMainThread{0};
     int m_snapshots{0};
     // The picture being made beside the frames, once the frame that did not show it is over.
-    mutable std::shared_ptr<Making> m_making;
+    mutable std::shared_ptr<MadeBeside<Made>> m_making;
     mutable std::shared_ptr<const gfx::Image> m_snapshot;
     // The snapshot with the tint laid on, at the device's pixels (the snapshot itself without a
     // tint, where it has them).

@@ -1,6 +1,8 @@
 #include "platform/ui/ContentCache.h"
 
+#include "platform/ui/MadeBeside.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
 namespace ui {
 
@@ -54,7 +57,70 @@ struct CairoDeleter {
     void operator()(cairo_t* cr) const { cairo_destroy(cr); }
 };
 
+// Frames of the window begun, and drawings made beside them.
+std::atomic<std::uint64_t> framesBegun{0};
+std::atomic<std::uint64_t> madeBeside{0};
+
+// Draws into `pixels`, whose first pixel is `corner` of a drawing of `bounds` whose whole-pixel
+// corner the device transform `m` places at the pixels' origin, within `box` of them (cleared first
+// when `clear`), cut by the clip radius: the same pixels wherever and on whichever thread.
+void paintBox(gfx::Image& pixels, const gfx::AffineTransform& m, double scale, const gfx::Rect& bounds,
+              std::optional<double> clipRadius, gfx::Point corner, const gfx::Rect& box, bool clear,
+              const std::function<void(gfx::Context&)>& draw) {
+    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(pixels.surface()));
+    if (box.width() < pixels.pixelWidth() || box.height() < pixels.pixelHeight()) {
+        cairo_rectangle(cr.get(), box.x(), box.y(), box.width(), box.height());
+        cairo_clip(cr.get());
+    }
+    if (clear) {
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+    }
+    // The same mapping as the target's, shifted by whole pixels to the pixels' corner.
+    const double pixelLeft = std::floor(m.a * bounds.x() + m.tx) + corner.x;
+    const double pixelTop = std::floor(m.d * bounds.y() + m.ty) + corner.y;
+    const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - pixelLeft, m.ty - pixelTop};
+    cairo_set_matrix(cr.get(), &shifted);
+    gfx::Context drawing(cr.get(), scale);
+    if (clipRadius)
+        drawing.clipToRoundedRect(bounds, *clipRadius);
+    draw(drawing);
+}
+
 } // namespace
+
+struct ContentCache::Beside {
+    using Making = MadeBeside<std::shared_ptr<gfx::Image>>;
+
+    Beside(std::shared_ptr<Making> making, const Key& key, const gfx::Rect& part, const Source& source,
+           std::shared_ptr<std::atomic<std::uint64_t>> asked)
+        : making(std::move(making)), key(key), part(part), image(source.image), where(source.where),
+          asked(std::move(asked)) {}
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+    ~Beside() { making->drop(); }
+
+    std::shared_ptr<Making> making;
+    Key key;
+    gfx::Rect part;
+    std::weak_ptr<const gfx::Image> image;
+    gfx::Rect where;
+    // The last frame that drew the view, read by the pictures' thread as its turn comes.
+    std::shared_ptr<std::atomic<std::uint64_t>> asked;
+
+    bool isOf(const Key& other, const gfx::Rect& otherPart, const Source& source) const {
+        return key == other && part == otherPart && where == source.where && image.lock() == source.image;
+    }
+};
+
+void ContentCache::frameBegins() {
+    ++framesBegun;
+}
+
+std::uint64_t ContentCache::drawingsMadeBeside() {
+    return madeBeside.load();
+}
 
 bool ContentCache::canKeep(const gfx::Context& context) {
     const gfx::AffineTransform m = context.deviceTransform();
@@ -110,6 +176,7 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
         m_drawn = {};
         m_before = {};
         m_spare.reset();
+        m_beside.reset();
         return;
     }
     const gfx::Rect whole(0, 0, width, height);
@@ -117,7 +184,15 @@ void ContentCache::update(View& view, const gfx::Context& context, const gfx::Re
     m_cut = !(m_part == whole);
     if (m_part.isEmpty())
         return; // nothing shows; what was drawn stays for a part that does
-    drawPart(view, m, context.scale(), key, m_part, source);
+    if (source && view.drawsAtRestBeside() && !holdsPixelsOf(key, m_part, source)) {
+        if (!takeDrawingBeside(view, m, context.scale(), key, m_part, *source)) {
+            m_valid = false; // until it is made
+            return;
+        }
+    } else {
+        m_beside.reset();
+        drawPart(view, m, context.scale(), key, m_part, source);
+    }
     m_origin = {m_part.x(), m_part.y()};
     if (const auto ink = inkBox(*m_drawn.pixels)) {
         m_ink = ink->offsetBy(m_part.x(), m_part.y());
@@ -167,12 +242,7 @@ void ContentCache::drawPart(View& view, const gfx::AffineTransform& m, double sc
     auto fits = [&](const std::shared_ptr<gfx::Image>& pixels) {
         return pixels && pixels->pixelWidth() == width && pixels->pixelHeight() == height;
     };
-    auto overlap = [&](const Drawing& drawing) {
-        const gfx::Rect shared = drawing.isOf(source) && drawing.key == key
-                                     ? drawing.part.intersection(part)
-                                     : gfx::Rect::null();
-        return shared.isNull() || shared.isEmpty() ? 0.0 : shared.width() * shared.height();
-    };
+    auto overlap = [&](const Drawing& drawing) { return drawing.sharedArea(key, part, source); };
     // The pixels of this drawing already at hand, most of them.
     Drawing* from = overlap(m_drawn) >= overlap(m_before) ? &m_drawn : &m_before;
     if (overlap(*from) == 0)
@@ -184,14 +254,7 @@ void ContentCache::drawPart(View& view, const gfx::AffineTransform& m, double sc
     }
     Drawing drawn{nullptr, part, key, source ? source->image : nullptr, source ? source->where : gfx::Rect()};
     if (!from) {
-        // The picture at another scale stays aside; anything else gives its pixels up.
-        if (m_drawn.isOf(source)) {
-            if (fits(m_before.pixels))
-                m_spare = std::move(m_before.pixels);
-            m_before = std::move(m_drawn);
-        } else {
-            m_before = {};
-        }
+        setAsideFor(source, width, height);
         // New pixels come blank; pixels used before are cleared where drawn.
         const bool used = fits(m_drawn.pixels) || fits(m_spare);
         drawn.pixels = fits(m_drawn.pixels) ? std::move(m_drawn.pixels)
@@ -229,29 +292,79 @@ void ContentCache::drawPart(View& view, const gfx::AffineTransform& m, double sc
     m_drawn = std::move(drawn);
 }
 
+void ContentCache::setAsideFor(const std::optional<Source>& source, int width, int height) {
+    // The picture at another scale stays aside; anything else gives its pixels up.
+    if (m_drawn.isOf(source)) {
+        if (m_before.pixels && m_before.pixels->pixelWidth() == width && m_before.pixels->pixelHeight() == height)
+            m_spare = std::move(m_before.pixels);
+        m_before = std::move(m_drawn);
+    } else {
+        m_before = {};
+    }
+}
+
+double ContentCache::Drawing::sharedArea(const Key& other, const gfx::Rect& otherPart,
+                                         const std::optional<Source>& source) const {
+    const gfx::Rect shared = isOf(source) && key == other ? part.intersection(otherPart) : gfx::Rect::null();
+    return shared.isNull() || shared.isEmpty() ? 0.0 : shared.width() * shared.height();
+}
+
+bool ContentCache::holdsPixelsOf(const Key& key, const gfx::Rect& part, const std::optional<Source>& source) const {
+    return m_drawn.sharedArea(key, part, source) > 0 || m_before.sharedArea(key, part, source) > 0;
+}
+
+bool ContentCache::takeDrawingBeside(View& view, const gfx::AffineTransform& m, double scale, const Key& key,
+                                     const gfx::Rect& part, const Source& source) {
+    if (m_beside && m_beside->isOf(key, part, source)) {
+        m_beside->asked->store(framesBegun.load());
+        if (!m_beside->making->isMade())
+            return false;
+        auto pixels = m_beside->making->take();
+        m_beside.reset();
+        if (pixels) {
+            setAsideFor(source, static_cast<int>(part.width()), static_cast<int>(part.height()));
+            m_drawn = Drawing{std::move(pixels), part, key, source.image, source.where};
+            return true;
+        }
+        // Not made: its turn came after frames that did not draw the view. Asked again.
+    }
+    const int width = static_cast<int>(part.width());
+    const int height = static_cast<int>(part.height());
+    // Spare pixels of its size go with it, cleared there; the thread's drawing is its own.
+    std::shared_ptr<gfx::Image> pixels;
+    if (m_spare && m_spare->pixelWidth() == width && m_spare->pixelHeight() == height)
+        pixels = std::move(m_spare);
+    auto asked = std::make_shared<std::atomic<std::uint64_t>>(framesBegun.load());
+    auto draw = [pixels = std::move(pixels), picture = gfx::Image::readableElsewhere(source.image),
+                 where = source.where, m, scale, key, corner = part.origin, width, height,
+                 asked]() mutable -> std::shared_ptr<gfx::Image> {
+        // A whole frame began and ended since the last that drew the view: it no longer shows.
+        if (asked->load() + 2 <= framesBegun.load())
+            return nullptr;
+        const bool clear = pixels != nullptr;
+        if (!pixels)
+            pixels = gfx::Image::create(width, height, scale);
+        paintBox(*pixels, m, scale, key.bounds, key.clipRadius, corner, gfx::Rect(0, 0, width, height), clear,
+                 [&](gfx::Context& context) { context.drawImage(*picture, where); });
+        ++madeBeside;
+        return std::move(pixels);
+    };
+    // Its frame, drawn in place meanwhile, asks for the next one once it is made.
+    auto made = [weak = view.weak_from_this()](const auto&) {
+        if (const auto shown = weak.lock(); shown && shown->window())
+            shown->window()->setNeedsRedraw();
+    };
+    m_beside = std::make_shared<Beside>(Beside::Making::start(std::move(draw), std::move(made)), key, part, source,
+                                        std::move(asked));
+    return false;
+}
+
 void ContentCache::drawBox(View& view, gfx::Image& pixels, const gfx::AffineTransform& m, double scale,
                            const Key& key, gfx::Point corner, const gfx::Rect& box, bool clear) {
     if (box.isEmpty())
         return;
-    std::unique_ptr<cairo_t, CairoDeleter> cr(cairo_create(pixels.surface()));
-    if (box.width() < pixels.pixelWidth() || box.height() < pixels.pixelHeight()) {
-        cairo_rectangle(cr.get(), box.x(), box.y(), box.width(), box.height());
-        cairo_clip(cr.get());
-    }
-    if (clear) {
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
-        cairo_paint(cr.get());
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    }
-    // The same mapping as the target's, shifted by whole pixels to the pixels' corner.
-    const double pixelLeft = std::floor(m.a * key.bounds.x() + m.tx) + corner.x;
-    const double pixelTop = std::floor(m.d * key.bounds.y() + m.ty) + corner.y;
-    const cairo_matrix_t shifted{m.a, m.b, m.c, m.d, m.tx - pixelLeft, m.ty - pixelTop};
-    cairo_set_matrix(cr.get(), &shifted);
-    gfx::Context drawing(cr.get(), scale);
-    if (key.clipRadius)
-        drawing.clipToRoundedRect(key.bounds, *key.clipRadius);
-    view.drawRect(drawing, key.bounds);
+    paintBox(pixels, m, scale, key.bounds, key.clipRadius, corner, box, clear,
+             [&](gfx::Context& context) { view.drawRect(context, key.bounds); });
     m_pixelsDrawn += static_cast<std::uint64_t>(box.width() * box.height());
 }
 
@@ -259,6 +372,7 @@ void ContentCache::forgetDrawings() {
     m_drawn.image.reset();
     m_before = {};
     m_spare.reset();
+    m_beside.reset();
 }
 
 bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context, const gfx::Rect& bounds,
@@ -266,7 +380,7 @@ bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context
     if (stale)
         forgetDrawings();
     const gfx::AffineTransform m = context.deviceTransform();
-    const bool rescaled = (m_valid || m_inPlace) && bounds == m_key.bounds && clipRadius == m_key.clipRadius &&
+    const bool rescaled = (m_valid || m_inPlace || m_beside) && bounds == m_key.bounds && clipRadius == m_key.clipRadius &&
                           (m.a != m_key.scaleX || m.d != m_key.scaleY);
     const auto sole = rescaled ? view.soleImage(bounds) : std::nullopt;
     m_inPlace = sole && sole->image;
@@ -274,6 +388,7 @@ bool ContentCache::rescalesPicture(const View& view, const gfx::Context& context
         return false;
     m_key.scaleX = m.a;
     m_key.scaleY = m.d;
+    m_beside.reset(); // a drawing at rest of the scale left
     ++m_rescaledFrames;
     m_valid = false; // drawn anew once the scale holds
     m_shown.reset(); // its pixels stay for a zoom that comes back to their scale

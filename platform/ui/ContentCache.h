@@ -60,6 +60,16 @@ public:
     // Counts the frames drawn in place, rescaled: unchanged since a frame means none since.
     std::uint64_t rescaledFrames() const { return m_rescaledFrames; }
 
+    // A sole picture's drawing at rest is being made beside the frames (View::drawsAtRestBeside):
+    // nothing is composed meanwhile (the caller draws the picture in place as in motion); once it
+    // is made, the view's window is asked for a frame, which composes it.
+    bool waitsForDrawingBeside() const { return m_beside && !m_valid; }
+    // A frame of the window begins. A drawing beside the frames whose turn comes after a whole
+    // frame that did not draw its view (a page swiped away, a screen gone) is not made.
+    static void frameBegins();
+    // Drawings at rest made beside the frames so far, by every cache (tests, diagnostics).
+    static std::uint64_t drawingsMadeBeside();
+
     // The last drawing left no pixel (nothing to compose).
     bool isEmpty() const { return m_valid && !m_shown; }
     // Device pixels drawn anew so far (whatever was drawn into kept pixels; a picture shown from its
@@ -103,6 +113,16 @@ private:
     // of them (cleared first when `clear`).
     void drawBox(View& view, gfx::Image& pixels, const gfx::AffineTransform& m, double scale, const Key& key,
                  gfx::Point corner, const gfx::Rect& box, bool clear);
+    // A new drawing of the source about to be drawn: the last one, when of the same picture, goes
+    // aside for a zoom that comes back to its scale (and the one aside gives its pixels up when
+    // they fit a part of `width` by `height`); any other is let go of.
+    void setAsideFor(const std::optional<Source>& source, int width, int height);
+    // Whether pixels of this drawing are at hand, to be moved rather than drawn.
+    bool holdsPixelsOf(const Key& key, const gfx::Rect& part, const std::optional<Source>& source) const;
+    // The view's sole picture drawn at rest into `part` beside the frames: takes it into m_drawn
+    // once made and answers yes; else starts it (replacing one of another drawing) and answers no.
+    bool takeDrawingBeside(View& view, const gfx::AffineTransform& m, double scale, const Key& key,
+                           const gfx::Rect& part, const Source& source);
 
     // Pixels drawRect drew: `part` of the drawing for `key`, of `image` placed at `where` when the
     // view is a sole picture's (not kept alive by them).
@@ -114,6 +134,8 @@ private:
         gfx::Rect where;
         // Whether they are of the picture at that place (at any scale).
         bool isOf(const std::optional<Source>& source) const;
+        // How many of its pixels are those of `part` of the same picture's drawing for `key`.
+        double sharedArea(const Key& key, const gfx::Rect& part, const std::optional<Source>& source) const;
     };
     // The last drawing, reused for the next of the same size, and its pixels moved into the next of
     // the same picture at the same scale.
@@ -123,6 +145,9 @@ private:
     Drawing m_before;
     // Pixels given up by a drawing, reused for the next part of that size.
     std::shared_ptr<gfx::Image> m_spare;
+    // The drawing at rest being made beside the frames, and what it is of; dropped as it goes.
+    struct Beside;
+    std::shared_ptr<Beside> m_beside;
     // The part of the drawing's pixels kept for m_key, and whether it is less than all of them.
     gfx::Rect m_part;
     bool m_cut{false};

@@ -115,6 +115,13 @@ void ImageView::drawSharedScaledDrawingAhead(const std::shared_ptr<const gfx::Im
         gfx::StretchedImageCache::shared().drawAhead(image, size, where, gfx::Screen::main().scale());
 }
 
+bool ImageView::drawsAtRestBeside() const {
+    // Its drawRect then draws the image where soleImage places it, and nothing else.
+    const auto& image = shownImage();
+    return m_drawsAtRestBeside && !m_sharesScaledDrawing && image && !image->isStretchable() &&
+           image->renderingMode() != gfx::ImageRenderingMode::AlwaysTemplate;
+}
+
 void ImageView::setSharesScaledDrawing(bool shares) {
     if (m_sharesScaledDrawing == shares)
         return;

@@ -33,6 +33,11 @@ public:
     static void drawSharedScaledDrawingAhead(const std::shared_ptr<const gfx::Image>& image, ContentMode mode,
                                              gfx::Size size);
 
+    // Whether a picture's drawing at rest is made beside the frames (View::drawsAtRestBeside): for
+    // a photograph shown fitted or zoomed, which the good filter takes longer than a frame to draw.
+    void setDrawsAtRestBeside(bool beside) { m_drawsAtRestBeside = beside; }
+    bool drawsAtRestBeside() const override;
+
     // The point size of the image shown.
     gfx::Size sizeThatFits(gfx::Size size) const override;
     void drawRect(gfx::Context& context, const gfx::Rect& rect) override;
@@ -61,6 +66,7 @@ private:
     std::shared_ptr<const gfx::Image> m_highlightedImage;
     bool m_highlighted{false};
     bool m_sharesScaledDrawing{false};
+    bool m_drawsAtRestBeside{false};
 };
 
 } // namespace ui

@@ -136,6 +136,9 @@ ContentCache* Renderer::keptContent(View& view, const gfx::Context& context, con
     if (!view.m_drawnContent)
         view.m_drawnContent = std::make_unique<ContentCache>();
     view.m_drawnContent->update(view, context, bounds, clip, stale);
+    // Drawn in place as in motion until its drawing at rest, made beside the frames, is ready.
+    if (view.m_drawnContent->waitsForDrawingBeside())
+        return nullptr;
     return view.m_drawnContent.get();
 }
 
@@ -171,11 +174,12 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
     if (!view.drawsOwnContent())
         return;
     const bool rescaling = view.m_drawnContent && view.m_drawnContent->drawsInPlace();
+    const bool waiting = view.m_drawnContent && view.m_drawnContent->waitsForDrawingBeside();
     if (view.clipsToBounds())
         context.clipToRoundedRect(bounds, view.cornerRadius());
-    else if (rescaling)
+    else if (rescaling || waiting)
         context.clipToRect(bounds); // as its kept drawing is cut
-    if (!rescaling) {
+    if (!rescaling && !waiting) {
         view.drawRect(context, bounds);
         return;
     }
@@ -186,6 +190,8 @@ void Renderer::drawInPlace(View& view, gfx::Context& context, const gfx::Rect& b
     context.setPicturesInMotion(true);
     view.drawRect(context, bounds);
     context.setPicturesInMotion(false);
+    if (!rescaling)
+        return; // its drawing at rest asks for a frame once made
     const std::uint64_t rescaled = view.m_drawnContent->rescaledFrames();
     core::RunLoop::main().postAfter(kRestAfterZoom, [weak = view.weak_from_this(), rescaled] {
         const auto drawn = weak.lock();

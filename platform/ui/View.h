@@ -248,6 +248,11 @@ public:
         gfx::Rect where;
     };
     virtual std::optional<SoleImage> soleImage(const gfx::Rect& /*bounds*/) const { return std::nullopt; }
+    // Whether the drawing at rest of its sole image into its kept pixels may be made on the
+    // pictures' thread (MadeBeside) while the frames draw the picture in place as in motion
+    // (gfx::Context::setPicturesInMotion), until it is ready. Only for a view whose drawRect draws
+    // just that image in that place.
+    virtual bool drawsAtRestBeside() const { return false; }
     // Whether the view's own drawing, its background and content, leaves every pixel of its bounds
     // opaque whatever lies under it (its alpha and its subviews aside): an opaque background
     // without rounded corners, or content that covers the bounds with opaque pixels. The renderer

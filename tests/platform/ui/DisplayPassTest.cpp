@@ -2,7 +2,9 @@
 #include "platform/gfx/Context.h"
 #include "platform/gfx/StretchedImageCache.h"
 #include "platform/ui/Animator.h"
+#include "platform/ui/ContentCache.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/MadeBeside.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <optional>
 #include <utility>
@@ -646,9 +649,13 @@ public:
     void drawRect(gfx::Context& context, const Rect& rect) override {
         const Rect clip = context.deviceTransform().apply(context.clipBounds());
         drawnPixels += std::lround(clip.width()) * std::lround(clip.height());
+        if (!context.picturesInMotion())
+            ++drawnAtRest;
         ImageView::drawRect(context, rect);
     }
     long drawnPixels{0};
+    // Times drawn at rest (with the good filter), here on the main thread.
+    int drawnAtRest{0};
 
 protected:
     using ImageView::ImageView;
@@ -679,6 +686,13 @@ struct ZoomedPicture {
     void place(double zoom, gfx::Point offset) {
         view->setTransform(gfx::AffineTransform::scale(zoom, zoom));
         view->setCenter({75 + offset.x, 50 + offset.y});
+    }
+    // A frame of the window, as the host draws it.
+    std::shared_ptr<gfx::Image> frame() {
+        ui::ContentCache::frameBegins();
+        auto drawn = ui::Renderer::render(*window, 2);
+        window->didRedraw();
+        return drawn;
     }
     // A zoom by steps, a frame each, to `zoom`; then the frame its rest asks for.
     std::shared_ptr<gfx::Image> zoomTo(std::initializer_list<double> steps, gfx::Point offset) {
@@ -767,6 +781,124 @@ TEST(DisplayPass, AZoomedPictureLargerThanTheWindowIsDrawnOnlyWhereItShowsAndLoo
         EXPECT_LE(zoomed.view->drawnPixels, ZoomedPicture::kWindowPixels);
         whole.view->setImage(other);
         EXPECT_LE(dvtest::largestDifference(*redrawn, *whole.atRest(3, {last.x + 0.25, last.y})), kRounding);
+    }
+    loop.resetForTesting();
+}
+
+// Lets the pictures' thread make what it was given and runs what it asks of the main thread.
+void finishDrawingsBeside() {
+    ui::picturesQueue().drain();
+    core::RunLoop::main().runUntilIdle();
+}
+
+// A picture whose drawing at rest is made beside the frames shows, meanwhile, as drawn in motion, and
+// then exactly as drawn at rest on the main thread; the main thread never draws it at rest. A zoom
+// back to the scale kept aside shows it at once, nothing made.
+TEST(DisplayPass, APicturesDrawingAtRestIsMadeBesideTheFramesAndLooksAsEver) {
+    core::RunLoop::main().bindToCurrentThread();
+    auto& loop = core::RunLoop::main();
+    loop.useManualClock();
+    ZoomedPicture reference(true);
+    ZoomedPicture beside(true);
+    beside.view->setDrawsAtRestBeside(true);
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<gfx::Image>()> step;
+        double zoom;
+        // Whether a drawing is made beside; whether the frames meanwhile differ from it (a picture
+        // shrunk more than 4/3 is drawn in motion from its halved copy, bilinearly).
+        bool made;
+        bool differsInMotion;
+    } steps[] = {
+        // Shrunk exactly twice, where bilinear filtering averages two by two as the good filter does.
+        {"a picture's first frame, shrunk to fit", [&] { return beside.frame(); }, 1, true, false},
+        {"at rest at a scale not kept", [&] { return beside.zoomTo({1.1, 1.2}, {}); }, 1.2, true, true},
+        {"zoomed in three times, cut to the window", [&] { return beside.zoomTo({1.5, 2.2, 3}, {}); }, 3, true,
+         false},
+        {"back to the scale kept aside", [&] { return beside.zoomTo({2, 1.2}, {}); }, 1.2, false, false},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto made = ui::ContentCache::drawingsMadeBeside();
+        beside.view->drawnAtRest = 0;
+        const auto first = step.step();
+        beside.window->didRedraw();
+        const auto atRest = reference.atRest(step.zoom, {});
+        EXPECT_EQ(dvtest::largestDifference(*first, *atRest) > 0, step.differsInMotion);
+        finishDrawingsBeside();
+        EXPECT_EQ(ui::ContentCache::drawingsMadeBeside() - made, step.made ? 1u : 0u);
+        EXPECT_EQ(beside.window->needsRedraw(), step.made) << "a drawing made asks for a frame";
+        EXPECT_EQ(dvtest::largestDifference(*beside.frame(), *atRest), 0);
+        EXPECT_EQ(beside.view->drawnAtRest, 0) << "never drawn at rest on the main thread";
+        finishDrawingsBeside();
+        EXPECT_EQ(ui::ContentCache::drawingsMadeBeside() - made, step.made ? 1u : 0u) << "made once";
+    }
+    loop.resetForTesting();
+}
+
+// A drawing at rest whose turn on the pictures' thread comes after its picture stopped showing
+// there (another picture, a zoom, a frame without the view, the view gone from the window) is
+// never made, and never shown; a view that shows again asks for it again.
+TEST(DisplayPass, ADrawingAtRestIsMadeOnlyWhileItsPictureShowsThere) {
+    core::RunLoop::main().bindToCurrentThread();
+    auto& loop = core::RunLoop::main();
+    loop.useManualClock();
+    const auto other = pictureOf(600, 400, 1, false);
+    const struct {
+        const char* name;
+        std::function<void(ZoomedPicture&)> change;
+        // Made once the thread is let go; then what shows after the frames that follow.
+        unsigned made;
+        std::function<void(ZoomedPicture&)> after;
+        std::shared_ptr<const gfx::Image> shown;
+        double zoom;
+    } cases[] = {
+        {"another picture", [&](ZoomedPicture& z) { z.view->setImage(other); z.frame(); }, 1, nullptr, other, 1},
+        {"zoomed on", [](ZoomedPicture& z) { z.place(1.5, {}); z.frame(); }, 0,
+         [](ZoomedPicture& z) {
+             core::RunLoop::main().runFor(0.2);
+             z.frame();
+         },
+         nullptr, 1.5},
+        {"a frame without it, then shown again",
+         [](ZoomedPicture& z) {
+             z.view->setHidden(true);
+             z.frame();
+             z.frame();
+         },
+         0,
+         [](ZoomedPicture& z) {
+             z.view->setHidden(false);
+             z.frame();
+         },
+         nullptr, 1},
+        {"gone from the window", [](ZoomedPicture& z) { z.view->removeFromSuperview(); }, 0, nullptr, nullptr, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZoomedPicture zoomed(true);
+        zoomed.view->setDrawsAtRestBeside(true);
+        // The pictures' thread held until the change is made.
+        std::promise<void> letGo;
+        ui::picturesQueue().async([held = letGo.get_future().share()] { held.wait(); });
+        const auto made = ui::ContentCache::drawingsMadeBeside();
+        zoomed.frame();
+        c.change(zoomed);
+        letGo.set_value();
+        finishDrawingsBeside();
+        EXPECT_EQ(ui::ContentCache::drawingsMadeBeside() - made, c.made);
+        if (!zoomed.view->window())
+            continue;
+        if (c.after) {
+            c.after(zoomed);
+            finishDrawingsBeside();
+            EXPECT_EQ(ui::ContentCache::drawingsMadeBeside() - made, 1u) << "asked again";
+        }
+        EXPECT_TRUE(zoomed.window->needsRedraw());
+        ZoomedPicture reference(true);
+        reference.view->setImage(c.shown ? c.shown : zoomed.picture);
+        EXPECT_EQ(dvtest::largestDifference(*zoomed.frame(), *reference.atRest(c.zoom, {})), 0);
+        EXPECT_EQ(zoomed.view->drawnAtRest, 0);
     }
     loop.resetForTesting();
 }

@@ -1,0 +1,10 @@
+#include "platform/ui/MadeBeside.h"
+
+namespace ui {
+
+core::SerialQueue& picturesQueue() {
+    static core::SerialQueue queue("pictures");
+    return queue;
+}
+
+} // namespace ui
